@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Configures (when needed) and builds the project with CMake and Ninja.
+#   BUILD_DIR   build folder, relative to the repository root (default: build)
+#   BUILD_TYPE  CMake build type (default: RelWithDebInfo for a new build folder;
+#               an existing folder keeps its own type unless BUILD_TYPE is given)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+build_dir=${BUILD_DIR:-build}
+
+for tool in cmake ninja; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "build: '$tool' not found; run: bash scripts/setup.sh" >&2
+        exit 1
+    fi
+done
+
+cached_type=""
+if [ -f "$build_dir/CMakeCache.txt" ]; then
+    cached_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+fi
+
+configure=()
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    configure=(cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}")
+elif [ -n "${BUILD_TYPE:-}" ] && [ "$BUILD_TYPE" != "$cached_type" ]; then
+    configure=(cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="$BUILD_TYPE")
+fi
+
+if [ ${#configure[@]} -gt 0 ]; then
+    echo "build: configuring $build_dir (${BUILD_TYPE:-${cached_type:-RelWithDebInfo}})"
+    if ! "${configure[@]}"; then
+        echo "build: FAILED to configure $build_dir (see the CMake output above)" >&2
+        exit 1
+    fi
+fi
+
+echo "build: building $build_dir"
+if ! cmake --build "$build_dir"; then
+    echo "build: FAILED to build $build_dir (see the compiler output above)" >&2
+    exit 1
+fi

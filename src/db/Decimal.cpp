@@ -1,0 +1,202 @@
+#include "db/Decimal.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using i128 = __int128;
+
+qint64 checked(i128 v)
+{
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
+        throw DecimalOverflow("عدد از محدوده مجاز بزرگتر است");
+    return qint64(v);
+}
+
+// num / den rounded with the given mode (den > 0 or < 0).
+i128 divRound(i128 num, i128 den, Rounding mode)
+{
+    if (den < 0) { num = -num; den = -den; }
+    const bool neg = num < 0;
+    const i128 a = neg ? -num : num;
+    i128 q = a / den;
+    const i128 r = a % den;
+    if (r != 0) {
+        switch (mode) {
+        case Rounding::Down: break;
+        case Rounding::Up: ++q; break;
+        case Rounding::HalfAwayFromZero:
+            if (r * 2 >= den) ++q;
+            break;
+        case Rounding::HalfEven:
+            if (r * 2 > den || (r * 2 == den && (q & 1))) ++q;
+            break;
+        }
+    }
+    return neg ? -q : q;
+}
+
+} // namespace
+
+Decimal Decimal::fromWhole(qint64 whole)
+{
+    return fromUnits(checked(i128(whole) * One));
+}
+
+std::optional<Decimal> Decimal::parse(QStringView text)
+{
+    QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool neg = false;
+    if (t.front() == u'-' || t.front() == u'+') {
+        neg = t.front() == u'-';
+        t = t.mid(1);
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    i128 whole = 0;
+    i128 frac = 0;
+    int fracDigits = 0;
+    bool seenPoint = false, seenDigit = false;
+    int roundDigit = -1;
+    for (QChar c : t) {
+        if (c == u',' && !seenPoint)
+            continue;
+        if (c == u'.' && !seenPoint) { seenPoint = true; continue; }
+        if (!c.isDigit() || c.unicode() > 127)
+            return std::nullopt;
+        seenDigit = true;
+        const int d = c.unicode() - '0';
+        if (!seenPoint) {
+            whole = whole * 10 + d;
+            if (whole > i128(std::numeric_limits<qint64>::max()))
+                return std::nullopt;
+        } else if (fracDigits < Scale) {
+            frac = frac * 10 + d;
+            ++fracDigits;
+        } else if (roundDigit < 0) {
+            roundDigit = d;
+        }
+    }
+    if (!seenDigit)
+        return std::nullopt;
+    while (fracDigits < Scale) { frac *= 10; ++fracDigits; }
+    i128 units = whole * One + frac;
+    if (roundDigit >= 5)
+        ++units;
+    if (neg)
+        units = -units;
+    if (units > std::numeric_limits<qint64>::max() || units < std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return fromUnits(qint64(units));
+}
+
+Decimal Decimal::fromDouble(double v)
+{
+    const double scaled = v * double(One);
+    if (!(scaled < 9.2e18 && scaled > -9.2e18))
+        throw DecimalOverflow("عدد از محدوده مجاز بزرگتر است");
+    // Go through the shortest text form that reads back as the same double,
+    // so that 1.101 stored as REAL comes back as exactly 1.1010 and not as
+    // its binary neighbour. Fixed notation: no exponent for parse to reject,
+    // and no digit lost on values with more than 15 significant digits.
+    if (auto d = parse(QString::number(v, 'f', QLocale::FloatingPointShortest)))
+        return *d;
+    return fromUnits(qint64(scaled < 0 ? scaled - 0.5 : scaled + 0.5));
+}
+
+std::optional<Decimal> Decimal::fromVariant(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        return fromWhole(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromDouble(v.toDouble());
+    default:
+        return parse(v.toString());
+    }
+}
+
+Decimal Decimal::fromVariantOrZero(const QVariant &v)
+{
+    return fromVariant(v).value_or(Decimal());
+}
+
+QString Decimal::toString() const
+{
+    QString s = toString(Scale);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    return s;
+}
+
+QString Decimal::toString(int decimals) const
+{
+    decimals = std::clamp(decimals, 0, Scale);
+    const qint64 r = rounded(decimals).m_units;
+    const bool neg = r < 0;
+    const quint64 a = neg ? quint64(-(i128)r) : quint64(r);
+    QString s = QString::number(a / One);
+    if (decimals > 0) {
+        QString frac = QString::number(a % One).rightJustified(Scale, u'0');
+        s += u'.' + frac.left(decimals);
+    }
+    return neg && a != 0 ? u'-' + s : s;
+}
+
+Decimal Decimal::rounded(int decimals, Rounding mode) const
+{
+    decimals = std::clamp(decimals, 0, Scale);
+    i128 step = 1;
+    for (int i = decimals; i < Scale; ++i)
+        step *= 10;
+    return fromUnits(checked(divRound(m_units, step, mode) * step));
+}
+
+Decimal Decimal::abs() const { return m_units < 0 ? -*this : *this; }
+
+Decimal Decimal::operator-() const { return fromUnits(checked(-i128(m_units))); }
+Decimal Decimal::operator+(Decimal o) const { return fromUnits(checked(i128(m_units) + o.m_units)); }
+Decimal Decimal::operator-(Decimal o) const { return fromUnits(checked(i128(m_units) - o.m_units)); }
+
+Decimal Decimal::operator*(Decimal o) const
+{
+    return fromUnits(checked(divRound(i128(m_units) * o.m_units, One, Rounding::HalfAwayFromZero)));
+}
+
+Decimal Decimal::operator/(Decimal o) const
+{
+    if (o.m_units == 0)
+        throw std::domain_error("تقسيم بر صفر");
+    return fromUnits(checked(divRound(i128(m_units) * One, o.m_units, Rounding::HalfAwayFromZero)));
+}
+
+Decimal Decimal::mulDiv(Decimal a, Decimal b, Decimal c, Rounding mode)
+{
+    if (c.m_units == 0)
+        throw std::domain_error("تقسيم بر صفر");
+    // (a*b/One) / (c/One) = a*b / c, all in units.
+    return fromUnits(checked(divRound(i128(a.m_units) * b.m_units, c.m_units, mode)));
+}
+
+Decimal Decimal::percent(Decimal p) const
+{
+    return mulDiv(*this, p, Decimal(100));
+}

@@ -1,0 +1,68 @@
+#include "db/Keys.h"
+#include "db/Database.h"
+
+#include <QRegularExpression>
+
+namespace db::Keys {
+
+bool isIdentifier(QStringView name, bool allowQualified)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression qualified(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*\\.)?[A-Za-z_][A-Za-z0-9_]*$"));
+    return (allowQualified ? qualified : plain).match(name).hasMatch();
+}
+
+static void requireIdentifier(const QString &name, bool qualified)
+{
+    if (!isIdentifier(name, qualified))
+        throw DbError(QStringLiteral("نام نادرست: %1").arg(name));
+}
+
+Key next(Database &db, const QString &table, const QString &keyColumn, Key fraction)
+{
+    requireIdentifier(table, true);
+    requireIdentifier(keyColumn, false);
+    if (db.transactionDepth() == 0)
+        throw DbError(QStringLiteral("كليد جديد فقط درون تراكنش گرفته مي شود"));
+    const QString prefix = table.contains(u'.') ? table.section(u'.', 0, 0) + u'.' : QString();
+    const QString counter = prefix + QStringLiteral("KeySerials");
+    const QString name = table.section(u'.', -1).toLower();
+    const qint64 frac = fraction.units() % Key::One;
+
+    const QVariant maxKey = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table));
+    const qint64 start = Key::fromVariantOrZero(maxKey).serial();
+    db.exec(QStringLiteral("INSERT INTO %1 (TableName, FractionUnits, LastSerial) VALUES (?, ?, ?)"
+                           " ON CONFLICT (TableName, FractionUnits) DO NOTHING").arg(counter),
+            {name, frac, start});
+    const RecordSet rs = db.query(QStringLiteral("UPDATE %1 SET LastSerial = LastSerial + 1"
+                                                 " WHERE TableName = ? AND FractionUnits = ?"
+                                                 " RETURNING LastSerial").arg(counter),
+                                  {name, frac});
+    if (rs.isEmpty())
+        throw DbError(QStringLiteral("شماره كليد جديد گرفته نشد"));
+    return Key::compose(rs.integer(0, u"LastSerial"), Key::fromUnits(frac));
+}
+
+Key insert(Database &db, const QString &table, const QString &keyColumn, Key fraction,
+           const QVariantMap &values)
+{
+    Transaction t(db);
+    const Key key = next(db, table, keyColumn, fraction);
+    QStringList cols{keyColumn};
+    QStringList marks{QStringLiteral("?")};
+    QVariantList params{QVariant::fromValue(key)};
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key().compare(keyColumn, Qt::CaseInsensitive) == 0)
+            continue;
+        requireIdentifier(it.key(), false);
+        cols << it.key();
+        marks << QStringLiteral("?");
+        params << it.value();
+    }
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u", "), marks.join(u", ")),
+            params);
+    t.commit();
+    return key;
+}
+
+} // namespace db::Keys

@@ -1,0 +1,39 @@
+#pragma once
+// Numbers as the program shows them and as users type them.
+// Output always uses Latin digits, "." as decimal sign and "," as thousands
+// sign, whatever the workstation's locale or QLocale::setDefault say.
+
+#include "db/Decimal.h"
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace NumberFormat {
+
+// Formats with a numeric picture such as "#,#", "0.###", "#,##0.00":
+//  - integer part: any "," turns on grouping by three; each "0" is a digit
+//    that is always shown (a value below one under "#,#" shows nothing of
+//    its integer part, so 0 gives "");
+//  - fraction part: "0" is a digit always shown, "#" a digit shown only when
+//    it is not a trailing zero. The point is left out when no fraction
+//    digit remains.
+// The value is rounded half away from zero at the last digit the picture
+// can show. A negative value gets a leading "-" unless what is shown is zero.
+QString format(Decimal value, QStringView pattern);
+
+// Whole amount with thousands signs: 1234567.5 -> "1,234,568"; a value that
+// shows as nothing (zero, or below one half) gives "0".
+QString formatAmount(Decimal value);
+
+// A numeric field in lists and reports: whole numbers "#,#", fractions
+// between -1 and 1 "0.###", other fractions "#,#.###"; zero gives "0".
+QString formatNumberField(Decimal value);
+
+// What a user types into a number box: Latin, Persian (U+06F0..U+06F9) or
+// Arabic-Indic (U+0660..U+0669) digits, "," as thousands sign, "." or the
+// Arabic decimal separator U+066B as decimal sign, a leading minus.
+// Anything else gives nullopt.
+std::optional<Decimal> parseUserNumber(QStringView text);
+
+} // namespace NumberFormat

@@ -1,0 +1,222 @@
+#include "db/SchemaLoader.h"
+#include "db/Catalog.h"
+#include "db/Database.h"
+#include "db/SqlFunctions.h"
+#include "db/SqlScript.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace db::SchemaLoader {
+
+namespace {
+
+// Folders of the foundation first, then the subsystems in the order they
+// build on each other; anything else after them by name.
+const QStringList kOrder = {
+    QStringLiteral("db"), QStringLiteral("platform"), QStringLiteral("shell"),
+    QStringLiteral("framework"), QStringLiteral("reports"), QStringLiteral("suppliers"),
+    QStringLiteral("requests"), QStringLiteral("warehouse_requests"), QStringLiteral("permits"),
+    QStringLiteral("orders"), QStringLiteral("invoices"), QStringLiteral("payments"),
+    QStringLiteral("structures"),
+};
+
+int rank(const QString &path)
+{
+    const QString top = path.section(u'/', 0, 0);
+    const int i = int(kOrder.indexOf(top));
+    return i < 0 ? int(kOrder.size()) : i;
+}
+
+QString readResource(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("فايل %1 خوانده نشد").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+QString checksum(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+void ensureBaseTables(Database &d)
+{
+    d.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion ("
+                          " Module VARCHAR(200) NOT NULL PRIMARY KEY,"
+                          " Version INTEGER NOT NULL,"
+                          " Checksum VARCHAR(64))"));
+    d.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS KeySerials ("
+                          " TableName VARCHAR(128) NOT NULL,"
+                          " FractionUnits INTEGER NOT NULL,"
+                          " LastSerial BIGINT NOT NULL,"
+                          " PRIMARY KEY (TableName, FractionUnits))"));
+}
+
+void setVersion(Database &d, const QString &module, int version, const QString &sum)
+{
+    d.exec(QStringLiteral("DELETE FROM SchemaVersion WHERE Module = ?"), {module});
+    d.exec(QStringLiteral("INSERT INTO SchemaVersion (Module, Version, Checksum) VALUES (?, ?, ?)"),
+           {module, version, sum});
+}
+
+QStringList viewNames(const QStringList &statements)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?VIEW\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (const QString &s : statements) {
+        const auto m = re.match(s);
+        if (m.hasMatch())
+            names << m.captured(1);
+    }
+    return names;
+}
+
+void applyModules(Database &d, const QList<Module> &mods)
+{
+    for (const Module &m : mods) {
+        const QVariant cur = d.scalar(QStringLiteral("SELECT Version FROM SchemaVersion WHERE Module = ?"), {m.path});
+        const int applied = cur.isValid() ? cur.toInt() : 0;
+        for (auto it = m.scripts.cbegin(); it != m.scripts.cend(); ++it) {
+            if (it.key() <= applied)
+                continue;
+            Transaction t(d);
+            for (const QString &s : SqlScript::statements(readResource(it.value()), d.engine()))
+                d.exec(s);
+            setVersion(d, m.path, it.key(), QString());
+            t.commit();
+        }
+    }
+}
+
+// Permanent views: re-created when the text of any views.sql changed.
+void applyViews(Database &d, const QList<Module> &mods)
+{
+    QString all;
+    QStringList statements;
+    for (const Module &m : mods) {
+        if (m.views.isEmpty())
+            continue;
+        const QString text = readResource(m.views);
+        all += text;
+        statements += SqlScript::statements(text, d.engine());
+    }
+    const QString sum = checksum(all);
+    const QVariant stored = d.scalar(QStringLiteral("SELECT Checksum FROM SchemaVersion WHERE Module = ?"),
+                                     {QStringLiteral("views")});
+    if (stored.isValid() && stored.toString() == sum)
+        return;
+    Transaction t(d);
+    const QStringList names = viewNames(statements);
+    for (auto it = names.crbegin(); it != names.crend(); ++it)
+        d.exec(d.engine() == Engine::PostgreSQL
+                   ? QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(*it)
+                   : QStringLiteral("DROP VIEW IF EXISTS %1").arg(*it));
+    for (const QString &s : statements)
+        d.exec(s);
+    setVersion(d, QStringLiteral("views"), 1, sum);
+    t.commit();
+}
+
+} // namespace
+
+QList<Module> modules()
+{
+    QMap<QString, Module> byPath;
+    static const QRegularExpression versioned(QStringLiteral("^schema_(\\d+)\\.sql$"));
+    QDirIterator it(QStringLiteral(":/sql"), QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString rel = file.mid(QStringLiteral(":/sql/").size());
+        const QString dir = rel.section(u'/', 0, -2);
+        const QString name = rel.section(u'/', -1);
+        int version = 0;
+        bool isViews = false;
+        if (name == QLatin1String("schema.sql"))
+            version = 1;
+        else if (const auto m = versioned.match(name); m.hasMatch())
+            version = m.captured(1).toInt();
+        else if (name == QLatin1String("views.sql"))
+            isViews = true;
+        else
+            continue;
+        Module &mod = byPath[dir];
+        mod.path = dir;
+        if (dir.startsWith(QLatin1String("db/neighbours/")))
+            mod.database = dir.section(u'/', 2, 2);
+        else
+            mod.database = QString::fromLatin1(catalog::MainDatabase);
+        if (isViews)
+            mod.views = file;
+        else
+            mod.scripts.insert(version, file);
+    }
+    QList<Module> list = byPath.values();
+    std::stable_sort(list.begin(), list.end(), [](const Module &a, const Module &b) {
+        const int ra = rank(a.path), rb = rank(b.path);
+        return ra != rb ? ra < rb : a.path < b.path;
+    });
+    return list;
+}
+
+bool upgrade(const ServerInfo &server)
+{
+    const QList<Module> mods = modules();
+    bool mainWasNew = false;
+    std::unique_ptr<Database> lockHolder;
+    if (server.engine == Engine::PostgreSQL) {
+        // One workstation upgrades at a time; the others wait for it.
+        lockHolder = Database::open(server, QString::fromLatin1(catalog::MainDatabase), false);
+        lockHolder->query(QStringLiteral("SELECT pg_advisory_lock(58219)"));
+        for (const LogicalDatabase &ld : catalog::all())
+            lockHolder->exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(ld.schema()));
+        SqlFunctions::createOnPostgres(*lockHolder);
+    }
+    // Neighbours first: the main database's scripts may read them.
+    QList<LogicalDatabase> order = catalog::all();
+    std::stable_partition(order.begin(), order.end(), [](const LogicalDatabase &l) { return !l.isMain; });
+    for (const LogicalDatabase &ld : order) {
+        auto d = Database::open(server, ld.name, false);
+        ensureBaseTables(*d);
+        QList<Module> own;
+        for (const Module &m : mods)
+            if (m.database.compare(ld.name, Qt::CaseInsensitive) == 0)
+                own << m;
+        if (ld.isMain)
+            mainWasNew = d->scalar(QStringLiteral("SELECT COUNT(*) FROM SchemaVersion")).toInt() == 0;
+        applyModules(*d, own);
+        if (!ld.isMain || server.engine == Engine::PostgreSQL)
+            applyViews(*d, own);
+    }
+    if (lockHolder)
+        lockHolder->query(QStringLiteral("SELECT pg_advisory_unlock(58219)"));
+    return mainWasNew;
+}
+
+void createTempViews(Database &db)
+{
+    if (db.engine() != Engine::SQLite || !catalog::find(db.home())->isMain)
+        return;
+    static const QStringList statements = [] {
+        static const QRegularExpression createView(QStringLiteral("^\\s*CREATE\\s+VIEW\\s+"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        QStringList out;
+        for (const Module &m : modules()) {
+            if (m.views.isEmpty() || m.database != QLatin1String(catalog::MainDatabase))
+                continue;
+            for (QString s : SqlScript::statements(readResource(m.views), Engine::SQLite)) {
+                s.replace(createView, QStringLiteral("CREATE TEMP VIEW "));
+                out << s;
+            }
+        }
+        return out;
+    }();
+    for (const QString &s : statements)
+        db.exec(s);
+}
+
+} // namespace db::SchemaLoader

@@ -1,0 +1,44 @@
+#pragma once
+// Creates and upgrades the databases from the scripts the program carries.
+//
+// Each folder of the sources may hold, for the tables it owns:
+//   schema.sql        version 1
+//   schema_002.sql    version 2, and so on: run once each, in order
+//   views.sql         views, re-created whenever their text changes
+// Scripts under db/neighbours/<Name>/ belong to the logical database <Name>;
+// all others to the main database. A database records, per folder, the last
+// version it ran (table SchemaVersion), so an existing database is upgraded
+// and never rebuilt.
+//
+// SQLite refuses permanent views that read another database: the main
+// database's views are created as TEMP views at every open instead.
+
+#include "db/ServerInfo.h"
+#include <QMap>
+#include <QString>
+
+namespace db {
+
+class Database;
+
+namespace SchemaLoader {
+
+struct Module {
+    QString path;                 // "db/neighbours/Common", "shell", "suppliers"
+    QString database;             // logical database name
+    QMap<int, QString> scripts;   // version -> resource path
+    QString views;                // resource path of views.sql, or empty
+};
+
+// Every module found in the resources, in the order they are applied.
+QList<Module> modules();
+
+// Brings every database of the server up to date. Returns true when the main
+// database was empty before (a new site).
+bool upgrade(const ServerInfo &server);
+
+// SQLite, main database: the views as TEMP views of this connection.
+void createTempViews(Database &db);
+
+} // namespace SchemaLoader
+} // namespace db

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+namespace db {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// Where the databases of one site live.
+//  SQLite:     one file per logical database in `folder` ("<folder>/Common.sqlite").
+//  PostgreSQL: one database `database` on host:port; each logical database is a
+//              schema in it (the main database's tables in the default schema).
+// The password is held here only in memory; it is never logged or shown.
+struct ServerInfo {
+    Engine engine = Engine::SQLite;
+    QString folder;          // SQLite
+    QString mainFile = QStringLiteral("Kelvandar");  // SQLite: file stem of the main database
+    QString host;            // PostgreSQL
+    int port = 5432;
+    QString database;        // PostgreSQL database name
+    QString user;
+    QString password;
+    int connectTimeoutSeconds = 60;
+
+    // A text naming the server without its password ("QSQLITE:/data" or
+    // "QPSQL:host:port/db:user"); equal texts mean the same server and login.
+    QString describe() const;
+
+    // A server text as settings and connection descriptions write it:
+    //   "sqlite:/path/to/folder" or an absolute path  -> SQLite data folder
+    //   "pg:host[:port][/database]"                   -> PostgreSQL
+    //   any other text "host[:port][/database]"       -> PostgreSQL
+    // The PostgreSQL database defaults to "kelvandar".
+    static ServerInfo fromServerText(const QString &text);
+    // The inverse, without user or password.
+    QString serverText() const;
+};
+
+} // namespace db

@@ -1,0 +1,14 @@
+#pragma once
+// Splits an SQL script into statements for one engine.
+//  - statements end with ";" outside quotes, comments and $$ bodies;
+//  - a line "-- @sqlite" or "-- @postgres" starts text for that engine only,
+//    "-- @all" returns to text for both.
+
+#include "db/ServerInfo.h"
+#include <QStringList>
+
+namespace db::SqlScript {
+
+QStringList statements(const QString &script, Engine engine);
+
+} // namespace db::SqlScript

@@ -1,0 +1,1 @@
+// invoices and site preferences

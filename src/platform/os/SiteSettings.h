@@ -1,0 +1,19 @@
+#pragma once
+// Site settings: values an installation sets once for all its workstations
+// (the coding key of stored passwords, the default server password, the
+// authentication key, the host table of the default server). They live in
+// "Kelvandar.site.ini" beside the program, never in code. A missing file or
+// key gives an empty value.
+
+#include <QString>
+
+namespace os::SiteSettings {
+
+// Path of the site file ("<program folder>/Kelvandar.site.ini"); tests may
+// point it elsewhere.
+QString path();
+void setPath(const QString &path);
+
+QString value(const QString &section, const QString &key, const QString &fallback = {});
+
+} // namespace os::SiteSettings

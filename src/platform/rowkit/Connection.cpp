@@ -1,0 +1,179 @@
+#include "platform/rowkit/Connection.h"
+
+#include "db/Catalog.h"
+
+#include <QComboBox>
+
+namespace rowkit {
+
+Connection::Connection(const QString &server, const QString &database, const QString &login,
+                       const QString &password, QObject *parent)
+    : QObject(parent), m_serverText(server), m_database(database), m_login(login), m_password(password)
+{
+    m_info = db::ServerInfo::fromServerText(server);
+    m_info.user = login;
+    m_info.password = password;
+    const db::LogicalDatabase *ld = db::catalog::find(database);
+    if (ld && !ld->isMain) {
+        m_home = ld->name;
+    } else {
+        m_home = QString::fromLatin1(db::catalog::MainDatabase);
+        if (m_info.engine == db::Engine::SQLite && !database.isEmpty())
+            m_info.mainFile = database;
+    }
+}
+
+Connection::~Connection() = default;
+
+bool Connection::OpenConnection()
+{
+    m_db.reset();
+    m_lastError.clear();
+    m_info.connectTimeoutSeconds = ConnectionTimeout > 0 ? ConnectionTimeout : 60;
+    try {
+        m_db = db::Database::open(m_info, m_home);
+        return true;
+    } catch (const db::DbError &e) {
+        m_lastError = e.message();
+        return false;
+    }
+}
+
+int Connection::State() const
+{
+    return m_db && m_db->isOpen() ? 1 : 0;
+}
+
+void Connection::Close()
+{
+    m_db.reset();
+}
+
+db::Database &Connection::db()
+{
+    if (!m_db)
+        throw db::DbError(QStringLiteral("اتصال به پايگاه داده برقرار نيست"));
+    return *m_db;
+}
+
+void Connection::DefineField(const QString &column, const QString &caption)
+{
+    m_captions.insert(column.toLower(), caption);
+}
+
+QString Connection::FieldCaption(const QString &table, const QString &column) const
+{
+    const QString t = table.section(u'.', -1).toLower();
+    const QString c = column.toLower();
+    if (!t.isEmpty()) {
+        const auto it = m_captions.constFind(t + u'.' + c);
+        if (it != m_captions.cend())
+            return *it;
+    }
+    return m_captions.value(c);
+}
+
+void Connection::DefineDatabaseOfTables(const QString &prefix, const QString &tables)
+{
+    // "Anbar.." and "Anbar.dbo." both name the database Anbar.
+    const QString database = prefix.section(u'.', 0, 0).trimmed();
+    for (const QString &t : tables.split(u',', Qt::SkipEmptyParts)) {
+        const QString name = t.trimmed();
+        if (!name.isEmpty())
+            m_foreignTables.insert(name.toLower(), database + u'.' + name);
+    }
+}
+
+QString Connection::QualifiedTable(const QString &table) const
+{
+    return m_foreignTables.value(table.trimmed().toLower(), table);
+}
+
+db::ProcedureResult Connection::CallProcedure(const QString &procedure, const QVariantMap &arguments)
+{
+    db::ProcedureResult r;
+    if (!m_db) {
+        r.error = QStringLiteral("اتصال به پايگاه داده برقرار نيست");
+    } else {
+        r = db::Procedures::call(*m_db, procedure, arguments);
+    }
+    m_lastError = r.ok ? QString() : r.error;
+    return r;
+}
+
+int Connection::CallSP(const QString &procedure, const QVariantList &arguments, QVariantList &outputs)
+{
+    const db::ProcedureDef *def = db::Procedures::find(procedure);
+    if (!def) {
+        m_lastError = QStringLiteral("روال %1 وجود ندارد").arg(procedure);
+        return -1;
+    }
+    QVariantMap named;
+    for (int i = 0; i < arguments.size() && i < def->parameters.size(); ++i)
+        named.insert(def->parameters.at(i), arguments.at(i));
+    const db::ProcedureResult r = CallProcedure(procedure, named);
+    if (!r.ok)
+        return -1;
+    outputs.clear();
+    for (const QString &o : def->outputs)
+        outputs << r.output(o);
+    return 0;
+}
+
+int Connection::CallSP(const QString &procedure, const QVariantList &arguments)
+{
+    QVariantList ignored;
+    return CallSP(procedure, arguments, ignored);
+}
+
+db::RecordSet Connection::SPRecordset(const QString &procedure, const QVariantList &arguments)
+{
+    const db::ProcedureDef *def = db::Procedures::find(procedure);
+    if (!def) {
+        m_lastError = QStringLiteral("روال %1 وجود ندارد").arg(procedure);
+        return {};
+    }
+    QVariantMap named;
+    for (int i = 0; i < arguments.size() && i < def->parameters.size(); ++i)
+        named.insert(def->parameters.at(i), arguments.at(i));
+    return CallProcedure(procedure, named).rows;
+}
+
+bool Connection::BindComponent(QComboBox *combo, const QString &sql, const QString &boundColumn,
+                               const QString &listColumn, const QVariantList &params)
+{
+    if (!combo)
+        return false;
+    try {
+        const db::RecordSet rs = db().query(sql, params);
+        const int bound = rs.columnIndex(boundColumn);
+        const int list = rs.columnIndex(listColumn);
+        if (bound < 0 || list < 0) {
+            m_lastError = QStringLiteral("ستون فهرست پيدا نشد");
+            return false;
+        }
+        const QVariant keep = combo->currentData();
+        combo->clear();
+        for (int r = 0; r < rs.rowCount(); ++r)
+            combo->addItem(rs.value(r, list).toString(), rs.value(r, bound));
+        const int i = combo->findData(keep);
+        combo->setCurrentIndex(i);
+        return true;
+    } catch (const db::DbError &e) {
+        m_lastError = e.message();
+        return false;
+    }
+}
+
+void Connection::UnboundComponent(QComboBox *combo)
+{
+    if (combo)
+        combo->clear();
+}
+
+void Connection::Done()
+{
+    m_db.reset();
+}
+
+} // namespace rowkit

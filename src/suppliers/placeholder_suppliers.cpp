@@ -1,0 +1,1 @@
+// procurement units and reference data

@@ -1,0 +1,224 @@
+// The database layer on both engines: transactions, procedures, keys, exact
+// numbers and schema upgrades.
+
+#include "support/TestDb.h"
+
+#include "db/Keys.h"
+#include "db/Procedures.h"
+#include "db/SchemaLoader.h"
+#include "db/SqlFunctions.h"
+
+#include <QThread>
+#include <QtTest>
+
+using namespace db;
+
+namespace {
+
+const char *kCreateRows =
+    "CREATE TABLE tTestRow (RowSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Sharh VARCHAR(50), Mablagh NUMERIC(19,4))";
+
+// Writes two rows, then refuses when asked to.
+const bool registered = Procedures::add({
+    QStringLiteral("_sp_Test_TwoRows"),
+    {QStringLiteral("Fail"), QStringLiteral("Sharh")},
+    {QStringLiteral("FirstSN")},
+    [](ProcedureContext &c) {
+        const Key a = Keys::insert(c.db(), QStringLiteral("tTestRow"), QStringLiteral("RowSN"),
+                                   Key::parse(u"0.101").value(), {{QStringLiteral("Sharh"), c.text(u"sharh")}});
+        Keys::insert(c.db(), QStringLiteral("tTestRow"), QStringLiteral("RowSN"),
+                     Key::parse(u"0.101").value(), {{QStringLiteral("Sharh"), c.text(u"SHARH")}});
+        c.setOutput(QStringLiteral("firstsn"), QVariant::fromValue(a));
+        if (c.integer(u"Fail") == 1)
+            c.fail(QStringLiteral("درخواست رد شد"));
+        if (c.integer(u"Fail") == 2)
+            c.db().exec(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
+    }});
+
+const bool registeredFn = SqlFunctions::add({
+    QStringLiteral("fnc_TestTwice"), 1,
+    [](const QVariantList &a) { return QVariant(a.value(0).toLongLong() * 2); },
+    QStringLiteral("CREATE OR REPLACE FUNCTION public.fnc_TestTwice(x BIGINT) RETURNS BIGINT AS $$ SELECT x * 2 $$ LANGUAGE SQL IMMUTABLE"),
+});
+
+int countRows(Database &d)
+{
+    return d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestRow")).toInt();
+}
+
+class Inserter : public QThread {
+public:
+    Inserter(const ServerInfo &s, int n) : m_server(s), m_n(n) {}
+    QList<Key> keys;
+    QString error;
+
+protected:
+    void run() override
+    {
+        try {
+            auto d = Database::open(m_server, QStringLiteral("Kelvandar"));
+            for (int i = 0; i < m_n; ++i)
+                keys << Keys::insert(*d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"),
+                                     Key::parse(u"0.842").value(), {{QStringLiteral("Sharh"), i}});
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+    }
+
+private:
+    ServerInfo m_server;
+    int m_n;
+};
+
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<testsupport::TestDb>(false);
+        m_db->main().exec(QString::fromLatin1(kCreateRows));
+    }
+    void cleanup() { m_db.reset(); }
+
+    void procedureIsAllOrNothing_data()
+    {
+        QTest::addColumn<int>("fail");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("succeeds") << 0 << true << 2 << QString();
+        QTest::newRow("refuses") << 1 << false << 0 << QStringLiteral("درخواست رد شد");
+        QTest::newRow("database error") << 2 << false << 0 << QString();
+    }
+    void procedureIsAllOrNothing()
+    {
+        QFETCH(int, fail);
+        QFETCH(bool, ok);
+        QFETCH(int, rows);
+        QFETCH(QString, error);
+        Database &d = m_db->main();
+        const ProcedureResult r = Procedures::call(d, QStringLiteral("_SP_test_tworows"),
+                                                   {{QStringLiteral("FAIL"), fail}, {QStringLiteral("Sharh"), QStringLiteral("كالا")}});
+        QCOMPARE(r.ok, ok);
+        QCOMPARE(countRows(d), rows);
+        QCOMPARE(d.transactionDepth(), 0);
+        if (ok) {
+            QCOMPARE(r.output(u"FIRSTSN").value<Key>(), Key::parse(u"1.101").value());
+            QCOMPARE(d.scalar(QStringLiteral("SELECT Sharh FROM tTestRow WHERE RowSN = ?"),
+                              {QVariant::fromValue(Key::parse(u"2.101").value())}).toString(),
+                     QStringLiteral("كالا"));
+        } else {
+            QVERIFY(!r.error.isEmpty());
+            if (!error.isEmpty())
+                QCOMPARE(r.error, error);
+        }
+    }
+
+    void positionalCallAndUnknownProcedure()
+    {
+        Database &d = m_db->main();
+        QVERIFY(Procedures::callPositional(d, QStringLiteral("_sp_Test_TwoRows"), {0, QStringLiteral("x")}).ok);
+        const ProcedureResult missing = Procedures::call(d, QStringLiteral("_sp_NoSuch"), {});
+        QVERIFY(!missing.ok);
+        QVERIFY(missing.error.contains(QStringLiteral("_sp_NoSuch")));
+    }
+
+    void keysContinueFromExistingRowsAndKeepFraction()
+    {
+        Database &d = m_db->main();
+        d.exec(QStringLiteral("INSERT INTO tTestRow (RowSN, Sharh) VALUES (?, 'old')"),
+               {QVariant::fromValue(Key::parse(u"41.101").value())});
+        const Key k1 = Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.111").value(), {});
+        const Key k2 = Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.111").value(), {});
+        QCOMPARE(k1.toString(), QStringLiteral("42.111"));
+        QCOMPARE(k2.toString(), QStringLiteral("43.111"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Keys::insert(d, QStringLiteral("tTestRow; DROP TABLE x"),
+                                                       QStringLiteral("RowSN"), Key(), {}));
+    }
+
+    void concurrentInsertsNeverShareAKey()
+    {
+        constexpr int perThread = 40;
+        Inserter a(m_db->server(), perThread), b(m_db->server(), perThread);
+        a.start();
+        b.start();
+        QVERIFY(a.wait(120000));
+        QVERIFY(b.wait(120000));
+        QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
+        QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
+        QSet<Key> all;
+        for (const Key &k : a.keys + b.keys)
+            all.insert(k);
+        QCOMPARE(all.size(), 2 * perThread);
+        QCOMPARE(countRows(m_db->main()), 2 * perThread);
+    }
+
+    void numbersRoundTripExactly_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("money") << QStringLiteral("123456789012.3456");
+        QTest::newRow("small") << QStringLiteral("0.0001");
+        QTest::newRow("negative") << QStringLiteral("-98765.4321");
+        QTest::newRow("quantity") << QStringLiteral("1.101");
+    }
+    void numbersRoundTripExactly()
+    {
+        QFETCH(QString, value);
+        Database &d = m_db->main();
+        const Decimal v = Decimal::parse(value).value();
+        const Key k = Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.101").value(),
+                                   {{QStringLiteral("Mablagh"), QVariant::fromValue(v)}});
+        const RecordSet rs = d.query(QStringLiteral("SELECT Mablagh FROM tTestRow WHERE RowSN = ?"), {QVariant::fromValue(k)});
+        QCOMPARE(rs.rowCount(), 1);
+        QCOMPARE(rs.decimal(0, u"MABLAGH"), v);
+    }
+
+    void userTextNeverBecomesSql()
+    {
+        Database &d = m_db->main();
+        const QString nasty = QStringLiteral("x'); DELETE FROM tTestRow; --");
+        Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.101").value(), {{QStringLiteral("Sharh"), nasty}});
+        QCOMPARE(d.scalar(QStringLiteral("SELECT Sharh FROM tTestRow WHERE Sharh = ?"), {nasty}).toString(), nasty);
+    }
+
+    void sqlFunctionsAgreeOnBothEngines()
+    {
+        QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT fnc_TestTwice(21)")).toLongLong(), 42);
+        // Also from a connection whose home is a neighbour database.
+        auto common = m_db->open(QStringLiteral("Common"));
+        QCOMPARE(common->scalar(QStringLiteral("SELECT fnc_TestTwice(5)")).toLongLong(), 10);
+    }
+
+    void upgradeKeepsDataAndRunsOnce()
+    {
+        Database &d = m_db->main();
+        Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.101").value(), {});
+        QVERIFY(!SchemaLoader::upgrade(m_db->server()));   // not a new site any more
+        QCOMPARE(countRows(d), 1);
+    }
+
+    void nestedTransactionRollbackUndoesAll()
+    {
+        Database &d = m_db->main();
+        {
+            Transaction outer(d);
+            Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.101").value(), {});
+            {
+                Transaction inner(d);
+                Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.101").value(), {});
+            } // inner not committed
+            QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
+        }
+        QCOMPARE(d.transactionDepth(), 0);
+        QCOMPARE(countRows(d), 0);
+    }
+
+private:
+    std::unique_ptr<testsupport::TestDb> m_db;
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
