@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "shell/mdlMain.h"
+
+int main(int argc, char **argv)
+{
+    return mdlMain::Main(argc, argv);
+}

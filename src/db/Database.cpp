@@ -110,7 +110,9 @@ void Database::openPostgres(bool prepare)
     m_db.setHostName(m_server.host);
     m_db.setPort(m_server.port);
     m_db.setDatabaseName(m_server.database);
-    m_db.setUserName(m_server.user);
+    // Role names fold to lower case as unquoted SQL names do: the login
+    // "Kelvandar" is the role kelvandar.
+    m_db.setUserName(m_server.user.toLower());
     m_db.setPassword(m_server.password);
     m_db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_server.connectTimeoutSeconds));
     m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);

@@ -11,6 +11,7 @@
 #include "db/JalaliCalendar.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace Date_Module {
@@ -44,5 +45,27 @@ QString ShamsiWeekDay(const QString &shamsi, const QString &format = {});  // SH
 
 QString CompactToSlashDate(const QString &compact);   // "040101" -> "04/01/01", "14040101" -> "1404/01/01"; other text unchanged
 QString SlashDateToCompact(const QString &slash);     // "1404/1/5" -> "14040105" (year as typed) or "#Error"
+
+} // namespace Date_Module
+
+// The database server's date and time, read through the main connection.
+// The date is read once per run and kept; the time on every call. When the
+// server gives no answer the program shows "خطا در تهيه تاريخ سيستم" or
+// "خطا در تهيه ساعت سيستم" and ends.
+namespace Date_Module {
+
+// "Full": "1404/09/21"; "SysYear": "1404"; "LONG": "14040921"; anything
+// else the SHORT text "040921".
+QString ServerShamsiDate(const QString &kind = {});
+// "9/12/2025": month/day/year without leading zeros.
+QString ServerMiladiDate();
+// "View": "hh:mm"; anything else "hh:mm:ss".
+QString ServerTime(const QString &kind = {});
+
+// Forgets the kept server date (a new main connection, or a test).
+void ResetServerDateCache();
+// What happens when the server gives no date or time: by default the
+// message above and the end of the program. Tests replace it.
+void SetFatalHandler(std::function<void(const QString &message)> handler);
 
 } // namespace Date_Module

@@ -66,6 +66,9 @@ TestDb::TestDb(bool withDemoData)
                            .arg(QCoreApplication::applicationPid())
                            .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 0, 16);
         adminExec(m_server, QStringLiteral("CREATE DATABASE %1").arg(m_pgDatabase));
+        // The program's own login, as a site creates it.
+        adminExec(m_server, QStringLiteral("DO $$ BEGIN CREATE ROLE kelvandar LOGIN SUPERUSER;"
+                                           " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
         m_server.database = m_pgDatabase;
     } else {
         if (!m_dir.isValid())

@@ -1,1 +1,0 @@
-// invoices and site preferences

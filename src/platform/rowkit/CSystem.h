@@ -1,0 +1,89 @@
+#pragma once
+// The data-view library's system object: one per process, alive from
+// start-up to shut-down. It puts the program's message boxes, answers the
+// Jalali date questions, codes stored passwords, makes connections and keeps
+// the library's settings and log.
+//
+// Jalali texts: formats 0 and 1 give eight digits "yyyymmdd" (14050922),
+// formats 2 and 3 "yyyy/mm/dd" (1405/09/22). Texts read by YearOf, MonthOf,
+// DayOf and DateDifference may take either form ("1405/9/22" too).
+//
+// EncodeStr/DecodeStr coding: the text's UTF-8 bytes XOR a key stream made of
+// SHA-256(site key bytes + block counter as 4 bytes big-endian) for counter
+// 0, 1, 2, ..., written as upper-case hex (two characters per byte). The site
+// key is "[Coding] Key" of the site settings file. The coding hides a value
+// from casual reading; it is not a cipher to rely on for secrecy (equal texts
+// give equal codes).
+//
+// The log (LogStr) is the library's diagnostic file: no password, key or
+// connection secret is ever written to it.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace rowkit {
+
+class Connection;
+
+class CSystem {
+public:
+    CSystem();
+    ~CSystem();
+    CSystem(const CSystem &) = delete;
+    CSystem &operator=(const CSystem &) = delete;
+
+    // The message box (Prompts::messageBox); the help file and context are
+    // accepted and not used.
+    int MsgBox(const QString &prompt, int buttons = 0, const QString &title = {},
+               const QString &helpFile = {}, int context = 0);
+
+    // Jalali text of a date in the formats above; empty for an invalid date.
+    QString ShamsiDate(const QDate &date, int format = 0) const;
+    // The day of that Jalali date; an invalid QDate when there is none.
+    QDate DateOf(int year, int month, int day, int reserved = 0) const;
+    // Parts of a Jalali date text; 0 when the text is not a valid date.
+    int YearOf(const QString &jalaliText) const;
+    int MonthOf(const QString &jalaliText) const;
+    int DayOf(const QString &jalaliText) const;
+    // Days from `first` to `second` (negative when `second` is earlier); 0
+    // when either is not a valid date.
+    int DateDifference(const QString &first, const QString &second) const;
+    // A date (QDate, QDateTime, or a Jalali text) as Jalali text of the given
+    // format; any other value as its own text.
+    QString FormatDate(const QVariant &value, int format = 0) const;
+
+    QString EncodeStr(const QString &text) const;
+    // The decoded text; "" for text that is not a code (odd length, not hex,
+    // not UTF-8 after decoding).
+    QString DecodeStr(const QString &code) const;
+
+    // A new, unopened connection (see Connection); the caller owns it.
+    Connection *NewConnection(const QString &server, const QString &database, const QString &login,
+                              const QString &password) const;
+
+    // The error kept by the last failing library operation.
+    QString LastError() const { return m_lastError; }
+    void SetLastError(const QString &text) { m_lastError = text; }
+    // Shows the kept error (critical, title "خطا") and clears it; false when
+    // there was none.
+    bool ShowError();
+
+    // Appends a line with the time to the log file (nothing when none is set).
+    void LogStr(const QString &text);
+    // Ends the library's work before the object is released.
+    void Done();
+
+    // Settings.
+    int UserID = 0;
+    int DateFormat = 0;
+    QString SetFileName;
+    QString LogFileName;
+    QString CommandLibName;
+    QString ActiveReportClassName;
+
+private:
+    QString m_lastError;
+};
+
+} // namespace rowkit

@@ -1,0 +1,187 @@
+#include "platform/rowkit/Prompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace rowkit::Prompts {
+
+namespace {
+
+Script *g_script = nullptr;
+
+const char *const ResultProperty = "windowsResult";
+
+struct ButtonDef {
+    int result;
+    QMessageBox::ButtonRole role;
+};
+
+QString buttonText(int result)
+{
+    switch (result) {
+    case IdOk: return QStringLiteral("تاييد");
+    case IdCancel: return QStringLiteral("انصراف");
+    case IdAbort: return QStringLiteral("لغو");
+    case IdRetry: return QStringLiteral("تلاش مجدد");
+    case IdIgnore: return QStringLiteral("ناديده گرفتن");
+    case IdYes: return QStringLiteral("بله");
+    case IdNo: return QStringLiteral("خير");
+    }
+    return {};
+}
+
+// The buttons of a flag value, in the Windows order.
+QList<ButtonDef> buttonsOf(int flags)
+{
+    using R = QMessageBox::ButtonRole;
+    switch (flags & 0x0F) {
+    case OkCancel: return {{IdOk, R::AcceptRole}, {IdCancel, R::RejectRole}};
+    case AbortRetryIgnore:
+        return {{IdAbort, R::RejectRole}, {IdRetry, R::AcceptRole}, {IdIgnore, R::AcceptRole}};
+    case YesNoCancel: return {{IdYes, R::YesRole}, {IdNo, R::NoRole}, {IdCancel, R::RejectRole}};
+    case YesNo: return {{IdYes, R::YesRole}, {IdNo, R::NoRole}};
+    case RetryCancel: return {{IdRetry, R::AcceptRole}, {IdCancel, R::RejectRole}};
+    default: return {{IdOk, R::AcceptRole}};
+    }
+}
+
+QMessageBox::Icon iconOf(int flags)
+{
+    switch (flags & 0xF0) {
+    case Critical: return QMessageBox::Critical;
+    case Question: return QMessageBox::Question;
+    case Exclamation: return QMessageBox::Warning;
+    case Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QWidget *parentOr(QWidget *parent)
+{
+    return parent ? parent : QApplication::activeWindow();
+}
+
+QString fileDialog(Kind kind, const QString &title, const QString &filter, const QString &initialPath,
+                   QWidget *parent)
+{
+    if (g_script) {
+        Prompt p;
+        p.kind = kind;
+        p.title = title;
+        p.defaultValue = initialPath;
+        p.filter = filter;
+        return g_script->answer(p).text.value_or(QString());
+    }
+    QFileDialog dlg(parentOr(parent), title, initialPath, filter);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);   // the native dialog ignores the layout direction
+    dlg.setLayoutDirection(Qt::RightToLeft);
+    if (kind == Kind::SaveFile) {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+    }
+    dlg.setLabelText(QFileDialog::Reject, buttonText(IdCancel));
+    if (dlg.exec() != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles().value(0);
+}
+
+} // namespace
+
+Script *setScript(Script *script)
+{
+    Script *old = g_script;
+    g_script = script;
+    return old;
+}
+
+Script *script() { return g_script; }
+
+int dismissResult(int flags)
+{
+    switch (flags & 0x0F) {
+    case OkCancel:
+    case YesNoCancel:
+    case RetryCancel: return IdCancel;
+    case AbortRetryIgnore: return IdAbort;
+    case YesNo: return IdNo;
+    default: return IdOk;
+    }
+}
+
+int messageBox(const QString &prompt, int flags, const QString &title, QWidget *parent)
+{
+    if (g_script) {
+        Prompt p;
+        p.kind = Kind::Message;
+        p.text = prompt;
+        p.title = title;
+        p.flags = flags;
+        return g_script->answer(p).button;
+    }
+
+    QMessageBox box(parentOr(parent));
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(prompt);
+    box.setWindowTitle(title);
+    box.setIcon(iconOf(flags));
+
+    const QList<ButtonDef> defs = buttonsOf(flags);
+    QList<QPushButton *> buttons;
+    for (const ButtonDef &d : defs) {
+        QPushButton *b = box.addButton(buttonText(d.result), d.role);
+        b->setProperty(ResultProperty, d.result);
+        buttons.append(b);
+        if (d.result == dismissResult(flags))
+            box.setEscapeButton(b);
+    }
+    const int defaultIndex = (flags & 0xF00) >> 8;
+    box.setDefaultButton(buttons.value(defaultIndex, buttons.first()));
+
+    box.exec();
+    const QAbstractButton *clicked = box.clickedButton();
+    return clicked ? clicked->property(ResultProperty).toInt() : dismissResult(flags);
+}
+
+std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText,
+                                QWidget *parent)
+{
+    if (g_script) {
+        Prompt p;
+        p.kind = Kind::Input;
+        p.text = prompt;
+        p.title = title;
+        p.defaultValue = defaultText;
+        return g_script->answer(p).text;
+    }
+    QInputDialog dlg(parentOr(parent));
+    dlg.setLayoutDirection(Qt::RightToLeft);
+    dlg.setInputMode(QInputDialog::TextInput);
+    dlg.setWindowTitle(title);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(defaultText);
+    dlg.setOkButtonText(buttonText(IdOk));
+    dlg.setCancelButtonText(buttonText(IdCancel));
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.textValue();
+}
+
+QString openFileName(const QString &title, const QString &filter, const QString &initialPath, QWidget *parent)
+{
+    return fileDialog(Kind::OpenFile, title, filter, initialPath, parent);
+}
+
+QString saveFileName(const QString &title, const QString &filter, const QString &initialPath, QWidget *parent)
+{
+    return fileDialog(Kind::SaveFile, title, filter, initialPath, parent);
+}
+
+} // namespace rowkit::Prompts

@@ -1,0 +1,61 @@
+#include "shell/DemoSite.h"
+
+#include "db/Database.h"
+#include "db/DemoData.h"
+#include "db/SchemaLoader.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/SiteSettings.h"
+#include "shell/mdlKelvandar.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace DemoSite {
+
+QString dataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("data"));
+}
+
+bool prepare(QString *error)
+{
+    const QString startInfo = mdlKelvandar::StartInfoPath();
+    const bool firstStart = !QFileInfo::exists(startInfo);
+    db::ServerInfo server;
+    if (firstStart) {
+        server.engine = db::Engine::SQLite;
+        server.folder = dataFolder();
+    } else {
+        server = db::ServerInfo::fromServerText(mdlKelvandar::ReadStartInfo(QStringLiteral("ServerIP"), QString()));
+        if (server.engine == db::Engine::SQLite && server.folder.isEmpty())
+            return true;   // a server the login will name; nothing to prepare here
+        server.user = QStringLiteral("Kelvandar");
+        server.password = mdlTemplate::DecodeStr(mdlKelvandar::ReadStartInfo(
+            QStringLiteral("ServerPassword"), os::SiteSettings::value(QStringLiteral("Server"), QStringLiteral("DefaultPassword"))));
+    }
+    try {
+        // Upgrade every start: a newer program brings its new tables.
+        db::SchemaLoader::upgrade(server);
+        auto main = db::Database::open(server, QString::fromLatin1(db::catalog::MainDatabase));
+        db::DemoData::apply(*main, firstStart);
+    } catch (const db::DbError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    if (firstStart) {
+        QDir().mkpath(QFileInfo(startInfo).absolutePath());
+        QSettings ini(startInfo, QSettings::IniFormat);
+        ini.setValue(gExeName + QStringLiteral("/ServerIP"), server.serverText());
+        ini.sync();
+        std::printf("Kelvandar demo data folder: %s\n", qPrintable(QDir::toNativeSeparators(server.folder)));
+        std::fflush(stdout);
+    }
+    return true;
+}
+
+} // namespace DemoSite

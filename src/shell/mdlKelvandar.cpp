@@ -1,0 +1,121 @@
+#include "shell/mdlKelvandar.h"
+
+#include "framework/Globals.h"
+#include "framework/mdlPJ.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/SiteSettings.h"
+#include "platform/rowkit/CSystem.h"
+#include "platform/rowkit/Connection.h"
+#include "shell/mdlUserspj.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace mdlKelvandar {
+
+namespace {
+
+const QString kLogin = QStringLiteral("Kelvandar");
+
+QList<std::function<void(rowkit::Connection &)>> &setups()
+{
+    static QList<std::function<void(rowkit::Connection &)>> l;
+    return l;
+}
+
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath() + u'/';
+}
+
+// The Common and security connections: same server, login and password.
+rowkit::Connection *openCentral(const QString &database)
+{
+    const QString server = ReadStartInfo(QStringLiteral("ServerIP"), mdlUserspj::GetDefaultServer());
+    const QString coded = ReadStartInfo(QStringLiteral("ServerPassword"),
+                                        os::SiteSettings::value(QStringLiteral("Server"), QStringLiteral("DefaultPassword")));
+    rowkit::Connection *c = gTemplate->NewConnection(server, database, kLogin, mdlTemplate::DecodeStr(coded));
+    c->ConnectionTimeout = 60;
+    c->IniFileName = programFolder() + QStringLiteral("KelCom.dbi");
+    const bool opened = c->OpenConnection();
+    c->DateFormat = 0;
+    return opened ? c : (delete c, nullptr);
+}
+
+} // namespace
+
+QString StartInfoPath()
+{
+    const QString beside = programFolder() + QStringLiteral("StartInfo.ini");
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("StartInfo.ini"));
+}
+
+QString ReadStartInfo(const QString &key, const QString &defaultValue)
+{
+    return mdlPJ::ReadIni(StartInfoPath(), gExeName, key, defaultValue);
+}
+
+bool OpenCommonConnection()
+{
+    CloseConnection(gCommonConnection);
+    gCommonConnection = openCentral(QStringLiteral("Common"));
+    return gCommonConnection != nullptr;
+}
+
+bool OpenSecurityConnection()
+{
+    CloseConnection(gSecurityConnection);
+    gSecurityConnection = openCentral(QStringLiteral("SornikaSecurity"));
+    return gSecurityConnection != nullptr;
+}
+
+void CloseConnection(rowkit::Connection *&connection)
+{
+    if (connection) {
+        connection->Close();
+        delete connection;
+        connection = nullptr;
+    }
+}
+
+void OpenMainConnection()
+{
+    bool ok = false;
+    if (!gSystemLocationSN.isZero())
+        mdlUserspj::MakeConnection(gMainConnection, QStringLiteral("Main"), ok);
+    if (!ok)
+        return;
+    for (const auto &setup : setups())
+        setup(*gMainConnection);
+    gMainConnection->DefineDatabaseOfTables(QStringLiteral("Anbar.."),
+                                            QStringLiteral("aTarafeSanad, aKala, aVahedeSanjesh, aAnbar, aGorooheKala"));
+    gMainConnection->DefineDatabaseOfTables(QStringLiteral("SornikaSecurity.."), QStringLiteral("Users"));
+    gMainConnection->DefineDatabaseOfTables(QStringLiteral("ProductPlanning.."), QStringLiteral("pFactory"));
+}
+
+void AddMainConnectionSetup(std::function<void(rowkit::Connection &)> setup)
+{
+    setups().append(std::move(setup));
+}
+
+rowkit::Connection *OpenConnectionString(const QString &connectionString)
+{
+    if (!gMainConnection || connectionString != gConnectionString)
+        return nullptr;
+    auto *c = gTemplate->NewConnection(gMainConnection->SQLServerName(), gMainConnection->SQLDatabaseName(),
+                                       gMainConnection->SQLUserId(), gMainConnection->SQLPassword());
+    c->ConnectionTimeout = gMainConnection->ConnectionTimeout;
+    c->CommandTimeout = gMainConnection->CommandTimeout;
+    if (!c->OpenConnection()) {
+        delete c;
+        return nullptr;
+    }
+    return c;
+}
+
+} // namespace mdlKelvandar

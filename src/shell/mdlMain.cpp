@@ -1,0 +1,181 @@
+#include "shell/mdlMain.h"
+
+#include "framework/Date_Module.h"
+#include "framework/Globals.h"
+#include "framework/mdlPJ.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/Clock.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/rowkit/Prompts.h"
+#include "shell/DemoSite.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlFonts.h"
+#include "shell/mdlPublic.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QBrush>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStandardPaths>
+#include <QTranslator>
+
+namespace mdlMain {
+
+namespace {
+
+struct Today {
+    QDate date;
+    QString shamsi;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+Today g_today;
+
+void prepareApplication(QApplication &app, QTranslator &qtTexts)
+{
+    QApplication::setApplicationVersion(ProgramVersion);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    if (qtTexts.load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
+    QFont font = QApplication::font();
+    font.setFamilies({mdlFonts::ScreenFontFamily});
+    QApplication::setFont(font);
+}
+
+int fail(const QString &message)
+{
+    if (!message.isEmpty())
+        rowkit::Prompts::messageBox(message, rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading);
+    mdlTemplate::DoneTemplate();
+    return 1;
+}
+
+} // namespace
+
+QString ExeNameFromPath(const QString &path)
+{
+    QString p = path;
+    QString name = mdlPublic::GetPathTail(p);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0)
+        name.truncate(dot);
+    if (name.size() > 3 && name.endsWith(QLatin1String("exe"), Qt::CaseInsensitive))
+        name.chop(3);
+    return name;
+}
+
+QString FilesFolder(const QString &programFolder)
+{
+    if (QFileInfo(programFolder).isWritable())
+        return programFolder;
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(appData);
+    return appData;
+}
+
+int Main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTranslator qtTexts;
+    prepareApplication(app, qtTexts);
+
+    gExeName = ExeNameFromPath(QCoreApplication::applicationFilePath());
+    QApplication::setApplicationName(gExeName);
+
+    os::SingleInstance instance(gExeName);
+    if (!instance.tryLock()) {
+        rowkit::Prompts::messageBox(QStringLiteral("نسخه ديگري از برنامه اجرا شده است"),
+                                    rowkit::Prompts::Information | rowkit::Prompts::MsgBoxRtlReading);
+        return 0;
+    }
+
+    QString error;
+    if (!DemoSite::prepare(&error))
+        return fail(error);
+
+    if (!mdlTemplate::CreateTemplate(&error))
+        return fail(error);
+    mdlTemplate::SetDateFormat(0);
+    Date_Module::InitDateTables();
+    gKeyFieldMode = 1;
+
+    const QDir folder(FilesFolder(QCoreApplication::applicationDirPath()));
+    const QString setFile = folder.filePath(gExeName + QStringLiteral(".set"));
+    const QString logFile = folder.filePath(gExeName + QStringLiteral(".log"));
+
+    if (!mdlPublic::CheckTemplate())
+        return fail({});
+    mdlTemplate::SetLogFileName(logFile);
+    mdlTemplate::SetSetFileName(setFile);
+    SetToday(os::Clock::today());
+
+    int code = 0;
+    {
+        mdiMain window;
+        QObject::connect(&window, &mdiMain::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        window.Load(mdlPJ::CommandLine());
+        window.show();
+        code = app.exec();
+    }
+    mdlTemplate::DoneTemplate();
+    return code;
+}
+
+void SetToday(const QDate &date)
+{
+    g_today.date = date;
+    g_today.shamsi = mdlTemplate::ShamsiDate(date, 0);
+    g_today.year = mdlTemplate::YearOf(g_today.shamsi);
+    g_today.month = mdlTemplate::MonthOf(g_today.shamsi);
+    g_today.day = mdlTemplate::DayOf(g_today.shamsi);
+}
+
+QDate SysDate() { return g_today.date; }
+QString SysDateShamsi() { return g_today.shamsi; }
+int SysYear() { return g_today.year; }
+void SetSysYear(int year) { g_today.year = year; }
+int SysMonth() { return g_today.month; }
+int SysDay() { return g_today.day; }
+
+void CenterForm(QWidget *form)
+{
+    if (!form)
+        return;
+    mdlFonts::SetFormFonts(form, QStringLiteral("Tahoma"));
+    mdiMain *main = mdiMain::instance();
+    if (!main)
+        return;
+    form->setWindowIcon(main->windowIcon());
+    QWidget *target = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    if (!target)
+        target = form;
+    const QSize area = main->mdiArea()->viewport()->size();
+    const QSize size = target->frameGeometry().size();
+    target->move(std::max(0, (area.width() - size.width()) / 2), std::max(0, (area.height() - size.height()) / 2));
+}
+
+void ColorGridRowsByStatus(QAbstractItemModel *model, int statusColumn)
+{
+    if (!model || model->columnCount() < 3)
+        return;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString status = model->index(row, statusColumn).data().toString().trimmed();
+        QColor colour;
+        if (status == u"5") colour = QColor(254, 251, 199);
+        else if (status == u"1") colour = QColor(255, 255, 255);
+        else if (status == u"2") colour = QColor(200, 230, 253);
+        else if (status == u"4") colour = QColor(199, 254, 226);
+        else if (status == u"6") colour = QColor(255, 100, 96);
+        else continue;
+        for (int column = 0; column < model->columnCount(); ++column)
+            model->setData(model->index(row, column), QBrush(colour), Qt::BackgroundRole);
+    }
+}
+
+} // namespace mdlMain

@@ -1,0 +1,105 @@
+// Procedures of the activity log (table Logs).
+
+#include "db/Database.h"
+#include "db/Keys.h"
+#include "db/ProcedureArgs.h"
+#include "db/Procedures.h"
+
+namespace {
+
+using namespace db;
+
+// The writable columns after the key, in the order the insert takes them,
+// with their widths: a longer text is cut rather than losing the record.
+struct Column {
+    const char *name;
+    int width;   // 0: a number
+};
+const Column kColumns[] = {
+    {"UserID", 0},      {"UserName", 100},   {"HostName", 100},    {"ComputerName", 100},
+    {"TableName", 100}, {"PrimaryKey", 50},  {"Status", 0},        {"Field1Name", 100},
+    {"Field1Value", 1000}, {"Field2Name", 100}, {"Field2Value", 1000}, {"CompanyAppID", 0},
+    {"CompanyID", 0},   {"Identifier", 0},
+};
+
+QStringList parameterNames()
+{
+    QStringList names{QStringLiteral("LogSN")};
+    for (const Column &c : kColumns)
+        names << QString::fromLatin1(c.name);
+    return names;
+}
+
+QVariant valueOf(ProcedureContext &c, const Column &col)
+{
+    const QString name = QString::fromLatin1(col.name);
+    const QVariant v = c.param(name);
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (name == QLatin1String("Identifier"))
+        return QVariant::fromValue(Key::fromVariantOrZero(v));
+    if (col.width == 0)
+        return c.integer(name);
+    return v.toString().left(col.width);
+}
+
+void checkKindAndStatus(ProcedureContext &c)
+{
+    ProcedureArgs::requireText(c, u"TableName", QStringLiteral("نوع رويداد"));
+    const qint64 status = ProcedureArgs::requireInteger(c, u"Status", QStringLiteral("نوع عمل"));
+    if (status < 1 || status > 4)
+        c.fail(QStringLiteral("نوع عمل نادرست است"));
+}
+
+// The first argument brings the key's fraction (the site identifier); the
+// serial is added here and the server's time written into DateTime.
+const bool r1 = Procedures::add({
+    QStringLiteral("_Logs_Insert"),
+    parameterNames(),
+    {QStringLiteral("LogSN")},
+    [](ProcedureContext &c) {
+        const Key fraction = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("شناسه محل"));
+        checkKindAndStatus(c);
+        QVariantMap values;
+        values.insert(QStringLiteral("DateTime"), c.db().serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        for (const Column &col : kColumns)
+            values.insert(QString::fromLatin1(col.name), valueOf(c, col));
+        const Key key = Keys::insert(c.db(), QStringLiteral("Logs"), QStringLiteral("LogSN"), fraction.fraction(), values);
+        c.setOutput(QStringLiteral("LogSN"), QVariant::fromValue(key));
+    }});
+
+// Changes the given columns of one record; its key and time stay.
+const bool r2 = Procedures::add({
+    QStringLiteral("_Logs_Update"),
+    parameterNames(),
+    {},
+    [](ProcedureContext &c) {
+        const Key key = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("كليد رديف"));
+        if (c.has(u"TableName") || c.has(u"Status"))
+            checkKindAndStatus(c);
+        QStringList sets;
+        QVariantList params;
+        for (const Column &col : kColumns) {
+            if (!c.has(QString::fromLatin1(col.name)))
+                continue;
+            sets << QStringLiteral("%1 = ?").arg(QLatin1String(col.name));
+            params << valueOf(c, col);
+        }
+        if (sets.isEmpty())
+            return;
+        params << QVariant::fromValue(key);
+        if (c.db().exec(QStringLiteral("UPDATE Logs SET %1 WHERE LogSN = ?").arg(sets.join(u", ")), params) == 0)
+            c.fail(QStringLiteral("رديف رويداد پيدا نشد"));
+    }});
+
+const bool r3 = Procedures::add({
+    QStringLiteral("_Logs_Delete"),
+    {QStringLiteral("LogSN")},
+    {},
+    [](ProcedureContext &c) {
+        const Key key = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("كليد رديف"));
+        if (c.db().exec(QStringLiteral("DELETE FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}) == 0)
+            c.fail(QStringLiteral("رديف رويداد پيدا نشد"));
+    }});
+
+} // namespace

@@ -1,1 +1,0 @@
-// procurement units and reference data

@@ -1,0 +1,315 @@
+// The prompt service: the real message box for each flag value, the scripted
+// answerer tests use in its place, and the password coding of the system
+// object.
+
+#include "framework/mdlTemplate.h"
+#include "platform/os/SiteSettings.h"
+#include "platform/rowkit/CSystem.h"
+#include "platform/rowkit/Prompts.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace rowkit;
+
+namespace {
+
+const QString Ok = QStringLiteral("تاييد");
+const QString Cancel = QStringLiteral("انصراف");
+const QString Abort = QStringLiteral("لغو");
+const QString Retry = QStringLiteral("تلاش مجدد");
+const QString Ignore = QStringLiteral("ناديده گرفتن");
+const QString Yes = QStringLiteral("بله");
+const QString No = QStringLiteral("خير");
+const QString EscapeKey = QStringLiteral("<Escape>");
+
+// What the box looked like when it came up.
+struct SeenBox {
+    bool found = false;
+    QStringList buttons;
+    int icon = -1;
+    QString defaultButton;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QString text;
+    QString title;
+};
+
+// Waits for the modal message box, records it and presses `press` (a
+// button text, or EscapeKey).
+void answerWhenShown(SeenBox *seen, const QString &press)
+{
+    QTimer::singleShot(0, [seen, press] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            answerWhenShown(seen, press);
+            return;
+        }
+        seen->found = true;
+        for (QAbstractButton *b : box->buttons())
+            seen->buttons << b->text();
+        seen->buttons.sort();
+        seen->icon = box->icon();
+        seen->defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        seen->direction = box->layoutDirection();
+        seen->text = box->text();
+        seen->title = box->windowTitle();
+        if (press == EscapeKey) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == press) {
+                b->click();
+                return;
+            }
+        }
+        box->reject();
+    });
+}
+
+QString hexXor(const QString &code, int pos, char with)
+{
+    QByteArray bytes = QByteArray::fromHex(code.toLatin1());
+    bytes[pos] = char(bytes[pos] ^ with);
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+} // namespace
+
+class TestPrompts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messageBox_data();
+    void messageBox();
+
+    void scriptRecordsEveryKindOfPrompt();
+    void scriptAnswersInOrder();
+    void unexpectedPromptIsRecordedAndCancelled();
+    void answerOfTheWrongKindIsNotUsed();
+    void systemObjectMessagesGoThroughTheService();
+
+    void codingRoundTrip_data();
+    void codingRoundTrip();
+    void codingDependsOnTheSiteKey();
+    void malformedCodeDecodesToEmpty_data();
+    void malformedCodeDecodesToEmpty();
+};
+
+void TestPrompts::messageBox_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("defaultButton");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("result");
+
+    using P = QStringList;
+    QTest::newRow("OK") << 0 << P{Ok} << int(QMessageBox::NoIcon) << Ok << Ok << 1;
+    QTest::newRow("OK by Escape") << 0 << P{Ok} << int(QMessageBox::NoIcon) << Ok << EscapeKey << 1;
+    QTest::newRow("error: critical, right to left")
+        << (16 | 1048576) << P{Ok} << int(QMessageBox::Critical) << Ok << Ok << 1;
+    QTest::newRow("OK/Cancel critical, Cancel")
+        << (1 | 16) << P{Ok, Cancel} << int(QMessageBox::Critical) << Ok << Cancel << 2;
+    QTest::newRow("OK/Cancel, Escape") << 1 << P{Ok, Cancel} << int(QMessageBox::NoIcon) << Ok << EscapeKey << 2;
+    QTest::newRow("Abort/Retry/Ignore, Abort")
+        << (2 | 48) << P{Abort, Retry, Ignore} << int(QMessageBox::Warning) << Abort << Abort << 3;
+    QTest::newRow("Abort/Retry/Ignore, Retry, second default")
+        << (2 | 48 | 256) << P{Abort, Retry, Ignore} << int(QMessageBox::Warning) << Retry << Retry << 4;
+    QTest::newRow("Abort/Retry/Ignore, Ignore, third default")
+        << (2 | 512) << P{Abort, Retry, Ignore} << int(QMessageBox::NoIcon) << Ignore << Ignore << 5;
+    QTest::newRow("Yes/No/Cancel, Cancel")
+        << (3 | 32) << P{Yes, No, Cancel} << int(QMessageBox::Question) << Yes << Cancel << 2;
+    QTest::newRow("Yes/No/Cancel, third default, No")
+        << (3 | 512) << P{Yes, No, Cancel} << int(QMessageBox::NoIcon) << Cancel << No << 7;
+    QTest::newRow("confirmation: Yes")
+        << (4 | 32 | 256 | 1048576) << P{Yes, No} << int(QMessageBox::Question) << No << Yes << 6;
+    QTest::newRow("confirmation: No")
+        << (4 | 32 | 256 | 1048576) << P{Yes, No} << int(QMessageBox::Question) << No << No << 7;
+    QTest::newRow("confirmation: Escape is No")
+        << (4 | 32 | 256) << P{Yes, No} << int(QMessageBox::Question) << No << EscapeKey << 7;
+    QTest::newRow("Retry/Cancel information, Retry")
+        << (5 | 64) << P{Retry, Cancel} << int(QMessageBox::Information) << Retry << Retry << 4;
+    QTest::newRow("success: information, right aligned, right to left")
+        << (64 | 524288 | 1048576) << P{Ok} << int(QMessageBox::Information) << Ok << Ok << 1;
+}
+
+void TestPrompts::messageBox()
+{
+    QFETCH(int, flags);
+    QFETCH(QStringList, buttons);
+    QFETCH(int, icon);
+    QFETCH(QString, defaultButton);
+    QFETCH(QString, press);
+    QFETCH(int, result);
+
+    buttons.sort();
+    SeenBox seen;
+    answerWhenShown(&seen, press);
+    const int answer = Prompts::messageBox(QStringLiteral("پيام آزمايشي"), flags, QStringLiteral("عنوان"));
+
+    QVERIFY(seen.found);
+    QCOMPARE(seen.buttons, buttons);
+    QCOMPARE(seen.icon, icon);
+    QCOMPARE(seen.defaultButton, defaultButton);
+    QCOMPARE(seen.direction, Qt::RightToLeft);
+    QCOMPARE(seen.text, QStringLiteral("پيام آزمايشي"));
+    QCOMPARE(seen.title, QStringLiteral("عنوان"));
+    QCOMPARE(answer, result);
+}
+
+void TestPrompts::scriptRecordsEveryKindOfPrompt()
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerButton(Prompts::IdYes)
+        .answerText(QStringLiteral("متن"))
+        .answerText(QStringLiteral("/tmp/a.xlsx"))
+        .answerCancel();
+
+    QCOMPARE(Prompts::messageBox(QStringLiteral("حذف شود؟"), 4 | 32 | 256, QStringLiteral("توجه")), 6);
+    QCOMPARE(Prompts::inputBox(QStringLiteral("نام"), QStringLiteral("ورود"), QStringLiteral("پيش فرض")).value_or(QString()),
+             QStringLiteral("متن"));
+    QCOMPARE(Prompts::saveFileName(QStringLiteral("ذخيره"), QStringLiteral("Excel (*.xlsx)"), QStringLiteral("/tmp")),
+             QStringLiteral("/tmp/a.xlsx"));
+    QCOMPARE(Prompts::openFileName(QStringLiteral("باز"), QStringLiteral("All (*)")), QString());
+
+    const auto &p = prompts.prompts();
+    QCOMPARE(p.size(), 4);
+    QCOMPARE(p[0].kind, Prompts::Kind::Message);
+    QCOMPARE(p[0].text, QStringLiteral("حذف شود؟"));
+    QCOMPARE(p[0].title, QStringLiteral("توجه"));
+    QCOMPARE(p[0].flags, 4 | 32 | 256);
+    QCOMPARE(p[1].kind, Prompts::Kind::Input);
+    QCOMPARE(p[1].defaultValue, QStringLiteral("پيش فرض"));
+    QCOMPARE(p[2].kind, Prompts::Kind::SaveFile);
+    QCOMPARE(p[2].filter, QStringLiteral("Excel (*.xlsx)"));
+    QCOMPARE(p[2].defaultValue, QStringLiteral("/tmp"));
+    QCOMPARE(p[3].kind, Prompts::Kind::OpenFile);
+    QVERIFY(!prompts.hadUnexpected());
+    QCOMPARE(prompts.pendingAnswers(), 0);
+}
+
+void TestPrompts::scriptAnswersInOrder()
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerButton(Prompts::IdNo).answerButton(Prompts::IdYes);
+    QCOMPARE(Prompts::messageBox(QStringLiteral("اول"), 4), 7);
+    QCOMPARE(Prompts::messageBox(QStringLiteral("دوم"), 4), 6);
+    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("اول"), QStringLiteral("دوم")}));
+}
+
+void TestPrompts::unexpectedPromptIsRecordedAndCancelled()
+{
+    testsupport::ScriptedPrompts prompts;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Unexpected message box")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Unexpected input prompt")));
+    QCOMPARE(Prompts::messageBox(QStringLiteral("ادامه؟"), 4 | 256), 7);   // No, never blocking
+    QVERIFY(!Prompts::inputBox(QStringLiteral("نام"), QString()).has_value());
+
+    QVERIFY(prompts.hadUnexpected());
+    QCOMPARE(prompts.unexpected().size(), 2);
+    QCOMPARE(prompts.unexpected().at(0).text, QStringLiteral("ادامه؟"));
+    prompts.acknowledgeUnexpected();
+}
+
+void TestPrompts::answerOfTheWrongKindIsNotUsed()
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerText(QStringLiteral("x"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Unexpected message box")));
+    QCOMPARE(Prompts::messageBox(QStringLiteral("؟"), 1), 2);
+    QCOMPARE(prompts.unexpected().size(), 1);
+    QCOMPARE(prompts.pendingAnswers(), 1);
+    prompts.acknowledgeUnexpected();
+}
+
+void TestPrompts::systemObjectMessagesGoThroughTheService()
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerButton(Prompts::IdOk).answerButton(Prompts::IdOk);
+    CSystem system;
+    QCOMPARE(system.MsgBox(QStringLiteral("ذخيره شد"), 64 | 1048576, QStringLiteral("پيام")), 1);
+
+    system.SetLastError(QStringLiteral("خطاي پايگاه داده"));
+    QVERIFY(system.ShowError());
+    QVERIFY(!system.ShowError());   // shown once, then gone
+
+    QCOMPARE(prompts.prompts().size(), 2);
+    QCOMPARE(prompts.prompts().at(0).flags, 64 | 1048576);
+    QCOMPARE(prompts.prompts().at(1).text, QStringLiteral("خطاي پايگاه داده"));
+    QCOMPARE(prompts.prompts().at(1).title, QStringLiteral("خطا"));
+    QCOMPARE(prompts.prompts().at(1).flags & 0xF0, 16);
+}
+
+void TestPrompts::codingRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("latin") << QStringLiteral("Secret-123");
+    QTest::newRow("company number") << QStringLiteral("7");
+    QTest::newRow("persian") << QStringLiteral("رمز عبور كلوندار ۱۴۰۵");
+    QTest::newRow("blanks and tabs") << QStringLiteral(" a\tb ");
+    QTest::newRow("longer than one hash block") << QStringLiteral("ب").repeated(100);
+}
+
+void TestPrompts::codingRoundTrip()
+{
+    QFETCH(QString, text);
+    CSystem system;
+    const QString code = system.EncodeStr(text);
+    QCOMPARE(code.size(), text.toUtf8().size() * 2);
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]*$")).match(code).hasMatch());
+    if (text.size() > 3)
+        QVERIFY(!code.contains(QString::fromLatin1(text.toUtf8().toHex().toUpper())));
+    QCOMPARE(system.DecodeStr(code), text);
+    QCOMPARE(mdlTemplate::DecodeStr(mdlTemplate::EncodeStr(text)), text);
+}
+
+void TestPrompts::codingDependsOnTheSiteKey()
+{
+    CSystem system;
+    const QString text = QStringLiteral("رمز");
+    const QString withSiteKey = system.EncodeStr(text);
+
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("other.ini"));
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Coding]\nKey=another-site\n");
+    }
+    os::SiteSettings::setPath(ini);
+    const QString withOtherKey = system.EncodeStr(text);
+    const QString decodedElsewhere = system.DecodeStr(withSiteKey);
+    os::SiteSettings::setPath({});
+
+    QVERIFY(withOtherKey != withSiteKey);
+    QVERIFY(decodedElsewhere != text);
+    QCOMPARE(system.DecodeStr(withSiteKey), text);
+}
+
+void TestPrompts::malformedCodeDecodesToEmpty_data()
+{
+    QTest::addColumn<QString>("code");
+    const QString valid = CSystem().EncodeStr(QStringLiteral("a"));
+    QTest::newRow("odd length") << QStringLiteral("ABC");
+    QTest::newRow("not hex") << QStringLiteral("ZZ");
+    QTest::newRow("persian letters") << QStringLiteral("رمز");
+    QTest::newRow("blank inside") << QStringLiteral("A BC");
+    QTest::newRow("decodes to a byte that is not UTF-8") << hexXor(valid, 0, char('a' ^ 0xFF));
+}
+
+void TestPrompts::malformedCodeDecodesToEmpty()
+{
+    QFETCH(QString, code);
+    QCOMPARE(CSystem().DecodeStr(code), QString());
+}
+
+QTEST_MAIN(TestPrompts)
+#include "tst_prompts.moc"
