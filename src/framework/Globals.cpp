@@ -18,4 +18,5 @@ rowkit::Connection *gCommonConnection = nullptr;
 rowkit::Connection *gSecurityConnection = nullptr;
 rowkit::Connection *gMainConnection = nullptr;
 QString gServerName;
+QString gLocationServerName;
 QString gConnectionString;

@@ -30,6 +30,7 @@ extern rowkit::Connection *gCommonConnection;    // open only during a login or 
 extern rowkit::Connection *gSecurityConnection;  // open only during a login or a report-parameter read
 extern rowkit::Connection *gMainConnection;      // from the first successful login to shut-down
 extern QString gServerName;         // server of the main connection, shown in the caption
+extern QString gLocationServerName; // name of the chosen system location's server, shown in the caption
 // Describes the main connection without its password; OpenConnectionString()
 // of mdlKelvandar opens another connection from it.
 extern QString gConnectionString;

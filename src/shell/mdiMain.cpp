@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-QString gLocationServerName;
 
 std::function<void(mdiMain &)> mdiMain::ShowLoginFormHook;
 std::function<bool(mdiMain &, const QStringList &)> mdiMain::DirectLoginHook;

@@ -17,6 +17,8 @@
 //    (site identifier, menus, status bar). Returns whether the login
 //    succeeded. The login form is then never shown.
 
+#include "framework/Globals.h"
+
 #include <QDate>
 #include <QMainWindow>
 #include <QStringList>
@@ -26,10 +28,6 @@
 class QLabel;
 class QMdiArea;
 class QMenu;
-
-// The name of the chosen system location's server, shown in the caption;
-// set by the login.
-extern QString gLocationServerName;
 
 class mdiMain : public QMainWindow {
     Q_OBJECT
