@@ -1,0 +1,1 @@
+// the login authentication component
