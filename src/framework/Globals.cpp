@@ -6,6 +6,7 @@ int gKeyFieldMode = 1;
 int gUserID = 0;
 QString gUserName;
 bool gIsSuperUser = false;
+QString gPassword;
 Key gIdentifier;
 int gCompanyID = 0;
 QString gCompanyName;
@@ -20,3 +21,8 @@ rowkit::Connection *gMainConnection = nullptr;
 QString gServerName;
 QString gLocationServerName;
 QString gConnectionString;
+
+bool IsSuperUser(int userId)
+{
+    return userId == 55;
+}

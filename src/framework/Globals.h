@@ -17,6 +17,9 @@ extern int gKeyFieldMode;           // field mode of key columns: 0 for the supe
 extern int gUserID;
 extern QString gUserName;
 extern bool gIsSuperUser;           // user 55 holds every right
+// The password text of the logged-in user, kept for the re-selection of the
+// unit: the authentication component's encoded form, never the typed text.
+extern QString gPassword;
 extern Key gIdentifier;             // site identifier: the fraction of every new key
 extern int gCompanyID;
 extern QString gCompanyName;
@@ -24,6 +27,9 @@ extern Key gKelvandarSN;            // the current procurement unit
 extern QString gKelvandarName;
 extern Key gSystemLocationSN;       // the chosen system location; zero means none
 extern QString gCompanyNoArg;       // the company word of the command line, decoded
+
+// The one place that says who the super user is.
+bool IsSuperUser(int userId);
 
 // Connections
 extern rowkit::Connection *gCommonConnection;    // open only during a login or a rights refresh

@@ -1,5 +1,7 @@
 #include "framework/mdlPJ.h"
 
+#include "framework/CXDataView.h"
+
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 
@@ -96,6 +98,14 @@ void SelectAllText(QLineEdit *textBox)
 {
     if (textBox)
         textBox->setSelection(0, int(textBox->text().size()));
+}
+
+bool HasDataRows(CXDataView *view)
+{
+    if (!view || !view->DataView() || !view->Grid())
+        return false;
+    const rowkit::Grid *grid = view->Grid();
+    return grid->LoadedRows() > grid->FixedRows() + (view->EditInGrid() ? 1 : 0);
 }
 
 } // namespace mdlPJ

@@ -1,5 +1,8 @@
 #include "framework/mdlTemplate.h"
 
+#include "framework/CXDataView.h"
+#include "framework/CXViewer.h"
+
 #include "platform/rowkit/Prompts.h"
 
 #include <exception>
@@ -101,5 +104,19 @@ void SetLogFileName(const QString &path) { sys().LogFileName = path; }
 
 void LogStr(const QString &text) { sys().LogStr(text); }
 bool ShowError() { return sys().ShowError(); }
+
+CXDataView *NewXDataView(rowkit::Connection *connection, QObject *owner)
+{
+    auto *view = new CXDataView(owner);
+    view->Initialize(connection);
+    return view;
+}
+
+CXViewer *NewXViewer(rowkit::Connection *connection, QObject *owner)
+{
+    auto *viewer = new CXViewer(owner);
+    viewer->Initialize(connection);
+    return viewer;
+}
 
 } // namespace mdlTemplate

@@ -12,6 +12,13 @@
 #include <functional>
 #include <memory>
 
+class CXDataView;
+class CXViewer;
+class QObject;
+namespace rowkit {
+class Connection;
+}
+
 // The system object; null before CreateTemplate and after DoneTemplate.
 extern rowkit::CSystem *gTemplate;
 
@@ -53,5 +60,11 @@ void SetLogFileName(const QString &path);
 
 void LogStr(const QString &text);
 bool ShowError();
+
+// The factories of the data views and viewers every screen uses: a new
+// wrapper bound to the connection. `owner` (the screen) deletes it with
+// itself; Done ends its work earlier.
+CXDataView *NewXDataView(rowkit::Connection *connection, QObject *owner = nullptr);
+CXViewer *NewXViewer(rowkit::Connection *connection, QObject *owner = nullptr);
 
 } // namespace mdlTemplate

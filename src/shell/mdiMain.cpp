@@ -4,13 +4,21 @@
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/Prompts.h"
+#include "shell/AlertHost.h"
+#include "shell/MainMenu.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/mdlLog.h"
 #include "shell/mdlPublic.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -29,6 +37,8 @@ const QStringList StartUpMenus = {QStringLiteral("mnuExit"), QStringLiteral("mnu
 // an ignored word, server.
 constexpr int CommandLineSlots = 5;
 
+const QString DisabledMenuMessage = QStringLiteral("اين منو بصورت موقت غيرفعال شده است");
+
 void hideMenusExcept(const QList<QAction *> &actions, const QStringList &keep)
 {
     for (QAction *a : actions) {
@@ -37,6 +47,41 @@ void hideMenusExcept(const QList<QAction *> &actions, const QStringList &keep)
         if (a->menu())
             hideMenusExcept(a->menu()->actions(), keep);
     }
+}
+
+// A Windows file filter ("Excel (*.xls)|*.xls|All (*.*)|*.*") in Qt's form;
+// a filter without "|" is taken as Qt's already.
+QString qtFilter(const QString &filter)
+{
+    if (!filter.contains(u'|'))
+        return filter;
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts.at(i).trimmed();
+        // Qt reads the patterns from the last parentheses: drop those the
+        // description shows and put the real ones there.
+        if (description.endsWith(u')')) {
+            const qsizetype open = description.lastIndexOf(u'(');
+            if (open >= 0)
+                description = description.left(open).trimmed();
+        }
+        QString patterns = parts.at(i + 1).trimmed();
+        patterns.replace(u';', u' ');
+        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        out << description + QStringLiteral(" (") + patterns + u')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString withDefaultExtension(const QString &fileName, const QString &defaultExt)
+{
+    QString ext = defaultExt.trimmed();
+    while (ext.startsWith(u'.'))
+        ext.remove(0, 1);
+    if (fileName.isEmpty() || ext.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    return fileName + u'.' + ext;
 }
 
 } // namespace
@@ -51,20 +96,18 @@ mdiMain::mdiMain(QWidget *parent)
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
 
-    mnuSystemManage = newMenu(QStringLiteral("mnuSystemManage"), QStringLiteral("مديريت سيستم"));
-    mnuLogin = newItem(mnuSystemManage, QStringLiteral("mnuLogin"), QStringLiteral("ورود كاربر"));
-    mnuExit = menuBar()->addAction(QStringLiteral("خروج"));
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
-    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    MainMenu::Build(menuBar());
+    mnuSystemManage = findChild<QMenu *>(QStringLiteral("mnuSystemManage"));
+    mnuLogin = menuControl(QStringLiteral("mnuLogin"));
+    mnuExit = menuControl(QStringLiteral("mnuExit"));
+    connectMenus();
+    ApplyScreenRegistry();
 
     for (const char *key : {"CurrentUser", "CurrentStation", "Alert", "Date", "Version"})
         addPanel(QString::fromLatin1(key));
+    panel(QStringLiteral("Alert"))->setMinimumWidth(60);   // room to click on
 
-    tmrFirstForm.setObjectName(QStringLiteral("tmrFirstForm"));
-    tmrFirstForm.setSingleShot(true);
-    tmrFirstForm.setInterval(100);
-    connect(&tmrFirstForm, &QTimer::timeout, this, &mdiMain::ShowLoginForm);
-    tmrFirstForm.start();
+    setUpTimers();
 }
 
 mdiMain::~mdiMain()
@@ -75,25 +118,51 @@ mdiMain::~mdiMain()
 
 mdiMain *mdiMain::instance() { return g_instance; }
 
-QMenu *mdiMain::newMenu(const QString &name, const QString &caption)
+QAction *mdiMain::menuControl(const QString &name) const
 {
-    QMenu *menu = menuBar()->addMenu(caption);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    return menu;
+    return menuBar()->findChild<QAction *>(name);
 }
 
-QAction *mdiMain::newItem(QMenu *menu, const QString &name, const QString &caption)
+void mdiMain::connectMenus()
 {
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
+    for (const MainMenu::Entry &e : MainMenu::Entries()) {
+        QAction *a = menuControl(e.name);
+        if (!a || e.kind != MainMenu::Kind::Item || e.form.isEmpty())
+            continue;
+        const QString name = e.name;
+        connect(a, &QAction::triggered, this, [this, name] { OpenScreen(name); });
+    }
+    const auto on = [this](const char *name, void (mdiMain::*slot)()) {
+        connect(menuControl(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+    };
+    on("mnuLogin", &mdiMain::mnuLoginClicked);
+    on("mnuChangePassword", &mdiMain::mnuChangePasswordClicked);
+    on("mnuRefreshAccess", &mdiMain::ReloadAccess);
+    on("mnuMakeini", &mdiMain::mnuMakeiniClicked);
+    on("mnuSelectCurrentSystem", &mdiMain::SelectKelvandar);
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+}
+
+void mdiMain::ApplyScreenRegistry()
+{
+    for (const MainMenu::Entry &e : MainMenu::Entries()) {
+        if (e.form.isEmpty())
+            continue;
+        if (QAction *a = menuControl(e.name))
+            a->setEnabled(ScreenRegistry::has(e.name));
+    }
+}
+
+QWidget *mdiMain::OpenScreen(const QString &menuItem)
+{
+    return ScreenRegistry::open(menuItem, m_mdiArea);
 }
 
 void mdiMain::addPanel(const QString &key)
 {
     auto *label = new QLabel(this);
     label->setObjectName(key);
+    label->installEventFilter(this);
     statusBar()->addWidget(label);
     m_panels << label;
 }
@@ -104,6 +173,27 @@ QLabel *mdiMain::panel(const QString &key) const
         if (l->objectName() == key)
             return l;
     return nullptr;
+}
+
+bool mdiMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (QLabel *l : m_panels)
+            if (l == watched)
+                StatusBarPanelClick(l->objectName());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void mdiMain::StatusBarPanelClick(const QString &key)
+{
+    if (key == u"Alert")
+        AlertHost::Load(m_mdiArea, false);
+}
+
+void mdiMain::LoadAlerts()
+{
+    AlertHost::Load(m_mdiArea, true);
 }
 
 void mdiMain::Load(const QString &commandLine)
@@ -135,6 +225,7 @@ void mdiMain::ShowLoginForm()
 void mdiMain::DisableMenus()
 {
     hideMenusExcept(menuBar()->actions(), StartUpMenus);
+    ApplyScreenRegistry();
     NewUserInfo();
 }
 
@@ -151,6 +242,41 @@ void mdiMain::NewUserInfo()
                    + gServerName + u'\'');
 }
 
+void mdiMain::mnuChangePasswordClicked()
+{
+    mdlTemplate::MsgBox(DisabledMenuMessage,
+                        rowkit::Prompts::Exclamation | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
+                        QStringLiteral("توجه"));
+}
+
+void mdiMain::mnuMakeiniClicked()
+{
+    const int answer = mdlTemplate::MsgBox(QStringLiteral("آيا ميخواهيد فايل تنظيمي بسازيد؟"), rowkit::Prompts::YesNo,
+                                           QStringLiteral("ساخت ini"));
+    if (answer != rowkit::Prompts::IdYes || !gMainConnection)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    gMainConnection->SaveAllIniData();
+    QApplication::restoreOverrideCursor();
+}
+
+QString mdiMain::GetFileName_PJ(const QString &filter, const QString &defaultExt, bool open)
+{
+    const QString qt = qtFilter(filter);
+    const QString chosen = open ? rowkit::Prompts::openFileName(QString(), qt, m_fileNamePJ, this)
+                                : rowkit::Prompts::saveFileName(QString(), qt, m_fileNamePJ, this);
+    m_fileNamePJ = withDefaultExtension(chosen, defaultExt);
+    return m_fileNamePJ;
+}
+
+QString mdiMain::GetFileName_MM(const QString &filter, const QString &defaultExt, bool open, const QString &fileName)
+{
+    const QString qt = qtFilter(filter);
+    const QString chosen = open ? rowkit::Prompts::openFileName(QString(), qt, fileName, this)
+                                : rowkit::Prompts::saveFileName(QString(), qt, fileName, this);
+    return withDefaultExtension(chosen, defaultExt);
+}
+
 void mdiMain::closeEvent(QCloseEvent *event)
 {
     // The screens close first, each through its own unload; one that refuses
@@ -162,6 +288,7 @@ void mdiMain::closeEvent(QCloseEvent *event)
     }
     if (!m_unloaded) {
         m_unloaded = true;
+        tmrCheckDate.stop();
         if (gMainConnection)
             mdlLog::WriteLog(QStringLiteral("Logout"), 0, -1, objectName(), windowTitle());
         mdlTemplate::DoneTemplate();

@@ -1,11 +1,13 @@
 #pragma once
 // The main window: the frame every screen opens in (a QMdiArea), the menu
-// bar, the status bar and the first-form timer. Right to left.
+// bar with the whole menu tree (MainMenu), the status bar, the two file
+// dialogs the screens borrow and the timers. Right to left.
 //
 // Before login only three menu controls are visible: "مديريت سيستم"
 // (mnuSystemManage) with its item "ورود كاربر" (mnuLogin), and "خروج"
 // (mnuExit). Every menu control carries its access-item name as its object
-// name; DisableMenus hides every other one.
+// name; DisableMenus hides every other one. An item whose screen is not
+// registered (ScreenRegistry) stays disabled whatever the rights say.
 //
 // Login is not part of this window. Two hooks, filled in by the login, say
 // what happens; with no hook nothing happens:
@@ -16,14 +18,21 @@
 //    two or more; it logs in and, on success, does the after-login work
 //    (site identifier, menus, status bar). Returns whether the login
 //    succeeded. The login form is then never shown.
+//
+// The clock: the workstation's clock is never set. The date check keeps the
+// offset of the program's clock (os::Clock) to the database server's time,
+// so the program's today and time of day follow the server.
 
+#include "db/Key.h"
 #include "framework/Globals.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMdiArea;
@@ -34,6 +43,10 @@ class mdiMain : public QMainWindow {
 public:
     static std::function<void(mdiMain &)> ShowLoginFormHook;
     static std::function<bool(mdiMain &, const QStringList &words)> DirectLoginHook;
+    // Ends the program at once, without the orderly unload (the date check
+    // and an unreadable server clock). By default the process exits; tests
+    // replace it. An empty function restores the default.
+    static std::function<void()> EndProgramHook;
 
     explicit mdiMain(QWidget *parent = nullptr);
     ~mdiMain() override;
@@ -50,6 +63,49 @@ public:
     // Refills the status bar and the caption.
     void NewUserInfo();
 
+    // Login side (defined with the login): the current procurement unit from
+    // the site identifier, the after-login work, the menus by the user's
+    // rights, the re-selection of the unit ("انتخاب كلوندار"), the refresh of
+    // the rights ("بازخواني دسترسي", also the handler of tmrRefreshAccess)
+    // and the item "ورود كاربر".
+    Key GetSystemSN();
+    void After_Login();
+    void EnableMenus();
+    void SelectKelvandar();
+    void ReloadAccess();
+    void mnuLoginClicked();
+
+    // Disables every menu item whose screen is not registered (visibility is
+    // left to the rights). Run when the menus are built and by DisableMenus.
+    void ApplyScreenRegistry();
+    // A menu control by its name (a menu's action for a menu), or nullptr.
+    QAction *menuControl(const QString &name) const;
+    // Opens the screen of a menu item, as its click does.
+    QWidget *OpenScreen(const QString &menuItem);
+
+    // Alerts: loads every registered alert screen (at login); one that finds
+    // nothing is unloaded again.
+    void LoadAlerts();
+    // A click on a status-bar panel, by the panel's key: "Alert" shows the
+    // alert screens again (an open one is brought forward); others nothing.
+    void StatusBarPanelClick(const QString &key);
+
+    // The server clock. Init_Rst_DateTime checks that the server's time can
+    // be read on the main connection; when it cannot, it shows
+    // "خطا در تنظيم اوليه تاريخ و ساعت" and ends the program. Run by
+    // After_Login before the date check is enabled.
+    void Init_Rst_DateTime();
+    // The date check (the handler of tmrCheckDate; After_Login also runs it
+    // once right after enabling the timer).
+    void tmrCheckDate_Timer();
+
+    // The two file dialogs the screens borrow. The filter is the Windows form
+    // ("Excel (*.xls)|*.xls|All (*.*)|*.*") or Qt's; the default extension is
+    // added to a name given without one. Open dialog when `open`, save
+    // dialog otherwise. Empty when cancelled.
+    QString GetFileName_PJ(const QString &filter, const QString &defaultExt, bool open);
+    QString GetFileName_MM(const QString &filter, const QString &defaultExt, bool open, const QString &fileName);
+
     QMdiArea *mdiArea() const { return m_mdiArea; }
     // A status-bar panel by its key ("CurrentUser", "CurrentStation",
     // "Alert", "Date", "Version").
@@ -60,6 +116,14 @@ public:
     void SetLoginDate(const QDate &date) { m_loginDate = date; }
 
     QTimer tmrFirstForm;
+    // The date check, every 16 s; enabled at login.
+    QTimer tmrCheckDate;
+    // The rights refresh, every 30 s; starts disabled.
+    QTimer tmrRefreshAccess;
+    // The alert timers; both start disabled.
+    QTimer TimerAlertGharardad;
+    QTimer tmrDarkhastAlert;
+
     QMenu *mnuSystemManage = nullptr;
     QAction *mnuLogin = nullptr;
     QAction *mnuExit = nullptr;
@@ -70,14 +134,23 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QMenu *newMenu(const QString &name, const QString &caption);
-    QAction *newItem(QMenu *menu, const QString &name, const QString &caption);
+    void connectMenus();
+    void setUpTimers();
     void addPanel(const QString &key);
+    void mnuChangePasswordClicked();
+    void mnuMakeiniClicked();
+    void endProgram(const QString &message, const QString &title);
+    // The server's time now, or nothing when it cannot be read.
+    std::optional<QDateTime> serverTime() const;
+    // Makes the program's clock show `server` now.
+    void followServer(const QDateTime &server);
 
     QMdiArea *m_mdiArea = nullptr;
     QList<QLabel *> m_panels;
     QDate m_loginDate;
+    QString m_fileNamePJ;     // what the first dialog showed last
     bool m_unloaded = false;
 };

@@ -1,7 +1,9 @@
 #include "shell/mdlMain.h"
 
+#include "framework/CXInterface.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
+#include "framework/frmFilter.h"
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
@@ -101,6 +103,9 @@ int Main(int argc, char **argv)
 
     if (!mdlTemplate::CreateTemplate(&error))
         return fail(error);
+    // The command bars' look and the saved-filter form of every data view.
+    CXInterface::Install();
+    frmFilter::Install();
     mdlTemplate::SetDateFormat(0);
     Date_Module::InitDateTables();
     gKeyFieldMode = 1;

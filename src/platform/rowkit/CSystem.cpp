@@ -4,6 +4,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/SiteSettings.h"
 #include "platform/rowkit/Connection.h"
+#include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Prompts.h"
 
 #include <QCryptographicHash>
@@ -146,6 +147,11 @@ Connection *CSystem::NewConnection(const QString &server, const QString &databas
                                    const QString &password) const
 {
     return new Connection(server, database, login, password);
+}
+
+DateCtrl *CSystem::NewDateCtrl(QLineEdit *textBox, QObject *parent) const
+{
+    return new DateCtrl(textBox, parent);
 }
 
 bool CSystem::ShowError()

@@ -22,9 +22,13 @@
 #include <QString>
 #include <QVariant>
 
+class QLineEdit;
+class QObject;
+
 namespace rowkit {
 
 class Connection;
+class DateCtrl;
 
 class CSystem {
 public:
@@ -61,6 +65,10 @@ public:
     // A new, unopened connection (see Connection); the caller owns it.
     Connection *NewConnection(const QString &server, const QString &database, const QString &login,
                               const QString &password) const;
+
+    // A new date control over the text box (see DateCtrl); owned by the
+    // caller, or by `parent` when one is given.
+    DateCtrl *NewDateCtrl(QLineEdit *textBox = nullptr, QObject *parent = nullptr) const;
 
     // The error kept by the last failing library operation.
     QString LastError() const { return m_lastError; }

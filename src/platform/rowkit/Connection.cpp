@@ -73,6 +73,13 @@ QString Connection::FieldCaption(const QString &table, const QString &column) co
     return m_captions.value(c);
 }
 
+bool Connection::HasFieldCaption(const QString &table, const QString &column) const
+{
+    const QString t = table.section(u'.', -1).toLower();
+    const QString c = column.toLower();
+    return (!t.isEmpty() && m_captions.contains(t + u'.' + c)) || m_captions.contains(c);
+}
+
 void Connection::DefineDatabaseOfTables(const QString &prefix, const QString &tables)
 {
     // "Anbar.." and "Anbar.dbo." both name the database Anbar.

@@ -60,6 +60,9 @@ public:
     // Field dictionary: the caption of a column ("tDarkhast.Tozih" or "Tozih").
     void DefineField(const QString &column, const QString &caption);
     QString FieldCaption(const QString &table, const QString &column) const;
+    // Whether the dictionary defines the column at all (its caption may be
+    // empty on purpose: keys and links show no caption).
+    bool HasFieldCaption(const QString &table, const QString &column) const;
     // Tables of other databases: DefineDatabaseOfTables("Anbar..", "aKala, aAnbar").
     void DefineDatabaseOfTables(const QString &prefix, const QString &tables);
     // "aKala" -> "Anbar.aKala" when defined, else the name unchanged.

@@ -1,0 +1,117 @@
+#include "db/Cursor.h"
+#include "db/Database.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QString errorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+
+// SQLite reports a declared type Qt does not know (SMALLINT, BIGINT,
+// VARCHAR(100)) as text: the column's type by SQLite's own affinity rules.
+QMetaType sqliteDeclaredType(const QSqlQuery &q, int column, QMetaType fallback)
+{
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return fallback;
+    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
+    if (!stmt)
+        return fallback;
+    const char *declared = sqlite3_column_decltype(stmt, column);
+    if (!declared)
+        return fallback;
+    const QByteArray t = QByteArray(declared).toUpper();
+    if (t.contains("INT"))
+        return QMetaType::fromType<qlonglong>();
+    if (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT"))
+        return QMetaType::fromType<QString>();
+    if (t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB") || t.contains("NUM") || t.contains("DEC"))
+        return QMetaType::fromType<double>();
+    return fallback;
+}
+
+} // namespace
+
+struct Cursor::Private {
+    explicit Private(QSqlDatabase &db) : query(db) {}
+    QSqlQuery query;
+    QList<QMetaType> types;
+};
+
+Cursor::Cursor(Database &db, const QString &sql, const QVariantList &params)
+    : d(new Private(db.handle()))
+{
+    QSqlQuery &q = d->query;
+    q.setForwardOnly(db.engine() == Engine::SQLite);
+    if (!q.prepare(sql))
+        throw DbError(errorText(q.lastError()));
+    for (const QVariant &p : params)
+        q.addBindValue(db.toSqlValue(p));
+    if (!q.exec())
+        throw DbError(errorText(q.lastError()));
+    const QSqlRecord rec = q.record();
+    const bool sqlite = db.engine() == Engine::SQLite;
+    for (int i = 0; i < rec.count(); ++i) {
+        m_columns << rec.fieldName(i);
+        d->types << (sqlite ? sqliteDeclaredType(q, i, rec.field(i).metaType()) : rec.field(i).metaType());
+    }
+    if (!q.isSelect())
+        m_atEnd = true;
+}
+
+Cursor::~Cursor() = default;
+
+QMetaType Cursor::columnType(int column) const
+{
+    return column >= 0 && column < d->types.size() ? d->types.at(column) : QMetaType();
+}
+
+int Cursor::fetch(int count, QList<QVariantList> &rows)
+{
+    if (m_atEnd)
+        return 0;
+    QSqlQuery &q = d->query;
+    const int n = int(m_columns.size());
+    int read = 0;
+    while (read < count) {
+        if (!q.next()) {
+            m_atEnd = true;
+            if (q.lastError().isValid())
+                throw DbError(errorText(q.lastError()));
+            break;
+        }
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << q.value(i);
+        rows.append(std::move(row));
+        ++read;
+    }
+    if (m_atEnd)
+        q.finish();
+    return read;
+}
+
+void Cursor::close()
+{
+    d->query.finish();
+    d->query.clear();
+    m_atEnd = true;
+}
+
+} // namespace db

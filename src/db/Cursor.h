@@ -1,0 +1,55 @@
+#pragma once
+// A forward-only read over a query's rows, for lists that load their rows a
+// batch at a time. The query runs at once; rows are read as they are asked
+// for. Values come as the engine gives them (RecordSet's conventions): the
+// caller normalises keys and decimals. Failures throw DbError.
+//
+// The cursor uses its database's connection: the database must outlive it
+// (close() releases the query early). Other statements may run on the same
+// connection between two fetches.
+//
+// SQLite steps the statement as rows are asked for. On PostgreSQL the
+// client library receives the query's result whole (a row-by-row read would
+// be lost as soon as another statement runs on the connection, and a server
+// cursor cannot take bound values); the rows are still converted only as
+// they are asked for.
+
+#include "db/DbError.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+namespace db {
+
+class Database;
+
+class Cursor {
+public:
+    Cursor(Database &db, const QString &sql, const QVariantList &params = {});
+    ~Cursor();
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    // Result column names as the engine reports them.
+    const QStringList &columns() const { return m_columns; }
+    // The engine's type of a column (Double for NUMERIC and REAL columns,
+    // Int/LongLong for integers, QString for text; SQLite reports the type of
+    // an expression column from its first value).
+    QMetaType columnType(int column) const;
+    bool atEnd() const { return m_atEnd; }
+
+    // Appends up to `count` rows to `rows`; returns how many were read.
+    int fetch(int count, QList<QVariantList> &rows);
+    void close();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+    QStringList m_columns;
+    bool m_atEnd = false;
+};
+
+} // namespace db

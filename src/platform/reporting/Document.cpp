@@ -1,0 +1,119 @@
+#include "platform/reporting/Document.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+
+namespace reporting {
+
+namespace {
+
+constexpr quint32 Magic = 0x4B52444Fu;   // "KRDO"
+constexpr quint16 Version = 1;
+
+QDataStream &operator<<(QDataStream &s, const TextStyle &t)
+{
+    return s << t.family << t.pointSize << t.bold << t.italic << t.underline << t.color << t.background
+             << quint8(t.align) << quint8(t.valign) << t.wrap;
+}
+
+QDataStream &operator>>(QDataStream &s, TextStyle &t)
+{
+    quint8 align = 0, valign = 0;
+    s >> t.family >> t.pointSize >> t.bold >> t.italic >> t.underline >> t.color >> t.background >> align >> valign
+        >> t.wrap;
+    t.align = Align(align);
+    t.valign = VAlign(valign);
+    return s;
+}
+
+QDataStream &operator<<(QDataStream &s, const PageItem &i)
+{
+    return s << quint8(i.kind) << i.rect << i.text << i.style << int(i.alignment) << int(i.direction) << i.border
+             << i.penWidth << i.penColor << i.fill << i.image;
+}
+
+QDataStream &operator>>(QDataStream &s, PageItem &i)
+{
+    quint8 kind = 0;
+    int alignment = 0, direction = 0;
+    s >> kind >> i.rect >> i.text >> i.style >> alignment >> direction >> i.border >> i.penWidth >> i.penColor >> i.fill
+        >> i.image;
+    i.kind = PageItem::Kind(kind);
+    i.alignment = Qt::Alignment(alignment);
+    i.direction = Qt::LayoutDirection(direction);
+    return s;
+}
+
+} // namespace
+
+bool Document::save(const QString &path, QString *error) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QDataStream s(&file);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << Magic << Version << title << page.paperSize << page.customSize << int(page.orientation) << page.marginLeft
+      << page.marginTop << page.marginRight << page.marginBottom << qint32(pages.size());
+    for (const Page &p : pages) {
+        s << qint32(p.items.size());
+        for (const PageItem &i : p.items)
+            s << i;
+    }
+    if (s.status() != QDataStream::Ok || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool Document::load(const QString &path, Document &document, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QDataStream s(&file);
+    s.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint16 version = 0;
+    s >> magic >> version;
+    if (magic != Magic || version != Version) {
+        if (error)
+            *error = QStringLiteral("not a report page file");
+        return false;
+    }
+    Document d;
+    int orientation = 1;
+    qint32 pageCount = 0;
+    s >> d.title >> d.page.paperSize >> d.page.customSize >> orientation >> d.page.marginLeft >> d.page.marginTop
+        >> d.page.marginRight >> d.page.marginBottom >> pageCount;
+    d.page.orientation = Orientation(orientation);
+    for (qint32 p = 0; p < pageCount && s.status() == QDataStream::Ok; ++p) {
+        qint32 itemCount = 0;
+        s >> itemCount;
+        Page page;
+        for (qint32 i = 0; i < itemCount && s.status() == QDataStream::Ok; ++i) {
+            PageItem item;
+            s >> item;
+            page.items.append(item);
+        }
+        d.pages.append(page);
+    }
+    if (s.status() != QDataStream::Ok) {
+        if (error)
+            *error = QStringLiteral("the page file is damaged");
+        return false;
+    }
+    document = std::move(d);
+    return true;
+}
+
+} // namespace reporting

@@ -1,0 +1,55 @@
+#pragma once
+// A rendered report: its pages, each a list of items placed in twips on
+// the sheet. The preview, the printer and every export draw or read these
+// pages; the layout is not needed any more.
+
+#include "platform/reporting/PageSetup.h"
+#include "platform/reporting/TextStyle.h"
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+namespace reporting {
+
+struct PageItem {
+    enum class Kind : quint8 { Text, Line, Box, Image };
+    Kind kind = Kind::Text;
+    QRectF rect;                  // on the sheet, twips; a line runs from topLeft to bottomRight
+    QString text;
+    TextStyle style;
+    Qt::Alignment alignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;   // absolute
+    Qt::LayoutDirection direction = Qt::RightToLeft;
+    bool border = false;          // text: a frame around it
+    double penWidth = 10;
+    QColor penColor = Qt::black;
+    QColor fill;
+    QImage image;
+
+    friend bool operator==(const PageItem &, const PageItem &) = default;
+};
+
+struct Page {
+    QList<PageItem> items;
+};
+
+struct Document {
+    PageSetup page;
+    QString title;
+    QList<Page> pages;
+    // Columns that fields are bound to and the data did not have.
+    QStringList unknownColumns;
+    // The run was stopped before the last record.
+    bool stopped = false;
+
+    int pageCount() const { return int(pages.size()); }
+    QSizeF sheetTwips() const { return page.paperTwips(); }
+
+    // The page file: the rendered pages, to be loaded and shown again.
+    bool save(const QString &path, QString *error = nullptr) const;
+    static bool load(const QString &path, Document &document, QString *error = nullptr);
+};
+
+} // namespace reporting

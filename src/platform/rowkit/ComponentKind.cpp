@@ -1,0 +1,58 @@
+#include "platform/rowkit/ComponentKind.h"
+
+#include <QRegularExpression>
+
+namespace rowkit {
+
+std::optional<ComponentKind> ComponentKind::parse(const QString &input, QString *error)
+{
+    ComponentKind k;
+    QString t = input.trimmed();
+
+    // "<Disabled>" in any case, with or without a blank before it, and the
+    // spelling "<> Disabled".
+    static const QRegularExpression disabledRe(QStringLiteral("\\s*<\\s*>?\\s*disabled\\s*>?\\s*$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const auto dm = disabledRe.match(t);
+    if (dm.hasMatch()) {
+        k.disabled = true;
+        t = t.left(dm.capturedStart()).trimmed();
+        if (t.isEmpty()) {
+            k.type = TextBox;
+            return k;
+        }
+    }
+    if (t.isEmpty())
+        return k;
+
+    static const QRegularExpression re(QStringLiteral("^([A-Za-z]+)\\s*(?:\\((.*)\\))?$"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(t);
+    if (!m.hasMatch()) {
+        if (error)
+            *error = QStringLiteral("unknown component kind: %1").arg(input);
+        return std::nullopt;
+    }
+    const QString name = m.captured(1).toLower();
+    const bool hasList = m.capturedStart(2) >= 0;
+    const QString list = m.captured(2);
+    if (name == QLatin1String("textbox") && !hasList) {
+        k.type = TextBox;
+    } else if (name == QLatin1String("datacombo") && !hasList) {
+        k.type = DataCombo;
+    } else if (name == QLatin1String("checkbox")) {
+        k.type = CheckBox;
+        k.caption = list.trimmed();
+    } else if (name == QLatin1String("frame") && hasList) {
+        k.type = Frame;
+        for (const QString &o : list.split(u','))
+            k.options << o.trimmed();
+    } else {
+        if (error)
+            *error = QStringLiteral("unknown component kind: %1").arg(input);
+        return std::nullopt;
+    }
+    return k;
+}
+
+} // namespace rowkit

@@ -1,0 +1,393 @@
+#include "platform/rowkit/RowModel.h"
+
+#include "db/Cursor.h"
+#include "db/Decimal.h"
+#include "db/JalaliCalendar.h"
+
+#include <QCollator>
+#include <algorithm>
+
+namespace rowkit {
+
+RowModel::RowModel(QObject *parent) : QAbstractTableModel(parent) {}
+RowModel::~RowModel() = default;
+
+void RowModel::setLayout(const QStringList &slotKeys, const QList<ValueKind> &kinds, const QList<ColumnDef> &columns)
+{
+    beginResetModel();
+    m_cursor.reset();
+    m_rows.clear();
+    m_slotKeys = slotKeys;
+    m_kinds = kinds;
+    m_kinds.resize(slotKeys.size(), ValueKind::Other);
+    m_columns = columns;
+    endResetModel();
+}
+
+ValueKind RowModel::slotKind(int slot) const
+{
+    return slot >= 0 && slot < m_kinds.size() ? m_kinds.at(slot) : ValueKind::Other;
+}
+
+void RowModel::setSlotKind(int slot, ValueKind kind)
+{
+    if (slot >= 0 && slot < m_kinds.size())
+        m_kinds[slot] = kind;
+}
+
+int RowModel::slotOf(const QString &key) const
+{
+    for (int i = 0; i < m_slotKeys.size(); ++i) {
+        if (m_slotKeys.at(i).compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int RowModel::columnOf(const QString &key) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).key.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void RowModel::setCaption(int column, const QString &caption)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QVariantList RowModel::normalised(const QVariantList &raw) const
+{
+    QVariantList out;
+    out.reserve(m_slotKeys.size());
+    for (int i = 0; i < m_slotKeys.size(); ++i)
+        out << normalise(i < raw.size() ? raw.at(i) : QVariant(), slotKind(i));
+    return out;
+}
+
+void RowModel::start(std::unique_ptr<db::Cursor> cursor, int firstBatch)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_cursor = std::move(cursor);
+    for (int i = 0; i < m_slotKeys.size() && i < m_cursor->columns().size(); ++i) {
+        if (m_kinds.at(i) == ValueKind::Other)
+            m_kinds[i] = valueKindOf(m_slotKeys.at(i), m_cursor->columnType(i));
+    }
+    QString error;
+    try {
+        QList<QVariantList> raw;
+        m_cursor->fetch(firstBatch, raw);
+        m_rows.reserve(raw.size());
+        for (const QVariantList &r : raw)
+            m_rows.append(normalised(r));
+    } catch (const std::exception &e) {
+        m_cursor.reset();
+        error = QString::fromUtf8(e.what());
+    }
+    if (m_cursor && m_cursor->atEnd())
+        m_cursor.reset();
+    endResetModel();
+    if (!error.isEmpty() && errorHandler)
+        errorHandler(error);
+}
+
+void RowModel::setRows(const QList<QVariantList> &rows)
+{
+    beginResetModel();
+    m_cursor.reset();
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (const QVariantList &r : rows)
+        m_rows.append(normalised(r));
+    endResetModel();
+}
+
+void RowModel::clear()
+{
+    beginResetModel();
+    m_cursor.reset();
+    m_rows.clear();
+    endResetModel();
+}
+
+bool RowModel::atEnd() const
+{
+    return !m_cursor;
+}
+
+bool RowModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_cursor != nullptr;
+}
+
+int RowModel::readBatch(int count)
+{
+    if (!m_cursor)
+        return 0;
+    QList<QVariantList> raw;
+    QString error;
+    try {
+        m_cursor->fetch(count, raw);
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+        m_cursor.reset();
+    }
+    if (m_cursor && m_cursor->atEnd())
+        m_cursor.reset();
+    if (!raw.isEmpty()) {
+        const int first = int(m_rows.size());
+        beginInsertRows(QModelIndex(), first, first + int(raw.size()) - 1);
+        for (const QVariantList &r : raw)
+            m_rows.append(normalised(r));
+        endInsertRows();
+    }
+    if (!error.isEmpty() && errorHandler)
+        errorHandler(error);
+    return int(raw.size());
+}
+
+void RowModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        readBatch(m_batch);
+}
+
+void RowModel::fetchAll()
+{
+    while (m_cursor)
+        readBatch(std::max(m_batch, 4096));
+}
+
+void RowModel::setTrailingLine(bool on)
+{
+    if (on == m_trailing)
+        return;
+    const int row = int(m_rows.size());
+    if (on) {
+        beginInsertRows(QModelIndex(), row, row);
+        m_trailing = true;
+        endInsertRows();
+    } else {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_trailing = false;
+        endRemoveRows();
+    }
+}
+
+QVariant RowModel::value(int row, int slot) const
+{
+    if (row < 0 || row >= m_rows.size() || slot < 0 || slot >= m_slotKeys.size())
+        return {};
+    return m_rows.at(row).value(slot);
+}
+
+void RowModel::setValue(int row, int slot, const QVariant &value)
+{
+    if (row < 0 || row >= m_rows.size() || slot < 0 || slot >= m_slotKeys.size())
+        return;
+    m_rows[row][slot] = normalise(value, slotKind(slot));
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns.at(c).slot == slot)
+            emit dataChanged(index(row, c), index(row, c));
+    }
+}
+
+QVariantList RowModel::rowValues(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return QVariantList(m_slotKeys.size());
+    return m_rows.at(row);
+}
+
+void RowModel::setRowValues(int row, const QVariantList &values)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row] = normalised(values);
+    if (!m_columns.isEmpty())
+        emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+}
+
+void RowModel::insertDataRow(int row, const QVariantList &values)
+{
+    row = std::clamp(row, 0, int(m_rows.size()));
+    beginInsertRows(QModelIndex(), row, row);
+    m_rows.insert(row, normalised(values));
+    endInsertRows();
+}
+
+void RowModel::removeDataRow(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+}
+
+QString RowModel::displayText(int row, int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    const ColumnDef &c = m_columns.at(column);
+    const QVariant v = value(row, c.slot);
+    switch (c.display) {
+    case ColumnDef::Plain:
+        return valueText(v);
+    case ColumnDef::JalaliDate:
+        return jalali::toSlash(valueText(v));
+    case ColumnDef::Option: {
+        if (isEmptyValue(v))
+            return {};
+        const auto d = toDecimal(v);
+        if (d) {
+            const qint64 i = d->wholePart() - c.optionBase;
+            if (i >= 0 && i < c.options.size())
+                return c.options.at(int(i));
+        }
+        return valueText(v);
+    }
+    case ColumnDef::Check:
+        return {};
+    }
+    return {};
+}
+
+int RowModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size()) + (m_trailing ? 1 : 0);
+}
+
+int RowModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant RowModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.column() >= m_columns.size())
+        return {};
+    const int row = index.row();
+    if (row >= m_rows.size())
+        return {};   // the entry line is empty
+    const ColumnDef &c = m_columns.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (c.display == ColumnDef::Check)
+            return {};
+        return displayText(row, index.column());
+    case ValueRole:
+        return value(row, c.slot);
+    case EditValueRole:
+        return value(row, c.editSlot >= 0 ? c.editSlot : c.slot);
+    case Qt::CheckStateRole:
+        if (c.display != ColumnDef::Check)
+            return {};
+        {
+            const auto d = toDecimal(value(row, c.slot));
+            return (d && !d->isZero()) ? Qt::Checked : Qt::Unchecked;
+        }
+    default:
+        return {};
+    }
+}
+
+bool RowModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !editHandler)
+        return false;
+    if (role == Qt::CheckStateRole) {
+        const bool on = value.toInt() == Qt::Checked;
+        return editHandler(index.row(), index.column(), QVariant::fromValue(qint64(on ? 1 : 0)));
+    }
+    if (role != Qt::EditRole)
+        return false;
+    return editHandler(index.row(), index.column(), value);
+}
+
+QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole)
+            return (m_trailing && section == m_rows.size()) ? QStringLiteral("*") : QString();
+        return {};
+    }
+    if (section < 0 || section >= m_columns.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_columns.at(section).caption;
+    if (role == KeyRole)
+        return m_columns.at(section).key;
+    return {};
+}
+
+bool RowModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return false;
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        m_columns[section].caption = value.toString();
+    else if (role == KeyRole)
+        m_columns[section].key = value.toString();
+    else
+        return false;
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+Qt::ItemFlags RowModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editableCheck && editableCheck(index.row(), index.column())) {
+        if (m_columns.at(index.column()).display == ColumnDef::Check)
+            f |= Qt::ItemIsUserCheckable;
+        else
+            f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+void RowModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    if (sortGuard && !sortGuard())
+        return;
+    fetchAll();
+    const int slot = m_columns.at(column).slot;
+    const ColumnDef::Display display = m_columns.at(column).display;
+    QCollator collator;
+    collator.setNumericMode(true);
+    emit layoutAboutToBeChanged();
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const QVariantList &a, const QVariantList &b) {
+        const QVariant &va = a.at(slot);
+        const QVariant &vb = b.at(slot);
+        int cmp = 0;
+        const bool an = isEmptyValue(va), bn = isEmptyValue(vb);
+        if (an || bn) {
+            cmp = an == bn ? 0 : (an ? -1 : 1);
+        } else {
+            const auto da = toDecimal(va);
+            const auto db = toDecimal(vb);
+            const ValueKind k = slotKind(slot);
+            if (display != ColumnDef::JalaliDate && da && db
+                && (k == ValueKind::Decimal || k == ValueKind::Key || k == ValueKind::Integer))
+                cmp = *da < *db ? -1 : (*da == *db ? 0 : 1);
+            else
+                cmp = collator.compare(valueText(va), valueText(vb));
+        }
+        return order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
+    });
+    emit layoutChanged();
+}
+
+} // namespace rowkit

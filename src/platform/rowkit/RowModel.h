@@ -1,0 +1,122 @@
+#pragma once
+// The rows of a data view or viewer. Each row keeps one value per result
+// column of the query (a "slot"), normalised when read (Values.h). The grid
+// columns are a list of ColumnDefs, each showing one slot: as it is, as a
+// Jalali date "yyyy/mm/dd", as the caption of an option, or as a check box.
+//
+// Rows load incrementally from a db::Cursor: start() reads the first batch,
+// canFetchMore/fetchMore read the next ones as the grid scrolls, fetchAll()
+// reads the rest. With a trailing line the model ends with one empty row
+// (the entry line of a view edited in the grid).
+//
+// Roles: DisplayRole the text shown; EditRole the text an editor starts
+// with; ValueRole the slot's value; CheckStateRole for check columns. The
+// horizontal header gives the caption (DisplayRole) and the column key
+// (Qt::UserRole). setData hands edits to the owner through editHandler.
+
+#include "platform/rowkit/Values.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+namespace db {
+class Cursor;
+}
+
+namespace rowkit {
+
+class RowModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int ValueRole = Qt::UserRole + 1;
+    // The value an editor of the cell edits (a data combo's key beside its
+    // shown text).
+    static constexpr int EditValueRole = Qt::UserRole + 2;
+    static constexpr int KeyRole = Qt::UserRole;
+
+    struct ColumnDef {
+        enum Display { Plain, JalaliDate, Option, Check };
+        QString key;
+        QString caption;
+        int slot = -1;
+        Display display = Plain;
+        QStringList options;     // Option: captions, the first worth optionBase
+        int optionBase = 0;
+        int editSlot = -1;       // the slot an edit of this column changes; -1: slot
+    };
+
+    explicit RowModel(QObject *parent = nullptr);
+    ~RowModel() override;
+
+    // Slots (result columns) and their kinds; grid columns. Resets the rows.
+    void setLayout(const QStringList &slotKeys, const QList<ValueKind> &kinds, const QList<ColumnDef> &columns);
+    const QList<ColumnDef> &columnDefs() const { return m_columns; }
+    const QStringList &slotKeys() const { return m_slotKeys; }
+    ValueKind slotKind(int slot) const;
+    void setSlotKind(int slot, ValueKind kind);
+    int slotOf(const QString &key) const;      // -1 when none (without regard to case)
+    int columnOf(const QString &key) const;    // grid column of a key; -1 when none
+    void setCaption(int column, const QString &caption);
+
+    // Loads from a cursor (the model takes it): the first `firstBatch` rows now.
+    void start(std::unique_ptr<db::Cursor> cursor, int firstBatch);
+    // Shows the given rows (already normalised or raw: they are normalised).
+    void setRows(const QList<QVariantList> &rows);
+    void clear();
+    void setBatchSize(int rows) { m_batch = rows > 0 ? rows : 256; }
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
+    void fetchAll();
+    bool atEnd() const;
+    // Called when reading more rows fails (the cursor is then closed).
+    std::function<void(const QString &message)> errorHandler;
+
+    // Data rows loaded (the trailing line not counted).
+    int dataRows() const { return int(m_rows.size()); }
+    bool trailingLine() const { return m_trailing; }
+    void setTrailingLine(bool on);
+    bool isTrailing(int row) const { return m_trailing && row == int(m_rows.size()); }
+
+    QVariant value(int row, int slot) const;
+    void setValue(int row, int slot, const QVariant &value);   // normalised to the slot's kind
+    QVariantList rowValues(int row) const;
+    void setRowValues(int row, const QVariantList &values);
+    void insertDataRow(int row, const QVariantList &values);
+    void removeDataRow(int row);
+    // The text a grid column shows for a row.
+    QString displayText(int row, int column) const;
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Whether a cell may be edited, and what an edit does (the owning view).
+    std::function<bool(int row, int column)> editableCheck;
+    std::function<bool(int row, int column, const QVariant &value)> editHandler;
+    // Asked before sorting; false refuses.
+    std::function<bool()> sortGuard;
+
+private:
+    QVariantList normalised(const QVariantList &raw) const;
+    int readBatch(int count);
+
+    QStringList m_slotKeys;
+    QList<ValueKind> m_kinds;
+    QList<ColumnDef> m_columns;
+    QList<QVariantList> m_rows;
+    std::unique_ptr<db::Cursor> m_cursor;
+    bool m_trailing = false;
+    int m_batch = 256;
+};
+
+} // namespace rowkit

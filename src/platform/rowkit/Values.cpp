@@ -1,0 +1,144 @@
+#include "platform/rowkit/Values.h"
+
+#include "db/Decimal.h"
+#include "db/Key.h"
+#include "db/NumberFormat.h"
+
+namespace rowkit {
+
+namespace {
+
+bool isKeyName(const QString &column)
+{
+    return column.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)
+        || column.endsWith(QLatin1String("ID"), Qt::CaseInsensitive);
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return v.metaType() == QMetaType::fromType<Key>() || v.metaType() == QMetaType::fromType<Decimal>();
+    }
+}
+
+} // namespace
+
+ValueKind valueKindOf(const QString &column, QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return isKeyName(column) ? ValueKind::Key : ValueKind::Decimal;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool:
+        return ValueKind::Integer;
+    case QMetaType::QString:
+        return ValueKind::Text;
+    default:
+        return ValueKind::Other;
+    }
+}
+
+QVariant normalise(const QVariant &raw, ValueKind kind)
+{
+    if (!raw.isValid() || raw.isNull())
+        return QVariant();
+    switch (kind) {
+    case ValueKind::Key:
+        if (const auto k = Key::fromVariant(raw))
+            return QVariant::fromValue(*k);
+        return raw;
+    case ValueKind::Decimal:
+        if (const auto d = Decimal::fromVariant(raw))
+            return QVariant::fromValue(*d);
+        return raw;
+    case ValueKind::Integer:
+        if (raw.metaType().id() == QMetaType::LongLong)
+            return raw;
+        if (const auto d = Decimal::fromVariant(raw))
+            return QVariant::fromValue(qint64(d->wholePart()));
+        return raw;
+    case ValueKind::Text:
+        if (raw.metaType().id() == QMetaType::QString)
+            return raw;
+        return QVariant(valueText(raw));
+    case ValueKind::Other:
+        break;
+    }
+    return raw;
+}
+
+std::optional<QVariant> fromUserText(const QString &text, ValueKind kind)
+{
+    const QString t = text.trimmed();
+    if (kind == ValueKind::Text || kind == ValueKind::Other)
+        return QVariant(text.isNull() ? QString::fromLatin1("") : text);
+    if (t.isEmpty())
+        return QVariant();
+    const auto d = NumberFormat::parseUserNumber(t);
+    if (!d)
+        return std::nullopt;
+    switch (kind) {
+    case ValueKind::Key:
+        return QVariant::fromValue(Key::fromUnits(d->units()));
+    case ValueKind::Decimal:
+        return QVariant::fromValue(*d);
+    case ValueKind::Integer:
+        return QVariant::fromValue(qint64(d->wholePart()));
+    default:
+        return QVariant(text);
+    }
+}
+
+QString valueText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.metaType() == QMetaType::fromType<Key>())
+        return v.value<Key>().toString();
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().toString();
+    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+        return Decimal::fromDouble(v.toDouble()).toString();
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return v.toString();
+}
+
+std::optional<Decimal> toDecimal(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Key>())
+        return Decimal::fromUnits(v.value<Key>().units());
+    return Decimal::fromVariant(v);
+}
+
+bool isEmptyValue(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    if (v.metaType().id() == QMetaType::QString)
+        return v.toString().trimmed().isEmpty();
+    return false;
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool an = !a.isValid() || a.isNull();
+    const bool bn = !b.isValid() || b.isNull();
+    if (an || bn)
+        return an && bn;
+    if (isNumber(a) || isNumber(b)) {
+        const auto da = toDecimal(a);
+        const auto db = toDecimal(b);
+        if (da && db)
+            return *da == *db;
+    }
+    return valueText(a) == valueText(b);
+}
+
+} // namespace rowkit

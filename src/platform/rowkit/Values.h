@@ -1,0 +1,36 @@
+#pragma once
+// Values as the data views keep them. What the engines return is normalised
+// once, when a row is read: NUMERIC and REAL columns named ...SN or ...ID
+// become Key, other NUMERIC and REAL columns Decimal (PostgreSQL gives them
+// as text, SQLite as double), integer columns qint64, the rest stays as read.
+
+#include "db/Decimal.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace rowkit {
+
+enum class ValueKind { Text, Integer, Decimal, Key, Other };
+
+// The kind of a result column from its name and the engine's type.
+ValueKind valueKindOf(const QString &column, QMetaType engineType);
+// A value as read from the engine, in the column's kind. Null stays null.
+QVariant normalise(const QVariant &raw, ValueKind kind);
+// A value typed by the user, in the column's kind; empty text gives null for
+// every kind but Text. nullopt when a number cannot be read.
+std::optional<QVariant> fromUserText(const QString &text, ValueKind kind);
+// The plain text of a value ("" for null; keys as "1.101", decimals without
+// trailing zeros).
+QString valueText(const QVariant &v);
+// Equality as the views need it: keys and decimals by their exact value,
+// numbers across types, null equal to null only.
+bool sameValue(const QVariant &a, const QVariant &b);
+bool isEmptyValue(const QVariant &v);
+// A number of any kind (Key included) as Decimal; nullopt for null and text
+// that is not a number.
+std::optional<Decimal> toDecimal(const QVariant &v);
+
+} // namespace rowkit

@@ -1,0 +1,78 @@
+#pragma once
+// The printed documents of the system and their layouts. Each subsystem
+// registers, from a static initialiser in its own folder:
+//  - the document query of a report name: SQL whose one `?` takes the
+//    document's key as a bound parameter;
+//  - its layouts, each for a report name and, where the choice depends on
+//    them, a procurement unit, a company and a variant (a text the report
+//    manager derives from settings, e.g. "Self" or "G" for cheque requests).
+//
+//   const bool registered = reports::ReportRegistry::instance().addLayout(
+//       {QStringLiteral("Darkhast"), Key::parse(u"1.101"), {}, {}, QStringLiteral("dsrDarkhastA4_"), makeLayout});
+//
+// A layout registered with a unit (or company) serves only that unit
+// (company); one without serves every unit (company). The most specific
+// registration wins: unit and company, then unit, then company, then
+// neither. The variant must be equal (empty matches empty only).
+
+#include "platform/reporting/Layout.h"
+
+#include "db/Key.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace reports {
+
+// What a layout may read while it is made: the main database and the login.
+struct ReportContext {
+    db::Database *database = nullptr;
+    Key unit;
+    QString unitName;
+    int company = 0;
+    QString companyName;
+    QString userName;
+};
+
+struct ReportDocument {
+    QString reportName;   // compared exactly, case included
+    QString sql;          // one '?' placeholder: the document's key
+};
+
+struct LayoutChoice {
+    QString reportName;
+    std::optional<Key> unit;
+    std::optional<int> company;
+    QString variant;
+    QString layoutName;
+    std::function<reporting::Layout(const ReportContext &)> make;
+    // The set-up mode the window gets (reportsetting::SetupReport).
+    int setupMode = 0;
+};
+
+class ReportRegistry {
+public:
+    // The registry the program's report manager uses.
+    static ReportRegistry &instance();
+
+    // Both return true, so that a static initialiser can keep the result.
+    // A second document of the same name replaces the first.
+    bool addDocument(ReportDocument document);
+    bool addLayout(LayoutChoice choice);
+
+    const ReportDocument *document(const QString &reportName) const;
+    // The layout for a print; nullptr when none fits.
+    const LayoutChoice *chooseLayout(const QString &reportName, Key unit, int company, const QString &variant) const;
+
+private:
+    QList<ReportDocument> m_documents;
+    QList<LayoutChoice> m_layouts;
+};
+
+} // namespace reports

@@ -1,0 +1,285 @@
+#include "reports/ReportWindow.h"
+
+#include "reports/reportsetting.h"
+
+#include "platform/reporting/PagePainter.h"
+#include "platform/reporting/ReportViewer.h"
+#include "platform/rowkit/Prompts.h"
+
+#include "db/Database.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+// Records laid out between two looks at the event loop.
+constexpr int RecordsPerStep = 200;
+
+const QString PrintTool = QStringLiteral("چاپ");
+const QString PreviousTool = QStringLiteral("قبلي");
+const QString NextTool = QStringLiteral("بعدي");
+
+} // namespace
+
+ReportWindow::ReportWindow(reporting::Layout layout, QWidget *parent) : QWidget(parent), m_layout(std::move(layout))
+{
+    setLayoutDirection(Qt::RightToLeft);
+    m_pages = std::make_shared<const reporting::Document>();
+    m_viewer = new reporting::ReportViewer(this);
+    m_stepTimer = new QTimer(this);
+    m_stepTimer->setInterval(0);
+    connect(m_stepTimer, &QTimer::timeout, this, &ReportWindow::runSteps);
+    buildToolbar();
+
+    m_status = new QLabel(this);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(m_toolbar);
+    box->addWidget(m_viewer, 1);
+    box->addWidget(m_status);
+    connect(m_viewer, &reporting::ReportViewer::currentPageChanged, this, &ReportWindow::updatePageLabel);
+    m_toolbarHandler = [](ReportWindow &w, const QString &tool) { reportsetting::ToolbarClick(w, tool); };
+    resize(900, 650);
+}
+
+ReportWindow::~ReportWindow() = default;
+
+void ReportWindow::buildToolbar()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(m_toolbar->addAction(PrintTool), &QAction::triggered, this, &ReportWindow::printPages);
+    connect(m_toolbar->addAction(PreviousTool), &QAction::triggered, this, [this] { m_viewer->previousPage(); });
+    connect(m_toolbar->addAction(NextTool), &QAction::triggered, this, [this] { m_viewer->nextPage(); });
+    m_zoom = new QComboBox(m_toolbar);
+    m_zoom->addItem(QStringLiteral("عرض صفحه"), -1);
+    m_zoom->addItem(QStringLiteral("كل صفحه"), -2);
+    for (int percent : {50, 75, 100, 150, 200})
+        m_zoom->addItem(QStringLiteral("%1%").arg(percent), percent);
+    m_toolbar->addWidget(m_zoom);
+    connect(m_zoom, &QComboBox::activated, this, [this](int index) {
+        Zoom = m_zoom->itemData(index).toInt();
+        applyZoom();
+    });
+    m_pageLabel = new QLabel(m_toolbar);
+    m_toolbar->addWidget(m_pageLabel);
+    m_toolbar->addSeparator();
+}
+
+QAction *ReportWindow::addTool(const QString &caption)
+{
+    QAction *a = m_toolbar->addAction(caption);
+    m_tools.append(a);
+    connect(a, &QAction::triggered, this, [this, caption] { clickTool(caption); });
+    return a;
+}
+
+QAction *ReportWindow::tool(const QString &caption) const
+{
+    for (QAction *a : m_toolbar->actions())
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+QStringList ReportWindow::toolCaptions() const
+{
+    QStringList captions;
+    for (QAction *a : m_toolbar->actions())
+        if (!a->isSeparator() && !a->text().isEmpty())
+            captions.append(a->text());
+    return captions;
+}
+
+void ReportWindow::Localize(const QString &text, int index)
+{
+    if (index == 1 || index == 2)
+        m_zoom->setItemText(index - 1, text);
+}
+
+void ReportWindow::clickTool(const QString &caption)
+{
+    if (caption == PrintTool)
+        printPages();
+    else if (caption == PreviousTool)
+        m_viewer->previousPage();
+    else if (caption == NextTool)
+        m_viewer->nextPage();
+    else if (m_toolbarHandler)
+        m_toolbarHandler(*this, caption);
+}
+
+QMdiArea *ReportWindow::documentArea()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<QMainWindow *>(w))
+            if (auto *area = qobject_cast<QMdiArea *>(main->centralWidget()))
+                return area;
+    return nullptr;
+}
+
+QWidget *ReportWindow::frame() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+void ReportWindow::Show()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QString title = Tag.isEmpty() ? m_layout.name : Tag;
+    setWindowTitle(title);
+    QMdiArea *area = MDIChild ? documentArea() : nullptr;
+    if (area) {
+        QMdiSubWindow *sub = area->addSubWindow(this);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(title);
+        if (maximised)
+            sub->showMaximized();
+        else
+            sub->show();
+    } else if (maximised) {
+        showMaximized();
+    } else {
+        show();
+    }
+    applyZoom();
+    Run();
+}
+
+void ReportWindow::Run()
+{
+    Stop();
+    m_lastError.clear();
+    beforeRun();
+    db::RecordSet rows;
+    if (DataControl1.recordset) {
+        rows = *DataControl1.recordset;
+    } else if (DataControl1.connection && !DataControl1.source.isEmpty()) {
+        try {
+            rows = DataControl1.connection->query(DataControl1.source, DataControl1.parameters);
+        } catch (const db::DbError &e) {
+            m_lastError = e.message();
+            rowkit::Prompts::messageBox(e.message(), rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading,
+                                        QStringLiteral("خطا"), this);
+        }
+    }
+    reporting::QueryRunner runner;
+    if (db::Database *connection = DataControl1.connection) {
+        QPointer<ReportWindow> self(this);
+        runner = [connection, self](const QString &sql, const QVariantList &params) {
+            try {
+                return connection->query(sql, params);
+            } catch (const db::DbError &e) {
+                if (self && self->m_lastError.isEmpty())
+                    self->m_lastError = e.message();
+                return db::RecordSet();
+            }
+        };
+    }
+    m_renderer = std::make_unique<reporting::Renderer>(m_layout, std::move(rows), std::move(runner));
+    m_status->setText(QStringLiteral("در حال تهيه گزارش ..."));
+    m_status->show();
+    m_stepTimer->start();
+}
+
+void ReportWindow::runSteps()
+{
+    if (!m_renderer) {
+        m_stepTimer->stop();
+        return;
+    }
+    if (m_renderer->step(RecordsPerStep)) {
+        finishRun();
+        return;
+    }
+    m_status->setText(QStringLiteral("در حال تهيه گزارش ... %1 از %2")
+                          .arg(m_renderer->recordsDone())
+                          .arg(m_renderer->recordCount()));
+}
+
+void ReportWindow::Stop()
+{
+    if (!m_renderer)
+        return;
+    m_renderer->stop();
+    finishRun();
+}
+
+void ReportWindow::finishRun()
+{
+    m_stepTimer->stop();
+    reporting::Document doc = m_renderer->takeDocument();
+    m_renderer.reset();
+    doc.title = documentName.isEmpty() ? windowTitle() : documentName;
+    if (!m_lastError.isEmpty() && doc.pages.isEmpty())
+        doc.pages.append(reporting::Page{});
+    setPages(std::move(doc));
+    emit runFinished();
+}
+
+void ReportWindow::setPages(reporting::Document document)
+{
+    m_pages = std::make_shared<const reporting::Document>(std::move(document));
+    m_viewer->setDocument(m_pages);
+    m_status->hide();
+    updatePageLabel();
+}
+
+void ReportWindow::printPages()
+{
+    if (m_pages->pages.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(m_pages->page.pageLayout());
+    printer.setDocName(m_pages->title);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, m_pages->pageCount());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    int from = 0, to = -1;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage() - 1;
+        to = printer.toPage() - 1;
+    }
+    if (!reporting::print(*m_pages, printer, from, to))
+        rowkit::Prompts::messageBox(QStringLiteral("چاپ گزارش انجام نشد"),
+                                    rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading, QStringLiteral("خطا"),
+                                    this);
+}
+
+void ReportWindow::updatePageLabel()
+{
+    const int count = m_viewer->pageCount();
+    m_pageLabel->setText(count > 0 ? QStringLiteral("صفحه %1 از %2").arg(m_viewer->currentPage() + 1).arg(count)
+                                   : QString());
+}
+
+void ReportWindow::applyZoom()
+{
+    using Mode = reporting::ReportViewer::ZoomMode;
+    if (Zoom == -1)
+        m_viewer->setZoomMode(Mode::PageWidth);
+    else if (Zoom == -2)
+        m_viewer->setZoomMode(Mode::WholePage);
+    else if (Zoom > 0)
+        m_viewer->setZoomFactor(Zoom / 100.0);
+    const int index = m_zoom->findData(Zoom);
+    if (index >= 0)
+        m_zoom->setCurrentIndex(index);
+}
+
+} // namespace reports

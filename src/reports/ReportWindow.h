@@ -1,0 +1,138 @@
+#pragma once
+// A report window: a layout run over its data and shown in the preview,
+// with the toolbar. It opens as a child of the main window's document area
+// (or on its own when there is none) and runs its query when shown.
+//
+// The engine's own tools come first: "چاپ" (print), "قبلي" and "بعدي"
+// (previous and next page), the zoom list ("عرض صفحه", "كل صفحه", sizes) and
+// the page counter. Tools added with addTool follow; a click on one goes to
+// the window's toolbar handler (reportsetting::ToolbarClick unless a
+// designer sets its own).
+
+#include "platform/reporting/Document.h"
+#include "platform/reporting/Layout.h"
+#include "platform/reporting/Renderer.h"
+
+#include "db/RecordSet.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QTimer;
+class QToolBar;
+
+namespace db {
+class Database;
+}
+namespace reporting {
+class ReportViewer;
+}
+
+namespace reports {
+
+class ReportWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportWindow(reporting::Layout layout, QWidget *parent = nullptr);
+    ~ReportWindow() override;
+
+    // The layout, to be changed before the report runs (captions, paper).
+    reporting::Layout &layout() { return m_layout; }
+
+    // Where the report's records come from: the query `source` with its
+    // bound parameters on `connection` (sub-reports read through the same
+    // connection), or records handed over whole.
+    struct DataControl {
+        db::Database *connection = nullptr;
+        QString source;
+        QVariantList parameters;
+        std::optional<db::RecordSet> recordset;
+    };
+    DataControl DataControl1;
+
+    // The window's title text.
+    QString Tag;
+    // Whether the window goes into the main window's document area.
+    bool MDIChild = true;
+    // The name the print spooler shows.
+    QString documentName;
+    // -1 page width, -2 whole page, otherwise a size in percent.
+    int Zoom = -1;
+    bool maximised = false;
+
+    // The sheet the report prints on.
+    reporting::PageSetup &Printer() { return m_layout.page; }
+
+    // ---- toolbar ----
+    QToolBar *Toolbar() const { return m_toolbar; }
+    QAction *addTool(const QString &caption);
+    QAction *tool(const QString &caption) const;
+    QStringList toolCaptions() const;
+    // Renames the zoom list's entries: 1 page width, 2 whole page (index 0,
+    // the table of contents, has no entry in this preview).
+    void Localize(const QString &text, int index);
+    using ToolbarHandler = std::function<void(ReportWindow &window, const QString &tool)>;
+    void setToolbarHandler(ToolbarHandler handler) { m_toolbarHandler = std::move(handler); }
+    // Acts as a click on the tool of that caption.
+    void clickTool(const QString &caption);
+
+    // ---- running ----
+    // Shows the window (in the document area when MDIChild) and runs the report.
+    void Show();
+    // Reads the data and lays the pages out, some records at a time.
+    void Run();
+    // Stops a running report; the pages laid out so far stay.
+    void Stop();
+    bool isRunning() const { return m_renderer != nullptr; }
+    // The pages once the run is over (or loaded from a page file).
+    const reporting::Document &Pages() const { return *m_pages; }
+    std::shared_ptr<const reporting::Document> pages() const { return m_pages; }
+    void setPages(reporting::Document document);
+    // The error text of the last failed data read; empty when none.
+    QString lastError() const { return m_lastError; }
+
+    reporting::ReportViewer *viewer() const { return m_viewer; }
+    // The sub-window that holds the window in the document area, if any.
+    QWidget *frame() const;
+
+    // The main window's document area, when there is one.
+    static QMdiArea *documentArea();
+
+signals:
+    void runFinished();
+
+protected:
+    // Called as a run starts: a window may set its labels for this run.
+    virtual void beforeRun() {}
+
+private:
+    void buildToolbar();
+    void runSteps();
+    void finishRun();
+    void printPages();
+    void updatePageLabel();
+    void applyZoom();
+
+    reporting::Layout m_layout;
+    std::unique_ptr<reporting::Renderer> m_renderer;
+    std::shared_ptr<const reporting::Document> m_pages;
+    QString m_lastError;
+
+    QToolBar *m_toolbar = nullptr;
+    QComboBox *m_zoom = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QLabel *m_status = nullptr;
+    reporting::ReportViewer *m_viewer = nullptr;
+    QTimer *m_stepTimer = nullptr;
+    QList<QAction *> m_tools;
+    ToolbarHandler m_toolbarHandler;
+};
+
+} // namespace reports

@@ -1,0 +1,110 @@
+#include "shell/ScreenRegistry.h"
+
+#include "db/Key.h"
+#include "shell/MainMenu.h"
+#include "shell/SubWindows.h"
+#include "shell/mdlLog.h"
+#include "shell/mdlMain.h"
+
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QtDebug>
+
+namespace {
+
+QHash<QString, ScreenRegistry::Factory> &screens()
+{
+    static QHash<QString, ScreenRegistry::Factory> s;
+    return s;
+}
+
+// The single instance of each screen while it is open.
+QHash<QString, QPointer<QWidget>> &instances()
+{
+    static QHash<QString, QPointer<QWidget>> s;
+    return s;
+}
+
+void setValues(QWidget *screen, const QList<MainMenu::ModeValue> &values)
+{
+    for (const MainMenu::ModeValue &v : values) {
+        const int index = screen->metaObject()->indexOfProperty(v.member.constData());
+        if (index < 0 || !screen->metaObject()->property(index).write(screen, v.value))
+            qWarning("%s: mode value %s not taken", screen->metaObject()->className(), v.member.constData());
+    }
+}
+
+} // namespace
+
+bool ScreenRegistry::addScreen(const QString &formName, Factory factory)
+{
+    screens().insert(formName, std::move(factory));
+    return true;
+}
+
+void ScreenRegistry::removeScreen(const QString &formName)
+{
+    screens().remove(formName);
+}
+
+bool ScreenRegistry::hasScreen(const QString &formName)
+{
+    return screens().contains(formName);
+}
+
+bool ScreenRegistry::has(const QString &menuItem)
+{
+    const MainMenu::Entry *entry = MainMenu::Find(menuItem);
+    return entry && !entry->form.isEmpty() && hasScreen(entry->form);
+}
+
+QWidget *ScreenRegistry::openInstance(const QString &formName)
+{
+    return instances().value(formName).data();
+}
+
+QWidget *ScreenRegistry::open(const QString &menuItem, QMdiArea *area)
+{
+    const MainMenu::Entry *entry = MainMenu::Find(menuItem);
+    if (!entry || !has(menuItem) || !area)
+        return nullptr;
+    const unsigned steps = entry->steps;
+
+    QWidget *screen = (steps & MainMenu::NewInstance) ? nullptr : openInstance(entry->form);
+    const bool isNew = !screen;
+    if (isNew) {
+        screen = screens().value(entry->form)();
+        if (!screen)
+            return nullptr;
+        if (screen->objectName().isEmpty())
+            screen->setObjectName(entry->form);
+        if (!(steps & MainMenu::NewInstance))
+            instances().insert(entry->form, screen);
+    }
+
+    setValues(screen, entry->before);
+    if (steps & MainMenu::CaptionFromMenu)
+        screen->setWindowTitle(entry->caption);
+
+    QMdiSubWindow *sub = SubWindows::place(area, screen);
+    if (steps & MainMenu::Show) {
+        sub->show();
+        sub->raise();
+        if (isNew)
+            mdlMain::CenterForm(screen);
+    }
+    if (steps & MainMenu::Focus) {
+        area->setActiveSubWindow(sub);
+        screen->setFocus();
+    }
+    if (steps & MainMenu::NormalSize)
+        sub->showNormal();
+    setValues(screen, entry->after);
+    if (steps & MainMenu::Log)
+        mdlLog::WriteLog(QStringLiteral("Form"), QVariant::fromValue(Key()), -1, entry->form, screen->windowTitle(),
+                         QString(), QString());
+    return screen;
+}

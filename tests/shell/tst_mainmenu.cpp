@@ -1,0 +1,341 @@
+// The main window's menu tree: names, captions, shortcuts and places of the
+// controls, the start-up menus, items without a registered screen, the
+// window's own items and the two file dialogs.
+
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/rowkit/Prompts.h"
+#include "shell/MainMenu.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdiMain.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QtTest>
+
+using rowkit::Prompts::Kind;
+
+namespace {
+
+// Every control of the menu bar, depth first.
+QList<QAction *> allControls(const QList<QAction *> &actions)
+{
+    QList<QAction *> all;
+    for (QAction *a : actions) {
+        all << a;
+        if (a->menu())
+            all << allControls(a->menu()->actions());
+    }
+    return all;
+}
+
+// Controls a user can see: the control and every menu above it visible.
+QStringList visibleControls(const QList<QAction *> &actions)
+{
+    QStringList names;
+    for (QAction *a : actions) {
+        if (!a->isVisible())
+            continue;
+        names << a->objectName();
+        if (a->menu())
+            names << visibleControls(a->menu()->actions());
+    }
+    return names;
+}
+
+// The menu a control stands in ("" for the menu bar).
+QString parentMenuOf(mdiMain &w, QAction *control)
+{
+    for (QAction *a : allControls(w.menuBar()->actions()))
+        if (a->menu() && a->menu()->actions().contains(control))
+            return a->objectName();
+    return QString();
+}
+
+class EmptyScreen : public QWidget {};
+
+} // namespace
+
+class TestMainMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void everyControlHasItsOwnName();
+    void menuBarOrder();
+    void controls_data();
+    void controls();
+    void startUpShowsOnlyThreeControls();
+    void itemsWithoutAScreenAreDisabled();
+    void registeringAScreenEnablesItsItems();
+    void windowItems_data();
+    void windowItems();
+    void fileDialogs_data();
+    void fileDialogs();
+    void firstDialogStartsFromItsLastName();
+};
+
+void TestMainMenu::init()
+{
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+}
+
+void TestMainMenu::cleanup()
+{
+    ScreenRegistry::removeScreen(QStringLiteral("frmLogs"));
+}
+
+void TestMainMenu::everyControlHasItsOwnName()
+{
+    mdiMain w;
+    QSet<QString> seen;
+    for (QAction *a : allControls(w.menuBar()->actions())) {
+        QVERIFY2(!a->objectName().isEmpty(), qPrintable(a->text()));
+        // Rights are looked up without regard to case.
+        QVERIFY2(!seen.contains(a->objectName().toUpper()), qPrintable(a->objectName()));
+        seen.insert(a->objectName().toUpper());
+    }
+    // Each control of the table stands in the window, and nothing else does.
+    QCOMPARE(seen.size(), MainMenu::Entries().size());
+    for (const MainMenu::Entry &e : MainMenu::Entries())
+        QVERIFY2(w.menuControl(e.name), qPrintable(e.name));
+}
+
+void TestMainMenu::menuBarOrder()
+{
+    mdiMain w;
+    QStringList bar;
+    for (QAction *a : w.menuBar()->actions())
+        bar << a->objectName();
+    QCOMPARE(bar, (QStringList{"mnuBaseInfo", "mnuDarkhastKol", "mnuMojavezHa", "mnuOperation", "mnuAccounting",
+                               "mnuGozareshha", "mnuSystemManage", "mnuWindows", "mnuExit"}));
+    QVERIFY(!w.mnuExit->menu());
+    QVERIFY(w.menuControl(QStringLiteral("mnuWindows"))->menu()->actions().isEmpty());
+}
+
+void TestMainMenu::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<bool>("separator");
+
+    QTest::newRow("menu") << "mnuOperation" << QStringLiteral("عمليات") << "" << "" << false;
+    QTest::newRow("plain item") << "mnuKelvandar" << QStringLiteral("كلوندار") << "" << "mnuBaseInfo" << false;
+    QTest::newRow("submenu keeps its trailing blanks")
+        << "mnuDarkhastKalaAzAnbar" << QStringLiteral("درخواست از انبار        ") << "" << "mnuDarkhastKol" << false;
+    QTest::newRow("submenu item") << "mnuDarkhastMake" << QStringLiteral("تنظيم درخواست") << ""
+                                  << "mnuDarkhastKharid" << false;
+    QTest::newRow("item with trailing blank") << "mnuMojavezTahvilAmaniTasvib" << QStringLiteral("تصويب مجوز ")
+                                              << "" << "mnuMojavezTahvilAmani" << false;
+    QTest::newRow("report number 07 twice") << "mnuR08DarkhastVaziyat"
+                                            << QStringLiteral("07- وضعيت درخواستها و سفارشات") << ""
+                                            << "mnuGozareshha" << false;
+    QTest::newRow("kaf of two kinds") << "mnuR21FactorView" << QStringLiteral("21-گزارش فاکتورهاي کلوندار") << ""
+                                      << "mnuGozareshha" << false;
+    QTest::newRow("F4") << "mnuEditSefaresh" << QStringLiteral("اصلاح تاريخ سفارش") << "F4" << "mnuBaseInfo" << false;
+    QTest::newRow("Ctrl+K") << "mnuGharardadKartable" << QStringLiteral("كارتابل مصوبه ها") << "Ctrl+K"
+                            << "mnuOperation" << false;
+    QTest::newRow("Ctrl+G") << "mnuGharardad" << QStringLiteral("مصوبه ها") << "Ctrl+G" << "mnuOperation" << false;
+    QTest::newRow("Ctrl+M") << "mnutGharardadLocal" << QStringLiteral("مصوبه هاي محلي") << "Ctrl+M"
+                            << "mnuOperation" << false;
+    QTest::newRow("F8") << "mnuKalaSearch" << QStringLiteral("جستجوي كالا") << "F8" << "mnuSystemManage" << false;
+    QTest::newRow("latin caption") << "mnuMakeini" << "Make ini" << "" << "mnuSystemManage" << false;
+    QTest::newRow("unit re-selection") << "mnuSelectCurrentSystem" << QStringLiteral("انتخاب كلوندار") << ""
+                                       << "mnuOperation" << false;
+    QTest::newRow("separator") << "mnu000" << "" << "" << "mnuBaseInfo" << true;
+    QTest::newRow("separator with a handler's name") << "mnuPeymankarXKala" << "" << "" << "mnuBaseInfo" << true;
+    QTest::newRow("separator, capital M") << "Mnu01" << "" << "" << "mnuGozareshha" << true;
+    QTest::newRow("exit on the bar") << "mnuExit" << QStringLiteral("خروج") << "" << "" << false;
+}
+
+void TestMainMenu::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QFETCH(QString, parent);
+    QFETCH(bool, separator);
+
+    mdiMain w;
+    QAction *a = w.menuControl(name);
+    QVERIFY(a);
+    QCOMPARE(a->isSeparator(), separator);
+    if (!separator)
+        QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut(), QKeySequence(shortcut));
+    QCOMPARE(parentMenuOf(w, a), parent);
+}
+
+void TestMainMenu::startUpShowsOnlyThreeControls()
+{
+    mdiMain w;
+    // As after a super user's login: every control visible.
+    for (QAction *a : allControls(w.menuBar()->actions()))
+        a->setVisible(true);
+    w.DisableMenus();
+    QStringList visible = visibleControls(w.menuBar()->actions());
+    visible.sort();
+    QCOMPARE(visible, (QStringList{"mnuExit", "mnuLogin", "mnuSystemManage"}));
+}
+
+void TestMainMenu::itemsWithoutAScreenAreDisabled()
+{
+    ScreenRegistry::removeScreen(QStringLiteral("frmLogs"));
+    mdiMain w;
+    for (const MainMenu::Entry &e : MainMenu::Entries()) {
+        QAction *a = w.menuControl(e.name);
+        if (e.form.isEmpty())
+            QVERIFY2(a->isEnabled(), qPrintable(e.name));
+        else
+            QCOMPARE(a->isEnabled(), ScreenRegistry::has(e.name));
+    }
+    QVERIFY(!ScreenRegistry::has(QStringLiteral("mnuLog")));
+    QVERIFY(!w.menuControl(QStringLiteral("mnuLog"))->isEnabled());
+    QVERIFY(!ScreenRegistry::has(QStringLiteral("mnuLogin")));   // the window's own item
+    QVERIFY(!ScreenRegistry::has(QStringLiteral("mnuNoSuchItem")));
+}
+
+void TestMainMenu::registeringAScreenEnablesItsItems()
+{
+    ScreenRegistry::removeScreen(QStringLiteral("frmLogs"));
+    mdiMain w;
+    QAction *log = w.menuControl(QStringLiteral("mnuLog"));
+    QVERIFY(!log->isEnabled());
+    ScreenRegistry::addScreen(QStringLiteral("frmLogs"), [] { return new EmptyScreen; });
+    QVERIFY(ScreenRegistry::has(QStringLiteral("mnuLog")));
+    w.ApplyScreenRegistry();
+    QVERIFY(log->isEnabled());
+    // Hidden and shown again by the rights, the item stays usable, and an
+    // item without a screen stays disabled.
+    QAction *orders = w.menuControl(QStringLiteral("mnuSefaresh"));
+    ScreenRegistry::removeScreen(QStringLiteral("frmSefaresh"));
+    w.DisableMenus();
+    QVERIFY(!log->isVisible());
+    log->setVisible(true);
+    orders->setVisible(true);
+    QVERIFY(log->isEnabled());
+    QVERIFY(!orders->isEnabled());
+}
+
+void TestMainMenu::windowItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("flags");
+
+    const int warning = rowkit::Prompts::Exclamation | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading;
+    QTest::newRow("login") << "mnuLogin" << 1 << QStringLiteral("اين منو بصورت موقت غيرفعال شده است")
+                           << QStringLiteral("توجه") << warning;
+    QTest::newRow("change password") << "mnuChangePassword" << 1
+                                     << QStringLiteral("اين منو بصورت موقت غيرفعال شده است")
+                                     << QStringLiteral("توجه") << warning;
+    QTest::newRow("make ini, no") << "mnuMakeini" << int(rowkit::Prompts::IdNo)
+                                  << QStringLiteral("آيا ميخواهيد فايل تنظيمي بسازيد؟") << QStringLiteral("ساخت ini")
+                                  << int(rowkit::Prompts::YesNo);
+}
+
+void TestMainMenu::windowItems()
+{
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(int, flags);
+
+    mdiMain w;
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerButton(answer);
+    w.menuControl(name)->trigger();
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.prompts().at(0).text, text);
+    QCOMPARE(prompts.prompts().at(0).title, title);
+    QCOMPARE(prompts.prompts().at(0).flags, flags);
+}
+
+void TestMainMenu::fileDialogs_data()
+{
+    QTest::addColumn<bool>("mm");            // GetFileName_MM, else GetFileName_PJ
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("defaultExt");
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("qtFilter");
+    QTest::addColumn<QString>("result");
+
+    const QString excel = QStringLiteral("Excel Files (*.xls)|*.xls|All Files (*.*)|*.*");
+    const QString excelQt = QStringLiteral("Excel Files (*.xls);;All Files (*)");
+    QTest::newRow("save adds the default extension")
+        << false << false << excel << "xls" << "" << false << "/tmp/list" << int(Kind::SaveFile) << excelQt
+        << "/tmp/list.xls";
+    QTest::newRow("an extension given stays") << false << false << excel << "xls" << "" << false << "/tmp/list.txt"
+                                              << int(Kind::SaveFile) << excelQt << "/tmp/list.txt";
+    QTest::newRow("open") << false << true << excel << "xls" << "" << false << "/tmp/in.xls" << int(Kind::OpenFile)
+                          << excelQt << "/tmp/in.xls";
+    QTest::newRow("cancelled") << false << false << excel << "xls" << "" << true << "" << int(Kind::SaveFile)
+                               << excelQt << "";
+    QTest::newRow("several patterns, dotted extension")
+        << true << true << QStringLiteral("Excel|*.xls;*.xlsx") << ".xlsx" << "" << false << "/tmp/book"
+        << int(Kind::OpenFile) << "Excel (*.xls *.xlsx)" << "/tmp/book.xlsx";
+    QTest::newRow("Qt filter as it is") << true << false << QStringLiteral("HTML (*.htm *.html)") << "htm" << ""
+                                        << false << "/tmp/page" << int(Kind::SaveFile) << "HTML (*.htm *.html)"
+                                        << "/tmp/page.htm";
+    QTest::newRow("preset name, cancelled") << true << false << excel << "xls" << "/tmp/default.xls" << true << ""
+                                            << int(Kind::SaveFile) << excelQt << "";
+}
+
+void TestMainMenu::fileDialogs()
+{
+    QFETCH(bool, mm);
+    QFETCH(bool, open);
+    QFETCH(QString, filter);
+    QFETCH(QString, defaultExt);
+    QFETCH(QString, preset);
+    QFETCH(bool, cancel);
+    QFETCH(QString, typed);
+    QFETCH(int, kind);
+    QFETCH(QString, qtFilter);
+    QFETCH(QString, result);
+
+    mdiMain w;
+    testsupport::ScriptedPrompts prompts;
+    if (cancel)
+        prompts.answerCancel();
+    else
+        prompts.answerText(typed);
+    const QString chosen = mm ? w.GetFileName_MM(filter, defaultExt, open, preset)
+                              : w.GetFileName_PJ(filter, defaultExt, open);
+    QCOMPARE(chosen, result);
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(int(prompts.prompts().at(0).kind), kind);
+    QCOMPARE(prompts.prompts().at(0).filter, qtFilter);
+    QCOMPARE(prompts.prompts().at(0).defaultValue, preset);
+}
+
+void TestMainMenu::firstDialogStartsFromItsLastName()
+{
+    mdiMain w;
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerText(QStringLiteral("/tmp/first")).answerCancel().answerText(QStringLiteral("/tmp/third.xls"));
+    QCOMPARE(w.GetFileName_PJ(QStringLiteral("Excel|*.xls"), QStringLiteral("xls"), false),
+             QStringLiteral("/tmp/first.xls"));
+    QCOMPARE(w.GetFileName_PJ(QStringLiteral("Excel|*.xls"), QStringLiteral("xls"), false), QString());
+    w.GetFileName_PJ(QStringLiteral("Excel|*.xls"), QStringLiteral("xls"), true);
+    QCOMPARE(prompts.prompts().at(1).defaultValue, QStringLiteral("/tmp/first.xls"));
+    // A cancelled dialog leaves no name behind.
+    QCOMPARE(prompts.prompts().at(2).defaultValue, QString());
+}
+
+QTEST_MAIN(TestMainMenu)
+#include "tst_mainmenu.moc"

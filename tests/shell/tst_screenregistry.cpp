@@ -1,0 +1,294 @@
+// Opening screens from the main menu through the screen registry: one
+// instance or a new one per click, mode values before and after showing, the
+// "Form" log row and the sub-window.
+
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/rowkit/Connection.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdiMain.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestDb.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+namespace {
+
+Key key(QStringView text) { return Key::parse(text).value(); }
+
+// A screen with every mode member the menu sets; it notes the members as
+// they stood when it first showed.
+class ModeScreen : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(Key curDrakhastSN MEMBER curDrakhastSN)
+    Q_PROPERTY(Key curTKhadamatSN MEMBER curTKhadamatSN)
+    Q_PROPERTY(int intDepID MEMBER intDepID)
+    Q_PROPERTY(Key NoeFactorId MEMBER NoeFactorId)
+    Q_PROPERTY(int IsNoneInCome MEMBER IsNoneInCome)
+    Q_PROPERTY(int SelectedTab MEMBER SelectedTab)
+public:
+    explicit ModeScreen(const QString &caption) { setWindowTitle(caption); }
+
+    Key curDrakhastSN = key(u"7.101");
+    Key curTKhadamatSN = key(u"7.101");
+    int intDepID = 7;
+    Key NoeFactorId;
+    int IsNoneInCome = 7;
+    int SelectedTab = -1;
+
+    QVariantMap atShow;   // member -> value when first shown
+    QString captionAtShow;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        if (atShow.isEmpty()) {
+            for (const char *m : {"curDrakhastSN", "curTKhadamatSN", "intDepID", "NoeFactorId", "IsNoneInCome",
+                                  "SelectedTab"})
+                atShow.insert(QString::fromLatin1(m), property(m));
+            captionAtShow = windowTitle();
+        }
+        QWidget::showEvent(event);
+    }
+};
+
+const QStringList kForms = {"frmDarkhastKalaTaeed", "frmDarkhastTahvil", "frmFactorPOS", "frmInCome",
+                            "frmAnbarCodes", "frmEditSefareshDate_", "frmSefaresh"};
+
+int formRows(db::Database &d, const QString &form)
+{
+    return d.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs WHERE TableName = ? AND Field1Name = ?"),
+                    {QStringLiteral("Form"), form})
+        .toInt();
+}
+
+} // namespace
+
+class TestScreenRegistry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void singleInstanceIsBroughtForward();
+    void closedScreenOpensAnew();
+    void newInstancePerClick_data();
+    void newInstancePerClick();
+    void modeValuesBeforeShowing_data();
+    void modeValuesBeforeShowing();
+    void tabIsSetAfterShowingOnTheOpenScreen();
+    void formLogRow_data();
+    void formLogRow();
+    void unregisteredItemIsDisabledAndOpensNothing();
+
+private:
+    ModeScreen *open(const QString &item);
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<mdiMain> m_main;
+};
+
+void TestScreenRegistry::initTestCase()
+{
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    m_db = std::make_unique<testsupport::TestDb>();
+    gMainConnection = new rowkit::Connection(m_db->server().serverText(), QStringLiteral("Kelvandar"),
+                                             m_db->server().user, m_db->server().password);
+    QVERIFY2(gMainConnection->OpenConnection(), qPrintable(gMainConnection->LastError()));
+    gIdentifier = key(u"0.101");
+}
+
+void TestScreenRegistry::cleanupTestCase()
+{
+    delete gMainConnection;
+    gMainConnection = nullptr;
+    gIdentifier = Key();
+    m_db.reset();
+}
+
+void TestScreenRegistry::init()
+{
+    for (const QString &form : kForms) {
+        const QString caption = QStringLiteral("صفحه ") + form;
+        ScreenRegistry::addScreen(form, [caption] { return new ModeScreen(caption); });
+    }
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->show();
+}
+
+void TestScreenRegistry::cleanup()
+{
+    m_main.reset();
+    for (const QString &form : kForms)
+        ScreenRegistry::removeScreen(form);
+}
+
+ModeScreen *TestScreenRegistry::open(const QString &item)
+{
+    QAction *a = m_main->menuControl(item);
+    if (!a || !a->isEnabled())
+        return nullptr;
+    a->trigger();
+    QMdiSubWindow *active = m_main->mdiArea()->activeSubWindow();
+    return active ? qobject_cast<ModeScreen *>(active->widget()) : nullptr;
+}
+
+void TestScreenRegistry::singleInstanceIsBroughtForward()
+{
+    ModeScreen *first = open(QStringLiteral("mnuTaeedDarkhastKala"));
+    QVERIFY(first);
+    QMdiSubWindow *frame = qobject_cast<QMdiSubWindow *>(first->parentWidget());
+    QVERIFY(frame);
+    QCOMPARE(frame->mdiArea(), m_main->mdiArea());
+
+    ModeScreen *other = open(QStringLiteral("mnuDarkhastTahvil"));
+    QVERIFY(other && other != first);
+    QCOMPARE(m_main->mdiArea()->activeSubWindow()->widget(), other);
+
+    QCOMPARE(open(QStringLiteral("mnuTaeedDarkhastKala")), first);
+    QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2);
+    QCOMPARE(ScreenRegistry::openInstance(QStringLiteral("frmDarkhastKalaTaeed")), first);
+}
+
+void TestScreenRegistry::closedScreenOpensAnew()
+{
+    QPointer<ModeScreen> first = open(QStringLiteral("mnuTaeedDarkhastKala"));
+    QVERIFY(first);
+    first->close();   // the screen unloads itself
+    QTRY_VERIFY(first.isNull());
+    QTRY_VERIFY(m_main->mdiArea()->subWindowList().isEmpty());
+    QVERIFY(!ScreenRegistry::openInstance(QStringLiteral("frmDarkhastKalaTaeed")));
+
+    ModeScreen *second = open(QStringLiteral("mnuTaeedDarkhastKala"));
+    QVERIFY(second);
+    QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+}
+
+void TestScreenRegistry::newInstancePerClick_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("screens");
+
+    QTest::newRow("invoices twice") << QStringList{"mnuFactor", "mnuFactor"} << 2;
+    QTest::newRow("both invoice modes") << QStringList{"mnuFactor", "mnuFunFactor", "mnuFactor"} << 3;
+    QTest::newRow("income twice: one screen") << QStringList{"mnuInCome", "mnuInCome"} << 1;
+    QTest::newRow("other income twice: two screens") << QStringList{"mnuNoneInCome", "mnuNoneInCome"} << 2;
+    QTest::newRow("income beside the other income") << QStringList{"mnuNoneInCome", "mnuInCome", "mnuInCome"} << 2;
+}
+
+void TestScreenRegistry::newInstancePerClick()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(int, screens);
+    for (const QString &item : clicks)
+        QVERIFY(open(item));
+    QCOMPARE(m_main->mdiArea()->subWindowList().size(), screens);
+}
+
+void TestScreenRegistry::modeValuesBeforeShowing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QVariantMap>("values");   // as the screen first showed
+    QTest::addColumn<QString>("caption");
+
+    const QVariant zero = QVariant::fromValue(Key());
+    QTest::newRow("stage screen starts with no request")
+        << "mnuTaeedDarkhastKala" << QVariantMap{{"curDrakhastSN", zero}, {"curTKhadamatSN", zero}}
+        << QStringLiteral("صفحه frmDarkhastKalaTaeed");
+    QTest::newRow("delivery screen") << "mnuDarkhastTahvil"
+                                     << QVariantMap{{"curDrakhastSN", zero}, {"curTKhadamatSN", zero}, {"intDepID", 0}}
+                                     << QStringLiteral("صفحه frmDarkhastTahvil");
+    QTest::newRow("store invoices") << "mnuFactor"
+                                    << QVariantMap{{"NoeFactorId", QVariant::fromValue(key(u"1.842"))}}
+                                    << QStringLiteral("صفحه frmFactorPOS");
+    QTest::newRow("cash petty-cash invoices") << "mnuFunFactor"
+                                              << QVariantMap{{"NoeFactorId", QVariant::fromValue(key(u"2.842"))}}
+                                              << QStringLiteral("صفحه frmFactorPOS");
+    QTest::newRow("income") << "mnuInCome" << QVariantMap{{"IsNoneInCome", 0}} << QStringLiteral("صفحه frmInCome");
+    QTest::newRow("other income takes the item's caption")
+        << "mnuNoneInCome" << QVariantMap{{"IsNoneInCome", 1}}
+        << QStringLiteral("درآمدهاي غيرعملياتي هاي خارج از درآمد");
+    QTest::newRow("tab comes after showing") << "mnuKala" << QVariantMap{{"SelectedTab", -1}}
+                                             << QStringLiteral("صفحه frmAnbarCodes");
+}
+
+void TestScreenRegistry::modeValuesBeforeShowing()
+{
+    QFETCH(QString, item);
+    QFETCH(QVariantMap, values);
+    QFETCH(QString, caption);
+
+    ModeScreen *screen = open(item);
+    QVERIFY(screen);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        QVERIFY2(screen->atShow.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(screen->captionAtShow, caption);
+}
+
+void TestScreenRegistry::tabIsSetAfterShowingOnTheOpenScreen()
+{
+    ModeScreen *codes = open(QStringLiteral("mnuKala"));
+    QVERIFY(codes);
+    QCOMPARE(codes->SelectedTab, 2);
+    QCOMPARE(open(QStringLiteral("mnuVahedeSanjesh")), codes);
+    QCOMPARE(codes->SelectedTab, 1);
+    QCOMPARE(open(QStringLiteral("mnuTarafeSanad")), codes);
+    QCOMPARE(codes->SelectedTab, 0);
+}
+
+void TestScreenRegistry::formLogRow_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("logged");
+
+    QTest::newRow("stage screen") << "mnuTaeedDarkhastKala" << "frmDarkhastKalaTaeed" << true;
+    QTest::newRow("store invoices: no row") << "mnuFactor" << "frmFactorPOS" << false;
+    QTest::newRow("cash petty-cash invoices") << "mnuFunFactor" << "frmFactorPOS" << true;
+    QTest::newRow("income: no row") << "mnuInCome" << "frmInCome" << false;
+    QTest::newRow("order date correction: show only") << "mnuEditSefaresh" << "frmEditSefareshDate_" << false;
+}
+
+void TestScreenRegistry::formLogRow()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    QFETCH(bool, logged);
+
+    testsupport::ScriptedPrompts prompts;   // a failing write would show a message
+    db::Database &d = m_db->main();
+    const int before = formRows(d, form);
+    ModeScreen *screen = open(item);
+    QVERIFY(screen);
+    QCOMPARE(formRows(d, form), before + (logged ? 1 : 0));
+    if (logged) {
+        const db::RecordSet rs = d.query(
+            QStringLiteral("SELECT PrimaryKey, Status, Field1Value FROM Logs WHERE TableName = ? AND Field1Name = ? "
+                           "ORDER BY LogSN DESC"),
+            {QStringLiteral("Form"), form});
+        QCOMPARE(rs.integer(0, u"Status"), 4);
+        QCOMPARE(Key::parse(rs.text(0, u"PrimaryKey")).value_or(key(u"1")), Key());
+        QCOMPARE(rs.text(0, u"Field1Value"), screen->windowTitle());
+    }
+}
+
+void TestScreenRegistry::unregisteredItemIsDisabledAndOpensNothing()
+{
+    ScreenRegistry::removeScreen(QStringLiteral("frmSefaresh"));
+    m_main->ApplyScreenRegistry();
+    QAction *orders = m_main->menuControl(QStringLiteral("mnuSefaresh"));
+    QVERIFY(!orders->isEnabled());
+    QVERIFY(!ScreenRegistry::has(QStringLiteral("mnuSefaresh")));
+    QVERIFY(!m_main->OpenScreen(QStringLiteral("mnuSefaresh")));
+    QVERIFY(m_main->mdiArea()->subWindowList().isEmpty());
+}
+
+QTEST_MAIN(TestScreenRegistry)
+#include "tst_screenregistry.moc"
