@@ -1,11 +1,14 @@
 #include "shell/mdlLog.h"
 
 #include "db/Key.h"
+#include "framework/CXDataView.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/mdlPublic.h"
+
+#include <memory>
 
 namespace mdlLog {
 
@@ -23,6 +26,18 @@ QString keyText(const QVariant &key)
 QVariant keyValue(const Key &k)
 {
     return QVariant::fromValue(k);
+}
+
+// A column of the view's current row: the field's value where the view has
+// such a field (also a new row's key once the database completed it), else
+// the value loaded with the row.
+QVariant currentValue(CXDataView *view, const QString &column)
+{
+    if (column.isEmpty())
+        return {};
+    if (const rowkit::Field *f = view->Fields()(column))
+        return f->Value();
+    return view->CurrentRecord().value(column);
 }
 
 } // namespace
@@ -62,6 +77,58 @@ bool WriteLog(const QString &kind, const QVariant &key, int state, const QString
                             QStringLiteral("خطا"));
     }
     return false;
+}
+
+void LogDataViewChange(int mode, CXDataView *view, DataViewLogState &state, const QString &keyColumn,
+                       int command, const QString &loggedColumn)
+{
+    if (!view || !view->DataView())
+        return;
+    switch (mode) {
+    case RememberOldValues:
+        if (view->State() == rowkit::stBrowse && (command == rowkit::cmdEdit || command == rowkit::cmdDelete)) {
+            state.key = currentValue(view, keyColumn);
+            state.fieldName = loggedColumn;
+            state.fieldValue = currentValue(view, loggedColumn);
+        }
+        return;
+    case Arm:
+        state.armed = true;
+        return;
+    case WriteIfArmed: {
+        if (!state.armed)
+            return;
+        state.armed = false;
+        const int viewState = view->State();
+        if (viewState == rowkit::stNew || viewState == rowkit::stBrowse || viewState == 6) {
+            WriteLog(view->TableName(), currentValue(view, keyColumn), viewState, loggedColumn,
+                     currentValue(view, loggedColumn));
+        } else {
+            WriteLog(view->TableName(), state.key, viewState, state.fieldName, state.fieldValue);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void WatchDataView(CXDataView *view, const QString &keyColumn, const QString &loggedColumn)
+{
+    if (!view)
+        return;
+    // The state lives with the connections: it goes when the view goes.
+    auto state = std::make_shared<DataViewLogState>();
+    QObject::connect(view, &CXDataView::CommandClick, view, [=](int command, bool &cancel) {
+        if (!cancel)
+            LogDataViewChange(RememberOldValues, view, *state, keyColumn, command, loggedColumn);
+    });
+    QObject::connect(view, &CXDataView::AfterSPExecute, view, [=](int, const rowkit::WriteCommand &) {
+        LogDataViewChange(Arm, view, *state, keyColumn, 0, loggedColumn);
+    });
+    QObject::connect(view, &CXDataView::AfterCommandClick, view, [=](int command) {
+        LogDataViewChange(WriteIfArmed, view, *state, keyColumn, command, loggedColumn);
+    });
 }
 
 } // namespace mdlLog

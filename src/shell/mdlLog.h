@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+class CXDataView;
+
 namespace mdlLog {
 
 // Writes a row of `kind` ("Form", "Report", "Login", "Logout", "Date" or a
@@ -19,5 +21,43 @@ bool WriteLog(const QString &kind, const QVariant &key, int state, const QString
 
 // The action of a record state; 0 when the state writes nothing.
 int ActionOfState(int state);
+
+// ---- Changes made through a data view ---------------------------------------
+//
+// A screen logs the rows its data view saves, edits and deletes with three
+// calls from the view's events (or lets WatchDataView make them):
+//   CommandClick       LogDataViewChange(RememberOldValues, ...)
+//   AfterSPExecute     LogDataViewChange(Arm, ...)
+//   AfterCommandClick  LogDataViewChange(WriteIfArmed, ...)
+// A command that wrote nothing (an aborted edit, a refused save) leaves no
+// row, because only a write arms the log.
+
+enum DataViewLogMode : int {
+    WriteIfArmed = 1,        // write one row when armed, then disarm
+    RememberOldValues = 2,   // before Edit/Delete: keep the key and logged value
+    Arm = 3,                 // a statement ran
+};
+
+// What the screen keeps for one view between the calls.
+struct DataViewLogState {
+    bool armed = false;
+    QVariant key;
+    QString fieldName;
+    QVariant fieldValue;
+};
+
+// Mode 2: with the view browsing (State 0) and the command Edit (1) or Delete
+// (2), remembers the current row's `keyColumn` value and `loggedColumn`'s
+// name and value. Mode 3 arms. Mode 1, when armed: writes a row of kind =
+// the view's TableName, action from the view's State; a new row (State 1, 0
+// or 6) is logged with its current key and logged value, an edit or delete
+// with the remembered ones (as they were before the command). Field 2 stays
+// empty.
+void LogDataViewChange(int mode, CXDataView *view, DataViewLogState &state, const QString &keyColumn,
+                       int command, const QString &loggedColumn);
+
+// Makes the three calls from the view's own events for as long as the view
+// lives: the usual way for a screen to log its view.
+void WatchDataView(CXDataView *view, const QString &keyColumn, const QString &loggedColumn);
 
 } // namespace mdlLog

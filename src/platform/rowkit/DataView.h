@@ -42,16 +42,22 @@
 // (a detail's link column takes the master's key) -> FillDetailsWithData
 // (fetched false) -> AfterCommandClick(0).
 // Edit: CommandClick(1) with State 0 -> State 2 -> AfterCommandClick(1).
-// Delete: CommandClick(2) with State 0 -> State 3 -> DeleteQuestion (when
-// set; "No" goes back to State 0 and ends the command) -> the row is deleted
-// -> AfterSPExecute -> AfterCommandClick(2) -> State 0 -> FillDetailsWithData.
+// Delete: CommandClick(2) with State 0 -> State 3 -> DeleteQuestion (by
+// default "آيا از حذف اين رديف اطمينان داريد؟"; an empty text asks nothing;
+// "No" goes back to State 0 and ends the command) -> the row is deleted ->
+// AfterSPExecute -> AfterCommandClick(2) -> State 0 -> FillDetailsWithData.
+// DeleteRecord deletes without the question.
 // Save: CommandClick(4) -> GetDataValidation -> checks -> one transaction:
 // insert (new key completed from the key field's DefaultValue fraction by
 // db::Keys, or by InsertSPName, whose output named like the key column gives
 // the key), update (changed columns only, or UpdateSPName) -> the row is
 // read again -> AfterSPExecute -> AfterCommandClick(4) -> State 0 ->
 // FillDetailsWithData (fetched true). A failure shows the database's message
-// and keeps the row in edit.
+// and keeps the row in edit. IgnoreDefaultAction in CommandClick(4) means the
+// screen wrote the row itself: the view ends the edit and reads the row again.
+// What the user types into a control is taken into the row at once;
+// controls are read only while a row is entered or edited (a made control
+// with "<Disabled>", LockInsert/LockUpdate and read-only fields stay locked).
 // Abort: CommandClick(5) -> the row is put back (a new row removed) ->
 // AfterCommandClick(5) -> State 0 -> FillDetailsWithData.
 // Refresh (command 3, from the button): CommandClick(3) -> load ->

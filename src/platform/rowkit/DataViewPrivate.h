@@ -15,6 +15,17 @@
 
 namespace rowkit {
 
+inline bool same(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// "Anbar.aKala" -> "aKala".
+inline QString bare(const QString &name)
+{
+    return name.section(u'.', -1).trimmed();
+}
+
 class Connection;
 class TableCatalog;
 

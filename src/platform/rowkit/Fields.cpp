@@ -9,15 +9,6 @@
 
 namespace rowkit {
 
-namespace {
-
-bool same(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 Field::Field(CDataView *view, FieldSpec spec, int mode)
     : m_view(view), m_spec(std::move(spec)), m_mode(mode)
 {

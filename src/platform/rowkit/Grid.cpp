@@ -1,23 +1,12 @@
 #include "platform/rowkit/Grid.h"
 
-#include "db/Decimal.h"
-#include "db/NumberFormat.h"
+#include "platform/rowkit/GridPrivate.h"
 #include "platform/rowkit/RowModel.h"
-#include "platform/rowkit/Values.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPointer>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
-#include <QTimer>
-#include <QToolButton>
 #include <QToolTip>
 
 namespace rowkit {
@@ -26,219 +15,7 @@ namespace {
 
 constexpr int TwipsPerPixel = 15;
 
-// The grid's own table, for screens that fill a grid themselves.
-class GridTable : public QAbstractTableModel {
-public:
-    explicit GridTable(QObject *parent) : QAbstractTableModel(parent) {}
-
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_cells.size()); }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_cols; }
-
-    QVariant data(const QModelIndex &i, int role) const override
-    {
-        if (!i.isValid())
-            return {};
-        if (role == Qt::DisplayRole || role == Qt::EditRole || role == RowModel::ValueRole)
-            return m_cells.at(i.row()).value(i.column());
-        if (role == Qt::CheckStateRole && checkColumns.contains(i.column())) {
-            const QString t = m_cells.at(i.row()).value(i.column()).toString();
-            return (!t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0)
-                       ? Qt::Checked : Qt::Unchecked;
-        }
-        return {};
-    }
-
-    bool setData(const QModelIndex &i, const QVariant &v, int role) override
-    {
-        if (!i.isValid())
-            return false;
-        if (role == Qt::CheckStateRole)
-            m_cells[i.row()][i.column()] = v.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
-        else if (role == Qt::EditRole || role == Qt::DisplayRole)
-            m_cells[i.row()][i.column()] = v;
-        else
-            return false;
-        emit dataChanged(i, i);
-        return true;
-    }
-
-    QVariant headerData(int s, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal) {
-            if (role == Qt::DisplayRole)
-                return m_captions.value(s);
-            if (role == RowModel::KeyRole)
-                return m_keys.value(s);
-            return {};
-        }
-        if (role == Qt::DisplayRole)
-            return m_rowCaptions.value(s);
-        return {};
-    }
-
-    bool setHeaderData(int s, Qt::Orientation o, const QVariant &v, int role) override
-    {
-        if (o == Qt::Horizontal) {
-            if (s < 0 || s >= m_cols)
-                return false;
-            if (role == RowModel::KeyRole)
-                m_keys[s] = v.toString();
-            else
-                m_captions[s] = v.toString();
-        } else {
-            if (s < 0 || s >= m_cells.size())
-                return false;
-            m_rowCaptions[s] = v.toString();
-        }
-        emit headerDataChanged(o, s, s);
-        return true;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &i) const override
-    {
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (editable) {
-            f |= checkColumns.contains(i.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
-        }
-        return f;
-    }
-
-    void resize(int rows, int cols)
-    {
-        beginResetModel();
-        m_cols = std::max(0, cols);
-        m_cells.resize(std::max(0, rows));
-        for (auto &r : m_cells)
-            r.resize(m_cols);
-        m_captions.resize(m_cols);
-        m_keys.resize(m_cols);
-        m_rowCaptions.resize(m_cells.size());
-        endResetModel();
-    }
-
-    void insertRowAt(int row, const QVariantList &values)
-    {
-        row = std::clamp(row, 0, int(m_cells.size()));
-        beginInsertRows({}, row, row);
-        QVariantList r = values;
-        r.resize(m_cols);
-        m_cells.insert(row, r);
-        m_rowCaptions.insert(row, QString());
-        endInsertRows();
-    }
-
-    void removeRowAt(int row)
-    {
-        if (row < 0 || row >= m_cells.size())
-            return;
-        beginRemoveRows({}, row, row);
-        m_cells.removeAt(row);
-        m_rowCaptions.removeAt(row);
-        endRemoveRows();
-    }
-
-    void clearCells()
-    {
-        for (auto &r : m_cells)
-            r.fill(QVariant());
-        if (!m_cells.isEmpty() && m_cols > 0)
-            emit dataChanged(index(0, 0), index(int(m_cells.size()) - 1, m_cols - 1));
-    }
-
-    bool editable = false;
-    QSet<int> checkColumns;
-
-private:
-    int m_cols = 0;
-    QList<QVariantList> m_cells;
-    QStringList m_captions, m_keys, m_rowCaptions;
-};
-
-struct CellStyle {
-    QColor back, fore;
-    QString fontName;
-    int fontSize = 0;
-    int bold = -1, italic = -1, underline = -1;
-    int alignment = -1;
-};
-
-struct ColumnSettings {
-    QString format;
-    int dataType = 0;
-    int alignment = -1;
-    QString comboList;
-    bool merge = false;
-};
-
-quint64 cellKey(int row, int col)
-{
-    return (quint64(quint32(row)) << 32) | quint32(col);
-}
-
-Qt::Alignment toQt(int a)
-{
-    Qt::Alignment h, v;
-    switch (a / 3) {
-    case 0: h = Qt::AlignLeft | Qt::AlignAbsolute; break;
-    case 1: h = Qt::AlignHCenter; break;
-    default: h = Qt::AlignRight | Qt::AlignAbsolute; break;
-    }
-    switch (a % 3) {
-    case 0: v = Qt::AlignTop; break;
-    case 1: v = Qt::AlignVCenter; break;
-    default: v = Qt::AlignBottom; break;
-    }
-    return h | v;
-}
-
-// The cell editor of a pick column: the text and a "..." button.
-class PickEditor : public QWidget {
-public:
-    explicit PickEditor(QWidget *parent) : QWidget(parent)
-    {
-        auto *l = new QHBoxLayout(this);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-        edit = new QLineEdit(this);
-        edit->setFrame(false);
-        button = new QToolButton(this);
-        button->setText(QStringLiteral("..."));
-        l->addWidget(edit);
-        l->addWidget(button);
-        setFocusProxy(edit);
-    }
-    QLineEdit *edit;
-    QToolButton *button;
-};
-
 } // namespace
-
-struct Grid::Private {
-    GridTable *own = nullptr;
-    int fixedRows = 1;
-    int fixedCols = 1;
-    int frozenCols = 0;
-    QString corner;
-    QHash<int, ColumnSettings> columns;          // by model column
-    QHash<quint64, CellStyle> styles;            // by model row and column
-    QHash<quint64, QString> texts;               // shown texts set on a view's cells
-    int mergeCells = 0;
-    int mergeCompare = 0;
-    int allowUserFreezing = 0;
-    int allowUserResizing = 0;
-    int explorerBar = 0;
-    int selectionMode = 0;
-    bool allowSelection = true;
-    QColor frozenColor;
-    int focusRect = 1;
-    int autoSizeMode = 0;
-    int editable = 0;
-    bool tooltips = false;
-    bool reverting = false;
-    QPointer<QWidget> editor;
-    QTimer *mergeTimer = nullptr;
-    QMetaObject::Connection modelConnections[4];
-};
 
 static Grid::SaveGridHandler &saveGridHandler()
 {
@@ -246,170 +23,6 @@ static Grid::SaveGridHandler &saveGridHandler()
     return h;
 }
 
-// ------------------------------------------------------------------ delegate
-
-class GridDelegate : public QStyledItemDelegate {
-public:
-    explicit GridDelegate(Grid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        Grid::Private *d = m_grid->d.get();
-        const int row = index.row(), col = index.column();
-        const auto textIt = d->texts.constFind(cellKey(row, col));
-        if (textIt != d->texts.cend())
-            option->text = *textIt;
-        const ColumnSettings cs = d->columns.value(col);
-        const QVariant value = index.data(RowModel::ValueRole);
-        bool numeric = false;
-        std::optional<Decimal> number;
-        if (value.metaType() != QMetaType::fromType<QString>() || !d->own)
-            number = toDecimal(value);
-        else
-            number = NumberFormat::parseUserNumber(value.toString());
-        numeric = number.has_value() && textIt == d->texts.cend()
-               && value.metaType() != QMetaType::fromType<QString>();
-        if (!cs.format.isEmpty() && number && textIt == d->texts.cend())
-            option->text = NumberFormat::format(*number, cs.format);
-        int alignment = cs.alignment;
-        const auto st = d->styles.constFind(cellKey(row, col));
-        if (st != d->styles.cend() && st->alignment >= 0)
-            alignment = st->alignment;
-        if (alignment >= 0 && alignment != 9)
-            option->displayAlignment = toQt(alignment);
-        else
-            option->displayAlignment = (numeric ? (Qt::AlignLeft | Qt::AlignAbsolute) : (Qt::AlignRight | Qt::AlignAbsolute))
-                                     | Qt::AlignVCenter;
-        if (col < d->frozenCols && d->frozenColor.isValid())
-            option->backgroundBrush = d->frozenColor;
-        if (st != d->styles.cend()) {
-            if (st->back.isValid())
-                option->backgroundBrush = st->back;
-            if (st->fore.isValid()) {
-                option->palette.setColor(QPalette::Text, st->fore);
-                option->palette.setColor(QPalette::HighlightedText, st->fore);
-            }
-            if (!st->fontName.isEmpty())
-                option->font.setFamily(st->fontName);
-            if (st->fontSize > 0)
-                option->font.setPointSize(st->fontSize);
-            if (st->bold >= 0)
-                option->font.setBold(st->bold);
-            if (st->italic >= 0)
-                option->font.setItalic(st->italic);
-            if (st->underline >= 0)
-                option->font.setUnderline(st->underline);
-        }
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QWidget *w = makeEditor(parent, option, index);
-        m_grid->d->editor = w;
-        return w;
-    }
-
-    QWidget *makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
-    {
-        const int col = index.column();
-        if (m_grid->persistentEditor) {
-            if (QWidget *w = m_grid->persistentEditor(col)) {
-                m_home.insert(w, w->parentWidget());
-                w->setParent(parent);
-                if (auto *combo = qobject_cast<QComboBox *>(w)) {
-                    auto *self = const_cast<GridDelegate *>(this);
-                    m_links.insert(w, QObject::connect(combo, &QComboBox::activated, self, [self, w]() {
-                        emit self->commitData(w);
-                    }));
-                }
-                w->show();
-                return w;
-            }
-        }
-        const ColumnSettings cs = m_grid->d->columns.value(col);
-        if (cs.comboList == QLatin1String("...")) {
-            auto *e = new PickEditor(parent);
-            Grid *grid = m_grid;
-            const int row = m_grid->gridRowOf(index.row()), gcol = m_grid->gridColOf(col);
-            QObject::connect(e->button, &QToolButton::clicked, grid, [grid, row, gcol]() {
-                emit grid->PickButtonClick(row, gcol);
-            });
-            return e;
-        }
-        if (!cs.comboList.isEmpty()) {
-            auto *combo = new QComboBox(parent);
-            combo->addItems(cs.comboList.split(u'|'));
-            return combo;
-        }
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-
-    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
-    {
-        const auto it = m_home.find(editor);
-        if (it != m_home.end()) {
-            QObject::disconnect(m_links.take(editor));
-            editor->hide();
-            editor->setParent(it.value());
-            m_home.erase(it);
-            return;
-        }
-        QStyledItemDelegate::destroyEditor(editor, index);
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (m_home.contains(editor)) {
-            if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-                const QSignalBlocker block(combo);
-                const QVariant v = index.data(RowModel::EditValueRole);
-                int found = -1;
-                for (int i = 0; i < combo->count(); ++i) {
-                    if (sameValue(combo->itemData(i), v)) {
-                        found = i;
-                        break;
-                    }
-                }
-                combo->setCurrentIndex(found);
-                return;
-            }
-        }
-        if (auto *pick = dynamic_cast<PickEditor *>(editor)) {
-            pick->edit->setText(index.data(Qt::EditRole).toString());
-            return;
-        }
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            combo->setCurrentText(index.data(Qt::EditRole).toString());
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        if (m_home.contains(editor)) {
-            if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-                model->setData(index, combo->currentIndex() >= 0 ? combo->currentData() : QVariant(), Qt::EditRole);
-                return;
-            }
-        }
-        if (auto *pick = dynamic_cast<PickEditor *>(editor)) {
-            model->setData(index, pick->edit->text(), Qt::EditRole);
-            return;
-        }
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            model->setData(index, combo->currentText(), Qt::EditRole);
-            return;
-        }
-        QStyledItemDelegate::setModelData(editor, model, index);
-    }
-
-private:
-    Grid *m_grid;
-    mutable QHash<QWidget *, QPointer<QWidget>> m_home;
-    mutable QHash<QWidget *, QMetaObject::Connection> m_links;
-};
 
 // ---------------------------------------------------------------------- grid
 
@@ -419,7 +32,7 @@ Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
     d->own = new GridTable(this);
     d->mergeTimer = new QTimer(this);
     setModel(d->own);
-    setItemDelegate(new GridDelegate(this));
+    setItemDelegate(makeGridDelegate(this));
     setEditTriggers(NoEditTriggers);
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
@@ -702,6 +315,15 @@ void Grid::SetTextMatrix(int row, int col, const QString &text)
         d->texts.insert(cellKey(r, c), text);
         viewport()->update();
     }
+}
+
+QString Grid::TextDisplay(int row, int col) const
+{
+    QAbstractItemModel *m = model();
+    const int r = modelRowOf(row), c = modelColOf(col);
+    if (!m || row < d->fixedRows || col < d->fixedCols || r >= m->rowCount() || c >= m->columnCount())
+        return TextMatrix(row, col);
+    return cellDisplayText(*d, m->index(r, c), nullptr);
 }
 
 QVariant Grid::ValueMatrix(int row, int col) const

@@ -112,6 +112,8 @@ public:
     // ---- cells ----
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString &text);
+    // The text a data cell shows, in its column's number format.
+    QString TextDisplay(int row, int col) const;
     // The value behind a cell (the model's value, not its display text).
     QVariant ValueMatrix(int row, int col) const;
     QVariant Cell(int property, int row, int col) const;
@@ -234,8 +236,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
+public:
+    struct Private;   // the library's own parts (GridPrivate.h)
+
 private:
-    struct Private;
     std::unique_ptr<Private> d;
     friend class GridDelegate;
 };

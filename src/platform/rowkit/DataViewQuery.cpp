@@ -1,0 +1,479 @@
+// The data view's query: planning the SELECT and its columns, loading the rows.
+
+#include "platform/rowkit/DataView.h"
+
+#include "db/Cursor.h"
+#include "db/Database.h"
+#include "db/JalaliCalendar.h"
+#include "db/NumberFormat.h"
+#include "platform/rowkit/CommandStyle.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/DataViewPrivate.h"
+#include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/RowWriter.h"
+#include "platform/rowkit/TableCatalog.h"
+#include "platform/rowkit/Viewer.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace rowkit {
+
+namespace {
+
+bool isWholeSelect(const QString &select)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(select|with)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(select).hasMatch();
+}
+
+// "A, B AS C, (x + y) AS D" -> the items and their names.
+QList<QPair<QString, QString>> selectItems(const QString &list)
+{
+    QList<QPair<QString, QString>> out;
+    int depth = 0;
+    QString current;
+    auto flush = [&]() {
+        const QString item = current.trimmed();
+        current.clear();
+        if (item.isEmpty())
+            return;
+        static const QRegularExpression asRe(QStringLiteral("\\s+as\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression lastName(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*$"));
+        QString name;
+        if (const auto m = asRe.match(item); m.hasMatch())
+            name = m.captured(1);
+        else if (const auto m2 = lastName.match(item); m2.hasMatch())
+            name = m2.captured(1);
+        if (!name.isEmpty())
+            out << qMakePair(item, name);
+    };
+    for (QChar c : list) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        if (c == u',' && depth == 0)
+            flush();
+        else
+            current += c;
+    }
+    flush();
+    return out;
+}
+
+} // namespace
+
+// ===================================================================== Private
+
+CDataView::Private::Private(CDataView *q, Connection *connection)
+    : q(q), connection(connection), fields(q)
+{
+    model = new RowModel(q);
+    panel = new DetailPanel(q);
+    deleteQuestion = QStringLiteral("آيا از حذف اين رديف اطمينان داريد؟");
+    model->editableCheck = [this](int row, int column) { return editable(row, column); };
+    model->editHandler = [this](int row, int column, const QVariant &value) { return gridEdit(row, column, value); };
+    model->sortGuard = [this]() { return state == stBrowse; };
+    model->errorHandler = [this](const QString &message) { showError(message); };
+    panel->changed = [this](QWidget *control) { onControlChanged(control); };
+}
+
+TableCatalog &CDataView::Private::catalog()
+{
+    if (!connection)
+        throw db::DbError(QStringLiteral("اتصال به پايگاه داده برقرار نيست"));
+    return DatabaseCatalog::of(*connection);
+}
+
+void CDataView::Private::showError(const QString &message) const
+{
+    Prompts::messageBox(message, Prompts::Critical | Prompts::MsgBoxRtlReading, QStringLiteral("خطا"),
+                        gridHost ? gridHost->window() : nullptr);
+}
+
+void CDataView::Private::invalidate()
+{
+    planned = false;
+    applied = false;
+    try {
+        plan();
+    } catch (const std::exception &e) {
+        // Reported again when the view loads.
+        qWarning().noquote() << "rowkit:" << e.what();
+    }
+}
+
+QString CDataView::Private::computeLinkColumn() const
+{
+    if (!master)
+        return {};
+    if (!linkColumnOverride.isEmpty())
+        return linkColumnOverride;
+    const QString masterTable = bare(master->TableName());
+    for (const JoinRequest &j : joins) {
+        if (!masterTable.isEmpty() && same(bare(j.right), masterTable) && (same(bare(j.left), bare(table))))
+            return j.leftColumn;
+    }
+    const QString masterKey = master->KeyColumn();
+    if (masterKey.size() > 2 && masterKey.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)) {
+        QString link = masterKey.chopped(2) + QStringLiteral("ID");
+        // Spelled as the fields or the table spell it.
+        for (const auto &f : fields) {
+            if (same(f->WriteColumn(), link))
+                return f->WriteColumn();
+        }
+        return link;
+    }
+    return {};
+}
+
+void CDataView::Private::plan()
+{
+    bindings.clear();
+    keySlot = -1;
+    linkSlot = -1;
+    builder.reset();
+    if (rawQuery) {
+        keyColumn = rawKeyColumn;
+        linkColumn = computeLinkColumn();
+        planned = true;
+        return;
+    }
+    if (table.isEmpty()) {
+        planned = true;
+        return;
+    }
+    auto b = std::make_unique<SelectBuilder>(catalog());
+    b->setTable(table);
+    if (!viewName.isEmpty())
+        b->setViewName(viewName);
+    if (isWholeSelect(select))
+        b->setSourceSelect(select, selectParams);
+    for (JoinRequest &j : joins)
+        j.alias = b->addJoin(j.left, j.kind, j.right, j.leftColumn, j.rightColumn, j.extra);
+
+    struct Pending {
+        Field *field;
+        SelectBuilder::FieldColumns fc;
+    };
+    QList<Pending> pending;
+    for (const auto &fp : fields) {
+        Field *f = fp.get();
+        const FieldSpec &spec = f->Spec();
+        const bool comboOnKey = f->HasCombo() && spec.form == FieldSpec::Column;
+        const SelectBuilder::FieldColumns fc = b->addField(spec, QString(), comboOnKey);
+        if (spec.alias.isEmpty() && spec.form != FieldSpec::Column)
+            f->setName(fc.valueKey);
+        else if (spec.form == FieldSpec::Column && spec.alias.isEmpty())
+            f->setName(fc.valueKey);
+        f->lookupAlias = fc.lookupAlias;
+        f->listTable = fc.listTable;
+        f->listKey = fc.listKey;
+        f->listColumn = fc.listColumn;
+        f->displayKey = fc.displayKey;
+        pending << Pending{f, fc};
+    }
+    if (!select.trimmed().isEmpty() && !isWholeSelect(select)) {
+        for (const auto &item : selectItems(select)) {
+            if (b->columnIndex(item.second) < 0)
+                b->addSelectItem(item.second, item.first + QStringLiteral(" AS ") + item.second);
+        }
+    }
+    keyColumn = b->tableKey();
+    if (keyColumn.isEmpty()) {
+        for (const auto &f : fields) {
+            if (f->WriteColumn().endsWith(QLatin1String("SN"), Qt::CaseInsensitive)) {
+                keyColumn = f->WriteColumn();
+                break;
+            }
+        }
+    }
+    // Spelled as the screen spells it.
+    for (const auto &f : fields) {
+        if (same(f->WriteColumn(), keyColumn))
+            keyColumn = f->WriteColumn();
+    }
+    QString keyKey;
+    if (!keyColumn.isEmpty() && (loadPK || !fields.Count()))
+        keyKey = b->ensureColumn(keyColumn);
+    linkColumn = computeLinkColumn();
+    QString linkKey;
+    if (!linkColumn.isEmpty())
+        linkKey = b->ensureColumn(linkColumn);
+
+    for (const Pending &p : pending) {
+        FieldBinding fb;
+        fb.field = p.field;
+        fb.writeColumn = p.field->WriteColumn();
+        const FieldSpec &spec = p.field->Spec();
+        if (spec.isLookup() && p.field->HasCombo() && !fb.writeColumn.isEmpty()) {
+            fb.valueSlot = b->columnIndex(b->ensureColumn(spec.keyColumn));
+            fb.displaySlot = b->columnIndex(p.fc.valueKey);
+        } else {
+            fb.valueSlot = b->columnIndex(p.fc.valueKey);
+            fb.displaySlot = p.fc.displayKey.isEmpty() ? -1 : b->columnIndex(p.fc.displayKey);
+        }
+        bindings << fb;
+    }
+    keySlot = keyKey.isEmpty() ? -1 : b->columnIndex(keyKey);
+    linkSlot = linkKey.isEmpty() ? -1 : b->columnIndex(linkKey);
+    builder = std::move(b);
+    planned = true;
+}
+
+Presentation CDataView::Private::presentationOf(const Field *field) const
+{
+    Presentation p;
+    p.type = field->Kind().type != ComponentKind::None ? field->Kind().type : DetailPanel::typeOf(field->Component());
+    p.date = field->IsDate();
+    if (const FieldBinding *b = bindingOf(field))
+        p.kind = model->slotKind(b->valueSlot);
+    if (p.kind == ValueKind::Other)
+        p.kind = ValueKind::Text;
+    p.format = field->Format();
+    p.optionBase = field->OptionBase();
+    return p;
+}
+
+void CDataView::Private::applyLayout()
+{
+    if (!planned || rawQuery)
+        return;
+    QStringList slotKeys;
+    if (builder) {
+        for (const auto &c : builder->columns())
+            slotKeys << c.key;
+    }
+    QList<RowModel::ColumnDef> defs;
+    QList<bool> shown(slotKeys.size(), false);
+    QHash<int, int> valueColumnOfSlot;
+    for (FieldBinding &b : bindings) {
+        Field *f = b.field;
+        if (b.valueSlot < 0)
+            continue;
+        const ComponentKind::Type type = f->Kind().type != ComponentKind::None ? f->Kind().type
+                                                                               : DetailPanel::typeOf(f->Component());
+        if (valueColumnOfSlot.contains(b.valueSlot)) {
+            b.valueColumn = valueColumnOfSlot.value(b.valueSlot);
+        } else {
+            RowModel::ColumnDef c;
+            c.key = slotKeys.at(b.valueSlot);
+            c.caption = f->Caption();
+            c.slot = b.valueSlot;
+            c.display = type == ComponentKind::CheckBox ? RowModel::ColumnDef::Check : RowModel::ColumnDef::Plain;
+            b.valueColumn = int(defs.size());
+            valueColumnOfSlot.insert(b.valueSlot, b.valueColumn);
+            defs << c;
+            shown[b.valueSlot] = true;
+        }
+        b.displayColumn = -1;
+        RowModel::ColumnDef d;
+        d.caption = f->Caption();
+        if (b.displaySlot >= 0) {
+            d.key = slotKeys.at(b.displaySlot);
+            d.slot = b.displaySlot;
+            d.editSlot = b.valueSlot;
+            shown[b.displaySlot] = true;
+        } else if (f->IsDate()) {
+            d.key = f->FieldName() + QStringLiteral("_Text");
+            d.slot = b.valueSlot;
+            d.display = RowModel::ColumnDef::JalaliDate;
+        } else if (!f->optionCaptions().isEmpty()) {
+            d.key = f->FieldName() + QStringLiteral("_Text");
+            d.slot = b.valueSlot;
+            d.display = RowModel::ColumnDef::Option;
+            d.options = f->optionCaptions();
+            d.optionBase = f->OptionBase();
+        }
+        if (!d.key.isEmpty()) {
+            b.displayColumn = int(defs.size());
+            defs << d;
+        }
+        b.presentation = presentationOf(f);
+    }
+    for (int s = 0; s < slotKeys.size(); ++s) {
+        if (shown.at(s))
+            continue;
+        RowModel::ColumnDef c;
+        c.key = slotKeys.at(s);
+        c.caption = c.key;
+        c.slot = s;
+        defs << c;
+    }
+    model->setLayout(slotKeys, {}, defs);
+    applied = true;
+    applyGridColumns();
+}
+
+void CDataView::Private::applyGridColumns()
+{
+    if (!grid || grid->model() != model)
+        return;
+    const int n = model->columnCount();
+    QList<bool> visible(n, false);
+    for (const FieldBinding &b : bindings) {
+        const bool inGrid = b.field->InGrid();
+        if (b.displayColumn >= 0) {
+            visible[b.displayColumn] = inGrid;
+        } else if (b.valueColumn >= 0) {
+            visible[b.valueColumn] = visible.at(b.valueColumn) || inGrid;
+        }
+        if (b.valueColumn >= 0) {
+            const int gc = grid->gridColOf(b.valueColumn);
+            grid->SetColFormat(gc, b.field->Format());
+            grid->SetColDataType(gc, model->columnDefs().at(b.valueColumn).display == RowModel::ColumnDef::Check
+                                         ? dtBoolean : dtEmpty);
+        }
+        if (b.displayColumn >= 0 && b.displaySlot >= 0)
+            grid->SetColFormat(grid->gridColOf(b.displayColumn), b.field->Format());
+    }
+    if (bindings.isEmpty() && (dataSource || rawQuery || table.isEmpty() || fields.Count() == 0)) {
+        // Columns taken from the result: all shown; a viewer hides its keys.
+        for (int c = 0; c < n; ++c)
+            visible[c] = !(rawQuery && model->columnDefs().at(c).key.endsWith(QLatin1String("SN"), Qt::CaseInsensitive));
+    }
+    for (int c = 0; c < n; ++c)
+        grid->setColumnHidden(c, !visible.at(c));
+}
+
+int CDataView::Private::effectiveAccess() const
+{
+    const int own = access < 0 ? accView : access;
+    const int site = connection ? connection->AccessRight : accAll;
+    return own & site & accAll;
+}
+
+bool CDataView::Private::storedRow(int row) const
+{
+    if (row < 0 || row >= model->dataRows())
+        return false;
+    return !(state == stNew && row == current);
+}
+
+QVariant CDataView::Private::masterKey(bool *none) const
+{
+    *none = true;
+    if (!master || master->d->done)
+        return {};
+    const Private *m = master->d.get();
+    if (!m->hasCurrentStored() || m->keySlot < 0)
+        return {};
+    const QVariant key = m->model->value(m->current, m->keySlot);
+    if (isEmptyValue(key))
+        return {};
+    *none = false;
+    return key;
+}
+
+
+void CDataView::Private::load()
+{
+    if (!applied)
+        applyLayout();
+    if (grid && grid->model() != model) {
+        grid->setModel(model);
+        applyGridColumns();
+    }
+    dataSource = false;
+    if (!(effectiveAccess() & accView)) {
+        model->clear();
+        model->setTrailingLine(false);
+        lastSql.clear();
+        lastParams.clear();
+        refreshed = true;
+        return;
+    }
+    bool none = false;
+    const QVariant mk = master ? masterKey(&none) : QVariant();
+    QString sql;
+    QVariantList params;
+    if (rawQuery) {
+        linkColumn = computeLinkColumn();
+        std::tie(sql, params) = rawQuery(linkColumn, mk, master && (none || linkColumn.isEmpty()));
+    } else if (builder) {
+        builder->setWhere(where, whereParams);
+        if (master)
+            builder->setLink(linkColumn, mk, none || linkColumn.isEmpty());
+        else
+            builder->setLink(QString(), QVariant(), false);
+        builder->setFilter(filter, filterParams);
+        builder->setOrderBy(orderBy);
+        builder->setRows(rows);
+        sql = builder->sql();
+        params = builder->params();
+    } else {
+        return;
+    }
+    lastSql = sql;
+    lastParams = params;
+    model->setTrailingLine(false);
+    std::unique_ptr<db::Cursor> cursor;
+    try {
+        if (!connection)
+            throw db::DbError(QStringLiteral("اتصال به پايگاه داده برقرار نيست"));
+        cursor = std::make_unique<db::Cursor>(connection->db(), sql, params);
+    } catch (const db::DbError &e) {
+        model->clear();
+        refreshed = true;
+        showError(e.message());
+        return;
+    }
+    if (rawQuery) {
+        // Columns from the result, spelled as the query writes them.
+        QStringList keys;
+        for (const QString &c : cursor->columns()) {
+            QString k = c;
+            const QRegularExpression re(QStringLiteral("\\b(%1)\\b").arg(QRegularExpression::escape(c)),
+                                        QRegularExpression::CaseInsensitiveOption);
+            const auto m = re.match(sql);
+            if (m.hasMatch())
+                k = m.captured(1);
+            keys << k;
+        }
+        if (keys != model->slotKeys()) {
+            QList<RowModel::ColumnDef> defs;
+            for (int i = 0; i < keys.size(); ++i) {
+                RowModel::ColumnDef d;
+                d.key = keys.at(i);
+                d.caption = keys.at(i);
+                d.slot = i;
+                defs << d;
+            }
+            model->setLayout(keys, {}, defs);
+            if (grid)
+                applyGridColumns();
+        }
+        rawKeyColumn.clear();
+        keySlot = -1;
+        for (int i = 0; i < keys.size(); ++i) {
+            if (keys.at(i).endsWith(QLatin1String("SN"), Qt::CaseInsensitive)) {
+                rawKeyColumn = keys.at(i);
+                keySlot = i;
+                break;
+            }
+        }
+        keyColumn = rawKeyColumn;
+    }
+    int first = fetchInterval;
+    if (first <= 0) {
+        first = 64;
+        if (grid && grid->isVisible()) {
+            const int h = std::max(1, grid->verticalHeader()->defaultSectionSize());
+            first = std::max(32, grid->viewport()->height() / h + 16);
+        }
+    }
+    model->setBatchSize(fetchInterval > 0 ? fetchInterval : 256);
+    model->start(std::move(cursor), first);
+    if (editInGrid && !rawQuery) {
+        model->fetchAll();
+        model->setTrailingLine(true);
+    }
+    refreshed = true;
+}
+
+} // namespace rowkit

@@ -1,0 +1,507 @@
+// The data view's rows: field values, controls, the current row and editing in the grid.
+
+#include "platform/rowkit/DataView.h"
+
+#include "db/Cursor.h"
+#include "db/Database.h"
+#include "db/JalaliCalendar.h"
+#include "db/NumberFormat.h"
+#include "platform/rowkit/CommandStyle.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/DataViewPrivate.h"
+#include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/RowWriter.h"
+#include "platform/rowkit/TableCatalog.h"
+#include "platform/rowkit/Viewer.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace rowkit {
+
+const FieldBinding *CDataView::Private::bindingOf(const Field *field) const
+{
+    for (const FieldBinding &b : bindings) {
+        if (b.field == field)
+            return &b;
+    }
+    return nullptr;
+}
+
+const FieldBinding *CDataView::Private::bindingOfColumn(int column) const
+{
+    if (column < 0)
+        return nullptr;
+    for (const FieldBinding &b : bindings) {
+        if (b.valueColumn == column || b.displayColumn == column)
+            return &b;
+    }
+    return nullptr;
+}
+
+Field *CDataView::Private::fieldOf(const QVariant &nameOrIndex) const
+{
+    if (nameOrIndex.metaType().id() == QMetaType::QString)
+        return fields.Item(nameOrIndex.toString());
+    bool ok = false;
+    const int gridCol = nameOrIndex.toInt(&ok);
+    if (!ok)
+        return nullptr;
+    const int c = grid ? grid->modelColOf(gridCol) : gridCol - 1;
+    const FieldBinding *b = bindingOfColumn(c);
+    return b ? b->field : nullptr;
+}
+
+int CDataView::Private::slotOf(const QVariant &nameOrIndex) const
+{
+    if (nameOrIndex.metaType().id() == QMetaType::QString)
+        return model->slotOf(nameOrIndex.toString());
+    bool ok = false;
+    const int gridCol = nameOrIndex.toInt(&ok);
+    if (!ok)
+        return -1;
+    const int c = grid ? grid->modelColOf(gridCol) : gridCol - 1;
+    if (c < 0 || c >= model->columnDefs().size())
+        return -1;
+    return model->columnDefs().at(c).slot;
+}
+
+QVariant CDataView::Private::fieldValue(const Field *field, int row) const
+{
+    const FieldBinding *b = bindingOf(field);
+    if (!b || row < 0)
+        return {};
+    return model->value(row, b->valueSlot);
+}
+
+QString CDataView::Private::fieldText(const Field *field, int row) const
+{
+    const FieldBinding *b = bindingOf(field);
+    if (!b || row < 0 || row >= model->dataRows())
+        return {};
+    if (b->displayColumn >= 0)
+        return model->displayText(row, b->displayColumn);
+    const QVariant v = model->value(row, b->valueSlot);
+    if (!field->Format().isEmpty()) {
+        if (const auto d = toDecimal(v))
+            return NumberFormat::format(*d, field->Format());
+    }
+    return valueText(v);
+}
+
+void CDataView::Private::setFieldValue(Field *field, int row, const QVariant &valueIn, bool showInControl)
+{
+    const FieldBinding *b = bindingOf(field);
+    if (!b || row < 0 || row >= model->dataRows())
+        return;
+    QVariant value = valueIn;
+    if (field->IsDate() && value.metaType().id() == QMetaType::QString) {
+        const QString t = value.toString().trimmed();
+        if (!t.isEmpty()) {
+            if (const auto d = jalali::parseSlashOrCompact(t))
+                value = jalali::compose8(*d);
+        }
+    }
+    model->setValue(row, b->valueSlot, value);
+    if (b->displaySlot >= 0) {
+        QString text;
+        if (auto *combo = qobject_cast<QComboBox *>(field->Component())) {
+            for (int i = 0; i < combo->count(); ++i) {
+                if (sameValue(combo->itemData(i), value)) {
+                    text = combo->itemText(i);
+                    break;
+                }
+            }
+        }
+        model->setValue(row, b->displaySlot, isEmptyValue(value) ? QVariant() : QVariant(text));
+    }
+    if (showInControl && row == current && field->Component())
+        panel->show(field->Component(), model->value(row, b->valueSlot), presentationOf(field));
+}
+
+Record CDataView::Private::recordOf(int row) const
+{
+    QStringList names;
+    QVariantList values;
+    const bool valid = row >= 0 && row < model->dataRows();
+    for (const FieldBinding &b : bindings) {
+        names << b.field->FieldName();
+        values << (valid ? model->value(row, b.valueSlot) : QVariant());
+    }
+    const QStringList &keys = model->slotKeys();
+    for (int s = 0; s < keys.size(); ++s) {
+        if (names.contains(keys.at(s), Qt::CaseInsensitive))
+            continue;
+        names << keys.at(s);
+        values << (valid ? model->value(row, s) : QVariant());
+    }
+    return Record(names, values);
+}
+
+void CDataView::Private::makeComponent(Field *field, const QString &kindText, QWidget *control)
+{
+    if (control) {
+        field->setComponent(control, ComponentKind{});
+        panel->watch(control);
+        return;
+    }
+    if (kindText.trimmed().isEmpty())
+        return;
+    const auto kind = ComponentKind::parse(kindText);
+    if (!kind || kind->type == ComponentKind::None)
+        return;
+    QWidget *w = panel->make(*kind, field->Caption());
+    if (w)
+        w->setObjectName(field->FieldName().isEmpty() ? field->Spec().keyColumn : field->FieldName());
+    field->setComponent(w, *kind);
+}
+
+void CDataView::Private::bindCombos()
+{
+    combosBound = true;
+    for (const auto &f : fields) {
+        if (!f->HasCombo() || !f->Component())
+            continue;
+        ignoreDefault = false;
+        emit q->BindDBComponent(f->Component());
+        if (!ignoreDefault)
+            fillCombo(f.get());
+        ignoreDefault = false;
+    }
+}
+
+void CDataView::Private::fillCombo(Field *field)
+{
+    auto *combo = qobject_cast<QComboBox *>(field->Component());
+    if (!combo || field->listTable.isEmpty() || !connection)
+        return;
+    try {
+        const QString sql = SelectBuilder::listSql(field->listTable, field->listKey, field->listColumn,
+                                                   field->ComboWhereCondition(), field->ComboOrderBy());
+        const db::RecordSet rs = connection->db().query(sql, field->ComboWhereParams());
+        const QSignalBlocker block(combo);
+        combo->clear();
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            QVariant key = rs.value(r, 0);
+            if (field->listKey.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)
+                || field->listKey.endsWith(QLatin1String("ID"), Qt::CaseInsensitive)) {
+                if (const auto k = Key::fromVariant(key))
+                    key = QVariant::fromValue(*k);
+            }
+            combo->addItem(valueText(rs.value(r, 1)), key);
+        }
+        combo->setCurrentIndex(-1);
+    } catch (const db::DbError &e) {
+        showError(e.message());
+        return;
+    }
+    if (const FieldBinding *b = bindingOf(field)) {
+        if (current >= 0 && current < model->dataRows())
+            panel->show(combo, model->value(current, b->valueSlot), presentationOf(field));
+    }
+}
+
+void CDataView::Private::showCurrent()
+{
+    const bool valid = current >= 0 && current < model->dataRows();
+    for (const FieldBinding &b : bindings) {
+        if (!b.field->Component())
+            continue;
+        panel->show(b.field->Component(), valid ? model->value(current, b.valueSlot) : QVariant(),
+                    presentationOf(b.field));
+    }
+}
+
+// Whether the user may change a field's control now.
+static bool controlOpen(const FieldBinding &b, int state)
+{
+    if (b.writeColumn.isEmpty() || !b.field->Component() || b.field->Kind().disabled)
+        return false;
+    return (state == stNew && !b.field->LockInsert()) || (state == stEdit && !b.field->LockUpdate());
+}
+
+void CDataView::Private::onControlChanged(QWidget *control)
+{
+    if (state != stNew && state != stEdit)
+        return;
+    for (const FieldBinding &b : bindings) {
+        if (b.field->Component() != control || !controlOpen(b, state))
+            continue;
+        if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->currentIndex() < 0)
+            continue;
+        const auto v = DetailPanel::read(control, presentationOf(b.field));
+        if (v)
+            setFieldValue(b.field, current, *v, false);
+    }
+}
+
+void CDataView::Private::applyLocks()
+{
+    for (const FieldBinding &b : bindings) {
+        QWidget *c = b.field->Component();
+        if (!c)
+            continue;
+        const bool open = (state == stNew && !b.field->LockInsert()) || (state == stEdit && !b.field->LockUpdate());
+        panel->setLocked(c, !open || b.writeColumn.isEmpty());
+    }
+}
+
+bool CDataView::Private::maskAllows(int command) const
+{
+    const int eff = effectiveAccess();
+    switch (command) {
+    case cmdNew: return eff & accInsert;
+    case cmdEdit: return eff & accUpdate;
+    case cmdDelete: return eff & accDelete;
+    case cmdSave:
+    case cmdAbort: return eff & (accInsert | accUpdate);
+    case cmdRefresh:
+    case cmdPrint:
+    case cmdFind:
+    case cmdFilter: return eff & accView;
+    case cmdFirst:
+    case cmdPrev:
+    case cmdNext:
+    case cmdLast: return true;
+    default: return false;
+    }
+}
+
+bool CDataView::Private::userAllowed(int command) const
+{
+    return enabled && q->CommandAllowed(command) && commandEnabled.value(command, true)
+        && commandVisible.value(command, true);
+}
+
+void CDataView::Private::updateBar()
+{
+    if (!bar)
+        return;
+    bar->update([this](int c) { return maskAllows(c) && commandVisible.value(c, true); },
+                [this](int c) { return userAllowed(c); });
+}
+
+void CDataView::Private::applyColours()
+{
+    QColor c = background.isValid() ? background : normalColor;
+    if (state == stNew && newColor.isValid())
+        c = newColor;
+    else if (state == stEdit && editColor.isValid())
+        c = editColor;
+    else if (state == stDelete && deleteColor.isValid())
+        c = deleteColor;
+    else if (normalColor.isValid())
+        c = normalColor;
+    panel->setBackground(c);
+}
+
+void CDataView::Private::setCurrent(int row, bool notify)
+{
+    if (row >= model->rowCount())
+        row = model->rowCount() - 1;
+    current = row;
+    if (grid && grid->model() == model) {
+        ++moving;
+        if (row < 0) {
+            grid->selectionModel()->clearCurrentIndex();
+            grid->clearSelection();
+        } else {
+            int col = grid->currentIndex().isValid() ? grid->currentIndex().column() : -1;
+            if (col < 0 || grid->isColumnHidden(col)) {
+                col = 0;
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    if (!grid->isColumnHidden(c)) {
+                        col = c;
+                        break;
+                    }
+                }
+            }
+            grid->setCurrentIndex(model->index(row, col));
+        }
+        --moving;
+    }
+    showCurrent();
+    applyLocks();
+    updateBar();
+    if (notify)
+        announceCurrent();
+}
+
+void CDataView::Private::announceCurrent()
+{
+    emit q->FillDetailsWithData(recordOf(current), storedRow(current));
+    refreshDetails();
+}
+
+void CDataView::Private::refreshDetails()
+{
+    for (const QPointer<CDataView> &dv : std::as_const(details)) {
+        if (dv && !dv->d->done)
+            dv->Refresh();
+    }
+}
+
+
+bool CDataView::Private::raiseCommand(int command)
+{
+    ignoreDefault = false;
+    bool cancel = false;
+    emit q->CommandClick(command, cancel);
+    return !cancel;
+}
+
+bool CDataView::Private::editable(int row, int column) const
+{
+    const FieldBinding *b = bindingOfColumn(column);
+    if (!b || b->writeColumn.isEmpty() || b->field->Kind().disabled || dataSource || rawQuery)
+        return false;
+    const int eff = effectiveAccess();
+    const bool newRow = model->isTrailing(row) || (state == stNew && row == current);
+    if (!editInGrid) {
+        if (row != current || (state != stNew && state != stEdit))
+            return false;
+    }
+    if (newRow)
+        return (eff & accInsert) && !b->field->LockInsert();
+    return (eff & accUpdate) && !b->field->LockUpdate();
+}
+
+bool CDataView::Private::beginGridEdit(int row)
+{
+    if (moving)
+        return true;
+    if (state == stBrowse) {
+        if (!editInGrid)
+            return false;
+        if (model->isTrailing(row))
+            return q->RunCommand(cmdNew);
+        if (row != current)
+            setCurrent(row, true);
+        return q->RunCommand(cmdEdit);
+    }
+    if (state == stNew || state == stEdit)
+        return row == current;
+    return false;
+}
+
+bool CDataView::Private::gridEdit(int row, int column, const QVariant &value)
+{
+    if (state == stBrowse && !beginGridEdit(row))
+        return false;
+    if (row != current || (state != stNew && state != stEdit))
+        return false;
+    const FieldBinding *b = bindingOfColumn(column);
+    if (!b || b->writeColumn.isEmpty())
+        return false;
+    Field *f = b->field;
+    const RowModel::ColumnDef &def = model->columnDefs().at(column);
+    QVariant v = value;
+    if (f->HasCombo() && (column == b->displayColumn || b->displayColumn < 0)) {
+        if (value.metaType().id() == QMetaType::QString) {
+            // Text typed into the cell: the combo item showing it.
+            auto *combo = qobject_cast<QComboBox *>(f->Component());
+            const int i = combo ? combo->findText(value.toString().trimmed()) : -1;
+            if (i < 0 && !value.toString().trimmed().isEmpty())
+                return false;
+            v = i >= 0 ? combo->itemData(i) : QVariant();
+        }
+    } else if (def.display == RowModel::ColumnDef::JalaliDate) {
+        const QString t = value.toString().trimmed();
+        if (t.isEmpty())
+            v = QString();
+        else if (const auto d = jalali::parseSlashOrCompact(t))
+            v = jalali::compose8(*d);
+        else
+            return false;
+    } else if (def.display == RowModel::ColumnDef::Option) {
+        const QString t = value.toString().trimmed();
+        const int i = def.options.indexOf(t);
+        if (i >= 0)
+            v = QVariant::fromValue(qint64(def.optionBase + i));
+        else if (const auto n = NumberFormat::parseUserNumber(t))
+            v = QVariant::fromValue(qint64(n->wholePart()));
+        else if (t.isEmpty())
+            v = QVariant();
+        else
+            return false;
+    } else if (def.display == RowModel::ColumnDef::Check) {
+        v = value;
+    } else {
+        const auto parsed = fromUserText(value.toString(), model->slotKind(b->valueSlot));
+        if (!parsed)
+            return false;
+        v = *parsed;
+    }
+    setFieldValue(f, row, v, true);
+    return true;
+}
+
+QWidget *CDataView::Private::gridEditor(int column) const
+{
+    const FieldBinding *b = bindingOfColumn(column);
+    if (!b || !b->field->HasCombo())
+        return nullptr;
+    if (b->displayColumn >= 0 && column != b->displayColumn)
+        return nullptr;
+    // A made combo that has no detail panel to live in edits in the cell.
+    if (b->field->Kind().type == ComponentKind::DataCombo && !detailHost)
+        return b->field->Component();
+    return nullptr;
+}
+
+bool CDataView::Private::rowChange(int from, int to)
+{
+    Q_UNUSED(from);
+    if (moving)
+        return true;
+    if (state == stBrowse) {
+        for (const QPointer<CDataView> &dv : std::as_const(details)) {
+            if (!dv || dv->d->state == stBrowse)
+                continue;
+            if (!(dv->d->editInGrid && dv->Save()))
+                return false;
+        }
+        return true;
+    }
+    if ((state == stNew || state == stEdit) && editInGrid) {
+        if (model->isTrailing(to) && state == stNew)
+            return false;
+        ++moving;
+        const bool ok = q->RunCommand(cmdSave);
+        --moving;
+        return ok;
+    }
+    return false;
+}
+
+bool CDataView::Private::navigate(int command)
+{
+    if (!raiseCommand(command))
+        return false;
+    if (!ignoreDefault) {
+        int row = current;
+        switch (command) {
+        case cmdFirst: row = 0; break;
+        case cmdPrev: row = std::max(0, current - 1); break;
+        case cmdNext:
+            if (current + 1 >= model->dataRows() && model->canFetchMore())
+                model->fetchMore();
+            row = std::min(current + 1, model->dataRows() - 1);
+            break;
+        case cmdLast:
+            model->fetchAll();
+            row = model->dataRows() - 1;
+            break;
+        default: break;
+        }
+        if (row != current && row >= 0)
+            setCurrent(row, true);
+    }
+    emit q->AfterCommandClick(command);
+    return true;
+}
+
+} // namespace rowkit

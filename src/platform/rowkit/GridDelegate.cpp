@@ -1,0 +1,236 @@
+#include "platform/rowkit/GridPrivate.h"
+
+#include "db/Decimal.h"
+#include "db/NumberFormat.h"
+#include "platform/rowkit/RowModel.h"
+#include "platform/rowkit/Values.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+namespace rowkit {
+
+namespace {
+
+Qt::Alignment toQt(int a)
+{
+    Qt::Alignment h, v;
+    switch (a / 3) {
+    case 0: h = Qt::AlignLeft | Qt::AlignAbsolute; break;
+    case 1: h = Qt::AlignHCenter; break;
+    default: h = Qt::AlignRight | Qt::AlignAbsolute; break;
+    }
+    switch (a % 3) {
+    case 0: v = Qt::AlignTop; break;
+    case 1: v = Qt::AlignVCenter; break;
+    default: v = Qt::AlignBottom; break;
+    }
+    return h | v;
+}
+
+
+// The cell editor of a pick column: the text and a "..." button.
+class PickEditor : public QWidget {
+public:
+    explicit PickEditor(QWidget *parent) : QWidget(parent)
+    {
+        auto *l = new QHBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        edit = new QLineEdit(this);
+        edit->setFrame(false);
+        button = new QToolButton(this);
+        button->setText(QStringLiteral("..."));
+        l->addWidget(edit);
+        l->addWidget(button);
+        setFocusProxy(edit);
+    }
+    QLineEdit *edit;
+    QToolButton *button;
+};
+
+} // namespace
+
+QString cellDisplayText(const Grid::Private &d, const QModelIndex &index, bool *numeric)
+{
+    const int row = index.row(), col = index.column();
+    const auto textIt = d.texts.constFind(cellKey(row, col));
+    if (numeric)
+        *numeric = false;
+    if (textIt != d.texts.cend())
+        return *textIt;
+    const QString shown = index.data(Qt::DisplayRole).toString();
+    const QVariant value = index.data(RowModel::ValueRole);
+    const bool text = value.metaType() == QMetaType::fromType<QString>();
+    const std::optional<Decimal> number = text ? NumberFormat::parseUserNumber(value.toString()) : toDecimal(value);
+    if (numeric)
+        *numeric = number.has_value() && !text;
+    const QString format = d.columns.value(col).format;
+    if (!format.isEmpty() && number)
+        return NumberFormat::format(*number, format);
+    return shown;
+}
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(Grid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        Grid::Private *d = m_grid->d.get();
+        const int row = index.row(), col = index.column();
+        bool numeric = false;
+        if (!(index.flags() & Qt::ItemIsUserCheckable) && !index.data(Qt::CheckStateRole).isValid())
+            option->text = cellDisplayText(*d, index, &numeric);
+        const ColumnSettings cs = d->columns.value(col);
+        int alignment = cs.alignment;
+        const auto st = d->styles.constFind(cellKey(row, col));
+        if (st != d->styles.cend() && st->alignment >= 0)
+            alignment = st->alignment;
+        if (alignment >= 0 && alignment != 9)
+            option->displayAlignment = toQt(alignment);
+        else
+            option->displayAlignment = (numeric ? (Qt::AlignLeft | Qt::AlignAbsolute) : (Qt::AlignRight | Qt::AlignAbsolute))
+                                     | Qt::AlignVCenter;
+        if (col < d->frozenCols && d->frozenColor.isValid())
+            option->backgroundBrush = d->frozenColor;
+        if (st != d->styles.cend()) {
+            if (st->back.isValid())
+                option->backgroundBrush = st->back;
+            if (st->fore.isValid()) {
+                option->palette.setColor(QPalette::Text, st->fore);
+                option->palette.setColor(QPalette::HighlightedText, st->fore);
+            }
+            if (!st->fontName.isEmpty())
+                option->font.setFamily(st->fontName);
+            if (st->fontSize > 0)
+                option->font.setPointSize(st->fontSize);
+            if (st->bold >= 0)
+                option->font.setBold(st->bold);
+            if (st->italic >= 0)
+                option->font.setItalic(st->italic);
+            if (st->underline >= 0)
+                option->font.setUnderline(st->underline);
+        }
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *w = makeEditor(parent, option, index);
+        m_grid->d->editor = w;
+        return w;
+    }
+
+    QWidget *makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        const int col = index.column();
+        if (m_grid->persistentEditor) {
+            if (QWidget *w = m_grid->persistentEditor(col)) {
+                m_home.insert(w, w->parentWidget());
+                w->setParent(parent);
+                if (auto *combo = qobject_cast<QComboBox *>(w)) {
+                    auto *self = const_cast<GridDelegate *>(this);
+                    m_links.insert(w, QObject::connect(combo, &QComboBox::activated, self, [self, w]() {
+                        emit self->commitData(w);
+                    }));
+                }
+                w->show();
+                return w;
+            }
+        }
+        const ColumnSettings cs = m_grid->d->columns.value(col);
+        if (cs.comboList == QLatin1String("...")) {
+            auto *e = new PickEditor(parent);
+            Grid *grid = m_grid;
+            const int row = m_grid->gridRowOf(index.row()), gcol = m_grid->gridColOf(col);
+            QObject::connect(e->button, &QToolButton::clicked, grid, [grid, row, gcol]() {
+                emit grid->PickButtonClick(row, gcol);
+            });
+            return e;
+        }
+        if (!cs.comboList.isEmpty()) {
+            auto *combo = new QComboBox(parent);
+            combo->addItems(cs.comboList.split(u'|'));
+            return combo;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        const auto it = m_home.find(editor);
+        if (it != m_home.end()) {
+            QObject::disconnect(m_links.take(editor));
+            editor->hide();
+            editor->setParent(it.value());
+            m_home.erase(it);
+            return;
+        }
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (m_home.contains(editor)) {
+            if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+                const QSignalBlocker block(combo);
+                const QVariant v = index.data(RowModel::EditValueRole);
+                int found = -1;
+                for (int i = 0; i < combo->count(); ++i) {
+                    if (sameValue(combo->itemData(i), v)) {
+                        found = i;
+                        break;
+                    }
+                }
+                combo->setCurrentIndex(found);
+                return;
+            }
+        }
+        if (auto *pick = dynamic_cast<PickEditor *>(editor)) {
+            pick->edit->setText(index.data(Qt::EditRole).toString());
+            return;
+        }
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            combo->setCurrentText(index.data(Qt::EditRole).toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (m_home.contains(editor)) {
+            if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+                model->setData(index, combo->currentIndex() >= 0 ? combo->currentData() : QVariant(), Qt::EditRole);
+                return;
+            }
+        }
+        if (auto *pick = dynamic_cast<PickEditor *>(editor)) {
+            model->setData(index, pick->edit->text(), Qt::EditRole);
+            return;
+        }
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            model->setData(index, combo->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    Grid *m_grid;
+    mutable QHash<QWidget *, QPointer<QWidget>> m_home;
+    mutable QHash<QWidget *, QMetaObject::Connection> m_links;
+};
+
+
+QStyledItemDelegate *makeGridDelegate(Grid *grid)
+{
+    return new GridDelegate(grid);
+}
+
+} // namespace rowkit

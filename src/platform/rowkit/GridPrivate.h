@@ -1,0 +1,74 @@
+#pragma once
+// The inside of Grid, shared with its cell delegate. Not for screens.
+
+#include "platform/rowkit/Grid.h"
+#include "platform/rowkit/GridTable.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+
+class QStyledItemDelegate;
+
+namespace rowkit {
+
+struct CellStyle {
+    QColor back, fore;
+    QString fontName;
+    int fontSize = 0;
+    int bold = -1, italic = -1, underline = -1;
+    int alignment = -1;
+};
+
+struct ColumnSettings {
+    QString format;
+    int dataType = 0;
+    int alignment = -1;
+    QString comboList;
+    bool merge = false;
+};
+
+inline quint64 cellKey(int row, int col)
+{
+    return (quint64(quint32(row)) << 32) | quint32(col);
+}
+
+
+struct Grid::Private {
+    GridTable *own = nullptr;
+    int fixedRows = 1;
+    int fixedCols = 1;
+    int frozenCols = 0;
+    QString corner;
+    QHash<int, ColumnSettings> columns;          // by model column
+    QHash<quint64, CellStyle> styles;            // by model row and column
+    QHash<quint64, QString> texts;               // shown texts set on a view's cells
+    int mergeCells = 0;
+    int mergeCompare = 0;
+    int allowUserFreezing = 0;
+    int allowUserResizing = 0;
+    int explorerBar = 0;
+    int selectionMode = 0;
+    bool allowSelection = true;
+    QColor frozenColor;
+    int focusRect = 1;
+    int autoSizeMode = 0;
+    int editable = 0;
+    bool tooltips = false;
+    bool reverting = false;
+    QPointer<QWidget> editor;
+    QTimer *mergeTimer = nullptr;
+    QMetaObject::Connection modelConnections[4];
+};
+
+
+// The delegate that draws the grid's cells (formats, alignment, colours,
+// fonts) and makes their editors (a view's data combo, the "..." pick
+// editor, a list combo).
+QStyledItemDelegate *makeGridDelegate(Grid *grid);
+// The text a cell shows: a text set through SetTextMatrix, else the model's
+// text in the column's number format; `numeric` tells whether the value is
+// a number (numbers align to the left).
+QString cellDisplayText(const Grid::Private &d, const QModelIndex &index, bool *numeric);
+
+} // namespace rowkit

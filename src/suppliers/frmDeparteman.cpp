@@ -1,0 +1,95 @@
+#include "suppliers/frmDeparteman.h"
+
+#include "framework/CXDataView.h"
+#include "framework/ClsManiFest.h"
+#include "framework/Globals.h"
+#include "framework/frmShowHideCols.h"
+#include "framework/mdlTemplate.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/Prompts.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdlMain.h"
+#include "shell/mdlPublic.h"
+#include "shell/mdlUserspj.h"
+#include "suppliers/ReferenceCheck.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmDeparteman::frmDeparteman(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmDeparteman"));
+    setWindowTitle(QStringLiteral("فرم واحدها"));
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    picCommands = new QWidget(this);
+    picGrid = new QWidget(this);
+    picNavigation = new QWidget(this);
+    cmdShowHideCols = new QPushButton(QStringLiteral("نمايش ستونها"), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(picCommands);
+    layout->addWidget(picGrid, 1);
+    layout->addWidget(picNavigation);
+    layout->addWidget(cmdShowHideCols, 0, Qt::AlignLeft);
+
+    DataViewDeparteman = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = DataViewDeparteman;
+    dv->Init(picGrid, nullptr, picCommands, picNavigation, 207);
+    dv->SetTableName(QStringLiteral("tDeparteman"));
+    dv->SetEditInGrid(true);
+    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDeparteman")));
+    dv->AddJoin(QStringLiteral("tDeparteman"), 1, QStringLiteral("vw_aTarafeSanad"), QStringLiteral("res1f"),
+                QStringLiteral("TarafeSanadSN"));
+    rowkit::FieldCollection &f = dv->Fields();
+    f.Add(QStringLiteral("DepID"), QString(), gKeyFieldMode);
+    f.Add(QStringLiteral("Depname"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نام واحد"));
+    f.Add(QStringLiteral("DepCode"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("\u06A9د واحد"));
+    f.Add(QStringLiteral("res1f->Dsc as TarafeSanad"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("طرف سند"));
+    dv->Refresh();
+
+    // A department a procurement unit belongs to stays.
+    connect(dv, &CXDataView::CommandClick, this, [dv](int command, bool &cancel) {
+        if (command != rowkit::cmdDelete || !gMainConnection)
+            return;
+        if (suppliers::isReferenced(gMainConnection->db(), {{QStringLiteral("tKelvandar"), QStringLiteral("Res2f")}},
+                                    dv->CurrentRecord().value(u"DepID"))) {
+            mdlTemplate::MsgBox(suppliers::referencedRowMessage(), rowkit::Prompts::Exclamation | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading);
+            cancel = true;
+        }
+    });
+    connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    connect(cmdShowHideCols, &QPushButton::clicked, this,
+            [this] { frmShowHideCols::Choose(DataViewDeparteman->Grid(), objectName(), this); });
+
+    mdlMain::CenterForm(this);
+    ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+frmDeparteman::~frmDeparteman()
+{
+    if (DataViewDeparteman)
+        DataViewDeparteman->Done();
+}
+
+void frmDeparteman::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Vaheds.htm"));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmDeparteman::closeEvent(QCloseEvent *event)
+{
+    if (DataViewDeparteman)
+        DataViewDeparteman->Done();
+    ClsManiFest::RollbackTuning(this);
+    QWidget::closeEvent(event);
+}
+
+KEL_REGISTER_SCREEN(frmDeparteman);

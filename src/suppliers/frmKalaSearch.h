@@ -1,0 +1,29 @@
+#pragma once
+// The goods search: goods of the warehouse by a piece of their code, name or
+// group name, with every descriptive column and their request kind.
+
+#include <QWidget>
+
+class CXDataView;
+class QComboBox;
+class QPushButton;
+
+class frmKalaSearch : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmKalaSearch(QWidget *parent = nullptr);
+    ~frmKalaSearch() override;
+
+    // Lists the goods matching the text ("" lists every goods).
+    void Search(const QString &text);
+
+    QComboBox *dbcKakaSearch;
+    QWidget *picG, *picC, *picN;
+    QPushButton *cmdShowHideCols, *cmdExcel, *cmdExit;
+    CXDataView *DataView = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+};

@@ -1,0 +1,86 @@
+#include "suppliers/frmKhadamtXKala.h"
+
+#include "framework/CXDataView.h"
+#include "framework/ClsManiFest.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "shell/ScreenRegistry.h"
+#include "suppliers/frmGridExcel.h"
+#include "shell/mdlMain.h"
+#include "shell/mdlPublic.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// Only the super user changes which goods a request kind carries.
+constexpr int kSuperUser = 55;
+}
+
+frmKhadamtXKala::frmKhadamtXKala(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmKhadamtXKala"));
+    setWindowTitle(QStringLiteral("نوع درخواست هر \u06A9الا"));
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    PicC = new QWidget(this);
+    PicG = new QWidget(this);
+    PicN = new QWidget(this);
+    cmdExcel = new QPushButton(QStringLiteral("EXCEL"), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PicC);
+    layout->addWidget(PicG, 1);
+    layout->addWidget(PicN);
+    layout->addWidget(cmdExcel, 0, Qt::AlignLeft);
+
+    DataViewDas = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = DataViewDas;
+    dv->Init(PicG, nullptr, PicC, PicN, 207);
+    dv->SetTableName(QStringLiteral("tTKhadamatXKala"));
+    dv->SetSQLOrderBy(QStringLiteral("GorooheKalaID,KalaID,TKhadamatID"));
+    dv->SetEditInGrid(true);
+    dv->SetAccessRight(gUserID == kSuperUser ? rowkit::accAll : rowkit::accView);
+    rowkit::FieldCollection &f = dv->Fields();
+    f.Add(QStringLiteral("TKhadamatXKalaSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("GorooheKalaId->Dsc"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("گروه كالا"));
+    f.Add(QStringLiteral("KalaID->KalaCode AS KalaCode"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("كد كالا"));
+    f.Add(QStringLiteral("KalaID->Dsc"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("شرح كالا"));
+    f.Add(QStringLiteral("TKhadamatID"), QStringLiteral("DataCombo"));
+    f.Add(QStringLiteral("Disabled"), QStringLiteral("CheckBox(غير فعال)"))->SetCaption(QStringLiteral("غير فعال"));
+    dv->Refresh();
+    connect(cmdExcel, &QPushButton::clicked, this, [this] { frmGridExcel::Export(DataViewDas, this); });
+    connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+
+    mdlMain::CenterForm(this);
+    ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+frmKhadamtXKala::~frmKhadamtXKala()
+{
+    if (DataViewDas)
+        DataViewDas->Done();
+}
+
+void frmKhadamtXKala::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Noe Darkhast Har Kala.htm"));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmKhadamtXKala::closeEvent(QCloseEvent *event)
+{
+    if (DataViewDas)
+        DataViewDas->Done();
+    ClsManiFest::RollbackTuning(this);
+    QWidget::closeEvent(event);
+}
+
+KEL_REGISTER_SCREEN(frmKhadamtXKala);

@@ -1,0 +1,56 @@
+#include "suppliers/frmPoorsant.h"
+
+#include "framework/CXDataView.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdlUserspj.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+frmPoorsant::frmPoorsant(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmPoorsant"));
+    setWindowTitle(QStringLiteral("تحليل پورسانت"));
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    PicCmd = new QWidget(this);
+    PicMain = new QWidget(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PicCmd);
+    layout->addWidget(PicMain, 1);
+
+    DataView = mdlTemplate::NewXDataView(gMainConnection, this);
+    DataView->Init(PicMain, nullptr, PicCmd, nullptr, 2);
+    DataView->SetTableName(QStringLiteral("PoorsantPercent"));
+    DataView->SetEditInGrid(true);
+    // Like every other view: the user's rights on the table.
+    DataView->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("PoorsantPercent")));
+    const struct { const char *column; const char16_t *caption; } bands[] = {
+        {"P1", u"زير 50 درصد"}, {"P2", u"50 تا 70 درصد"}, {"P3", u"70 تا 85 درصد"},
+        {"P4", u"85 تا 100 درصد"}, {"P5", u"بالاي 100 درصد"},
+    };
+    for (const auto &b : bands) {
+        rowkit::Field *f = DataView->Fields().Add(QString::fromLatin1(b.column), QStringLiteral("TextBox"));
+        f->SetCaption(QString::fromUtf16(b.caption));
+        f->SetFormat(QStringLiteral("#,#.#"));
+    }
+    DataView->Refresh();
+}
+
+frmPoorsant::~frmPoorsant()
+{
+    if (DataView)
+        DataView->Done();
+}
+
+void frmPoorsant::closeEvent(QCloseEvent *event)
+{
+    if (DataView)
+        DataView->Done();
+    QWidget::closeEvent(event);
+}
+
+KEL_REGISTER_SCREEN(frmPoorsant);

@@ -1,0 +1,218 @@
+// The log screen: "Delete All" by right and answer, the refresh interval's
+// floor, log rows offered for reading only, and the current-activities view.
+
+#include "support/ScriptedPrompts.h"
+#include "support/TestDb.h"
+
+#include "db/Database.h"
+#include "framework/CXDataView.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/rowkit/Connection.h"
+#include "shell/frmLogs.h"
+#include "shell/mdlLog.h"
+#include "shell/mdlUserspj.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QtTest>
+
+using testsupport::ScriptedPrompts;
+
+class TestLogScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(mdlTemplate::CreateTemplate());
+    }
+    void cleanupTestCase() { mdlTemplate::DoneTemplate(); }
+
+    void init()
+    {
+        m_db = std::make_unique<testsupport::TestDb>();
+        const db::ServerInfo &s = m_db->server();
+        m_connection = std::make_unique<rowkit::Connection>(s.serverText(), QStringLiteral("Kelvandar"), s.user, s.password);
+        QVERIFY(m_connection->OpenConnection());
+        gMainConnection = m_connection.get();
+        gCompanyID = 23;
+        gIdentifier = Key::parse(u"0.101").value();
+        gSystemLocationSN = Key::parse(u"1.111").value();
+        logInAs(55);
+    }
+    void cleanup()
+    {
+        mdlUserspj::ClearAccessRows();
+        gIsSuperUser = false;
+        gMainConnection = nullptr;
+        m_connection.reset();
+        m_db.reset();
+    }
+
+    void deleteAll_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<int>("answer");      // 0: no question expected
+        QTest::addColumn<bool>("emptied");
+
+        // User 106 may read the log but holds no delete right on it.
+        QTest::newRow("refused without the delete right") << 106 << 0 << false;
+        QTest::newRow("answered No deletes nothing") << 55 << int(rowkit::Prompts::IdNo) << false;
+        QTest::newRow("answered Yes leaves one row") << 55 << int(rowkit::Prompts::IdYes) << true;
+    }
+    void deleteAll()
+    {
+        QFETCH(int, user);
+        QFETCH(int, answer);
+        QFETCH(bool, emptied);
+        writeSomeRows();
+        db::Database &db = m_connection->db();
+        const int before = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs")).toInt();
+        QVERIFY(before >= 3);
+
+        logInAs(user);
+        ScriptedPrompts prompts;
+        frmLogs f;
+        QCOMPARE(f.cmdDelAll->isEnabled(), answer != 0);
+        if (answer != 0)
+            prompts.answerButton(answer);
+        else
+            prompts.answerButton(rowkit::Prompts::IdOk);   // the refusal
+        f.cmdDelAll_Click();
+        QVERIFY(!prompts.hadUnexpected());
+        QCOMPARE(prompts.pendingAnswers(), 0);
+        if (answer != 0) {
+            const rowkit::Prompts::Prompt &q = prompts.prompts().at(0);
+            QCOMPARE(q.text, QStringLiteral("آيا تمام اطلاعات حذف شوند؟"));
+            QCOMPARE(q.title, QStringLiteral("تاييد"));
+            QCOMPARE(q.flags & 0xF, int(rowkit::Prompts::YesNo));
+            QVERIFY(q.flags & rowkit::Prompts::DefaultButton2);
+        } else {
+            QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا"));
+        }
+
+        const db::RecordSet rows = db.query(QStringLiteral("SELECT TableName, Status, UserID, UserName, Field1Name FROM Logs"));
+        if (!emptied) {
+            QCOMPARE(rows.rowCount(), before);
+            return;
+        }
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.text(0, u"TableName"), QStringLiteral("Logs"));
+        QCOMPARE(int(rows.integer(0, u"Status")), 3);
+        QCOMPARE(int(rows.integer(0, u"UserID")), 55);
+        QCOMPARE(rows.text(0, u"UserName"), gUserName);
+        QCOMPARE(rows.text(0, u"Field1Name"), QStringLiteral("Delete All"));
+        QCOMPARE(f.dvLogs->DataRows(), 1);
+    }
+
+    // The server checks the right itself, whatever the screen offered.
+    void deleteAllIsRefusedByTheServerWithoutTheRight()
+    {
+        writeSomeRows();
+        db::Database &db = m_connection->db();
+        const int before = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs")).toInt();
+        const int rc = m_connection->CallSP(QStringLiteral("_Logs_DeleteAll"),
+                                            {QVariant::fromValue(gIdentifier), 106, QStringLiteral("x"), QString(), 23,
+                                             QVariant::fromValue(gSystemLocationSN)});
+        QVERIFY(rc != 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs")).toInt(), before);
+    }
+
+    void refreshIntervalNeverBelowOneSecond_data()
+    {
+        QTest::addColumn<QString>("seconds");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("empty") << "" << 1000;
+        QTest::newRow("zero") << "0" << 1000;
+        QTest::newRow("negative") << "-4" << 1000;
+        QTest::newRow("not a number") << "x" << 1000;
+        QTest::newRow("one") << "1" << 1000;
+        QTest::newRow("five") << "5" << 5000;
+    }
+    void refreshIntervalNeverBelowOneSecond()
+    {
+        QFETCH(QString, seconds);
+        QFETCH(int, interval);
+        frmLogs f;
+        f.txtSecond->setText(seconds);
+        QCOMPARE(f.RefreshInterval(), interval);
+        f.chkRefresh->setChecked(true);
+        f.chkRefresh_Click();
+        QVERIFY(f.tmrRefresh.isActive());
+        QCOMPARE(f.tmrRefresh.interval(), interval);
+        f.chkRefresh->setChecked(false);
+        f.chkRefresh_Click();
+        QVERIFY(!f.tmrRefresh.isActive());
+    }
+
+    void rowLimitAndReadOnlyRows()
+    {
+        writeSomeRows();
+        frmLogs f;
+        QCOMPARE(f.dvLogs->SQLRows(), QStringLiteral("Top 15"));
+        f.txtTop->setText(QStringLiteral("2"));
+        f.tmrRefresh_Timer();
+        QCOMPARE(f.dvLogs->DataRows(), 2);
+        // Rows are never entered or edited here, even by the super user.
+        QVERIFY(!f.dvLogs->DataView()->CommandAllowed(rowkit::cmdNew));
+        QVERIFY(!f.dvLogs->DataView()->CommandAllowed(rowkit::cmdEdit));
+        QVERIFY(!f.dvLogs->AddNew());
+        QVERIFY(!f.dvLogs->Edit());
+    }
+
+    void currentActivities()
+    {
+        ScriptedPrompts prompts;
+        frmLogs f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        if (!m_db->isPostgres())
+            prompts.answerButton(rowkit::Prompts::IdOk);
+        f.chkCurrentActivity->setChecked(true);
+        f.chkCurrentActivity_Click();
+        QVERIFY(!prompts.hadUnexpected());
+        if (!m_db->isPostgres()) {
+            // SQLite keeps no sessions: the screen says so and unticks.
+            QCOMPARE(prompts.prompts().size(), 1);
+            QVERIFY(!f.chkCurrentActivity->isChecked());
+            QVERIFY(!f.flxActivity->isVisible());
+            return;
+        }
+        QVERIFY(f.flxActivity->isVisible());
+        QVERIFY(f.m_activity->rowCount() >= 1);
+        QCOMPARE(f.m_activity->columnCount(), 14);
+        QCOMPARE(f.m_activity->headerData(0, Qt::Horizontal).toString(), QStringLiteral("spID"));
+        QCOMPARE(f.m_activity->headerData(13, Qt::Horizontal).toString(), QStringLiteral("DBname"));
+        f.chkCurrentActivity->setChecked(false);
+        f.chkCurrentActivity_Click();
+        QVERIFY(!f.flxActivity->isVisible());
+    }
+
+private:
+    void logInAs(int user)
+    {
+        gUserID = user;
+        gIsSuperUser = user == 55;
+        gKeyFieldMode = gIsSuperUser ? 0 : 1;
+        gUserName = m_connection->db().scalar(QStringLiteral("SELECT UserName FROM Common.tUsers WHERE UserID = ?"), {user}).toString();
+        mdlUserspj::SetAccessRows(m_connection->SPRecordset(
+            QStringLiteral("_spv_SystemUserAccess"), {mdlUserspj::ApplicationNo, user, QVariant::fromValue(gSystemLocationSN)}));
+    }
+    void writeSomeRows()
+    {
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(mdlLog::WriteLog(QStringLiteral("Form"), 0, -1, QStringLiteral("frmTest%1").arg(i), QStringLiteral("x")));
+    }
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<rowkit::Connection> m_connection;
+};
+
+QTEST_MAIN(TestLogScreen)
+#include "tst_logscreen.moc"

@@ -1,0 +1,179 @@
+// The users' rights list: it holds the effective rights of the location's
+// users and exports them to an .xlsx workbook whose sheet has the same rows;
+// the export is offered only with the right on "cmdReportToExcel".
+
+#include "support/ScriptedPrompts.h"
+#include "support/TestDb.h"
+
+#include "db/Database.h"
+#include "framework/CXViewer.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/rowkit/Connection.h"
+#include "shell/frmUsersInThisApp.h"
+#include "shell/mdlKelvandar.h"
+#include "shell/mdlUserspj.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using testsupport::ScriptedPrompts;
+
+namespace {
+
+QByteArray unzipEntry(const QString &zip, const QString &entry)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
+    if (!p.waitForFinished(30000))
+        return {};
+    return p.readAllStandardOutput();
+}
+
+// The texts of a sheet's rows, with shared strings resolved.
+QList<QStringList> sheetRows(const QString &zip)
+{
+    QStringList shared;
+    {
+        QXmlStreamReader x(unzipEntry(zip, QStringLiteral("xl/sharedStrings.xml")));
+        while (!x.atEnd())
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"si")
+                shared << x.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    QList<QStringList> rows;
+    QXmlStreamReader x(unzipEntry(zip, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString type;
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (x.name() == u"row") {
+            rows.append(QStringList());
+        } else if (x.name() == u"c") {
+            type = x.attributes().value(QStringLiteral("t")).toString();
+        } else if (x.name() == u"v" && !rows.isEmpty()) {
+            const QString v = x.readElementText();
+            rows.last() << (type == u"s" ? shared.value(v.toInt()) : v);
+        } else if (x.name() == u"is" && !rows.isEmpty()) {
+            rows.last() << x.readElementText(QXmlStreamReader::IncludeChildElements);
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestUsersInThisApp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setApplicationName(QStringLiteral("tst_usersinthisapp_%1").arg(QCoreApplication::applicationPid()));
+        gExeName = QStringLiteral("Kelvandar");   // the section of StartInfo.ini
+        QVERIFY(mdlTemplate::CreateTemplate());
+    }
+    void cleanupTestCase()
+    {
+        mdlTemplate::DoneTemplate();
+        QDir(QFileInfo(mdlKelvandar::StartInfoPath()).absolutePath()).removeRecursively();
+    }
+
+    void init()
+    {
+        m_db = std::make_unique<testsupport::TestDb>();
+        const QString ini = mdlKelvandar::StartInfoPath();
+        QDir().mkpath(QFileInfo(ini).absolutePath());
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[Kelvandar]\nServerIP=%1\nServerPassword=\n").arg(m_db->server().serverText()).toUtf8());
+        f.close();
+        gSystemLocationSN = Key::parse(u"1.111").value();
+    }
+    void cleanup()
+    {
+        mdlUserspj::ClearAccessRows();
+        gIsSuperUser = false;
+        m_db.reset();
+    }
+
+    void exportHoldsTheEffectiveRights()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is needed to read the workbook back");
+        logInAs(55);
+        ScriptedPrompts prompts;
+        frmUsersInThisApp f;
+        auto common = m_db->open(QStringLiteral("Common"));
+        const db::RecordSet expected = common->query(QStringLiteral(
+            "SELECT DISTINCT u.UserName, a.Name FROM uGroupUser gu"
+            " JOIN tUsers u ON u.UserID = gu.UserID"
+            " JOIN uGroupAccess ga ON ga.UserGroupID = gu.UserGroupID"
+            " JOIN uAccess a ON a.AccessSN = ga.AccessID"
+            " WHERE gu.SystemLocationID = ? AND ga.Enable + ga.Ins + ga.Upd + ga.Del > 0"),
+            {QVariant::fromValue(gSystemLocationSN)});
+        QVERIFY(expected.rowCount() > 0);
+        QVERIFY(f.vwAccess->DataRows() >= expected.rowCount());
+        QVERIFY(f.cmdReportToExcel->isEnabled());
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rights.xlsx"));
+        prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(f.cmdReportToExcel_Click());
+        QVERIFY(!prompts.hadUnexpected());
+        QCOMPARE(prompts.prompts().last().text, QStringLiteral("فايل ذخيره شد"));
+        QCOMPARE(prompts.prompts().last().title, QStringLiteral("EXCEL"));
+
+        // One sheet row per list row after the caption row, in the list's order.
+        const QList<QStringList> rows = sheetRows(path);
+        QCOMPARE(rows.size(), f.vwAccess->DataRows() + 1);
+        QVERIFY(rows.at(0).contains(QStringLiteral("AcName")) || rows.at(0).size() >= 9);
+        for (int r = 0; r < f.vwAccess->DataRows(); ++r) {
+            const QStringList &cells = rows.at(r + 1);
+            QVERIFY2(cells.contains(f.vwAccess->FieldText(QStringLiteral("UserName"), r + 1)), qPrintable(cells.join(u'|')));
+            QVERIFY2(cells.contains(f.vwAccess->FieldText(QStringLiteral("AcName"), r + 1)), qPrintable(cells.join(u'|')));
+        }
+        // Every granted pair is in the sheet.
+        for (int i = 0; i < expected.rowCount(); ++i) {
+            bool found = false;
+            for (int r = 1; r < rows.size() && !found; ++r)
+                found = rows.at(r).contains(expected.text(i, u"UserName")) && rows.at(r).contains(expected.text(i, u"Name"));
+            QVERIFY2(found, qPrintable(expected.text(i, u"UserName") + u' ' + expected.text(i, u"Name")));
+        }
+    }
+
+    void exportNeedsItsRight()
+    {
+        logInAs(106);   // holds no right on "cmdReportToExcel"
+        ScriptedPrompts prompts;
+        frmUsersInThisApp f;
+        QVERIFY(f.vwAccess->DataRows() > 0);
+        QVERIFY(!f.cmdReportToExcel->isEnabled());
+        QVERIFY(!f.cmdReportToExcel_Click());
+        QVERIFY(prompts.prompts().isEmpty());
+        QVERIFY(!f.cmdReportToExcel->isEnabled());
+    }
+
+private:
+    void logInAs(int user)
+    {
+        gUserID = user;
+        gIsSuperUser = user == 55;
+        rowkit::Connection c(m_db->server().serverText(), QStringLiteral("Kelvandar"), m_db->server().user,
+                             m_db->server().password);
+        QVERIFY(c.OpenConnection());
+        mdlUserspj::SetAccessRows(c.SPRecordset(QStringLiteral("_spv_SystemUserAccess"),
+                                                {mdlUserspj::ApplicationNo, user, QVariant::fromValue(gSystemLocationSN)}));
+    }
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+};
+
+QTEST_MAIN(TestUsersInThisApp)
+#include "tst_usersinthisapp.moc"

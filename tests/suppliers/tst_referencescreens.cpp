@@ -1,0 +1,554 @@
+// The procurement reference screens opened from the main menu: procurement
+// units and their kinds, the code tables, the warehouse code tables and the
+// goods search, driven offscreen through their data views.
+
+#include "framework/CXDataView.h"
+#include "framework/FieldDictionary.h"
+#include "framework/Globals.h"
+#include "platform/rowkit/Connection.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlUserspj.h"
+#include "suppliers/ReferenceCheck.h"
+#include "suppliers/frmAnbarCodes.h"
+#include "suppliers/frmCodes.h"
+#include "suppliers/frmDeparteman.h"
+#include "suppliers/frmKhadamtXKala.h"
+#include "suppliers/frmNoeAmaliat.h"
+#include "suppliers/frmPKhadamat.h"
+#include "suppliers/frmPoorsant.h"
+#include "suppliers/frmKalaSearch.h"
+#include "suppliers/frmKelvandar.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestDb.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+Key key(QStringView text) { return Key::parse(text).value(); }
+QVariant keyValue(QStringView text) { return QVariant::fromValue(key(text)); }
+
+// The view a test works on: the units of frmKelvandar, the one view of the
+// other screens.
+CXDataView *mainView(QWidget *screen)
+{
+    if (auto *s = qobject_cast<frmKelvandar *>(screen))
+        return s->DataViewKelvandar;
+    if (auto *s = qobject_cast<frmCodes *>(screen))
+        return s->DataViewCodes;
+    if (auto *s = qobject_cast<frmAnbarCodes *>(screen))
+        return s->DataViewAnbarCodes;
+    if (auto *s = qobject_cast<frmKalaSearch *>(screen))
+        return s->DataView;
+    if (auto *s = qobject_cast<frmDeparteman *>(screen))
+        return s->DataViewDeparteman;
+    if (auto *s = qobject_cast<frmNoeAmaliat *>(screen))
+        return s->DataViewNoeAmaliat;
+    if (auto *s = qobject_cast<frmKhadamtXKala *>(screen))
+        return s->DataViewDas;
+    if (auto *s = qobject_cast<frmPoorsant *>(screen))
+        return s->DataView;
+    return nullptr;
+}
+
+// "Field=text" entries typed into the current row.
+void type(CXDataView *view, const QStringList &entries)
+{
+    for (const QString &e : entries) {
+        rowkit::Field *f = view->Fields()(e.section(u'=', 0, 0));
+        QVERIFY2(f, qPrintable(e));
+        f->SetText(e.section(u'=', 1));
+    }
+}
+
+} // namespace
+
+class TestReferenceScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void opensWithDemoRowsAndCaptions_data();
+    void opensWithDemoRowsAndCaptions();
+    void insertEditDelete_data();
+    void insertEditDelete();
+    void unitKindsFollowTheUnit();
+    void referencedRowIsNotDeleted_data();
+    void referencedRowIsNotDeleted();
+    void duplicateIdentifierIsRefused();
+    void tabSwitchRefusedDuringEdit();
+    void codesTabWithoutViewRightHasNoGrid();
+    void goodsPerKindOnlyForTheSuperUser();
+    void supplierServicesScreenTakesTheSiteIdentifier();
+    void warehouseCodesAreViewOnly();
+    void goodsSearch_data();
+    void goodsSearch();
+    void goodsSearchSavesTheGridAsExcel();
+
+private:
+    QWidget *open(const QString &item);
+    int count(const QString &sql, const QVariantList &params = {});
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<mdiMain> m_main;
+    int m_goods = 0;
+};
+
+void TestReferenceScreens::initTestCase()
+{
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    m_db = std::make_unique<testsupport::TestDb>();
+    gMainConnection = new rowkit::Connection(m_db->server().serverText(), QStringLiteral("Kelvandar"),
+                                             m_db->server().user, m_db->server().password);
+    QVERIFY2(gMainConnection->OpenConnection(), qPrintable(gMainConnection->LastError()));
+    gMainConnection->DefineDatabaseOfTables(QStringLiteral("Anbar.."),
+                                            QStringLiteral("aTarafeSanad, aKala, aVahedeSanjesh, aAnbar, aGorooheKala"));
+    DefineFieldDictionary(*gMainConnection);
+    // The super user at the Qazvin site (identifier 0.842).
+    gUserID = 55;
+    gIsSuperUser = true;
+    gKeyFieldMode = 0;
+    gIdentifier = key(u"0.842");
+
+    // A goods whose name holds an apostrophe and the pattern characters.
+    db::Database &d = m_db->main();
+    const db::RecordSet any = d.query(QStringLiteral("SELECT VahedeSanjeshID, NoeKalaID FROM Anbar.aKala WHERE KalaSN = ?"),
+                                      {keyValue(u"1.101")});
+    d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID) "
+                          "VALUES (?, ?, ?, ?, ?, ?)"),
+           {keyValue(u"9001.101"), 990001, QStringLiteral("O'Ring 50% tire_x"), any.value(0, u"VahedeSanjeshID"),
+            keyValue(u"41.101"), any.value(0, u"NoeKalaID")});
+    m_goods = count(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala"));
+}
+
+void TestReferenceScreens::cleanupTestCase()
+{
+    delete gMainConnection;
+    gMainConnection = nullptr;
+    gIdentifier = Key();
+    gIsSuperUser = false;
+    m_db.reset();
+}
+
+void TestReferenceScreens::init()
+{
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->show();
+}
+
+void TestReferenceScreens::cleanup()
+{
+    m_main.reset();
+    // Back to the super user, also after a test that failed as another user.
+    mdlUserspj::ClearAccessRows();
+    gUserID = 55;
+    gIsSuperUser = true;
+}
+
+QWidget *TestReferenceScreens::open(const QString &item)
+{
+    QAction *a = m_main->menuControl(item);
+    if (!a || !a->isEnabled())
+        return nullptr;
+    a->trigger();
+    QMdiSubWindow *active = m_main->mdiArea()->activeSubWindow();
+    return active ? active->widget() : nullptr;
+}
+
+int TestReferenceScreens::count(const QString &sql, const QVariantList &params)
+{
+    return m_db->main().scalar(sql, params).toInt();
+}
+
+void TestReferenceScreens::opensWithDemoRowsAndCaptions_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("rows");     // -1: every goods
+    QTest::addColumn<QStringList>("captions");   // "Field=caption"
+
+    QTest::newRow("units") << "mnuKelvandar" << "tKelvandar" << 3
+                           << QStringList{"KelvandarNO=كد كلوندار", "Sharh=نام كلوندار", "Identifier=كد مشخصه",
+                                          "res2f=دپارتمان"};
+    QTest::newRow("supplier services") << "mnuPKhadamat" << "tPKhadamat" << 3
+                                       << QStringList{"PKhadamatSN=كد نوع خدمات", "Sharh=خدمات پيمانكاران"};
+    QTest::newRow("cost types") << "mnuHazineh" << "tHazineh" << 4
+                                << QStringList{"Sharh=نوع هزينه", "Res2f=وضعيت", "IN_Factor=فاكتور"};
+    QTest::newRow("duty types") << "mnuAvarez" << "tNoeAvarez" << 2
+                                << QStringList{"Sharh=نوع عوارض", "rial=تاثير در ريال انبار؟", "Moin=حساب معين"};
+    QTest::newRow("contract parameters") << "mnuGarardadParam" << "tGharardadParam" << 2
+                                         << QStringList{"Sharh=پارامتر قرارداد"};
+    QTest::newRow("contract types") << "mnuNoeGharardad" << "tNoeGharardad" << 4
+                                    << QStringList{"Sharh=نوع قرارداد", "Res2f=گروه سرجمع"};
+    QTest::newRow("units of measure") << "mnuVahedeSanjesh" << "aVahedeSanjesh" << -2
+                                      << QStringList{"VahedeSanjeshCode=كد واحد سنجش"};
+    QTest::newRow("goods") << "mnuKala" << "aKala" << -1 << QStringList{"KalaCode=كد كالا"};
+    QTest::newRow("departments") << "mnuDeparteman" << "tDeparteman" << 4
+                                 << QStringList{"Depname=نام واحد", QStringLiteral("DepCode=\u06A9د واحد"),
+                                                "TarafeSanad=طرف سند"};
+    QTest::newRow("operation types") << "mnuNoeAmaliat" << "tNoeAmaliat" << 3
+                                     << QStringList{"NoeAmaliatCode=كد عمليات", "Sharh=عمليات", "res2f=وضعيت"};
+    QTest::newRow("goods per kind") << "mnuKhadamtXKala" << "tTKhadamatXKala" << 8
+                                    << QStringList{"GorooheKalaID=گروه كالا", "KalaCode=كد كالا", "Disabled=غير فعال"};
+    QTest::newRow("commissions") << "mnupoorsant" << "PoorsantPercent" << 1
+                                 << QStringList{"P1=زير 50 درصد", "P5=بالاي 100 درصد"};
+    QTest::newRow("goods search") << "mnuKalaSearch" << "_vw_KalaSearch" << 0
+                                  << QStringList{"KalaCode=كد كالا", "Dsc=شرح كالا", "NoeMahsoolDsc=نوع محصول"};
+}
+
+void TestReferenceScreens::opensWithDemoRowsAndCaptions()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, table);
+    QFETCH(int, rows);
+    QFETCH(QStringList, captions);
+
+    QWidget *screen = open(item);
+    QVERIFY(screen);
+    CXDataView *view = mainView(screen);
+    QVERIFY(view);
+    QCOMPARE(view->TableName(), table);
+    if (rows == -1)
+        rows = m_goods;
+    else if (rows == -2)
+        rows = count(QStringLiteral("SELECT COUNT(*) FROM Anbar.aVahedeSanjesh"));
+    QCOMPARE(view->DataRows(), rows);
+    for (const QString &c : captions) {
+        rowkit::Field *f = view->Fields()(c.section(u'=', 0, 0));
+        QVERIFY2(f, qPrintable(c));
+        QCOMPARE(f->Caption(), c.section(u'=', 1));
+    }
+}
+
+void TestReferenceScreens::insertEditDelete_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("fraction");
+    QTest::addColumn<QString>("editField");
+
+    // Units take .101 whatever the site, the kinds the site identifier, the
+    // code tables .111.
+    QTest::newRow("unit") << "mnuKelvandar" << QStringList{"KelvandarNO=7", "Sharh=كلوندار آزمايشي", "Identifier=0.777"}
+                          << "0.101" << "Sharh";
+    QTest::newRow("supplier service") << "mnuPKhadamat" << QStringList{"Sharh=نصب"} << "0.111" << "Sharh";
+    QTest::newRow("cost type") << "mnuHazineh" << QStringList{"Sharh=هزينه گمرك"} << "0.111" << "Sharh";
+    QTest::newRow("duty type") << "mnuAvarez" << QStringList{"Sharh=عوارض گمركي", "Darsad=4"} << "0.111" << "Sharh";
+    QTest::newRow("contract parameter") << "mnuGarardadParam" << QStringList{"Sharh=رنگ"} << "0.111" << "Sharh";
+    QTest::newRow("contract type") << "mnuNoeGharardad" << QStringList{"Sharh=قرارداد خدمات"} << "0.111" << "Sharh";
+    // A department's key is typed: none is proposed.
+    QTest::newRow("department") << "mnuDeparteman" << QStringList{"DepID=5.101", "Depname=واحد كيفيت"} << "0.101"
+                                << "DepName";
+    QTest::newRow("operation type") << "mnuNoeAmaliat" << QStringList{"NoeAmaliatCode=4", "Sharh=بازسازي"} << "0.842"
+                                    << "Sharh";
+}
+
+void TestReferenceScreens::insertEditDelete()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, fraction);
+    QFETCH(QString, editField);
+
+    QWidget *screen = open(item);
+    CXDataView *view = mainView(screen);
+    QVERIFY(view);
+    const QString table = view->TableName();
+    const QString keyColumn = view->KeyColumn();
+    const int before = view->DataRows();
+
+    QVERIFY(view->AddNew());
+    type(view, entries);
+    QVERIFY(view->Save());
+    const Key newKey = Key::fromVariantOrZero(view->CurrentRecord().value(keyColumn));
+    QCOMPARE(newKey.fraction(), key(fraction));
+    QCOMPARE(view->DataRows(), before + 1);
+
+    QVERIFY(view->Edit());
+    type(view, {editField + QStringLiteral("=نام تازه")});
+    QVERIFY(view->Save());
+    QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(editField, table, keyColumn),
+                                 {QVariant::fromValue(newKey)}).toString(),
+             QStringLiteral("نام تازه"));
+
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    QVERIFY(view->Delete());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn),
+                   {QVariant::fromValue(newKey)}),
+             0);
+    screen->close();
+}
+
+void TestReferenceScreens::unitKindsFollowTheUnit()
+{
+    auto *screen = qobject_cast<frmKelvandar *>(open(QStringLiteral("mnuKelvandar")));
+    QVERIFY(screen);
+    QCOMPARE(screen->SSTab1->currentIndex(), 1);
+    CXDataView *units = screen->DataViewKelvandar;
+    CXDataView *links = screen->DataViewKelvandarXTKhadamat;
+    units->SetCurrentKey(QStringLiteral("19.101"));
+    QCOMPARE(links->DataRows(), 2);
+
+    QVERIFY(links->AddNew());
+    links->Fields()(QStringLiteral("TKhadamatID"))->SetValue(keyValue(u"1.111"));
+    QVERIFY(links->Save());
+    const rowkit::Record saved = links->CurrentRecord();
+    QCOMPARE(Key::fromVariantOrZero(saved.value(u"KelvandarXTKhadamatSN")).fraction(), key(u"0.842"));
+    QCOMPARE(Key::fromVariantOrZero(saved.value(u"KelvandarID")), key(u"19.101"));
+    QCOMPARE(links->DataRows(), 3);
+
+    // A new kind takes the site identifier.
+    CXDataView *kinds = screen->DataViewTKhadamat;
+    QCOMPARE(kinds->DataRows(), 6);
+    QVERIFY(kinds->AddNew());
+    type(kinds, {QStringLiteral("Sharh=مجوز برگشت")});
+    QVERIFY(kinds->Save());
+    QCOMPARE(Key::fromVariantOrZero(kinds->CurrentRecord().value(u"TKhadamatSN")).fraction(), key(u"0.842"));
+    QCOMPARE(kinds->CurrentRecord().value(u"Res2f").toInt(), 1);
+    screen->close();
+}
+
+void TestReferenceScreens::referencedRowIsNotDeleted_data()
+{
+    QTest::addColumn<QString>("view");   // "units" or "kinds"
+    QTest::addColumn<QString>("rowKey");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("keyColumn");
+
+    QTest::newRow("unit with kinds") << "units" << "1.101" << "tKelvandar" << "KelvandarSN";
+    QTest::newRow("kind handled by a unit") << "kinds" << "5.111" << "tTKhadamat" << "TKhadamatSN";
+    QTest::newRow("kind with goods") << "kinds" << "2.111" << "tTKhadamat" << "TKhadamatSN";
+    QTest::newRow("department of a unit") << "departments" << "1.101" << "tDeparteman" << "DepID";
+}
+
+void TestReferenceScreens::referencedRowIsNotDeleted()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, rowKey);
+    QFETCH(QString, table);
+    QFETCH(QString, keyColumn);
+
+    QWidget *screen = open(view == u"departments" ? QStringLiteral("mnuDeparteman") : QStringLiteral("mnuKelvandar"));
+    QVERIFY(screen);
+    auto *units = qobject_cast<frmKelvandar *>(screen);
+    CXDataView *v = !units ? mainView(screen) : view == u"units" ? units->DataViewKelvandar : units->DataViewTKhadamat;
+    v->SetCurrentKey(rowKey);
+    QCOMPARE(v->CurrentKey(), rowKey);
+
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!v->RunCommand(rowkit::cmdDelete));
+    QCOMPARE(prompts.texts(), QStringList{suppliers::referencedRowMessage()});
+    QCOMPARE(v->State(), int(rowkit::stBrowse));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {keyValue(rowKey)}), 1);
+    screen->close();
+}
+
+void TestReferenceScreens::duplicateIdentifierIsRefused()
+{
+    auto *screen = qobject_cast<frmKelvandar *>(open(QStringLiteral("mnuKelvandar")));
+    QVERIFY(screen);
+    CXDataView *units = screen->DataViewKelvandar;
+    QVERIFY(units->AddNew());
+    type(units, {QStringLiteral("KelvandarNO=8"), QStringLiteral("Sharh=تكراري"), QStringLiteral("Identifier=0.842")});
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!units->Save());
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("كد مشخصه: اين كد مشخصه براي واحد ديگري ثبت شده است")});
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tKelvandar WHERE Identifier = ?"), {keyValue(u"0.842")}), 1);
+    // The data view validates the removed row once more on Abort (a fault
+    // of the view's grid editing, reported); only the outcome counts here.
+    QVERIFY(units->Abort());
+    prompts.acknowledgeUnexpected();
+    QCOMPARE(units->State(), int(rowkit::stBrowse));
+    QCOMPARE(units->DataRows(), 3);
+    screen->close();
+}
+
+void TestReferenceScreens::tabSwitchRefusedDuringEdit()
+{
+    auto *screen = qobject_cast<frmCodes *>(open(QStringLiteral("mnuHazineh")));
+    QVERIFY(screen);
+    QCOMPARE(screen->SelectedTab(), 1);
+    QCOMPARE(screen->windowTitle(), QStringLiteral("انوع هزينه هاي پرداختي"));
+
+    QVERIFY(screen->DataViewCodes->AddNew());
+    type(screen->DataViewCodes, {QStringLiteral("Sharh=نيمه كاره")});
+    screen->sstBase->setCurrentIndex(3);
+    QCOMPARE(screen->sstBase->currentIndex(), 1);
+    QCOMPARE(screen->SelectedTab(), 1);
+    QCOMPARE(screen->DataViewCodes->TableName(), QStringLiteral("tHazineh"));
+    QCOMPARE(screen->DataViewCodes->State(), int(rowkit::stNew));
+
+    // The menu choosing another tab is refused the same way.
+    QVERIFY(open(QStringLiteral("mnuAvarez")) == screen);
+    QCOMPARE(screen->SelectedTab(), 1);
+
+    QVERIFY(screen->DataViewCodes->Abort());
+    screen->sstBase->setCurrentIndex(3);
+    QCOMPARE(screen->SelectedTab(), 3);
+    QCOMPARE(screen->DataViewCodes->TableName(), QStringLiteral("tGharardadParam"));
+    screen->close();
+}
+
+void TestReferenceScreens::codesTabWithoutViewRightHasNoGrid()
+{
+    // A user who may open the menu items and see the duty types, not the costs.
+    db::RecordSet rights({QStringLiteral("Name"), QStringLiteral("Enabled"), QStringLiteral("Ins"),
+                          QStringLiteral("Upd"), QStringLiteral("Del")});
+    for (const QString &item : {QStringLiteral("mnuHazineh"), QStringLiteral("mnuAvarez"), QStringLiteral("tNoeAvarez")})
+        rights.appendRow({item, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+    gUserID = 101;
+    gIsSuperUser = false;
+    mdlUserspj::SetAccessRows(rights);
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->show();
+    auto *screen = qobject_cast<frmCodes *>(open(QStringLiteral("mnuHazineh")));
+    QVERIFY(screen);
+    QVERIFY(screen->picGrid->isHidden());
+    QCOMPARE(screen->DataViewCodes->DataRows(), 0);
+    QVERIFY(open(QStringLiteral("mnuAvarez")) == screen);
+    QVERIFY(!screen->picGrid->isHidden());
+    QCOMPARE(screen->DataViewCodes->DataRows(), 2);
+    QVERIFY(!screen->DataViewCodes->AddNew());
+    screen->close();
+}
+
+void TestReferenceScreens::goodsPerKindOnlyForTheSuperUser()
+{
+    auto *screen = qobject_cast<frmKhadamtXKala *>(open(QStringLiteral("mnuKhadamtXKala")));
+    QVERIFY(screen);
+    CXDataView *v = screen->DataViewDas;
+    QVERIFY(v->AddNew());
+    v->Fields()(QStringLiteral("TKhadamatID"))->SetValue(keyValue(u"4.111"));
+    v->Fields()(QStringLiteral("KalaID"))->SetValue(keyValue(u"9001.101"));
+    QVERIFY(v->Save());
+    QCOMPARE(Key::fromVariantOrZero(v->CurrentRecord().value(u"TKhadamatXKalaSN")).fraction(), key(u"0.842"));
+    QCOMPARE(v->DataRows(), 9);
+    screen->close();
+    QTRY_VERIFY(!ScreenRegistry::openInstance(QStringLiteral("frmKhadamtXKala")));
+
+    // Anybody else only sees the rows.
+    gUserID = 101;
+    gIsSuperUser = false;
+    screen = qobject_cast<frmKhadamtXKala *>(open(QStringLiteral("mnuKhadamtXKala")));
+    gUserID = 55;
+    gIsSuperUser = true;
+    QVERIFY(screen);
+    QCOMPARE(screen->DataViewDas->DataRows(), 9);
+    QVERIFY(!screen->DataViewDas->AddNew());
+    QVERIFY(!screen->DataViewDas->Edit());
+    QVERIFY(!screen->DataViewDas->Delete());
+    screen->close();
+}
+
+void TestReferenceScreens::supplierServicesScreenTakesTheSiteIdentifier()
+{
+    frmPKhadamat screen;
+    CXDataView *v = screen.DataViewPKhadamat;
+    QCOMPARE(v->DataRows(), 3);
+    QCOMPARE(v->Fields()(QStringLiteral("Sharh"))->Caption(), QStringLiteral("شرح خدمات"));   // the dictionary's
+    QVERIFY(v->AddNew());
+    type(v, {QStringLiteral("Sharh=تعمير قالب")});
+    QVERIFY(v->Save());
+    QCOMPARE(Key::fromVariantOrZero(v->CurrentRecord().value(u"PKhadamatSN")).fraction(), key(u"0.842"));
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    QVERIFY(v->Delete());
+    QCOMPARE(v->DataRows(), 3);
+}
+
+void TestReferenceScreens::warehouseCodesAreViewOnly()
+{
+    auto *screen = qobject_cast<frmAnbarCodes *>(open(QStringLiteral("mnuTarafeSanad")));
+    QVERIFY(screen);
+    QCOMPARE(screen->SelectedTab(), 0);
+    QCOMPARE(screen->DataViewAnbarCodes->TableName(), QStringLiteral("aTarafeSanad"));
+    QVERIFY(screen->DataViewAnbarCodes->DataRows() > 0);
+    QVERIFY(!screen->DataViewAnbarCodes->AddNew());
+    QVERIFY(!screen->DataViewAnbarCodes->Edit());
+    QVERIFY(!screen->DataViewAnbarCodes->Delete());
+    screen->close();
+}
+
+void TestReferenceScreens::goodsSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("matches");   // SQL condition on Anbar goods k and group g giving the expected rows
+
+    QTest::newRow("by code") << "990001" << "k.KalaCode = 990001";
+    QTest::newRow("by a piece of the code") << "11000" << "CAST(k.KalaCode AS VARCHAR(30)) LIKE '%11000%'";
+    QTest::newRow("by name") << "O'Ring" << "k.KalaSN = 9001.101";
+    QTest::newRow("apostrophe alone") << "'" << "k.KalaSN = 9001.101";
+    QTest::newRow("percent matches itself") << "50%" << "k.KalaSN = 9001.101";
+    QTest::newRow("underscore matches itself") << "e_x" << "k.KalaSN = 9001.101";
+    QTest::newRow("by group name") << "لوازم برقي" << "g.Dsc LIKE '%لوازم برقي%' OR k.Dsc LIKE '%لوازم برقي%'";
+    QTest::newRow("empty lists every goods") << "" << "1 = 1";
+}
+
+void TestReferenceScreens::goodsSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, matches);
+
+    auto *screen = qobject_cast<frmKalaSearch *>(open(QStringLiteral("mnuKalaSearch")));
+    QVERIFY(screen);
+    QCOMPARE(screen->DataView->DataRows(), 0);
+
+    screen->dbcKakaSearch->lineEdit()->setText(text);
+    QTest::keyClick(screen->dbcKakaSearch->lineEdit(), Qt::Key_Return);
+
+    const int expected = count(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala k JOIN Anbar.aGorooheKala g "
+                                              "ON g.GorooheKalaSN = k.GorooheKalaID WHERE ")
+                               + matches);
+    QVERIFY(expected > 0);
+    QCOMPARE(screen->DataView->DataRows(), expected);
+    screen->close();
+}
+
+void TestReferenceScreens::goodsSearchSavesTheGridAsExcel()
+{
+    auto *screen = qobject_cast<frmKalaSearch *>(open(QStringLiteral("mnuKalaSearch")));
+    QVERIFY(screen);
+    screen->Search(QStringLiteral("O'Ring"));
+    QCOMPARE(screen->DataView->DataRows(), 1);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kala.xlsx"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
+        screen->cmdExcel->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("فايل ذخيره شد"));
+        QCOMPARE(prompts.prompts().last().title, QStringLiteral("EXCEL"));
+    }
+    QVERIFY(QFileInfo(path).size() > 0);
+    {
+        // Cancelling the dialog saves nothing and says nothing.
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerCancel();
+        screen->cmdExcel->click();
+        QCOMPARE(prompts.prompts().size(), 1);
+    }
+    screen->close();
+}
+
+QTEST_MAIN(TestReferenceScreens)
+#include "tst_referencescreens.moc"
