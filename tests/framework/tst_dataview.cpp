@@ -666,6 +666,9 @@ private slots:
         db::Database &db = m_connection->db();
         const Key k = addGorooh(db, 1, QStringLiteral("a"));
         m_connection->DefineField(QStringLiteral("tTestGorooh.Code"), QStringLiteral("كد"));
+        // Defined with no caption on purpose, as the dictionary does for keys
+        // and links: the column shows none, not its name.
+        m_connection->DefineField(QStringLiteral("tTestGorooh.TestGoroohSN"), QString());
         CDataView v(m_connection.get());
         v.Init(m_grid, m_details, nullptr, nullptr, 207);
         v.SetTableName(QStringLiteral("tTestGorooh"));
@@ -679,6 +682,7 @@ private slots:
         QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("Code"))), QStringLiteral("كد"));
         QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("Dsc"))), QStringLiteral("شرح"));
         QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("TestGoroohSN"))));
+        QCOMPARE(v.Fields()(QStringLiteral("TestGoroohSN"))->Caption(), QString());
 
         // A procedure changed the row: FetchCurRecord shows it again.
         db.exec(QStringLiteral("UPDATE tTestGorooh SET Dsc = 'b' WHERE TestGoroohSN = ?"), {QVariant::fromValue(k)});

@@ -262,9 +262,9 @@ void TestLogin::loginFormOpensByItself()
 
     // Enter in a text box moves on to the next field.
     QVERIFY(QTest::qWaitForWindowActive(form));
-    QVERIFY(form->txtUserID->hasFocus());
+    QTRY_VERIFY(form->txtUserID->hasFocus());
     QTest::keyClick(form->txtUserID, Qt::Key_Return);
-    QVERIFY(form->txtPassword->hasFocus());
+    QTRY_VERIFY(form->txtPassword->hasFocus());
 
     // Escape cancels: the form goes, the start-up menus stay.
     QPointer<frmXLogin> cancelled = form;

@@ -99,12 +99,13 @@ QString Field::Caption() const
     if (!m_caption.isEmpty())
         return m_caption;
     if (Connection *c = m_view->connection()) {
+        // The dictionary's caption, also when it is empty on purpose (keys
+        // and links show none).
         const QString column = WriteColumn().isEmpty() ? m_name : WriteColumn();
-        QString t = c->FieldCaption(m_view->TableName(), column);
-        if (t.isEmpty() && !m_spec.alias.isEmpty())
-            t = c->FieldCaption(m_view->TableName(), m_spec.alias);
-        if (!t.isEmpty())
-            return t;
+        if (c->HasFieldCaption(m_view->TableName(), column))
+            return c->FieldCaption(m_view->TableName(), column);
+        if (!m_spec.alias.isEmpty() && c->HasFieldCaption(m_view->TableName(), m_spec.alias))
+            return c->FieldCaption(m_view->TableName(), m_spec.alias);
     }
     return m_name.isEmpty() ? m_spec.text : m_name;
 }
