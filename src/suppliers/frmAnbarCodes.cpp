@@ -1,18 +1,8 @@
 #include "suppliers/frmAnbarCodes.h"
 
 #include "framework/CXDataView.h"
-#include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
-#include "framework/mdlTemplate.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
-
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -28,85 +18,28 @@ const AnbarTab kTabs[] = {
     {u"واحدهاي سنجش", u"aVahedeSanjesh", u"Dsc", u"Html\\Vahed Sanjesh.htm"},
     {u"كالا ", u"aKala", u"KalaCode", u"Html\\Kala.htm"},
 };
-constexpr int kTabCount = int(std::size(kTabs));
 
 QString text(const char16_t *s) { return QString::fromUtf16(s); }
 
+QList<TabbedViewForm::Tab> tabs()
+{
+    QList<TabbedViewForm::Tab> l;
+    for (const AnbarTab &t : kTabs)
+        l.append({text(t.caption), text(t.help)});
+    return l;
+}
+
 } // namespace
 
-frmAnbarCodes::frmAnbarCodes(QWidget *parent) : QWidget(parent)
+frmAnbarCodes::frmAnbarCodes(QWidget *parent)
+    : TabbedViewForm(QStringLiteral("frmAnbarCodes"), QStringLiteral("اطلاعات پايه مربوط به انبار"), tabs(), 223,
+                     parent),
+      DataViewAnbarCodes(view())
 {
-    setObjectName(QStringLiteral("frmAnbarCodes"));
-    setWindowTitle(QStringLiteral("اطلاعات پايه مربوط به انبار"));
-    setLayoutDirection(Qt::RightToLeft);
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    sstBase = new QTabWidget(this);
-    sstBase->setObjectName(QStringLiteral("sstBase"));
-    for (const AnbarTab &t : kTabs)
-        sstBase->addTab(new QWidget, text(t.caption));
-    auto *body = new QWidget(this);
-    auto *bodyLayout = new QVBoxLayout(body);
-    picCommands = new QWidget(body);
-    picGrid = new QWidget(body);
-    picNavigation = new QWidget(body);
-    bodyLayout->addWidget(picCommands);
-    bodyLayout->addWidget(picGrid, 1);
-    bodyLayout->addWidget(picNavigation);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(sstBase);
-    layout->addWidget(body, 1);
-
-    DataViewAnbarCodes = mdlTemplate::NewXDataView(gMainConnection, this);
-    DataViewAnbarCodes->Init(picGrid, nullptr, picCommands, picNavigation, 223);
-    DataViewAnbarCodes->SetDetailBackGround(QColor(0, 0, 0));
-    connect(DataViewAnbarCodes, &CXDataView::AfterCommandClick, this,
-            [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
-    connect(sstBase, &QTabWidget::currentChanged, this, &frmAnbarCodes::tabClicked);
-
-    mdlMain::CenterForm(this);
-    ClsManiFest::ChangeCtlContainer(this, true);
 }
 
-frmAnbarCodes::~frmAnbarCodes()
+void frmAnbarCodes::SetUpTab(int tab)
 {
-    if (DataViewAnbarCodes)
-        DataViewAnbarCodes->Done();
-}
-
-void frmAnbarCodes::SetSelectedTab(int tab)
-{
-    if (tab < 0 || tab >= kTabCount)
-        return;
-    if (sstBase->currentIndex() == tab)
-        tabClicked(tab);
-    else
-        sstBase->setCurrentIndex(tab);
-}
-
-void frmAnbarCodes::tabClicked(int tab)
-{
-    if (m_puttingBack)
-        return;
-    if (switchTo(tab)) {
-        m_shownTab = tab;
-        return;
-    }
-    m_puttingBack = true;
-    sstBase->setCurrentIndex(m_shownTab);
-    m_puttingBack = false;
-}
-
-bool frmAnbarCodes::switchTo(int tab)
-{
-    if (tab == m_setUpTab)
-        return true;
-    if (m_setUpTab >= 0 && !DataViewAnbarCodes->CanLostFocus())
-        return false;
-    DataViewAnbarCodes->ClearFilter();
-    m_setUpTab = tab;
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     DataViewAnbarCodes->SetTableName(text(kTabs[tab].table));
     DataViewAnbarCodes->SetSQLOrderBy(text(kTabs[tab].orderBy));
     // The warehouse tables are never written here.
@@ -114,8 +47,6 @@ bool frmAnbarCodes::switchTo(int tab)
     defineFields(tab);
     DataViewAnbarCodes->SetEditInGrid(true);
     DataViewAnbarCodes->Refresh();
-    QApplication::restoreOverrideCursor();
-    return true;
 }
 
 void frmAnbarCodes::defineFields(int tab)
@@ -159,23 +90,6 @@ void frmAnbarCodes::defineFields(int tab)
         break;
     }
     }
-}
-
-void frmAnbarCodes::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1 && m_setUpTab >= 0) {
-        mdlPublic::ShowHelp(this, text(kTabs[m_setUpTab].help));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmAnbarCodes::closeEvent(QCloseEvent *event)
-{
-    if (DataViewAnbarCodes)
-        DataViewAnbarCodes->Done();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
 }
 
 KEL_REGISTER_SCREEN(frmAnbarCodes);

@@ -1,19 +1,10 @@
 #include "suppliers/frmCodes.h"
 
 #include "framework/CXDataView.h"
-#include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
-#include "framework/mdlTemplate.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -30,7 +21,6 @@ const CodeTab kTabs[] = {
     {u"پارامترهاي قرارداد", u"tGharardadParam", u"Html\\Parametr Gharardad.htm"},
     {u"انواع قرارداد", u"tNoeGharardad", u"Html\\Noe Gharadad.htm"},
 };
-constexpr int kTabCount = int(std::size(kTabs));
 
 QString text(const char16_t *s) { return QString::fromUtf16(s); }
 
@@ -55,82 +45,25 @@ rowkit::Field *optionFrame(rowkit::FieldCollection &f, const QString &spec, cons
     return field;
 }
 
+QList<TabbedViewForm::Tab> tabs()
+{
+    QList<TabbedViewForm::Tab> l;
+    for (const CodeTab &t : kTabs)
+        l.append({text(t.caption), text(t.help)});
+    return l;
+}
+
 } // namespace
 
-frmCodes::frmCodes(QWidget *parent) : QWidget(parent)
+frmCodes::frmCodes(QWidget *parent)
+    : TabbedViewForm(QStringLiteral("frmCodes"), QStringLiteral("اطلاعات پايه"), tabs(), 223, parent),
+      DataViewCodes(view())
 {
-    setObjectName(QStringLiteral("frmCodes"));
-    setWindowTitle(QStringLiteral("اطلاعات پايه"));
-    setLayoutDirection(Qt::RightToLeft);
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    sstBase = new QTabWidget(this);
-    sstBase->setObjectName(QStringLiteral("sstBase"));
-    for (const CodeTab &t : kTabs)
-        sstBase->addTab(new QWidget, text(t.caption));
-    auto *body = new QWidget(this);
-    auto *bodyLayout = new QVBoxLayout(body);
-    picCommands = new QWidget(body);
-    picGrid = new QWidget(body);
-    picNavigation = new QWidget(body);
-    bodyLayout->addWidget(picCommands);
-    bodyLayout->addWidget(picGrid, 1);
-    bodyLayout->addWidget(picNavigation);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(sstBase);
-    layout->addWidget(body, 1);
-
-    DataViewCodes = mdlTemplate::NewXDataView(gMainConnection, this);
-    DataViewCodes->Init(picGrid, nullptr, picCommands, picNavigation, 223);
-    DataViewCodes->SetDetailBackGround(QColor(0, 0, 0));
-    connect(DataViewCodes, &CXDataView::AfterCommandClick, this,
-            [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
-    connect(sstBase, &QTabWidget::currentChanged, this, &frmCodes::tabClicked);
-
-    mdlMain::CenterForm(this);
 }
 
-frmCodes::~frmCodes()
+void frmCodes::SetUpTab(int tab)
 {
-    if (DataViewCodes)
-        DataViewCodes->Done();
-}
-
-void frmCodes::SetSelectedTab(int tab)
-{
-    if (tab < 0 || tab >= kTabCount)
-        return;
-    if (sstBase->currentIndex() == tab)
-        tabClicked(tab);
-    else
-        sstBase->setCurrentIndex(tab);
-}
-
-void frmCodes::tabClicked(int tab)
-{
-    if (m_puttingBack)
-        return;
-    if (switchTo(tab)) {
-        m_shownTab = tab;
-        return;
-    }
-    m_puttingBack = true;
-    sstBase->setCurrentIndex(m_shownTab);
-    m_puttingBack = false;
-}
-
-bool frmCodes::switchTo(int tab)
-{
-    if (tab == m_setUpTab)
-        return true;
-    if (m_setUpTab >= 0 && !DataViewCodes->CanLostFocus())
-        return false;
-    ClsManiFest::RollbackTuning(this);
-    DataViewCodes->ClearFilter();
-    m_setUpTab = tab;
     setWindowTitle(text(kTabs[tab].caption));
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString table = text(kTabs[tab].table);
     DataViewCodes->SetTableName(table);
     const int mask = mdlUserspj::GetAccessRight(table);
@@ -139,9 +72,6 @@ bool frmCodes::switchTo(int tab)
     DataViewCodes->SetEditInGrid(true);
     picGrid->setVisible((mask & rowkit::accView) != 0);
     DataViewCodes->Refresh();
-    QApplication::restoreOverrideCursor();
-    ClsManiFest::ChangeCtlContainer(this, true);
-    return true;
 }
 
 void frmCodes::defineFields(int tab)
@@ -184,23 +114,6 @@ void frmCodes::defineFields(int tab)
         textBox(f, QStringLiteral("Res2f"), QStringLiteral("گروه سرجمع"));
         break;
     }
-}
-
-void frmCodes::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1 && m_setUpTab >= 0) {
-        mdlPublic::ShowHelp(this, text(kTabs[m_setUpTab].help));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmCodes::closeEvent(QCloseEvent *event)
-{
-    if (DataViewCodes)
-        DataViewCodes->Done();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
 }
 
 KEL_REGISTER_SCREEN(frmCodes);

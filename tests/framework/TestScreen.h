@@ -1,7 +1,7 @@
 #pragma once
 // The framework's test screen (no menu opens it): a master over goods groups
 // (tTestGorooh) and a detail over their goods lines (tTestKala), built as
-// every screen builds its views, using every field specification form, every
+// every screen builds its views, using every field definition form, every
 // component kind text and every event. The test tables are made by
 // createTables() on the connection's database.
 

@@ -1,4 +1,4 @@
-// Field specifications, component kind texts and the SELECT a data view
+// Field definitions, component kind texts and the SELECT a data view
 // builds from them, over an explicit table registry (no database).
 
 #include "db/DbError.h"
@@ -99,7 +99,7 @@ private slots:
         QTEST(s->alias, "alias");
     }
 
-    void refusesMalformedSpecifications_data()
+    void refusesMalformedDefinitions_data()
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << "";
@@ -110,7 +110,7 @@ private slots:
         QTest::newRow("three names after arrow") << "KalaID->Anbar.aKala.Dsc";
         QTest::newRow("missing column") << "KalaID->";
     }
-    void refusesMalformedSpecifications()
+    void refusesMalformedDefinitions()
     {
         QFETCH(QString, text);
         QString error;

@@ -62,7 +62,7 @@ std::optional<FieldSpec> FieldSpec::parse(const QString &input, QString *error)
     s.text = input.trimmed();
     const QString &t = s.text;
     if (t.isEmpty()) {
-        fail(error, QStringLiteral("empty field specification"));
+        fail(error, QStringLiteral("empty field definition"));
         return std::nullopt;
     }
 

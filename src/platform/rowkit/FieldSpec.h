@@ -1,5 +1,5 @@
 #pragma once
-// Field specifications: the first argument of Fields::Add. One parser for
+// Field definitions: the first argument of Fields::Add. One parser for
 // every form; the SELECT builder turns the result into select items and
 // LEFT JOINs (SelectBuilder.h).
 //
@@ -27,7 +27,7 @@ struct FieldSpec {
     enum Form { Column, Lookup, TableLookup, KeyExpression, Expression };
 
     Form form = Column;
-    QString text;          // the specification as given (trimmed)
+    QString text;          // the definition as given (trimmed)
     QString keyOwner;      // alias qualifying the key column ("aKala"), or empty
     QString keyColumn;     // the foreign key (Lookup, TableLookup, KeyExpression)
     QString table;         // TableLookup: the table or alias before the dot
@@ -38,7 +38,7 @@ struct FieldSpec {
     bool isLookup() const { return form == Lookup || form == TableLookup || form == KeyExpression; }
     bool isExpression() const { return form == KeyExpression || form == Expression; }
 
-    // Parses a specification; nullopt with the reason in `error` when the
+    // Parses a definition; nullopt with the reason in `error` when the
     // text is none of the forms above.
     static std::optional<FieldSpec> parse(const QString &text, QString *error = nullptr);
 };

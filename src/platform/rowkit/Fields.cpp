@@ -176,10 +176,10 @@ QStringList Field::optionCaptions() const
 
 // ------------------------------------------------------------ FieldCollection
 
-Field *FieldCollection::Add(const QString &specification, const QString &kindText, int mode)
+Field *FieldCollection::Add(const QString &definition, const QString &kindText, int mode)
 {
     QString error;
-    const auto spec = FieldSpec::parse(specification, &error);
+    const auto spec = FieldSpec::parse(definition, &error);
     if (!spec) {
         qWarning().noquote() << "rowkit:" << error;
         return nullptr;
@@ -197,12 +197,12 @@ Field *FieldCollection::Add(const QString &specification, const QString &kindTex
     return f;
 }
 
-Field *FieldCollection::Add(const QString &specification, QWidget *component, int mode)
+Field *FieldCollection::Add(const QString &definition, QWidget *component, int mode)
 {
     if (!component)
-        return Add(specification, QString(), mode);
+        return Add(definition, QString(), mode);
     QString error;
-    const auto spec = FieldSpec::parse(specification, &error);
+    const auto spec = FieldSpec::parse(definition, &error);
     if (!spec) {
         qWarning().noquote() << "rowkit:" << error;
         return nullptr;

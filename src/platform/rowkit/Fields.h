@@ -1,5 +1,5 @@
 #pragma once
-// The fields of a data view: Fields::Add(specification, component, mode)
+// The fields of a data view: Fields::Add(definition, component, mode)
 // once per column in display order, then the returned field's properties.
 //
 // Field names (FieldName, and the name Fields(name) and the event records
@@ -157,11 +157,11 @@ public:
     explicit FieldCollection(CDataView *view) : m_view(view) {}
 
     // Adds a field; the component is a kind text (ComponentKind.h), a control
-    // of the screen, or nothing. A specification or kind text of no known form
+    // of the screen, or nothing. A definition or kind text of no known form
     // is a program fault: it is reported in the library's log and the field is
     // not added (nullptr).
-    Field *Add(const QString &specification, const QString &kindText = {}, int mode = 0);
-    Field *Add(const QString &specification, QWidget *component, int mode = 0);
+    Field *Add(const QString &definition, const QString &kindText = {}, int mode = 0);
+    Field *Add(const QString &definition, QWidget *component, int mode = 0);
     // Every column of the view's table, in the table's order, as text boxes
     // when the view has a detail panel; key columns (...SN) take keyFieldMode.
     void AddAllFields(int keyFieldMode = 0);
