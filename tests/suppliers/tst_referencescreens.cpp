@@ -372,10 +372,10 @@ void TestReferenceScreens::duplicateIdentifierIsRefused()
     QVERIFY(!units->Save());
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("كد مشخصه: اين كد مشخصه براي واحد ديگري ثبت شده است")});
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tKelvandar WHERE Identifier = ?"), {keyValue(u"0.842")}), 1);
-    // The data view validates the removed row once more on Abort (a fault
-    // of the view's grid editing, reported); only the outcome counts here.
+    // Abort drops the refused row without trying to save it again.
     QVERIFY(units->Abort());
-    prompts.acknowledgeUnexpected();
+    QCOMPARE(prompts.prompts().size(), 1);
+    QVERIFY(!prompts.hadUnexpected());
     QCOMPARE(units->State(), int(rowkit::stBrowse));
     QCOMPARE(units->DataRows(), 3);
     screen->close();

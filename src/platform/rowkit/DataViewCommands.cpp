@@ -436,6 +436,9 @@ bool CDataView::Abort()
     const int ran = d->state;
     int next = d->current;
     if (!d->ignoreDefault) {
+        // Removing the abandoned row moves the grid's current row: that is
+        // not a move of the user's, which would save the row it leaves.
+        ++d->moving;
         if (ran == stNew) {
             const int previous = d->backup.isEmpty() ? -1 : d->backup.first().toInt();
             d->model->removeDataRow(d->current);
@@ -443,6 +446,7 @@ bool CDataView::Abort()
         } else {
             d->model->setRowValues(d->current, d->backup);
         }
+        --d->moving;
     }
     emit AfterCommandClick(cmdAbort);
     d->state = stBrowse;
