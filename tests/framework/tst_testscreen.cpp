@@ -92,9 +92,7 @@ private slots:
     {
         m_db = std::make_unique<testsupport::TestDb>();
         TestScreen::createTables(m_db->main());
-        const db::ServerInfo &s = m_db->server();
-        m_connection = std::make_unique<rowkit::Connection>(s.serverText(), QStringLiteral("Kelvandar"), s.user, s.password);
-        QVERIFY(m_connection->OpenConnection());
+        m_connection = m_db->connection();
     }
     void cleanup()
     {

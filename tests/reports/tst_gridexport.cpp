@@ -90,9 +90,7 @@ private slots:
                                              "VALUES (?, ?, ?, ?, ?, ?)"),
                               {QVariant::fromValue(Key::compose(i, Key::parse(u"0.111").value())), 100 + i,
                                GroupName.arg(i), QStringLiteral("14050210"), 1 + i % 3, 1 + i % 2});
-        const db::ServerInfo &s = m_db->server();
-        m_connection = std::make_unique<rowkit::Connection>(s.serverText(), QStringLiteral("Kelvandar"), s.user, s.password);
-        QVERIFY(m_connection->OpenConnection());
+        m_connection = m_db->connection();
         m_screen = std::make_unique<TestScreen>(m_connection.get());
         m_screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));

@@ -37,9 +37,7 @@ private slots:
     void init()
     {
         m_db = std::make_unique<testsupport::TestDb>();
-        const db::ServerInfo &s = m_db->server();
-        m_connection = std::make_unique<rowkit::Connection>(s.serverText(), QStringLiteral("Kelvandar"), s.user, s.password);
-        QVERIFY(m_connection->OpenConnection());
+        m_connection = m_db->connection();
         gMainConnection = m_connection.get();
         gCompanyID = 23;
         gIdentifier = Key::parse(u"0.101").value();

@@ -2,6 +2,7 @@
 
 #include "db/DemoData.h"
 #include "db/SchemaLoader.h"
+#include "platform/rowkit/Connection.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -98,6 +99,14 @@ TestDb::~TestDb()
 std::unique_ptr<db::Database> TestDb::open(const QString &home) const
 {
     return db::Database::open(m_server, home);
+}
+
+std::unique_ptr<rowkit::Connection> TestDb::connection(const QString &home) const
+{
+    auto c = std::make_unique<rowkit::Connection>(m_server.serverText(), home, m_server.user, m_server.password);
+    if (!c->OpenConnection())
+        qFatal("test connection not opened: %s", qPrintable(c->LastError()));
+    return c;
 }
 
 db::Database &TestDb::main()

@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+namespace rowkit {
+class Connection;
+}
+
 namespace testsupport {
 
 class TestDb {
@@ -21,6 +25,9 @@ public:
     bool isPostgres() const { return m_server.engine == db::Engine::PostgreSQL; }
     // A new connection with the given home database.
     std::unique_ptr<db::Database> open(const QString &home = QStringLiteral("Kelvandar")) const;
+    // An open connection object of the data-view library, as the program
+    // makes it (home: "Kelvandar" or a neighbour's name).
+    std::unique_ptr<rowkit::Connection> connection(const QString &home = QStringLiteral("Kelvandar")) const;
     // One shared connection to the main database.
     db::Database &main();
 

@@ -325,6 +325,7 @@ signals:
     void Terminated();
 
 private:
+    bool simpleCommand(int command, const std::function<void()> &action);
     std::unique_ptr<Private> d;
 };
 

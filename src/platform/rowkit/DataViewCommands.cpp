@@ -57,6 +57,18 @@ bool CDataView::CommandAllowed(int command) const
 }
 
 
+// A command without states: CommandClick, the view's own action unless the
+// screen ignored it, AfterCommandClick.
+bool CDataView::simpleCommand(int command, const std::function<void()> &action)
+{
+    if (!d->raiseCommand(command))
+        return false;
+    if (!d->ignoreDefault)
+        action();
+    emit AfterCommandClick(command);
+    return true;
+}
+
 bool CDataView::RunCommand(int command)
 {
     if (!d->userAllowed(command))
@@ -67,27 +79,9 @@ bool CDataView::RunCommand(int command)
     case cmdDelete: return Delete();
     case cmdSave: return Save();
     case cmdAbort: return Abort();
-    case cmdRefresh:
-        if (!d->raiseCommand(command))
-            return false;
-        if (!d->ignoreDefault)
-            Refresh();
-        emit AfterCommandClick(command);
-        return true;
-    case cmdPrint:
-        if (!d->raiseCommand(command))
-            return false;
-        if (!d->ignoreDefault)
-            PrintGrid();
-        emit AfterCommandClick(command);
-        return true;
-    case cmdFilter:
-        if (!d->raiseCommand(command))
-            return false;
-        if (!d->ignoreDefault)
-            ShowFilter();
-        emit AfterCommandClick(command);
-        return true;
+    case cmdRefresh: return simpleCommand(command, [this] { Refresh(); });
+    case cmdPrint: return simpleCommand(command, [this] { PrintGrid(); });
+    case cmdFilter: return simpleCommand(command, [this] { ShowFilter(); });
     case cmdFind: {
         if (!d->raiseCommand(command))
             return false;
