@@ -104,8 +104,9 @@ bool HasDataRows(CXDataView *view)
 {
     if (!view || !view->DataView() || !view->Grid())
         return false;
-    const rowkit::Grid *grid = view->Grid();
-    return grid->LoadedRows() > grid->FixedRows() + (view->EditInGrid() ? 1 : 0);
+    // The entry line of a view edited in the grid is not a data row; it is
+    // there only while the view may insert.
+    return view->DataRows() > 0;
 }
 
 } // namespace mdlPJ

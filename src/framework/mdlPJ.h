@@ -33,10 +33,10 @@ QString ReadIni(const QString &file, const QString &section, const QString &key,
 // Selects the whole text of a text box.
 void SelectAllText(QLineEdit *textBox);
 
-// True when the view's grid has a data row: more rows than its fixed rows,
-// plus one when the view is edited in the grid (its empty entry line does
-// not count). Only the rows loaded so far are looked at: a list that has
-// rows has loaded its first ones.
+// True when the view's grid has a data row beyond its fixed rows; the empty
+// entry line of a view edited in the grid does not count (a view that may
+// not insert has none). Only the rows loaded so far are looked at: a list
+// that has rows has loaded its first ones.
 bool HasDataRows(CXDataView *view);
 
 } // namespace mdlPJ

@@ -1,5 +1,7 @@
 #include "shell/mdlMain.h"
 
+#include "platform/rowkit/Grid.h"
+
 #include "framework/CXInterface.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
@@ -165,21 +167,42 @@ void CenterForm(QWidget *form)
     target->move(std::max(0, (area.width() - size.width()) / 2), std::max(0, (area.height() - size.height()) / 2));
 }
 
+namespace {
+
+// The row colour of a status text; invalid for a status left as it is.
+QColor statusColour(const QString &status)
+{
+    if (status == u"5") return QColor(254, 251, 199);
+    if (status == u"1") return QColor(255, 255, 255);
+    if (status == u"2") return QColor(200, 230, 253);
+    if (status == u"4") return QColor(199, 254, 226);
+    if (status == u"6") return QColor(255, 100, 96);
+    return {};
+}
+
+} // namespace
+
 void ColorGridRowsByStatus(QAbstractItemModel *model, int statusColumn)
 {
     if (!model || model->columnCount() < 3)
         return;
     for (int row = 0; row < model->rowCount(); ++row) {
-        const QString status = model->index(row, statusColumn).data().toString().trimmed();
-        QColor colour;
-        if (status == u"5") colour = QColor(254, 251, 199);
-        else if (status == u"1") colour = QColor(255, 255, 255);
-        else if (status == u"2") colour = QColor(200, 230, 253);
-        else if (status == u"4") colour = QColor(199, 254, 226);
-        else if (status == u"6") colour = QColor(255, 100, 96);
-        else continue;
+        const QColor colour = statusColour(model->index(row, statusColumn).data().toString().trimmed());
+        if (!colour.isValid())
+            continue;
         for (int column = 0; column < model->columnCount(); ++column)
             model->setData(model->index(row, column), QBrush(colour), Qt::BackgroundRole);
+    }
+}
+
+void ColorGridRowsByStatus(rowkit::Grid *grid, int statusColumn)
+{
+    if (!grid || statusColumn < 0 || grid->Cols() < 3)
+        return;
+    for (int row = grid->FixedRows(); row < grid->LoadedRows(); ++row) {
+        const QColor colour = statusColour(grid->ValueMatrix(row, statusColumn).toString().trimmed());
+        if (colour.isValid())
+            grid->SetCell(rowkit::cpBackColor, row, grid->FixedCols(), row, grid->Cols() - 1, colour);
     }
 }
 

@@ -9,6 +9,10 @@
 class QAbstractItemModel;
 class QWidget;
 
+namespace rowkit {
+class Grid;
+}
+
 namespace mdlMain {
 
 // The program's version, shown on the splash screen and the status bar.
@@ -45,5 +49,8 @@ void CenterForm(QWidget *form);
 // cancelled; other statuses are left as they are. A model with fewer than
 // three columns is left alone. The model must accept Qt::BackgroundRole.
 void ColorGridRowsByStatus(QAbstractItemModel *model, int statusColumn);
+// The same over a data view's grid, by the grid column (grid numbering) that
+// holds the status; every loaded data row is painted.
+void ColorGridRowsByStatus(rowkit::Grid *grid, int statusColumn);
 
 } // namespace mdlMain

@@ -48,6 +48,16 @@ const QStringList kStartUpMenus = {QStringLiteral("mnuExit"), QStringLiteral("mn
 const QStringList kBasicMenus = {QStringLiteral("mnuExit"), QStringLiteral("mnuLogin"),
                                  QStringLiteral("mnuRefreshAccess"), QStringLiteral("mnuSelectCurrentSystem"),
                                  QStringLiteral("mnuSystemManage")};
+// The purchase-request menus of a drafter and of a buyer.
+QStringList withMenus(QStringList menus, const QStringList &more)
+{
+    menus += more;
+    menus.sort();
+    return menus;
+}
+const QStringList kDrafterMenus =
+    withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake"});
+const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastEjra"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
@@ -295,7 +305,7 @@ void TestLogin::loginOutcomesPerDemoUser_data()
     QTest::newRow("super user, three locations, picks the first")
         << "55" << "1234" << First << L{} << true << "1.111" << tehran << 15 << L{kEveryMenu};
     QTest::newRow("drafter, one location: no picker, his group's menus")
-        << "101" << "1234" << P0 << L{} << true << "1.111" << tehran << 15 << kBasicMenus;
+        << "101" << "1234" << P0 << L{} << true << "1.111" << tehran << 15 << kDrafterMenus;
     QTest::newRow("accountant: group's menus and her own right")
         << "106" << "1234" << P0 << L{} << true << "1.111" << tehran << 15
         << [&] { L m = kBasicMenus + L{"mnuLog"}; m.sort(); return m; }();
@@ -303,7 +313,7 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << "107" << "1234" << P0 << L{} << true << "1.111" << tehran << 15 << L{};
     QTest::newRow("two locations, picks the second")
         << "109" << "1234" << Second << L{} << true << "3.111" << QStringLiteral("كلوندار كارخانه ساوه") << 15
-        << kBasicMenus;
+        << kBuyerMenus;
     QTest::newRow("two locations, leaves the picker")
         << "109" << "1234" << Leave << L{kNoConnection} << false << noLocation << noUnit << -1 << kStartUpMenus;
     QTest::newRow("view-only location (site identifier 0)")
@@ -632,7 +642,7 @@ void TestLogin::refreshReplacesTheRights()
 {
     ScriptedPrompts prompts;
     start(QStringLiteral("101 ") + encoded(QStringLiteral("101"), QStringLiteral("1234")));
-    QCOMPARE(shownControls(m_main->menuBar()->actions()), kBasicMenus);
+    QCOMPARE(shownControls(m_main->menuBar()->actions()), kDrafterMenus);
     auto common = m_db->open(QStringLiteral("Common"));
 
     // A right granted meanwhile shows after "بازخواني دسترسي".

@@ -1,8 +1,10 @@
 #include "platform/rowkit/Connection.h"
+#include "platform/rowkit/Values.h"
 
 #include "db/Catalog.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 namespace rowkit {
 
@@ -161,10 +163,21 @@ bool Connection::BindComponent(QComboBox *combo, const QString &sql, const QStri
         }
         const QVariant keep = combo->currentData();
         combo->clear();
-        for (int r = 0; r < rs.rowCount(); ++r)
-            combo->addItem(rs.value(r, list).toString(), rs.value(r, bound));
-        const int i = combo->findData(keep);
-        combo->setCurrentIndex(i);
+        // Item data as the data views keep values (keys as Key), so that a
+        // view's value finds its item.
+        // Filled silently: a combo that gets its first item selects it by
+        // itself, which must not reach a row as if the user had chosen it.
+        int found = -1;
+        QSignalBlocker quiet(combo);
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            const QVariant raw = rs.value(r, bound);
+            const QVariant data = normalise(raw, valueKindOf(boundColumn.trimmed(), raw.metaType()));
+            combo->addItem(rs.value(r, list).toString(), data);
+            if (found < 0 && !isEmptyValue(keep) && sameValue(data, keep))
+                found = r;
+        }
+        quiet.unblock();
+        combo->setCurrentIndex(found);
         return true;
     } catch (const db::DbError &e) {
         m_lastError = e.message();

@@ -1,0 +1,77 @@
+#include "requests/DarkhastOldQuery.h"
+
+#include <QStringList>
+
+namespace requests {
+
+namespace {
+
+// The stored date "14050922" shown as "1405/09/22".
+const char *const kShownDate =
+    "SUBSTR(tDarkhast.Date, 1, 4) || '/' || SUBSTR(tDarkhast.Date, 5, 2) || '/' || SUBSTR(tDarkhast.Date, 7, 2)";
+
+} // namespace
+
+std::optional<QList<int>> parseRequestTypes(const QString &text)
+{
+    QList<int> types;
+    for (const QString &item : text.split(u',')) {
+        const QString t = item.trimmed();
+        if (t.isEmpty() || t.size() > 4)
+            return std::nullopt;
+        for (const QChar c : t)
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+        types << t.toInt();
+    }
+    return types;
+}
+
+std::optional<DarkhastOldQuery> darkhastOldQuery(const DarkhastOldFilter &filter)
+{
+    const std::optional<QList<int>> types = parseRequestTypes(filter.types);
+    if (!types)
+        return std::nullopt;
+
+    DarkhastOldQuery q;
+    q.sql = QStringLiteral("SELECT ") + QString::fromLatin1(kShownDate)
+        + QStringLiteral(" AS DarkhastDate, tDarkhast.DarkhastNO, vw_aGorooheKala.Dsc AS GorooheKalaDsc,"
+                         " vw_aKala.KalaCode, vw_aKala.Dsc AS KalaDsc, vw_aVahedeSanjesh.Dsc AS Vahed,"
+                         " tDarkhastHa.Tedad AS DarkhastTedad, tDarkhastHa.TedadTasvib,"
+                         " CASE tDarkhast.Vaziat WHEN 1 THEN 'تاييد نشده' WHEN 2 THEN 'تاييد شده'"
+                         " WHEN 4 THEN 'تصويب شده' WHEN 6 THEN 'باطل' ELSE 'نا مشخص' END AS Vaziat,"
+                         " CASE COALESCE(tDarkhastHa.TavaghofeSefaresh, 0) WHEN 0 THEN 'باز' WHEN 1 THEN 'بسته'"
+                         " END AS ISClosed,"
+                         " tDarkhast.Tozih AS TozihDarkhast, tDarkhastHa.Description AS TozihDarkhastHa"
+                         " FROM tDarkhastHa"
+                         " INNER JOIN tDarkhast ON tDarkhastHa.DarkhastID = tDarkhast.DarkhastSN"
+                         " LEFT OUTER JOIN vw_aVahedeSanjesh"
+                         " ON vw_aVahedeSanjesh.VahedeSanjeshSN = tDarkhastHa.VahedeSanjeshID"
+                         " LEFT OUTER JOIN vw_aKala ON vw_aKala.KalaSN = tDarkhastHa.KalaID"
+                         " LEFT OUTER JOIN vw_aGorooheKala ON tDarkhastHa.GorooheKalaID = vw_aGorooheKala.GorooheKalaSN"
+                         " WHERE tDarkhast.Date BETWEEN ? AND ?"
+                         " AND tDarkhastHa.DarkhastHaSN <> ?");
+    q.params << filter.fromDate << filter.toDate << QVariant::fromValue(filter.darkhastHaSN);
+
+    QStringList marks;
+    for (const int type : *types) {
+        marks << QStringLiteral("?");
+        q.params << type;
+    }
+    q.sql += QStringLiteral(" AND tDarkhast.DarkhastType IN (") + marks.join(QStringLiteral(", ")) + u')';
+    q.sql += QStringLiteral(" AND tDarkhast.TKhadamatID = ? AND tDarkhast.DepID = ? AND tDarkhastHa.GorooheKalaID = ?");
+    q.params << QVariant::fromValue(filter.tkhadamatSN) << QVariant::fromValue(filter.depID)
+             << QVariant::fromValue(filter.gorooheKalaSN);
+    if (filter.kalaSN > Key()) {
+        q.sql += QStringLiteral(" AND tDarkhastHa.KalaID = ?");
+        q.params << QVariant::fromValue(filter.kalaSN);
+    }
+    if (filter.vaziat != 0) {
+        q.sql += QStringLiteral(" AND tDarkhast.Vaziat = ?");
+        q.params << filter.vaziat;
+    }
+    q.sql += QStringLiteral(" ORDER BY tDarkhast.Date DESC, tDarkhast.DarkhastNO, vw_aGorooheKala.Dsc, vw_aKala.KalaCode");
+    return q;
+}
+
+} // namespace requests

@@ -1,0 +1,46 @@
+#include "requests/InsertColumns.h"
+
+#include "db/Decimal.h"
+#include "db/Procedures.h"
+
+namespace requests {
+
+QStringList parameterNames(std::span<const InsertColumn> columns)
+{
+    QStringList names;
+    for (const InsertColumn &col : columns)
+        names << QString::fromLatin1(col.name);
+    return names;
+}
+
+QVariantMap insertValues(db::ProcedureContext &c, std::span<const InsertColumn> columns,
+                         const QString &keyColumn)
+{
+    QVariantMap values;
+    for (const InsertColumn &col : columns) {
+        const QString name = QString::fromLatin1(col.name);
+        if (name.compare(keyColumn, Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant v = c.param(name);
+        if (!v.isValid() || v.isNull())
+            continue;
+        if (col.kind == ColumnKind::Text) {
+            values.insert(name, v.toString());
+            continue;
+        }
+        if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            continue;
+        const auto number = v.metaType() == QMetaType::fromType<Key>()
+                                ? std::optional(Decimal::fromUnits(v.value<Key>().units()))
+                                : Decimal::fromVariant(v);
+        if (!number || (col.kind == ColumnKind::Integer && number->units() % Decimal::One != 0))
+            c.fail(QStringLiteral("مقدار %1 نادرست است").arg(name));
+        if (col.kind == ColumnKind::Integer)
+            values.insert(name, number->wholePart());
+        else
+            values.insert(name, QVariant::fromValue(*number));
+    }
+    return values;
+}
+
+} // namespace requests

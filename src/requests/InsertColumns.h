@@ -1,0 +1,30 @@
+#pragma once
+// The columns an insert procedure of the request tables takes as parameters,
+// and the values of one call ready for Keys::insert: a value left out or
+// empty lets the column's default apply; a number that cannot be read
+// refuses the call.
+
+#include <QStringList>
+#include <QVariantMap>
+#include <span>
+
+namespace db {
+class ProcedureContext;
+}
+
+namespace requests {
+
+enum class ColumnKind { Number, Integer, Text };
+
+struct InsertColumn {
+    const char *name;
+    ColumnKind kind;
+};
+
+QStringList parameterNames(std::span<const InsertColumn> columns);
+
+// The given values of every column but `keyColumn`.
+QVariantMap insertValues(db::ProcedureContext &c, std::span<const InsertColumn> columns,
+                         const QString &keyColumn);
+
+} // namespace requests

@@ -1,0 +1,40 @@
+#pragma once
+// Who may do what on a request, read from the database: the roles a user
+// holds on a kind, department and type (tDastresiDarkhast) and the right to
+// close request rows (the users database's access items).
+
+#include "db/Key.h"
+#include "requests/RequestRules.h"
+
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace requests {
+
+// The user who holds every right of the program.
+constexpr int kSuperUserID = 55;
+inline bool isSuperUser(int userId) { return userId == kSuperUserID; }
+
+// The flags of the user's enabled rights rows of one kind, department and
+// type: a flag counts when any of those rows holds it. `company` limits the
+// rows to that company (Res4f); without it the rows of every company count.
+struct RequestRights {
+    Roles roles;
+    bool deliverer = false;   // res1f
+};
+RequestRights rolesOf(db::Database &db, int userId, Key kind, Key department, int type,
+                      std::optional<int> company);
+
+// The program's number in the users database.
+constexpr int kApplicationNo = 29;
+
+// Whether the user may close rows of requests of `type`: the super user
+// always; anyone else needs the access item "cmdCloseDarkhastHa_<type>"
+// enabled and the update right on "tDarkhastHa", both at one place where he
+// works (a place of `company`, the company number, when given).
+bool mayCloseRows(db::Database &db, int userId, int type, std::optional<int> company);
+
+} // namespace requests

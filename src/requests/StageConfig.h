@@ -1,0 +1,77 @@
+#pragma once
+// What distinguishes the stage screens of a request family: the drafting,
+// confirmation, approval and approved-list screens of every request type
+// are one screen (frmDarkhastStage) made with one of these configurations.
+// The list conditions are built here, below the screens, with every value
+// bound.
+
+#include "db/Key.h"
+#include "requests/RequestRules.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+namespace requests {
+
+// A condition with '?' marks and the values that fill them.
+struct Condition {
+    QString text;
+    QVariantList params;
+    Condition &operator+=(const Condition &more);
+};
+
+// How the row grid's goods, group and unit boxes behave.
+enum class RowFields {
+    Draft,          // group, goods and unit chosen in cascade; approved quantity copied
+    Confirm,        // goods fixed; quantities and texts editable
+    Approve,        // only the approved quantity, instalments, warehouse kind and place of use
+    ApprovedList,   // every column (what the view's mask allows)
+};
+
+struct StageConfig {
+    QString formName;           // the screen's name: registry key of the date bound
+    QString caption;
+    int type = Purchase;        // DarkhastType
+    Stage stage = Stage::Draft;
+    QList<StatusButton> buttons;    // the status buttons the screen has, in order
+    QString helpPage;               // "Html\\....htm"; empty: no help key
+    int newStatus = Drafting;       // Vaziat of a new header
+    bool takesCurrentRequest = false;   // curDrakhastSN / curTKhadamatSN
+    bool closesRows = false;            // the "بستن درخواست" button
+    QString reportName = QStringLiteral("Darkhast");
+    QString reportCommand = QStringLiteral("spr_ResidOrHavaleh");
+    QString option5Caption = QStringLiteral("درحال تنظيم");
+
+    RowFields rowFields() const;
+    bool copiesApprovedQuantity() const { return stage == Stage::Draft || stage == Stage::Confirm; }
+    bool numbersNewHeaders() const { return stage == Stage::Draft; }
+    bool checksHeaderDate() const { return stage == Stage::Draft; }
+    bool hasStatusButtons() const { return !buttons.isEmpty(); }
+
+    // The purchase screens.
+    static StageConfig purchaseDraft();
+    static StageConfig purchaseConfirm();
+    static StageConfig purchaseApprove();
+    static StageConfig purchaseApprovedList();
+};
+
+// The session a list is built for.
+struct StageUser {
+    int userId = 0;
+    int companyId = 0;
+    bool superUser = false;
+};
+
+// The request kinds listed (over tTKhadamat); `currentKind` limits it to one
+// kind when not 0.
+Condition kindsCondition(const StageConfig &config, const StageUser &user, Key currentKind = {});
+// The request headers listed (over tDarkhast), without the date window;
+// `currentRequest` limits it to one request when not 0.
+Condition headersCondition(const StageConfig &config, const StageUser &user, Key currentRequest = {});
+// The date window of the list at opening: from `from` to before `toExclusive`.
+Condition dateWindow(const QString &from, const QString &toExclusive);
+// The departments the header's department box lists; empty text: all.
+Condition departmentsCondition(const StageConfig &config, const StageUser &user);
+
+} // namespace requests

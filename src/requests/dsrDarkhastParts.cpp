@@ -1,0 +1,69 @@
+#include "requests/dsrDarkhastParts.h"
+
+#include "framework/Date_Module.h"
+#include "platform/os/Clock.h"
+
+#include "db/Database.h"
+
+namespace requests::darkhastprint {
+
+namespace {
+constexpr int Approved = 4;
+}
+
+QString propertyOfficePrefix()
+{
+    return QStringLiteral("احتياج به تاييد جمعداري اموال دارد - ");
+}
+
+void setUpSheet(reporting::LayoutBuilder &builder)
+{
+    builder.paper(reporting::PageSetup::A4, reporting::Orientation::Landscape).margins(400);
+}
+
+void readCompanyLabel(reporting::Layout &layout, db::Database *database)
+{
+    if (!database)
+        return;
+    const db::RecordSet rs = database->query(
+        QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"), {QStringLiteral("ReportCompName")});
+    if (!rs.isEmpty())
+        layout.setText(u"lblCompany", rs.text(0, u"PrefVarCharValue"));
+}
+
+void formatStatus(reporting::Band &band)
+{
+    if (!band.hasRow())
+        return;
+    reporting::BandItem &status = band.item(u"lblVaziyat");
+    status.text = band.text(u"Vaziat");
+    status.style.color = band.value(u"Vaziyat").toInt() == Approved ? QColor(Qt::black) : QColor(Qt::red);
+    status.visible = true;
+}
+
+void countLines(reporting::Control &cell)
+{
+    cell.kind = reporting::ControlKind::Label;
+    cell.column.clear();
+    cell.style.align = reporting::Align::Center;
+}
+
+void formatRow(reporting::Band &band)
+{
+    band.item(u"txtRadif").text = QString::number(band.row() + 1);
+    if (band.hasRow() && band.value(u"Amvali").toInt() == 1) {
+        reporting::BandItem &description = band.item(u"txtDescription");
+        description.text = propertyOfficePrefix() + description.text;
+    }
+}
+
+QString printDate(bool withTime)
+{
+    const QString d = Date_Module::TodayShamsi();   // yymmdd
+    QString text = d.mid(0, 2) + u'/' + d.mid(2, 2) + u'/' + d.mid(4, 2);
+    if (withTime)
+        text += QStringLiteral(" - ") + os::Clock::now().toString(QStringLiteral("HH:mm"));
+    return text;
+}
+
+} // namespace requests::darkhastprint

@@ -1,0 +1,42 @@
+#pragma once
+// What the purchase-request layouts share: the sheet, the company label
+// from the settings, the status label, the running line number, the
+// property-office note on a row's description and the print date.
+
+#include "platform/reporting/LayoutBuilder.h"
+
+namespace db {
+class Database;
+}
+
+namespace requests::darkhastprint {
+
+// Put before the description of goods that need the property office's
+// confirmation.
+QString propertyOfficePrefix();
+
+// A4 landscape, right to left, margins of 400 twips.
+void setUpSheet(reporting::LayoutBuilder &builder);
+
+// The text of the setting 'ReportCompName' into `lblCompany` (empty when the
+// value is null); the label keeps its text when there is no such setting
+// or no database.
+void readCompanyLabel(reporting::Layout &layout, db::Database *database);
+
+// Group header: `lblVaziyat` shows the status text, red unless the request
+// is approved (black); it stays hidden until the band stands on a record.
+void formatStatus(reporting::Band &band);
+
+// Makes the row-number cell a counted one: no column, centred.
+void countLines(reporting::Control &cell);
+
+// Detail: `txtRadif` numbers the printed lines 1, 2, ... (not the stored
+// row number); `txtDescription` gets the property-office prefix when the
+// row's Amvali is 1.
+void formatRow(reporting::Band &band);
+
+// The print date "yy/mm/dd" by the program's clock, with " - HH:mm" when
+// `withTime`.
+QString printDate(bool withTime);
+
+} // namespace requests::darkhastprint

@@ -1,0 +1,153 @@
+#include "requests/frmDarkhastHaHaml.h"
+
+#include "framework/CXDataView.h"
+#include "framework/ClsManiFest.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/rowkit/Connection.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlMain.h"
+#include "shell/mdlUserspj.h"
+
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace {
+
+// A frame holding a view's command bar, grid and navigation bar.
+QGroupBox *viewFrame(QWidget *form, const QString &name, const QString &title, QWidget *&commands, QWidget *&grid,
+                     QWidget *&navigation)
+{
+    auto *frame = new QGroupBox(title, form);
+    frame->setObjectName(name);
+    commands = new QWidget(frame);
+    grid = new QWidget(frame);
+    navigation = new QWidget(frame);
+    auto *v = new QVBoxLayout(frame);
+    v->addWidget(commands);
+    v->addWidget(grid, 1);
+    v->addWidget(navigation);
+    return frame;
+}
+
+} // namespace
+
+frmDarkhastHaHaml::frmDarkhastHaHaml(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDarkhastHaHaml"));
+    setWindowTitle(QStringLiteral("فرم رديف درخواست و برنامه حمل آن"));
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+    resize(900, 520);
+
+    Frame2 = viewFrame(this, QStringLiteral("Frame2"), QStringLiteral("رديف درخواست مذكور"), picCommands, picGrid,
+                       picNavigation);
+    Frame1 = viewFrame(this, QStringLiteral("Frame1"), QStringLiteral("برنامه حمل رديف درخواست"), picCommands2,
+                       picGrid2, picNavigation2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Frame2, 1);
+    layout->addWidget(Frame1, 2);
+}
+
+frmDarkhastHaHaml::~frmDarkhastHaHaml()
+{
+    Unload();
+}
+
+void frmDarkhastHaHaml::ShowFor(QWidget *owner, Key darkhastHaSN, Key darkhastSN)
+{
+    QWidget *over = mdiMain::instance() ? static_cast<QWidget *>(mdiMain::instance()) : owner;
+    frmDarkhastHaHaml form(over);
+    form.pDarkhastHaID = darkhastHaSN;
+    form.pDarkhastID = darkhastSN;
+    form.Load();
+    form.exec();
+}
+
+void frmDarkhastHaHaml::Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    buildRowView();
+    buildScheduleView();
+    dvDarkhastHa->Refresh(false, false);
+    mdlMain::CenterForm(this);
+    ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+void frmDarkhastHaHaml::buildRowView()
+{
+    dvDarkhastHa = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = dvDarkhastHa;
+    dv->Init(picGrid, nullptr, picCommands, picNavigation, 207);
+    dv->SetTableName(QStringLiteral("tDarkhastHa"));
+    dv->SetEditInGrid(true);
+    // The row is only shown here.
+    dv->SetAccessRight(rowkit::accView);
+    rowkit::FieldCollection &f = dv->Fields();
+    f.Add(QStringLiteral("DarkhastHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("DarkhastID"), QString(), rowkit::fmNoGrid);
+    f.Add(QStringLiteral("GorooheKalaID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("گروه كالاي كد شده"));
+    f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("كالاي كد شده"));
+    f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo"));
+    f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
+    f.Add(QStringLiteral("TedadTasvib"), QStringLiteral("TextBox"));
+    f.Add(QStringLiteral("NiazDate"), QStringLiteral("TextBox"), rowkit::fmDate);
+    f.Add(QStringLiteral("NiazTDate"), QStringLiteral("TextBox"), rowkit::fmDate);
+    rowkit::Field *haml = f.Add(QStringLiteral("HamlDafaat"), QStringLiteral("Frame (خير , بلي )"));
+    haml->SetOptionBase(0);
+    haml->SetDefaultValue(0);
+    f.Add(QStringLiteral("AnbarID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("محل ارسال"));
+    f.Add(QStringLiteral("{CASE WHEN tDarkhastHa.TavaghofeSefaresh = 1 THEN 'بسته' ELSE 'باز' END} as VaziatBaz"),
+          QStringLiteral("TextBox<Disabled>"))
+        ->SetCaption(QStringLiteral("وضعيت رديف"));
+    f.Add(QStringLiteral("Description"), QStringLiteral("TextBox"));
+    f.Add(QStringLiteral("Res2f as DoIt"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("اقدام شده"));
+    dv->SetWhere(QStringLiteral("tDarkhastHa.DarkhastHaSN = ?"), {QVariant::fromValue(pDarkhastHaID)});
+}
+
+void frmDarkhastHaHaml::buildScheduleView()
+{
+    dvHaml = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = dvHaml;
+    dv->Init(picGrid2, nullptr, picCommands2, picNavigation2, 15);
+    dv->SetTableName(QStringLiteral("tDarkhastHaHaml"));
+    dv->AddJoin(QStringLiteral("tDarkhastHaHaml"), 1, QStringLiteral("vw_aAnbar"), QStringLiteral("AnbarID"),
+                QStringLiteral("AnbarSN"));
+    dv->SetEditInGrid(true);
+    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDarkhastHaHaml")));
+    rowkit::FieldCollection &f = dv->Fields();
+    f.Add(QStringLiteral("DarkhastHaHamlSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("DarkhastHaID"), QString(), rowkit::fmNoGrid);
+    f.Add(QStringLiteral("HamlDate"), QStringLiteral("TextBox"), rowkit::fmDate)->SetCaption(QStringLiteral("تاريخ ارسال"));
+    f.Add(QStringLiteral("HamlTedad"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تعداد ارسالي"));
+    f.Add(QStringLiteral("AnbarID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("انبار مقصد"));
+    f.Add(QStringLiteral("Description"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
+    dv->SetParent(dvDarkhastHa);
+}
+
+void frmDarkhastHaHaml::Unload()
+{
+    if (!m_loaded || m_unloaded)
+        return;
+    m_unloaded = true;
+    if (dvHaml)
+        dvHaml->Done();
+    if (dvDarkhastHa)
+        dvDarkhastHa->Done();
+    ClsManiFest::RollbackTuning(this);
+}
+
+void frmDarkhastHaHaml::showEvent(QShowEvent *event)
+{
+    Load();
+    QDialog::showEvent(event);
+}
+
+void frmDarkhastHaHaml::done(int result)
+{
+    Unload();
+    QDialog::done(result);
+}

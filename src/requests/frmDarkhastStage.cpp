@@ -1,0 +1,439 @@
+#include "requests/frmDarkhastStage.h"
+
+#include "framework/CXDataView.h"
+#include "framework/ClsManiFest.h"
+#include "framework/DateBoundFilter.h"
+#include "framework/Globals.h"
+#include "framework/ShamsiD.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/Clock.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/DateCtrl.h"
+#include "platform/rowkit/Prompts.h"
+#include "shell/mdlLog.h"
+#include "shell/mdlMain.h"
+#include "shell/mdlPublic.h"
+#include "shell/mdlUserspj.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace requests;
+
+frmDarkhastStage::frmDarkhastStage(StageConfig config, QWidget *parent) : QWidget(parent), m_config(std::move(config))
+{
+    setObjectName(m_config.formName);
+    setWindowTitle(m_config.caption);
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(980, 720);
+    buildLayout();
+}
+
+frmDarkhastStage::~frmDarkhastStage()
+{
+    unload();
+}
+
+void frmDarkhastStage::buildLayout()
+{
+    auto *outer = new QVBoxLayout(this);
+
+    sstParent = new QTabWidget(this);
+    auto *tab0 = new QWidget;
+    auto *tab1 = new QWidget;
+    sstParent->addTab(tab0, QStringLiteral("ايجاد و تغيير يك درخواست"));
+    sstParent->addTab(tab1, QStringLiteral("ليست درخواستها"));
+
+    // Tab 0: the header, its commands and the status buttons.
+    auto *t0 = new QVBoxLayout(tab0);
+    picCommands = new QWidget(tab0);
+    picDetails = new QWidget(tab0);
+    t0->addWidget(picCommands);
+    t0->addWidget(picDetails, 1);
+    auto *buttons = new QHBoxLayout;
+    for (StatusButton b : m_config.buttons) {
+        auto *button = new QPushButton(rule(b).caption, tab0);
+        button->setObjectName(QString::fromLatin1(rule(b).name));
+        button->setEnabled(false);
+        statusButtons.insert(b, button);
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, b] { StatusButtonClick(b); });
+    }
+    buttons->addStretch(1);
+    t0->addLayout(buttons);
+    cmdTanzim = statusButtons.value(StatusButton::Tanzim);
+    cmdRet = statusButtons.value(StatusButton::Ret);
+    cmdTaeed = statusButtons.value(StatusButton::Taeed);
+    cmdTasvib = statusButtons.value(StatusButton::Tasvib);
+    cmdEbtal = statusButtons.value(StatusButton::Ebtal);
+    buildDetailPanel();
+
+    // Tab 1: kinds, requests and the lower date bound.
+    auto *t1 = new QVBoxLayout(tab1);
+    auto *lists = new QHBoxLayout;
+    picGrid_1 = new QWidget(tab1);
+    picGrid = new QWidget(tab1);
+    lists->addWidget(picGrid_1, 1);
+    lists->addWidget(picGrid, 4);
+    t1->addLayout(lists, 1);
+    picFilter = new QWidget(tab1);
+    auto *filter = new QHBoxLayout(picFilter);
+    lblFilter = new QLabel(QStringLiteral("از تاريخ"), picFilter);
+    txtFilter = new QLineEdit(picFilter);
+    txtFilter->setObjectName(QStringLiteral("txtFilter"));
+    cmdFilter = new QPushButton(QStringLiteral("انتخاب"), picFilter);
+    cmdFilter->setObjectName(QStringLiteral("cmdFilter"));
+    filter->addWidget(lblFilter);
+    filter->addWidget(txtFilter);
+    filter->addWidget(cmdFilter);
+    filter->addStretch(1);
+    t1->addWidget(picFilter);
+
+    outer->addWidget(sstParent, 3);
+    picNavigation = new QWidget(this);
+    outer->addWidget(picNavigation);
+
+    // The rows of the current request.
+    Frame1 = new QGroupBox(QStringLiteral(" رديفهاي درخواست "), this);
+    auto *rows = new QVBoxLayout(Frame1);
+    picCommands1 = new QWidget(Frame1);
+    picGrid1 = new QWidget(Frame1);
+    picNavigation1 = new QWidget(Frame1);
+    rows->addWidget(picCommands1);
+    rows->addWidget(picGrid1, 1);
+    auto *rowButtons = new QHBoxLayout;
+    rowButtons->addWidget(picNavigation1, 1);
+    cmdDarkhastHaHaml = new QPushButton(QStringLiteral("برنامه حمل"), Frame1);
+    cmdDarkhastHaHaml->setObjectName(QStringLiteral("cmdDarkhastHaHaml"));
+    cmdOldDarkhast = new QPushButton(QStringLiteral("درخواستهاي قديم"), Frame1);
+    cmdOldDarkhast->setObjectName(QStringLiteral("cmdOldDarkhast"));
+    rowButtons->addWidget(cmdDarkhastHaHaml);
+    rowButtons->addWidget(cmdOldDarkhast);
+    if (m_config.closesRows) {
+        cmdCloseDarkhastHa = new QPushButton(QStringLiteral("بستن درخواست"), Frame1);
+        cmdCloseDarkhastHa->setObjectName(QStringLiteral("cmdCloseDarkhastHa"));
+        cmdCloseDarkhastHa->setEnabled(false);
+        rowButtons->addWidget(cmdCloseDarkhastHa);
+        connect(cmdCloseDarkhastHa, &QPushButton::clicked, this, &frmDarkhastStage::cmdCloseDarkhastHa_Click);
+    }
+    rows->addLayout(rowButtons);
+    outer->addWidget(Frame1, 2);
+
+    connect(cmdFilter, &QPushButton::clicked, this, &frmDarkhastStage::cmdFilter_Click);
+    connect(cmdDarkhastHaHaml, &QPushButton::clicked, this, &frmDarkhastStage::cmdDarkhastHaHaml_Click);
+    connect(cmdOldDarkhast, &QPushButton::clicked, this, &frmDarkhastStage::cmdOldDarkhast_Click);
+    connect(sstParent, &QTabWidget::currentChanged, this, &frmDarkhastStage::tabClicked);
+}
+
+void frmDarkhastStage::buildDetailPanel()
+{
+    auto *grid = new QGridLayout(picDetails);
+    int row = 0;
+    const auto add = [&](const QString &label, QWidget *control, const QString &name) {
+        control->setObjectName(name);
+        grid->addWidget(new QLabel(label, picDetails), row, 0);
+        grid->addWidget(control, row, 1);
+        ++row;
+    };
+    txtDarkhastSN = new QLineEdit(picDetails);
+    txtDarkhastSN->setObjectName(QStringLiteral("txtDarkhastSN"));
+    txtDarkhastSN->hide();
+    txtDarkhastNO = new QLineEdit(picDetails);
+    add(QStringLiteral("شماره درخواست"), txtDarkhastNO, QStringLiteral("txtDarkhastNO"));
+    txtDate = new ShamsiD(picDetails);
+    add(QStringLiteral("تاريخ"), txtDate, QStringLiteral("txtDate"));
+    dbcDepID = new QComboBox(picDetails);
+    add(QStringLiteral("واحد درخواست كننده"), dbcDepID, QStringLiteral("dbcDepID"));
+    dbcDarkhastKonandeh = new QComboBox(picDetails);
+    add(QStringLiteral("درخواست كننده"), dbcDarkhastKonandeh, QStringLiteral("dbcDarkhastKonandeh"));
+    dbcTaeedKonandeh = new QComboBox(picDetails);
+    add(QStringLiteral("تائيد كننده"), dbcTaeedKonandeh, QStringLiteral("dbcTaeedKonandeh"));
+    dbcTasvibKonandeh = new QComboBox(picDetails);
+    add(QStringLiteral("تصويب كننده"), dbcTasvibKonandeh, QStringLiteral("dbcTasvibKonandeh"));
+    txtTozih = new QLineEdit(picDetails);
+    add(QStringLiteral("توضيحات"), txtTozih, QStringLiteral("txtTozih"));
+    txtDalilEbtal = new QLineEdit(picDetails);
+    add(QStringLiteral("دلايل ابطال"), txtDalilEbtal, QStringLiteral("txtDalilEbtal"));
+
+    // The status options stand in value order 1 to 6.
+    fraVaziat = new QGroupBox(QStringLiteral("وضعيت"), picDetails);
+    fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
+    auto *options = new QHBoxLayout(fraVaziat);
+    const QString captions[6] = {statusCaption(1), statusCaption(2), statusCaption(3),
+                                 statusCaption(4), m_config.option5Caption, statusCaption(6)};
+    for (int i = 0; i < 6; ++i) {
+        opnVaziyat[i] = new QRadioButton(captions[i], fraVaziat);
+        opnVaziyat[i]->setObjectName(QStringLiteral("opnVaziyat%1").arg(i + 1));
+        opnVaziyat[i]->setProperty("optionValue", i + 1);
+        options->addWidget(opnVaziyat[i]);
+    }
+    grid->addWidget(fraVaziat, row, 0, 1, 2);
+    grid->setRowStretch(row + 1, 1);
+}
+
+void frmDarkhastStage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        load();
+    }
+}
+
+void frmDarkhastStage::load()
+{
+    if (!gMainConnection)
+        return;
+    m_user = {gUserID, gCompanyID, gIsSuperUser};
+
+    // The list's date window: the current Jalali year, or from the bound
+    // the user chose last time.
+    m_dateCtrl = gTemplate->NewDateCtrl(txtFilter, this);
+    const int year = FirstDayOfYear().left(4).toInt();
+    const QString upper = QString::number(year + 1) + QStringLiteral("0101");
+    QString lower = FromDateSetting(m_config.formName);
+    m_dateCtrl->SetValue(lower);
+    if (!m_dateCtrl->IsValid() || m_dateCtrl->Value().isEmpty())
+        lower = QString::number(year) + QStringLiteral("0101");
+
+    txtDarkhastNO->setEnabled(gIsSuperUser);
+    if (m_config.stage != Stage::ApprovedList) {
+        const db::RecordSet rs = gMainConnection->db().query(
+            QStringLiteral("SELECT COALESCE(PrefVarCharValue, '') AS PrefVarCharValue FROM Preferences"
+                           " WHERE PreferenceKey = ?"),
+            {QStringLiteral("DarkhastNoeAnbar")});
+        m_showNoeAnbar = !rs.isEmpty() && rs.text(0, u"PrefVarCharValue").trimmed() == u"1";
+    } else {
+        m_showNoeAnbar = true;
+    }
+
+    buildKindsView();
+    buildHeaderView();
+    buildRowsView();
+
+    m_headerBase = headersCondition(m_config, m_user, curDrakhastSN);
+    Condition where = m_headerBase;
+    where += dateWindow(lower, upper);
+    DataViewDarkhast->SetWhere(where.text, where.params);
+
+    DataViewDarkhast->SetParent(DataViewTKhadamat);
+    DataViewDarkhastHa->SetParent(DataViewDarkhast);
+    connectHeaderEvents();
+    connectRowEvents();
+    DataViewTKhadamat->Refresh(false, false);
+
+    m_lastTab = 1;
+    sstParent->setCurrentIndex(1);
+    mdlMain::CenterForm(this);
+    colorRequestGrid();
+    ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+void frmDarkhastStage::buildKindsView()
+{
+    DataViewTKhadamat = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = DataViewTKhadamat;
+    dv->Init(picGrid_1, nullptr, nullptr, nullptr, 127);
+    dv->SetTableName(QStringLiteral("tTKhadamat"));
+    dv->SetEditInGrid(false);
+    dv->SetAccessRight(m_config.stage == Stage::ApprovedList ? (gIsSuperUser ? 15 : 8)
+                                                             : mdlUserspj::GetAccessRight(QStringLiteral("tTKhadamat")));
+    rowkit::FieldCollection &f = dv->Fields();
+    f.Add(QStringLiteral("TKhadamatSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("Sharh"))->SetCaption(QStringLiteral("نوع درخواست"));
+    const Condition where = kindsCondition(m_config, m_user, curTKhadamatSN);
+    dv->SetWhere(where.text, where.params);
+    connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+}
+
+void frmDarkhastStage::buildHeaderView()
+{
+    DataViewDarkhast = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = DataViewDarkhast;
+    dv->Init(picGrid, picDetails, picCommands, picNavigation, 207);
+    dv->SetTableName(QStringLiteral("tDarkhast"));
+    const QString dar = dv->AddJoin(QStringLiteral("tDarkhast"), 1, QStringLiteral("vw_Users"),
+                                    QStringLiteral("DarkhastKonandehID"), QStringLiteral("UserId"));
+    const QString tae = dv->AddJoin(QStringLiteral("tDarkhast"), 1, QStringLiteral("vw_Users"),
+                                    QStringLiteral("TaeedKonandehID"), QStringLiteral("UserId"));
+    const QString tas = dv->AddJoin(QStringLiteral("tDarkhast"), 1, QStringLiteral("vw_Users"),
+                                    QStringLiteral("TasvibKonandehID"), QStringLiteral("UserId"));
+    dv->SetSQLOrderBy(QStringLiteral("tDarkhast.Date, tDarkhast.DarkhastNO"));
+    dv->SetInsertSPName(QStringLiteral("tDarkhast_Insert"));
+    switch (m_config.stage) {
+    case Stage::Draft: dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDarkhast"))); break;
+    case Stage::Confirm: dv->SetAccessRight(8); break;
+    case Stage::Approve: dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDarkhast"))); break;
+    case Stage::ApprovedList: dv->SetAccessRight(gIsSuperUser ? 15 : 8); break;
+    }
+
+    const bool draft = m_config.stage == Stage::Draft;
+    const bool approvedList = m_config.stage == Stage::ApprovedList;
+    rowkit::FieldCollection &f = dv->Fields();
+    f.Add(QStringLiteral("DarkhastSN"), txtDarkhastSN, gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("DarkhastNO"), txtDarkhastNO)->SetAllowNulls(false);
+    f.Add(QStringLiteral("TKhadamatID"), QString(), 1);
+    rowkit::Field *dep = f.Add(QStringLiteral("DepID"), dbcDepID);
+    dep->SetCaption(QStringLiteral("واحد درخواست كننده"));
+    const Condition deps = departmentsCondition(m_config, m_user);
+    if (!deps.text.isEmpty())
+        dep->SetComboWhere(deps.text, deps.params);
+    rowkit::Field *date = f.Add(QStringLiteral("Date"), txtDate, 2);
+    if (draft)
+        date->SetDefaultValue(mdlTemplate::ShamsiDate(os::Clock::today(), 0));
+    rowkit::Field *requester = f.Add(QStringLiteral("DarkhastKonandehID->%1.UserName").arg(dar), dbcDarkhastKonandeh, 1);
+    requester->SetCaption(QStringLiteral("درخواست كننده"));
+    if (draft)
+        requester->SetDefaultValue(gUserID);
+    f.Add(QStringLiteral("TaeedKonandehID->%1.UserName").arg(tae), dbcTaeedKonandeh, 1)
+        ->SetCaption(QStringLiteral(" تاييد كننده"));
+    f.Add(QStringLiteral("TasvibKonandehID->%1.UserName").arg(tas), dbcTasvibKonandeh, 1)
+        ->SetCaption(QStringLiteral(" تصويب كننده"));
+    f.Add(QStringLiteral("Tozih"), txtTozih, 1);
+    f.Add(QStringLiteral("DalilEbtal"), txtDalilEbtal, 1);
+    rowkit::Field *status = f.Add(QStringLiteral("Vaziat"), fraVaziat);
+    status->SetOptionBase(1);
+    status->SetDefaultValue(m_config.newStatus);
+    f.Add(QStringLiteral("DarkhastType"), QString(), 1)->SetDefaultValue(m_config.type);
+    f.Add(QStringLiteral("IUserid"), QString(), 1);
+    f.Add(QStringLiteral("IDate"), QString(), 1);
+    f.Add(QStringLiteral("UUserid"), QString(), 1);
+    f.Add(QStringLiteral("UDate"), QString(), 1);
+
+    // The signers are recorded by the status changes; only the super user
+    // may correct them by hand, on the approved list.
+    const bool signersByHand = approvedList && gIsSuperUser;
+    dbcDarkhastKonandeh->setEnabled(signersByHand);
+    dbcTaeedKonandeh->setEnabled(signersByHand);
+    dbcTasvibKonandeh->setEnabled(signersByHand);
+    // The status changes only through the status buttons, except for the
+    // super user's correction on the approved list.
+    fraVaziat->setEnabled(signersByHand);
+    txtDalilEbtal->setEnabled(!approvedList || gIsSuperUser);
+}
+
+void frmDarkhastStage::buildRowsView()
+{
+    DataViewDarkhastHa = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = DataViewDarkhastHa;
+    dv->Init(picGrid1, nullptr, picCommands1, picNavigation1, 95);
+    dv->SetTableName(QStringLiteral("tDarkhastHa"));
+    dv->SetEditInGrid(true);
+    dv->AddJoin(QStringLiteral("tDarkhastHa"), 1, QStringLiteral("vw_aNoeAnbar"), QStringLiteral("res5f"),
+                QStringLiteral("NoeAnbarSN"));
+    dv->SetInsertSPName(QStringLiteral("tDarkhastHa_Insert"));
+    dv->SetSQLOrderBy(QStringLiteral("tDarkhastHa.Radif"));
+    const int rights = mdlUserspj::GetAccessRight(QStringLiteral("tDarkhastHa"));
+    switch (m_config.stage) {
+    case Stage::Draft: dv->SetAccessRight(rights); break;
+    case Stage::Confirm:
+    case Stage::Approve: dv->SetAccessRight(rights & (8 | 2)); break;   // view and update only
+    case Stage::ApprovedList: dv->SetAccessRight(gIsSuperUser ? 15 : 8); break;
+    }
+    addRowFields();
+}
+
+void frmDarkhastStage::addRowFields()
+{
+    rowkit::FieldCollection &f = DataViewDarkhastHa->Fields();
+    const RowFields kind = m_config.rowFields();
+    const bool fixedGoods = kind == RowFields::Confirm || kind == RowFields::Approve;
+    const bool approve = kind == RowFields::Approve;
+    const bool laterStage = kind == RowFields::Approve || kind == RowFields::ApprovedList;
+    const QString combo = fixedGoods ? QStringLiteral("DataCombo<Disabled>") : QStringLiteral("DataCombo");
+    const QString text = approve ? QStringLiteral("TextBox <Disabled>") : QStringLiteral("TextBox");
+
+    f.Add(QStringLiteral("DarkhastHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("DarkhastID"), QString(), 1);
+    f.Add(QStringLiteral("GorooheKalaID"), combo)
+        ->SetCaption(laterStage ? QStringLiteral("گروه كالاي كد شده") : QStringLiteral("گروه كالا"));
+    f.Add(QStringLiteral("KalaID"), combo)->SetCaption(laterStage ? QStringLiteral("كالاي كد شده") : QStringLiteral("كالا"));
+    f.Add(QStringLiteral("VahedeSanjeshID"), combo);
+    f.Add(QStringLiteral("Tedad"), text);
+    // Until approval the approved quantity follows the requested one.
+    f.Add(QStringLiteral("TedadTasvib"), QStringLiteral("TextBox"), laterStage ? 0 : 1);
+    f.Add(QStringLiteral("NiazDate"), text, 2);
+    f.Add(QStringLiteral("NiazTDate"), text, 2);
+    rowkit::Field *haml = f.Add(QStringLiteral("HamlDafaat"), QStringLiteral("Frame (خير , بلي )"));
+    haml->SetOptionBase(0);
+    haml->SetDefaultValue(0);
+    f.Add(QStringLiteral("AnbarID"), combo)->SetCaption(QStringLiteral("محل ارسال"));
+    if (m_showNoeAnbar)
+        f.Add(QStringLiteral("res5f->Dsc"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("انبار"));
+    f.Add(QStringLiteral("{CASE WHEN tDarkhastHa.TavaghofeSefaresh = 1 THEN 'بسته' ELSE 'باز' END} as VaziatBaz"),
+          QStringLiteral("TextBox<Disabled>"))
+        ->SetCaption(QStringLiteral("وضعيت رديف"));
+    f.Add(QStringLiteral("Description"), text);
+    f.Add(QStringLiteral("res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("محل مصرف"));
+    f.Add(QStringLiteral("Radif"), QString(), 1);
+    for (const char *audit : {"IUserid", "IDate", "UUserid", "UDate"})
+        f.Add(QString::fromLatin1(audit), QString(), 1);
+
+    dbcGKalaID = qobject_cast<QComboBox *>(f(QStringLiteral("GorooheKalaID"))->Component());
+    dbcKalaID = qobject_cast<QComboBox *>(f(QStringLiteral("KalaID"))->Component());
+    dbcVahedeSanjeshID = qobject_cast<QComboBox *>(f(QStringLiteral("VahedeSanjeshID"))->Component());
+    if (kind == RowFields::Draft || kind == RowFields::ApprovedList) {
+        for (QComboBox *c : {dbcGKalaID, dbcKalaID})
+            if (c)
+                c->installEventFilter(this);
+    }
+}
+
+void frmDarkhastStage::tabClicked(int tab)
+{
+    if (m_puttingBack || tab == m_lastTab)
+        return;
+    if (tab == 0 || !DataViewDarkhast || DataViewDarkhast->CanLostFocus()) {
+        m_lastTab = tab;
+        return;
+    }
+    m_puttingBack = true;
+    sstParent->setCurrentIndex(m_lastTab);
+    m_puttingBack = false;
+}
+
+void frmDarkhastStage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && !m_config.helpPage.isEmpty()) {
+        mdlPublic::ShowHelp(this, m_config.helpPage);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmDarkhastStage::closeEvent(QCloseEvent *event)
+{
+    unload();
+    QWidget::closeEvent(event);
+}
+
+void frmDarkhastStage::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (m_dateCtrl)
+        m_dateCtrl->Done();
+    for (CXDataView *dv : {DataViewDarkhastHa, DataViewDarkhast, DataViewTKhadamat})
+        if (dv)
+            dv->Done();
+    ClsManiFest::RollbackTuning(this);
+}
+
+void frmDarkhastStage::showError(const QString &text)
+{
+    mdlTemplate::MsgBox(text, rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
+                        QStringLiteral("خطا"));
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The request stage screen: a tab of the current request's header with its
+// status buttons, a tab of the list (request kinds, requests, the lower date
+// bound), and under them the rows of the current request. Every drafting,
+// confirmation, approval and approved-list screen of every request type is
+// this screen made with its StageConfig; the screens named in the menu are
+// small subclasses that only pass their configuration.
+
+#include "db/Key.h"
+#include "requests/StageConfig.h"
+
+#include <QHash>
+#include <QWidget>
+
+class CXDataView;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class ShamsiD;
+
+namespace rowkit {
+class DateCtrl;
+class Record;
+} // namespace rowkit
+
+class frmDarkhastStage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(Key curDrakhastSN MEMBER curDrakhastSN)
+    Q_PROPERTY(Key curTKhadamatSN MEMBER curTKhadamatSN)
+public:
+    ~frmDarkhastStage() override;
+
+    const requests::StageConfig &config() const { return m_config; }
+
+    // Mode members, read when the screen first shows.
+    Key curDrakhastSN, curTKhadamatSN;
+
+    // Layout.
+    QTabWidget *sstParent = nullptr;
+    QWidget *picDetails = nullptr, *picCommands = nullptr, *picNavigation = nullptr;
+    QWidget *picGrid_1 = nullptr, *picGrid = nullptr, *picFilter = nullptr;
+    QLabel *lblFilter = nullptr;
+    QLineEdit *txtFilter = nullptr;
+    QPushButton *cmdFilter = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QWidget *picGrid1 = nullptr, *picCommands1 = nullptr, *picNavigation1 = nullptr;
+    QPushButton *cmdDarkhastHaHaml = nullptr, *cmdOldDarkhast = nullptr, *cmdCloseDarkhastHa = nullptr;
+    QHash<requests::StatusButton, QPushButton *> statusButtons;
+    QPushButton *cmdTanzim = nullptr, *cmdRet = nullptr, *cmdTaeed = nullptr, *cmdTasvib = nullptr,
+                *cmdEbtal = nullptr;
+
+    // The header's detail panel.
+    QLineEdit *txtDarkhastSN = nullptr, *txtDarkhastNO = nullptr, *txtTozih = nullptr, *txtDalilEbtal = nullptr;
+    ShamsiD *txtDate = nullptr;
+    QComboBox *dbcDepID = nullptr, *dbcDarkhastKonandeh = nullptr, *dbcTaeedKonandeh = nullptr,
+              *dbcTasvibKonandeh = nullptr;
+    QGroupBox *fraVaziat = nullptr;
+    QRadioButton *opnVaziyat[6] = {};
+
+    CXDataView *DataViewTKhadamat = nullptr, *DataViewDarkhast = nullptr, *DataViewDarkhastHa = nullptr;
+    // The row grid's combo boxes (group, goods, unit).
+    QComboBox *dbcGKalaID = nullptr, *dbcKalaID = nullptr, *dbcVahedeSanjeshID = nullptr;
+
+    // The status button handlers and the other buttons.
+    void StatusButtonClick(requests::StatusButton button);
+    void cmdCloseDarkhastHa_Click();
+    void cmdFilter_Click();
+    void cmdDarkhastHaHaml_Click();
+    void cmdOldDarkhast_Click();
+    // The goods cascade of the row grid (what the combo boxes' focus does).
+    void dbcGKalaID_LostFocus();
+    void dbcKalaID_GotFocus();
+    void dbcKalaID_LostFocus();
+
+    // The current header's status (0 when empty) and the rights the user
+    // holds for it (all false without a current request).
+    int CurrentStatus() const;
+    requests::Roles CurrentRoles() const;
+
+protected:
+    frmDarkhastStage(requests::StageConfig config, QWidget *parent);
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildDetailPanel();
+    void load();
+    void buildKindsView();
+    void buildHeaderView();
+    void buildRowsView();
+    void addRowFields();
+    void connectHeaderEvents();
+    void connectRowEvents();
+
+    void headerShown(bool fetched);
+    void rowShown(bool fetched);
+    void applyButtonRules();
+    void applyEditRules();
+    void colorRequestGrid();
+    bool headerSave(bool &cancel);
+    void rowSave(bool &cancel);
+    void print();
+    void rebindRowCombos(bool restrictGoodsToKind);
+    void bindGoodsAndUnits(const QVariant &group, bool restrictGoodsToKind);
+    bool hasRows() const;
+    bool rowsEditing() const;
+    Key currentKind() const;
+    QString currentKindText() const;
+    void tabClicked(int tab);
+    void showError(const QString &text);
+    void unload();
+
+    requests::StageConfig m_config;
+    requests::StageUser m_user;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    bool m_showNoeAnbar = false;
+    requests::Condition m_headerBase;
+    rowkit::DateCtrl *m_dateCtrl = nullptr;
+    int m_lastTab = -1;
+    bool m_puttingBack = false;
+};

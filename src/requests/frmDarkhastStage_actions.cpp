@@ -1,0 +1,253 @@
+// The stage screen's buttons: status changes, row closing, the list's date
+// bound, the delivery schedule and earlier requests of a row; and the goods
+// cascade of the row grid.
+
+#include "requests/frmDarkhastStage.h"
+
+#include "framework/CXDataView.h"
+#include "framework/DateBoundFilter.h"
+#include "framework/Globals.h"
+#include "framework/mdlPJ.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/Clock.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/DateCtrl.h"
+#include "platform/rowkit/Prompts.h"
+#include "requests/frmDarkhastHaHaml.h"
+#include "requests/frmVDarkhastOldV.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace requests;
+
+namespace {
+
+constexpr int kQuestion = rowkit::Prompts::YesNo | rowkit::Prompts::Critical | rowkit::Prompts::DefaultButton2
+                          | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading;
+
+} // namespace
+
+bool frmDarkhastStage::hasRows() const
+{
+    return DataViewDarkhastHa && mdlPJ::HasDataRows(DataViewDarkhastHa);
+}
+
+bool frmDarkhastStage::rowsEditing() const
+{
+    return DataViewDarkhastHa && (DataViewDarkhastHa->State() == 1 || DataViewDarkhastHa->State() == 2);
+}
+
+void frmDarkhastStage::StatusButtonClick(StatusButton button)
+{
+    if (!DataViewDarkhast || !gMainConnection)
+        return;
+    const ButtonRule &r = rule(button);
+    const int status = CurrentStatus();
+    if (button == StatusButton::Ret) {
+        // Back to drafting acts only on a sent request, and asks nothing else.
+        if (status != Sent)
+            return;
+    } else if (!hasRows()) {
+        showError(QStringLiteral("اين درخواست رديف ندارد"));
+        return;
+    }
+    const int answer = mdlTemplate::MsgBox(r.question, kQuestion, r.questionTitle);
+    if (answer != rowkit::Prompts::IdYes)
+        return;
+
+    const rowkit::Record header = DataViewDarkhast->CurrentRecord();
+    QVariantList args{header.value(u"DarkhastSN"), gUserID, mdlTemplate::ShamsiDate(os::Clock::today(), 0),
+                      r.target, status};
+    if (button == StatusButton::Ebtal) {
+        const std::optional<QString> reason = rowkit::Prompts::inputBox(
+            QStringLiteral("لطفاً دلايل ابطال اين درخواست را وارد نماييد"), QStringLiteral("ابطال درخواست"));
+        args << reason.value_or(QString());
+    } else {
+        args << QString();
+    }
+    args << gCompanyID;
+    if (gMainConnection->CallSP(QStringLiteral("_sp_Change_Vaziyat_Darkhast"), args) != 0)
+        showError(gMainConnection->LastError());
+
+    // What the database holds now, refused or not.
+    DataViewDarkhast->FetchCurRecord();
+    headerShown(true);
+    DataViewDarkhastHa->Refresh(false, false);
+}
+
+void frmDarkhastStage::cmdCloseDarkhastHa_Click()
+{
+    if (!hasRows()) {
+        showError(QStringLiteral("اين درخواست رديف ندارد"));
+        return;
+    }
+    if (CurrentStatus() != Approved) {
+        showError(QStringLiteral("اين درخواست هنوز تصويب نشده است"));
+        return;
+    }
+    if (mdlTemplate::MsgBox(QStringLiteral("آيا اين رديف درخواست بسته شود ؟"), kQuestion,
+                            QStringLiteral("بستن درخواست"))
+        != rowkit::Prompts::IdYes)
+        return;
+    const QVariant row = DataViewDarkhastHa->CurrentRecord().value(u"DarkhastHaSN");
+    if (gMainConnection->CallSP(QStringLiteral("_sp_Close_DarkhastHa"), {row, 1, gUserID, gCompanyID}) != 0)
+        showError(gMainConnection->LastError());
+    DataViewDarkhastHa->FetchCurRecord();
+    rowShown(true);
+}
+
+void frmDarkhastStage::cmdFilter_Click()
+{
+    if (!DataViewDarkhast || !m_dateCtrl)
+        return;
+    SetFromDateFilter(*DataViewDarkhast, *m_dateCtrl, QStringLiteral("Date"), m_headerBase.text, m_config.formName,
+                      m_headerBase.params);
+    colorRequestGrid();
+}
+
+void frmDarkhastStage::cmdDarkhastHaHaml_Click()
+{
+    if (!DataViewDarkhastHa)
+        return;
+    const rowkit::Record row = DataViewDarkhastHa->CurrentRecord();
+    if (!row.text(u"DarkhastHaSN").isEmpty() && DataViewDarkhastHa->State() == 0)
+        frmDarkhastHaHaml::ShowFor(this, Key::fromVariantOrZero(row.value(u"DarkhastHaSN")),
+                                   Key::fromVariantOrZero(DataViewDarkhast->CurrentRecord().value(u"DarkhastSN")));
+    activateWindow();
+}
+
+void frmDarkhastStage::cmdOldDarkhast_Click()
+{
+    if (!DataViewDarkhastHa)
+        return;
+    const rowkit::Record header = DataViewDarkhast->CurrentRecord();
+    const rowkit::Record row = DataViewDarkhastHa->CurrentRecord();
+    frmVDarkhastOldV::Open(this, QString::number(m_config.type), Key::fromVariantOrZero(header.value(u"DepID")),
+                           Key::fromVariantOrZero(header.value(u"TKhadamatID")),
+                           Key::fromVariantOrZero(row.value(u"GorooheKalaID")),
+                           Key::fromVariantOrZero(row.value(u"KalaID")),
+                           Key::fromVariantOrZero(row.value(u"DarkhastHaSN")), currentKindText(),
+                           dbcDepID->currentText());
+}
+
+// ---- the goods cascade --------------------------------------------------
+
+bool frmDarkhastStage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && watched == dbcGKalaID)
+        dbcGKalaID_LostFocus();
+    else if (event->type() == QEvent::FocusIn && watched == dbcKalaID)
+        dbcKalaID_GotFocus();
+    else if (event->type() == QEvent::FocusOut && watched == dbcKalaID)
+        dbcKalaID_LostFocus();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmDarkhastStage::bindGoodsAndUnits(const QVariant &group, bool restrictGoodsToKind)
+{
+    if (!gMainConnection)
+        return;
+    const QVariant g = group.isValid() && !group.isNull() ? group : QVariant::fromValue(Key());
+    if (dbcKalaID) {
+        if (restrictGoodsToKind)
+            gMainConnection->BindComponent(
+                dbcKalaID,
+                QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE IsActive = 1"
+                               " AND KalaSN IN (SELECT KalaID FROM tTKhadamatXKala WHERE TKhadamatID = ?)"
+                               " AND GorooheKalaID = ? ORDER BY KalaCode"),
+                QStringLiteral("KalaSN"), QStringLiteral("Dsc"), {QVariant::fromValue(currentKind()), g});
+        else
+            gMainConnection->BindComponent(
+                dbcKalaID,
+                QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE IsActive = 1 AND GorooheKalaID = ?"
+                               " ORDER BY KalaCode"),
+                QStringLiteral("KalaSN"), QStringLiteral("Dsc"), {g});
+    }
+    if (dbcVahedeSanjeshID)
+        gMainConnection->BindComponent(
+            dbcVahedeSanjeshID,
+            QStringLiteral("SELECT DISTINCT vw_aVahedeSanjesh.VahedeSanjeshSN, vw_aVahedeSanjesh.Dsc,"
+                           " vw_aVahedeSanjesh.VahedeSanjeshCode FROM vw_aKala INNER JOIN vw_aVahedeSanjesh"
+                           " ON vw_aKala.VahedeSanjeshID = vw_aVahedeSanjesh.VahedeSanjeshSN"
+                           " WHERE vw_aKala.GorooheKalaID = ?"),
+            QStringLiteral("VahedeSanjeshSN"), QStringLiteral("Dsc"), {g});
+}
+
+void frmDarkhastStage::rebindRowCombos(bool restrictGoodsToKind)
+{
+    const rowkit::Record row = DataViewDarkhastHa->CurrentRecord();
+    bindGoodsAndUnits(row.value(u"GorooheKalaID"), restrictGoodsToKind);
+    if (dbcGKalaID && restrictGoodsToKind)
+        gMainConnection->BindComponent(
+            dbcGKalaID,
+            QStringLiteral("SELECT GorooheKalaSN, Dsc, GorooheKalaCode FROM vw_aGorooheKala WHERE GorooheKalaSN IN"
+                           " (SELECT GorooheKalaID FROM tTKhadamatXKala WHERE TKhadamatID = ?)"
+                           " ORDER BY GorooheKalaCode"),
+            QStringLiteral("GorooheKalaSN"), QStringLiteral("Dsc"), {QVariant::fromValue(currentKind())});
+    // The lists were filled again: show the row's values in them.
+    for (const char *name : {"GorooheKalaID", "KalaID", "VahedeSanjeshID"})
+        if (rowkit::Field *f = DataViewDarkhastHa->Fields()(QString::fromLatin1(name)))
+            f->Refresh();
+}
+
+void frmDarkhastStage::dbcGKalaID_LostFocus()
+{
+    if (!rowsEditing() || !dbcGKalaID)
+        return;
+    rowkit::FieldCollection &f = DataViewDarkhastHa->Fields();
+    const bool draft = m_config.rowFields() == RowFields::Draft;
+    const QVariant group = dbcGKalaID->currentIndex() >= 0 ? dbcGKalaID->currentData() : QVariant();
+    const bool matched = group.isValid() && !group.isNull();
+    if (dbcVahedeSanjeshID) {
+        // The drafting rule opens the unit for a chosen group; the older rule
+        // of the approved list closes it.
+        dbcVahedeSanjeshID->setEnabled(draft ? matched : !matched);
+        if (matched)
+            f(QStringLiteral("VahedeSanjeshID"))->SetValue(QVariant());
+    }
+    f(QStringLiteral("KalaID"))->SetValue(QVariant());
+    bindGoodsAndUnits(matched ? group : QVariant(), draft);
+}
+
+void frmDarkhastStage::dbcKalaID_GotFocus()
+{
+    if (!rowsEditing() || !dbcGKalaID)
+        return;
+    const QVariant group = dbcGKalaID->currentIndex() >= 0 ? dbcGKalaID->currentData() : QVariant();
+    DataViewDarkhastHa->Fields()(QStringLiteral("KalaID"))->SetValue(QVariant());
+    bindGoodsAndUnits(group, m_config.rowFields() == RowFields::Draft);
+}
+
+void frmDarkhastStage::dbcKalaID_LostFocus()
+{
+    if (!rowsEditing() || !dbcKalaID)
+        return;
+    rowkit::FieldCollection &f = DataViewDarkhastHa->Fields();
+    const bool draft = m_config.rowFields() == RowFields::Draft;
+    const QVariant goods = dbcKalaID->currentIndex() >= 0 ? dbcKalaID->currentData() : QVariant();
+    const bool hasGroup = dbcGKalaID && dbcGKalaID->currentIndex() >= 0;
+    if (goods.isValid() && !goods.isNull()) {
+        QVariantList out;
+        Key unit;
+        if (gMainConnection->CallSP(QStringLiteral("_sp_GetVahedeSanjesh"), {goods}, out) == 0)
+            unit = Key::fromVariantOrZero(out.value(0));
+        if (unit.isValid() && !unit.isZero() && unit.units() > 0) {
+            f(QStringLiteral("VahedeSanjeshID"))->SetValue(QVariant::fromValue(unit));
+            if (dbcVahedeSanjeshID)
+                dbcVahedeSanjeshID->setEnabled(false);
+        } else if (dbcVahedeSanjeshID) {
+            dbcVahedeSanjeshID->setEnabled(true);
+        }
+    } else if (hasGroup) {
+        // A row that names only a group takes its unit by hand (the older
+        // rule of the approved list leaves the unit closed and empty).
+        f(QStringLiteral("VahedeSanjeshID"))->SetValue(QVariant());
+        if (dbcVahedeSanjeshID)
+            dbcVahedeSanjeshID->setEnabled(draft);
+    } else if (dbcVahedeSanjeshID) {
+        dbcVahedeSanjeshID->setEnabled(!draft);
+    }
+}

@@ -1,0 +1,278 @@
+// The stage screen's reactions to its data views: the button and edit rules
+// of the request shown, the checks and copies of a save, the numbering of a
+// new request, and printing.
+
+#include "requests/frmDarkhastStage.h"
+
+#include "db/Decimal.h"
+#include "framework/CXDataView.h"
+#include "framework/ClsManiFest.h"
+#include "platform/os/Clock.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/Values.h"
+#include "reports/CReportMan.h"
+#include "shell/ReportManSetup.h"
+#include "shell/mdlLog.h"
+#include "shell/mdlMain.h"
+#include "shell/mdlPublic.h"
+#include "shell/mdlUserspj.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace requests;
+
+namespace {
+
+int statusOf(const QVariant &v)
+{
+    bool ok = false;
+    const int s = rowkit::valueText(v).trimmed().toInt(&ok);
+    return ok ? s : 0;
+}
+
+// Today by the program's clock, eight digits.
+QString today8()
+{
+    return mdlTemplate::ShamsiDate(os::Clock::today(), 0);
+}
+
+// Who inserted or last changed a row, and when.
+void stampAudit(rowkit::FieldCollection &f, int state)
+{
+    if (state == 1) {
+        f(QStringLiteral("IUserid"))->SetValue(gUserID);
+        f(QStringLiteral("IDate"))->SetValue(today8());
+    } else if (state == 2) {
+        f(QStringLiteral("UUserid"))->SetValue(gUserID);
+        f(QStringLiteral("UDate"))->SetValue(today8());
+    }
+}
+
+} // namespace
+
+void frmDarkhastStage::connectHeaderEvents()
+{
+    CXDataView *dv = DataViewDarkhast;
+    // The log's before step runs first, ahead of the screen's own checks.
+    mdlLog::WatchDataView(dv, QStringLiteral("DarkhastSN"), QStringLiteral("DarkhastKonandehID"));
+    connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
+        if (command == rowkit::cmdSave)
+            headerSave(cancel);
+    });
+    connect(dv, &CXDataView::FillDetailsWithData, this,
+            [this](const rowkit::Record &, bool fetched) { headerShown(fetched); });
+    connect(dv, &CXDataView::GetGridProperties, this, [this] { colorRequestGrid(); });
+    connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+}
+
+void frmDarkhastStage::connectRowEvents()
+{
+    CXDataView *dv = DataViewDarkhastHa;
+    connect(dv, &CXDataView::CommandClick, this, [this, dv](int command, bool &cancel) {
+        if (command == rowkit::cmdSave) {
+            rowSave(cancel);
+        } else if (command == rowkit::cmdPrint) {
+            dv->IgnoreDefaultAction();
+            print();
+        } else if (command == rowkit::cmdNew || command == rowkit::cmdEdit) {
+            // A row is added or edited only under a saved request.
+            if (!DataViewDarkhast->CurrentRecord().value(u"DarkhastSN").isValid()
+                || DataViewDarkhast->State() != 0)
+                cancel = true;
+        }
+    });
+    connect(dv, &CXDataView::FillDetailsWithData, this,
+            [this](const rowkit::Record &, bool fetched) { rowShown(fetched); });
+    connect(dv, &CXDataView::BindDBComponent, this, [this, dv](QWidget *component) {
+        // The goods list follows the row's group: the screen fills it.
+        if (component == dbcKalaID && m_config.rowFields() == RowFields::Draft) {
+            dv->IgnoreDefaultAction();
+            rebindRowCombos(true);
+        }
+    });
+    connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+}
+
+int frmDarkhastStage::CurrentStatus() const
+{
+    if (!DataViewDarkhast)
+        return 0;
+    return statusOf(DataViewDarkhast->CurrentRecord().value(u"Vaziat"));
+}
+
+Key frmDarkhastStage::currentKind() const
+{
+    if (!DataViewTKhadamat)
+        return {};
+    return Key::fromVariantOrZero(DataViewTKhadamat->CurrentRecord().value(u"TKhadamatSN"));
+}
+
+QString frmDarkhastStage::currentKindText() const
+{
+    return DataViewTKhadamat ? DataViewTKhadamat->CurrentRecord().text(u"Sharh") : QString();
+}
+
+Roles frmDarkhastStage::CurrentRoles() const
+{
+    Roles roles;
+    if (!DataViewDarkhast || !gMainConnection)
+        return roles;
+    const rowkit::Record header = DataViewDarkhast->CurrentRecord();
+    const QVariant kind = header.value(u"TKhadamatID");
+    if (!kind.isValid() || kind.isNull() || header.text(u"TKhadamatID").isEmpty())
+        return roles;
+    QVariantList out;
+    if (gMainConnection->CallSP(QStringLiteral("_sp_GetDastresiDarkhast2"),
+                                {gUserID, kind, header.value(u"DepID"), m_config.type, gCompanyID}, out) != 0)
+        return roles;
+    roles.draft = out.value(0).toInt() == 1;
+    roles.confirm = out.value(1).toInt() == 1;
+    roles.approve = out.value(2).toInt() == 1;
+    return roles;
+}
+
+void frmDarkhastStage::headerShown(bool fetched)
+{
+    Q_UNUSED(fetched);
+    if (m_config.stage == Stage::ApprovedList)
+        return;
+    applyButtonRules();
+    applyEditRules();
+    colorRequestGrid();
+}
+
+void frmDarkhastStage::applyButtonRules()
+{
+    for (QPushButton *b : statusButtons)
+        b->setEnabled(false);
+    const bool hasKind = !DataViewDarkhast->CurrentRecord().text(u"TKhadamatID").isEmpty();
+    if (!hasKind || DataViewDarkhast->State() != 0)
+        return;
+    const Roles roles = CurrentRoles();
+    const int status = CurrentStatus();
+    for (auto it = statusButtons.cbegin(); it != statusButtons.cend(); ++it)
+        it.value()->setEnabled(buttonEnabled(it.key(), status, roles));
+}
+
+void frmDarkhastStage::applyEditRules()
+{
+    if (DataViewDarkhast->State() != 0)
+        return;
+    const bool hasHeader = !DataViewDarkhast->CurrentRecord().text(u"DarkhastSN").isEmpty();
+    const EditRights r = editRights(m_config.stage, hasHeader ? CurrentStatus() : 0, gIsSuperUser);
+    // The view's access mask still decides what may be offered at all.
+    DataViewDarkhast->SetCommandEnabled(rowkit::cmdEdit, hasHeader && r.headerEdit);
+    DataViewDarkhast->SetCommandEnabled(rowkit::cmdDelete, hasHeader && r.headerDelete);
+    DataViewDarkhastHa->SetCommandEnabled(rowkit::cmdNew, hasHeader && r.rowNew);
+    DataViewDarkhastHa->SetCommandEnabled(rowkit::cmdEdit, hasHeader && r.rowEdit);
+    DataViewDarkhastHa->SetCommandEnabled(rowkit::cmdDelete, hasHeader && r.rowDelete);
+}
+
+void frmDarkhastStage::colorRequestGrid()
+{
+    if (!DataViewDarkhast || m_config.stage == Stage::ApprovedList)
+        return;
+    rowkit::Grid *grid = DataViewDarkhast->FlexGrid();
+    if (grid)
+        mdlMain::ColorGridRowsByStatus(grid, grid->ColIndex(QStringLiteral("Vaziat")));
+}
+
+bool frmDarkhastStage::headerSave(bool &cancel)
+{
+    CXDataView *dv = DataViewDarkhast;
+    rowkit::FieldCollection &f = dv->Fields();
+    stampAudit(f, dv->State());
+
+    // A new request takes its number before the date is checked: a refused
+    // save keeps the number, the next save takes one again.
+    if (m_config.numbersNewHeaders() && dv->State() == 1) {
+        bool yearOk = false;
+        const int year = mdlPublic::ServerShamsiYear().toInt(&yearOk);
+        if (!yearOk) {
+            showError(QStringLiteral("تاريخ سرور خوانده نشد"));
+            cancel = true;
+            return false;
+        }
+        QVariantList out;
+        if (gMainConnection->CallSP(QStringLiteral("_sp_GetDepInfo"), {f(QStringLiteral("DepID"))->Value()}, out) != 0) {
+            showError(gMainConnection->LastError());
+            cancel = true;
+            return false;
+        }
+        const qint64 base = numberBase(year, m_config.type, out.value(1).toInt());
+        if (gMainConnection->CallSP(QStringLiteral("_sp_GetLastShomarehDarkhast"), {base}, out) != 0) {
+            showError(gMainConnection->LastError());
+            cancel = true;
+            return false;
+        }
+        f(QStringLiteral("DarkhastNO"))->SetValue(out.value(0));
+    }
+    if (m_config.checksHeaderDate()) {
+        const QString date = f(QStringLiteral("Date"))->Value().toString();
+        if (date > today8()) {
+            showError(QStringLiteral("تاريخ درخواست از تاريخ روز جلوتر است"));
+            cancel = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmDarkhastStage::rowSave(bool &cancel)
+{
+    rowkit::FieldCollection &f = DataViewDarkhastHa->Fields();
+    if (rowkit::isEmptyValue(f(QStringLiteral("GorooheKalaID"))->Value())) {
+        showError(QStringLiteral("گروه كالا انتخاب نشده است"));
+        cancel = true;
+        return;
+    }
+    if (m_config.copiesApprovedQuantity())
+        f(QStringLiteral("TedadTasvib"))->SetValue(f(QStringLiteral("Tedad"))->Value());
+    stampAudit(f, DataViewDarkhastHa->State());
+}
+
+void frmDarkhastStage::rowShown(bool fetched)
+{
+    const rowkit::Record row = DataViewDarkhastHa->CurrentRecord();
+    cmdOldDarkhast->setEnabled(!row.text(u"GorooheKalaID").isEmpty());
+    if (m_config.rowFields() == RowFields::Draft && !currentKind().isZero())
+        rebindRowCombos(true);
+    if (m_config.rowFields() != RowFields::ApprovedList) {
+        // Kinds bought as one lot have no need dates, instalments or ship-to.
+        const QString kind = currentKind().toString();
+        const bool hide = kind == u"1.111" || kind == u"4.111";
+        rowkit::Grid *grid = DataViewDarkhastHa->FlexGrid();
+        for (const char *column : {"NiazDate_Text", "NiazTDate_Text", "HamlDafaat_Text", "aAnbar_AnbarID",
+                                   "vw_aNoeAnbar_res5f"}) {
+            const int c = grid->ColIndex(QString::fromLatin1(column));
+            if (c >= 0)
+                grid->SetColHidden(c, hide);
+        }
+    }
+    if (m_config.stage == Stage::Approve) {
+        if (fetched && DataViewDarkhastHa->State() == 0)
+            DataViewDarkhastHa->SetCommandEnabled(rowkit::cmdEdit, CurrentStatus() == Confirmed);
+    }
+    if (cmdCloseDarkhastHa) {
+        bool enable = false;
+        if (fetched && !row.text(u"DarkhastHaSN").isEmpty()) {
+            if (row.text(u"VaziatBaz") == u"باز")
+                enable = mdlUserspj::HasAccess(QStringLiteral("cmdCloseDarkhastHa_%1").arg(m_config.type), 8)
+                         && mdlUserspj::HasAccess(QStringLiteral("tDarkhastHa"), 2);
+            else
+                enable = gIsSuperUser;
+        }
+        cmdCloseDarkhastHa->setEnabled(enable);
+    }
+}
+
+void frmDarkhastStage::print()
+{
+    mdlKelvandar::InitReportManBaseData();
+    if (gReportMan)
+        gReportMan->ShowReport(m_config.reportName, m_config.reportCommand, {txtDarkhastSN->text()});
+}

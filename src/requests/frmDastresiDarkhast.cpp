@@ -1,0 +1,150 @@
+#include "requests/frmDastresiDarkhast.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "framework/CXDataView.h"
+#include "framework/ClsManiFest.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/Prompts.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdlMain.h"
+#include "shell/mdlPublic.h"
+#include "shell/mdlUserspj.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// A list of whole numbers and their texts: the first and second columns of
+// `sql` (program text, no values).
+void fillNumbers(QComboBox *combo, const QString &sql)
+{
+    if (!combo || !gMainConnection)
+        return;
+    db::RecordSet rs;
+    try {
+        rs = gMainConnection->db().query(sql);
+    } catch (const db::DbError &e) {
+        mdlTemplate::MsgBox(e.message(), rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight
+                                             | rowkit::Prompts::MsgBoxRtlReading);
+        return;
+    }
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (int r = 0; r < rs.rowCount(); ++r)
+        combo->addItem(rs.value(r, 1).toString(), rs.value(r, 0).toLongLong());
+    combo->setCurrentIndex(-1);
+}
+
+} // namespace
+
+frmDastresiDarkhast::frmDastresiDarkhast(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmDastresiDarkhast"));
+    setWindowTitle(QStringLiteral("فرم دسترسي درخواست كنندگان"));
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    PicC = new QWidget(this);
+    PicG = new QWidget(this);
+    PicN = new QWidget(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PicC);
+    layout->addWidget(PicG, 1);
+    layout->addWidget(PicN);
+
+    DataViewDas = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = DataViewDas;
+    dv->Init(PicG, nullptr, PicC, PicN, 223);
+    dv->SetTableName(QStringLiteral("tDastresiDarkhast"));
+    dv->SetEditInGrid(true);
+    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDastresiDarkhast")));
+    dv->AddJoin(QStringLiteral("tDastresiDarkhast"), 1, QStringLiteral("vw_Company"), QStringLiteral("res4f"),
+                QStringLiteral("CompanyID"));
+    dv->AddJoin(QStringLiteral("tDastresiDarkhast"), 1, QStringLiteral("_vw_DarkhastType"),
+                QStringLiteral("DarkhastType"), QStringLiteral("DarkhastType"));
+    dv->AddJoin(QStringLiteral("tDastresiDarkhast"), 1, QStringLiteral("__vw_DastresiDarkhastType"),
+                QStringLiteral("TKhadamatID"), QStringLiteral("TKhadamatSN"));
+
+    rowkit::FieldCollection &f = dv->Fields();
+    f.Add(QStringLiteral("DastresiDarkhastSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    // The user is saved through the main database's view of the users; the
+    // list shows each user's number and name (filled below).
+    rowkit::Field *user = f.Add(QStringLiteral("UserID->vw_Users.UserName"), QStringLiteral("DataCombo"));
+    user->SetCaption(QStringLiteral("كاربر"));
+    f.Add(QStringLiteral("TKhadamatID->__vw_DastresiDarkhastType.Sharh"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("نوع درخواست"));
+    f.Add(QStringLiteral("DepID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("واحد درخواست كننده"));
+    f.Add(QStringLiteral("DarkhastKonandeh"), QStringLiteral("CheckBox(درخواست كننده)"))
+        ->SetCaption(QStringLiteral("درخواست كننده"));
+    f.Add(QStringLiteral("TaeedKonandeh"), QStringLiteral("CheckBox(تاييد كننده)"))
+        ->SetCaption(QStringLiteral("تاييد كننده"));
+    f.Add(QStringLiteral("TasvibKonandeh"), QStringLiteral("CheckBox(تصويب كننده)"))
+        ->SetCaption(QStringLiteral("تصويب كننده"));
+    rowkit::Field *deliverer = f.Add(QStringLiteral("res1f"), QStringLiteral("CheckBox(تحويل دهنده)"));
+    deliverer->SetCaption(QStringLiteral("تحويل دهنده"));
+    deliverer->SetDefaultValue(0);
+    rowkit::Field *orderer = f.Add(QStringLiteral("res3f"), QStringLiteral("CheckBox(سفارش دهنده)"));
+    orderer->SetCaption(QStringLiteral("سفارش دهنده"));
+    orderer->SetDefaultValue(0);
+    f.Add(QStringLiteral("DarkhastType->_vw_DarkhastType.DarkhastTypeSharh"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("نوع درخواست"));
+    rowkit::Field *company = f.Add(QStringLiteral("Res4f->vw_Company.Name"), QStringLiteral("DataCombo"));
+    company->SetCaption(QStringLiteral("شركت"));
+    f.Add(QStringLiteral("Disabled"), QStringLiteral("CheckBox(غير فعال)"))->SetCaption(QStringLiteral("غير فعال"));
+    rowkit::Field *groups = f.Add(QStringLiteral("res2f"), QStringLiteral("Frame(هيچ,همه)"));
+    groups->SetCaption(QStringLiteral("دسترسي گروه كالا"));
+    groups->SetOptionBase(0);
+    groups->SetDefaultValue(0);
+
+    // The users listed as "number - name". The companies are listed here as
+    // well: their numbers are whole numbers, which the view's own list would
+    // take for record keys.
+    connect(dv, &CXDataView::BindDBComponent, this, [dv, user, company](QWidget *component) {
+        auto *combo = qobject_cast<QComboBox *>(component);
+        if (component == user->Component())
+            fillNumbers(combo, QStringLiteral("SELECT UserId, CAST(UserId AS VARCHAR(10)) || ' - ' || UserName"
+                                              " FROM vw_Users ORDER BY UserId"));
+        else if (component == company->Component())
+            fillNumbers(combo, QStringLiteral("SELECT CompanyID, Name FROM vw_Company ORDER BY Name"));
+        else
+            return;
+        dv->IgnoreDefaultAction();
+    });
+    connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    dv->Refresh(false, false);
+
+    mdlMain::CenterForm(this);
+    ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+frmDastresiDarkhast::~frmDastresiDarkhast()
+{
+    if (DataViewDas)
+        DataViewDas->Done();
+}
+
+void frmDastresiDarkhast::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Dastresi DarkhastKonnandeh.htm"));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmDastresiDarkhast::closeEvent(QCloseEvent *event)
+{
+    if (DataViewDas)
+        DataViewDas->Done();
+    ClsManiFest::RollbackTuning(this);
+    QWidget::closeEvent(event);
+}
+
+KEL_REGISTER_SCREEN(frmDastresiDarkhast);

@@ -1,0 +1,75 @@
+#pragma once
+// The earlier requests of a request row ("ليست درخواست هاي قبلي"): the
+// earlier rows of the same department, request kind and goods (or goods
+// group, for a row without goods), newest request first, within a date range
+// and a status. Not in the menu: the stage screens open the one instance for
+// their current row through Open, which also runs the list.
+
+#include "db/Key.h"
+#include "requests/DarkhastOldQuery.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class CXViewer;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+namespace rowkit {
+class DateCtrl;
+}
+
+class frmVDarkhastOldV : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmVDarkhastOldV(QWidget *parent = nullptr);
+    ~frmVDarkhastOldV() override;
+
+    // The one instance (made when none is open: a sub-window of the main
+    // window when there is one, else a window of its own), given the row's
+    // values and shown; then its "تاييد" runs. A second call while it is open
+    // keeps its dates and status choice. `caller` is the calling screen; the
+    // list does not depend on it.
+    static frmVDarkhastOldV *Open(QWidget *caller, const QString &types, Key dep, Key kind, Key group, Key kala,
+                                  Key row, const QString &kindText, const QString &depText);
+    // The open instance, or nullptr.
+    static frmVDarkhastOldV *Instance();
+
+    // The buttons' work.
+    // Runs the list; false when refused (a date missing, a type text that is
+    // not a list of numbers).
+    bool cmdOk_Click();
+    void cmdRefresh_Click();
+    void CmdPrint_Click();
+    // Asks for a file and saves the grid there; false when nothing was saved.
+    bool cmdExcel_Click();
+    void cmdShowHideCols_Click();
+
+    // The filter the screen's members and controls make now.
+    requests::DarkhastOldFilter Filter() const;
+
+    // Set by the caller before "تاييد".
+    QString pDarkhastType;
+    Key pDepID, pTKHadamatSN, pGorooheKalaSN, pKalaSN, pDarkhastHaSN;
+
+    QLineEdit *txtNoeDarkhast, *txtVahed, *txtFDate, *txtTDate;
+    rowkit::DateCtrl *FDateCtrl = nullptr, *TDateCtrl = nullptr;
+    QGroupBox *fraDate, *fraVaziat;
+    QRadioButton *optAll, *optNotTaeed, *optNotTasvib, *optTasvib, *optBatel;
+    QPushButton *cmdOk, *cmdRefresh, *CmdPrint, *cmdExcel, *cmdShowHideCols, *cmdExit;
+    QWidget *picMrpGrid, *picN;
+    CXViewer *Viewer = nullptr;
+
+    // The column choice is kept under this option name.
+    static QString ColsOptionName();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void formatGrid();
+    void unload();
+    bool m_unloaded = false;
+};

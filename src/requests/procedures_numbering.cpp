@@ -1,0 +1,138 @@
+// Request numbers. A number belongs to a base (year, type, department part)
+// and the numbers of a base run firstNumber(base), + 1, ... The screens peek
+// at the next free number before a save; the insert procedure confirms it in
+// the save's own transaction, serialised per base, and takes the next free
+// one when the proposed number was taken meanwhile. The unique index on
+// DarkhastNO stays the last guard.
+
+#include "db/Database.h"
+#include "db/Keys.h"
+#include "db/ProcedureArgs.h"
+#include "db/Procedures.h"
+#include "requests/InsertColumns.h"
+#include "requests/RequestRules.h"
+
+namespace {
+
+using namespace db;
+using namespace requests;
+using enum ColumnKind;
+
+const QString kBase = QStringLiteral("پايه شماره درخواست");
+
+qint64 lastNumber(qint64 base)
+{
+    return base * kSerialsPerBase + kSerialsPerBase - 1;
+}
+
+// The next number of the base after its largest one; refuses when the base
+// is used up.
+qint64 nextFreeNumber(ProcedureContext &c, qint64 base)
+{
+    const QVariant top = c.db().scalar(QStringLiteral("SELECT MAX(DarkhastNO) FROM tDarkhast"
+                                                      " WHERE DarkhastNO BETWEEN ? AND ?"),
+                                       {firstNumber(base), lastNumber(base)});
+    const qint64 next = top.isNull() ? firstNumber(base) : top.toLongLong() + 1;
+    if (next > lastNumber(base))
+        c.fail(QStringLiteral("شماره هاي درخواست اين پايه تمام شده است"));
+    return next;
+}
+
+qint64 requireBase(ProcedureContext &c)
+{
+    const qint64 base = ProcedureArgs::requireInteger(c, u"Base", kBase);
+    if (base < 0 || base > std::numeric_limits<qint64>::max() / kSerialsPerBase - 1)
+        c.fail(QStringLiteral("%1 نادرست است").arg(kBase));
+    return base;
+}
+
+// The department's number part; 0 for an unknown department.
+int partOfDepartment(Database &db, const QVariant &dep, QString *name = nullptr)
+{
+    const RecordSet rs = db.query(QStringLiteral("SELECT DepName, DepCode FROM tDeparteman WHERE DepID = ?"), {dep});
+    if (name)
+        *name = rs.isEmpty() ? QString() : rs.text(0, u"DepName");
+    return rs.isEmpty() ? 0 : departmentPart(rs.text(0, u"DepCode"));
+}
+
+// Two workstations numbering one base wait for each other here until the
+// first one's save ends.
+void lockBase(Database &db, qint64 base)
+{
+    db.exec(QStringLiteral("INSERT INTO tDarkhastNumberBase (Base, Uses) VALUES (?, 0) ON CONFLICT (Base) DO NOTHING"),
+            {base});
+    db.exec(QStringLiteral("UPDATE tDarkhastNumberBase SET Uses = Uses + 1 WHERE Base = ?"), {base});
+}
+
+// The base of a header saved without a number: its date's year, its type
+// and its department.
+qint64 baseOfHeader(ProcedureContext &c)
+{
+    const QString date = c.text(u"Date").trimmed();
+    bool ok = false;
+    const int year = date.left(4).toInt(&ok);
+    if (date.size() != 8 || !ok)
+        c.fail(QStringLiteral("شماره درخواست داده نشده است"));
+    const int type = int(ProcedureArgs::requireInteger(c, u"DarkhastType", QStringLiteral("نوع درخواست")));
+    const QVariant dep = QVariant::fromValue(c.key(u"DepID"));
+    return numberBase(year % 100, type, partOfDepartment(c.db(), dep));
+}
+
+const InsertColumn kHeaderColumns[] = {
+    {"DarkhastSN", Number},         {"DarkhastNO", Integer},        {"DarkhastType", Integer},
+    {"TKhadamatID", Number},        {"DepID", Number},              {"Date", Text},
+    {"DarkhastKonandehID", Integer}, {"TaeedKonandehID", Integer},  {"TasvibKonandehID", Integer},
+    {"DarkhastKonandehDate", Text}, {"TaeedKonandehDate", Text},    {"TasvibKonandehDate", Text},
+    {"Tozih", Text},                {"DalilEbtal", Text},           {"Vaziat", Integer},
+    {"Sharh", Text},                {"VahedeSherkatID", Number},    {"FAnbarID", Number},
+    {"TAnbarID", Number},           {"FactoryID", Number},          {"Res1f", Text},
+    {"Res2f", Integer},             {"Res3f", Text},                {"Res4f", Text},
+    {"Res5f", Text},                {"IUserid", Integer},           {"IDate", Text},
+    {"UUserid", Integer},           {"UDate", Text},
+};
+
+// Department -> its name and its number part.
+const bool r1 = Procedures::add({
+    QStringLiteral("_sp_GetDepInfo"),
+    {QStringLiteral("DepID")},
+    {QStringLiteral("DepName"), QStringLiteral("DepPart")},
+    [](ProcedureContext &c) {
+        const Key dep = ProcedureArgs::requireKey(c, u"DepID", QStringLiteral("واحد درخواست كننده"));
+        QString name;
+        const int part = partOfDepartment(c.db(), QVariant::fromValue(dep), &name);
+        c.setOutput(QStringLiteral("DepName"), name);
+        c.setOutput(QStringLiteral("DepPart"), part);
+    }});
+
+// Base -> the next free number of the base; nothing is reserved.
+const bool r2 = Procedures::add({
+    QStringLiteral("_sp_GetLastShomarehDarkhast"),
+    {QStringLiteral("Base")},
+    {QStringLiteral("DarkhastNO")},
+    [](ProcedureContext &c) {
+        c.setOutput(QStringLiteral("DarkhastNO"), nextFreeNumber(c, requireBase(c)));
+    }});
+
+// A new request header. DarkhastSN brings the key's fraction; the new key
+// comes back in DarkhastSN.
+const bool r3 = Procedures::add({
+    QStringLiteral("tDarkhast_Insert"),
+    parameterNames(kHeaderColumns),
+    {QStringLiteral("DarkhastSN")},
+    [](ProcedureContext &c) {
+        const Key fraction = ProcedureArgs::requireKey(c, u"DarkhastSN", QStringLiteral("شناسه محل")).fraction();
+        const qint64 proposed = c.integer(u"DarkhastNO");
+        const qint64 base = proposed > 0 ? baseOfNumber(proposed) : baseOfHeader(c);
+        Database &db = c.db();
+        lockBase(db, base);
+        qint64 number = proposed;
+        if (number <= 0
+            || !db.query(QStringLiteral("SELECT 1 FROM tDarkhast WHERE DarkhastNO = ?"), {number}).isEmpty())
+            number = nextFreeNumber(c, base);
+        QVariantMap values = insertValues(c, kHeaderColumns, QStringLiteral("DarkhastSN"));
+        values.insert(QStringLiteral("DarkhastNO"), number);
+        const Key key = Keys::insert(db, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), fraction, values);
+        c.setOutput(QStringLiteral("DarkhastSN"), QVariant::fromValue(key));
+    }});
+
+} // namespace

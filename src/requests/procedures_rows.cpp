@@ -1,0 +1,101 @@
+// Request rows: the insert numbers the rows of a request in insert order;
+// closing marks an approved request's row as closed for ordering.
+
+#include "db/Database.h"
+#include "db/Keys.h"
+#include "db/ProcedureArgs.h"
+#include "db/Procedures.h"
+#include "requests/InsertColumns.h"
+#include "requests/RequestRights.h"
+
+namespace {
+
+using namespace db;
+using namespace requests;
+using enum ColumnKind;
+
+const QString kRequest = QStringLiteral("درخواست");
+const QString kNotFound = QStringLiteral("اين درخواست پيدا نشد");
+
+const InsertColumn kRowColumns[] = {
+    {"DarkhastHaSN", Number},   {"DarkhastID", Number},    {"Radif", Integer},
+    {"GorooheKalaID", Number},  {"KalaID", Number},        {"KalaName", Text},
+    {"VahedeSanjeshID", Number}, {"Tedad", Number},        {"TedadTasvib", Number},
+    {"NiazDate", Text},         {"NiazTDate", Text},       {"HamlDafaat", Integer},
+    {"AnbarID", Number},        {"Description", Text},     {"TavaghofeSefaresh", Integer},
+    {"DarkhastHaID", Number},   {"res1f", Text},           {"Res2f", Integer},
+    {"Res3f", Text},            {"Res4f", Text},           {"res5f", Number},
+    {"IUserid", Integer},       {"IDate", Text},           {"UUserid", Integer},
+    {"UDate", Text},
+};
+
+// Whether an optional input was passed: missing, NULL and blank text are not.
+bool given(ProcedureContext &c, QStringView name)
+{
+    const QVariant v = c.param(name);
+    return v.isValid() && !v.isNull()
+        && !(v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+std::optional<int> optionalInteger(ProcedureContext &c, QStringView name, const QString &label)
+{
+    if (!given(c, name))
+        return std::nullopt;
+    return int(ProcedureArgs::requireInteger(c, name, label));
+}
+
+// A new row of a request. DarkhastHaSN brings the key's fraction; the new
+// key comes back in DarkhastHaSN. Radif is always the request's next line
+// number, whatever was passed.
+const bool r1 = Procedures::add({
+    QStringLiteral("tDarkhastHa_Insert"),
+    parameterNames(kRowColumns),
+    {QStringLiteral("DarkhastHaSN")},
+    [](ProcedureContext &c) {
+        const Key fraction = ProcedureArgs::requireKey(c, u"DarkhastHaSN", QStringLiteral("شناسه محل")).fraction();
+        const QVariant request = QVariant::fromValue(ProcedureArgs::requireKey(c, u"DarkhastID", kRequest));
+        Database &db = c.db();
+        // Holds the header until the save ends, so two rows added to one
+        // request at once never share a line number.
+        if (db.exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = Vaziat WHERE DarkhastSN = ?"), {request}) == 0)
+            c.fail(kNotFound);
+        const QVariant top = db.scalar(QStringLiteral("SELECT MAX(Radif) FROM tDarkhastHa WHERE DarkhastID = ?"), {request});
+        QVariantMap values = insertValues(c, kRowColumns, QStringLiteral("DarkhastHaSN"));
+        values.insert(QStringLiteral("Radif"), top.isNull() ? 1 : top.toLongLong() + 1);
+        const Key key = Keys::insert(db, QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"), fraction, values);
+        c.setOutput(QStringLiteral("DarkhastHaSN"), QVariant::fromValue(key));
+    }});
+
+// Closes one row of an approved request for ordering. With UserID the user
+// must hold the row-closing right of the request's type at one of his places
+// (of the company CompanyID, the company number, when given). Nothing
+// reopens a row.
+const bool r2 = Procedures::add({
+    QStringLiteral("_sp_Close_DarkhastHa"),
+    {QStringLiteral("DarkhastHaSN"), QStringLiteral("Close"), QStringLiteral("UserID"),
+     QStringLiteral("CompanyID")},
+    {},
+    [](ProcedureContext &c) {
+        const Key row = ProcedureArgs::requireKey(c, u"DarkhastHaSN", QStringLiteral("رديف درخواست"));
+        if (ProcedureArgs::requireInteger(c, u"Close", QStringLiteral("بستن")) != 1)
+            c.fail(QStringLiteral("رديف بسته شده باز نمي شود"));
+        Database &db = c.db();
+        const RecordSet rs = db.query(QStringLiteral("SELECT d.Vaziat, d.DarkhastType FROM tDarkhastHa h"
+                                                     " JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
+                                                     " WHERE h.DarkhastHaSN = ?"),
+                                      {QVariant::fromValue(row)});
+        if (rs.isEmpty())
+            c.fail(QStringLiteral("اين رديف درخواست پيدا نشد"));
+        if (rs.integer(0, u"Vaziat") != Approved)
+            c.fail(QStringLiteral("اين درخواست هنوز تصويب نشده است"));
+        if (given(c, u"UserID")) {
+            const int userId = int(ProcedureArgs::requireInteger(c, u"UserID", QStringLiteral("شماره كاربر")));
+            const std::optional<int> company = optionalInteger(c, u"CompanyID", QStringLiteral("شركت"));
+            if (!mayCloseRows(db, userId, int(rs.integer(0, u"DarkhastType")), company))
+                c.fail(QStringLiteral("شما مجاز به بستن رديف درخواست نيستيد"));
+        }
+        db.exec(QStringLiteral("UPDATE tDarkhastHa SET TavaghofeSefaresh = 1 WHERE DarkhastHaSN = ?"),
+                {QVariant::fromValue(row)});
+    }});
+
+} // namespace

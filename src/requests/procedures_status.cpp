@@ -1,0 +1,95 @@
+// The status move of a request: the stage buttons of every screen change the
+// status only through here. The move must start from the status the screen
+// last read, be one of the status table's moves and be made by a user who
+// holds its role on the request's kind, department and type.
+
+#include "db/Database.h"
+#include "db/ProcedureArgs.h"
+#include "db/Procedures.h"
+#include "requests/RequestRights.h"
+
+namespace {
+
+using namespace db;
+using namespace requests;
+
+constexpr int kReasonWidth = 500;   // tDarkhast.DalilEbtal
+
+std::optional<int> optionalInteger(ProcedureContext &c, QStringView name, const QString &label)
+{
+    const QVariant v = c.param(name);
+    if (!v.isValid() || v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+        return std::nullopt;
+    return int(ProcedureArgs::requireInteger(c, name, label));
+}
+
+const bool r1 = Procedures::add({
+    QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+    {QStringLiteral("DarkhastSN"), QStringLiteral("UserID"), QStringLiteral("Date"), QStringLiteral("Vaziat"),
+     QStringLiteral("OldVaziat"), QStringLiteral("DalilEbtal"), QStringLiteral("CompanyID")},
+    {},
+    [](ProcedureContext &c) {
+        const Key sn = ProcedureArgs::requireKey(c, u"DarkhastSN", QStringLiteral("درخواست"));
+        const int user = int(ProcedureArgs::requireInteger(c, u"UserID", QStringLiteral("شماره كاربر")));
+        const QString date = ProcedureArgs::requireText(c, u"Date", QStringLiteral("تاريخ"));
+        const int target = int(ProcedureArgs::requireInteger(c, u"Vaziat", QStringLiteral("وضعيت جديد")));
+        const int shown = int(ProcedureArgs::requireInteger(c, u"OldVaziat", QStringLiteral("وضعيت فعلي")));
+        const std::optional<int> company = optionalInteger(c, u"CompanyID", QStringLiteral("شركت"));
+
+        Database &db = c.db();
+        const QVariant key = QVariant::fromValue(sn);
+        const RecordSet rs = db.query(QStringLiteral("SELECT Vaziat, TKhadamatID, DepID, DarkhastType"
+                                                     " FROM tDarkhast WHERE DarkhastSN = ?"),
+                                      {key});
+        if (rs.isEmpty())
+            c.fail(QStringLiteral("اين درخواست پيدا نشد"));
+        const int stored = int(rs.integer(0, u"Vaziat"));
+        if (stored != shown)
+            c.fail(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
+        const std::optional<Role> role = moveRole(stored, target);
+        if (!role)
+            c.fail(QStringLiteral("اين تغيير وضعيت مجاز نيست"));
+        const bool hasKind = !rs.value(0, u"TKhadamatID").isNull() && !rs.value(0, u"DepID").isNull();
+        const RequestRights rights =
+            hasKind ? rolesOf(db, user, rs.key(0, u"TKhadamatID"), rs.key(0, u"DepID"),
+                              int(rs.integer(0, u"DarkhastType")), company)
+                    : RequestRights{};
+        if (!rights.roles.holds(*role))
+            c.fail(QStringLiteral("شما مجاز به اين تغيير وضعيت نيستيد"));
+        if (moveNeedsRows(stored, target)
+            && !db.query(QStringLiteral("SELECT 1 FROM tDarkhastHa WHERE DarkhastID = ? LIMIT 1"), {key}).rowCount())
+            c.fail(QStringLiteral("اين درخواست رديف ندارد"));
+
+        QString sets = QStringLiteral("Vaziat = ?, UUserid = ?, UDate = ?");
+        QVariantList params{target, user, date};
+        switch (target) {
+        case Sent:
+            sets += QStringLiteral(", DarkhastKonandehDate = ?");
+            params << date;
+            break;
+        case Confirmed:
+            sets += QStringLiteral(", TaeedKonandehID = ?, TaeedKonandehDate = ?");
+            params << user << date;
+            break;
+        case Approved:
+            sets += QStringLiteral(", TasvibKonandehID = ?, TasvibKonandehDate = ?");
+            params << user << date;
+            break;
+        case Cancelled: {
+            // A dismissed reason prompt still cancels, with an empty reason.
+            const QString reason = c.text(u"DalilEbtal").left(kReasonWidth);
+            sets += QStringLiteral(", DalilEbtal = ?");
+            params << (reason.isEmpty() ? QStringLiteral("") : reason);
+            break;
+        }
+        default:
+            break;
+        }
+        // The status is compared once more in the update itself, so a move
+        // made meanwhile by another workstation is never overwritten.
+        params << key << stored;
+        if (db.exec(QStringLiteral("UPDATE tDarkhast SET %1 WHERE DarkhastSN = ? AND Vaziat = ?").arg(sets), params) != 1)
+            c.fail(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
+    }});
+
+} // namespace

@@ -1,0 +1,514 @@
+// The purchase request stage screens driven offscreen by the demo users:
+// drafting, sending and taking back, confirming, approving with a changed
+// approved quantity, closing a row, cancelling; the status buttons each user
+// sees; and the rights of the lists. The database is compared after every
+// step.
+
+#include "support/ScriptedPrompts.h"
+#include "support/TestDb.h"
+
+#include "framework/CXDataView.h"
+#include "framework/Date_Module.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/auth/CLoginAuth.h"
+#include "platform/os/Clock.h"
+#include "platform/rowkit/Connection.h"
+#include "requests/RequestRules.h"
+#include "platform/rowkit/Values.h"
+#include "requests/frmDarkhastKharidEjra.h"
+#include "requests/frmDarkhastMake.h"
+#include "requests/frmDarkhastTaeed.h"
+#include "requests/frmDarkhastTasvib.h"
+#include "shell/mdlKelvandar.h"
+#include "shell/mdlPublic.h"
+#include "shell/mdlUserspj.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+using testsupport::ScriptedPrompts;
+using namespace requests;
+
+namespace {
+
+Key key(QStringView text) { return Key::parse(text).value(); }
+QVariant keyValue(QStringView text) { return QVariant::fromValue(key(text)); }
+
+QString today() { return mdlTemplate::ShamsiDate(os::Clock::today(), 0); }
+
+QString encoded(const QString &user, const QString &password)
+{
+    auth::CLoginAuth component;
+    component.SetKey(auth::CLoginAuth::SiteKey());
+    return component.EncodePassword(user + password);
+}
+
+// A fixture request: header and rows written directly, keys from 8001 on.
+struct Fixture {
+    QString sn;              // "8001.101"
+    int status;
+    int rows;
+    QString dep = QStringLiteral("1.101");
+    QString kind = QStringLiteral("1.111");
+    int drafter = 101;
+};
+
+} // namespace
+
+class TestDarkhastStage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void draftingRoad();
+    void statusButtons_data();
+    void statusButtons();
+    void confirmApproveAndCloseARow();
+    void approvedDirectlyFromSent();
+    void cancellation_data();
+    void cancellation();
+    void staleStatusIsRefusedAndShownAsStored();
+    void listsFilterDepartmentAndKindApart();
+    void approvedListShowsOnlyApprovedToOrdinaryUsers();
+
+private:
+    void loginAs(int user);
+    void addFixture(const Fixture &f);
+    // Opens the screen and makes the request current (its kind first).
+    template<class Form> Form *openAt(const QString &request);
+    bool makeCurrent(frmDarkhastStage *form, const QString &request);
+    QVariant value(const QString &sql, const QVariantList &params = {});
+    QStringList enabledButtons(frmDarkhastStage *form) const;
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    QList<QWidget *> m_forms;
+};
+
+void TestDarkhastStage::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationName(QStringLiteral("tst_darkhaststage_%1").arg(QCoreApplication::applicationPid()));
+    gExeName = QStringLiteral("Kelvandar");
+    QVERIFY(!auth::CLoginAuth::SiteKey().isEmpty());
+}
+
+void TestDarkhastStage::cleanupTestCase()
+{
+    QDir(QFileInfo(mdlKelvandar::StartInfoPath()).absolutePath()).removeRecursively();
+}
+
+void TestDarkhastStage::init()
+{
+    QVERIFY(mdlTemplate::CreateTemplate());
+    m_db = std::make_unique<testsupport::TestDb>();
+    const QString ini = mdlKelvandar::StartInfoPath();
+    QDir().mkpath(QFileInfo(ini).absolutePath());
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("[Kelvandar]\nServerIP=%1\nServerPassword=\n").arg(m_db->server().serverText()).toUtf8());
+}
+
+void TestDarkhastStage::cleanup()
+{
+    qDeleteAll(m_forms);
+    m_forms.clear();
+    mdlKelvandar::CloseConnection(gMainConnection);
+    mdlKelvandar::CloseConnection(gCommonConnection);
+    mdlKelvandar::CloseConnection(gSecurityConnection);
+    mdlUserspj::ClearAccessRows();
+    Date_Module::ResetServerDateCache();
+    gUserID = 0;
+    gIsSuperUser = false;
+    mdlTemplate::DoneTemplate();
+    m_db.reset();
+}
+
+void TestDarkhastStage::loginAs(int user)
+{
+    mdlKelvandar::CloseConnection(gMainConnection);
+    mdlUserspj::ClearAccessRows();
+    ScriptedPrompts prompts;
+    QVERIFY2(mdlUserspj::Login(mdlUserspj::ApplicationNo, QString::number(user),
+                               encoded(QString::number(user), QStringLiteral("1234"))),
+             qPrintable(prompts.texts().join(u" / ")));
+    QCOMPARE(gUserID, user);
+}
+
+void TestDarkhastStage::addFixture(const Fixture &f)
+{
+    db::Database &d = m_db->main();
+    static qint64 number = 9990001;
+    d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
+                          " DarkhastKonandehID, Vaziat) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
+           {keyValue(f.sn), ++number, keyValue(f.kind), keyValue(f.dep), today(), f.drafter, f.status});
+    const QString serial = f.sn.section(u'.', 0, 0);
+    for (int i = 1; i <= f.rows; ++i)
+        d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, Tedad,"
+                              " TedadTasvib) VALUES (?, ?, ?, ?, ?, ?)"),
+               QVariantList{keyValue(QStringLiteral("%1%2.101").arg(serial).arg(i)), keyValue(f.sn), i,
+                            keyValue(u"11.101"), QVariant::fromValue(Decimal::fromWhole(10 * i)),
+                            QVariant::fromValue(Decimal::fromWhole(10 * i))});
+}
+
+bool TestDarkhastStage::makeCurrent(frmDarkhastStage *form, const QString &request)
+{
+    const QVariant kind = QVariant::fromValue(Key::fromVariantOrZero(
+        value(QStringLiteral("SELECT TKhadamatID FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(request)})));
+    CXDataView *kinds = form->DataViewTKhadamat;
+    const int kindRow = kinds->GetKeyRow(kind);
+    if (kindRow < 0)
+        return false;
+    kinds->Grid()->SetRow(kindRow);
+    const int row = form->DataViewDarkhast->GetKeyRow(keyValue(request));
+    if (row < 0)
+        return false;
+    form->DataViewDarkhast->Grid()->SetRow(row);
+    return Key::fromVariantOrZero(form->DataViewDarkhast->CurrentRecord().value(u"DarkhastSN")) == key(request);
+}
+
+template<class Form> Form *TestDarkhastStage::openAt(const QString &request)
+{
+    auto *form = new Form;
+    m_forms << form;
+    form->show();
+    if (!request.isEmpty() && !makeCurrent(form, request))
+        return nullptr;
+    return form;
+}
+
+QVariant TestDarkhastStage::value(const QString &sql, const QVariantList &params)
+{
+    return m_db->main().scalar(sql, params);
+}
+
+QStringList TestDarkhastStage::enabledButtons(frmDarkhastStage *form) const
+{
+    QStringList names;
+    for (QPushButton *b : form->statusButtons)
+        if (b->isEnabled())
+            names << b->objectName();
+    names.sort();
+    return names;
+}
+
+void TestDarkhastStage::draftingRoad()
+{
+    loginAs(101);
+    auto *form = openAt<frmDarkhastMake>(QString());
+    QVERIFY(form);
+    CXDataView *kinds = form->DataViewTKhadamat;
+    kinds->Grid()->SetRow(kinds->GetKeyRow(keyValue(u"1.111")));
+    QCOMPARE(Key::fromVariantOrZero(kinds->CurrentRecord().value(u"TKhadamatSN")), key(u"1.111"));
+
+    // A new request is numbered from the server's year, the type and the
+    // department's code (110 -> 10).
+    CXDataView *header = form->DataViewDarkhast;
+    ScriptedPrompts prompts;
+    QVERIFY(header->RunCommand(rowkit::cmdNew));
+    header->Fields()(QStringLiteral("DepID"))->SetValue(keyValue(u"1.101"));
+    QVERIFY(header->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.texts(), QStringList());
+    const Key sn = Key::fromVariantOrZero(header->CurrentRecord().value(u"DarkhastSN"));
+    QVERIFY(!sn.isZero());
+    const qint64 base = numberBase(mdlPublic::ServerShamsiYear().toInt(), Purchase, 10);
+    const qint64 number = value(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"),
+                                {QVariant::fromValue(sn)}).toLongLong();
+    QCOMPARE(baseOfNumber(number), base);
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || DarkhastKonandehID || '/' || DarkhastType || '/' || Date"
+                                  " FROM tDarkhast WHERE DarkhastSN = ?"),
+                   {QVariant::fromValue(sn)}).toString(),
+             QStringLiteral("5/101/1/") + today());
+
+    // A date after today is refused and nothing changes.
+    QVERIFY(header->RunCommand(rowkit::cmdEdit));
+    header->Fields()(QStringLiteral("Date"))->SetValue(Date_Module::ShamsiAddDays(today(), 1, QStringLiteral("LONG")));
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!header->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.texts().value(0), QStringLiteral("تاريخ درخواست از تاريخ روز جلوتر است"));
+    QVERIFY(header->RunCommand(rowkit::cmdAbort));
+    QCOMPARE(value(QStringLiteral("SELECT Date FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toString(),
+             today());
+
+    // Without rows it cannot be sent.
+    prompts.clear();
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(form->cmdTanzim->isEnabled());
+    form->StatusButtonClick(StatusButton::Tanzim);
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين درخواست رديف ندارد")});
+
+    // A row without a goods group is refused; a row with one is kept, its
+    // approved quantity following the requested one at every save.
+    CXDataView *rows = form->DataViewDarkhastHa;
+    prompts.clear();
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(rows->RunCommand(rowkit::cmdNew));
+    rows->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::parse(u"12.5").value()));
+    QVERIFY(!rows->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("گروه كالا انتخاب نشده است")});
+    rows->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"11.101"));
+    QVERIFY(rows->RunCommand(rowkit::cmdSave));
+    QVERIFY(rows->RunCommand(rowkit::cmdNew));
+    rows->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"12.101"));
+    rows->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::fromWhole(3)));
+    QVERIFY(rows->RunCommand(rowkit::cmdSave));
+    QVERIFY(rows->RunCommand(rowkit::cmdEdit));
+    rows->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::fromWhole(7)));
+    QVERIFY(rows->RunCommand(rowkit::cmdSave));
+    const db::RecordSet stored = m_db->main().query(
+        QStringLiteral("SELECT Radif, Tedad, TedadTasvib FROM tDarkhastHa WHERE DarkhastID = ? ORDER BY Radif"),
+        {QVariant::fromValue(sn)});
+    QCOMPARE(stored.rowCount(), 2);
+    QCOMPARE(stored.integer(0, u"Radif"), 1);
+    QCOMPARE(stored.integer(1, u"Radif"), 2);
+    QCOMPARE(stored.decimal(0, u"Tedad"), Decimal::parse(u"12.5").value());
+    QCOMPARE(stored.decimal(0, u"TedadTasvib"), stored.decimal(0, u"Tedad"));
+    QCOMPARE(stored.decimal(1, u"TedadTasvib"), Decimal::fromWhole(7));
+
+    // "تنظيم شد" sends it; "تنظيم" takes it back.
+    prompts.clear();
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    form->StatusButtonClick(StatusButton::Tanzim);
+    QCOMPARE(prompts.texts(), QStringList{rule(StatusButton::Tanzim).question});
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT DarkhastKonandehDate FROM tDarkhast WHERE DarkhastSN = ?"),
+                   {QVariant::fromValue(sn)}).toString(), today());
+    QCOMPARE(enabledButtons(form), QStringList{QStringLiteral("cmdRet")});
+    QVERIFY(!header->CommandEnabled(rowkit::cmdEdit) || form->CurrentStatus() == 1);
+
+    prompts.clear();
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    form->StatusButtonClick(StatusButton::Ret);
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toInt(), 5);
+    QCOMPARE(enabledButtons(form), QStringList{QStringLiteral("cmdTanzim")});
+
+    // "تنظيم" on a request that is not sent does nothing and asks nothing.
+    prompts.clear();
+    form->StatusButtonClick(StatusButton::Ret);
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestDarkhastStage::statusButtons_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("enabled");
+
+    const QStringList none;
+    QTest::newRow("drafter, drafting") << 101 << "make" << 5 << QStringList{"cmdTanzim"};
+    QTest::newRow("drafter, sent") << 101 << "make" << 1 << QStringList{"cmdRet"};
+    QTest::newRow("drafter, confirmed") << 101 << "make" << 2 << none;
+    QTest::newRow("confirmer, sent") << 102 << "taeed" << 1 << QStringList{"cmdTaeed"};
+    QTest::newRow("confirmer, drafting") << 102 << "taeed" << 5 << none;
+    QTest::newRow("confirmer, confirmed") << 102 << "taeed" << 2 << none;
+    QTest::newRow("approver, confirmed") << 103 << "tasvib" << 2 << QStringList{"cmdEbtal", "cmdTasvib"};
+    QTest::newRow("approver, drafting") << 103 << "tasvib" << 5 << none;
+    QTest::newRow("approver, approved") << 103 << "tasvib" << 4 << none;
+    QTest::newRow("approver, cancelled") << 103 << "tasvib" << 6 << none;
+}
+
+void TestDarkhastStage::statusButtons()
+{
+    QFETCH(int, user);
+    QFETCH(QString, screen);
+    QFETCH(int, status);
+    QFETCH(QStringList, enabled);
+    addFixture({QStringLiteral("8001.101"), status, 1});
+    loginAs(user);
+    frmDarkhastStage *form = nullptr;
+    if (screen == u"make")
+        form = openAt<frmDarkhastMake>(QStringLiteral("8001.101"));
+    else if (screen == u"taeed")
+        form = openAt<frmDarkhastTaeed>(QStringLiteral("8001.101"));
+    else
+        form = openAt<frmDarkhastTasvib>(QStringLiteral("8001.101"));
+    QVERIFY(form);
+    QCOMPARE(enabledButtons(form), enabled);
+}
+
+void TestDarkhastStage::confirmApproveAndCloseARow()
+{
+    addFixture({QStringLiteral("8002.101"), Sent, 2});
+    ScriptedPrompts prompts;
+
+    // The confirmer confirms.
+    loginAs(102);
+    auto *taeed = openAt<frmDarkhastTaeed>(QStringLiteral("8002.101"));
+    QVERIFY(taeed);
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    taeed->StatusButtonClick(StatusButton::Taeed);
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID || '/' || TaeedKonandehDate FROM tDarkhast"
+                                  " WHERE DarkhastSN = ?"), {keyValue(u"8002.101")}).toString(),
+             QStringLiteral("2/102/") + today());
+    QCOMPARE(enabledButtons(taeed), QStringList());
+
+    // The approver lowers an approved quantity, then approves.
+    loginAs(103);
+    auto *tasvib = openAt<frmDarkhastTasvib>(QStringLiteral("8002.101"));
+    QVERIFY(tasvib);
+    CXDataView *rows = tasvib->DataViewDarkhastHa;
+    QVERIFY(rows->CommandEnabled(rowkit::cmdEdit));
+    QVERIFY(!rows->CommandEnabled(rowkit::cmdNew));
+    rows->Grid()->SetRow(rows->GetKeyRow(keyValue(u"80022.101")));
+    QVERIFY(rows->RunCommand(rowkit::cmdEdit));
+    rows->Fields()(QStringLiteral("TedadTasvib"))->SetValue(QVariant::fromValue(Decimal::fromWhole(15)));
+    QVERIFY(rows->RunCommand(rowkit::cmdSave));
+    QCOMPARE(m_db->main().query(QStringLiteral("SELECT Tedad, TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+                                {keyValue(u"80022.101")}).decimal(0, u"TedadTasvib"),
+             Decimal::fromWhole(15));
+    QCOMPARE(m_db->main().query(QStringLiteral("SELECT Tedad FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+                                {keyValue(u"80022.101")}).decimal(0, u"Tedad"),
+             Decimal::fromWhole(20));
+
+    // Closing before approval is refused.
+    prompts.clear();
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    tasvib->cmdCloseDarkhastHa_Click();
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين درخواست هنوز تصويب نشده است")});
+
+    prompts.clear();
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    tasvib->StatusButtonClick(StatusButton::Tasvib);
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || TasvibKonandehID FROM tDarkhast WHERE DarkhastSN = ?"),
+                   {keyValue(u"8002.101")}).toString(),
+             QStringLiteral("4/103"));
+    QVERIFY(!rows->CommandEnabled(rowkit::cmdEdit));
+
+    // A row is closed: "باز" turns "بسته"; the request stays approved.
+    rows->Grid()->SetRow(rows->GetKeyRow(keyValue(u"80021.101")));
+    QCOMPARE(rows->CurrentRecord().text(u"VaziatBaz"), QStringLiteral("باز"));
+    QVERIFY(tasvib->cmdCloseDarkhastHa->isEnabled());
+    prompts.clear();
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    tasvib->cmdCloseDarkhastHa_Click();
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا اين رديف درخواست بسته شود ؟")});
+    QCOMPARE(rows->CurrentRecord().text(u"VaziatBaz"), QStringLiteral("بسته"));
+    QCOMPARE(value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+                   {keyValue(u"80021.101")}).toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8002.101")}).toInt(), 4);
+    // Only the super user may press it on a closed row.
+    QVERIFY(!tasvib->cmdCloseDarkhastHa->isEnabled());
+}
+
+void TestDarkhastStage::approvedDirectlyFromSent()
+{
+    // The drafter also approves in this department: he may approve what
+    // nobody confirmed; the confirmer's columns stay empty.
+    addFixture({QStringLiteral("8003.101"), Sent, 1});
+    m_db->main().exec(QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID,"
+                                     " TasvibKonandeh, DarkhastType, Res4f) VALUES (?, 101, ?, ?, 1, 1, 23)"),
+                      {keyValue(u"8003.101"), keyValue(u"1.111"), keyValue(u"1.101")});
+    loginAs(101);
+    auto *form = openAt<frmDarkhastMake>(QStringLiteral("8003.101"));
+    QVERIFY(form);
+    QCOMPARE(enabledButtons(form), (QStringList{"cmdEbtal", "cmdRet", "cmdTasvib"}));
+    ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    form->StatusButtonClick(StatusButton::Tasvib);
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || COALESCE(TaeedKonandehID, 0) || '/' || TasvibKonandehID"
+                                  " FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8003.101")}).toString(),
+             QStringLiteral("4/0/101"));
+    QCOMPARE(enabledButtons(form), QStringList());
+}
+
+void TestDarkhastStage::cancellation_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("with a reason") << true << QStringLiteral("تامين از انبار مركزي");
+    QTest::newRow("prompt dismissed") << false << QString();
+}
+
+void TestDarkhastStage::cancellation()
+{
+    QFETCH(bool, typed);
+    QFETCH(QString, reason);
+    addFixture({QStringLiteral("8004.101"), Confirmed, 1});
+    loginAs(103);
+    auto *form = openAt<frmDarkhastTasvib>(QStringLiteral("8004.101"));
+    QVERIFY(form);
+    ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    if (typed)
+        prompts.answerText(reason);
+    else
+        prompts.answerCancel();
+    form->StatusButtonClick(StatusButton::Ebtal);
+    QCOMPARE(prompts.texts(), (QStringList{rule(StatusButton::Ebtal).question,
+                                           QStringLiteral("لطفاً دلايل ابطال اين درخواست را وارد نماييد")}));
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8004.101")}).toInt(), 6);
+    QCOMPARE(value(QStringLiteral("SELECT COALESCE(DalilEbtal, '') FROM tDarkhast WHERE DarkhastSN = ?"),
+                   {keyValue(u"8004.101")}).toString(), reason);
+    QCOMPARE(enabledButtons(form), QStringList());
+}
+
+void TestDarkhastStage::staleStatusIsRefusedAndShownAsStored()
+{
+    // Another workstation confirmed the request after the screen read it:
+    // the screen's "تاييد" is refused and the stored status is shown.
+    addFixture({QStringLiteral("8005.101"), Sent, 1});
+    loginAs(102);
+    auto *form = openAt<frmDarkhastTaeed>(QStringLiteral("8005.101"));
+    QVERIFY(form);
+    m_db->main().exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = 6 WHERE DarkhastSN = ?"), {keyValue(u"8005.101")});
+    ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    form->StatusButtonClick(StatusButton::Taeed);
+    QCOMPARE(prompts.texts().size(), 2);
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8005.101")}).toInt(), 6);
+    QCOMPARE(form->CurrentStatus(), 6);
+    QCOMPARE(enabledButtons(form), QStringList());
+}
+
+void TestDarkhastStage::listsFilterDepartmentAndKindApart()
+{
+    // An approver of (1.101, 1.111) and (2.101, 2.111) sees a request of
+    // (1.101, 2.111) in his list, but may not act on it.
+    db::Database &d = m_db->main();
+    d.exec(QStringLiteral("DELETE FROM tDastresiDarkhast WHERE UserID = 103"));
+    const char *pairs[2][2] = {{"1.101", "1.111"}, {"2.101", "2.111"}};
+    int serial = 8010;
+    for (const auto &p : pairs)
+        d.exec(QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, DepID, TKhadamatID,"
+                              " TasvibKonandeh, DarkhastType, Res4f) VALUES (?, 103, ?, ?, 1, 1, 23)"),
+               {keyValue(QStringLiteral("%1.101").arg(serial++)), keyValue(QString::fromLatin1(p[0])),
+                keyValue(QString::fromLatin1(p[1]))});
+    Fixture crossed{QStringLiteral("8006.101"), Confirmed, 1};
+    crossed.kind = QStringLiteral("2.111");
+    addFixture(crossed);
+    loginAs(103);
+    auto *form = openAt<frmDarkhastTasvib>(QStringLiteral("8006.101"));
+    QVERIFY2(form, "the request of the crossed pair is listed");
+    QCOMPARE(enabledButtons(form), QStringList());
+    QCOMPARE(form->CurrentRoles().approve, false);
+}
+
+void TestDarkhastStage::approvedListShowsOnlyApprovedToOrdinaryUsers()
+{
+    addFixture({QStringLiteral("8007.101"), Approved, 1});
+    addFixture({QStringLiteral("8008.101"), Confirmed, 1});
+    loginAs(104);
+    auto *form = openAt<frmDarkhastKharidEjra>(QStringLiteral("8007.101"));
+    QVERIFY(form);
+    QVERIFY(!makeCurrent(form, QStringLiteral("8008.101")));
+    QCOMPARE(form->DataViewDarkhast->AccessRight(), 8);
+    QCOMPARE(form->DataViewDarkhastHa->AccessRight(), 8);
+    QVERIFY(!form->DataViewDarkhastHa->Edit());
+    QVERIFY(!form->fraVaziat->isEnabled());
+    QCOMPARE(form->statusButtons.size(), 0);
+}
+
+QTEST_MAIN(TestDarkhastStage)
+#include "tst_darkhaststage.moc"
