@@ -105,6 +105,7 @@ reporting::Layout dsrDarkhastA4_(const reports::ReportContext &context)
 
     reporting::Layout layout = b.build();
     darkhastprint::readCompanyLabel(layout, context.database);
+    darkhastprint::colonCaptionsLeftToRight(layout);
     return layout;
 }
 

@@ -80,6 +80,7 @@ reporting::Layout dsrDarkhastA4_Edari(const reports::ReportContext &context)
 
     reporting::Layout layout = b.build();
     darkhastprint::readCompanyLabel(layout, context.database);
+    darkhastprint::colonCaptionsLeftToRight(layout);
     return layout;
 }
 

@@ -66,4 +66,12 @@ QString printDate(bool withTime)
     return text;
 }
 
+void colonCaptionsLeftToRight(reporting::Layout &layout)
+{
+    for (reporting::Section *section : layout.sections())
+        for (reporting::Control &c : section->controls)
+            if (c.kind == reporting::ControlKind::Label && c.text.trimmed().startsWith(u':'))
+                c.style.leftToRight = true;
+}
+
 } // namespace requests::darkhastprint

@@ -27,6 +27,10 @@ void readCompanyLabel(reporting::Layout &layout, db::Database *database);
 // is approved (black); it stays hidden until the band stands on a record.
 void formatStatus(reporting::Band &band);
 
+// The captions written with their colon first (":شماره درخواست ") run left
+// to right, so that the colon stands after the words.
+void colonCaptionsLeftToRight(reporting::Layout &layout);
+
 // Makes the row-number cell a counted one: no column, centred.
 void countLines(reporting::Control &cell);
 

@@ -256,6 +256,10 @@ void frmDarkhastStage::buildKindsView()
     const Condition where = kindsCondition(m_config, m_user, curTKhadamatSN);
     dv->SetWhere(where.text, where.params);
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    connect(dv, &CXDataView::GetGridProperties, this, [dv] {
+        if (rowkit::Grid *g = dv->FlexGrid())
+            g->AutoSize(g->FixedCols(), g->Cols() - 1);
+    });
 }
 
 void frmDarkhastStage::buildHeaderView()
@@ -328,7 +332,8 @@ void frmDarkhastStage::buildRowsView()
 {
     DataViewDarkhastHa = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DataViewDarkhastHa;
-    dv->Init(picGrid1, nullptr, picCommands1, picNavigation1, 95);
+    // The rows bar also prints the request.
+    dv->Init(picGrid1, nullptr, picCommands1, picNavigation1, 223);
     dv->SetTableName(QStringLiteral("tDarkhastHa"));
     dv->SetEditInGrid(true);
     dv->AddJoin(QStringLiteral("tDarkhastHa"), 1, QStringLiteral("vw_aNoeAnbar"), QStringLiteral("res5f"),

@@ -65,7 +65,11 @@ void frmDarkhastStage::connectHeaderEvents()
     });
     connect(dv, &CXDataView::FillDetailsWithData, this,
             [this](const rowkit::Record &, bool fetched) { headerShown(fetched); });
-    connect(dv, &CXDataView::GetGridProperties, this, [this] { colorRequestGrid(); });
+    connect(dv, &CXDataView::GetGridProperties, this, [this, dv] {
+        if (rowkit::Grid *g = dv->FlexGrid())
+            g->AutoSize(g->FixedCols(), g->Cols() - 1);
+        colorRequestGrid();
+    });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
 }
 

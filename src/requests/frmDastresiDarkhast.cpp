@@ -18,31 +18,6 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-namespace {
-
-// A list of whole numbers and their texts: the first and second columns of
-// `sql` (program text, no values).
-void fillNumbers(QComboBox *combo, const QString &sql)
-{
-    if (!combo || !gMainConnection)
-        return;
-    db::RecordSet rs;
-    try {
-        rs = gMainConnection->db().query(sql);
-    } catch (const db::DbError &e) {
-        mdlTemplate::MsgBox(e.message(), rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight
-                                             | rowkit::Prompts::MsgBoxRtlReading);
-        return;
-    }
-    const QSignalBlocker block(combo);
-    combo->clear();
-    for (int r = 0; r < rs.rowCount(); ++r)
-        combo->addItem(rs.value(r, 1).toString(), rs.value(r, 0).toLongLong());
-    combo->setCurrentIndex(-1);
-}
-
-} // namespace
-
 frmDastresiDarkhast::frmDastresiDarkhast(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmDastresiDarkhast"));
@@ -74,10 +49,11 @@ frmDastresiDarkhast::frmDastresiDarkhast(QWidget *parent) : QWidget(parent)
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("DastresiDarkhastSN"), QString(), gKeyFieldMode)
         ->SetDefaultValue(QVariant::fromValue(gIdentifier));
-    // The user is saved through the main database's view of the users; the
-    // list shows each user's number and name (filled below).
-    rowkit::Field *user = f.Add(QStringLiteral("UserID->vw_Users.UserName"), QStringLiteral("DataCombo"));
+    // The users, through the main database's view of them, as "number - name"
+    // in the order of their numbers.
+    rowkit::Field *user = f.Add(QStringLiteral("UserID->vw_Users.UserText"), QStringLiteral("DataCombo"));
     user->SetCaption(QStringLiteral("كاربر"));
+    user->SetComboOrderBy(QStringLiteral("UserId"));
     f.Add(QStringLiteral("TKhadamatID->__vw_DastresiDarkhastType.Sharh"), QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("نوع درخواست"));
     f.Add(QStringLiteral("DepID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("واحد درخواست كننده"));
@@ -95,28 +71,13 @@ frmDastresiDarkhast::frmDastresiDarkhast(QWidget *parent) : QWidget(parent)
     orderer->SetDefaultValue(0);
     f.Add(QStringLiteral("DarkhastType->_vw_DarkhastType.DarkhastTypeSharh"), QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("نوع درخواست"));
-    rowkit::Field *company = f.Add(QStringLiteral("Res4f->vw_Company.Name"), QStringLiteral("DataCombo"));
-    company->SetCaption(QStringLiteral("شركت"));
+    f.Add(QStringLiteral("Res4f->vw_Company.Name"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("شركت"));
     f.Add(QStringLiteral("Disabled"), QStringLiteral("CheckBox(غير فعال)"))->SetCaption(QStringLiteral("غير فعال"));
     rowkit::Field *groups = f.Add(QStringLiteral("res2f"), QStringLiteral("Frame(هيچ,همه)"));
     groups->SetCaption(QStringLiteral("دسترسي گروه كالا"));
     groups->SetOptionBase(0);
     groups->SetDefaultValue(0);
 
-    // The users listed as "number - name". The companies are listed here as
-    // well: their numbers are whole numbers, which the view's own list would
-    // take for record keys.
-    connect(dv, &CXDataView::BindDBComponent, this, [dv, user, company](QWidget *component) {
-        auto *combo = qobject_cast<QComboBox *>(component);
-        if (component == user->Component())
-            fillNumbers(combo, QStringLiteral("SELECT UserId, CAST(UserId AS VARCHAR(10)) || ' - ' || UserName"
-                                              " FROM vw_Users ORDER BY UserId"));
-        else if (component == company->Component())
-            fillNumbers(combo, QStringLiteral("SELECT CompanyID, Name FROM vw_Company ORDER BY Name"));
-        else
-            return;
-        dv->IgnoreDefaultAction();
-    });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     dv->Refresh(false, false);
 

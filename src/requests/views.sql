@@ -12,8 +12,9 @@ CREATE VIEW vw_Departeman AS
 SELECT DepID, DepName, DepCode
 FROM tDeparteman;
 
+-- UserText: the user's number and name, as user lists show them.
 CREATE VIEW vw_Users AS
-SELECT UserId, UserName, IsActive
+SELECT UserId, UserName, IsActive, CAST(UserId AS VARCHAR(10)) || ' - ' || UserName AS UserText
 FROM SornikaSecurity.Users;
 
 CREATE VIEW vw_Company AS

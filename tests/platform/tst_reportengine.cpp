@@ -216,6 +216,7 @@ private slots:
         auto d = b.detail(300);
         d.label(QStringLiteral("lblFirst"), {0, 0, 1000, 300}, QStringLiteral("اول"));
         d.label(QStringLiteral("lblSecond"), {1000, 0, 1000, 300}, QStringLiteral("دوم")).align(Align::Trailing);
+        d.label(QStringLiteral("lblCaption"), {2000, 0, 1000, 300}, QStringLiteral(":شماره")).leftToRight();
         d.line(QStringLiteral("lnTop"), 0, 0, 2000, 0);
         const Layout rtl = b.build();
         const Document doc = Renderer::render(rtl, rowsOf({QStringLiteral("x")}, {{1}}));
@@ -228,6 +229,11 @@ private slots:
         QCOMPARE(first->alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
         QCOMPARE(second->alignment & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute);
         QCOMPARE(first->direction, Qt::RightToLeft);
+        // A caption written for a left-to-right box keeps its direction (its
+        // colon after the words) and its place.
+        const PageItem *caption = itemWithText(doc, QStringLiteral(":شماره"));
+        QCOMPARE(caption->direction, Qt::LeftToRight);
+        QCOMPARE(caption->rect.right(), right - 2000);
 
         Layout ltr = rtl;
         ltr.rightToLeft = false;

@@ -33,6 +33,7 @@ ControlRef &ControlRef::background(const QColor &color) { control().style.backgr
 ControlRef &ControlRef::align(Align align) { control().style.align = align; return *this; }
 ControlRef &ControlRef::valign(VAlign align) { control().style.valign = align; return *this; }
 ControlRef &ControlRef::noWrap() { control().style.wrap = false; return *this; }
+ControlRef &ControlRef::leftToRight(bool on) { control().style.leftToRight = on; return *this; }
 ControlRef &ControlRef::canGrow(bool on) { control().canGrow = on; return *this; }
 ControlRef &ControlRef::border(bool on) { control().border = on; return *this; }
 ControlRef &ControlRef::hidden() { control().visible = false; return *this; }

@@ -54,6 +54,7 @@ public:
     ControlRef &center() { return align(Align::Center); }
     ControlRef &valign(VAlign align);
     ControlRef &noWrap();
+    ControlRef &leftToRight(bool on = true);
     ControlRef &canGrow(bool on = true);
     ControlRef &border(bool on = true);
     ControlRef &hidden();

@@ -154,7 +154,7 @@ Renderer::BandOut Renderer::makeBand(const Section &section, const Frame &frame,
     for (BandItem &item : band.items()) {
         if (!item.visible || !item.canGrow || !isText(item.kind))
             continue;
-        const Qt::LayoutDirection dir = rtl ? Qt::RightToLeft : Qt::LeftToRight;
+        const Qt::LayoutDirection dir = rtl && !item.style.leftToRight ? Qt::RightToLeft : Qt::LeftToRight;
         const double width = item.border ? item.rect.width() - 2 * CellPadding : item.rect.width();
         const double needed = textHeight(item.text, item.style, width, dir);
         if (needed > item.rect.height())
@@ -196,7 +196,7 @@ Renderer::BandOut Renderer::makeBand(const Section &section, const Frame &frame,
                                  && (item.format.isNumeric()
                                      || (item.format.kind == FieldFormat::Kind::Plain
                                          && (isNumber(item.value) || looksNumeric(item.text))));
-            p.direction = numeric || !rtl ? Qt::LeftToRight : Qt::RightToLeft;
+            p.direction = numeric || !rtl || item.style.leftToRight ? Qt::LeftToRight : Qt::RightToLeft;
             p.border = item.border;
             if (item.kind == ControlKind::PageNumber)
                 block.pageFields.append(int(block.items.size()));

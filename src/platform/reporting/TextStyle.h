@@ -25,6 +25,10 @@ struct TextStyle {
     Align align = Align::Leading;
     VAlign valign = VAlign::Middle;
     bool wrap = true;
+    // The text runs left to right whatever the report's direction: captions
+    // written for a left-to-right box (":شماره درخواست ") keep their colon
+    // after the words.
+    bool leftToRight = false;
 
     QString effectiveFamily() const { return family.isEmpty() ? PrintFontFamily : family; }
     friend bool operator==(const TextStyle &, const TextStyle &) = default;

@@ -103,6 +103,8 @@ void CDataView::Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHos
             v->setContentsMargins(0, 0, 0, 0);
             v->addWidget(g);
         }
+        // A view may be drawn into a host that already shows.
+        g->show();
         d->grid = g;
         g->setModel(d->model);
         g->SetEditable(d->editInGrid ? edKeyboardMouse : edNone);

@@ -186,8 +186,14 @@ void CDataView::Private::fillCombo(Field *field)
         combo->clear();
         for (int r = 0; r < rs.rowCount(); ++r) {
             QVariant key = rs.value(r, 0);
-            if (field->listKey.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)
-                || field->listKey.endsWith(QLatin1String("ID"), Qt::CaseInsensitive)) {
+            // An integer column named ...ID (a company number, a user) stays
+            // an integer; decimal keys become Key.
+            const int type = key.metaType().id();
+            const bool integer = type == QMetaType::Int || type == QMetaType::LongLong
+                                 || type == QMetaType::UInt || type == QMetaType::ULongLong;
+            if (!integer
+                && (field->listKey.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)
+                    || field->listKey.endsWith(QLatin1String("ID"), Qt::CaseInsensitive))) {
                 if (const auto k = Key::fromVariant(key))
                     key = QVariant::fromValue(*k);
             }
