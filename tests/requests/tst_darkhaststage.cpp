@@ -81,6 +81,9 @@ private slots:
     void staleStatusIsRefusedAndShownAsStored();
     void listsFilterDepartmentAndKindApart();
     void approvedListShowsOnlyApprovedToOrdinaryUsers();
+    void superUserCorrectsTheStatusOnTheApprovedList();
+    void goodsCascadeOfADraftRow();
+    void rowsBarPrintsTheRequest();
 
 private:
     void loginAs(int user);
@@ -508,6 +511,100 @@ void TestDarkhastStage::approvedListShowsOnlyApprovedToOrdinaryUsers()
     QVERIFY(!form->DataViewDarkhastHa->Edit());
     QVERIFY(!form->fraVaziat->isEnabled());
     QCOMPARE(form->statusButtons.size(), 0);
+}
+
+void TestDarkhastStage::superUserCorrectsTheStatusOnTheApprovedList()
+{
+    // The super user sees every status and sets one by hand: no status
+    // procedure runs, no signer is recorded.
+    addFixture({QStringLiteral("8009.101"), Confirmed, 1});
+    loginAs(104);
+    gUserID = 55;
+    gIsSuperUser = true;
+    auto *form = openAt<frmDarkhastKharidEjra>(QStringLiteral("8009.101"));
+    QVERIFY(form);
+    QVERIFY(form->fraVaziat->isEnabled());
+    CXDataView *header = form->DataViewDarkhast;
+    QVERIFY(header->RunCommand(rowkit::cmdEdit));
+    header->Fields()(QStringLiteral("Vaziat"))->SetValue(int(Approved));
+    QVERIFY(header->RunCommand(rowkit::cmdSave));
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || COALESCE(TasvibKonandehID, 0) FROM tDarkhast"
+                                  " WHERE DarkhastSN = ?"), {keyValue(u"8009.101")}).toString(),
+             QStringLiteral("4/0"));
+}
+
+void TestDarkhastStage::goodsCascadeOfADraftRow()
+{
+    addFixture({QStringLiteral("8011.101"), Drafting, 0});
+    loginAs(101);
+    auto *form = openAt<frmDarkhastMake>(QStringLiteral("8011.101"));
+    QVERIFY(form);
+    CXDataView *rows = form->DataViewDarkhastHa;
+    QVERIFY(rows->RunCommand(rowkit::cmdNew));
+
+    // A chosen group lists the goods of that group the kind allows, and
+    // opens the unit.
+    rows->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"11.101"));
+    form->dbcGKalaID_LostFocus();
+    const int allowed = value(QStringLiteral("SELECT COUNT(*) FROM tTKhadamatXKala x JOIN Anbar.aKala k"
+                                             " ON k.KalaSN = x.KalaID WHERE x.TKhadamatID = ? AND k.GorooheKalaID = ?"
+                                             " AND k.IsActive = 1"),
+                              {keyValue(u"1.111"), keyValue(u"11.101")}).toInt();
+    QVERIFY(allowed > 0);
+    QCOMPARE(form->dbcKalaID->count(), allowed);
+    QVERIFY(form->dbcVahedeSanjeshID->isEnabled());
+
+    // A goods whose unit is known fills and locks the unit.
+    const QVariant goods = form->dbcKalaID->itemData(0);
+    rows->Fields()(QStringLiteral("KalaID"))->SetValue(goods);
+    form->dbcKalaID_LostFocus();
+    const QVariant unit = value(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {goods});
+    QCOMPARE(Key::fromVariantOrZero(rows->Fields()(QStringLiteral("VahedeSanjeshID"))->Value()),
+             Key::fromVariantOrZero(unit));
+    QVERIFY(!form->dbcVahedeSanjeshID->isEnabled());
+    rows->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::fromWhole(4)));
+    QVERIFY(rows->RunCommand(rowkit::cmdSave));
+    const db::RecordSet saved = m_db->main().query(
+        QStringLiteral("SELECT GorooheKalaID, KalaID, VahedeSanjeshID FROM tDarkhastHa WHERE DarkhastID = ?"),
+        {keyValue(u"8011.101")});
+    QCOMPARE(saved.rowCount(), 1);
+    QCOMPARE(Key::fromVariantOrZero(saved.value(0, u"KalaID")), Key::fromVariantOrZero(goods));
+    QCOMPARE(Key::fromVariantOrZero(saved.value(0, u"VahedeSanjeshID")), Key::fromVariantOrZero(unit));
+
+    // Entering the goods box of a row being edited clears its goods; a group
+    // without goods leaves the unit to be chosen.
+    QVERIFY(rows->RunCommand(rowkit::cmdEdit));
+    form->dbcKalaID_GotFocus();
+    QVERIFY(rowkit::isEmptyValue(rows->Fields()(QStringLiteral("KalaID"))->Value()));
+    form->dbcKalaID_LostFocus();
+    QVERIFY(rowkit::isEmptyValue(rows->Fields()(QStringLiteral("VahedeSanjeshID"))->Value()));
+    QVERIFY(form->dbcVahedeSanjeshID->isEnabled());
+    QVERIFY(rows->RunCommand(rowkit::cmdAbort));
+}
+
+void TestDarkhastStage::rowsBarPrintsTheRequest()
+{
+    addFixture({QStringLiteral("8012.101"), Approved, 2});
+    loginAs(104);
+    // The unit the main window selects after the login.
+    gKelvandarSN = key(u"1.101");
+    ScriptedPrompts prompts;
+    auto *form = openAt<frmDarkhastKharidEjra>(QStringLiteral("8012.101"));
+    QVERIFY(form);
+    const auto windows = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::allWidgets())
+            n += QString::fromLatin1(w->metaObject()->className()).endsWith(u"ReportWindow") ? 1 : 0;
+        return n;
+    };
+    const int before = windows();
+    QVERIFY(form->DataViewDarkhastHa->RunCommand(rowkit::cmdPrint));
+    QCOMPARE(windows(), before + 1);
+    QCOMPARE(prompts.texts(), QStringList());
+    gKelvandarSN = Key();
+    for (QWidget *w : QApplication::allWidgets())
+        if (QString::fromLatin1(w->metaObject()->className()).endsWith(u"ReportWindow"))
+            w->deleteLater();
 }
 
 QTEST_MAIN(TestDarkhastStage)

@@ -179,7 +179,7 @@ void TestReferenceScreens::opensWithDemoRowsAndCaptions_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("table");
-    QTest::addColumn<int>("rows");     // -1: every goods
+    QTest::addColumn<int>("rows");     // -1: every goods, -2: every unit, -3: every goods-per-kind row
     QTest::addColumn<QStringList>("captions");   // "Field=caption"
 
     QTest::newRow("units") << "mnuKelvandar" << "tKelvandar" << 3
@@ -203,7 +203,7 @@ void TestReferenceScreens::opensWithDemoRowsAndCaptions_data()
                                                 "TarafeSanad=طرف سند"};
     QTest::newRow("operation types") << "mnuNoeAmaliat" << "tNoeAmaliat" << 3
                                      << QStringList{"NoeAmaliatCode=كد عمليات", "Sharh=عمليات", "res2f=وضعيت"};
-    QTest::newRow("goods per kind") << "mnuKhadamtXKala" << "tTKhadamatXKala" << 8
+    QTest::newRow("goods per kind") << "mnuKhadamtXKala" << "tTKhadamatXKala" << -3
                                     << QStringList{"GorooheKalaID=گروه كالا", "KalaCode=كد كالا", "Disabled=غير فعال"};
     QTest::newRow("commissions") << "mnupoorsant" << "PoorsantPercent" << 1
                                  << QStringList{"P1=زير 50 درصد", "P5=بالاي 100 درصد"};
@@ -227,6 +227,8 @@ void TestReferenceScreens::opensWithDemoRowsAndCaptions()
         rows = m_goods;
     else if (rows == -2)
         rows = count(QStringLiteral("SELECT COUNT(*) FROM Anbar.aVahedeSanjesh"));
+    else if (rows == -3)
+        rows = count(QStringLiteral("SELECT COUNT(*) FROM tTKhadamatXKala"));
     QCOMPARE(view->DataRows(), rows);
     for (const QString &c : captions) {
         rowkit::Field *f = view->Fields()(c.section(u'=', 0, 0));
@@ -436,12 +438,13 @@ void TestReferenceScreens::goodsPerKindOnlyForTheSuperUser()
     auto *screen = qobject_cast<frmKhadamtXKala *>(open(QStringLiteral("mnuKhadamtXKala")));
     QVERIFY(screen);
     CXDataView *v = screen->DataViewDas;
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM tTKhadamatXKala"));
     QVERIFY(v->AddNew());
     v->Fields()(QStringLiteral("TKhadamatID"))->SetValue(keyValue(u"4.111"));
     v->Fields()(QStringLiteral("KalaID"))->SetValue(keyValue(u"9001.101"));
     QVERIFY(v->Save());
     QCOMPARE(Key::fromVariantOrZero(v->CurrentRecord().value(u"TKhadamatXKalaSN")).fraction(), key(u"0.842"));
-    QCOMPARE(v->DataRows(), 9);
+    QCOMPARE(v->DataRows(), before + 1);
     screen->close();
     QTRY_VERIFY(!ScreenRegistry::openInstance(QStringLiteral("frmKhadamtXKala")));
 
@@ -452,7 +455,7 @@ void TestReferenceScreens::goodsPerKindOnlyForTheSuperUser()
     gUserID = 55;
     gIsSuperUser = true;
     QVERIFY(screen);
-    QCOMPARE(screen->DataViewDas->DataRows(), 9);
+    QCOMPARE(screen->DataViewDas->DataRows(), before + 1);
     QVERIFY(!screen->DataViewDas->AddNew());
     QVERIFY(!screen->DataViewDas->Edit());
     QVERIFY(!screen->DataViewDas->Delete());
