@@ -20,6 +20,7 @@
 #include "requests/frmDarkhastMake.h"
 #include "requests/frmDarkhastTaeed.h"
 #include "requests/frmDarkhastTasvib.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/mdlKelvandar.h"
 #include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
@@ -84,6 +86,8 @@ private slots:
     void superUserCorrectsTheStatusOnTheApprovedList();
     void goodsCascadeOfADraftRow();
     void rowsBarPrintsTheRequest();
+    void menuOpensTheScreens_data();
+    void menuOpensTheScreens();
 
 private:
     void loginAs(int user);
@@ -605,6 +609,37 @@ void TestDarkhastStage::rowsBarPrintsTheRequest()
     for (QWidget *w : QApplication::allWidgets())
         if (QString::fromLatin1(w->metaObject()->className()).endsWith(u"ReportWindow"))
             w->deleteLater();
+}
+
+void TestDarkhastStage::menuOpensTheScreens_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("drafting") << "mnuDarkhastMake" << "frmDarkhastMake" << "تنظيم درخواست خريد كالا";
+    QTest::newRow("confirmation") << "mnuDarkhastTaeed" << "frmDarkhastTaeed" << "تاييد درخواست خريد كالا";
+    QTest::newRow("approval") << "mnuDarkhastTasvib" << "frmDarkhastTasvib" << "تصويب درخواست خريد كالا";
+    QTest::newRow("approved list") << "mnuDarkhastEjra" << "frmDarkhastKharidEjra" << "تصويب درخواست خريد كالا";
+    QTest::newRow("requester rights") << "mnuDastresiDarkhast" << "frmDastresiDarkhast" << "فرم دسترسي درخواست كنندگان";
+}
+
+void TestDarkhastStage::menuOpensTheScreens()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    QFETCH(QString, caption);
+    loginAs(102);
+    QMdiArea area;
+    area.show();
+    QWidget *screen = ScreenRegistry::open(item, &area);
+    QVERIFY(screen);
+    QCOMPARE(screen->objectName(), form);
+    QCOMPARE(screen->windowTitle(), caption);
+    if (auto *stage = qobject_cast<frmDarkhastStage *>(screen)) {
+        QVERIFY(stage->curDrakhastSN.isZero());
+        QVERIFY(stage->DataViewTKhadamat);
+    }
+    area.closeAllSubWindows();
 }
 
 QTEST_MAIN(TestDarkhastStage)
