@@ -92,10 +92,15 @@ void OpenMainConnection()
         return;
     for (const auto &setup : setups())
         setup(*gMainConnection);
-    gMainConnection->DefineDatabaseOfTables(QStringLiteral("Anbar.."),
-                                            QStringLiteral("aTarafeSanad, aKala, aVahedeSanjesh, aAnbar, aGorooheKala"));
-    gMainConnection->DefineDatabaseOfTables(QStringLiteral("SornikaSecurity.."), QStringLiteral("Users"));
-    gMainConnection->DefineDatabaseOfTables(QStringLiteral("ProductPlanning.."), QStringLiteral("pFactory"));
+    DefineNeighbourTables(*gMainConnection);
+}
+
+void DefineNeighbourTables(rowkit::Connection &connection)
+{
+    connection.DefineDatabaseOfTables(QStringLiteral("Anbar.."),
+                                      QStringLiteral("aTarafeSanad, aKala, aVahedeSanjesh, aAnbar, aGorooheKala"));
+    connection.DefineDatabaseOfTables(QStringLiteral("SornikaSecurity.."), QStringLiteral("Users"));
+    connection.DefineDatabaseOfTables(QStringLiteral("ProductPlanning.."), QStringLiteral("pFactory"));
 }
 
 void AddMainConnectionSetup(std::function<void(rowkit::Connection &)> setup)

@@ -27,6 +27,10 @@ void CloseConnection(rowkit::Connection *&connection);
 // connection was opened, runs every set-up registered below.
 void OpenMainConnection();
 
+// The neighbours' tables the main connection reads by their own names
+// ("aKala" is Anbar's); part of every new main connection's set-up.
+void DefineNeighbourTables(rowkit::Connection &connection);
+
 // Work that depends on a newly opened main connection (the field dictionary,
 // the report manager) registers here; it runs in registration order.
 void AddMainConnectionSetup(std::function<void(rowkit::Connection &)> setup);

@@ -2,6 +2,7 @@
 // numbers and schema upgrades.
 
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include "db/Keys.h"
 #include "db/Procedures.h"
@@ -46,28 +47,16 @@ int countRows(Database &d)
     return d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestRow")).toInt();
 }
 
-class Inserter : public QThread {
-public:
-    Inserter(const ServerInfo &s, int n) : m_server(s), m_n(n) {}
-    QList<Key> keys;
-    QString error;
-
-protected:
-    void run() override
+// A workstation inserting rows with keys of one site.
+struct Inserter : testsupport::Workstation {
+    Inserter(const ServerInfo &s, int n)
+        : Workstation(s, n, [this](Database &d, int i, QString &) {
+              keys << Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.842").value(),
+                                   {{QStringLiteral("Sharh"), i}});
+          })
     {
-        try {
-            auto d = Database::open(m_server, QStringLiteral("Kelvandar"));
-            for (int i = 0; i < m_n; ++i)
-                keys << Keys::insert(*d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"),
-                                     Key::parse(u"0.842").value(), {{QStringLiteral("Sharh"), i}});
-        } catch (const DbError &e) {
-            error = e.message();
-        }
     }
-
-private:
-    ServerInfo m_server;
-    int m_n;
+    QList<Key> keys;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "requests/frmDarkhastHaHaml.h"
 #include "shell/mdlUserspj.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Session.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -61,15 +62,7 @@ void TestDarkhastHaHaml::initTestCase()
 {
     QVERIFY(mdlTemplate::CreateTemplate());
     m_db = std::make_unique<testsupport::TestDb>();
-    gMainConnection = new rowkit::Connection(m_db->server().serverText(), QStringLiteral("Kelvandar"),
-                                             m_db->server().user, m_db->server().password);
-    QVERIFY2(gMainConnection->OpenConnection(), qPrintable(gMainConnection->LastError()));
-    gMainConnection->DefineDatabaseOfTables(QStringLiteral("Anbar.."),
-                                            QStringLiteral("aTarafeSanad, aKala, aVahedeSanjesh, aAnbar, aGorooheKala"));
-    gUserID = 55;
-    gIsSuperUser = true;
-    gKeyFieldMode = 0;
-    gIdentifier = key(u"0.842");
+    QVERIFY2(testsupport::openMainConnection(*m_db, 55, key(u"0.842")), qPrintable(gMainConnection->LastError()));
 
     db::Database &d = m_db->main();
     d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date, Vaziat) "
@@ -89,9 +82,7 @@ void TestDarkhastHaHaml::initTestCase()
 
 void TestDarkhastHaHaml::cleanupTestCase()
 {
-    delete gMainConnection;
-    gMainConnection = nullptr;
-    gIdentifier = Key();
+    testsupport::closeMainConnection();
     m_db.reset();
     mdlTemplate::DoneTemplate();
 }

@@ -14,6 +14,7 @@
 #include "requests/frmVDarkhastOldV.h"
 #include "shell/mdiMain.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Session.h"
 #include "support/TestDb.h"
 
 #include <QLineEdit>
@@ -126,11 +127,7 @@ void TestDarkhastOldV::initTestCase()
     mdiMain::DirectLoginHook = nullptr;
     os::Clock::setFakeNow(QDateTime(jalali::toQDate({1405, 9, 22}), QTime(10, 0)));
     m_db = std::make_unique<testsupport::TestDb>();
-    gMainConnection = new rowkit::Connection(m_db->server().serverText(), QStringLiteral("Kelvandar"),
-                                             m_db->server().user, m_db->server().password);
-    QVERIFY2(gMainConnection->OpenConnection(), qPrintable(gMainConnection->LastError()));
-    gUserID = 55;
-    gIsSuperUser = true;
+    QVERIFY2(testsupport::openMainConnection(*m_db, 55, Key()), qPrintable(gMainConnection->LastError()));
 
     db::Database &d = m_db->main();
     const db::RecordSet any = d.query(QStringLiteral("SELECT VahedeSanjeshID, NoeKalaID FROM Anbar.aKala WHERE KalaSN = ?"),
@@ -160,8 +157,7 @@ void TestDarkhastOldV::initTestCase()
 
 void TestDarkhastOldV::cleanupTestCase()
 {
-    delete gMainConnection;
-    gMainConnection = nullptr;
+    testsupport::closeMainConnection();
     m_db.reset();
     os::Clock::setFakeNow(QDateTime());
     mdlTemplate::DoneTemplate();

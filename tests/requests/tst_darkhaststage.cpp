@@ -5,13 +5,13 @@
 // step.
 
 #include "support/ScriptedPrompts.h"
+#include "support/Session.h"
 #include "support/TestDb.h"
 
 #include "framework/CXDataView.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
-#include "platform/auth/CLoginAuth.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
 #include "requests/RequestRules.h"
@@ -25,14 +25,10 @@
 #include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QtTest>
 
 using testsupport::ScriptedPrompts;
@@ -44,13 +40,6 @@ Key key(QStringView text) { return Key::parse(text).value(); }
 QVariant keyValue(QStringView text) { return QVariant::fromValue(key(text)); }
 
 QString today() { return mdlTemplate::ShamsiDate(os::Clock::today(), 0); }
-
-QString encoded(const QString &user, const QString &password)
-{
-    auth::CLoginAuth component;
-    component.SetKey(auth::CLoginAuth::SiteKey());
-    return component.EncodePassword(user + password);
-}
 
 // A fixture request: header and rows written directly, keys from 8001 on.
 struct Fixture {
@@ -104,26 +93,19 @@ private:
 
 void TestDarkhastStage::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setApplicationName(QStringLiteral("tst_darkhaststage_%1").arg(QCoreApplication::applicationPid()));
-    gExeName = QStringLiteral("Kelvandar");
-    QVERIFY(!auth::CLoginAuth::SiteKey().isEmpty());
+    testsupport::isolateSettings(QStringLiteral("tst_darkhaststage"));
 }
 
 void TestDarkhastStage::cleanupTestCase()
 {
-    QDir(QFileInfo(mdlKelvandar::StartInfoPath()).absolutePath()).removeRecursively();
+    testsupport::removeStartInfo();
 }
 
 void TestDarkhastStage::init()
 {
     QVERIFY(mdlTemplate::CreateTemplate());
     m_db = std::make_unique<testsupport::TestDb>();
-    const QString ini = mdlKelvandar::StartInfoPath();
-    QDir().mkpath(QFileInfo(ini).absolutePath());
-    QFile f(ini);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QStringLiteral("[Kelvandar]\nServerIP=%1\nServerPassword=\n").arg(m_db->server().serverText()).toUtf8());
+    QVERIFY(testsupport::writeStartInfo(*m_db));
 }
 
 void TestDarkhastStage::cleanup()
@@ -147,7 +129,7 @@ void TestDarkhastStage::loginAs(int user)
     mdlUserspj::ClearAccessRows();
     ScriptedPrompts prompts;
     QVERIFY2(mdlUserspj::Login(mdlUserspj::ApplicationNo, QString::number(user),
-                               encoded(QString::number(user), QStringLiteral("1234"))),
+                               testsupport::encodedPassword(QString::number(user), QStringLiteral("1234"))),
              qPrintable(prompts.texts().join(u" / ")));
     QCOMPARE(gUserID, user);
 }

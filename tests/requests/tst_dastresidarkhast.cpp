@@ -11,6 +11,7 @@
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Session.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -63,23 +64,13 @@ void TestDastresiDarkhast::initTestCase()
     mdiMain::ShowLoginFormHook = nullptr;
     mdiMain::DirectLoginHook = nullptr;
     m_db = std::make_unique<testsupport::TestDb>();
-    gMainConnection = new rowkit::Connection(m_db->server().serverText(), QStringLiteral("Kelvandar"),
-                                             m_db->server().user, m_db->server().password);
-    QVERIFY2(gMainConnection->OpenConnection(), qPrintable(gMainConnection->LastError()));
-    DefineFieldDictionary(*gMainConnection);
     // The super user at the Tehran site.
-    gUserID = 55;
-    gIsSuperUser = true;
-    gKeyFieldMode = 0;
-    gIdentifier = key(u"0.101");
+    QVERIFY2(testsupport::openMainConnection(*m_db, 55, key(u"0.101")), qPrintable(gMainConnection->LastError()));
 }
 
 void TestDastresiDarkhast::cleanupTestCase()
 {
-    delete gMainConnection;
-    gMainConnection = nullptr;
-    gIdentifier = Key();
-    gIsSuperUser = false;
+    testsupport::closeMainConnection();
     m_db.reset();
 }
 

@@ -4,6 +4,7 @@
 // closing of rows.
 
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include "db/Keys.h"
 #include "db/Procedures.h"
@@ -143,34 +144,16 @@ qint64 numberOf(Database &d, const ProcedureResult &r)
         .toLongLong();
 }
 
-// One workstation saving new requests of one base, every one proposing the
+// A workstation saving new requests of one base, every one proposing the
 // same number.
-class Numberer : public QThread {
-public:
-    Numberer(const ServerInfo &s, int n) : m_server(s), m_n(n) {}
-    QString error;
-
-protected:
-    void run() override
-    {
-        try {
-            auto d = Database::open(m_server, QStringLiteral("Kelvandar"));
-            for (int i = 0; i < m_n && error.isEmpty(); ++i) {
-                QVariantMap h = newHeader(requests::firstNumber(kBaseA + 1));
-                h.insert(QStringLiteral("DepID"), kDepA);
-                const ProcedureResult r = Procedures::call(*d, QStringLiteral("tDarkhast_Insert"), h);
-                if (!r.ok)
-                    error = r.error;
-            }
-        } catch (const DbError &e) {
-            error = e.message();
-        }
-    }
-
-private:
-    ServerInfo m_server;
-    int m_n;
-};
+void saveProposingTheFirstNumber(Database &d, int, QString &error)
+{
+    QVariantMap h = newHeader(requests::firstNumber(kBaseA + 1));
+    h.insert(QStringLiteral("DepID"), kDepA);
+    const ProcedureResult r = Procedures::call(d, QStringLiteral("tDarkhast_Insert"), h);
+    if (!r.ok)
+        error = r.error;
+}
 
 } // namespace
 
@@ -404,7 +387,8 @@ private slots:
         if (!m_db->isPostgres())
             QSKIP("SQLite writes one transaction at a time");
         constexpr int perWorkstation = 15;
-        Numberer a(m_db->server(), perWorkstation), b(m_db->server(), perWorkstation);
+        testsupport::Workstation a(m_db->server(), perWorkstation, saveProposingTheFirstNumber);
+        testsupport::Workstation b(m_db->server(), perWorkstation, saveProposingTheFirstNumber);
         a.start();
         b.start();
         QVERIFY(a.wait(120000));

@@ -4,6 +4,7 @@
 // case runs against a fresh demo site (README "Demo users": password 1234).
 
 #include "support/ScriptedPrompts.h"
+#include "support/Session.h"
 #include "support/TestDb.h"
 
 #include "framework/Date_Module.h"
@@ -86,12 +87,6 @@ QStringList everyMenuControl()
     return names;
 }
 
-QString encoded(const QString &user, const QString &password)
-{
-    auth::CLoginAuth component;
-    component.SetKey(auth::CLoginAuth::SiteKey());
-    return component.EncodePassword(user + password);
-}
 
 void writeStartInfo(const QString &server)
 {
@@ -499,7 +494,7 @@ void TestLogin::directLoginFromTheCommandLine_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("location");   // empty: not logged in
 
-    const QString coded = encoded(QStringLiteral("104"), QStringLiteral("1234"));
+    const QString coded = testsupport::encodedPassword(QStringLiteral("104"), QStringLiteral("1234"));
     QTest::newRow("user and encoded password") << QStringLiteral("104 ") + coded << int(Pick::None) << QStringList{}
                                                << "1.111";
     QTest::newRow("the typed password itself is refused")
@@ -507,7 +502,7 @@ void TestLogin::directLoginFromTheCommandLine_data()
     QTest::newRow("another user's password text is refused")
         << QStringLiteral("101 ") + coded << int(Pick::None) << QStringList{kWrongPassword} << QString();
     QTest::newRow("company word limits the picker")
-        << QStringLiteral("55 %1 %2").arg(encoded(QStringLiteral("55"), QStringLiteral("1234")),
+        << QStringLiteral("55 %1 %2").arg(testsupport::encodedPassword(QStringLiteral("55"), QStringLiteral("1234")),
                                          mdlTemplate::EncodeStr(QStringLiteral("2")))
         << int(Pick::First) << QStringList{} << "3.111";
 }
@@ -545,7 +540,7 @@ void TestLogin::directLoginFromTheCommandLine()
 void TestLogin::reselectionIsRefusedWhileAScreenIsOpen()
 {
     ScriptedPrompts unexpected;
-    start(QStringLiteral("104 ") + encoded(QStringLiteral("104"), QStringLiteral("1234")));
+    start(QStringLiteral("104 ") + testsupport::encodedPassword(QStringLiteral("104"), QStringLiteral("1234")));
     QVERIFY(gMainConnection);
     const int logins = logRows(QStringLiteral("Login"), QStringLiteral("mdiMain"));
 
@@ -579,7 +574,7 @@ void TestLogin::reselectionSwitchesTheUnit()
 {
     ScriptedPrompts prompts;
     whenPickerShows(Pick::First);
-    start(QStringLiteral("109 ") + encoded(QStringLiteral("109"), QStringLiteral("1234")));
+    start(QStringLiteral("109 ") + testsupport::encodedPassword(QStringLiteral("109"), QStringLiteral("1234")));
     QCOMPARE(gKelvandarName, QStringLiteral("كلوندار اداري قزوين"));
     QCOMPARE(gIdentifier, Key::parse(u"0.842").value());
     rowkit::Connection *main = gMainConnection;
@@ -602,7 +597,7 @@ void TestLogin::reselectionFromAViewOnlyLocationWritesAgain()
 {
     ScriptedPrompts prompts;
     prompts.answerButton(IdOk);
-    start(QStringLiteral("108 ") + encoded(QStringLiteral("108"), QStringLiteral("1234")));
+    start(QStringLiteral("108 ") + testsupport::encodedPassword(QStringLiteral("108"), QStringLiteral("1234")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral(" سيستم  وجود ندارد")});
     QVERIFY(gMainConnection);
     QCOMPARE(gMainConnection->AccessRight, 8);
@@ -627,7 +622,7 @@ void TestLogin::reselectionFromAViewOnlyLocationWritesAgain()
 void TestLogin::reselectionToAnUndescribedLocationFails()
 {
     ScriptedPrompts prompts;
-    start(QStringLiteral("104 ") + encoded(QStringLiteral("104"), QStringLiteral("1234")));
+    start(QStringLiteral("104 ") + testsupport::encodedPassword(QStringLiteral("104"), QStringLiteral("1234")));
     QVERIFY(gMainConnection);
     m_db->open(QStringLiteral("Common"))->exec(QStringLiteral("DELETE FROM uConnection"));
 
@@ -641,7 +636,7 @@ void TestLogin::reselectionToAnUndescribedLocationFails()
 void TestLogin::refreshReplacesTheRights()
 {
     ScriptedPrompts prompts;
-    start(QStringLiteral("101 ") + encoded(QStringLiteral("101"), QStringLiteral("1234")));
+    start(QStringLiteral("101 ") + testsupport::encodedPassword(QStringLiteral("101"), QStringLiteral("1234")));
     QCOMPARE(shownControls(m_main->menuBar()->actions()), kDrafterMenus);
     auto common = m_db->open(QStringLiteral("Common"));
 

@@ -20,6 +20,7 @@
 #include "suppliers/frmKalaSearch.h"
 #include "suppliers/frmKelvandar.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Session.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -112,17 +113,8 @@ void TestReferenceScreens::initTestCase()
     mdiMain::ShowLoginFormHook = nullptr;
     mdiMain::DirectLoginHook = nullptr;
     m_db = std::make_unique<testsupport::TestDb>();
-    gMainConnection = new rowkit::Connection(m_db->server().serverText(), QStringLiteral("Kelvandar"),
-                                             m_db->server().user, m_db->server().password);
-    QVERIFY2(gMainConnection->OpenConnection(), qPrintable(gMainConnection->LastError()));
-    gMainConnection->DefineDatabaseOfTables(QStringLiteral("Anbar.."),
-                                            QStringLiteral("aTarafeSanad, aKala, aVahedeSanjesh, aAnbar, aGorooheKala"));
-    DefineFieldDictionary(*gMainConnection);
     // The super user at the Qazvin site (identifier 0.842).
-    gUserID = 55;
-    gIsSuperUser = true;
-    gKeyFieldMode = 0;
-    gIdentifier = key(u"0.842");
+    QVERIFY2(testsupport::openMainConnection(*m_db, 55, key(u"0.842")), qPrintable(gMainConnection->LastError()));
 
     // A goods whose name holds an apostrophe and the pattern characters.
     db::Database &d = m_db->main();
@@ -137,10 +129,7 @@ void TestReferenceScreens::initTestCase()
 
 void TestReferenceScreens::cleanupTestCase()
 {
-    delete gMainConnection;
-    gMainConnection = nullptr;
-    gIdentifier = Key();
-    gIsSuperUser = false;
+    testsupport::closeMainConnection();
     m_db.reset();
 }
 

@@ -1,0 +1,73 @@
+#include "support/Session.h"
+
+#include "support/TestDb.h"
+
+#include "framework/FieldDictionary.h"
+#include "framework/Globals.h"
+#include "platform/auth/CLoginAuth.h"
+#include "platform/rowkit/Connection.h"
+#include "shell/mdlKelvandar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace testsupport {
+
+void isolateSettings(const QString &testName)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationName(QStringLiteral("%1_%2").arg(testName).arg(QCoreApplication::applicationPid()));
+    gExeName = QStringLiteral("Kelvandar");
+}
+
+bool openMainConnection(const TestDb &db, int user, Key identifier)
+{
+    closeMainConnection();
+    gMainConnection = new rowkit::Connection(db.server().serverText(), QStringLiteral("Kelvandar"), db.server().user,
+                                             db.server().password);
+    if (!gMainConnection->OpenConnection())
+        return false;
+    DefineFieldDictionary(*gMainConnection);
+    mdlKelvandar::DefineNeighbourTables(*gMainConnection);
+    gUserID = user;
+    gIsSuperUser = IsSuperUser(user);
+    gKeyFieldMode = gIsSuperUser ? 0 : 1;
+    gIdentifier = identifier;
+    return true;
+}
+
+void closeMainConnection()
+{
+    mdlKelvandar::CloseConnection(gMainConnection);
+    gUserID = 0;
+    gIsSuperUser = false;
+    gIdentifier = Key();
+}
+
+bool writeStartInfo(const TestDb &db)
+{
+    const QString ini = mdlKelvandar::StartInfoPath();
+    QDir().mkpath(QFileInfo(ini).absolutePath());
+    QFile f(ini);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    f.write(QStringLiteral("[Kelvandar]\nServerIP=%1\nServerPassword=\n").arg(db.server().serverText()).toUtf8());
+    return true;
+}
+
+void removeStartInfo()
+{
+    QDir(QFileInfo(mdlKelvandar::StartInfoPath()).absolutePath()).removeRecursively();
+}
+
+QString encodedPassword(const QString &user, const QString &password)
+{
+    auth::CLoginAuth component;
+    component.SetKey(auth::CLoginAuth::SiteKey());
+    return component.EncodePassword(user + password);
+}
+
+} // namespace testsupport

@@ -1,0 +1,35 @@
+#pragma once
+// What screen tests set up around a test site: settings of their own, the
+// main connection as the program opens it, and a real login.
+
+#include "db/Key.h"
+
+#include <QString>
+
+namespace testsupport {
+
+class TestDb;
+
+// This test process's own per-user settings and start-up file: the settings
+// test mode, an application name made unique by the process id, and the
+// program's name "Kelvandar".
+void isolateSettings(const QString &testName);
+
+// gMainConnection on the site, defined as the program defines a new main
+// connection (field dictionary, the neighbours' tables), and the session of
+// `user` at the site `identifier` (user 55 is the super user). False with
+// the reason in the connection's LastError when it cannot open.
+bool openMainConnection(const TestDb &db, int user, Key identifier);
+// Closes it and clears the session.
+void closeMainConnection();
+
+// StartInfo.ini pointing the login at the site; removeStartInfo deletes the
+// folder it was written in.
+bool writeStartInfo(const TestDb &db);
+void removeStartInfo();
+
+// The login component's encoded form of a typed password, as the command
+// line and the login form hand it on.
+QString encodedPassword(const QString &user, const QString &password);
+
+} // namespace testsupport
