@@ -5,7 +5,7 @@
 // step.
 
 #include "support/ScriptedPrompts.h"
-#include "support/Session.h"
+#include "support/RequestStageFixture.h"
 #include "support/TestDb.h"
 
 #include "framework/CXDataView.h"
@@ -39,18 +39,6 @@ namespace {
 Key key(QStringView text) { return Key::parse(text).value(); }
 QVariant keyValue(QStringView text) { return QVariant::fromValue(key(text)); }
 
-QString today() { return mdlTemplate::ShamsiDate(os::Clock::today(), 0); }
-
-// A fixture request: header and rows written directly, keys from 8001 on.
-struct Fixture {
-    QString sn;              // "8001.101"
-    int status;
-    int rows;
-    QString dep = QStringLiteral("1.101");
-    QString kind = QStringLiteral("1.111");
-    int drafter = 101;
-};
-
 } // namespace
 
 class TestDarkhastStage : public QObject {
@@ -79,122 +67,33 @@ private slots:
     void menuOpensTheScreens();
 
 private:
-    void loginAs(int user);
-    void addFixture(const Fixture &f);
-    // Opens the screen and makes the request current (its kind first).
-    template<class Form> Form *openAt(const QString &request);
-    bool makeCurrent(frmDarkhastStage *form, const QString &request);
-    QVariant value(const QString &sql, const QVariantList &params = {});
-    QStringList enabledButtons(frmDarkhastStage *form) const;
-
-    std::unique_ptr<testsupport::TestDb> m_db;
-    QList<QWidget *> m_forms;
+    testsupport::RequestStageFixture f;
 };
 
 void TestDarkhastStage::initTestCase()
 {
-    testsupport::isolateSettings(QStringLiteral("tst_darkhaststage"));
+    testsupport::RequestStageFixture::initTestCase(QStringLiteral("tst_darkhaststage"));
 }
 
 void TestDarkhastStage::cleanupTestCase()
 {
-    testsupport::removeStartInfo();
+    testsupport::RequestStageFixture::cleanupTestCase();
 }
 
 void TestDarkhastStage::init()
 {
-    QVERIFY(mdlTemplate::CreateTemplate());
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
+    f.init();
 }
 
 void TestDarkhastStage::cleanup()
 {
-    qDeleteAll(m_forms);
-    m_forms.clear();
-    mdlKelvandar::CloseConnection(gMainConnection);
-    mdlKelvandar::CloseConnection(gCommonConnection);
-    mdlKelvandar::CloseConnection(gSecurityConnection);
-    mdlUserspj::ClearAccessRows();
-    Date_Module::ResetServerDateCache();
-    gUserID = 0;
-    gIsSuperUser = false;
-    mdlTemplate::DoneTemplate();
-    m_db.reset();
-}
-
-void TestDarkhastStage::loginAs(int user)
-{
-    mdlKelvandar::CloseConnection(gMainConnection);
-    mdlUserspj::ClearAccessRows();
-    ScriptedPrompts prompts;
-    QVERIFY2(mdlUserspj::Login(mdlUserspj::ApplicationNo, QString::number(user),
-                               testsupport::encodedPassword(QString::number(user), QStringLiteral("1234"))),
-             qPrintable(prompts.texts().join(u" / ")));
-    QCOMPARE(gUserID, user);
-}
-
-void TestDarkhastStage::addFixture(const Fixture &f)
-{
-    db::Database &d = m_db->main();
-    static qint64 number = 9990001;
-    d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
-                          " DarkhastKonandehID, Vaziat) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
-           {keyValue(f.sn), ++number, keyValue(f.kind), keyValue(f.dep), today(), f.drafter, f.status});
-    const QString serial = f.sn.section(u'.', 0, 0);
-    for (int i = 1; i <= f.rows; ++i)
-        d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, Tedad,"
-                              " TedadTasvib) VALUES (?, ?, ?, ?, ?, ?)"),
-               QVariantList{keyValue(QStringLiteral("%1%2.101").arg(serial).arg(i)), keyValue(f.sn), i,
-                            keyValue(u"11.101"), QVariant::fromValue(Decimal::fromWhole(10 * i)),
-                            QVariant::fromValue(Decimal::fromWhole(10 * i))});
-}
-
-bool TestDarkhastStage::makeCurrent(frmDarkhastStage *form, const QString &request)
-{
-    const QVariant kind = QVariant::fromValue(Key::fromVariantOrZero(
-        value(QStringLiteral("SELECT TKhadamatID FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(request)})));
-    CXDataView *kinds = form->DataViewTKhadamat;
-    const int kindRow = kinds->GetKeyRow(kind);
-    if (kindRow < 0)
-        return false;
-    kinds->Grid()->SetRow(kindRow);
-    const int row = form->DataViewDarkhast->GetKeyRow(keyValue(request));
-    if (row < 0)
-        return false;
-    form->DataViewDarkhast->Grid()->SetRow(row);
-    return Key::fromVariantOrZero(form->DataViewDarkhast->CurrentRecord().value(u"DarkhastSN")) == key(request);
-}
-
-template<class Form> Form *TestDarkhastStage::openAt(const QString &request)
-{
-    auto *form = new Form;
-    m_forms << form;
-    form->show();
-    if (!request.isEmpty() && !makeCurrent(form, request))
-        return nullptr;
-    return form;
-}
-
-QVariant TestDarkhastStage::value(const QString &sql, const QVariantList &params)
-{
-    return m_db->main().scalar(sql, params);
-}
-
-QStringList TestDarkhastStage::enabledButtons(frmDarkhastStage *form) const
-{
-    QStringList names;
-    for (QPushButton *b : form->statusButtons)
-        if (b->isEnabled())
-            names << b->objectName();
-    names.sort();
-    return names;
+    f.cleanup();
 }
 
 void TestDarkhastStage::draftingRoad()
 {
-    loginAs(101);
-    auto *form = openAt<frmDarkhastMake>(QString());
+    f.loginAs(101);
+    auto *form = f.open<frmDarkhastMake>(QString());
     QVERIFY(form);
     CXDataView *kinds = form->DataViewTKhadamat;
     kinds->Grid()->SetRow(kinds->GetKeyRow(keyValue(u"1.111")));
@@ -211,23 +110,23 @@ void TestDarkhastStage::draftingRoad()
     const Key sn = Key::fromVariantOrZero(header->CurrentRecord().value(u"DarkhastSN"));
     QVERIFY(!sn.isZero());
     const qint64 base = numberBase(mdlPublic::ServerShamsiYear().toInt(), Purchase, 10);
-    const qint64 number = value(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"),
+    const qint64 number = f.value(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"),
                                 {QVariant::fromValue(sn)}).toLongLong();
     QCOMPARE(baseOfNumber(number), base);
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || DarkhastKonandehID || '/' || DarkhastType || '/' || Date"
+    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || DarkhastKonandehID || '/' || DarkhastType || '/' || Date"
                                   " FROM tDarkhast WHERE DarkhastSN = ?"),
                    {QVariant::fromValue(sn)}).toString(),
-             QStringLiteral("5/101/1/") + today());
+             QStringLiteral("5/101/1/") + f.today());
 
     // A date after today is refused and nothing changes.
     QVERIFY(header->RunCommand(rowkit::cmdEdit));
-    header->Fields()(QStringLiteral("Date"))->SetValue(Date_Module::ShamsiAddDays(today(), 1, QStringLiteral("LONG")));
+    header->Fields()(QStringLiteral("Date"))->SetValue(Date_Module::ShamsiAddDays(f.today(), 1, QStringLiteral("LONG")));
     prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(!header->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts().value(0), QStringLiteral("تاريخ درخواست از تاريخ روز جلوتر است"));
     QVERIFY(header->RunCommand(rowkit::cmdAbort));
-    QCOMPARE(value(QStringLiteral("SELECT Date FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toString(),
-             today());
+    QCOMPARE(f.value(QStringLiteral("SELECT Date FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toString(),
+             f.today());
 
     // Without rows it cannot be sent.
     prompts.clear();
@@ -254,7 +153,7 @@ void TestDarkhastStage::draftingRoad()
     QVERIFY(rows->RunCommand(rowkit::cmdEdit));
     rows->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::fromWhole(7)));
     QVERIFY(rows->RunCommand(rowkit::cmdSave));
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = f.db().main().query(
         QStringLiteral("SELECT Radif, Tedad, TedadTasvib FROM tDarkhastHa WHERE DarkhastID = ? ORDER BY Radif"),
         {QVariant::fromValue(sn)});
     QCOMPARE(stored.rowCount(), 2);
@@ -269,17 +168,17 @@ void TestDarkhastStage::draftingRoad()
     prompts.answerButton(rowkit::Prompts::IdYes);
     form->StatusButtonClick(StatusButton::Tanzim);
     QCOMPARE(prompts.texts(), QStringList{rule(StatusButton::Tanzim).question});
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toInt(), 1);
-    QCOMPARE(value(QStringLiteral("SELECT DarkhastKonandehDate FROM tDarkhast WHERE DarkhastSN = ?"),
-                   {QVariant::fromValue(sn)}).toString(), today());
-    QCOMPARE(enabledButtons(form), QStringList{QStringLiteral("cmdRet")});
+    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toInt(), 1);
+    QCOMPARE(f.value(QStringLiteral("SELECT DarkhastKonandehDate FROM tDarkhast WHERE DarkhastSN = ?"),
+                   {QVariant::fromValue(sn)}).toString(), f.today());
+    QCOMPARE(f.enabledButtons(form), QStringList{QStringLiteral("cmdRet")});
     QVERIFY(!header->CommandEnabled(rowkit::cmdEdit) || form->CurrentStatus() == 1);
 
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
     form->StatusButtonClick(StatusButton::Ret);
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toInt(), 5);
-    QCOMPARE(enabledButtons(form), QStringList{QStringLiteral("cmdTanzim")});
+    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toInt(), 5);
+    QCOMPARE(f.enabledButtons(form), QStringList{QStringLiteral("cmdTanzim")});
 
     // "تنظيم" on a request that is not sent does nothing and asks nothing.
     prompts.clear();
@@ -313,38 +212,38 @@ void TestDarkhastStage::statusButtons()
     QFETCH(QString, screen);
     QFETCH(int, status);
     QFETCH(QStringList, enabled);
-    addFixture({QStringLiteral("8001.101"), status, 1});
-    loginAs(user);
+    f.add({QStringLiteral("8001.101"), status, 1});
+    f.loginAs(user);
     frmDarkhastStage *form = nullptr;
     if (screen == u"make")
-        form = openAt<frmDarkhastMake>(QStringLiteral("8001.101"));
+        form = f.open<frmDarkhastMake>(QStringLiteral("8001.101"));
     else if (screen == u"taeed")
-        form = openAt<frmDarkhastTaeed>(QStringLiteral("8001.101"));
+        form = f.open<frmDarkhastTaeed>(QStringLiteral("8001.101"));
     else
-        form = openAt<frmDarkhastTasvib>(QStringLiteral("8001.101"));
+        form = f.open<frmDarkhastTasvib>(QStringLiteral("8001.101"));
     QVERIFY(form);
-    QCOMPARE(enabledButtons(form), enabled);
+    QCOMPARE(f.enabledButtons(form), enabled);
 }
 
 void TestDarkhastStage::confirmApproveAndCloseARow()
 {
-    addFixture({QStringLiteral("8002.101"), Sent, 2});
+    f.add({QStringLiteral("8002.101"), Sent, 2});
     ScriptedPrompts prompts;
 
     // The confirmer confirms.
-    loginAs(102);
-    auto *taeed = openAt<frmDarkhastTaeed>(QStringLiteral("8002.101"));
+    f.loginAs(102);
+    auto *taeed = f.open<frmDarkhastTaeed>(QStringLiteral("8002.101"));
     QVERIFY(taeed);
     prompts.answerButton(rowkit::Prompts::IdYes);
     taeed->StatusButtonClick(StatusButton::Taeed);
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID || '/' || TaeedKonandehDate FROM tDarkhast"
+    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID || '/' || TaeedKonandehDate FROM tDarkhast"
                                   " WHERE DarkhastSN = ?"), {keyValue(u"8002.101")}).toString(),
-             QStringLiteral("2/102/") + today());
-    QCOMPARE(enabledButtons(taeed), QStringList());
+             QStringLiteral("2/102/") + f.today());
+    QCOMPARE(f.enabledButtons(taeed), QStringList());
 
     // The approver lowers an approved quantity, then approves.
-    loginAs(103);
-    auto *tasvib = openAt<frmDarkhastTasvib>(QStringLiteral("8002.101"));
+    f.loginAs(103);
+    auto *tasvib = f.open<frmDarkhastTasvib>(QStringLiteral("8002.101"));
     QVERIFY(tasvib);
     CXDataView *rows = tasvib->DataViewDarkhastHa;
     QVERIFY(rows->CommandEnabled(rowkit::cmdEdit));
@@ -353,10 +252,10 @@ void TestDarkhastStage::confirmApproveAndCloseARow()
     QVERIFY(rows->RunCommand(rowkit::cmdEdit));
     rows->Fields()(QStringLiteral("TedadTasvib"))->SetValue(QVariant::fromValue(Decimal::fromWhole(15)));
     QVERIFY(rows->RunCommand(rowkit::cmdSave));
-    QCOMPARE(m_db->main().query(QStringLiteral("SELECT Tedad, TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+    QCOMPARE(f.db().main().query(QStringLiteral("SELECT Tedad, TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
                                 {keyValue(u"80022.101")}).decimal(0, u"TedadTasvib"),
              Decimal::fromWhole(15));
-    QCOMPARE(m_db->main().query(QStringLiteral("SELECT Tedad FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+    QCOMPARE(f.db().main().query(QStringLiteral("SELECT Tedad FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
                                 {keyValue(u"80022.101")}).decimal(0, u"Tedad"),
              Decimal::fromWhole(20));
 
@@ -369,7 +268,7 @@ void TestDarkhastStage::confirmApproveAndCloseARow()
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
     tasvib->StatusButtonClick(StatusButton::Tasvib);
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || TasvibKonandehID FROM tDarkhast WHERE DarkhastSN = ?"),
+    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || TasvibKonandehID FROM tDarkhast WHERE DarkhastSN = ?"),
                    {keyValue(u"8002.101")}).toString(),
              QStringLiteral("4/103"));
     QVERIFY(!rows->CommandEnabled(rowkit::cmdEdit));
@@ -383,9 +282,9 @@ void TestDarkhastStage::confirmApproveAndCloseARow()
     tasvib->cmdCloseDarkhastHa_Click();
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا اين رديف درخواست بسته شود ؟")});
     QCOMPARE(rows->CurrentRecord().text(u"VaziatBaz"), QStringLiteral("بسته"));
-    QCOMPARE(value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+    QCOMPARE(f.value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
                    {keyValue(u"80021.101")}).toInt(), 1);
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8002.101")}).toInt(), 4);
+    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8002.101")}).toInt(), 4);
     // Only the super user may press it on a closed row.
     QVERIFY(!tasvib->cmdCloseDarkhastHa->isEnabled());
 }
@@ -394,21 +293,21 @@ void TestDarkhastStage::approvedDirectlyFromSent()
 {
     // The drafter also approves in this department: he may approve what
     // nobody confirmed; the confirmer's columns stay empty.
-    addFixture({QStringLiteral("8003.101"), Sent, 1});
-    m_db->main().exec(QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID,"
+    f.add({QStringLiteral("8003.101"), Sent, 1});
+    f.db().main().exec(QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID,"
                                      " TasvibKonandeh, DarkhastType, Res4f) VALUES (?, 101, ?, ?, 1, 1, 23)"),
                       {keyValue(u"8003.101"), keyValue(u"1.111"), keyValue(u"1.101")});
-    loginAs(101);
-    auto *form = openAt<frmDarkhastMake>(QStringLiteral("8003.101"));
+    f.loginAs(101);
+    auto *form = f.open<frmDarkhastMake>(QStringLiteral("8003.101"));
     QVERIFY(form);
-    QCOMPARE(enabledButtons(form), (QStringList{"cmdEbtal", "cmdRet", "cmdTasvib"}));
+    QCOMPARE(f.enabledButtons(form), (QStringList{"cmdEbtal", "cmdRet", "cmdTasvib"}));
     ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdYes);
     form->StatusButtonClick(StatusButton::Tasvib);
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || COALESCE(TaeedKonandehID, 0) || '/' || TasvibKonandehID"
+    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || COALESCE(TaeedKonandehID, 0) || '/' || TasvibKonandehID"
                                   " FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8003.101")}).toString(),
              QStringLiteral("4/0/101"));
-    QCOMPARE(enabledButtons(form), QStringList());
+    QCOMPARE(f.enabledButtons(form), QStringList());
 }
 
 void TestDarkhastStage::cancellation_data()
@@ -423,9 +322,9 @@ void TestDarkhastStage::cancellation()
 {
     QFETCH(bool, typed);
     QFETCH(QString, reason);
-    addFixture({QStringLiteral("8004.101"), Confirmed, 1});
-    loginAs(103);
-    auto *form = openAt<frmDarkhastTasvib>(QStringLiteral("8004.101"));
+    f.add({QStringLiteral("8004.101"), Confirmed, 1});
+    f.loginAs(103);
+    auto *form = f.open<frmDarkhastTasvib>(QStringLiteral("8004.101"));
     QVERIFY(form);
     ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdYes);
@@ -436,36 +335,36 @@ void TestDarkhastStage::cancellation()
     form->StatusButtonClick(StatusButton::Ebtal);
     QCOMPARE(prompts.texts(), (QStringList{rule(StatusButton::Ebtal).question,
                                            QStringLiteral("لطفاً دلايل ابطال اين درخواست را وارد نماييد")}));
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8004.101")}).toInt(), 6);
-    QCOMPARE(value(QStringLiteral("SELECT COALESCE(DalilEbtal, '') FROM tDarkhast WHERE DarkhastSN = ?"),
+    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8004.101")}).toInt(), 6);
+    QCOMPARE(f.value(QStringLiteral("SELECT COALESCE(DalilEbtal, '') FROM tDarkhast WHERE DarkhastSN = ?"),
                    {keyValue(u"8004.101")}).toString(), reason);
-    QCOMPARE(enabledButtons(form), QStringList());
+    QCOMPARE(f.enabledButtons(form), QStringList());
 }
 
 void TestDarkhastStage::staleStatusIsRefusedAndShownAsStored()
 {
     // Another workstation confirmed the request after the screen read it:
     // the screen's "تاييد" is refused and the stored status is shown.
-    addFixture({QStringLiteral("8005.101"), Sent, 1});
-    loginAs(102);
-    auto *form = openAt<frmDarkhastTaeed>(QStringLiteral("8005.101"));
+    f.add({QStringLiteral("8005.101"), Sent, 1});
+    f.loginAs(102);
+    auto *form = f.open<frmDarkhastTaeed>(QStringLiteral("8005.101"));
     QVERIFY(form);
-    m_db->main().exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = 6 WHERE DarkhastSN = ?"), {keyValue(u"8005.101")});
+    f.db().main().exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = 6 WHERE DarkhastSN = ?"), {keyValue(u"8005.101")});
     ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdYes);
     prompts.answerButton(rowkit::Prompts::IdOk);
     form->StatusButtonClick(StatusButton::Taeed);
     QCOMPARE(prompts.texts().size(), 2);
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8005.101")}).toInt(), 6);
+    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8005.101")}).toInt(), 6);
     QCOMPARE(form->CurrentStatus(), 6);
-    QCOMPARE(enabledButtons(form), QStringList());
+    QCOMPARE(f.enabledButtons(form), QStringList());
 }
 
 void TestDarkhastStage::listsFilterDepartmentAndKindApart()
 {
     // An approver of (1.101, 1.111) and (2.101, 2.111) sees a request of
     // (1.101, 2.111) in his list, but may not act on it.
-    db::Database &d = m_db->main();
+    db::Database &d = f.db().main();
     d.exec(QStringLiteral("DELETE FROM tDastresiDarkhast WHERE UserID = 103"));
     const char *pairs[2][2] = {{"1.101", "1.111"}, {"2.101", "2.111"}};
     int serial = 8010;
@@ -474,24 +373,24 @@ void TestDarkhastStage::listsFilterDepartmentAndKindApart()
                               " TasvibKonandeh, DarkhastType, Res4f) VALUES (?, 103, ?, ?, 1, 1, 23)"),
                {keyValue(QStringLiteral("%1.101").arg(serial++)), keyValue(QString::fromLatin1(p[0])),
                 keyValue(QString::fromLatin1(p[1]))});
-    Fixture crossed{QStringLiteral("8006.101"), Confirmed, 1};
+    testsupport::FixtureRequest crossed{QStringLiteral("8006.101"), Confirmed, 1};
     crossed.kind = QStringLiteral("2.111");
-    addFixture(crossed);
-    loginAs(103);
-    auto *form = openAt<frmDarkhastTasvib>(QStringLiteral("8006.101"));
+    f.add(crossed);
+    f.loginAs(103);
+    auto *form = f.open<frmDarkhastTasvib>(QStringLiteral("8006.101"));
     QVERIFY2(form, "the request of the crossed pair is listed");
-    QCOMPARE(enabledButtons(form), QStringList());
+    QCOMPARE(f.enabledButtons(form), QStringList());
     QCOMPARE(form->CurrentRoles().approve, false);
 }
 
 void TestDarkhastStage::approvedListShowsOnlyApprovedToOrdinaryUsers()
 {
-    addFixture({QStringLiteral("8007.101"), Approved, 1});
-    addFixture({QStringLiteral("8008.101"), Confirmed, 1});
-    loginAs(104);
-    auto *form = openAt<frmDarkhastKharidEjra>(QStringLiteral("8007.101"));
+    f.add({QStringLiteral("8007.101"), Approved, 1});
+    f.add({QStringLiteral("8008.101"), Confirmed, 1});
+    f.loginAs(104);
+    auto *form = f.open<frmDarkhastKharidEjra>(QStringLiteral("8007.101"));
     QVERIFY(form);
-    QVERIFY(!makeCurrent(form, QStringLiteral("8008.101")));
+    QVERIFY(!f.makeCurrent(form, QStringLiteral("8008.101")));
     QCOMPARE(form->DataViewDarkhast->AccessRight(), 8);
     QCOMPARE(form->DataViewDarkhastHa->AccessRight(), 8);
     QVERIFY(!form->DataViewDarkhastHa->Edit());
@@ -503,27 +402,27 @@ void TestDarkhastStage::superUserCorrectsTheStatusOnTheApprovedList()
 {
     // The super user sees every status and sets one by hand: no status
     // procedure runs, no signer is recorded.
-    addFixture({QStringLiteral("8009.101"), Confirmed, 1});
-    loginAs(104);
+    f.add({QStringLiteral("8009.101"), Confirmed, 1});
+    f.loginAs(104);
     gUserID = 55;
     gIsSuperUser = true;
-    auto *form = openAt<frmDarkhastKharidEjra>(QStringLiteral("8009.101"));
+    auto *form = f.open<frmDarkhastKharidEjra>(QStringLiteral("8009.101"));
     QVERIFY(form);
     QVERIFY(form->fraVaziat->isEnabled());
     CXDataView *header = form->DataViewDarkhast;
     QVERIFY(header->RunCommand(rowkit::cmdEdit));
     header->Fields()(QStringLiteral("Vaziat"))->SetValue(int(Approved));
     QVERIFY(header->RunCommand(rowkit::cmdSave));
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || COALESCE(TasvibKonandehID, 0) FROM tDarkhast"
+    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || COALESCE(TasvibKonandehID, 0) FROM tDarkhast"
                                   " WHERE DarkhastSN = ?"), {keyValue(u"8009.101")}).toString(),
              QStringLiteral("4/0"));
 }
 
 void TestDarkhastStage::goodsCascadeOfADraftRow()
 {
-    addFixture({QStringLiteral("8011.101"), Drafting, 0});
-    loginAs(101);
-    auto *form = openAt<frmDarkhastMake>(QStringLiteral("8011.101"));
+    f.add({QStringLiteral("8011.101"), Drafting, 0});
+    f.loginAs(101);
+    auto *form = f.open<frmDarkhastMake>(QStringLiteral("8011.101"));
     QVERIFY(form);
     CXDataView *rows = form->DataViewDarkhastHa;
     QVERIFY(rows->RunCommand(rowkit::cmdNew));
@@ -532,7 +431,7 @@ void TestDarkhastStage::goodsCascadeOfADraftRow()
     // opens the unit.
     rows->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"11.101"));
     form->dbcGKalaID_LostFocus();
-    const int allowed = value(QStringLiteral("SELECT COUNT(*) FROM tTKhadamatXKala x JOIN Anbar.aKala k"
+    const int allowed = f.value(QStringLiteral("SELECT COUNT(*) FROM tTKhadamatXKala x JOIN Anbar.aKala k"
                                              " ON k.KalaSN = x.KalaID WHERE x.TKhadamatID = ? AND k.GorooheKalaID = ?"
                                              " AND k.IsActive = 1"),
                               {keyValue(u"1.111"), keyValue(u"11.101")}).toInt();
@@ -544,13 +443,13 @@ void TestDarkhastStage::goodsCascadeOfADraftRow()
     const QVariant goods = form->dbcKalaID->itemData(0);
     rows->Fields()(QStringLiteral("KalaID"))->SetValue(goods);
     form->dbcKalaID_LostFocus();
-    const QVariant unit = value(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {goods});
+    const QVariant unit = f.value(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {goods});
     QCOMPARE(Key::fromVariantOrZero(rows->Fields()(QStringLiteral("VahedeSanjeshID"))->Value()),
              Key::fromVariantOrZero(unit));
     QVERIFY(!form->dbcVahedeSanjeshID->isEnabled());
     rows->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::fromWhole(4)));
     QVERIFY(rows->RunCommand(rowkit::cmdSave));
-    const db::RecordSet saved = m_db->main().query(
+    const db::RecordSet saved = f.db().main().query(
         QStringLiteral("SELECT GorooheKalaID, KalaID, VahedeSanjeshID FROM tDarkhastHa WHERE DarkhastID = ?"),
         {keyValue(u"8011.101")});
     QCOMPARE(saved.rowCount(), 1);
@@ -570,12 +469,12 @@ void TestDarkhastStage::goodsCascadeOfADraftRow()
 
 void TestDarkhastStage::rowsBarPrintsTheRequest()
 {
-    addFixture({QStringLiteral("8012.101"), Approved, 2});
-    loginAs(104);
+    f.add({QStringLiteral("8012.101"), Approved, 2});
+    f.loginAs(104);
     // The unit the main window selects after the login.
     gKelvandarSN = key(u"1.101");
     ScriptedPrompts prompts;
-    auto *form = openAt<frmDarkhastKharidEjra>(QStringLiteral("8012.101"));
+    auto *form = f.open<frmDarkhastKharidEjra>(QStringLiteral("8012.101"));
     QVERIFY(form);
     const auto windows = [] {
         int n = 0;
@@ -610,7 +509,7 @@ void TestDarkhastStage::menuOpensTheScreens()
     QFETCH(QString, item);
     QFETCH(QString, form);
     QFETCH(QString, caption);
-    loginAs(102);
+    f.loginAs(102);
     QMdiArea area;
     area.show();
     QWidget *screen = ScreenRegistry::open(item, &area);
