@@ -105,7 +105,7 @@ private:
     void applyButtonRules();
     void applyEditRules();
     void colorRequestGrid();
-    bool headerSave(bool &cancel);
+    void headerSave(bool &cancel);
     void rowSave(bool &cancel);
     void print();
     void rebindRowCombos(bool restrictGoodsToKind);

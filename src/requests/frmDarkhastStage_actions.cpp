@@ -234,7 +234,7 @@ void frmDarkhastStage::dbcKalaID_LostFocus()
         Key unit;
         if (gMainConnection->CallSP(QStringLiteral("_sp_GetVahedeSanjesh"), {goods}, out) == 0)
             unit = Key::fromVariantOrZero(out.value(0));
-        if (unit.isValid() && !unit.isZero() && unit.units() > 0) {
+        if (unit.units() > 0) {
             f(QStringLiteral("VahedeSanjeshID"))->SetValue(QVariant::fromValue(unit));
             if (dbcVahedeSanjeshID)
                 dbcVahedeSanjeshID->setEnabled(false);

@@ -126,9 +126,9 @@ Roles frmDarkhastStage::CurrentRoles() const
     if (!DataViewDarkhast || !gMainConnection)
         return roles;
     const rowkit::Record header = DataViewDarkhast->CurrentRecord();
-    const QVariant kind = header.value(u"TKhadamatID");
-    if (!kind.isValid() || kind.isNull() || header.text(u"TKhadamatID").isEmpty())
+    if (header.text(u"TKhadamatID").isEmpty())
         return roles;
+    const QVariant kind = header.value(u"TKhadamatID");
     QVariantList out;
     if (gMainConnection->CallSP(QStringLiteral("_sp_GetDastresiDarkhast2"),
                                 {gUserID, kind, header.value(u"DepID"), m_config.type, gCompanyID}, out) != 0)
@@ -185,7 +185,7 @@ void frmDarkhastStage::colorRequestGrid()
         mdlMain::ColorGridRowsByStatus(grid, grid->ColIndex(QStringLiteral("Vaziat")));
 }
 
-bool frmDarkhastStage::headerSave(bool &cancel)
+void frmDarkhastStage::headerSave(bool &cancel)
 {
     CXDataView *dv = DataViewDarkhast;
     rowkit::FieldCollection &f = dv->Fields();
@@ -199,19 +199,19 @@ bool frmDarkhastStage::headerSave(bool &cancel)
         if (!yearOk) {
             showError(QStringLiteral("تاريخ سرور خوانده نشد"));
             cancel = true;
-            return false;
+            return;
         }
         QVariantList out;
         if (gMainConnection->CallSP(QStringLiteral("_sp_GetDepInfo"), {f(QStringLiteral("DepID"))->Value()}, out) != 0) {
             showError(gMainConnection->LastError());
             cancel = true;
-            return false;
+            return;
         }
         const qint64 base = numberBase(year, m_config.type, out.value(1).toInt());
         if (gMainConnection->CallSP(QStringLiteral("_sp_GetLastShomarehDarkhast"), {base}, out) != 0) {
             showError(gMainConnection->LastError());
             cancel = true;
-            return false;
+            return;
         }
         f(QStringLiteral("DarkhastNO"))->SetValue(out.value(0));
     }
@@ -220,10 +220,9 @@ bool frmDarkhastStage::headerSave(bool &cancel)
         if (date > today8()) {
             showError(QStringLiteral("تاريخ درخواست از تاريخ روز جلوتر است"));
             cancel = true;
-            return false;
+            return;
         }
     }
-    return true;
 }
 
 void frmDarkhastStage::rowSave(bool &cancel)
@@ -256,10 +255,6 @@ void frmDarkhastStage::rowShown(bool fetched)
             if (c >= 0)
                 grid->SetColHidden(c, hide);
         }
-    }
-    if (m_config.stage == Stage::Approve) {
-        if (fetched && DataViewDarkhastHa->State() == 0)
-            DataViewDarkhastHa->SetCommandEnabled(rowkit::cmdEdit, CurrentStatus() == Confirmed);
     }
     if (cmdCloseDarkhastHa) {
         bool enable = false;
