@@ -10,6 +10,7 @@
 #include "db/DbError.h"
 #include "db/RecordSet.h"
 #include "db/ServerInfo.h"
+#include "db/Session.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -56,6 +57,11 @@ public:
 
     QSqlDatabase &handle() { return m_db; }
 
+    // The user working on this connection (set at login); procedures and
+    // write guards act as him.
+    const Session &session() const { return m_session; }
+    void setSession(const Session &session) { m_session = session; }
+
 private:
     Database(const ServerInfo &server, const QString &home);
     void openSqlite(bool prepare);
@@ -67,6 +73,7 @@ private:
     QSqlDatabase m_db;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    Session m_session;
 };
 
 // Rolls back unless commit() was called: a failure between begin and commit

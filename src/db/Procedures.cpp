@@ -56,6 +56,29 @@ Key ProcedureContext::key(QStringView name) const { return Key::fromVariantOrZer
 Decimal ProcedureContext::decimal(QStringView name) const { return Decimal::fromVariantOrZero(param(name)); }
 qint64 ProcedureContext::integer(QStringView name) const { return Decimal::fromVariantOrZero(param(name)).wholePart(); }
 
+const Session &ProcedureContext::session()
+{
+    if (!m_db.session().loggedIn())
+        fail(QStringLiteral("كاربري وارد سيستم نشده است"));
+    return m_db.session();
+}
+
+int ProcedureContext::actingUser(QStringView userParam)
+{
+    const int user = session().userId;
+    if (!userParam.isEmpty()) {
+        const QVariant given = param(userParam);
+        const bool empty = !given.isValid() || given.isNull()
+                           || (given.metaType().id() == QMetaType::QString && given.toString().trimmed().isEmpty());
+        if (!empty) {
+            const auto number = Decimal::fromVariant(given);
+            if (!number || *number != Decimal(user))
+                fail(QStringLiteral("اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود"));
+        }
+    }
+    return user;
+}
+
 void ProcedureContext::setOutput(const QString &name, const QVariant &value)
 {
     for (const QString &o : m_def.outputs) {

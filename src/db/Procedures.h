@@ -6,6 +6,7 @@
 // it depends on itself and refuses with a message the caller shows.
 
 #include "db/RecordSet.h"
+#include "db/Session.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -41,6 +42,12 @@ public:
         : m_db(db), m_def(def), m_params(std::move(params)) {}
 
     Database &db() { return m_db; }
+
+    // The logged-in user the call acts for. Refuses the call when nobody has
+    // logged in on the connection, or when the caller passed a user number
+    // (`userParam`, when given) other than his.
+    const Session &session();
+    int actingUser(QStringView userParam = u"UserID");
     const ProcedureDef &definition() const { return m_def; }
 
     bool has(QStringView name) const;

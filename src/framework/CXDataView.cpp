@@ -1,4 +1,5 @@
 #include "framework/CXDataView.h"
+#include "framework/EndedInner.h"
 #include "framework/CXViewer.h"
 
 CXDataView::CXDataView(QObject *parent) : QObject(parent) {}
@@ -42,10 +43,15 @@ void CXDataView::Done()
 
 void CXDataView::SetParent(CXDataView *master)
 {
-    m_view->SetParent(master ? master->DataView() : nullptr);
+    inner()->SetParent(master ? master->DataView() : nullptr);
 }
 
 void CXDataView::SetParent(CXViewer *master)
 {
-    m_view->SetParent(master ? master->Viewer() : nullptr);
+    inner()->SetParent(master ? master->Viewer() : nullptr);
+}
+
+rowkit::CDataView *CXDataView::inner() const
+{
+    return framework::innerOrEnded<rowkit::CDataView>(m_view, m_ended);
 }

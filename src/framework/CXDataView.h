@@ -11,6 +11,7 @@
 #include "platform/rowkit/DataView.h"
 
 #include <QPointer>
+#include <memory>
 
 class CXViewer;
 
@@ -32,135 +33,135 @@ public:
     void SetParent(CXViewer *master);
     rowkit::CDataView *Parent() const { return m_view ? m_view->Parent() : nullptr; }
 
-    QString InsertSPName() const { return m_view->InsertSPName(); }
-    void SetInsertSPName(const QString &v) { m_view->SetInsertSPName(v); }
-    QString UpdateSPName() const { return m_view->UpdateSPName(); }
-    void SetUpdateSPName(const QString &v) { m_view->SetUpdateSPName(v); }
-    QString DeleteSPName() const { return m_view->DeleteSPName(); }
-    void SetDeleteSPName(const QString &v) { m_view->SetDeleteSPName(v); }
-    QWidget *picDetails() const { return m_view->picDetails(); }
-    void SetPicDetails(QWidget *w) { m_view->SetPicDetails(w); }
-    void IgnoreDefaultAction() { m_view->IgnoreDefaultAction(); }
-    QColor DetailsNormalColor() const { return m_view->DetailsNormalColor(); }
-    void SetDetailsNormalColor(const QColor &c) { m_view->SetDetailsNormalColor(c); }
-    QColor DetailsDeleteColor() const { return m_view->DetailsDeleteColor(); }
-    void SetDetailsDeleteColor(const QColor &c) { m_view->SetDetailsDeleteColor(c); }
-    QColor DetailsEditColor() const { return m_view->DetailsEditColor(); }
-    void SetDetailsEditColor(const QColor &c) { m_view->SetDetailsEditColor(c); }
-    QColor DetailsNewColor() const { return m_view->DetailsNewColor(); }
-    void SetDetailsNewColor(const QColor &c) { m_view->SetDetailsNewColor(c); }
-    int FetchInterval() const { return m_view->FetchInterval(); }
-    void SetFetchInterval(int v) { m_view->SetFetchInterval(v); }
-    bool Refreshed() const { return m_view->Refreshed(); }
-    QString SqlWhere() const { return m_view->SqlWhere(); }
-    void SetSqlWhere(const QString &v) { m_view->SetSqlWhere(v); }
-    void SetWhere(const QString &condition, const QVariantList &params) { m_view->SetWhere(condition, params); }
-    QVariantList WhereParams() const { return m_view->WhereParams(); }
-    void SetFilter(const QString &condition, const QVariantList &params) { m_view->SetFilter(condition, params); }
-    void ClearFilter() { m_view->ClearFilter(); }
-    QString SQLOrderBy() const { return m_view->SQLOrderBy(); }
-    void SetSQLOrderBy(const QString &v) { m_view->SetSQLOrderBy(v); }
-    QString SQLRows() const { return m_view->SQLRows(); }
-    void SetSQLRows(const QString &v) { m_view->SetSQLRows(v); }
-    QString Sql() const { return m_view->Sql(); }
-    QVariantList SqlParams() const { return m_view->SqlParams(); }
-    rowkit::Grid *Grid() const { return m_view->Grid(); }
-    rowkit::Grid *FlexGrid() const { return m_view->FlexGrid(); }
-    rowkit::FieldCollection &Fields() { return m_view->Fields(); }
-    QString TableName() const { return m_view->TableName(); }
-    void SetTableName(const QString &v) { m_view->SetTableName(v); }
-    bool EditInGrid() const { return m_view->EditInGrid(); }
-    void SetEditInGrid(bool v) { m_view->SetEditInGrid(v); }
-    bool EditStarted() const { return m_view->EditStarted(); }
-    bool CommandEnabled(int command) const { return m_view->CommandEnabled(command); }
-    void SetCommandEnabled(int command, bool v) { m_view->SetCommandEnabled(command, v); }
-    bool CommandVisible(int command) const { return m_view->CommandVisible(command); }
-    void SetCommandVisible(int command, bool v) { m_view->SetCommandVisible(command, v); }
-    int State() const { return m_view->State(); }
-    int AccessRight() const { return m_view->AccessRight(); }
-    void SetAccessRight(int v) { m_view->SetAccessRight(v); }
-    QColor DetailBackGround() const { return m_view->DetailBackGround(); }
-    void SetDetailBackGround(const QColor &c) { m_view->SetDetailBackGround(c); }
-    QString SettingID() const { return m_view->SettingID(); }
-    void SetSettingID(const QString &v) { m_view->SetSettingID(v); }
-    int DeleteYesNo() const { return m_view->DeleteYesNo(); }
-    bool CellTextInTooltip() const { return m_view->CellTextInTooltip(); }
-    void SetCellTextInTooltip(bool v) { m_view->SetCellTextInTooltip(v); }
-    bool IsVirtual() const { return m_view->IsVirtual(); }
-    void SetIsVirtual(bool v) { m_view->SetIsVirtual(v); }
-    bool LoadPK() const { return m_view->LoadPK(); }
-    void SetLoadPK(bool v) { m_view->SetLoadPK(v); }
-    QString id() const { return m_view->id(); }
-    QString CurrentKey() const { return m_view->CurrentKey(); }
-    void SetCurrentKey(const QString &v) { m_view->SetCurrentKey(v); }
+    QString InsertSPName() const { return inner()->InsertSPName(); }
+    void SetInsertSPName(const QString &v) { inner()->SetInsertSPName(v); }
+    QString UpdateSPName() const { return inner()->UpdateSPName(); }
+    void SetUpdateSPName(const QString &v) { inner()->SetUpdateSPName(v); }
+    QString DeleteSPName() const { return inner()->DeleteSPName(); }
+    void SetDeleteSPName(const QString &v) { inner()->SetDeleteSPName(v); }
+    QWidget *picDetails() const { return inner()->picDetails(); }
+    void SetPicDetails(QWidget *w) { inner()->SetPicDetails(w); }
+    void IgnoreDefaultAction() { inner()->IgnoreDefaultAction(); }
+    QColor DetailsNormalColor() const { return inner()->DetailsNormalColor(); }
+    void SetDetailsNormalColor(const QColor &c) { inner()->SetDetailsNormalColor(c); }
+    QColor DetailsDeleteColor() const { return inner()->DetailsDeleteColor(); }
+    void SetDetailsDeleteColor(const QColor &c) { inner()->SetDetailsDeleteColor(c); }
+    QColor DetailsEditColor() const { return inner()->DetailsEditColor(); }
+    void SetDetailsEditColor(const QColor &c) { inner()->SetDetailsEditColor(c); }
+    QColor DetailsNewColor() const { return inner()->DetailsNewColor(); }
+    void SetDetailsNewColor(const QColor &c) { inner()->SetDetailsNewColor(c); }
+    int FetchInterval() const { return inner()->FetchInterval(); }
+    void SetFetchInterval(int v) { inner()->SetFetchInterval(v); }
+    bool Refreshed() const { return inner()->Refreshed(); }
+    QString SqlWhere() const { return inner()->SqlWhere(); }
+    void SetSqlWhere(const QString &v) { inner()->SetSqlWhere(v); }
+    void SetWhere(const QString &condition, const QVariantList &params) { inner()->SetWhere(condition, params); }
+    QVariantList WhereParams() const { return inner()->WhereParams(); }
+    void SetFilter(const QString &condition, const QVariantList &params) { inner()->SetFilter(condition, params); }
+    void ClearFilter() { inner()->ClearFilter(); }
+    QString SQLOrderBy() const { return inner()->SQLOrderBy(); }
+    void SetSQLOrderBy(const QString &v) { inner()->SetSQLOrderBy(v); }
+    QString SQLRows() const { return inner()->SQLRows(); }
+    void SetSQLRows(const QString &v) { inner()->SetSQLRows(v); }
+    QString Sql() const { return inner()->Sql(); }
+    QVariantList SqlParams() const { return inner()->SqlParams(); }
+    rowkit::Grid *Grid() const { return inner()->Grid(); }
+    rowkit::Grid *FlexGrid() const { return inner()->FlexGrid(); }
+    rowkit::FieldCollection &Fields() { return inner()->Fields(); }
+    QString TableName() const { return inner()->TableName(); }
+    void SetTableName(const QString &v) { inner()->SetTableName(v); }
+    bool EditInGrid() const { return inner()->EditInGrid(); }
+    void SetEditInGrid(bool v) { inner()->SetEditInGrid(v); }
+    bool EditStarted() const { return inner()->EditStarted(); }
+    bool CommandEnabled(int command) const { return inner()->CommandEnabled(command); }
+    void SetCommandEnabled(int command, bool v) { inner()->SetCommandEnabled(command, v); }
+    bool CommandVisible(int command) const { return inner()->CommandVisible(command); }
+    void SetCommandVisible(int command, bool v) { inner()->SetCommandVisible(command, v); }
+    int State() const { return inner()->State(); }
+    int AccessRight() const { return inner()->AccessRight(); }
+    void SetAccessRight(int v) { inner()->SetAccessRight(v); }
+    QColor DetailBackGround() const { return inner()->DetailBackGround(); }
+    void SetDetailBackGround(const QColor &c) { inner()->SetDetailBackGround(c); }
+    QString SettingID() const { return inner()->SettingID(); }
+    void SetSettingID(const QString &v) { inner()->SetSettingID(v); }
+    int DeleteYesNo() const { return inner()->DeleteYesNo(); }
+    bool CellTextInTooltip() const { return inner()->CellTextInTooltip(); }
+    void SetCellTextInTooltip(bool v) { inner()->SetCellTextInTooltip(v); }
+    bool IsVirtual() const { return inner()->IsVirtual(); }
+    void SetIsVirtual(bool v) { inner()->SetIsVirtual(v); }
+    bool LoadPK() const { return inner()->LoadPK(); }
+    void SetLoadPK(bool v) { inner()->SetLoadPK(v); }
+    QString id() const { return inner()->id(); }
+    QString CurrentKey() const { return inner()->CurrentKey(); }
+    void SetCurrentKey(const QString &v) { inner()->SetCurrentKey(v); }
     void Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHost, QWidget *navigationHost, int options)
     {
-        m_view->Init(gridHost, detailHost, commandHost, navigationHost, options);
+        inner()->Init(gridHost, detailHost, commandHost, navigationHost, options);
     }
-    void Refresh(bool flag1 = false, bool flag2 = false) { m_view->Refresh(flag1, flag2); }
-    bool Delete() { return m_view->Delete(); }
-    bool Edit() { return m_view->Edit(); }
-    bool AddNew() { return m_view->AddNew(); }
-    bool DeleteRecord() { return m_view->DeleteRecord(); }
-    bool Save() { return m_view->Save(); }
-    bool Abort() { return m_view->Abort(); }
-    bool CanLostFocus() const { return m_view->CanLostFocus(); }
-    void FetchCurRecord() { m_view->FetchCurRecord(); }
+    void Refresh(bool flag1 = false, bool flag2 = false) { inner()->Refresh(flag1, flag2); }
+    bool Delete() { return inner()->Delete(); }
+    bool Edit() { return inner()->Edit(); }
+    bool AddNew() { return inner()->AddNew(); }
+    bool DeleteRecord() { return inner()->DeleteRecord(); }
+    bool Save() { return inner()->Save(); }
+    bool Abort() { return inner()->Abort(); }
+    bool CanLostFocus() const { return inner()->CanLostFocus(); }
+    void FetchCurRecord() { inner()->FetchCurRecord(); }
     QString AddJoin(const QString &leftTable, int kind, const QString &rightTable, const QString &leftColumn,
                     const QString &rightColumn, const QString &extra = {})
     {
-        return m_view->AddJoin(leftTable, kind, rightTable, leftColumn, rightColumn, extra);
+        return inner()->AddJoin(leftTable, kind, rightTable, leftColumn, rightColumn, extra);
     }
-    QObject *FilterCtrl() { return m_view->FilterCtrl(); }
-    int FilterRows(const QString &text, const QVariant &column = {}) { return m_view->FilterRows(text, column); }
+    QObject *FilterCtrl() { return inner()->FilterCtrl(); }
+    int FilterRows(const QString &text, const QVariant &column = {}) { return inner()->FilterRows(text, column); }
     // The flag is accepted and not passed on.
-    void PrintGrid(bool withParent = false) { Q_UNUSED(withParent); m_view->PrintGrid(); }
-    QColor FilterBackColor() const { return m_view->FilterBackColor(); }
-    void SetFilterBackColor(const QColor &c) { m_view->SetFilterBackColor(c); }
-    bool Enabled() const { return m_view->Enabled(); }
-    void SetEnabled(bool v) { m_view->SetEnabled(v); }
-    QString FieldText(const QVariant &field, int row) const { return m_view->FieldText(field, row); }
-    void SetFieldText(const QVariant &field, int row, const QString &text) { m_view->SetFieldText(field, row, text); }
-    QVariant FieldValue(const QVariant &field, int row) const { return m_view->FieldValue(field, row); }
-    void SetFieldValue(const QVariant &field, int row, const QVariant &value) { m_view->SetFieldValue(field, row, value); }
-    int DataRows() const { return m_view->DataRows(); }
-    QString SQLSelect() const { return m_view->SQLSelect(); }
-    void SetSQLSelect(const QString &v) { m_view->SetSQLSelect(v); }
-    void SetSelect(const QString &select, const QVariantList &params) { m_view->SetSelect(select, params); }
-    bool BatchModifyStarted() const { return m_view->BatchModifyStarted(); }
-    QString ViewName() const { return m_view->ViewName(); }
-    void SetViewName(const QString &v) { m_view->SetViewName(v); }
-    QObject *ReportCtrl() const { return m_view->ReportCtrl(); }
-    void SetDataSource(const db::RecordSet &rows) { m_view->SetDataSource(rows); }
-    void BatchAbort() { m_view->BatchAbort(); }
-    bool BatchSave() { return m_view->BatchSave(); }
-    bool OnBatchRecord(int row) const { return m_view->OnBatchRecord(row); }
-    bool InBatchSave() const { return m_view->InBatchSave(); }
-    QString DeleteQuestion() const { return m_view->DeleteQuestion(); }
-    void SetDeleteQuestion(const QString &v) { m_view->SetDeleteQuestion(v); }
-    QColor BatchDeleteColor() const { return m_view->BatchDeleteColor(); }
-    void SetBatchDeleteColor(const QColor &c) { m_view->SetBatchDeleteColor(c); }
-    QColor BatchUpdateColor() const { return m_view->BatchUpdateColor(); }
-    void SetBatchUpdateColor(const QColor &c) { m_view->SetBatchUpdateColor(c); }
-    QColor BatchInsertColor() const { return m_view->BatchInsertColor(); }
-    void SetBatchInsertColor(const QColor &c) { m_view->SetBatchInsertColor(c); }
-    int BatchModify() const { return m_view->BatchModify(); }
-    void SetBatchModify(int v) { m_view->SetBatchModify(v); }
-    int GetKeyRow(const QVariant &key) const { return m_view->GetKeyRow(key); }
-    void ShowFilter() { m_view->ShowFilter(); }
-    bool PrintWithParent() const { return m_view->PrintWithParent(); }
-    void SetPrintWithParent(bool v) { m_view->SetPrintWithParent(v); }
-    int RowState(int row) const { return m_view->RowState(row); }
-    QString BatchSaveQuestion() const { return m_view->BatchSaveQuestion(); }
-    void SetBatchSaveQuestion(const QString &v) { m_view->SetBatchSaveQuestion(v); }
-    QString BatchAbortQuestion() const { return m_view->BatchAbortQuestion(); }
-    void SetBatchAbortQuestion(const QString &v) { m_view->SetBatchAbortQuestion(v); }
+    void PrintGrid(bool withParent = false) { Q_UNUSED(withParent); inner()->PrintGrid(); }
+    QColor FilterBackColor() const { return inner()->FilterBackColor(); }
+    void SetFilterBackColor(const QColor &c) { inner()->SetFilterBackColor(c); }
+    bool Enabled() const { return inner()->Enabled(); }
+    void SetEnabled(bool v) { inner()->SetEnabled(v); }
+    QString FieldText(const QVariant &field, int row) const { return inner()->FieldText(field, row); }
+    void SetFieldText(const QVariant &field, int row, const QString &text) { inner()->SetFieldText(field, row, text); }
+    QVariant FieldValue(const QVariant &field, int row) const { return inner()->FieldValue(field, row); }
+    void SetFieldValue(const QVariant &field, int row, const QVariant &value) { inner()->SetFieldValue(field, row, value); }
+    int DataRows() const { return inner()->DataRows(); }
+    QString SQLSelect() const { return inner()->SQLSelect(); }
+    void SetSQLSelect(const QString &v) { inner()->SetSQLSelect(v); }
+    void SetSelect(const QString &select, const QVariantList &params) { inner()->SetSelect(select, params); }
+    bool BatchModifyStarted() const { return inner()->BatchModifyStarted(); }
+    QString ViewName() const { return inner()->ViewName(); }
+    void SetViewName(const QString &v) { inner()->SetViewName(v); }
+    QObject *ReportCtrl() const { return inner()->ReportCtrl(); }
+    void SetDataSource(const db::RecordSet &rows) { inner()->SetDataSource(rows); }
+    void BatchAbort() { inner()->BatchAbort(); }
+    bool BatchSave() { return inner()->BatchSave(); }
+    bool OnBatchRecord(int row) const { return inner()->OnBatchRecord(row); }
+    bool InBatchSave() const { return inner()->InBatchSave(); }
+    QString DeleteQuestion() const { return inner()->DeleteQuestion(); }
+    void SetDeleteQuestion(const QString &v) { inner()->SetDeleteQuestion(v); }
+    QColor BatchDeleteColor() const { return inner()->BatchDeleteColor(); }
+    void SetBatchDeleteColor(const QColor &c) { inner()->SetBatchDeleteColor(c); }
+    QColor BatchUpdateColor() const { return inner()->BatchUpdateColor(); }
+    void SetBatchUpdateColor(const QColor &c) { inner()->SetBatchUpdateColor(c); }
+    QColor BatchInsertColor() const { return inner()->BatchInsertColor(); }
+    void SetBatchInsertColor(const QColor &c) { inner()->SetBatchInsertColor(c); }
+    int BatchModify() const { return inner()->BatchModify(); }
+    void SetBatchModify(int v) { inner()->SetBatchModify(v); }
+    int GetKeyRow(const QVariant &key) const { return inner()->GetKeyRow(key); }
+    void ShowFilter() { inner()->ShowFilter(); }
+    bool PrintWithParent() const { return inner()->PrintWithParent(); }
+    void SetPrintWithParent(bool v) { inner()->SetPrintWithParent(v); }
+    int RowState(int row) const { return inner()->RowState(row); }
+    QString BatchSaveQuestion() const { return inner()->BatchSaveQuestion(); }
+    void SetBatchSaveQuestion(const QString &v) { inner()->SetBatchSaveQuestion(v); }
+    QString BatchAbortQuestion() const { return inner()->BatchAbortQuestion(); }
+    void SetBatchAbortQuestion(const QString &v) { inner()->SetBatchAbortQuestion(v); }
 
     // Conveniences over the inner view.
-    rowkit::Record CurrentRecord() const { return m_view->CurrentRecord(); }
-    int CurrentRow() const { return m_view->CurrentRow(); }
-    QString KeyColumn() const { return m_view->KeyColumn(); }
-    bool RunCommand(int command) { return m_view->RunCommand(command); }
+    rowkit::Record CurrentRecord() const { return inner()->CurrentRecord(); }
+    int CurrentRow() const { return inner()->CurrentRow(); }
+    QString KeyColumn() const { return inner()->KeyColumn(); }
+    bool RunCommand(int command) { return inner()->RunCommand(command); }
 
 signals:
     void BindDBComponent(QWidget *component);
@@ -172,5 +173,8 @@ signals:
     void AfterSPExecute(int kind, const rowkit::WriteCommand &command);
 
 private:
+    // The inner object; after it ended, a finished stand-in (EndedInner.h).
+    rowkit::CDataView *inner() const;
     QPointer<rowkit::CDataView> m_view;
+    mutable std::unique_ptr<rowkit::CDataView> m_ended;
 };

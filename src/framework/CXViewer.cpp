@@ -1,4 +1,5 @@
 #include "framework/CXViewer.h"
+#include "framework/EndedInner.h"
 
 CXViewer::CXViewer(QObject *parent) : QObject(parent) {}
 
@@ -36,5 +37,10 @@ void CXViewer::Done()
 
 void CXViewer::SetParent(CXViewer *master)
 {
-    m_viewer->SetParent(master ? master->Viewer() : nullptr);
+    inner()->SetParent(master ? master->Viewer() : nullptr);
+}
+
+rowkit::CViewer *CXViewer::inner() const
+{
+    return framework::innerOrEnded<rowkit::CViewer>(m_viewer, m_ended);
 }

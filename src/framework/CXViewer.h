@@ -7,6 +7,7 @@
 #include "platform/rowkit/Viewer.h"
 
 #include <QPointer>
+#include <memory>
 
 class CXViewer : public QObject {
     Q_OBJECT
@@ -23,36 +24,36 @@ public:
     void SetParent(CXViewer *master);
     rowkit::CViewer *Parent() const { return m_viewer ? m_viewer->Parent() : nullptr; }
 
-    QString SQLSelect() const { return m_viewer->SQLSelect(); }
-    void SetSQLSelect(const QString &v) { m_viewer->SetSQLSelect(v); }
-    void SetSelect(const QString &select, const QVariantList &params) { m_viewer->SetSelect(select, params); }
-    QString SqlWhere() const { return m_viewer->SqlWhere(); }
-    void SetSqlWhere(const QString &v) { m_viewer->SetSqlWhere(v); }
-    void SetWhere(const QString &condition, const QVariantList &params) { m_viewer->SetWhere(condition, params); }
-    QString SQLOrderBy() const { return m_viewer->SQLOrderBy(); }
-    void SetSQLOrderBy(const QString &v) { m_viewer->SetSQLOrderBy(v); }
-    QString SQLRows() const { return m_viewer->SQLRows(); }
-    void SetSQLRows(const QString &v) { m_viewer->SetSQLRows(v); }
-    QString Sql() const { return m_viewer->Sql(); }
-    QVariantList SqlParams() const { return m_viewer->SqlParams(); }
-    rowkit::Grid *Grid() const { return m_viewer->Grid(); }
-    rowkit::Grid *FlexGrid() const { return m_viewer->FlexGrid(); }
-    QString ViewName() const { return m_viewer->ViewName(); }
-    void SetViewName(const QString &v) { m_viewer->SetViewName(v); }
-    int State() const { return m_viewer->State(); }
-    int AccessRight() const { return m_viewer->AccessRight(); }
-    void SetAccessRight(int v) { m_viewer->SetAccessRight(v); }
-    bool CellTextInTooltip() const { return m_viewer->CellTextInTooltip(); }
-    void SetCellTextInTooltip(bool v) { m_viewer->SetCellTextInTooltip(v); }
-    void Init(QWidget *gridHost, QWidget *navigationHost) { m_viewer->Init(gridHost, navigationHost); }
-    void Refresh() { m_viewer->Refresh(); }
-    void SetDataSource(const db::RecordSet &rows) { m_viewer->SetDataSource(rows); }
+    QString SQLSelect() const { return inner()->SQLSelect(); }
+    void SetSQLSelect(const QString &v) { inner()->SetSQLSelect(v); }
+    void SetSelect(const QString &select, const QVariantList &params) { inner()->SetSelect(select, params); }
+    QString SqlWhere() const { return inner()->SqlWhere(); }
+    void SetSqlWhere(const QString &v) { inner()->SetSqlWhere(v); }
+    void SetWhere(const QString &condition, const QVariantList &params) { inner()->SetWhere(condition, params); }
+    QString SQLOrderBy() const { return inner()->SQLOrderBy(); }
+    void SetSQLOrderBy(const QString &v) { inner()->SetSQLOrderBy(v); }
+    QString SQLRows() const { return inner()->SQLRows(); }
+    void SetSQLRows(const QString &v) { inner()->SetSQLRows(v); }
+    QString Sql() const { return inner()->Sql(); }
+    QVariantList SqlParams() const { return inner()->SqlParams(); }
+    rowkit::Grid *Grid() const { return inner()->Grid(); }
+    rowkit::Grid *FlexGrid() const { return inner()->FlexGrid(); }
+    QString ViewName() const { return inner()->ViewName(); }
+    void SetViewName(const QString &v) { inner()->SetViewName(v); }
+    int State() const { return inner()->State(); }
+    int AccessRight() const { return inner()->AccessRight(); }
+    void SetAccessRight(int v) { inner()->SetAccessRight(v); }
+    bool CellTextInTooltip() const { return inner()->CellTextInTooltip(); }
+    void SetCellTextInTooltip(bool v) { inner()->SetCellTextInTooltip(v); }
+    void Init(QWidget *gridHost, QWidget *navigationHost) { inner()->Init(gridHost, navigationHost); }
+    void Refresh() { inner()->Refresh(); }
+    void SetDataSource(const db::RecordSet &rows) { inner()->SetDataSource(rows); }
 
     // Conveniences over the inner viewer.
-    int DataRows() const { return m_viewer->DataRows(); }
-    rowkit::Record CurrentRecord() const { return m_viewer->CurrentRecord(); }
-    QVariant FieldValue(const QVariant &column, int row) const { return m_viewer->FieldValue(column, row); }
-    QString FieldText(const QVariant &column, int row) const { return m_viewer->FieldText(column, row); }
+    int DataRows() const { return inner()->DataRows(); }
+    rowkit::Record CurrentRecord() const { return inner()->CurrentRecord(); }
+    QVariant FieldValue(const QVariant &column, int row) const { return inner()->FieldValue(column, row); }
+    QString FieldText(const QVariant &column, int row) const { return inner()->FieldText(column, row); }
 
 signals:
     void CommandClick(int command, bool &cancel);
@@ -60,5 +61,8 @@ signals:
     void GetGridProperties();
 
 private:
+    // The inner object; after it ended, a finished stand-in (EndedInner.h).
+    rowkit::CViewer *inner() const;
     QPointer<rowkit::CViewer> m_viewer;
+    mutable std::unique_ptr<rowkit::CViewer> m_ended;
 };

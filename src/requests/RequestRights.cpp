@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/Rights.h"
 
 namespace requests {
 
@@ -32,60 +33,10 @@ RequestRights rolesOf(db::Database &db, int userId, Key kind, Key department, in
     return r;
 }
 
-namespace {
-
-bool flag(const db::RecordSet &rows, int r, QStringView column)
+bool mayCloseRows(db::Database &db, const db::Session &session, int type)
 {
-    return rows.integer(r, column) != 0;
-}
-
-// Both rights of row closing at one location.
-bool mayCloseAt(db::Database &db, int userId, const QString &item, Key location)
-{
-    const db::ProcedureResult access = db::Procedures::call(
-        db, QStringLiteral("_spv_SystemUserAccess"),
-        {{QStringLiteral("SystemNo"), kApplicationNo},
-         {QStringLiteral("UserID"), userId},
-         {QStringLiteral("SystemLocationSN"), QVariant::fromValue(location)}});
-    if (!access.ok)
-        throw db::DbError(access.error);
-    bool enabled = false, update = false;
-    for (int r = 0; r < access.rows.rowCount(); ++r) {
-        const QString name = access.rows.text(r, u"Name");
-        if (name.compare(item, Qt::CaseInsensitive) == 0)
-            enabled = enabled || flag(access.rows, r, u"Enabled");
-        else if (name.compare(QLatin1String("tDarkhastHa"), Qt::CaseInsensitive) == 0)
-            update = update || flag(access.rows, r, u"Upd");
-    }
-    return enabled && update;
-}
-
-} // namespace
-
-bool mayCloseRows(db::Database &db, int userId, int type, std::optional<int> company)
-{
-    if (isSuperUser(userId))
-        return true;
-    const auto t = [&](const char *name) {
-        return db::ProcedureArgs::table(db, QStringLiteral("Common"), QString::fromLatin1(name));
-    };
-    QString sql = QStringLiteral("SELECT DISTINCT gu.SystemLocationID FROM %1 gu"
-                                 " JOIN %2 l ON l.SystemLocationSN = gu.SystemLocationID"
-                                 " JOIN %3 s ON s.SystemSN = l.SystemID"
-                                 " JOIN %4 c ON c.CompanySN = l.CompanyID"
-                                 " WHERE s.SystemNO = ? AND gu.UserID = ?")
-                      .arg(t("uGroupUser"), t("uSystemLocation"), t("uSystem"), t("uCompany"));
-    QVariantList params{kApplicationNo, userId};
-    if (company) {
-        sql += QStringLiteral(" AND c.CompanyNO = ?");
-        params << *company;
-    }
-    const db::RecordSet places = db.query(sql, params);
-    const QString item = QStringLiteral("cmdCloseDarkhastHa_%1").arg(type);
-    for (int r = 0; r < places.rowCount(); ++r)
-        if (mayCloseAt(db, userId, item, places.key(r, u"SystemLocationID")))
-            return true;
-    return false;
+    return db::Rights::holds(db, session, QStringLiteral("cmdCloseDarkhastHa_%1").arg(type), db::Rights::Enabled)
+        && db::Rights::holds(db, session, QStringLiteral("tDarkhastHa"), db::Rights::Update);
 }
 
 } // namespace requests

@@ -4,6 +4,7 @@
 // close request rows (the users database's access items).
 
 #include "db/Key.h"
+#include "db/Session.h"
 #include "requests/RequestRules.h"
 
 #include <optional>
@@ -14,9 +15,7 @@ class Database;
 
 namespace requests {
 
-// The user who holds every right of the program.
-constexpr int kSuperUserID = 55;
-inline bool isSuperUser(int userId) { return userId == kSuperUserID; }
+inline bool isSuperUser(int userId) { return userId == db::kSuperUserId; }
 
 // The flags of the user's enabled rights rows of one kind, department and
 // type: a flag counts when any of those rows holds it. `company` limits the
@@ -28,13 +27,10 @@ struct RequestRights {
 RequestRights rolesOf(db::Database &db, int userId, Key kind, Key department, int type,
                       std::optional<int> company);
 
-// The program's number in the users database.
-constexpr int kApplicationNo = 29;
-
-// Whether the user may close rows of requests of `type`: the super user
-// always; anyone else needs the access item "cmdCloseDarkhastHa_<type>"
-// enabled and the update right on "tDarkhastHa", both at one place where he
-// works (a place of `company`, the company number, when given).
-bool mayCloseRows(db::Database &db, int userId, int type, std::optional<int> company);
+// Whether the logged-in user may close rows of requests of `type`: the super
+// user always; anyone else needs, at the location he logged in at, the
+// access item "cmdCloseDarkhastHa_<type>" enabled and the update right on
+// "tDarkhastHa".
+bool mayCloseRows(db::Database &db, const db::Session &session, int type);
 
 } // namespace requests

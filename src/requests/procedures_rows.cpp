@@ -29,21 +29,6 @@ const InsertColumn kRowColumns[] = {
     {"UDate", Text},
 };
 
-// Whether an optional input was passed: missing, NULL and blank text are not.
-bool given(ProcedureContext &c, QStringView name)
-{
-    const QVariant v = c.param(name);
-    return v.isValid() && !v.isNull()
-        && !(v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty());
-}
-
-std::optional<int> optionalInteger(ProcedureContext &c, QStringView name, const QString &label)
-{
-    if (!given(c, name))
-        return std::nullopt;
-    return int(ProcedureArgs::requireInteger(c, name, label));
-}
-
 // A new row of a request. DarkhastHaSN brings the key's fraction; the new
 // key comes back in DarkhastHaSN. Radif is always the request's next line
 // number, whatever was passed.
@@ -66,9 +51,8 @@ const bool r1 = Procedures::add({
         c.setOutput(QStringLiteral("DarkhastHaSN"), QVariant::fromValue(key));
     }});
 
-// Closes one row of an approved request for ordering. With UserID the user
-// must hold the row-closing right of the request's type at one of his places
-// (of the company CompanyID, the company number, when given). Nothing
+// Closes one row of an approved request for ordering. The logged-in user must
+// hold the row-closing right of the request's type at his location. Nothing
 // reopens a row.
 const bool r2 = Procedures::add({
     QStringLiteral("_sp_Close_DarkhastHa"),
@@ -88,12 +72,9 @@ const bool r2 = Procedures::add({
             c.fail(QStringLiteral("اين رديف درخواست پيدا نشد"));
         if (rs.integer(0, u"Vaziat") != Approved)
             c.fail(QStringLiteral("اين درخواست هنوز تصويب نشده است"));
-        if (given(c, u"UserID")) {
-            const int userId = int(ProcedureArgs::requireInteger(c, u"UserID", QStringLiteral("شماره كاربر")));
-            const std::optional<int> company = optionalInteger(c, u"CompanyID", QStringLiteral("شركت"));
-            if (!mayCloseRows(db, userId, int(rs.integer(0, u"DarkhastType")), company))
-                c.fail(QStringLiteral("شما مجاز به بستن رديف درخواست نيستيد"));
-        }
+        c.actingUser();
+        if (!mayCloseRows(db, c.session(), int(rs.integer(0, u"DarkhastType"))))
+            c.fail(QStringLiteral("شما مجاز به بستن رديف درخواست نيستيد"));
         db.exec(QStringLiteral("UPDATE tDarkhastHa SET TavaghofeSefaresh = 1 WHERE DarkhastHaSN = ?"),
                 {QVariant::fromValue(row)});
     }});

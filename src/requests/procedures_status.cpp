@@ -15,14 +15,6 @@ using namespace requests;
 
 constexpr int kReasonWidth = 500;   // tDarkhast.DalilEbtal
 
-std::optional<int> optionalInteger(ProcedureContext &c, QStringView name, const QString &label)
-{
-    const QVariant v = c.param(name);
-    if (!v.isValid() || v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()))
-        return std::nullopt;
-    return int(ProcedureArgs::requireInteger(c, name, label));
-}
-
 const bool r1 = Procedures::add({
     QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
     {QStringLiteral("DarkhastSN"), QStringLiteral("UserID"), QStringLiteral("Date"), QStringLiteral("Vaziat"),
@@ -30,11 +22,12 @@ const bool r1 = Procedures::add({
     {},
     [](ProcedureContext &c) {
         const Key sn = ProcedureArgs::requireKey(c, u"DarkhastSN", QStringLiteral("درخواست"));
-        const int user = int(ProcedureArgs::requireInteger(c, u"UserID", QStringLiteral("شماره كاربر")));
+        // The move is made by the logged-in user, in the company of his location.
+        const int user = c.actingUser();
         const QString date = ProcedureArgs::requireText(c, u"Date", QStringLiteral("تاريخ"));
         const int target = int(ProcedureArgs::requireInteger(c, u"Vaziat", QStringLiteral("وضعيت جديد")));
         const int shown = int(ProcedureArgs::requireInteger(c, u"OldVaziat", QStringLiteral("وضعيت فعلي")));
-        const std::optional<int> company = optionalInteger(c, u"CompanyID", QStringLiteral("شركت"));
+        const std::optional<int> company = c.session().companyId;
 
         Database &db = c.db();
         const QVariant key = QVariant::fromValue(sn);

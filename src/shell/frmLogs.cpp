@@ -218,6 +218,10 @@ void frmLogs::chkRefresh_Click()
 void frmLogs::tmrRefresh_Timer()
 {
     tmrRefresh.setInterval(RefreshInterval());
+    // The rows stay as the user sees them while he answers a question (a
+    // delete acts on the row he chose) or edits one.
+    if (rowkit::Prompts::isOpen() || dvLogs->State() != 0)
+        return;
     dvLogs->SetSQLRows(RowsLimit());
     dvLogs->Refresh(false, false);
     if (chkCurrentActivity->isChecked())

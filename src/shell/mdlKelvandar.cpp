@@ -90,6 +90,8 @@ void OpenMainConnection()
         mdlUserspj::MakeConnection(gMainConnection, QStringLiteral("Main"), ok);
     if (!ok)
         return;
+    // Procedures and write guards act as the user who logged in, at his location.
+    gMainConnection->SetSession(db::Session{gUserID, gCompanyID, gSystemLocationSN});
     for (const auto &setup : setups())
         setup(*gMainConnection);
     DefineNeighbourTables(*gMainConnection);
@@ -115,6 +117,7 @@ rowkit::Connection *OpenConnectionString(const QString &connectionString)
     auto *c = gTemplate->NewConnection(gMainConnection->SQLServerName(), gMainConnection->SQLDatabaseName(),
                                        gMainConnection->SQLUserId(), gMainConnection->SQLPassword());
     c->ConnectionTimeout = gMainConnection->ConnectionTimeout;
+    c->SetSession(gMainConnection->Session());
     c->CommandTimeout = gMainConnection->CommandTimeout;
     if (!c->OpenConnection()) {
         delete c;

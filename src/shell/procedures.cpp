@@ -4,6 +4,7 @@
 #include "db/Keys.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/Rights.h"
 
 namespace {
 
@@ -43,6 +44,13 @@ QVariant valueOf(ProcedureContext &c, const Column &col)
     return v.toString().left(col.width);
 }
 
+// The log is changed and emptied only by users who hold that right on "Logs".
+void requireRight(ProcedureContext &c, int bit, const QString &refusal)
+{
+    if (!Rights::holds(c.db(), c.session(), QStringLiteral("Logs"), bit))
+        c.fail(refusal);
+}
+
 void checkKindAndStatus(ProcedureContext &c)
 {
     ProcedureArgs::requireText(c, u"TableName", QStringLiteral("نوع رويداد"));
@@ -60,10 +68,13 @@ const bool r1 = Procedures::add({
     [](ProcedureContext &c) {
         const Key fraction = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("شناسه محل"));
         checkKindAndStatus(c);
+        // The record names the user who is logged in, whatever the caller says.
+        const int user = c.actingUser();
         QVariantMap values;
         values.insert(QStringLiteral("DateTime"), c.db().serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         for (const Column &col : kColumns)
             values.insert(QString::fromLatin1(col.name), valueOf(c, col));
+        values.insert(QStringLiteral("UserID"), user);
         const Key key = Keys::insert(c.db(), QStringLiteral("Logs"), QStringLiteral("LogSN"), fraction.fraction(), values);
         c.setOutput(QStringLiteral("LogSN"), QVariant::fromValue(key));
     }});
@@ -75,6 +86,7 @@ const bool r2 = Procedures::add({
     {},
     [](ProcedureContext &c) {
         const Key key = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("كليد رديف"));
+        requireRight(c, Rights::Update, QStringLiteral("شما اجازه تغيير رويدادها را نداريد"));
         if (c.has(u"TableName") || c.has(u"Status"))
             checkKindAndStatus(c);
         QStringList sets;
@@ -98,8 +110,31 @@ const bool r3 = Procedures::add({
     {},
     [](ProcedureContext &c) {
         const Key key = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("كليد رديف"));
-        if (c.db().exec(QStringLiteral("DELETE FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}) == 0)
+        requireRight(c, Rights::Delete, QStringLiteral("شما اجازه حذف رويدادها را نداريد"));
+        Database &db = c.db();
+        const RecordSet gone = db.query(QStringLiteral("SELECT TableName, DateTime, UserID, Identifier FROM Logs"
+                                                       " WHERE LogSN = ?"),
+                                        {QVariant::fromValue(key)});
+        if (gone.isEmpty() || db.exec(QStringLiteral("DELETE FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}) == 0)
             c.fail(QStringLiteral("رديف رويداد پيدا نشد"));
+        // A removed record leaves a trace of who removed which one, as
+        // emptying the whole log does.
+        const QVariant name = db.scalar(QStringLiteral("SELECT UserName FROM %1 WHERE UserID = ?")
+                                            .arg(ProcedureArgs::table(db, QStringLiteral("Common"), QStringLiteral("tUsers"))),
+                                        {c.actingUser()});
+        c.call(QStringLiteral("_Logs_Insert"),
+               {{QStringLiteral("LogSN"), QVariant::fromValue(Key::fromVariantOrZero(gone.value(0, u"Identifier")))},
+                {QStringLiteral("UserName"), name.toString()},
+                {QStringLiteral("TableName"), QStringLiteral("Logs")},
+                {QStringLiteral("PrimaryKey"), key.toString()},
+                {QStringLiteral("Status"), 3},
+                {QStringLiteral("Field1Name"), QStringLiteral("Delete")},
+                {QStringLiteral("Field1Value"), gone.text(0, u"TableName")},
+                {QStringLiteral("Field2Name"), gone.text(0, u"DateTime")},
+                {QStringLiteral("Field2Value"), gone.text(0, u"UserID")},
+                {QStringLiteral("CompanyAppID"), 0},
+                {QStringLiteral("CompanyID"), db.session().companyId},
+                {QStringLiteral("Identifier"), gone.value(0, u"Identifier")}});
     }});
 
 } // namespace

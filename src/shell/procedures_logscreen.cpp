@@ -4,32 +4,11 @@
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/Rights.h"
 
 namespace {
 
 using namespace db;
-
-constexpr int kApplication = 29;
-constexpr int kSuperUser = 55;
-
-// Whether the user holds the delete right on the log at the location, as
-// the users database grants it.
-bool mayEmptyLog(ProcedureContext &c, qint64 user, const Key &location)
-{
-    if (user == kSuperUser)
-        return true;
-    const ProcedureResult rights = c.call(QStringLiteral("_spv_SystemUserAccess"),
-                                          {{QStringLiteral("SystemNo"), kApplication},
-                                           {QStringLiteral("UserID"), user},
-                                           {QStringLiteral("SystemLocationSN"), QVariant::fromValue(location)}});
-    for (int row = 0; row < rights.rows.rowCount(); ++row) {
-        if (rights.rows.text(row, u"Name").compare(QLatin1String("Logs"), Qt::CaseInsensitive) != 0)
-            continue;
-        const QString del = rights.rows.text(row, u"Del");
-        return !del.isEmpty() && del != QLatin1String("0");
-    }
-    return false;
-}
 
 // Empties the log and leaves one row saying who emptied it (user, name,
 // workstation user) and when (the row's time); field 2 gives how many rows
@@ -41,9 +20,8 @@ const bool r1 = Procedures::add({
     {},
     [](ProcedureContext &c) {
         const Key identifier = ProcedureArgs::requireKey(c, u"Identifier", QStringLiteral("شناسه محل"));
-        const qint64 user = ProcedureArgs::requireInteger(c, u"UserID", QStringLiteral("كاربر"));
-        const Key location = c.key(u"SystemLocationSN");
-        if (!mayEmptyLog(c, user, location))
+        const int user = c.actingUser();
+        if (!Rights::holds(c.db(), c.session(), QStringLiteral("Logs"), Rights::Delete))
             c.fail(QStringLiteral("شما اجازه حذف رويدادها را نداريد"));
         const int removed = c.db().exec(QStringLiteral("DELETE FROM Logs"), {});
         c.call(QStringLiteral("_Logs_Insert"),
@@ -59,7 +37,7 @@ const bool r1 = Procedures::add({
                 {QStringLiteral("Field2Name"), QStringLiteral("Rows")},
                 {QStringLiteral("Field2Value"), QString::number(removed)},
                 {QStringLiteral("CompanyAppID"), 0},
-                {QStringLiteral("CompanyID"), c.integer(u"CompanyID")},
+                {QStringLiteral("CompanyID"), c.session().companyId},
                 {QStringLiteral("Identifier"), QVariant::fromValue(identifier)}});
     }});
 

@@ -68,6 +68,8 @@ private slots:
     void initTestCase()
     {
         m_db = std::make_unique<testsupport::TestDb>();
+        // The log's procedures act as the logged-in user: the super user here.
+        m_db->main().setSession(Session{55, 23, Key()});
         m_common = m_db->open(QStringLiteral("Common"));
         m_security = m_db->open(QStringLiteral("SornikaSecurity"));
         m_hash1234 = PasswordHash::make(QStringLiteral("1234"));
@@ -448,6 +450,7 @@ private slots:
     void logInsertCompletesKeyAndTime()
     {
         Database &d = m_db->main();
+        d.setSession(Session{104, 23, Key()});
         const QString before = d.serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const QVariantList args{k("5.842"), 104, QStringLiteral("زهرا محمدي"), QStringLiteral("zahra"), QVariant(),
                                 QStringLiteral("Form"), QStringLiteral("0"), 4, QStringLiteral("frmKelvandar"),
@@ -475,6 +478,7 @@ private slots:
         QCOMPARE(rs.key(0, u"Identifier"), Key::parse(u"0.842").value());
         QVERIFY(rs.value(0, u"ComputerName").isNull());
 
+        d.setSession(Session{55, 23, Key()});
         QVERIFY(call(d, "_Logs_Update", {QVariant::fromValue(key), QVariant(), QVariant(), QVariant(), QVariant(),
                                          QStringLiteral("Form"), QStringLiteral("0"), 2}).ok);
         QCOMPARE(d.scalar(QStringLiteral("SELECT Status FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toInt(), 2);

@@ -700,6 +700,8 @@ private slots:
 
     void procedureSavePathReturnsTheNewKey()
     {
+        // The log's procedures act as the logged-in user.
+        m_connection->SetSession(db::Session{55, 23, Key()});
         db::Database &db = m_connection->db();
         CDataView v(m_connection.get());
         v.Init(m_grid, nullptr, nullptr, nullptr, 127);

@@ -5,6 +5,7 @@
 // step.
 
 #include "support/ScriptedPrompts.h"
+#include "support/Session.h"
 #include "support/RequestStageFixture.h"
 #include "support/TestDb.h"
 
@@ -404,8 +405,7 @@ void TestDarkhastStage::superUserCorrectsTheStatusOnTheApprovedList()
     // procedure runs, no signer is recorded.
     f.add({QStringLiteral("8009.101"), Confirmed, 1});
     f.loginAs(104);
-    gUserID = 55;
-    gIsSuperUser = true;
+    testsupport::actAs(55);
     auto *form = f.open<frmDarkhastKharidEjra>(QStringLiteral("8009.101"));
     QVERIFY(form);
     QVERIFY(form->fraVaziat->isEnabled());

@@ -227,32 +227,38 @@ private slots:
         QTest::addColumn<int>("shown");
         QTest::addColumn<int>("target");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<QVariant>("company");
+        QTest::addColumn<int>("company");       // the login's company
+        QTest::addColumn<QVariant>("passedUser"); // the user number the caller passes; invalid: his own
         QTest::addColumn<QString>("error");
         const QString stale = QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است");
         const QString notAMove = QStringLiteral("اين تغيير وضعيت مجاز نيست");
         const QString noRole = QStringLiteral("شما مجاز به اين تغيير وضعيت نيستيد");
         const QString noRows = QStringLiteral("اين درخواست رديف ندارد");
-        const QVariant any;
-        QTest::newRow("send") << kUser << "A" << "X" << 5 << 5 << 1 << 2 << any << QString();
-        QTest::newRow("take back without rows") << kUser << "A" << "X" << 1 << 1 << 5 << 0 << any << QString();
-        QTest::newRow("confirm") << kUser << "A" << "X" << 1 << 1 << 2 << 1 << QVariant(kCompany) << QString();
-        QTest::newRow("approve unconfirmed") << kUser << "A" << "X" << 1 << 1 << 4 << 1 << any << QString();
-        QTest::newRow("approve confirmed") << kUser << "A" << "X" << 2 << 2 << 4 << 1 << any << QString();
-        QTest::newRow("cancel unconfirmed") << kUser << "A" << "X" << 1 << 1 << 6 << 1 << any << QString();
-        QTest::newRow("approve in the other company") << kUser << "B" << "X" << 2 << 2 << 4 << 1 << QVariant(kOtherCompany) << QString();
-        QTest::newRow("any company when none given") << kUser << "B" << "X" << 2 << 2 << 4 << 1 << any << QString();
-        QTest::newRow("stale status") << kUser << "A" << "X" << 2 << 1 << 4 << 1 << any << stale;
-        QTest::newRow("stale: shown drafting, now sent") << kUser << "A" << "X" << 1 << 5 << 1 << 1 << any << stale;
-        QTest::newRow("send without rows") << kUser << "A" << "X" << 5 << 5 << 1 << 0 << any << noRows;
-        QTest::newRow("approve without rows") << kUser << "A" << "X" << 2 << 2 << 4 << 0 << any << noRows;
-        QTest::newRow("nothing leaves approved") << kUser << "A" << "X" << 4 << 4 << 6 << 1 << any << notAMove;
-        QTest::newRow("nothing leaves cancelled") << kUser << "A" << "X" << 6 << 6 << 1 << 1 << any << notAMove;
-        QTest::newRow("drafting cannot be approved") << kUser << "A" << "X" << 5 << 5 << 4 << 1 << any << notAMove;
-        QTest::newRow("user without roles") << kOtherUser << "A" << "X" << 1 << 1 << 2 << 1 << any << noRole;
-        QTest::newRow("crossed pair") << kUser << "A" << "Y" << 1 << 1 << 4 << 1 << any << noRole;
-        QTest::newRow("approver cannot send") << kUser << "B" << "Y" << 5 << 5 << 1 << 1 << any << noRole;
-        QTest::newRow("role only in another company") << kUser << "B" << "X" << 2 << 2 << 4 << 1 << QVariant(kCompany) << noRole;
+        const QString notHim = QStringLiteral("اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود");
+        const QVariant own;
+        QTest::newRow("send") << kUser << "A" << "X" << 5 << 5 << 1 << 2 << kCompany << own << QString();
+        QTest::newRow("take back without rows") << kUser << "A" << "X" << 1 << 1 << 5 << 0 << kCompany << own << QString();
+        QTest::newRow("confirm") << kUser << "A" << "X" << 1 << 1 << 2 << 1 << kCompany << QVariant(kUser) << QString();
+        QTest::newRow("approve unconfirmed") << kUser << "A" << "X" << 1 << 1 << 4 << 1 << kCompany << own << QString();
+        QTest::newRow("approve confirmed") << kUser << "A" << "X" << 2 << 2 << 4 << 1 << kCompany << own << QString();
+        QTest::newRow("cancel unconfirmed") << kUser << "A" << "X" << 1 << 1 << 6 << 1 << kCompany << own << QString();
+        QTest::newRow("approve in the other company") << kUser << "B" << "X" << 2 << 2 << 4 << 1 << kOtherCompany << own << QString();
+        QTest::newRow("stale status") << kUser << "A" << "X" << 2 << 1 << 4 << 1 << kCompany << own << stale;
+        QTest::newRow("stale: shown drafting, now sent") << kUser << "A" << "X" << 1 << 5 << 1 << 1 << kCompany << own << stale;
+        QTest::newRow("send without rows") << kUser << "A" << "X" << 5 << 5 << 1 << 0 << kCompany << own << noRows;
+        QTest::newRow("approve without rows") << kUser << "A" << "X" << 2 << 2 << 4 << 0 << kCompany << own << noRows;
+        QTest::newRow("nothing leaves approved") << kUser << "A" << "X" << 4 << 4 << 6 << 1 << kCompany << own << notAMove;
+        QTest::newRow("nothing leaves cancelled") << kUser << "A" << "X" << 6 << 6 << 1 << 1 << kCompany << own << notAMove;
+        QTest::newRow("drafting cannot be approved") << kUser << "A" << "X" << 5 << 5 << 4 << 1 << kCompany << own << notAMove;
+        QTest::newRow("user without roles") << kOtherUser << "A" << "X" << 1 << 1 << 2 << 1 << kCompany << own << noRole;
+        QTest::newRow("crossed pair") << kUser << "A" << "Y" << 1 << 1 << 4 << 1 << kCompany << own << noRole;
+        QTest::newRow("approver cannot send") << kUser << "B" << "Y" << 5 << 5 << 1 << 1 << kCompany << own << noRole;
+        QTest::newRow("role only in another company") << kUser << "B" << "X" << 2 << 2 << 4 << 1 << kCompany << own << noRole;
+        // The caller cannot act in another user's name, nor in another company.
+        QTest::newRow("another user's number") << kOtherUser << "A" << "X" << 1 << 1 << 2 << 1 << kCompany
+                                               << QVariant(kUser) << notHim;
+        QTest::newRow("nobody logged in") << 0 << "A" << "X" << 1 << 1 << 2 << 1 << kCompany << QVariant(kUser)
+                                          << QStringLiteral("كاربري وارد سيستم نشده است");
     }
     void statusMoves()
     {
@@ -263,16 +269,19 @@ private slots:
         QFETCH(int, shown);
         QFETCH(int, target);
         QFETCH(int, rows);
-        QFETCH(QVariant, company);
+        QFETCH(int, company);
+        QFETCH(QVariant, passedUser);
         QFETCH(QString, error);
         Database &d = db();
         const Key key = addRequest(d, kindOf(kind), depOf(dep), stored, rows);
         const RecordSet before = header(d, key);
         const QString date = QStringLiteral("13910110");
         const QString reason = QStringLiteral("تكراري");
+        d.setSession(Session{user, company, Key()});
+        // The company the caller passes is not the one that counts.
         const ProcedureResult r = Procedures::callPositional(
             d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
-            {QVariant::fromValue(key), user, date, target, shown, reason, company});
+            {QVariant::fromValue(key), passedUser, date, target, shown, reason, kOtherCompany + kCompany});
         const RecordSet after = header(d, key);
         if (!error.isEmpty()) {
             QVERIFY(!r.ok);
@@ -300,6 +309,7 @@ private slots:
     {
         Database &d = db();
         const Key key = addRequest(d, kKindX, kDepA, 2, 1);
+        d.setSession(Session{kUser, kCompany, Key()});
         const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
                                                              {QVariant::fromValue(key), kUser, kToday, 6, 2, QString()});
         QVERIFY2(r.ok, qPrintable(r.error));
@@ -443,37 +453,40 @@ private slots:
     void closeRow_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<QVariant>("user");
-        QTest::addColumn<QVariant>("company");
+        QTest::addColumn<int>("user");          // who is logged in (0: nobody)
+        QTest::addColumn<QString>("location");  // where he logged in
+        QTest::addColumn<QVariant>("passedUser");
         QTest::addColumn<QString>("error");
         const QString notApproved = QStringLiteral("اين درخواست هنوز تصويب نشده است");
         const QString noRight = QStringLiteral("شما مجاز به بستن رديف درخواست نيستيد");
-        const QVariant none;
-        QTest::newRow("approved, no user") << 4 << none << none << QString();
-        QTest::newRow("super user") << 4 << QVariant(55) << QVariant(kOtherCompany) << QString();
-        QTest::newRow("holder, any company") << 4 << QVariant(9003) << none << QString();
-        QTest::newRow("holder, in his company") << 4 << QVariant(9003) << QVariant(kCompany) << QString();
-        QTest::newRow("holder, in another company") << 4 << QVariant(9003) << QVariant(kOtherCompany) << noRight;
-        QTest::newRow("views the rows only") << 4 << QVariant(9004) << none << noRight;
-        QTest::newRow("no rights at all") << 4 << QVariant(9005) << none << noRight;
-        QTest::newRow("confirmed") << 2 << QVariant(55) << none << notApproved;
-        QTest::newRow("sent, no user") << 1 << none << none << notApproved;
-        QTest::newRow("cancelled") << 6 << none << none << notApproved;
+        const QVariant own;
+        QTest::newRow("super user") << 4 << 55 << "" << own << QString();
+        QTest::newRow("holder at his location") << 4 << 9003 << "1.111" << QVariant(9003) << QString();
+        QTest::newRow("holder at another location") << 4 << 9003 << "2.111" << own << noRight;
+        QTest::newRow("views the rows only") << 4 << 9004 << "1.111" << own << noRight;
+        QTest::newRow("no rights at all") << 4 << 9005 << "1.111" << own << noRight;
+        // The right is the logged-in user's, whatever number the caller passes.
+        QTest::newRow("another user's number") << 4 << 9004 << "1.111" << QVariant(9003)
+                                               << QStringLiteral("اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود");
+        QTest::newRow("nobody logged in") << 4 << 0 << "" << QVariant(9003) << QStringLiteral("كاربري وارد سيستم نشده است");
+        QTest::newRow("confirmed") << 2 << 55 << "" << own << notApproved;
+        QTest::newRow("sent") << 1 << 55 << "" << own << notApproved;
+        QTest::newRow("cancelled") << 6 << 55 << "" << own << notApproved;
     }
     void closeRow()
     {
         QFETCH(int, status);
-        QFETCH(QVariant, user);
-        QFETCH(QVariant, company);
+        QFETCH(int, user);
+        QFETCH(QString, location);
+        QFETCH(QVariant, passedUser);
         QFETCH(QString, error);
         Database &d = db();
         const Key request = addRequest(d, kKindX, kDepA, status, 1);
         const QVariant row = d.scalar(QStringLiteral("SELECT DarkhastHaSN FROM tDarkhastHa WHERE DarkhastID = ?"),
                                       {QVariant::fromValue(request)});
-        QVariantList args{row, 1};
-        if (user.isValid())
-            args << user << company;
-        const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_Close_DarkhastHa"), args);
+        d.setSession(Session{user, kCompany, location.isEmpty() ? Key() : Key::parse(location).value()});
+        const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_Close_DarkhastHa"),
+                                                             {row, 1, passedUser, kCompany});
         const int closed = d.scalar(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
                                     {row}).toInt();
         if (error.isEmpty()) {

@@ -62,6 +62,7 @@ private slots:
         gUserID = 101;
         gUserName = QStringLiteral("كاربر آزمايشي");
         gCompanyID = 3;
+        m_connection->SetSession(db::Session{gUserID, gCompanyID, Key()});
         gIdentifier = Key::parse(u"0.111").value();
     }
     void cleanup()

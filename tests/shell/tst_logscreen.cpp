@@ -5,6 +5,7 @@
 #include "support/TestDb.h"
 
 #include "db/Database.h"
+#include "db/Procedures.h"
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
@@ -109,17 +110,103 @@ private slots:
         QCOMPARE(f.dvLogs->DataRows(), 1);
     }
 
-    // The server checks the right itself, whatever the screen offered.
-    void deleteAllIsRefusedByTheServerWithoutTheRight()
+    // The server checks the logged-in user's right itself, whatever the
+    // screen offered and whatever user number it passed.
+    void logChangesAreRefusedByTheServerWithoutTheRight_data()
     {
+        QTest::addColumn<int>("user");           // logged in
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QVariant>("passedUser");
+        QTest::addColumn<QString>("error");
+        const QString noDelete = QStringLiteral("شما اجازه حذف رويدادها را نداريد");
+        const QString notHim = QStringLiteral("اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود");
+        QTest::newRow("empty without the right") << 106 << "_Logs_DeleteAll" << QVariant(106) << noDelete;
+        QTest::newRow("empty in the super user's name") << 106 << "_Logs_DeleteAll" << QVariant(55) << notHim;
+        QTest::newRow("delete one without the right") << 106 << "_Logs_Delete" << QVariant() << noDelete;
+        QTest::newRow("change one without the right") << 106 << "_Logs_Update" << QVariant()
+                                                       << QStringLiteral("شما اجازه تغيير رويدادها را نداريد");
+        QTest::newRow("write in another user's name") << 106 << "_Logs_Insert" << QVariant(55) << notHim;
+    }
+    void logChangesAreRefusedByTheServerWithoutTheRight()
+    {
+        QFETCH(int, user);
+        QFETCH(QString, procedure);
+        QFETCH(QVariant, passedUser);
+        QFETCH(QString, error);
         writeSomeRows();
         db::Database &db = m_connection->db();
+        const QString before = snapshot(db);
+        const QVariant someRow = db.scalar(QStringLiteral("SELECT MAX(LogSN) FROM Logs"));
+        logInAs(user);
+        QVariantMap args;
+        if (procedure == QLatin1String("_Logs_DeleteAll"))
+            args = {{QStringLiteral("Identifier"), QVariant::fromValue(gIdentifier)},
+                    {QStringLiteral("UserID"), passedUser}};
+        else if (procedure == QLatin1String("_Logs_Insert"))
+            args = {{QStringLiteral("LogSN"), QVariant::fromValue(gIdentifier)}, {QStringLiteral("UserID"), passedUser},
+                    {QStringLiteral("TableName"), QStringLiteral("Form")}, {QStringLiteral("Status"), 4}};
+        else
+            args = {{QStringLiteral("LogSN"), someRow}, {QStringLiteral("Status"), 2}};
+        const db::ProcedureResult r = m_connection->CallProcedure(procedure, args);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, error);
+        QCOMPARE(snapshot(db), before);
+    }
+
+    // The delete question is about one row: an automatic refresh waits while
+    // it is open, and the answer deletes that row, or nothing when another
+    // workstation removed it meanwhile. A deleted row leaves a trace.
+    void deleteDuringAutoRefreshRemovesTheChosenRow_data()
+    {
+        QTest::addColumn<bool>("goneMeanwhile");
+        QTest::newRow("new rows arrive while asked") << false;
+        QTest::newRow("the chosen row removed meanwhile") << true;
+    }
+    void deleteDuringAutoRefreshRemovesTheChosenRow()
+    {
+        QFETCH(bool, goneMeanwhile);
+        writeSomeRows();
+        db::Database &db = m_connection->db();
+        ScriptedPrompts prompts;
+        frmLogs f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.dvLogs->DataView()->SetCurrentRow(1);
+        const QString chosen = f.dvLogs->CurrentKey();
+        QVERIFY(!chosen.isEmpty());
+        const QVariant chosenKey = QVariant::fromValue(Key::parse(chosen).value());
         const int before = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs")).toInt();
-        const int rc = m_connection->CallSP(QStringLiteral("_Logs_DeleteAll"),
-                                            {QVariant::fromValue(gIdentifier), 106, QStringLiteral("x"), QString(), 23,
-                                             QVariant::fromValue(gSystemLocationSN)});
-        QVERIFY(rc != 0);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs")).toInt(), before);
+
+        std::unique_ptr<db::Database> other = m_db->open();
+        prompts.answerButtonAfter(rowkit::Prompts::IdYes, [&]() {
+            // Another workstation writes a record; the timer ticks.
+            other->setSession(db::Session{55, 23, Key()});
+            QVERIFY(db::Procedures::call(*other, QStringLiteral("_Logs_Insert"),
+                                         {{QStringLiteral("LogSN"), QVariant::fromValue(gIdentifier)},
+                                          {QStringLiteral("TableName"), QStringLiteral("Form")},
+                                          {QStringLiteral("Status"), 4}}).ok);
+            if (goneMeanwhile)
+                other->exec(QStringLiteral("DELETE FROM Logs WHERE LogSN = ?"), {chosenKey});
+            f.tmrRefresh_Timer();
+            QCOMPARE(f.dvLogs->CurrentKey(), chosen);
+        });
+        if (goneMeanwhile)
+            prompts.answerButton(rowkit::Prompts::IdOk);
+        f.dvLogs->RunCommand(rowkit::cmdDelete);
+        QVERIFY(!prompts.hadUnexpected());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs WHERE LogSN = ?"), {chosenKey}).toInt(), 0);
+        // One record came from the other workstation; the chosen one went and
+        // left its trace, or the other workstation had removed it.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs")).toInt(), before + (goneMeanwhile ? 0 : 1));
+        const db::RecordSet trace = db.query(QStringLiteral("SELECT UserID, Status, Field1Name FROM Logs"
+                                                            " WHERE TableName = 'Logs' AND PrimaryKey = ?"),
+                                             {chosen});
+        QCOMPARE(trace.rowCount(), goneMeanwhile ? 0 : 1);
+        if (!goneMeanwhile) {
+            QCOMPARE(int(trace.integer(0, u"UserID")), 55);
+            QCOMPARE(int(trace.integer(0, u"Status")), 3);
+            QCOMPARE(trace.text(0, u"Field1Name"), QStringLiteral("Delete"));
+        }
     }
 
     void refreshIntervalNeverBelowOneSecond_data()
@@ -199,8 +286,17 @@ private:
         gIsSuperUser = user == 55;
         gKeyFieldMode = gIsSuperUser ? 0 : 1;
         gUserName = m_connection->db().scalar(QStringLiteral("SELECT UserName FROM Common.tUsers WHERE UserID = ?"), {user}).toString();
+        m_connection->SetSession(db::Session{user, gCompanyID, gSystemLocationSN});
         mdlUserspj::SetAccessRows(m_connection->SPRecordset(
             QStringLiteral("_spv_SystemUserAccess"), {mdlUserspj::ApplicationNo, user, QVariant::fromValue(gSystemLocationSN)}));
+    }
+    static QString snapshot(db::Database &db)
+    {
+        const db::RecordSet rs = db.query(QStringLiteral("SELECT LogSN, Status, UserID FROM Logs ORDER BY LogSN"));
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.text(r, u"LogSN") + u'/' + rs.text(r, u"Status") + u'/' + rs.text(r, u"UserID");
+        return out.join(u' ');
     }
     void writeSomeRows()
     {

@@ -101,6 +101,8 @@ void TestScreenRegistry::initTestCase()
     gMainConnection = new rowkit::Connection(m_db->server().serverText(), QStringLiteral("Kelvandar"),
                                              m_db->server().user, m_db->server().password);
     QVERIFY2(gMainConnection->OpenConnection(), qPrintable(gMainConnection->LastError()));
+    gUserID = 55;   // the user who logged in
+    gMainConnection->SetSession(db::Session{gUserID, 23, Key()});
     gIdentifier = key(u"0.101");
 }
 

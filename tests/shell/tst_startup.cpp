@@ -358,6 +358,8 @@ void TestStartup::closingAfterLoginWritesLogout()
     gMainConnection = new rowkit::Connection(db.server().serverText(), QStringLiteral("Kelvandar"),
                                              db.server().user, db.server().password);
     QVERIFY2(gMainConnection->OpenConnection(), qPrintable(gMainConnection->LastError()));
+    gUserID = 55;   // the user who logged in
+    gMainConnection->SetSession(db::Session{gUserID, 23, Key()});
     const Key identifier = gIdentifier;
     gIdentifier = *Key::parse(u"0.101");
     const int before = countLogs(db.main(), QStringLiteral("Logout"));

@@ -74,6 +74,8 @@ void TestTimers::init()
     gMainConnection = new rowkit::Connection(m_db->server().serverText(), QStringLiteral("Kelvandar"),
                                              m_db->server().user, m_db->server().password);
     QVERIFY2(gMainConnection->OpenConnection(), qPrintable(gMainConnection->LastError()));
+    gUserID = 55;   // the user who logged in
+    gMainConnection->SetSession(db::Session{gUserID, 23, Key()});
     gIdentifier = *Key::parse(u"0.101");
     Date_Module::ResetServerDateCache();
     os::Clock::setServerOffsetSeconds(0);

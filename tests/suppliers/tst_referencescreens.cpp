@@ -145,8 +145,7 @@ void TestReferenceScreens::cleanup()
     m_main.reset();
     // Back to the super user, also after a test that failed as another user.
     mdlUserspj::ClearAccessRows();
-    gUserID = 55;
-    gIsSuperUser = true;
+    testsupport::actAs(55);
 }
 
 QWidget *TestReferenceScreens::open(const QString &item)
@@ -405,8 +404,7 @@ void TestReferenceScreens::codesTabWithoutViewRightHasNoGrid()
                           QStringLiteral("Upd"), QStringLiteral("Del")});
     for (const QString &item : {QStringLiteral("mnuHazineh"), QStringLiteral("mnuAvarez"), QStringLiteral("tNoeAvarez")})
         rights.appendRow({item, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
-    gUserID = 101;
-    gIsSuperUser = false;
+    testsupport::actAs(101);
     mdlUserspj::SetAccessRows(rights);
     m_main = std::make_unique<mdiMain>();
     m_main->tmrFirstForm.stop();
@@ -438,11 +436,9 @@ void TestReferenceScreens::goodsPerKindOnlyForTheSuperUser()
     QTRY_VERIFY(!ScreenRegistry::openInstance(QStringLiteral("frmKhadamtXKala")));
 
     // Anybody else only sees the rows.
-    gUserID = 101;
-    gIsSuperUser = false;
+    testsupport::actAs(101);
     screen = qobject_cast<frmKhadamtXKala *>(open(QStringLiteral("mnuKhadamtXKala")));
-    gUserID = 55;
-    gIsSuperUser = true;
+    testsupport::actAs(55);
     QVERIFY(screen);
     QCOMPARE(screen->DataViewDas->DataRows(), before + 1);
     QVERIFY(!screen->DataViewDas->AddNew());

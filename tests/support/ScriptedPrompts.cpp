@@ -55,6 +55,16 @@ ScriptedPrompts &ScriptedPrompts::answerButton(int result)
     return *this;
 }
 
+ScriptedPrompts &ScriptedPrompts::answerButtonAfter(int result, std::function<void()> whileOpen)
+{
+    Queued q;
+    q.forMessage = true;
+    q.answer.button = result;
+    q.whileOpen = std::move(whileOpen);
+    m_answers.enqueue(q);
+    return *this;
+}
+
 ScriptedPrompts &ScriptedPrompts::answerText(const QString &text)
 {
     Queued q;
@@ -93,8 +103,12 @@ Answer ScriptedPrompts::answer(const Prompt &prompt)
 {
     m_prompts << prompt;
     const bool isMessage = prompt.kind == Kind::Message;
-    if (!m_answers.isEmpty() && m_answers.head().forMessage == isMessage)
-        return m_answers.dequeue().answer;
+    if (!m_answers.isEmpty() && m_answers.head().forMessage == isMessage) {
+        const Queued q = m_answers.dequeue();
+        if (q.whileOpen)
+            q.whileOpen();
+        return q.answer;
+    }
 
     m_unexpected << prompt;
     qWarning("Unexpected %s", qPrintable(describe(prompt)));

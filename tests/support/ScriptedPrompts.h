@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QQueue>
+#include <functional>
 
 namespace testsupport {
 
@@ -28,6 +29,9 @@ public:
 
     // The next message box returns `result` (rowkit::Prompts::IdYes, ...).
     ScriptedPrompts &answerButton(int result);
+    // The same, after running `whileOpen` as if the user took his time:
+    // timers, other workstations and screens act while the box is open.
+    ScriptedPrompts &answerButtonAfter(int result, std::function<void()> whileOpen);
     // The next input prompt or file dialog returns `text`.
     ScriptedPrompts &answerText(const QString &text);
     // The next input prompt or file dialog is cancelled.
@@ -51,6 +55,7 @@ private:
     struct Queued {
         bool forMessage = true;
         rowkit::Prompts::Answer answer;
+        std::function<void()> whileOpen;
     };
     rowkit::Prompts::Script *m_previous = nullptr;
     QQueue<Queued> m_answers;

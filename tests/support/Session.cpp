@@ -36,7 +36,17 @@ bool openMainConnection(const TestDb &db, int user, Key identifier)
     gIsSuperUser = IsSuperUser(user);
     gKeyFieldMode = gIsSuperUser ? 0 : 1;
     gIdentifier = identifier;
+    gMainConnection->SetSession(db::Session{user, gCompanyID, gSystemLocationSN});
     return true;
+}
+
+void actAs(int user)
+{
+    gUserID = user;
+    gIsSuperUser = IsSuperUser(user);
+    gKeyFieldMode = gIsSuperUser ? 0 : 1;
+    if (gMainConnection)
+        gMainConnection->SetSession(db::Session{user, gCompanyID, gSystemLocationSN});
 }
 
 void closeMainConnection()

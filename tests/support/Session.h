@@ -23,6 +23,11 @@ bool openMainConnection(const TestDb &db, int user, Key identifier);
 // Closes it and clears the session.
 void closeMainConnection();
 
+// The program acts as `user` from now on, as after his login: the globals
+// (gUserID, gIsSuperUser, gKeyFieldMode) and the main connection's session,
+// which the procedures and write guards act for.
+void actAs(int user);
+
 // StartInfo.ini pointing the login at the site; removeStartInfo deletes the
 // folder it was written in.
 bool writeStartInfo(const TestDb &db);

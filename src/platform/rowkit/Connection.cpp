@@ -34,11 +34,19 @@ bool Connection::OpenConnection()
     m_info.connectTimeoutSeconds = ConnectionTimeout > 0 ? ConnectionTimeout : 60;
     try {
         m_db = db::Database::open(m_info, m_home);
+        m_db->setSession(m_session);
         return true;
     } catch (const db::DbError &e) {
         m_lastError = e.message();
         return false;
     }
+}
+
+void Connection::SetSession(const db::Session &session)
+{
+    m_session = session;
+    if (m_db)
+        m_db->setSession(session);
 }
 
 int Connection::State() const

@@ -53,6 +53,11 @@ public:
     db::ServerInfo serverInfo() const { return m_info; }
     QString LastError() const { return m_lastError; }
 
+    // The logged-in user working on this connection; kept across a reopen.
+    // Procedures and write guards act as him.
+    void SetSession(const db::Session &session);
+    const db::Session &Session() const { return m_session; }
+
     // The access mask every data view and viewer on this connection is
     // limited to (8 view, 1 insert, 2 update, 4 delete; 15 everything).
     int AccessRight = 15;
@@ -96,6 +101,7 @@ private:
     QString m_home;
     std::unique_ptr<db::Database> m_db;
     QString m_lastError;
+    db::Session m_session;
     QHash<QString, QString> m_captions;         // lower-case "table.column" or "column"
     QHash<QString, QString> m_foreignTables;    // lower-case table -> "Db.table"
 };

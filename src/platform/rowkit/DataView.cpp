@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/NumberFormat.h"
+#include "platform/rowkit/CloseGuard.h"
 #include "platform/rowkit/CommandStyle.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DataViewPrivate.h"
@@ -127,6 +128,9 @@ void CDataView::Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHos
         d->applyGridColumns();
     }
     d->panel->setHost(detailHost);
+    // Closing the screen asks about a row left unsaved.
+    if (QWidget *host = gridHost ? gridHost : detailHost)
+        CloseGuard::watch(this, host);
     if (commandHost || navigationHost) {
         d->bar = new CommandBar(commandHost, navigationHost, options, this);
         d->bar->clicked = [this](int command) { RunCommand(command); };

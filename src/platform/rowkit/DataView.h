@@ -218,6 +218,12 @@ public:
     bool Abort();
     // False while a row is being entered or edited.
     bool CanLostFocus() const;
+    // Whether this view or one of its details holds a row being entered or
+    // edited.
+    bool HasUnsavedEdits() const;
+    // Asks the user what becomes of such rows: "Yes" saves them, "No"
+    // discards them, "Cancel" keeps them; true when none is left.
+    bool SettleEdits();
     // Reads the current row again from the database into grid and panel.
     void FetchCurRecord();
     // Shows the rows of a record set instead of the view's own query (read

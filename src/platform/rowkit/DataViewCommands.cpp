@@ -242,6 +242,10 @@ bool CDataView::Delete()
         emit AfterCommandClick(cmdDelete);
         return true;
     }
+    // The row the question is about: whatever happens to the list while
+    // the user answers, the answer acts on this row and on no other.
+    const QVariant key = d->keySlot >= 0 ? d->model->value(d->current, d->keySlot) : QVariant();
+    const QVariantMap values = rowValues(d.get(), d->current);
     d->state = stDelete;
     d->applyColours();
     d->updateBar();
@@ -252,13 +256,15 @@ bool CDataView::Delete()
                                                   | Prompts::MsgBoxRtlReading,
                                               QString(), d->gridHost ? d->gridHost->window() : nullptr);
     }
+    if (d->done)
+        return false;
     if (d->deleteAnswer != Prompts::IdYes) {
         d->state = stBrowse;
         d->applyColours();
         d->updateBar();
         return false;
     }
-    return DeleteRecord();
+    return d->deleteByKey(key, values);
 }
 
 bool CDataView::DeleteRecord()
@@ -273,29 +279,80 @@ bool CDataView::DeleteRecord()
         }
         d->state = stDelete;
     }
-    const int row = d->current;
-    const QVariant key = d->keySlot >= 0 ? d->model->value(row, d->keySlot) : QVariant();
-    RowWriter::Result r;
-    if (!d->connection || isEmptyValue(key)) {
-        r.error = QStringLiteral("كليد رديف معلوم نيست");
-    } else {
-        r = RowWriter::remove(d->connection->db(), targetOf(d.get()), key, rowValues(d.get(), row));
+    const QVariant key = d->keySlot >= 0 ? d->model->value(d->current, d->keySlot) : QVariant();
+    return d->deleteByKey(key, rowValues(d.get(), d->current));
+}
+
+int CDataView::Private::modelRowOfKey(const QVariant &key) const
+{
+    if (keySlot < 0 || isEmptyValue(key))
+        return -1;
+    for (int r = 0; r < model->dataRows(); ++r) {
+        if (sameValue(model->value(r, keySlot), key))
+            return r;
     }
+    return -1;
+}
+
+bool CDataView::Private::deleteByKey(const QVariant &key, const QVariantMap &values)
+{
+    RowWriter::Result r;
+    if (!connection || isEmptyValue(key))
+        r.error = QStringLiteral("كليد رديف معلوم نيست");
+    else
+        r = RowWriter::remove(connection->db(), targetOf(this), key, values);
     if (!r.ok) {
-        d->state = stBrowse;
-        d->applyColours();
-        d->updateBar();
-        d->showError(r.error);
+        state = stBrowse;
+        applyColours();
+        updateBar();
+        showError(r.error);
+        if (r.stale)
+            rereadRow(modelRowOfKey(key), r.gone);
         return false;
     }
-    emit AfterSPExecute(wkDelete, r.command);
-    emit AfterCommandClick(cmdDelete);
-    d->model->removeDataRow(row);
-    d->state = stBrowse;
-    d->applyColours();
-    const int next = d->model->dataRows() == 0 ? -1 : std::min(row, d->model->dataRows() - 1);
-    d->setCurrent(next, true);
+    emit q->AfterSPExecute(wkDelete, r.command);
+    emit q->AfterCommandClick(cmdDelete);
+    const int row = modelRowOfKey(key);
+    if (row >= 0)
+        model->removeDataRow(row);
+    state = stBrowse;
+    applyColours();
+    const int at = row >= 0 ? row : current;
+    const int next = model->dataRows() == 0 ? -1 : std::clamp(at, 0, model->dataRows() - 1);
+    setCurrent(next, true);
     return true;
+}
+
+void CDataView::Private::rereadRow(int row, bool gone)
+{
+    state = stBrowse;
+    backup.clear();
+    if (row >= 0 && row < model->dataRows()) {
+        if (gone) {
+            ++moving;
+            model->removeDataRow(row);
+            --moving;
+            row = std::min(row, model->dataRows() - 1);
+        } else if (keySlot >= 0 && builder && connection) {
+            try {
+                const db::RecordSet rs = connection->db().query(builder->sqlForKey(keyColumn),
+                                                                builder->paramsForKey(model->value(row, keySlot)));
+                if (rs.rowCount() == 1)
+                    model->setRowValues(row, rs.row(0));
+            } catch (const db::DbError &e) {
+                qWarning().noquote() << "rowkit:" << e.message();
+            }
+        }
+    }
+    applyColours();
+    ++moving;
+    setCurrent(row, false);
+    --moving;
+    announceCurrent();
+    // The master shows the state that refused the write (a document's new
+    // status), so the screen re-evaluates what it offers.
+    if (master && !master->d->done)
+        master->FetchCurRecord();
 }
 
 bool CDataView::Save()
@@ -379,10 +436,21 @@ bool CDataView::Save()
             };
             for (const FieldBinding &b : d->bindings)
                 put(b.writeColumn, b.valueSlot);
+            // The values the screen read of the columns it changes: the row
+            // is written only while the database still holds them.
+            QVariantMap original;
+            for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+                for (const FieldBinding &b : d->bindings) {
+                    if (same(b.writeColumn, it.key())) {
+                        original.insert(it.key(), d->backup.value(b.valueSlot));
+                        break;
+                    }
+                }
+            }
             const QVariant key = d->keySlot >= 0 ? d->backup.value(d->keySlot) : QVariant();
             if (isEmptyValue(key))
                 throw db::DbError(QStringLiteral("كليد رديف معلوم نيست"));
-            r = RowWriter::update(d->connection->db(), target, key, changed, all);
+            r = RowWriter::update(d->connection->db(), target, key, changed, original, all);
         }
     } catch (const db::DbError &e) {
         r.ok = false;
@@ -390,6 +458,15 @@ bool CDataView::Save()
     }
     if (!r.ok) {
         d->showError(r.error);
+        if (r.stale) {
+            // Another workstation changed the row, or its stored state
+            // refuses the write: an edit ends with the row as stored; a new
+            // row stays in the panel (nothing of it was written).
+            if (ran == stEdit)
+                d->rereadRow(row, r.gone);
+            else if (d->master && !d->master->d->done)
+                d->master->FetchCurRecord();
+        }
         return false;
     }
     if (d->keySlot >= 0 && !isEmptyValue(r.key))
@@ -462,6 +539,16 @@ bool CDataView::CanLostFocus() const
             return false;
     }
     return true;
+}
+
+bool CDataView::HasUnsavedEdits() const
+{
+    return d->hasUnsavedEdits();
+}
+
+bool CDataView::SettleEdits()
+{
+    return d->settleEdits();
 }
 
 void CDataView::FetchCurRecord()

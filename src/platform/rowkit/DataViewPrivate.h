@@ -167,6 +167,18 @@ struct CDataView::Private {
     bool editable(int row, int column) const;
     QWidget *gridEditor(int column) const;
     bool rowChange(int from, int to);
+    bool hasUnsavedEdits() const;
+    // Asks what becomes of the unsaved rows of this view and its details
+    // (save, discard, or stay); false when they stay.
+    bool settleEdits();
+    // writing
+    int modelRowOfKey(const QVariant &key) const;   // -1 when not loaded
+    // Deletes the row of that key (the one the user chose) with the view's
+    // events; false when refused.
+    bool deleteByKey(const QVariant &key, const QVariantMap &values);
+    // After a refused write: the row as the database holds it now (removed
+    // when `gone`), the view browsing, the master read again.
+    void rereadRow(int row, bool gone);
     bool navigate(int command);
 };
 

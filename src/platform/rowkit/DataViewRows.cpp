@@ -464,10 +464,11 @@ bool CDataView::Private::rowChange(int from, int to)
     if (moving)
         return true;
     if (state == stBrowse) {
+        // A detail row being entered or edited belongs to the master's
+        // current row: the user says what becomes of it before the master
+        // moves, whether he clicks or uses the navigation bar.
         for (const QPointer<CDataView> &dv : std::as_const(details)) {
-            if (!dv || dv->d->state == stBrowse)
-                continue;
-            if (!(dv->d->editInGrid && dv->Save()))
+            if (dv && !dv->d->done && !dv->d->settleEdits())
                 return false;
         }
         return true;
@@ -503,11 +504,48 @@ bool CDataView::Private::navigate(int command)
             break;
         default: break;
         }
-        if (row != current && row >= 0)
+        if (row != current && row >= 0) {
+            if (!rowChange(current, row))
+                return false;
             setCurrent(row, true);
+        }
     }
     emit q->AfterCommandClick(command);
     return true;
+}
+
+bool CDataView::Private::hasUnsavedEdits() const
+{
+    if (done)
+        return false;
+    if (state == stNew || state == stEdit)
+        return true;
+    for (const QPointer<CDataView> &dv : std::as_const(details)) {
+        if (dv && dv->d->hasUnsavedEdits())
+            return true;
+    }
+    return false;
+}
+
+bool CDataView::Private::settleEdits()
+{
+    if (done)
+        return true;
+    for (const QPointer<CDataView> &dv : std::as_const(details)) {
+        if (dv && !dv->d->settleEdits())
+            return false;
+    }
+    if (state != stNew && state != stEdit)
+        return true;
+    const int answer = Prompts::messageBox(QStringLiteral("تغييرات اين رديف ذخيره شود؟"),
+                                           Prompts::YesNoCancel | Prompts::Question | Prompts::MsgBoxRtlReading,
+                                           QStringLiteral("ذخيره تغييرات"),
+                                           gridHost ? gridHost->window() : nullptr);
+    if (answer == Prompts::IdYes)
+        return q->Save();
+    if (answer == Prompts::IdNo)
+        return q->Abort();
+    return false;
 }
 
 } // namespace rowkit

@@ -103,6 +103,22 @@ Script *setScript(Script *script)
 
 Script *script() { return g_script; }
 
+namespace {
+
+int g_open = 0;
+
+// Marks a prompt open for its lifetime.
+struct OpenPrompt {
+    OpenPrompt() { ++g_open; }
+    ~OpenPrompt() { --g_open; }
+    OpenPrompt(const OpenPrompt &) = delete;
+    OpenPrompt &operator=(const OpenPrompt &) = delete;
+};
+
+} // namespace
+
+bool isOpen() { return g_open > 0; }
+
 int dismissResult(int flags)
 {
     switch (flags & 0x0F) {
@@ -117,6 +133,7 @@ int dismissResult(int flags)
 
 int messageBox(const QString &prompt, int flags, const QString &title, QWidget *parent)
 {
+    const OpenPrompt open;
     if (g_script) {
         Prompt p;
         p.kind = Kind::Message;
@@ -153,6 +170,7 @@ int messageBox(const QString &prompt, int flags, const QString &title, QWidget *
 std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText,
                                 QWidget *parent)
 {
+    const OpenPrompt open;
     if (g_script) {
         Prompt p;
         p.kind = Kind::Input;

@@ -84,6 +84,10 @@ QString openFileName(const QString &title, const QString &filter, const QString 
 QString saveFileName(const QString &title, const QString &filter, const QString &initialPath = {},
                      QWidget *parent = nullptr);
 
+// Whether a prompt is open now (a question waits for the user's answer).
+// Timers that reload what the user is looking at wait while one is.
+bool isOpen();
+
 // The result of a box closed without a button (Escape): Cancel when it has
 // one, No for Yes/No, Abort for Abort/Retry/Ignore, OK for OK alone.
 int dismissResult(int flags);

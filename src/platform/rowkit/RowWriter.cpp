@@ -3,11 +3,23 @@
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "db/Procedures.h"
+#include "db/WriteGuards.h"
 #include "platform/rowkit/SelectBuilder.h"
+#include "platform/rowkit/Values.h"
 
 namespace rowkit {
 
 namespace {
+
+// The row another workstation changed or deleted since the screen read it.
+class StaleRow : public db::DbError {
+public:
+    StaleRow(const QString &message, bool gone) : db::DbError(message), gone(gone) {}
+    bool gone;
+};
+
+const QString kChanged = QStringLiteral("اين رديف در اين فاصله از جاي ديگري تغيير كرده است؛ اطلاعات آن دوباره خوانده شد");
+const QString kGone = QStringLiteral("اين رديف در اين فاصله از جاي ديگري حذف شده است");
 
 bool same(const QString &a, const QString &b)
 {
@@ -48,53 +60,98 @@ void requireNames(const RowWriter::Target &t, const QVariantMap &values)
     }
 }
 
-RowWriter::Result callProcedure(db::Database &db, const QString &name, int kind, const QVariantMap &values)
+// Calls a procedure inside the caller's transaction; its refusal throws.
+void callProcedure(db::Database &db, const QString &name, int kind, const QVariantMap &values, RowWriter::Result &r)
 {
-    RowWriter::Result r;
     r.command.kind = kind;
     r.command.procedure = name;
     const db::ProcedureDef *def = db::Procedures::find(name);
-    if (!def) {
-        r.error = QStringLiteral("روال %1 وجود ندارد").arg(name);
-        return r;
-    }
+    if (!def)
+        throw db::DbError(QStringLiteral("روال %1 وجود ندارد").arg(name));
     r.command.parameters = procedureParams(*def, values);
-    db::Transaction t(db);
     const db::ProcedureResult pr = db::Procedures::call(db, name, r.command.parameters);
-    if (!pr.ok) {
-        r.error = pr.error;
-        return r;
-    }
-    t.commit();
-    r.ok = true;
+    if (!pr.ok)
+        throw db::DbError(pr.error);
     r.command.outputs = pr.outputs;
+}
+
+// The stored row still holds what the screen read in the columns the update
+// changes; locks it until the transaction ends.
+void requireUnchanged(db::Database &db, const RowWriter::Target &t, const QVariant &key, const QVariantMap &original)
+{
+    requireNames(t, original);
+    QStringList columns = original.keys();
+    const QString select = columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", "));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(select, t.table, t.keyColumn);
+    if (db.engine() == db::Engine::PostgreSQL)
+        sql += QStringLiteral(" FOR UPDATE");
+    const db::RecordSet rs = db.query(sql, {key});
+    if (rs.isEmpty())
+        throw StaleRow(kGone, true);
+    for (const QString &column : std::as_const(columns)) {
+        if (!sameValue(rs.value(0, column), original.value(column)))
+            throw StaleRow(kChanged, false);
+    }
+}
+
+// Runs one write in its own transaction; failures become the result's error.
+template<class Write>
+RowWriter::Result run(db::Database &db, RowWriter::Result r, Write write)
+{
+    try {
+        db::Transaction t(db);
+        write(r);
+        t.commit();
+        r.ok = true;
+    } catch (const StaleRow &e) {
+        r.ok = false;
+        r.error = e.message();
+        r.stale = true;
+        r.gone = e.gone;
+    } catch (const db::WriteRefusal &e) {
+        r.ok = false;
+        r.error = e.message();
+        r.stale = true;
+    } catch (const db::DbError &e) {
+        r.ok = false;
+        r.error = e.message();
+    }
     return r;
+}
+
+db::GuardedWrite guarded(db::GuardedWrite::Op op, const RowWriter::Target &t, const QVariant &key,
+                         const QVariantMap &values)
+{
+    db::GuardedWrite w;
+    w.op = op;
+    w.table = t.table;
+    w.keyColumn = t.keyColumn;
+    w.key = key;
+    w.values = values;
+    return w;
 }
 
 } // namespace
 
 RowWriter::Result RowWriter::insert(db::Database &db, const Target &target, const QVariantMap &values)
 {
-    Result r;
-    try {
+    return run(db, Result{}, [&](Result &r) {
+        db::WriteGuards::check(db, guarded(db::GuardedWrite::Insert, target, {}, values));
         if (!target.insertProcedure.isEmpty()) {
-            r = callProcedure(db, target.insertProcedure, 1, values);
-            if (r.ok) {
-                r.key = r.command.outputs.isEmpty() ? QVariant() : valueOf(r.command.outputs, target.keyColumn);
-                if (!r.key.isValid() && r.command.outputs.size() == 1)
-                    r.key = r.command.outputs.first();
-                if (const auto k = Key::fromVariant(r.key))
-                    r.key = QVariant::fromValue(*k);
-            }
+            callProcedure(db, target.insertProcedure, 1, values, r);
+            r.key = r.command.outputs.isEmpty() ? QVariant() : valueOf(r.command.outputs, target.keyColumn);
+            if (!r.key.isValid() && r.command.outputs.size() == 1)
+                r.key = r.command.outputs.first();
+            if (const auto k = Key::fromVariant(r.key))
+                r.key = QVariant::fromValue(*k);
             r.command.key = r.key;
-            return r;
+            return;
         }
         requireNames(target, values);
         r.command.kind = 1;
         r.command.parameters = values;
         const QVariant given = valueOf(values, target.keyColumn);
         const auto keyValue = Key::fromVariant(given);
-        db::Transaction t(db);
         if (target.keyColumn.endsWith(QLatin1String("SN"), Qt::CaseInsensitive) && keyValue) {
             QVariantMap rest;
             for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -119,38 +176,30 @@ RowWriter::Result RowWriter::insert(db::Database &db, const Target &target, cons
             db.exec(r.command.statement, params);
             r.key = given;
         }
-        t.commit();
-        r.ok = true;
         r.command.key = r.key;
-    } catch (const db::DbError &e) {
-        r.ok = false;
-        r.error = e.message();
-    }
-    return r;
+    });
 }
 
 RowWriter::Result RowWriter::update(db::Database &db, const Target &target, const QVariant &key,
-                                    const QVariantMap &changed, const QVariantMap &values)
+                                    const QVariantMap &changed, const QVariantMap &original, const QVariantMap &values)
 {
-    Result r;
-    r.key = key;
-    try {
+    Result start;
+    start.key = key;
+    start.command.key = key;
+    return run(db, start, [&](Result &r) {
+        requireUnchanged(db, target, key, original);
+        db::WriteGuards::check(db, guarded(db::GuardedWrite::Update, target, key, changed));
         if (!target.updateProcedure.isEmpty()) {
             QVariantMap all = values;
             all.insert(target.keyColumn, key);
-            r = callProcedure(db, target.updateProcedure, 2, all);
-            r.key = key;
-            r.command.key = key;
-            return r;
+            callProcedure(db, target.updateProcedure, 2, all, r);
+            return;
         }
         requireNames(target, changed);
         r.command.kind = 2;
         r.command.parameters = changed;
-        r.command.key = key;
-        if (changed.isEmpty()) {
-            r.ok = true;
-            return r;
-        }
+        if (changed.isEmpty())
+            return;
         QStringList sets;
         QVariantList params;
         for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
@@ -160,47 +209,32 @@ RowWriter::Result RowWriter::update(db::Database &db, const Target &target, cons
         params << key;
         r.command.statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                                   .arg(target.table, sets.join(QStringLiteral(", ")), target.keyColumn);
-        db::Transaction t(db);
         if (db.exec(r.command.statement, params) == 0)
-            throw db::DbError(QStringLiteral("اين رديف ديگر وجود ندارد"));
-        t.commit();
-        r.ok = true;
-    } catch (const db::DbError &e) {
-        r.ok = false;
-        r.error = e.message();
-    }
-    return r;
+            throw StaleRow(kGone, true);
+    });
 }
 
 RowWriter::Result RowWriter::remove(db::Database &db, const Target &target, const QVariant &key,
                                     const QVariantMap &values)
 {
-    Result r;
-    r.key = key;
-    try {
+    Result start;
+    start.key = key;
+    start.command.key = key;
+    return run(db, start, [&](Result &r) {
+        requireUnchanged(db, target, key, {});
+        db::WriteGuards::check(db, guarded(db::GuardedWrite::Delete, target, key, {}));
         if (!target.deleteProcedure.isEmpty()) {
             QVariantMap all = values;
             all.insert(target.keyColumn, key);
-            r = callProcedure(db, target.deleteProcedure, 3, all);
-            r.key = key;
-            r.command.key = key;
-            return r;
+            callProcedure(db, target.deleteProcedure, 3, all, r);
+            return;
         }
-        requireNames(target, {});
         r.command.kind = 3;
-        r.command.key = key;
         r.command.parameters.insert(target.keyColumn, key);
         r.command.statement = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(target.table, target.keyColumn);
-        db::Transaction t(db);
         if (db.exec(r.command.statement, {key}) == 0)
-            throw db::DbError(QStringLiteral("اين رديف ديگر وجود ندارد"));
-        t.commit();
-        r.ok = true;
-    } catch (const db::DbError &e) {
-        r.ok = false;
-        r.error = e.message();
-    }
-    return r;
+            throw StaleRow(kGone, true);
+    });
 }
 
 } // namespace rowkit

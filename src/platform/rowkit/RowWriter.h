@@ -1,7 +1,10 @@
 #pragma once
 // Writes one row of a data view: insert, update or delete, through the
 // table's own statements or through the named procedures of the registry,
-// each in one transaction.
+// each in one transaction. Inside it, before the statement, the table's
+// write guards run (db/WriteGuards.h), and an update first compares the
+// columns it changes with the values the screen read: a row another
+// workstation changed or deleted meanwhile is not written over.
 //
 // Own statements: a new row whose key column ends in SN gets its key from
 // db::Keys (the key value given carries the fraction: the site identifier,
@@ -34,15 +37,21 @@ public:
     struct Result {
         bool ok = false;
         QString error;        // the database's or procedure's message
+        // The stored row is not what the screen shows (changed or deleted
+        // meanwhile, or its state refuses the write): the screen reads it
+        // again. `gone`: the row no longer exists.
+        bool stale = false;
+        bool gone = false;
         QVariant key;         // the row's key after the write
         WriteCommand command;
     };
 
     // `values`: column -> value, the key column included.
     static Result insert(db::Database &db, const Target &target, const QVariantMap &values);
-    // `changed`: the columns to write; `values`: the whole row (for a procedure).
+    // `changed`: the columns to write; `original`: their values as the
+    // screen read them; `values`: the whole row (for a procedure).
     static Result update(db::Database &db, const Target &target, const QVariant &key, const QVariantMap &changed,
-                         const QVariantMap &values);
+                         const QVariantMap &original, const QVariantMap &values);
     static Result remove(db::Database &db, const Target &target, const QVariant &key, const QVariantMap &values);
 };
 

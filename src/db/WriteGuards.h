@@ -1,0 +1,54 @@
+#pragma once
+// Write guards: the header and row tables of documents register a check that
+// the database layer runs inside the transaction of every insert, update and
+// delete that a data view makes on them, before the statement. The check
+// reads the stored state (the document's status) and decides by the
+// logged-in user's rights (Database::session()), whatever the screen showed;
+// a refusal throws WriteRefusal and nothing is written.
+
+#include "db/DbError.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+namespace db {
+
+class Database;
+
+// A write refused by the stored state: the screen shows the message and
+// reads the row again.
+class WriteRefusal : public DbError {
+public:
+    using DbError::DbError;
+};
+
+struct GuardedWrite {
+    enum Op { Insert, Update, Delete };
+    Op op = Insert;
+    QString table;          // as the statement names it ("tDarkhast")
+    QString keyColumn;
+    QVariant key;           // the row's key (update and delete)
+    QVariantMap values;     // insert: the new row; update: the changed columns; delete: empty
+
+    // The value of a column of `values`, found without regard to case.
+    QVariant value(QStringView column) const;
+    bool changes(QStringView column) const;
+};
+
+using WriteGuard = std::function<void(Database &db, const GuardedWrite &write)>;
+
+namespace WriteGuards {
+
+// Registers the guard of a table (its bare name, without regard to case);
+// returns true so it can initialise a static.
+bool add(const QString &table, WriteGuard guard);
+// Runs the guards of the write's table; must be called inside the write's
+// transaction. Throws WriteRefusal (or DbError) to refuse.
+void check(Database &db, const GuardedWrite &write);
+// Refuses the write with `message`.
+[[noreturn]] void refuse(const QString &message);
+
+} // namespace WriteGuards
+} // namespace db
