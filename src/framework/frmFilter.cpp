@@ -84,8 +84,10 @@ frmFilter::frmFilter(rowkit::FilterCtrl *control, QWidget *parent) : QDialog(par
     connect(cmdAddFilter, &QPushButton::clicked, this, &frmFilter::addFilter);
     connect(cmdUpdateFilter, &QPushButton::clicked, this, &frmFilter::updateFilter);
     connect(cmdFilter, &QPushButton::clicked, this, [this] {
-        if (m_control)
-            m_control->DoFilter();
+        // A condition that cannot apply has been explained: the form stays
+        // open for its correction.
+        if (m_control && m_control->DataView() && !m_control->DoFilter())
+            return;
         QCoreApplication::processEvents();
         accept();
     });
@@ -163,7 +165,7 @@ void frmFilter::addFilter()
     if (!m_view->AddNew())
         return;
     rowkit::FieldCollection &f = m_view->Fields();
-    f(QStringLiteral("Name"))->SetValue(name);
+    f(QStringLiteral("Name"))->SetText(name);
     f(QStringLiteral("UserID"))->SetValue(mdlTemplate::UserID());
     f(QStringLiteral("DataViewID"))->SetValue(m_control->DataView()->id());
     f(QStringLiteral("FilterClip"))->SetValue(clip);
@@ -180,7 +182,7 @@ void frmFilter::updateFilter()
     if (!m_view->Edit())
         return;
     rowkit::FieldCollection &f = m_view->Fields();
-    f(QStringLiteral("Name"))->SetValue(name);
+    f(QStringLiteral("Name"))->SetText(name);
     f(QStringLiteral("FilterClip"))->SetValue(clip);
     if (!m_view->Save())
         m_view->Abort();

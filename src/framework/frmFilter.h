@@ -3,7 +3,8 @@
 // filter editor is drawn in picFilter; the form keeps the user's named
 // filters of that view in tFilterName (one row per name: the owner, the
 // view's id and the conditions as FilterClip text), lets the user take one
-// into the editor (double-click), apply the editor's filter ("فيلتر") or
+// into the editor (double-click), apply the editor's filter ("فيلتر"; when a
+// condition cannot apply the user is told why and the form stays open) or
 // remove the view's filter ("لغو فيلتر").
 //
 // Install makes the form the library's filter form: every data view's

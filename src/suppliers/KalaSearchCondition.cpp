@@ -1,26 +1,27 @@
 #include "suppliers/KalaSearchCondition.h"
 
+#include "db/PersianText.h"
+
 namespace suppliers {
 
 QString containsPattern(const QString &text)
 {
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return u'%' + escaped + u'%';
+    QString pattern = persian::searchableValue(text);
+    pattern.replace(u'\\', QLatin1String("\\\\"));
+    return u'%' + pattern + u'%';
 }
 
-SearchCondition kalaSearchCondition(const QString &text)
+SearchCondition kalaSearchCondition(const QString &text, db::Engine engine)
 {
     const QString pattern = containsPattern(text);
-    // ESCAPE '\' reads the same on SQLite and on PostgreSQL (standard strings).
-    return {QStringLiteral("(KalaCodeText LIKE ? ESCAPE '\\' OR Dsc LIKE ? ESCAPE '\\' "
-                           "OR GorooheKalaDsc LIKE ? ESCAPE '\\')"),
-            {pattern, pattern, pattern}};
+    QStringList parts;
+    QVariantList params;
+    for (const char *column : {"KalaCodeText", "Dsc", "GorooheKalaDsc"}) {
+        // ESCAPE '\' reads the same on SQLite and on PostgreSQL (standard strings).
+        parts << persian::searchableSql(QString::fromLatin1(column), engine) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        params << pattern;
+    }
+    return {u'(' + parts.join(QLatin1String(" OR ")) + u')', params};
 }
 
 } // namespace suppliers

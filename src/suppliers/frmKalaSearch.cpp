@@ -1,9 +1,11 @@
 #include "suppliers/frmKalaSearch.h"
 
+#include "db/Database.h"
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
 #include "framework/frmShowHideCols.h"
 #include "framework/mdlTemplate.h"
+#include "platform/rowkit/Connection.h"
 #include "shell/ScreenRegistry.h"
 #include "suppliers/frmGridExcel.h"
 #include "shell/mdlPublic.h"
@@ -11,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,6 +63,8 @@ frmKalaSearch::frmKalaSearch(QWidget *parent) : QWidget(parent)
     dbcKakaSearch->setObjectName(QStringLiteral("dbcKakaSearch"));
     dbcKakaSearch->setEditable(true);
     dbcKakaSearch->setInsertPolicy(QComboBox::NoInsert);
+    // Suggestions never change what was typed: Enter searches the typed text.
+    dbcKakaSearch->completer()->setCompletionMode(QCompleter::PopupCompletion);
     picC = new QWidget(this);
     picG = new QWidget(this);
     picN = new QWidget(this);
@@ -94,6 +99,7 @@ frmKalaSearch::frmKalaSearch(QWidget *parent) : QWidget(parent)
     for (const char *name : kKeyMode)
         f.Add(QString::fromLatin1(name), QStringLiteral("TextBox"), gKeyFieldMode);
     DataView->Refresh();
+    ListNames();
 
     connect(DataView, &CXDataView::GetGridProperties, this,
             [this] { frmShowHideCols::LoadColsSetting(DataView->Grid(), objectName()); });
@@ -113,9 +119,26 @@ frmKalaSearch::~frmKalaSearch()
 
 void frmKalaSearch::Search(const QString &text)
 {
-    const suppliers::SearchCondition c = suppliers::kalaSearchCondition(text);
+    const suppliers::SearchCondition c = suppliers::kalaSearchCondition(text, gMainConnection->serverInfo().engine);
     DataView->SetWhere(c.where, c.params);
     DataView->Refresh();
+}
+
+void frmKalaSearch::ListNames()
+{
+    dbcKakaSearch->clear();
+    try {
+        const db::RecordSet names = gMainConnection->db().query(
+            QStringLiteral("SELECT DISTINCT Dsc FROM _vw_KalaSearch WHERE Dsc IS NOT NULL ORDER BY Dsc"));
+        QStringList list;
+        for (int r = 0; r < names.rowCount(); ++r)
+            list << names.value(r, 0).toString();
+        dbcKakaSearch->addItems(list);
+    } catch (const db::DbError &) {
+        // Without the list the search still works; the view has reported
+        // what is wrong with the database.
+    }
+    dbcKakaSearch->setCurrentIndex(-1);
 }
 
 void frmKalaSearch::showEvent(QShowEvent *event)

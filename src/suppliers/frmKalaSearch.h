@@ -16,6 +16,8 @@ public:
 
     // Lists the goods matching the text ("" lists every goods).
     void Search(const QString &text);
+    // Fills the search combo with the names of the goods.
+    void ListNames();
 
     QComboBox *dbcKakaSearch;
     QWidget *picG, *picC, *picN;

@@ -1,6 +1,7 @@
 // Saved filters of data views (conditions kept as data, applied with bound
 // values) and the lower date bound of list screens.
 
+#include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
 #include "db/Key.h"
@@ -14,11 +15,13 @@
 #include "platform/rowkit/DataView.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/FilterCtrl.h"
+#include "platform/rowkit/RowModel.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -178,11 +181,94 @@ private slots:
         // Read back from stored text, such a condition is dropped.
         control()->SetFilterClip(rowkit::FilterCtrl::ToClip({condition}));
         if (condition.field == QLatin1String("IDate")) {
+            testsupport::ScriptedPrompts prompts;
+            prompts.answerButton(rowkit::Prompts::IdOk);
             QVERIFY(!control()->DoFilter());
         } else {
             QVERIFY(control()->Conditions().isEmpty());
         }
         QCOMPARE(m_view->DataRows(), 5);
+    }
+
+    // Text typed on a Persian keyboard (ی, ک) finds rows stored with the
+    // system's letters (ي, ك) and the reverse; Latin letters match in any
+    // case.
+    void persianLettersAndLatinCase_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("rows");
+        const QString system = QStringLiteral("كيك يزدي");       // stored with ي/ك
+        const QString keyboard = QStringLiteral("سینی Kelvandar");   // stored as a Persian keyboard typed it
+        QTest::newRow("contains, typed ی/ک") << "like" << QStringLiteral("کیک") << QStringList{system};
+        QTest::newRow("equal, typed ی/ک") << "=" << QStringLiteral("کیک یزدی") << QStringList{system};
+        QTest::newRow("begins, typed ي, stored ی") << "begins" << QStringLiteral("سيني") << QStringList{keyboard};
+        QTest::newRow("equal, typed ي, stored ی") << "=" << QStringLiteral("سيني kelvandar") << QStringList{keyboard};
+        QTest::newRow("contains, Latin in another case") << "like" << QStringLiteral("KELVANDAR") << QStringList{keyboard};
+        QStringList others;
+        for (const Unit &u : kUnits)
+            others << QString::fromUtf8(u.sharh);
+        QTest::newRow("differs, typed ی/ک") << "<>" << QStringLiteral("کیک یزدی") << sorted(others << keyboard);
+    }
+    void persianLettersAndLatinCase()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, value);
+        QFETCH(QStringList, rows);
+        int no = 906;
+        for (const QString &sharh : {QStringLiteral("كيك يزدي"), QStringLiteral("سینی Kelvandar")}) {
+            const QVariant key = QVariant::fromValue(Key::parse(QStringLiteral("%1.101").arg(no)).value());
+            m_site->main().exec(QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier, IDate)"
+                                               " VALUES (?, ?, ?, ?, ?)"),
+                                {key, no++, sharh, key, QStringLiteral("14030101")});
+        }
+        control()->SetConditions({{QStringLiteral("Sharh"), op, value}});
+        QVERIFY(control()->DoFilter());
+        QCOMPARE(shown(), rows);
+    }
+
+    // A value the field cannot hold is refused before any query runs: the
+    // user reads why, naming the field; the view keeps its filter and the
+    // form stays open.
+    void valueTheFieldCannotHoldIsRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString number = QStringLiteral("«شماره»: عدد معتبر نيست");
+        const QString date = QStringLiteral("«تاريخ»: تاريخ معتبر نيست");
+        QTest::newRow("number given text") << "KelvandarNO" << "=" << "abc" << number;
+        QTest::newRow("number given text to contain") << "KelvandarNO" << "like" << "abc" << number;
+        QTest::newRow("number left empty") << "KelvandarNO" << ">" << "" << number;
+        QTest::newRow("month 13") << "IDate" << ">=" << "1405/13/01" << date;
+        QTest::newRow("Esfand 30 of a common year") << "IDate" << "=" << "1404/12/30" << date;
+    }
+    void valueTheFieldCannotHoldIsRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, op);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        m_view->Fields()(QStringLiteral("KelvandarNO"))->SetCaption(QStringLiteral("شماره"));
+        m_view->Fields()(QStringLiteral("IDate"))->SetCaption(QStringLiteral("تاريخ"));
+        control()->SetConditions({{QStringLiteral("KelvandarNO"), QStringLiteral(">"), QStringLiteral("903")}});
+        QVERIFY(control()->DoFilter());
+        const QString filter = m_view->FilterCondition();
+        const QStringList rows = shown();
+
+        frmFilter form(control());
+        form.Load();
+        control()->SetConditions({{field, op, value}});
+        QSignalSpy loads(m_view->model(), SIGNAL(modelReset()));
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        form.cmdFilter->click();
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QCOMPARE(loads.count(), 0);
+        QCOMPARE(m_view->FilterCondition(), filter);
+        QCOMPARE(shown(), rows);
+        QVERIFY(form.result() != QDialog::Accepted);
     }
 
     void savedFilterRoundTrip()

@@ -273,6 +273,55 @@ private slots:
         QVERIFY(!prompts.hadUnexpected());
     }
 
+    // What a Persian keyboard types (ی, ک) is stored with the system's
+    // letters (ي, ك), from the detail panel's text box and from a grid cell.
+    void persianKeyboardTextIsStoredWithTheSystemLetters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Persian yeh and keheh") << QStringLiteral("کیک یزدی") << QStringLiteral("كيك يزدي");
+        QTest::newRow("system letters") << QStringLiteral("كيك يزدي") << QStringLiteral("كيك يزدي");
+        QTest::newRow("Latin, digits and other letters") << QStringLiteral("Pack 12 گچ پژ ی") << QStringLiteral("Pack 12 گچ پژ ي");
+    }
+    void persianKeyboardTextIsStoredWithTheSystemLetters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        ScriptedPrompts prompts;
+        db::Database &db = m_connection->db();
+        const QString dscOf = QStringLiteral("SELECT Dsc FROM tTestGorooh WHERE Code = ?");
+
+        TestScreen s(m_connection.get());
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        click(s.picCommands, "cmdNew");
+        QTest::keyClicks(s.picDetails->findChild<QLineEdit *>(QStringLiteral("Code")), "1");
+        typeText(s.txtDsc, typed);
+        click(s.picCommands, "cmdSave");
+        QCOMPARE(db.scalar(dscOf, {1}).toString(), stored);
+
+        // The same rows edited in a grid.
+        QWidget host;
+        host.resize(600, 300);
+        CXDataView *v = mdlTemplate::NewXDataView(m_connection.get(), &host);
+        v->Init(&host, nullptr, nullptr, nullptr, 95);
+        v->SetTableName(QStringLiteral("tTestGorooh"));
+        v->SetEditInGrid(true);
+        v->SetAccessRight(15);
+        v->Fields().Add(QStringLiteral("TestGoroohSN"))->SetDefaultValue(QVariant::fromValue(Key::parse(u"0.111").value()));
+        v->Fields().Add(QStringLiteral("Code"), QStringLiteral("TextBox"));
+        v->Fields().Add(QStringLiteral("Dsc"), QStringLiteral("TextBox"));
+        v->Refresh();
+        host.show();
+        rowkit::Grid *g = v->Grid();
+        const int entry = v->DataRows();
+        QVERIFY(typeIntoCell(g, entry, QStringLiteral("Code"), QStringLiteral("2")));
+        QVERIFY(typeIntoCell(g, entry, QStringLiteral("Dsc"), typed));
+        QVERIFY(v->Save());
+        QCOMPARE(db.scalar(dscOf, {2}).toString(), stored);
+        QVERIFY(!prompts.hadUnexpected());
+    }
+
 private:
     // Every master row and every line of the current master, as the grids
     // show them, against the tables.

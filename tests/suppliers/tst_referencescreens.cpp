@@ -97,6 +97,7 @@ private slots:
     void warehouseCodesAreViewOnly();
     void goodsSearch_data();
     void goodsSearch();
+    void goodsSearchListsTheGoodsNames();
     void goodsSearchSavesTheGridAsExcel();
 
 private:
@@ -116,14 +117,20 @@ void TestReferenceScreens::initTestCase()
     // The super user at the Qazvin site (identifier 0.842).
     QVERIFY2(testsupport::openMainConnection(*m_db, 55, key(u"0.842")), qPrintable(gMainConnection->LastError()));
 
-    // A goods whose name holds an apostrophe and the pattern characters.
+    // Goods for the search: a name with an apostrophe, the pattern
+    // characters and Latin letters; one written with ي/ك; one written with
+    // ی/ک as a Persian keyboard types them.
     db::Database &d = m_db->main();
     const db::RecordSet any = d.query(QStringLiteral("SELECT VahedeSanjeshID, NoeKalaID FROM Anbar.aKala WHERE KalaSN = ?"),
                                       {keyValue(u"1.101")});
-    d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID) "
-                          "VALUES (?, ?, ?, ?, ?, ?)"),
-           {keyValue(u"9001.101"), 990001, QStringLiteral("O'Ring 50% tire_x"), any.value(0, u"VahedeSanjeshID"),
-            keyValue(u"41.101"), any.value(0, u"NoeKalaID")});
+    const QList<std::pair<QString, QString>> goods{{QStringLiteral("9001.101"), QStringLiteral("O'Ring 50% tire_x")},
+                                                   {QStringLiteral("9002.101"), QStringLiteral("قالب كيك سيليكوني")},
+                                                   {QStringLiteral("9003.101"), QStringLiteral("سینی استیل کوچک")}};
+    int code = 990001;
+    for (const auto &[sn, dsc] : goods)
+        d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID) "
+                              "VALUES (?, ?, ?, ?, ?, ?)"),
+               {keyValue(sn), code++, dsc, any.value(0, u"VahedeSanjeshID"), keyValue(u"41.101"), any.value(0, u"NoeKalaID")});
     m_goods = count(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala"));
 }
 
@@ -484,9 +491,12 @@ void TestReferenceScreens::goodsSearch_data()
     QTest::newRow("by code") << "990001" << "k.KalaCode = 990001";
     QTest::newRow("by a piece of the code") << "11000" << "CAST(k.KalaCode AS VARCHAR(30)) LIKE '%11000%'";
     QTest::newRow("by name") << "O'Ring" << "k.KalaSN = 9001.101";
+    QTest::newRow("Latin in another case") << "o'RING" << "k.KalaSN = 9001.101";
     QTest::newRow("apostrophe alone") << "'" << "k.KalaSN = 9001.101";
-    QTest::newRow("percent matches itself") << "50%" << "k.KalaSN = 9001.101";
-    QTest::newRow("underscore matches itself") << "e_x" << "k.KalaSN = 9001.101";
+    QTest::newRow("percent stands for any text") << "ring%tire" << "k.KalaSN = 9001.101";
+    QTest::newRow("underscore stands for one character") << "g_50" << "k.KalaSN = 9001.101";
+    QTest::newRow("typed ی/ک, stored ي/ك") << "کیک سیلیکونی" << "k.KalaSN = 9002.101";
+    QTest::newRow("typed ي/ك, stored ی/ک") << "سيني استيل كوچك" << "k.KalaSN = 9003.101";
     QTest::newRow("by group name") << "لوازم برقي" << "g.Dsc LIKE '%لوازم برقي%' OR k.Dsc LIKE '%لوازم برقي%'";
     QTest::newRow("empty lists every goods") << "" << "1 = 1";
 }
@@ -508,6 +518,23 @@ void TestReferenceScreens::goodsSearch()
                                + matches);
     QVERIFY(expected > 0);
     QCOMPARE(screen->DataView->DataRows(), expected);
+    screen->close();
+}
+
+// The search combo lists the names of the goods to pick from.
+void TestReferenceScreens::goodsSearchListsTheGoodsNames()
+{
+    auto *screen = qobject_cast<frmKalaSearch *>(open(QStringLiteral("mnuKalaSearch")));
+    QVERIFY(screen);
+    QCOMPARE(screen->dbcKakaSearch->count(),
+             count(QStringLiteral("SELECT COUNT(DISTINCT Dsc) FROM Anbar.aKala WHERE Dsc IS NOT NULL")));
+    for (const QString &name : {QStringLiteral("O'Ring 50% tire_x"), QStringLiteral("سینی استیل کوچک")})
+        QVERIFY2(screen->dbcKakaSearch->findText(name, Qt::MatchExactly) >= 0, qPrintable(name));
+    QVERIFY(screen->dbcKakaSearch->currentText().isEmpty());
+    // A name picked from the list is searched as typed.
+    screen->dbcKakaSearch->setCurrentIndex(screen->dbcKakaSearch->findText(QStringLiteral("O'Ring 50% tire_x")));
+    QTest::keyClick(screen->dbcKakaSearch->lineEdit(), Qt::Key_Return);
+    QCOMPARE(screen->DataView->DataRows(), 1);
     screen->close();
 }
 

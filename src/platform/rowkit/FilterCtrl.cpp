@@ -1,8 +1,13 @@
 #include "platform/rowkit/FilterCtrl.h"
 
+#include "db/PersianText.h"
+#include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DataView.h"
+#include "platform/rowkit/DataViewPrivate.h"
 #include "platform/rowkit/DateEntry.h"
 #include "platform/rowkit/Fields.h"
+#include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/Values.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,18 +23,41 @@ namespace rowkit {
 
 namespace {
 
-// A field the filter can compare: its SQL column and whether it holds dates.
+// A field the filter can compare: its SQL column and what it holds. Text
+// and numbers are told apart by the column the view read (Unknown before the
+// view's first load: the value is then compared as typed).
 struct Filterable {
+    enum Type { Unknown, Text, Number, Date };
     QString name;
     QString caption;
     QString column;
-    bool date = false;
+    Type type = Unknown;
+    ValueKind kind = ValueKind::Other;
 };
+
+// The kind of the column the filter compares: a lookup's referred column
+// (also when a combo edits its key), otherwise the field's own value.
+ValueKind comparedKind(const CDataView &view, const Field &f)
+{
+    const CDataView::Private *d = view.d_func();
+    const FieldBinding *b = d->bindingOf(&f);
+    if (!b)
+        return ValueKind::Other;
+    const bool lookup = f.Spec().form != FieldSpec::Column;
+    return d->model->slotKind(lookup && b->displaySlot >= 0 ? b->displaySlot : b->valueSlot);
+}
 
 std::optional<Filterable> filterable(const CDataView &view, const Field &f)
 {
     const FieldSpec &s = f.Spec();
-    Filterable r{f.FieldName(), f.Caption(), {}, f.IsDate()};
+    Filterable r{f.FieldName(), f.Caption(), {}};
+    r.kind = comparedKind(view, f);
+    if (f.IsDate())
+        r.type = Filterable::Date;
+    else if (r.kind == ValueKind::Text)
+        r.type = Filterable::Text;
+    else if (r.kind == ValueKind::Integer || r.kind == ValueKind::Decimal || r.kind == ValueKind::Key)
+        r.type = Filterable::Number;
     switch (s.form) {
     case FieldSpec::Column:
         r.column = view.TableName() + u'.' + s.column;
@@ -273,8 +301,12 @@ bool FilterCtrl::DoFilter()
     }
     QString sql;
     QVariantList params;
-    if (!BuildCondition(*m_view, conditions, sql, params))
+    QString error;
+    if (!BuildCondition(*m_view, conditions, sql, params, &error)) {
+        QWidget *over = m_form ? m_form.data() : m_view->Grid() ? m_view->Grid()->window() : nullptr;
+        Prompts::messageBox(error, Prompts::Exclamation | Prompts::MsgBoxRtlReading, QStringLiteral("فيلتر"), over);
         return false;
+    }
     m_view->SetFilter(sql, params);
     m_view->Refresh();
     return true;
@@ -291,35 +323,48 @@ void FilterCtrl::UnFilter()
 bool FilterCtrl::BuildCondition(const CDataView &view, const QList<FilterCondition> &conditions, QString &sql,
                                 QVariantList &params, QString *error)
 {
+    const auto refuse = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    const db::Engine engine = view.connection() ? view.connection()->serverInfo().engine : db::Engine::SQLite;
     QStringList parts;
     QVariantList values;
     for (const FilterCondition &c : conditions) {
         const auto f = findFilterable(view, c.field);
-        if (!f) {
-            if (error)
-                *error = QStringLiteral("ستون %1 در فهرست نيست").arg(c.field);
-            return false;
-        }
+        if (!f)
+            return refuse(QStringLiteral("ستون %1 در فهرست نيست").arg(c.field));
+        if (!FilterCtrl::Operators().contains(c.op))
+            return refuse(QStringLiteral("عملگر %1 شناخته نيست").arg(c.op));
+        const QString named = QStringLiteral("«%1»: ").arg(f->caption.isEmpty() ? f->name : f->caption);
         QString value = DateEntry::latinDigits(c.value.trimmed());
-        if (f->date && !value.isEmpty()) {
+        QVariant bound = value;
+        if (f->type == Filterable::Date && !value.isEmpty()) {
             const DateEntry::Reading r = DateEntry::read(value);
-            if (r.state != DateEntry::Reading::Valid) {
-                if (error)
-                    *error = QStringLiteral("تاريخ %1 معتبر نيست").arg(c.value);
-                return false;
-            }
+            if (r.state != DateEntry::Reading::Valid)
+                return refuse(named + QStringLiteral("تاريخ معتبر نيست"));
             value = r.compact();
+            bound = value;
+        } else if (f->type == Filterable::Number) {
+            const auto number = fromUserText(value, f->kind);
+            if (!number || number->isNull())
+                return refuse(named + QStringLiteral("عدد معتبر نيست"));
+            bound = *number;
         }
-        if (c.op == QLatin1String("like") || c.op == QLatin1String("begins")) {
-            parts << QStringLiteral("CAST(%1 AS VARCHAR(4000)) LIKE ? ESCAPE '\\'").arg(f->column);
-            values << (c.op == QLatin1String("like") ? u'%' + escapeLike(value) + u'%' : escapeLike(value) + u'%');
-        } else if (FilterCtrl::Operators().contains(c.op)) {
-            parts << QStringLiteral("%1 %2 ?").arg(f->column, c.op);
-            values << value;
+        const bool pattern = c.op == QLatin1String("like") || c.op == QLatin1String("begins");
+        if (pattern) {
+            // Any column compares as text here: numbers by their digits.
+            parts << persian::searchableSql(QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(f->column), engine)
+                         + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            const QString v = escapeLike(persian::searchableValue(value));
+            values << (c.op == QLatin1String("like") ? u'%' + v + u'%' : v + u'%');
+        } else if (f->type == Filterable::Text && (c.op == QLatin1String("=") || c.op == QLatin1String("<>"))) {
+            parts << QStringLiteral("%1 %2 ?").arg(persian::searchableSql(f->column, engine), c.op);
+            values << persian::searchableValue(value);
         } else {
-            if (error)
-                *error = QStringLiteral("عملگر %1 شناخته نيست").arg(c.op);
-            return false;
+            parts << QStringLiteral("%1 %2 ?").arg(f->column, c.op);
+            values << (f->type == Filterable::Text ? QVariant(persian::toSystemLetters(value)) : bound);
         }
     }
     sql = parts.join(QLatin1String(" AND "));

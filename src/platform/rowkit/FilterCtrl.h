@@ -7,8 +7,10 @@
 // A condition's field is a field name of the view (a plain column or a
 // lookup; expressions cannot be filtered); its operator one of Operators();
 // its value text as the user typed it (digits of any script read as Latin;
-// for a date field a Jalali date, compared as "yyyymmdd"). "like" and
-// "begins" take the value literally: "%", "_" and "\" match themselves.
+// for a date field a Jalali date, compared as "yyyymmdd"; for a number field
+// a number). "like" and "begins" take the value literally: "%", "_" and "\"
+// match themselves. Text matches with "=", "<>", "like" and "begins" whether
+// it was typed with ی/ک or ي/ك and whatever the case of A-Z (db/PersianText.h).
 //
 // FilterClip is the conditions as stored text (JSON: {"conditions":
 // [{"field": ..., "op": ..., "value": ...}]}). Stored text is only ever read
@@ -65,9 +67,10 @@ public:
     void SetFilterClip(const QString &clip);
 
     // Applies the current conditions to the view and loads it again; with
-    // no condition the filter is removed. False, leaving the view as it
-    // was, when a condition cannot be applied (an unknown field or
-    // operator, an invalid date).
+    // no condition the filter is removed. When a condition cannot be applied
+    // (an unknown field or operator, a number field's value that is not a
+    // number, an invalid date) the user is told why, naming the field, and
+    // the view is left as it was, without a query: false.
     bool DoFilter();
     // Removes the filter from the view and loads it again.
     void UnFilter();

@@ -3,6 +3,7 @@
 #include "db/Decimal.h"
 #include "db/Key.h"
 #include "db/NumberFormat.h"
+#include "db/PersianText.h"
 
 namespace rowkit {
 
@@ -76,7 +77,9 @@ QVariant normalise(const QVariant &raw, ValueKind kind)
 std::optional<QVariant> fromUserText(const QString &text, ValueKind kind)
 {
     const QString t = text.trimmed();
-    if (kind == ValueKind::Text || kind == ValueKind::Other)
+    if (kind == ValueKind::Text)
+        return QVariant(text.isNull() ? QString::fromLatin1("") : persian::toSystemLetters(text));
+    if (kind == ValueKind::Other)
         return QVariant(text.isNull() ? QString::fromLatin1("") : text);
     if (t.isEmpty())
         return QVariant();

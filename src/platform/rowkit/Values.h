@@ -20,7 +20,8 @@ ValueKind valueKindOf(const QString &column, QMetaType engineType);
 // A value as read from the engine, in the column's kind. Null stays null.
 QVariant normalise(const QVariant &raw, ValueKind kind);
 // A value typed by the user, in the column's kind; empty text gives null for
-// every kind but Text. nullopt when a number cannot be read.
+// every kind but Text. Text is kept with the system's letters (ي, ك) whatever
+// the keyboard gave. nullopt when a number cannot be read.
 std::optional<QVariant> fromUserText(const QString &text, ValueKind kind);
 // The plain text of a value ("" for null; keys as "1.101", decimals without
 // trailing zeros).
