@@ -18,6 +18,8 @@
 
 namespace db {
 
+class SchemaInfo;
+
 class Database {
 public:
     // Opens `home` ("Kelvandar", "Common", ...) on the server; throws DbError.
@@ -57,7 +59,9 @@ public:
     QSqlDatabase &handle() { return m_db; }
 
 private:
+    friend class SchemaInfo;
     Database(const ServerInfo &server, const QString &home);
+    DbError failure(const QSqlError &error, const QString &statement = {}) const;
     void openSqlite(bool prepare);
     void openPostgres(bool prepare);
 
@@ -67,6 +71,7 @@ private:
     QSqlDatabase m_db;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    std::unique_ptr<SchemaInfo> m_schemaInfo;   // SchemaInfo::of
 };
 
 // Rolls back unless commit() was called: a failure between begin and commit

@@ -5,11 +5,13 @@
 // kept, or, when it fails, nothing is. A procedure checks the state and rights
 // it depends on itself and refuses with a message the caller shows.
 
+#include "db/DbError.h"
 #include "db/RecordSet.h"
 
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 namespace db {
 
@@ -30,6 +32,10 @@ struct ProcedureDef {
 struct ProcedureResult {
     bool ok = false;
     QString error;
+    // What failed, kept so the caller can name the field: an engine failure
+    // inside the procedure (a constraint), or its own refusal (kind Other,
+    // no engine text).
+    std::optional<DbError> failure;
     QVariantMap outputs;      // keys as declared
     RecordSet rows;
     QVariant output(QStringView name) const;   // without regard to case

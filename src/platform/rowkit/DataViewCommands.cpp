@@ -13,6 +13,7 @@
 #include "platform/rowkit/RowWriter.h"
 #include "platform/rowkit/TableCatalog.h"
 #include "platform/rowkit/Viewer.h"
+#include "platform/rowkit/WriteFailure.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -242,6 +243,14 @@ bool CDataView::Delete()
         emit AfterCommandClick(cmdDelete);
         return true;
     }
+    // A row other rows still refer to is refused before the question.
+    const QString refused = WriteFailure::refusedDelete(
+        d->connection, targetOf(d.get()), d->keySlot >= 0 ? d->model->value(d->current, d->keySlot) : QVariant(),
+        rowValues(d.get(), d->current));
+    if (!refused.isEmpty()) {
+        d->showError(refused);
+        return false;
+    }
     d->state = stDelete;
     d->applyColours();
     d->updateBar();
@@ -285,7 +294,7 @@ bool CDataView::DeleteRecord()
         d->state = stBrowse;
         d->applyColours();
         d->updateBar();
-        d->showError(r.error);
+        d->showError(WriteFailure::report(d->connection, r, targetOf(d.get()).table, rowValues(d.get(), row)));
         return false;
     }
     emit AfterSPExecute(wkDelete, r.command);
@@ -389,7 +398,7 @@ bool CDataView::Save()
         r.error = e.message();
     }
     if (!r.ok) {
-        d->showError(r.error);
+        d->showError(WriteFailure::report(d->connection, r, target.table, all));
         return false;
     }
     if (d->keySlot >= 0 && !isEmptyValue(r.key))

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "db/Procedures.h"
+#include "db/References.h"
 #include "platform/rowkit/SelectBuilder.h"
 
 namespace rowkit {
@@ -63,6 +64,7 @@ RowWriter::Result callProcedure(db::Database &db, const QString &name, int kind,
     const db::ProcedureResult pr = db::Procedures::call(db, name, r.command.parameters);
     if (!pr.ok) {
         r.error = pr.error;
+        r.failure = pr.failure;
         return r;
     }
     t.commit();
@@ -125,6 +127,7 @@ RowWriter::Result RowWriter::insert(db::Database &db, const Target &target, cons
     } catch (const db::DbError &e) {
         r.ok = false;
         r.error = e.message();
+        r.failure = e;
     }
     return r;
 }
@@ -168,6 +171,7 @@ RowWriter::Result RowWriter::update(db::Database &db, const Target &target, cons
     } catch (const db::DbError &e) {
         r.ok = false;
         r.error = e.message();
+        r.failure = e;
     }
     return r;
 }
@@ -192,6 +196,7 @@ RowWriter::Result RowWriter::remove(db::Database &db, const Target &target, cons
         r.command.parameters.insert(target.keyColumn, key);
         r.command.statement = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(target.table, target.keyColumn);
         db::Transaction t(db);
+        db::References::refuseDelete(db, target.table, target.keyColumn, key);
         if (db.exec(r.command.statement, {key}) == 0)
             throw db::DbError(QStringLiteral("اين رديف ديگر وجود ندارد"));
         t.commit();
@@ -199,6 +204,7 @@ RowWriter::Result RowWriter::remove(db::Database &db, const Target &target, cons
     } catch (const db::DbError &e) {
         r.ok = false;
         r.error = e.message();
+        r.failure = e;
     }
     return r;
 }

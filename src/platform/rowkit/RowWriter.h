@@ -11,12 +11,16 @@
 // procedure declares, matched without regard to case); on insert the key
 // parameter carries the fraction and the output named like the key column
 // gives the new key.
+// A delete by the table's own statement is refused while other rows refer to
+// the row (db::References).
 
+#include "db/DbError.h"
 #include "platform/rowkit/Record.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 namespace db {
 class Database;
@@ -34,6 +38,7 @@ public:
     struct Result {
         bool ok = false;
         QString error;        // the database's or procedure's message
+        std::optional<db::DbError> failure;   // what failed (WriteFailure names the field)
         QVariant key;         // the row's key after the write
         WriteCommand command;
     };
