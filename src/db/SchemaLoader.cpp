@@ -1,6 +1,7 @@
 #include "db/SchemaLoader.h"
 #include "db/Catalog.h"
 #include "db/Database.h"
+#include "db/SchemaInfo.h"
 #include "db/SqlFunctions.h"
 #include "db/SqlScript.h"
 #include "db/TableRebuild.h"
@@ -168,6 +169,10 @@ void runScript(Database &d, const QStringList &statements, const std::function<v
     // tables that refer to it must not go with the old one.
     const bool rebuilds = d.engine() == Engine::SQLite
                           && std::any_of(statements.cbegin(), statements.cend(), TableRebuild::addsConstraint);
+    // Inside a transaction SQLite would keep enforcing them, and the old
+    // table's drop would delete what refers to it.
+    if (rebuilds && d.transactionDepth() > 0)
+        throw DbError(QStringLiteral("ساختار جدول در ميان تراكنش ديگري تغيير داده نمي شود"));
     if (rebuilds)
         d.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     try {
@@ -188,6 +193,7 @@ void runScript(Database &d, const QStringList &statements, const std::function<v
     }
     if (rebuilds)
         d.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    SchemaInfo::of(d).reload();
 }
 
 bool upgrade(const ServerInfo &server)

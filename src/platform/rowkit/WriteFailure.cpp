@@ -66,6 +66,20 @@ QString logText(const db::DbError &e)
     return t;
 }
 
+// The table written; for a procedure, the table the engine named.
+QString logKind(db::Database *database, const db::DbError &e, const QString &written)
+{
+    try {
+        if (database) {
+            const QString table = db::SchemaInfo::of(*database).tableName(written);
+            if (!table.isEmpty())
+                return table;
+        }
+    } catch (const db::DbError &) {
+    }
+    return e.table().isEmpty() ? written : e.table();
+}
+
 } // namespace
 
 QString message(Connection *connection, const db::DbError &e)
@@ -124,7 +138,7 @@ QString report(Connection *connection, db::DbError error, const QString &table, 
         if (hook() && !g_logging && (!database || database->transactionDepth() == 0)) {
             g_logging = true;
             try {
-                hook()(error.table().isEmpty() ? table : error.table(), key, text);
+                hook()(logKind(database, error, table), key, text);
             } catch (...) {
             }
             g_logging = false;
