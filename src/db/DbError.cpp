@@ -206,7 +206,8 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
         e.m_table = st.table;
     } else if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03")) {
         e.setMessage(busy);
-    } else if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")) || code.isEmpty()) {
+    } else if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"))
+               || (code.isEmpty() && engineText.contains(QLatin1String("connect"), Qt::CaseInsensitive))) {
         e.setMessage(noConnection);
     } else if (code == QLatin1String("P0001") && !primary.isEmpty() && !hasLatinLetter(primary)) {
         // RAISE EXCEPTION of a function of ours: its message is the program's.
