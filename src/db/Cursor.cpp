@@ -14,14 +14,6 @@ namespace db {
 
 namespace {
 
-QString errorText(const QSqlError &e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t;
-}
-
 // SQLite reports a declared type Qt does not know (SMALLINT, BIGINT,
 // VARCHAR(100)) as text: the column's type by SQLite's own affinity rules.
 QMetaType sqliteDeclaredType(const QSqlQuery &q, int column, QMetaType fallback)
@@ -48,22 +40,23 @@ QMetaType sqliteDeclaredType(const QSqlQuery &q, int column, QMetaType fallback)
 } // namespace
 
 struct Cursor::Private {
-    explicit Private(QSqlDatabase &db) : query(db) {}
+    Private(QSqlDatabase &db, Engine engine) : query(db), engine(engine) {}
     QSqlQuery query;
+    Engine engine;
     QList<QMetaType> types;
 };
 
 Cursor::Cursor(Database &db, const QString &sql, const QVariantList &params)
-    : d(new Private(db.handle()))
+    : d(new Private(db.handle(), db.engine()))
 {
     QSqlQuery &q = d->query;
     q.setForwardOnly(db.engine() == Engine::SQLite);
     if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()));
+        throw DbError::fromSql(d->engine, q.lastError(), sql);
     for (const QVariant &p : params)
         q.addBindValue(db.toSqlValue(p));
     if (!q.exec())
-        throw DbError(errorText(q.lastError()));
+        throw DbError::fromSql(d->engine, q.lastError(), sql);
     const QSqlRecord rec = q.record();
     const bool sqlite = db.engine() == Engine::SQLite;
     for (int i = 0; i < rec.count(); ++i) {
@@ -92,7 +85,7 @@ int Cursor::fetch(int count, QList<QVariantList> &rows)
         if (!q.next()) {
             m_atEnd = true;
             if (q.lastError().isValid())
-                throw DbError(errorText(q.lastError()));
+                throw DbError::fromSql(d->engine, q.lastError());
             break;
         }
         QVariantList row;

@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "db/SchemaInfo.h"
 #include "db/SchemaLoader.h"
 #include "db/SqlFunctions.h"
 
@@ -28,14 +29,6 @@ QString fileOf(const ServerInfo &s, const LogicalDatabase &ld)
     return ld.fileName();
 }
 
-QString errorText(const QSqlError &e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t;
-}
-
 } // namespace
 
 Database::Database(const ServerInfo &server, const QString &home)
@@ -60,6 +53,11 @@ std::unique_ptr<Database> Database::open(const ServerInfo &server, const QString
 Database::~Database()
 {
     close();
+}
+
+DbError Database::failure(const QSqlError &error, const QString &statement) const
+{
+    return DbError::fromSql(m_server.engine, error, statement);
 }
 
 bool Database::isOpen() const
@@ -88,7 +86,7 @@ void Database::openSqlite(bool prepare)
     m_db.setDatabaseName(dir.filePath(fileOf(m_server, *catalog::find(m_home))));
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_server.connectTimeoutSeconds * 1000));
     if (!m_db.open())
-        throw DbError(errorText(m_db.lastError()));
+        throw failure(m_db.lastError());
     exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     query(QStringLiteral("PRAGMA journal_mode = WAL"));
     for (const LogicalDatabase &other : catalog::all()) {
@@ -117,7 +115,7 @@ void Database::openPostgres(bool prepare)
     m_db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_server.connectTimeoutSeconds));
     m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!m_db.open())
-        throw DbError(errorText(m_db.lastError()));
+        throw failure(m_db.lastError());
     exec(QStringLiteral("SET client_min_messages TO WARNING"));
     const QString schema = catalog::find(m_home)->schema();
     exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema));
@@ -156,10 +154,10 @@ RecordSet Database::query(const QString &sql, const QVariantList &params)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()));
+        throw failure(q.lastError(), sql);
     bindAll(q, *this, params);
     if (!q.exec())
-        throw DbError(errorText(q.lastError()));
+        throw failure(q.lastError(), sql);
     const QSqlRecord rec = q.record();
     QStringList cols;
     for (int i = 0; i < rec.count(); ++i)
@@ -180,13 +178,13 @@ int Database::exec(const QString &sql, const QVariantList &params)
     QSqlQuery q(m_db);
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            throw DbError(errorText(q.lastError()));
+            throw failure(q.lastError(), sql);
     } else {
         if (!q.prepare(sql))
-            throw DbError(errorText(q.lastError()));
+            throw failure(q.lastError(), sql);
         bindAll(q, *this, params);
         if (!q.exec())
-            throw DbError(errorText(q.lastError()));
+            throw failure(q.lastError(), sql);
     }
     return q.numRowsAffected();
 }
@@ -208,7 +206,7 @@ void Database::begin()
             // a counter and then collide on writing it.
             exec(QStringLiteral("BEGIN IMMEDIATE"));
         } else if (!m_db.transaction()) {
-            throw DbError(errorText(m_db.lastError()));
+            throw failure(m_db.lastError());
         }
     }
     ++m_depth;
@@ -231,9 +229,9 @@ void Database::commit()
     if (m_server.engine == Engine::SQLite) {
         exec(QStringLiteral("COMMIT"));
     } else if (!m_db.commit()) {
-        const QString e = errorText(m_db.lastError());
+        const DbError e = failure(m_db.lastError());
         m_db.rollback();
-        throw DbError(e);
+        throw e;
     }
 }
 

@@ -19,6 +19,8 @@
 
 namespace db {
 
+class SchemaInfo;
+
 class Database {
 public:
     // Opens `home` ("Kelvandar", "Common", ...) on the server; throws DbError.
@@ -63,7 +65,9 @@ public:
     void setSession(const Session &session) { m_session = session; }
 
 private:
+    friend class SchemaInfo;
     Database(const ServerInfo &server, const QString &home);
+    DbError failure(const QSqlError &error, const QString &statement = {}) const;
     void openSqlite(bool prepare);
     void openPostgres(bool prepare);
 
@@ -74,6 +78,7 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     Session m_session;
+    std::unique_ptr<SchemaInfo> m_schemaInfo;   // SchemaInfo::of
 };
 
 // Rolls back unless commit() was called: a failure between begin and commit

@@ -1,19 +1,79 @@
 #pragma once
+#include "db/ServerInfo.h"
+
+#include <QByteArray>
 #include <QString>
 #include <stdexcept>
 
+class QSqlError;
+
 namespace db {
 
-// A database or procedure failure. `what()` is UTF-8; message() is the text
-// shown to the user (the database's own text where there is one).
+// A database or procedure failure. message() is the text shown to the user
+// and always Persian; `what()` is its UTF-8.
+//
+// A failure of the engine (fromSql) also says what failed, as far as the
+// engine names it: the kind of constraint, the table and column, and the
+// engine's own text, which goes to the activity log and never to a user.
+// Names are as the engine gives them (PostgreSQL folds them to lower case);
+// FailureDetails completes and spells them from the catalogue.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    enum class Kind {
+        Other,        // not a constraint: the program's own message, or an engine failure of another sort
+        ForeignKey,   // an insert or update names a row that does not exist
+        Referenced,   // a deleted row is still referred to
+        Unique,
+        NotNull,
+        TooLong,      // a text longer than its column
+        Check,
+    };
+
+    // The program's own message, shown as it stands.
+    explicit DbError(const QString &message);
+    // A classified failure the layer found itself (no engine text).
+    DbError(Kind kind, const QString &table, const QString &column, const QString &otherTable = {});
+
+    // Classifies an engine failure. `statement` is the SQL that failed: on
+    // SQLite it tells a refused delete from a refused insert and names the
+    // table written.
+    static DbError fromSql(Engine engine, const QSqlError &error, const QString &statement = {});
+    // The same from the engine's code (QSqlError::nativeErrorCode) and text.
+    static DbError fromEngine(Engine engine, const QString &nativeCode, const QString &engineText,
+                              const QString &statement = {});
+
     QString message() const { return m_message; }
+    const char *what() const noexcept override { return m_what.constData(); }
+    Kind kind() const { return m_kind; }
+    // ForeignKey: the table written and its column. Referenced: the
+    // referring table and column. Unique, NotNull, TooLong, Check: the table
+    // and column. Empty where the engine does not name them.
+    QString table() const { return m_table; }
+    QString column() const { return m_column; }
+    // ForeignKey: the referred table; Referenced: the table of the deleted row.
+    QString otherTable() const { return m_otherTable; }
+    // The constraint or index the engine names, or empty.
+    QString constraint() const { return m_constraint; }
+    // The engine's own text; empty for the program's own messages.
+    QString engineText() const { return m_engineText; }
+    bool isEngineFailure() const { return !m_engineText.isEmpty(); }
+    bool isConstraint() const { return m_kind != Kind::Other; }
+
+    // Completed by FailureDetails after the failed write was rolled back.
+    void setTable(const QString &table) { m_table = table; }
+    void setColumn(const QString &column) { m_column = column; }
+    void setOtherTable(const QString &table) { m_otherTable = table; }
+
+    // The Persian text of a kind when nothing more is known.
+    static QString kindMessage(Kind kind);
 
 private:
+    void setMessage(const QString &message);
+
     QString m_message;
+    QByteArray m_what;
+    Kind m_kind = Kind::Other;
+    QString m_table, m_column, m_otherTable, m_constraint, m_engineText;
 };
 
 } // namespace db

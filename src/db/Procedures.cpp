@@ -98,8 +98,12 @@ void ProcedureContext::fail(const QString &message)
 ProcedureResult ProcedureContext::call(const QString &name, const QVariantMap &params)
 {
     ProcedureResult r = Procedures::call(m_db, name, params);
-    if (!r.ok)
+    if (!r.ok) {
+        // An engine failure inside keeps what it says about the failure.
+        if (r.failure && r.failure->isEngineFailure())
+            throw *r.failure;
         throw ProcedureRefusal(r.error);
+    }
     return r;
 }
 
@@ -136,8 +140,11 @@ ProcedureResult call(Database &db, const QString &name, const QVariantMap &param
         result.rows = ctx.takeRows();
     } catch (const DbError &e) {
         result.error = e.message();
+        result.failure = e;
     } catch (const std::exception &e) {
-        result.error = QString::fromUtf8(e.what());
+        // Not a message of ours: the user gets a Persian one.
+        qWarning("procedure %s: %s", qPrintable(name), e.what());
+        result.error = DbError::kindMessage(DbError::Kind::Other);
     }
     return result;
 }

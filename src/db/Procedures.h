@@ -5,12 +5,14 @@
 // kept, or, when it fails, nothing is. A procedure checks the state and rights
 // it depends on itself and refuses with a message the caller shows.
 
+#include "db/DbError.h"
 #include "db/RecordSet.h"
 #include "db/Session.h"
 
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 namespace db {
 
@@ -31,6 +33,10 @@ struct ProcedureDef {
 struct ProcedureResult {
     bool ok = false;
     QString error;
+    // What failed, kept so the caller can name the field: an engine failure
+    // inside the procedure (a constraint), or its own refusal (kind Other,
+    // no engine text).
+    std::optional<DbError> failure;
     QVariantMap outputs;      // keys as declared
     RecordSet rows;
     QVariant output(QStringView name) const;   // without regard to case

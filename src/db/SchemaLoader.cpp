@@ -1,13 +1,16 @@
 #include "db/SchemaLoader.h"
 #include "db/Catalog.h"
 #include "db/Database.h"
+#include "db/SchemaInfo.h"
 #include "db/SqlFunctions.h"
 #include "db/SqlScript.h"
+#include "db/TableRebuild.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace db::SchemaLoader {
 
@@ -84,11 +87,8 @@ void applyModules(Database &d, const QList<Module> &mods)
         for (auto it = m.scripts.cbegin(); it != m.scripts.cend(); ++it) {
             if (it.key() <= applied)
                 continue;
-            Transaction t(d);
-            for (const QString &s : SqlScript::statements(readResource(it.value()), d.engine()))
-                d.exec(s);
-            setVersion(d, m.path, it.key(), QString());
-            t.commit();
+            runScript(d, SqlScript::statements(readResource(it.value()), d.engine()),
+                      [&] { setVersion(d, m.path, it.key(), QString()); });
         }
     }
 }
@@ -161,6 +161,39 @@ QList<Module> modules()
         return ra != rb ? ra < rb : a.path < b.path;
     });
     return list;
+}
+
+void runScript(Database &d, const QStringList &statements, const std::function<void()> &more)
+{
+    // SQLite adds a constraint by rebuilding the table: the rows of other
+    // tables that refer to it must not go with the old one.
+    const bool rebuilds = d.engine() == Engine::SQLite
+                          && std::any_of(statements.cbegin(), statements.cend(), TableRebuild::addsConstraint);
+    // Inside a transaction SQLite would keep enforcing them, and the old
+    // table's drop would delete what refers to it.
+    if (rebuilds && d.transactionDepth() > 0)
+        throw DbError(QStringLiteral("ساختار جدول در ميان تراكنش ديگري تغيير داده نمي شود"));
+    if (rebuilds)
+        d.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    try {
+        Transaction t(d);
+        for (const QString &s : statements) {
+            if (rebuilds && TableRebuild::addsConstraint(s))
+                TableRebuild::addConstraint(d, s);
+            else
+                d.exec(s);
+        }
+        if (more)
+            more();
+        t.commit();
+    } catch (...) {
+        if (rebuilds)
+            d.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        throw;
+    }
+    if (rebuilds)
+        d.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    SchemaInfo::of(d).reload();
 }
 
 bool upgrade(const ServerInfo &server)

@@ -11,11 +11,15 @@
 // and never rebuilt.
 //
 // SQLite refuses permanent views that read another database: the main
-// database's views are created as TEMP views at every open instead.
+// database's views are created as TEMP views at every open instead. SQLite
+// cannot add a constraint to a table either: a script's
+// "ALTER TABLE t ADD CONSTRAINT ..." rebuilds the table there, keeping its
+// rows (TableRebuild).
 
 #include "db/ServerInfo.h"
 #include <QMap>
 #include <QString>
+#include <functional>
 
 namespace db {
 
@@ -36,6 +40,11 @@ QList<Module> modules();
 // Brings every database of the server up to date. Returns true when the main
 // database was empty before (a new site).
 bool upgrade(const ServerInfo &server);
+
+// Runs one script's statements in one transaction; `more` runs last inside
+// it. On SQLite a statement adding a constraint rebuilds its table, with the
+// connection's foreign keys off until the transaction ends.
+void runScript(Database &db, const QStringList &statements, const std::function<void()> &more = {});
 
 // SQLite, main database: the views as TEMP views of this connection.
 void createTempViews(Database &db);

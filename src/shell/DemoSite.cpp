@@ -43,6 +43,9 @@ bool prepare(QString *error)
         auto main = db::Database::open(server, QString::fromLatin1(db::catalog::MainDatabase));
         db::DemoData::apply(*main, firstStart);
     } catch (const db::DbError &e) {
+        // The engine's own reason is for whoever looks after the site.
+        if (e.isEngineFailure())
+            std::fprintf(stderr, "Kelvandar: %s\n", qPrintable(e.engineText()));
         if (error)
             *error = e.message();
         return false;

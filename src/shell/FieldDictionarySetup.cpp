@@ -1,12 +1,15 @@
-// The field dictionary is defined on every newly opened main connection.
+// The field and table dictionaries are defined on every newly opened main
+// connection.
 
 #include "framework/FieldDictionary.h"
+#include "framework/TableDictionary.h"
 #include "shell/mdlKelvandar.h"
 
 namespace {
 
 const bool registered = [] {
     mdlKelvandar::AddMainConnectionSetup(DefineFieldDictionary);
+    mdlKelvandar::AddMainConnectionSetup(DefineTableDictionary);
     return true;
 }();
 

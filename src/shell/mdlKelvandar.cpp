@@ -1,6 +1,7 @@
 #include "shell/mdlKelvandar.h"
 
 #include "framework/Globals.h"
+#include "framework/TableDictionary.h"
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/SiteSettings.h"
@@ -41,6 +42,8 @@ rowkit::Connection *openCentral(const QString &database)
     c->IniFileName = programFolder() + QStringLiteral("KelCom.dbi");
     const bool opened = c->OpenConnection();
     c->DateFormat = 0;
+    // Screens write the users database's tables on it.
+    DefineTableDictionary(*c);
     return opened ? c : (delete c, nullptr);
 }
 

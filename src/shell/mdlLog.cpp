@@ -6,6 +6,7 @@
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/WriteFailure.h"
 #include "shell/mdlPublic.h"
 
 #include <memory>
@@ -40,6 +41,36 @@ QVariant currentValue(CXDataView *view, const QString &column)
     return view->CurrentRecord().value(column);
 }
 
+// One row through `_Logs_Insert` on the main connection.
+bool insertRow(const QString &kind, const QVariant &key, int action, const QString &field1Name,
+               const QVariant &field1Value, const QString &field2Name, const QVariant &field2Value)
+{
+    const QVariantList args = {
+        keyValue(gIdentifier), gUserID, gUserName, mdlPublic::GetWindowsUserName(), QVariant(),
+        kind, keyText(key), action, field1Name, field1Value, field2Name, field2Value,
+        0, gCompanyID, keyValue(gIdentifier),
+    };
+    return gMainConnection->CallSP(QStringLiteral("_Logs_Insert"), args) == 0;
+}
+
+// A write the database refused: the engine's text, as action 4 of the table.
+// Quietly: the user is already being told about the refused write.
+void logRefusedWrite(const QString &kind, const QVariant &key, const QString &engineText)
+{
+    if (!gMainConnection || gMainConnection->State() == 0)
+        return;
+    try {
+        insertRow(kind.isEmpty() ? QStringLiteral("Error") : kind, key, ActionOfState(-1), QStringLiteral("Error"),
+                  engineText, QString(), QVariant());
+    } catch (...) {
+    }
+}
+
+[[maybe_unused]] const bool g_refusedWritesLogged = [] {
+    rowkit::WriteFailure::setLogHook(logRefusedWrite);
+    return true;
+}();
+
 } // namespace
 
 int ActionOfState(int state)
@@ -61,13 +92,7 @@ bool WriteLog(const QString &kind, const QVariant &key, int state, const QString
     const int action = ActionOfState(state);
     if (action == 0 || !gMainConnection)
         return false;
-
-    const QVariantList args = {
-        keyValue(gIdentifier), gUserID, gUserName, mdlPublic::GetWindowsUserName(), QVariant(),
-        kind, keyText(key), action, field1Name, field1Value, field2Name, field2Value,
-        0, gCompanyID, keyValue(gIdentifier),
-    };
-    if (gMainConnection->CallSP(QStringLiteral("_Logs_Insert"), args) == 0)
+    if (insertRow(kind, key, action, field1Name, field1Value, field2Name, field2Value))
         return true;
 
     if (!g_failureReported) {

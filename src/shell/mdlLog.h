@@ -22,6 +22,12 @@ bool WriteLog(const QString &kind, const QVariant &key, int state, const QString
 // The action of a record state; 0 when the state writes nothing.
 int ActionOfState(int state);
 
+// A write the database refused (a constraint, a lost connection) is logged
+// too, from the data-view library's failure hook that this module installs
+// at start-up: kind = the table, action 4, field 1 "Error" = the engine's own
+// text (cut to the column), which the user never sees. That write never
+// prompts and never throws.
+
 // ---- Changes made through a data view ---------------------------------------
 //
 // A screen logs the rows its data view saves, edits and deletes with three

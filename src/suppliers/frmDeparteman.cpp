@@ -6,12 +6,10 @@
 #include "framework/frmShowHideCols.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
-#include "platform/rowkit/Prompts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
-#include "suppliers/ReferenceCheck.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -51,16 +49,6 @@ frmDeparteman::frmDeparteman(QWidget *parent) : QWidget(parent)
         ->SetCaption(QStringLiteral("طرف سند"));
     dv->Refresh();
 
-    // A department a procurement unit belongs to stays.
-    connect(dv, &CXDataView::CommandClick, this, [dv](int command, bool &cancel) {
-        if (command != rowkit::cmdDelete || !gMainConnection)
-            return;
-        if (suppliers::isReferenced(gMainConnection->db(), {{QStringLiteral("tKelvandar"), QStringLiteral("Res2f")}},
-                                    dv->CurrentRecord().value(u"DepID"))) {
-            mdlTemplate::MsgBox(suppliers::referencedRowMessage(), rowkit::Prompts::Exclamation | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading);
-            cancel = true;
-        }
-    });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     connect(cmdShowHideCols, &QPushButton::clicked, this,
             [this] { frmShowHideCols::Choose(DataViewDeparteman->Grid(), objectName(), this); });

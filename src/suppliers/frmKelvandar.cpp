@@ -6,12 +6,10 @@
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
-#include "platform/rowkit/Prompts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
-#include "suppliers/ReferenceCheck.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -34,20 +32,6 @@ QGroupBox *frame(const QString &title, QWidget **grid, QWidget **commands, QWidg
     layout->addWidget(*grid, 1);
     layout->addWidget(*navigation);
     return box;
-}
-
-// Before a delete: refuse it, with the message, when other rows refer to the row.
-void guardDelete(CXDataView *view, QList<suppliers::Reference> references)
-{
-    QObject::connect(view, &CXDataView::CommandClick, view, [view, references](int command, bool &cancel) {
-        if (command != rowkit::cmdDelete || !gMainConnection)
-            return;
-        const QVariant key = view->CurrentRecord().value(view->KeyColumn());
-        if (suppliers::isReferenced(gMainConnection->db(), references, key)) {
-            mdlTemplate::MsgBox(suppliers::referencedRowMessage(), rowkit::Prompts::Exclamation | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading);
-            cancel = true;
-        }
-    });
 }
 
 } // namespace
@@ -116,7 +100,6 @@ void frmKelvandar::buildUnits(QWidget *grid, QWidget *commands, QWidget *navigat
     f.Add(QStringLiteral("Identifier"), QStringLiteral("TextBox"));
     f.Add(QStringLiteral("res2f->tDeparteman.DepName"), QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("دپارتمان"));
-    guardDelete(dv, {{QStringLiteral("tKelvandarXTKhadamat"), QStringLiteral("KelvandarID")}});
 
     // An identifier names one unit only: the login finds the unit by it.
     connect(dv, &CXDataView::GetDataValidation, this,
@@ -166,8 +149,6 @@ void frmKelvandar::buildKinds(QWidget *grid, QWidget *commands, QWidget *navigat
     kind->SetCaption(QStringLiteral("نوع"));
     kind->SetOptionBase(1);
     kind->SetDefaultValue(1);
-    guardDelete(dv, {{QStringLiteral("tKelvandarXTKhadamat"), QStringLiteral("TKhadamatID")},
-                     {QStringLiteral("tTKhadamatXKala"), QStringLiteral("TKhadamatID")}});
 }
 
 void frmKelvandar::endViews()

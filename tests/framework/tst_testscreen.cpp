@@ -248,12 +248,14 @@ private slots:
         click(s.picCommands, "cmdPrint");
         QVERIFY(s.printed);
 
-        // ---- a master with lines cannot go: the database refuses, nothing changes
-        prompts.answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdOk);
+        // ---- a master with lines cannot go: refused before the question, nothing changes
+        prompts.answerButton(rowkit::Prompts::IdOk);
         click(s.picCommands, "cmdDelete");
         QCOMPARE(s.dvGorooh->State(), 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestGorooh")).toInt(), 1);
         QCOMPARE(prompts.prompts().last().title, QStringLiteral("خطا"));
+        // The test tables have no caption: the wording stays neutral.
+        QCOMPARE(prompts.prompts().last().text, QStringLiteral("اين رديف در اطلاعات ديگر به كار رفته است و حذف نمي شود"));
         QCOMPARE(g->Rows(), 2);
 
         // ---- the lines deleted, then the master

@@ -9,7 +9,6 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
-#include "suppliers/ReferenceCheck.h"
 #include "suppliers/frmAnbarCodes.h"
 #include "suppliers/frmCodes.h"
 #include "suppliers/frmDeparteman.h"
@@ -327,11 +326,12 @@ void TestReferenceScreens::referencedRowIsNotDeleted_data()
     QTest::addColumn<QString>("rowKey");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("keyColumn");
+    QTest::addColumn<QString>("referrer");   // the caption of the table the message names
 
-    QTest::newRow("unit with kinds") << "units" << "1.101" << "tKelvandar" << "KelvandarSN";
-    QTest::newRow("kind handled by a unit") << "kinds" << "5.111" << "tTKhadamat" << "TKhadamatSN";
-    QTest::newRow("kind with goods") << "kinds" << "2.111" << "tTKhadamat" << "TKhadamatSN";
-    QTest::newRow("department of a unit") << "departments" << "1.101" << "tDeparteman" << "DepID";
+    QTest::newRow("unit with kinds") << "units" << "1.101" << "tKelvandar" << "KelvandarSN" << "خدمات واحد كلونداري";
+    QTest::newRow("kind handled by a unit") << "kinds" << "5.111" << "tTKhadamat" << "TKhadamatSN" << "خدمات واحد كلونداري";
+    QTest::newRow("kind with goods and requests") << "kinds" << "2.111" << "tTKhadamat" << "TKhadamatSN" << "درخواست";
+    QTest::newRow("department of a unit") << "departments" << "1.101" << "tDeparteman" << "DepID" << "درخواست";
 }
 
 void TestReferenceScreens::referencedRowIsNotDeleted()
@@ -340,6 +340,7 @@ void TestReferenceScreens::referencedRowIsNotDeleted()
     QFETCH(QString, rowKey);
     QFETCH(QString, table);
     QFETCH(QString, keyColumn);
+    QFETCH(QString, referrer);
 
     QWidget *screen = open(view == u"departments" ? QStringLiteral("mnuDeparteman") : QStringLiteral("mnuKelvandar"));
     QVERIFY(screen);
@@ -351,7 +352,7 @@ void TestReferenceScreens::referencedRowIsNotDeleted()
     testsupport::ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(!v->RunCommand(rowkit::cmdDelete));
-    QCOMPARE(prompts.texts(), QStringList{suppliers::referencedRowMessage()});
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين رديف در «%1» به كار رفته است و حذف نمي شود").arg(referrer)});
     QCOMPARE(v->State(), int(rowkit::stBrowse));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {keyValue(rowKey)}), 1);
     screen->close();

@@ -4,6 +4,7 @@
 
 #include "framework/FieldDictionary.h"
 #include "framework/Globals.h"
+#include "framework/TableDictionary.h"
 #include "platform/auth/CLoginAuth.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/mdlKelvandar.h"
@@ -31,6 +32,7 @@ bool openMainConnection(const TestDb &db, int user, Key identifier)
     if (!gMainConnection->OpenConnection())
         return false;
     DefineFieldDictionary(*gMainConnection);
+    DefineTableDictionary(*gMainConnection);
     mdlKelvandar::DefineNeighbourTables(*gMainConnection);
     gUserID = user;
     gIsSuperUser = IsSuperUser(user);

@@ -85,7 +85,7 @@ TestDb::TestDb(bool withDemoData)
             db::DemoData::apply(*d, true);
         }
     } catch (const db::DbError &e) {
-        qFatal("test database not created: %s", qPrintable(e.message()));
+        qFatal("test database not created: %s %s", qPrintable(e.message()), qPrintable(e.engineText()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Values.h"
+#include "platform/rowkit/WriteFailure.h"
 
 #include "db/Catalog.h"
 
@@ -37,6 +38,9 @@ bool Connection::OpenConnection()
         m_db->setSession(m_session);
         return true;
     } catch (const db::DbError &e) {
+        // The engine's reason is for whoever sets up the site, not for the user.
+        if (e.isEngineFailure())
+            qWarning("rowkit: %s: %s", qPrintable(m_info.describe()), qPrintable(e.engineText()));
         m_lastError = e.message();
         return false;
     }
@@ -90,6 +94,16 @@ bool Connection::HasFieldCaption(const QString &table, const QString &column) co
     return (!t.isEmpty() && m_captions.contains(t + u'.' + c)) || m_captions.contains(c);
 }
 
+void Connection::DefineTable(const QString &table, const QString &caption)
+{
+    m_tableCaptions.insert(table.section(u'.', -1).trimmed().toLower(), caption);
+}
+
+QString Connection::TableCaption(const QString &table) const
+{
+    return m_tableCaptions.value(table.section(u'.', -1).trimmed().toLower());
+}
+
 void Connection::DefineDatabaseOfTables(const QString &prefix, const QString &tables)
 {
     // "Anbar.." and "Anbar.dbo." both name the database Anbar.
@@ -113,6 +127,8 @@ db::ProcedureResult Connection::CallProcedure(const QString &procedure, const QV
         r.error = QStringLiteral("اتصال به پايگاه داده برقرار نيست");
     } else {
         r = db::Procedures::call(*m_db, procedure, arguments);
+        if (!r.ok && r.failure)
+            r.error = WriteFailure::report(this, *r.failure, procedure, QVariant(), arguments);
     }
     m_lastError = r.ok ? QString() : r.error;
     return r;

@@ -68,6 +68,10 @@ public:
     // Whether the dictionary defines the column at all (its caption may be
     // empty on purpose: keys and links show no caption).
     bool HasFieldCaption(const QString &table, const QString &column) const;
+    // Table dictionary: what the user calls a table ("tDarkhast" -> "درخواست"),
+    // named in messages about its rows. Empty when not defined.
+    void DefineTable(const QString &table, const QString &caption);
+    QString TableCaption(const QString &table) const;
     // Tables of other databases: DefineDatabaseOfTables("Anbar..", "aKala, aAnbar").
     void DefineDatabaseOfTables(const QString &prefix, const QString &tables);
     // "aKala" -> "Anbar.aKala" when defined, else the name unchanged.
@@ -76,7 +80,8 @@ public:
     // Runs a server procedure with its arguments in declared order. Output
     // values are written into `outputs` in declared order. Returns 0 on
     // success; otherwise the error text is in LastError and nothing the
-    // procedure wrote is kept.
+    // procedure wrote is kept. A constraint the database refused inside the
+    // procedure is told in Persian naming the field (WriteFailure).
     int CallSP(const QString &procedure, const QVariantList &arguments, QVariantList &outputs);
     int CallSP(const QString &procedure, const QVariantList &arguments);
     // Named form.
@@ -103,6 +108,7 @@ private:
     QString m_lastError;
     db::Session m_session;
     QHash<QString, QString> m_captions;         // lower-case "table.column" or "column"
+    QHash<QString, QString> m_tableCaptions;    // lower-case table
     QHash<QString, QString> m_foreignTables;    // lower-case table -> "Db.table"
 };
 

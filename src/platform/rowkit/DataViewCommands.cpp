@@ -13,6 +13,7 @@
 #include "platform/rowkit/RowWriter.h"
 #include "platform/rowkit/TableCatalog.h"
 #include "platform/rowkit/Viewer.h"
+#include "platform/rowkit/WriteFailure.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -246,6 +247,12 @@ bool CDataView::Delete()
     // the user answers, the answer acts on this row and on no other.
     const QVariant key = d->keySlot >= 0 ? d->model->value(d->current, d->keySlot) : QVariant();
     const QVariantMap values = rowValues(d.get(), d->current);
+    // A row other rows still refer to is refused before the question.
+    const QString refused = WriteFailure::refusedDelete(d->connection, targetOf(d.get()), key, values);
+    if (!refused.isEmpty()) {
+        d->showError(refused);
+        return false;
+    }
     d->state = stDelete;
     d->applyColours();
     d->updateBar();
@@ -305,7 +312,7 @@ bool CDataView::Private::deleteByKey(const QVariant &key, const QVariantMap &val
         state = stBrowse;
         applyColours();
         updateBar();
-        showError(r.error);
+        showError(WriteFailure::report(connection, r, targetOf(this).table, values));
         if (r.stale)
             rereadRow(modelRowOfKey(key), r.gone);
         return false;
@@ -457,7 +464,7 @@ bool CDataView::Save()
         r.error = e.message();
     }
     if (!r.ok) {
-        d->showError(r.error);
+        d->showError(WriteFailure::report(d->connection, r, target.table, all));
         if (r.stale) {
             // Another workstation changed the row, or its stored state
             // refuses the write: an edit ends with the row as stored; a new

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "db/Procedures.h"
+#include "db/References.h"
 #include "db/WriteGuards.h"
 #include "platform/rowkit/SelectBuilder.h"
 #include "platform/rowkit/Values.h"
@@ -71,7 +72,7 @@ void callProcedure(db::Database &db, const QString &name, int kind, const QVaria
     r.command.parameters = procedureParams(*def, values);
     const db::ProcedureResult pr = db::Procedures::call(db, name, r.command.parameters);
     if (!pr.ok)
-        throw db::DbError(pr.error);
+        throw pr.failure ? *pr.failure : db::DbError(pr.error);
     r.command.outputs = pr.outputs;
 }
 
@@ -115,6 +116,7 @@ RowWriter::Result run(db::Database &db, RowWriter::Result r, Write write)
     } catch (const db::DbError &e) {
         r.ok = false;
         r.error = e.message();
+        r.failure = e;
     }
     return r;
 }
@@ -232,6 +234,7 @@ RowWriter::Result RowWriter::remove(db::Database &db, const Target &target, cons
         r.command.kind = 3;
         r.command.parameters.insert(target.keyColumn, key);
         r.command.statement = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(target.table, target.keyColumn);
+        db::References::refuseDelete(db, target.table, target.keyColumn, key);
         if (db.exec(r.command.statement, {key}) == 0)
             throw StaleRow(kGone, true);
     });

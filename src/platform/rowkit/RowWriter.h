@@ -14,12 +14,16 @@
 // procedure declares, matched without regard to case); on insert the key
 // parameter carries the fraction and the output named like the key column
 // gives the new key.
+// A delete by the table's own statement is refused while other rows refer to
+// the row (db::References).
 
+#include "db/DbError.h"
 #include "platform/rowkit/Record.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 namespace db {
 class Database;
@@ -42,6 +46,7 @@ public:
         // again. `gone`: the row no longer exists.
         bool stale = false;
         bool gone = false;
+        std::optional<db::DbError> failure;   // what failed (WriteFailure names the field)
         QVariant key;         // the row's key after the write
         WriteCommand command;
     };

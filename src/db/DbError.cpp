@@ -1,0 +1,219 @@
+#include "db/DbError.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+
+namespace db {
+
+namespace {
+
+using Kind = DbError::Kind;
+
+QRegularExpressionMatch match(const QString &pattern, const QString &text)
+{
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption).match(text);
+}
+
+// "INSERT INTO tDarkhast ...", "UPDATE Anbar.aKala ...", "DELETE FROM x ...":
+// the table written and whether it is a delete.
+struct Statement {
+    QString table;
+    bool isDelete = false;
+};
+
+Statement parseStatement(const QString &sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(INSERT\\s+(?:OR\\s+\\w+\\s+)?INTO|UPDATE|DELETE\\s+FROM)\\s+([A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    Statement s;
+    const auto m = re.match(sql);
+    if (m.hasMatch()) {
+        s.table = m.captured(2);
+        s.isDelete = m.captured(1).startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
+    }
+    return s;
+}
+
+bool hasLatinLetter(const QString &text)
+{
+    for (const QChar c : text) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+            return true;
+    }
+    return false;
+}
+
+bool hasArabicLetter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF && c.isLetter())
+            return true;
+    }
+    return false;
+}
+
+// PostgreSQL: "ERROR:  text\nDETAIL:  ...\n(23505)" -> the lines by label.
+QString pgLine(const QString &text, QLatin1String label)
+{
+    for (const QString &line : text.split(u'\n')) {
+        const QString t = line.trimmed();
+        if (t.startsWith(label))
+            return t.mid(label.size()).trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+DbError::DbError(const QString &message) : std::runtime_error(std::string())
+{
+    setMessage(message);
+}
+
+DbError::DbError(Kind kind, const QString &table, const QString &column, const QString &otherTable)
+    : std::runtime_error(std::string()), m_kind(kind), m_table(table), m_column(column), m_otherTable(otherTable)
+{
+    setMessage(kindMessage(kind));
+}
+
+void DbError::setMessage(const QString &message)
+{
+    m_message = message;
+    m_what = message.toUtf8();
+}
+
+QString DbError::kindMessage(Kind kind)
+{
+    switch (kind) {
+    case Kind::ForeignKey: return QStringLiteral("مقدار وارد شده در اطلاعات پايه وجود ندارد");
+    case Kind::Referenced: return QStringLiteral("اين رديف در اطلاعات ديگر به كار رفته است و حذف نمي شود");
+    case Kind::Unique: return QStringLiteral("اين اطلاعات تكراري است");
+    case Kind::NotNull: return QStringLiteral("يكي از اطلاعات لازم وارد نشده است");
+    case Kind::TooLong: return QStringLiteral("متن وارد شده بيش از حد طولاني است");
+    case Kind::Check: return QStringLiteral("مقدار وارد شده مجاز نيست");
+    case Kind::Other: break;
+    }
+    return QStringLiteral("عمل در پايگاه داده انجام نشد");
+}
+
+DbError DbError::fromSql(Engine engine, const QSqlError &error, const QString &statement)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    return fromEngine(engine, error.nativeErrorCode().trimmed(), text, statement);
+}
+
+DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QString &engineText,
+                            const QString &statement)
+{
+    static const QString busy = QStringLiteral("پايگاه داده در دست كار ديگري است؛ لحظه اي بعد دوباره سعي كنيد");
+    static const QString noConnection = QStringLiteral("اتصال به پايگاه داده برقرار نيست");
+
+    DbError e(kindMessage(Kind::Other));
+    e.m_engineText = engineText.isEmpty() ? QStringLiteral("(%1)").arg(nativeCode) : engineText;
+    const Statement st = parseStatement(statement);
+    auto classify = [&e](Kind kind) {
+        e.m_kind = kind;
+        e.setMessage(kindMessage(kind));
+    };
+
+    if (engine == Engine::SQLite) {
+        // Extended result codes: 2067 unique, 1555 primary key, 1299 not
+        // null, 787 foreign key, 275 check; 19 any constraint.
+        const int code = nativeCode.toInt();
+        const QString &t = engineText;
+        if (code == 2067 || code == 1555 || t.startsWith(QLatin1String("UNIQUE constraint failed"))) {
+            classify(Kind::Unique);
+            // "UNIQUE constraint failed: t.a, t.b": one column names the field.
+            const QStringList cols = t.section(u':', 1).split(u',', Qt::SkipEmptyParts);
+            if (!cols.isEmpty())
+                e.m_table = cols.first().trimmed().section(u'.', 0, 0);
+            if (cols.size() == 1)
+                e.m_column = cols.first().trimmed().section(u'.', 1);
+        } else if (code == 1299 || t.startsWith(QLatin1String("NOT NULL constraint failed"))) {
+            classify(Kind::NotNull);
+            const QString tc = t.section(u':', 1).trimmed();
+            e.m_table = tc.section(u'.', 0, 0);
+            e.m_column = tc.section(u'.', 1);
+        } else if (code == 787 || t.startsWith(QLatin1String("FOREIGN KEY constraint failed"))) {
+            // SQLite names nothing: the statement says which side failed.
+            if (st.isDelete) {
+                classify(Kind::Referenced);
+                e.m_otherTable = st.table;
+            } else {
+                classify(Kind::ForeignKey);
+                e.m_table = st.table;
+            }
+        } else if (code == 275 || t.startsWith(QLatin1String("CHECK constraint failed"))) {
+            classify(Kind::Check);
+            e.m_table = st.table;
+            e.m_constraint = t.section(u':', 1).trimmed();
+        } else if ((code & 0xFF) == 5 || (code & 0xFF) == 6) {
+            e.setMessage(busy);
+        } else if ((code & 0xFF) == 14) {
+            e.setMessage(noConnection);
+        } else if (hasArabicLetter(t) && !hasLatinLetter(t)) {
+            // A message of the program's own raised inside the engine (an SQL
+            // function of ours).
+            e.setMessage(t);
+        }
+        return e;
+    }
+
+    // PostgreSQL: the SQLSTATE decides; the English text names the parts.
+    const QString primary = pgLine(engineText, QLatin1String("ERROR:"));
+    const QString detail = pgLine(engineText, QLatin1String("DETAIL:"));
+    const QString &code = nativeCode;
+    if (code == QLatin1String("23505")) {
+        classify(Kind::Unique);
+        e.m_constraint = match(QStringLiteral("unique constraint \"([^\"]+)\""), primary).captured(1);
+        const QStringList cols = match(QStringLiteral("^Key \\(([^)]*)\\)="), detail).captured(1).split(u',', Qt::SkipEmptyParts);
+        if (cols.size() == 1)
+            e.m_column = cols.first().trimmed();
+    } else if (code == QLatin1String("23502")) {
+        classify(Kind::NotNull);
+        const auto m = match(QStringLiteral("column \"([^\"]+)\"(?: of relation \"([^\"]+)\")?"), primary);
+        e.m_column = m.captured(1);
+        e.m_table = m.captured(2).isEmpty() ? st.table : m.captured(2);
+    } else if (code == QLatin1String("23503") || code == QLatin1String("23001")) {
+        const auto del = match(QStringLiteral("on table \"([^\"]+)\" violates foreign key constraint \"([^\"]+)\" on table \"([^\"]+)\""), primary);
+        const auto ins = match(QStringLiteral("on table \"([^\"]+)\" violates foreign key constraint \"([^\"]+)\""), primary);
+        if (del.hasMatch()) {
+            classify(Kind::Referenced);
+            e.m_otherTable = del.captured(1);
+            e.m_constraint = del.captured(2);
+            e.m_table = del.captured(3);
+        } else if (code == QLatin1String("23001") || (!ins.hasMatch() && st.isDelete)) {
+            classify(Kind::Referenced);
+            e.m_otherTable = st.table;
+        } else {
+            classify(Kind::ForeignKey);
+            e.m_table = ins.hasMatch() ? ins.captured(1) : st.table;
+            e.m_constraint = ins.captured(2);
+            const auto k = match(QStringLiteral("^Key \\(([^),]*)\\)=.*table \"([^\"]+)\""), detail);
+            e.m_column = k.captured(1).trimmed();
+            e.m_otherTable = k.captured(2);
+        }
+    } else if (code == QLatin1String("23514")) {
+        classify(Kind::Check);
+        const auto m = match(QStringLiteral("relation \"([^\"]+)\" violates check constraint \"([^\"]+)\""), primary);
+        e.m_table = m.hasMatch() ? m.captured(1) : st.table;
+        e.m_constraint = m.captured(2);
+    } else if (code == QLatin1String("22001")) {
+        classify(Kind::TooLong);
+        e.m_table = st.table;
+    } else if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03")) {
+        e.setMessage(busy);
+    } else if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"))
+               || (code.isEmpty() && engineText.contains(QLatin1String("connect"), Qt::CaseInsensitive))) {
+        e.setMessage(noConnection);
+    } else if (code == QLatin1String("P0001") && !primary.isEmpty() && !hasLatinLetter(primary)) {
+        // RAISE EXCEPTION of a function of ours: its message is the program's.
+        e.setMessage(primary);
+    }
+    return e;
+}
+
+} // namespace db

@@ -1,0 +1,73 @@
+#include "framework/TableDictionary.h"
+
+#include "platform/rowkit/Connection.h"
+
+namespace {
+
+struct Definition {
+    const char *table;
+    const char *caption;
+};
+
+const Definition kTables[] = {
+    // The main database.
+    {"tKelvandar", "واحد كلونداري"},
+    {"tDeparteman", "واحد"},
+    {"tTKhadamat", "نوع خدمات"},
+    {"tKelvandarXTKhadamat", "خدمات واحد كلونداري"},
+    {"tPKhadamat", "خدمات پيمانكاران"},
+    {"tHazineh", "نوع هزينه"},
+    {"tNoeAvarez", "نوع عوارض"},
+    {"tGharardadParam", "پارامتر قرارداد"},
+    {"tNoeGharardad", "نوع قرارداد"},
+    {"tNoeAmaliat", "نوع عمليات"},
+    {"tTKhadamatXKala", "كالاهاي مجاز نوع درخواست"},
+    {"PoorsantPercent", "درصد پورسانت"},
+    {"tDarkhast", "درخواست"},
+    {"tDarkhastHa", "رديف درخواست"},
+    {"tDastresiDarkhast", "دسترسي درخواست كنندگان"},
+    {"tDarkhastHaHaml", "زمانبندي حمل"},
+    {"tDarkhastNumberBase", "پايه شماره درخواست"},
+    {"Logs", "گزارش فعاليت"},
+    {"tFilterName", "فيلتر ذخيره شده"},
+    {"Preferences", "تنظيمات"},
+    {"SchemaVersion", "نسخه ساختار پايگاه داده"},
+    {"KeySerials", "شمارنده كليدها"},
+
+    // The users database.
+    {"uSystem", "برنامه"},
+    {"uCompany", "شركت"},
+    {"tUsers", "كاربر"},
+    {"uSystemLocation", "محل سيستم"},
+    {"uConnection", "اتصال محل سيستم"},
+    {"uAccess", "دسترسي"},
+    {"uUserGroup", "گروه دسترسي"},
+    {"uSystemLocationGroup", "گروه هاي محل سيستم"},
+    {"uGroupUser", "افراد گروه"},
+    {"uGroupAccess", "دسترسي گروه"},
+    {"uUserAccess", "دسترسي افراد"},
+
+    // The security database.
+    {"Users", "كاربر"},
+    {"UserPasswords", "رمز عبور كاربر"},
+    {"AppRep", "گزارش"},
+    {"RepPar", "مشخصات گزارش"},
+
+    // The warehouse and production planning.
+    {"aAnbar", "انبار"},
+    {"aGorooheKala", "گروه كالا"},
+    {"aNoeKala", "نوع كالا"},
+    {"aVahedeSanjesh", "واحد سنجش"},
+    {"aKala", "كالا"},
+    {"aTarafeSanad", "طرف سند"},
+    {"aNoeAnbar", "نوع انبار"},
+    {"pFactory", "كارخانه"},
+};
+
+} // namespace
+
+void DefineTableDictionary(rowkit::Connection &connection)
+{
+    for (const Definition &d : kTables)
+        connection.DefineTable(QString::fromUtf8(d.table), QString::fromUtf8(d.caption));
+}
