@@ -69,6 +69,8 @@ public:
     rowkit::FieldCollection &Fields() { return m_view->Fields(); }
     QString TableName() const { return m_view->TableName(); }
     void SetTableName(const QString &v) { m_view->SetTableName(v); }
+    std::optional<Key> NewKeyFraction() const { return m_view->NewKeyFraction(); }
+    void SetNewKeyFraction(Key fraction) { m_view->SetNewKeyFraction(fraction); }
     bool EditInGrid() const { return m_view->EditInGrid(); }
     void SetEditInGrid(bool v) { m_view->SetEditInGrid(v); }
     bool EditStarted() const { return m_view->EditStarted(); }
