@@ -34,13 +34,21 @@ Key next(Database &db, const QString &table, const QString &keyColumn, Key fract
     db.exec(QStringLiteral("INSERT INTO %1 (TableName, FractionUnits, LastSerial) VALUES (?, ?, ?)"
                            " ON CONFLICT (TableName, FractionUnits) DO NOTHING").arg(counter),
             {name, frac, start});
-    const RecordSet rs = db.query(QStringLiteral("UPDATE %1 SET LastSerial = LastSerial + 1"
-                                                 " WHERE TableName = ? AND FractionUnits = ?"
-                                                 " RETURNING LastSerial").arg(counter),
-                                  {name, frac});
-    if (rs.isEmpty())
-        throw DbError(QStringLiteral("شماره كليد جديد گرفته نشد"));
-    return Key::compose(rs.integer(0, u"LastSerial"), Key::fromUnits(frac));
+    // A key typed by hand may already hold a serial the counter reaches
+    // later: such serials are passed over.
+    for (;;) {
+        const RecordSet rs = db.query(QStringLiteral("UPDATE %1 SET LastSerial = LastSerial + 1"
+                                                     " WHERE TableName = ? AND FractionUnits = ?"
+                                                     " RETURNING LastSerial").arg(counter),
+                                      {name, frac});
+        if (rs.isEmpty())
+            throw DbError(QStringLiteral("شماره كليد جديد گرفته نشد"));
+        const Key key = Key::compose(rs.integer(0, u"LastSerial"), Key::fromUnits(frac));
+        const QVariant taken = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn),
+                                         {QVariant::fromValue(key)});
+        if (taken.toLongLong() == 0)
+            return key;
+    }
 }
 
 Key insert(Database &db, const QString &table, const QString &keyColumn, Key fraction,

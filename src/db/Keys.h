@@ -13,7 +13,8 @@ class Database;
 
 namespace Keys {
 
-// The next key of `table` for that fraction. Must run inside a transaction.
+// The next key of `table` for that fraction, never one the table already
+// holds. Must run inside a transaction.
 // `table` may be qualified with its database ("Common.tUsers").
 Key next(Database &db, const QString &table, const QString &keyColumn, Key fraction);
 

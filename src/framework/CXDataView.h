@@ -70,6 +70,8 @@ public:
     rowkit::FieldCollection &Fields() { return inner()->Fields(); }
     QString TableName() const { return inner()->TableName(); }
     void SetTableName(const QString &v) { inner()->SetTableName(v); }
+    std::optional<Key> NewKeyFraction() const { return inner()->NewKeyFraction(); }
+    void SetNewKeyFraction(Key fraction) { inner()->SetNewKeyFraction(fraction); }
     bool EditInGrid() const { return inner()->EditInGrid(); }
     void SetEditInGrid(bool v) { inner()->SetEditInGrid(v); }
     bool EditStarted() const { return inner()->EditStarted(); }

@@ -46,7 +46,7 @@ QString darkhastPrintSql()
         + shownDate(QStringLiteral("tDarkhastHa.NiazTDate")) + QStringLiteral(" AS NiazTDate, "
         "tDarkhastHa.Description AS Description, "
         "vw_aGorooheKala.Dsc AS GKala, "
-        "0 AS Amvali, ")
+        "COALESCE(vw_aKala.St1, 0) AS Amvali, ")
         + shownDate(QStringLiteral("tDarkhast.DarkhastKonandehDate")) + QStringLiteral(" AS DarkhastKonandehDate, ")
         + shownDate(QStringLiteral("tDarkhast.TaeedKonandehDate")) + QStringLiteral(" AS TaeedKonandehDate, ")
         + shownDate(QStringLiteral("tDarkhast.TasvibKonandehDate")) + QStringLiteral(" AS TasvibKonandehDate, "

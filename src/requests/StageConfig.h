@@ -46,6 +46,8 @@ struct StageConfig {
     RowFields rowFields() const;
     bool copiesApprovedQuantity() const { return stage == Stage::Draft || stage == Stage::Confirm; }
     bool numbersNewHeaders() const { return stage == Stage::Draft; }
+    // Whether the header's New is offered (the view's mask still applies).
+    bool addsHeaders() const { return stage == Stage::Draft || stage == Stage::ApprovedList; }
     bool checksHeaderDate() const { return stage == Stage::Draft; }
     bool hasStatusButtons() const { return !buttons.isEmpty(); }
 

@@ -29,13 +29,8 @@ const QString kEmpty = QStringLiteral("");   // an unsigned stage: empty, not NU
 
 // ---------------------------------------------------------------- access
 
-enum Bits { E = 1, I = 2, U = 4, D = 8, All = 15 };
-
-struct Item {
-    const char *name;
-    const char16_t *sharh;
-    const char *type;
-};
+using enum demo::RightBits;
+using Item = demo::AccessItem;
 
 // Numbered from 101 so that they never meet the items of the users database's
 // own demo (1 onwards).
@@ -93,22 +88,12 @@ QList<GroupRights> groupRights()
 void fillAccess(db::Database &d)
 {
     for (int i = 0; i < int(std::size(kItems)); ++i)
-        insert(d, QStringLiteral("Common.uAccess"),
-               {QStringLiteral("AccessSN"), QStringLiteral("SystemID"), QStringLiteral("AccessNO"), QStringLiteral("Name"),
-                QStringLiteral("Sharh"), QStringLiteral("Type"), QStringLiteral("DefaultEnable")},
-               {key(kFirstItem + i, kCode), key(1, kCode), kFirstItem + i, QString::fromLatin1(kItems[i].name),
-                QString::fromUtf16(kItems[i].sharh), QString::fromLatin1(kItems[i].type),
-                qstrcmp(kItems[i].type, "Mnu") == 0 ? 1 : 0});
-
+        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
     // Numbered from 1001, past the users database's own demo rights.
     int serial = 1000;
     for (const GroupRights &g : groupRights())
         for (const auto &[item, bits] : g.rights)
-            insert(d, QStringLiteral("Common.uGroupAccess"),
-                   {QStringLiteral("GroupAccessSN"), QStringLiteral("UserGroupID"), QStringLiteral("AccessID"),
-                    QStringLiteral("Enable"), QStringLiteral("Ins"), QStringLiteral("Upd"), QStringLiteral("Del")},
-                   {key(++serial, kCode), key(g.group, kCode), key(itemSerial(item), kCode), (bits & E) ? 1 : 0,
-                    (bits & I) ? 1 : 0, (bits & U) ? 1 : 0, (bits & D) ? 1 : 0});
+            demo::insertGroupRight(d, ++serial, g.group, itemSerial(item), bits);
 }
 
 // ---------------------------------------------------------------- roles

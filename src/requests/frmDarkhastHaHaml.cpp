@@ -116,7 +116,8 @@ void frmDarkhastHaHaml::buildScheduleView()
     dv->AddJoin(QStringLiteral("tDarkhastHaHaml"), 1, QStringLiteral("vw_aAnbar"), QStringLiteral("AnbarID"),
                 QStringLiteral("AnbarSN"));
     dv->SetEditInGrid(true);
-    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDarkhastHaHaml")));
+    // Whoever opens the row sees its schedule; changing it takes the rights.
+    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDarkhastHaHaml")) | rowkit::accView);
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("DarkhastHaHamlSN"), QString(), gKeyFieldMode)
         ->SetDefaultValue(QVariant::fromValue(gIdentifier));

@@ -282,6 +282,10 @@ void frmDarkhastStage::buildHeaderView()
     case Stage::Approve: dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDarkhast"))); break;
     case Stage::ApprovedList: dv->SetAccessRight(gIsSuperUser ? 15 : 8); break;
     }
+    // Requests are added on the drafting screen (and by the super user on the
+    // approved list): elsewhere New stays off, whatever the rights.
+    if (!m_config.addsHeaders())
+        dv->SetCommandEnabled(rowkit::cmdNew, false);
 
     const bool draft = m_config.stage == Stage::Draft;
     const bool approvedList = m_config.stage == Stage::ApprovedList;
@@ -364,7 +368,11 @@ void frmDarkhastStage::addRowFields()
     f.Add(QStringLiteral("DarkhastID"), QString(), 1);
     f.Add(QStringLiteral("GorooheKalaID"), combo)
         ->SetCaption(laterStage ? QStringLiteral("گروه كالاي كد شده") : QStringLiteral("گروه كالا"));
-    f.Add(QStringLiteral("KalaID"), combo)->SetCaption(laterStage ? QStringLiteral("كالاي كد شده") : QStringLiteral("كالا"));
+    rowkit::Field *goods = f.Add(QStringLiteral("KalaID"), combo);
+    goods->SetCaption(laterStage ? QStringLiteral("كالاي كد شده") : QStringLiteral("كالا"));
+    // A drafted row names its goods: one without is refused before it is written.
+    if (kind == RowFields::Draft)
+        goods->SetAllowNulls(false);
     f.Add(QStringLiteral("VahedeSanjeshID"), combo);
     f.Add(QStringLiteral("Tedad"), text);
     // Until approval the approved quantity follows the requested one.
@@ -374,7 +382,9 @@ void frmDarkhastStage::addRowFields()
     rowkit::Field *haml = f.Add(QStringLiteral("HamlDafaat"), QStringLiteral("Frame (خير , بلي )"));
     haml->SetOptionBase(0);
     haml->SetDefaultValue(0);
-    f.Add(QStringLiteral("AnbarID"), combo)->SetCaption(QStringLiteral("محل ارسال"));
+    // The confirmer still corrects the ship-to warehouse; the approver does not.
+    f.Add(QStringLiteral("AnbarID"), approve ? QStringLiteral("DataCombo<Disabled>") : QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("محل ارسال"));
     if (m_showNoeAnbar)
         f.Add(QStringLiteral("res5f->Dsc"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("انبار"));
     f.Add(QStringLiteral("{CASE WHEN tDarkhastHa.TavaghofeSefaresh = 1 THEN 'بسته' ELSE 'باز' END} as VaziatBaz"),

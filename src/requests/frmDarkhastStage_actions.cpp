@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -137,6 +138,13 @@ void frmDarkhastStage::cmdOldDarkhast_Click()
 
 bool frmDarkhastStage::eventFilter(QObject *watched, QEvent *event)
 {
+    // A combo's own list takes the focus while it is open and hands it back
+    // when an item is picked: that is neither leaving the combo nor entering
+    // it afresh (entering would clear the goods just picked).
+    const bool popup = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+                       && static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason;
+    if (popup)
+        return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut && watched == dbcGKalaID)
         dbcGKalaID_LostFocus();
     else if (event->type() == QEvent::FocusIn && watched == dbcKalaID)

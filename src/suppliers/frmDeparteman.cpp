@@ -41,6 +41,10 @@ frmDeparteman::frmDeparteman(QWidget *parent) : QWidget(parent)
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDeparteman")));
     dv->AddJoin(QStringLiteral("tDeparteman"), 1, QStringLiteral("vw_aTarafeSanad"), QStringLiteral("res1f"),
                 QStringLiteral("TarafeSanadSN"));
+    // No key is proposed for a new department: one left empty (always, for
+    // users who do not see the key) takes the next key of the departments'
+    // fraction; the super user may still type one.
+    dv->SetNewKeyFraction(*Key::parse(u"0.101"));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("DepID"), QString(), gKeyFieldMode);
     f.Add(QStringLiteral("Depname"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نام واحد"));

@@ -15,7 +15,7 @@ FROM Anbar.aGorooheKala;
 
 CREATE VIEW vw_aKala AS
 SELECT KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID, NoeAmaliat, Moshakhasat,
-       ManbaeTahiyeh, IsActive
+       ManbaeTahiyeh, IsActive, St1
 FROM Anbar.aKala;
 
 -- The goods search: every descriptive column of a goods, with the request
@@ -32,7 +32,7 @@ SELECT k.KalaSN,
                  WHERE x.KalaID = k.KalaSN),
                 (SELECT MIN(t.Sharh) FROM tTKhadamatXKala x JOIN tTKhadamat t ON t.TKhadamatSN = x.TKhadamatID
                  WHERE x.KalaID IS NULL AND x.GorooheKalaID = k.GorooheKalaID)) AS TKhadamatSharh,
-       CAST(NULL AS VARCHAR(50)) AS St1,
+       k.St1,
        g.GorooheKalaCode,
        g.Dsc AS GorooheKalaDsc,
        n.Dsc AS NoeKalaDsc,

@@ -124,6 +124,11 @@ private slots:
         const Key k2 = Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.111").value(), {});
         QCOMPARE(k1.toString(), QStringLiteral("42.111"));
         QCOMPARE(k2.toString(), QStringLiteral("43.111"));
+        // A key typed by hand ahead of the counter is passed over.
+        d.exec(QStringLiteral("INSERT INTO tTestRow (RowSN, Sharh) VALUES (?, 'typed')"),
+               {QVariant::fromValue(Key::parse(u"44.111").value())});
+        const Key k3 = Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.111").value(), {});
+        QCOMPARE(k3.toString(), QStringLiteral("45.111"));
         QVERIFY_THROWS_EXCEPTION(DbError, Keys::insert(d, QStringLiteral("tTestRow; DROP TABLE x"),
                                                        QStringLiteral("RowSN"), Key(), {}));
     }

@@ -173,7 +173,7 @@ void TestDarkhastHaHaml::rightsOnTheSchedule_data()
     QTest::addColumn<int>("shown");
     QTest::addColumn<bool>("mayAdd");
 
-    QTest::newRow("no rights row") << "" << QStringList{} << 0 << false;
+    QTest::newRow("no rights row: shown read-only") << "" << QStringList{} << 1 << false;
     QTest::newRow("view only") << "tDarkhastHaHaml" << QStringList{"1", "0", "0", "0"} << 1 << false;
     QTest::newRow("view and insert") << "tDarkhastHaHaml" << QStringList{"1", "1", "0", "0"} << 1 << true;
 }
@@ -194,7 +194,9 @@ void TestDarkhastHaHaml::rightsOnTheSchedule()
     form.Load();
     QCOMPARE(form.dvDarkhastHa->DataRows(), 1);
     QCOMPARE(form.dvHaml->DataRows(), shown);
+    QCOMPARE(Key::fromVariantOrZero(form.dvHaml->CurrentRecord().value(u"DarkhastHaHamlSN")), kShipment);
     QVERIFY(!form.dvHaml->Edit());
+    QVERIFY(!form.dvHaml->Delete());
     QCOMPARE(form.dvHaml->AddNew(), mayAdd);
     if (mayAdd) {
         form.dvHaml->Fields()(QStringLiteral("HamlTedad"))->SetText(QStringLiteral("1"));

@@ -366,16 +366,20 @@ private slots:
     void propertyOfficeNote()
     {
         QFETCH(QString, layout);
-        // The goods list keeps no property-office mark: the print is given
-        // one row that carries it.
-        const db::RecordSet stored = m_db->main().query(requests::darkhastPrintSql(), {QVariant::fromValue(key(Confirmed))});
-        db::RecordSet rows(stored.columns());
-        const int amvali = rows.columnIndex(u"Amvali");
-        for (int r = 0; r < stored.rowCount(); ++r) {
-            QVariantList values = stored.row(r);
-            values[amvali] = r == 0 ? 1 : 0;
-            rows.appendRow(values);
-        }
+        // The goods of Radif 1 belong to the property office; those of Radif 2
+        // are marked 0 and those of Radif 3 carry no mark.
+        db::Database &d = m_db->main();
+        const QString mark = QStringLiteral("UPDATE Anbar.aKala SET St1 = ? WHERE KalaSN = ?");
+        d.exec(mark, {1, QVariant::fromValue(m_goods.at(0).kala)});
+        d.exec(mark, {0, QVariant::fromValue(m_goods.at(1).kala)});
+        const db::RecordSet rows = d.query(requests::darkhastPrintSql(), {QVariant::fromValue(key(Confirmed))});
+        for (const Goods &g : m_goods)
+            d.exec(mark, {QVariant(QMetaType::fromType<int>()), QVariant::fromValue(g.kala)});
+        QCOMPARE(rows.rowCount(), 3);
+        QCOMPARE(rows.integer(0, u"Amvali"), 1);
+        QCOMPARE(rows.integer(1, u"Amvali"), 0);
+        QCOMPARE(rows.integer(2, u"Amvali"), 0);
+
         reports::ReportContext context;
         const reporting::Layout l = layout == QLatin1String("dsrDarkhastA4_") ? requests::dsrDarkhastA4_(context)
                                                                                : requests::dsrDarkhastA4_Edari(context);

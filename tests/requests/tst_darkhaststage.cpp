@@ -1,8 +1,9 @@
 // The purchase request stage screens driven offscreen by the demo users:
 // drafting, sending and taking back, confirming, approving with a changed
 // approved quantity, closing a row, cancelling; the status buttons each user
-// sees; and the rights of the lists. The database is compared after every
-// step.
+// sees; the rights of the lists; goods picked in the rows grid with the
+// mouse or the keyboard; and the approval header without New. The database
+// is compared after every step.
 
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -29,7 +30,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMdiArea>
+#include <QAbstractItemView>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using testsupport::ScriptedPrompts;
@@ -63,13 +66,26 @@ private slots:
     void approvedListShowsOnlyApprovedToOrdinaryUsers();
     void superUserCorrectsTheStatusOnTheApprovedList();
     void goodsCascadeOfADraftRow();
+    void goodsPickedInTheRowsGrid_data();
+    void goodsPickedInTheRowsGrid();
+    void approvalOffersNoNewRequest();
     void rowsBarPrintsTheRequest();
     void menuOpensTheScreens_data();
     void menuOpensTheScreens();
 
 private:
+    QVariant firstGoodsOf(QStringView group);
+
     testsupport::RequestStageFixture f;
 };
+
+QVariant TestDarkhastStage::firstGoodsOf(QStringView group)
+{
+    const db::RecordSet rs = f.db().main().query(
+        QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE GorooheKalaID = ? AND IsActive = 1 ORDER BY KalaCode"),
+        {keyValue(group)});
+    return QVariant::fromValue(rs.key(0, u"KalaSN"));
+}
 
 void TestDarkhastStage::initTestCase()
 {
@@ -136,9 +152,14 @@ void TestDarkhastStage::draftingRoad()
     form->StatusButtonClick(StatusButton::Tanzim);
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين درخواست رديف ندارد")});
 
-    // A row without a goods group is refused; a row with one is kept, its
-    // approved quantity following the requested one at every save.
+    // A row without a goods group is refused, and so is one without goods
+    // (by the goods' caption): nothing is written. A row with both is kept,
+    // its approved quantity following the requested one at every save.
     CXDataView *rows = form->DataViewDarkhastHa;
+    const auto rowsOf = [&] {
+        return f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa WHERE DarkhastID = ?"), {QVariant::fromValue(sn)})
+            .toInt();
+    };
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(rows->RunCommand(rowkit::cmdNew));
@@ -146,11 +167,20 @@ void TestDarkhastStage::draftingRoad()
     QVERIFY(!rows->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("گروه كالا انتخاب نشده است")});
     rows->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"11.101"));
+    prompts.clear();
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!rows->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("كالا وارد نشده است")});
+    QCOMPARE(rows->State(), int(rowkit::stNew));
+    QCOMPARE(rowsOf(), 0);
+    rows->Fields()(QStringLiteral("KalaID"))->SetValue(firstGoodsOf(u"11.101"));
     QVERIFY(rows->RunCommand(rowkit::cmdSave));
     QVERIFY(rows->RunCommand(rowkit::cmdNew));
     rows->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"12.101"));
+    rows->Fields()(QStringLiteral("KalaID"))->SetValue(firstGoodsOf(u"12.101"));
     rows->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::fromWhole(3)));
     QVERIFY(rows->RunCommand(rowkit::cmdSave));
+    QCOMPARE(rowsOf(), 2);
     QVERIFY(rows->RunCommand(rowkit::cmdEdit));
     rows->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::fromWhole(7)));
     QVERIFY(rows->RunCommand(rowkit::cmdSave));
@@ -465,6 +495,113 @@ void TestDarkhastStage::goodsCascadeOfADraftRow()
     QVERIFY(rowkit::isEmptyValue(rows->Fields()(QStringLiteral("VahedeSanjeshID"))->Value()));
     QVERIFY(form->dbcVahedeSanjeshID->isEnabled());
     QVERIFY(rows->RunCommand(rowkit::cmdAbort));
+}
+
+void TestDarkhastStage::goodsPickedInTheRowsGrid_data()
+{
+    QTest::addColumn<bool>("mouse");
+    QTest::newRow("clicked in the open list") << true;
+    QTest::newRow("chosen with the arrow key") << false;
+}
+
+void TestDarkhastStage::goodsPickedInTheRowsGrid()
+{
+    QFETCH(bool, mouse);
+    f.add({QStringLiteral("8013.101"), Drafting, 0});
+    f.loginAs(101);
+    auto *form = f.open<frmDarkhastMake>(QStringLiteral("8013.101"));
+    QVERIFY(form);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    CXDataView *rows = form->DataViewDarkhastHa;
+    rowkit::Grid *grid = rows->FlexGrid();
+    QVERIFY(rows->RunCommand(rowkit::cmdNew));
+    rows->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"11.101"));
+    form->dbcGKalaID_LostFocus();
+
+    // Entering the goods cell opens its list of the group's goods.
+    const int goodsColumn = grid->modelColOf(grid->ColIndex(QStringLiteral("aKala_KalaID")));
+    QVERIFY(goodsColumn >= 0);
+    const QModelIndex cell = grid->model()->index(rows->CurrentRow(), goodsColumn);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QComboBox *combo = form->dbcKalaID;
+    QCOMPARE(grid->activeEditor(), combo);
+    QTRY_VERIFY(combo->hasFocus());
+    QVERIFY(combo->count() > 1);
+
+    if (mouse) {
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        const QModelIndex item = list->model()->index(1, combo->modelColumn());
+        list->scrollTo(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        QTRY_VERIFY(!list->isVisible());
+    } else {
+        combo->setCurrentIndex(0);
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+    QCOMPARE(combo->currentIndex(), 1);
+    const Key picked = Key::fromVariantOrZero(combo->itemData(1));
+    QCOMPARE(Key::fromVariantOrZero(rows->Fields()(QStringLiteral("KalaID"))->Value()), picked);
+
+    // Leaving the cell fills the goods' unit; the row saves with both.
+    grid->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(!combo->hasFocus());
+    const int tedad = grid->modelColOf(grid->ColIndex(QStringLiteral("Tedad")));
+    QVERIFY(grid->model()->setData(grid->model()->index(rows->CurrentRow(), tedad), QStringLiteral("5")));
+    ScriptedPrompts prompts;
+    QVERIFY(rows->RunCommand(rowkit::cmdSave));
+    const db::RecordSet saved = f.db().main().query(
+        QStringLiteral("SELECT r.KalaID, r.VahedeSanjeshID, k.VahedeSanjeshID AS GoodsUnit FROM tDarkhastHa r"
+                       " JOIN Anbar.aKala k ON k.KalaSN = r.KalaID WHERE r.DarkhastID = ?"),
+        {keyValue(u"8013.101")});
+    QCOMPARE(saved.rowCount(), 1);
+    QCOMPARE(saved.key(0, u"KalaID"), picked);
+    QCOMPARE(saved.key(0, u"VahedeSanjeshID"), saved.key(0, u"GoodsUnit"));
+
+    // Entering the goods cell of the saved row being edited clears its goods.
+    QVERIFY(rows->RunCommand(rowkit::cmdEdit));
+    const QModelIndex savedCell = grid->model()->index(rows->CurrentRow(), goodsColumn);
+    grid->edit(savedCell);
+    QTRY_VERIFY(combo->hasFocus());
+    QVERIFY(rowkit::isEmptyValue(rows->Fields()(QStringLiteral("KalaID"))->Value()));
+    grid->cancelEdit();
+    QVERIFY(rows->RunCommand(rowkit::cmdAbort));
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestDarkhastStage::approvalOffersNoNewRequest()
+{
+    // An approver who holds every right on the request table, as the super
+    // user does: the header's New is still off, and stays off.
+    f.add({QStringLiteral("8014.101"), Confirmed, 1});
+    f.loginAs(103);
+    gIsSuperUser = true;
+    auto *form = f.open<frmDarkhastTasvib>(QStringLiteral("8014.101"));
+    QVERIFY(form);
+    CXDataView *header = form->DataViewDarkhast;
+    QCOMPARE(header->AccessRight(), 15);
+    auto *newButton = form->picCommands->findChild<QToolButton *>(QStringLiteral("cmdNew"));
+    QVERIFY(newButton);
+    const int requests = f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhast")).toInt();
+    const auto offered = [&] {
+        return header->CommandEnabled(rowkit::cmdNew) || newButton->isEnabled() || header->CommandEnabled(rowkit::cmdEdit)
+               || header->CommandEnabled(rowkit::cmdDelete);
+    };
+    QVERIFY(!offered());
+    QTest::mouseClick(newButton, Qt::LeftButton);
+    QVERIFY(!header->RunCommand(rowkit::cmdNew));
+    QCOMPARE(header->State(), int(rowkit::stBrowse));
+
+    // Approving the request does not bring it back.
+    ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    form->StatusButtonClick(StatusButton::Tasvib);
+    QCOMPARE(form->CurrentStatus(), int(Approved));
+    QVERIFY(!offered());
+    QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhast")).toInt(), requests);
 }
 
 void TestDarkhastStage::rowsBarPrintsTheRequest()

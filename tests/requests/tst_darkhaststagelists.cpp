@@ -1,6 +1,7 @@
 // What the purchase request stage screens list and let edit: the lists by
 // role, the date window and its bound, one request opened from outside, the
-// columns a kind hides, the tab guard, and the confirmer's row edits.
+// columns a kind hides, the tab guard, and the confirmer's row edits (the
+// quantity and the ship-to warehouse, not the goods).
 
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -183,11 +184,25 @@ void TestDarkhastStageLists::confirmerEditsRowsUntilConfirmed()
     QVERIFY(!rows->AddNew());
     QVERIFY(rows->RunCommand(rowkit::cmdEdit));
     rows->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::fromWhole(33)));
+
+    // In the grid the ship-to warehouse is chosen again; the goods stay fixed.
+    rowkit::Grid *grid = rows->FlexGrid();
+    const int row = rows->CurrentRow();
+    const int anbar = grid->modelColOf(grid->ColIndex(QStringLiteral("aAnbar_AnbarID")));
+    const int goods = grid->modelColOf(grid->ColIndex(QStringLiteral("aGorooheKala_GorooheKalaID")));
+    QVERIFY(anbar >= 0 && goods >= 0);
+    QVERIFY(grid->model()->flags(grid->model()->index(row, anbar)) & Qt::ItemIsEditable);
+    QVERIFY(!(grid->model()->flags(grid->model()->index(row, goods)) & Qt::ItemIsEditable));
+    const db::RecordSet store = f.db().main().query(
+        QStringLiteral("SELECT AnbarSN, Dsc FROM vw_aAnbar WHERE AnbarSN = ?"), {keyValue(u"3.101")});
+    QVERIFY(grid->model()->setData(grid->model()->index(row, anbar), store.text(0, u"Dsc")));
     QVERIFY(rows->RunCommand(rowkit::cmdSave));
     const db::RecordSet saved = f.db().main().query(
-        QStringLiteral("SELECT Tedad, TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {keyValue(u"81101.101")});
+        QStringLiteral("SELECT Tedad, TedadTasvib, AnbarID FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+        {keyValue(u"81101.101")});
     QCOMPARE(saved.decimal(0, u"Tedad"), Decimal::fromWhole(33));
     QCOMPARE(saved.decimal(0, u"TedadTasvib"), Decimal::fromWhole(33));
+    QCOMPARE(saved.key(0, u"AnbarID"), store.key(0, u"AnbarSN"));
 
     QVERIFY(f.makeCurrent(form, QStringLiteral("8111.101")));
     QVERIFY(!rows->CommandEnabled(rowkit::cmdEdit));

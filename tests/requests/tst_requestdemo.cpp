@@ -1,7 +1,8 @@
 // The promises of the purchase-request demo that screens and tests rely on:
 // every status present with its signatures, numbers of the base rule, dates
-// of the current year up to today, goods of the kind's groups, the roles of
-// the demo users, and key counters that never hand out a demo key again.
+// of the current year up to today, goods of the kind's groups, property
+// goods on an approved request, the roles of the demo users, and key
+// counters that never hand out a demo key again.
 
 #include "db/JalaliCalendar.h"
 #include "db/Keys.h"
@@ -95,6 +96,7 @@ private slots:
     void rowsCarryGoodsOfTheKind();
     void approvedRequestsShowALoweredAndAClosedRow();
     void shipmentsCoverTheirRow();
+    void anApprovedRequestCarriesPropertyGoods();
     void roles_data();
     void roles();
     void requestMenusAndTables_data();
@@ -246,6 +248,17 @@ void TestRequestDemo::shipmentsCoverTheirRow()
                                      " (SELECT SUM(s.HamlTedad) FROM tDarkhastHaHaml s WHERE s.DarkhastHaID = r.DarkhastHaSN)"))
                  .toInt(),
              0);
+}
+
+void TestRequestDemo::anApprovedRequestCarriesPropertyGoods()
+{
+    // Its print shows the property office's note.
+    db::Database &d = m_db->main();
+    QVERIFY(d.scalar(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala WHERE St1 = 1")).toInt() > 0);
+    QVERIFY(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
+                                    " JOIN vw_aKala k ON k.KalaSN = r.KalaID WHERE h.Vaziat = 4 AND k.St1 = 1"))
+                .toInt()
+            > 0);
 }
 
 void TestRequestDemo::roles_data()

@@ -49,7 +49,8 @@ const QStringList kStartUpMenus = {QStringLiteral("mnuExit"), QStringLiteral("mn
 const QStringList kBasicMenus = {QStringLiteral("mnuExit"), QStringLiteral("mnuLogin"),
                                  QStringLiteral("mnuRefreshAccess"), QStringLiteral("mnuSelectCurrentSystem"),
                                  QStringLiteral("mnuSystemManage")};
-// The purchase-request menus of a drafter and of a buyer.
+// The purchase-request menus of a drafter and of a buyer (who also keeps the
+// departments).
 QStringList withMenus(QStringList menus, const QStringList &more)
 {
     menus += more;
@@ -58,7 +59,8 @@ QStringList withMenus(QStringList menus, const QStringList &more)
 }
 const QStringList kDrafterMenus =
     withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake"});
-const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastEjra"});
+const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastEjra",
+                                                        "mnuBaseInfo", "mnuDeparteman"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

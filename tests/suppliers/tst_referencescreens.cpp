@@ -1,11 +1,14 @@
 // The procurement reference screens opened from the main menu: procurement
-// units and their kinds, the code tables, the warehouse code tables and the
-// goods search, driven offscreen through their data views.
+// units and their kinds, the code tables, the warehouse code tables, the
+// goods search, the departments (a new one keyed without a proposed key) and
+// the commissions' entry line, driven offscreen through their data views.
 
+#include "db/Decimal.h"
 #include "framework/CXDataView.h"
 #include "framework/FieldDictionary.h"
 #include "framework/Globals.h"
 #include "platform/rowkit/Connection.h"
+#include "platform/rowkit/Values.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
@@ -30,6 +33,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -98,21 +102,29 @@ private slots:
     void goodsSearch();
     void goodsSearchListsTheGoodsNames();
     void goodsSearchSavesTheGridAsExcel();
+    void newDepartmentTakesTheNextKey_data();
+    void newDepartmentTakesTheNextKey();
+    void commissionEntryLine_data();
+    void commissionEntryLine();
 
 private:
     QWidget *open(const QString &item);
     int count(const QString &sql, const QVariantList &params = {});
+    void loginAs(int user);
 
     std::unique_ptr<testsupport::TestDb> m_db;
     std::unique_ptr<mdiMain> m_main;
     int m_goods = 0;
+    bool m_loggedIn = false;
 };
 
 void TestReferenceScreens::initTestCase()
 {
     mdiMain::ShowLoginFormHook = nullptr;
     mdiMain::DirectLoginHook = nullptr;
+    testsupport::isolateSettings(QStringLiteral("tst_referencescreens"));
     m_db = std::make_unique<testsupport::TestDb>();
+    QVERIFY(testsupport::writeStartInfo(*m_db));
     // The super user at the Qazvin site (identifier 0.842).
     QVERIFY2(testsupport::openMainConnection(*m_db, 55, key(u"0.842")), qPrintable(gMainConnection->LastError()));
 
@@ -136,6 +148,7 @@ void TestReferenceScreens::initTestCase()
 void TestReferenceScreens::cleanupTestCase()
 {
     testsupport::closeMainConnection();
+    testsupport::removeStartInfo();
     m_db.reset();
 }
 
@@ -151,7 +164,24 @@ void TestReferenceScreens::cleanup()
     m_main.reset();
     // Back to the super user, also after a test that failed as another user.
     mdlUserspj::ClearAccessRows();
+    if (m_loggedIn) {
+        m_loggedIn = false;
+        QVERIFY2(testsupport::openMainConnection(*m_db, 55, key(u"0.842")), qPrintable(gMainConnection->LastError()));
+    }
     testsupport::actAs(55);
+}
+
+// A real login, as the login form makes it (password 1234).
+void TestReferenceScreens::loginAs(int user)
+{
+    testsupport::closeMainConnection();
+    m_loggedIn = true;
+    testsupport::ScriptedPrompts prompts;
+    QVERIFY2(mdlUserspj::Login(mdlUserspj::ApplicationNo, QString::number(user),
+                               testsupport::encodedPassword(QString::number(user), QStringLiteral("1234"))),
+             qPrintable(prompts.texts().join(u" / ")));
+    QCOMPARE(gUserID, user);
+    gKeyFieldMode = gIsSuperUser ? 0 : 1;   // as the main window sets it after a login
 }
 
 QWidget *TestReferenceScreens::open(const QString &item)
@@ -564,6 +594,119 @@ void TestReferenceScreens::goodsSearchSavesTheGridAsExcel()
         QCOMPARE(prompts.prompts().size(), 1);
     }
     screen->close();
+}
+
+void TestReferenceScreens::newDepartmentTakesTheNextKey_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("typed");   // the key typed; empty: none
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("procurement expert, key not shown") << 104 << "" << "واحد كنترل كيفيت";
+    QTest::newRow("super user, key left empty") << 55 << "" << "واحد انبارها";
+    QTest::newRow("super user types the key") << 55 << "27.101" << "واحد فروش";
+}
+
+void TestReferenceScreens::newDepartmentTakesTheNextKey()
+{
+    QFETCH(int, user);
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    if (user != 55) {
+        loginAs(user);
+        QCOMPARE(mdlUserspj::GetAccessRight(QStringLiteral("tDeparteman")), 15);
+        QVERIFY(mdlUserspj::HasAccess(QStringLiteral("mnuDeparteman"), 8));
+    }
+    auto *form = new frmDeparteman;
+    form->show();
+    CXDataView *view = form->DataViewDeparteman;
+    rowkit::Grid *grid = view->Grid();
+    const int keyColumn = grid->ColIndex(QStringLiteral("DepID"));
+    QCOMPARE(keyColumn >= 0 && !grid->ColHidden(keyColumn), user == 55);
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM tDeparteman"));
+
+    // New proposes no key; the name (and the super user's key) typed into
+    // the grid; Save.
+    auto *newButton = form->picCommands->findChild<QToolButton *>(QStringLiteral("cmdNew"));
+    auto *saveButton = form->picCommands->findChild<QToolButton *>(QStringLiteral("cmdSave"));
+    QVERIFY(newButton && saveButton);
+    QTest::mouseClick(newButton, Qt::LeftButton);
+    QCOMPARE(view->State(), int(rowkit::stNew));
+    QVERIFY(rowkit::isEmptyValue(view->Fields()(QStringLiteral("DepID"))->Value()));
+    const int row = view->CurrentRow();
+    QVERIFY(grid->model()->setData(grid->model()->index(row, grid->modelColOf(grid->ColIndex(QStringLiteral("Depname")))),
+                                   name));
+    if (!typed.isEmpty())
+        QVERIFY(grid->model()->setData(grid->model()->index(row, grid->modelColOf(keyColumn)), typed));
+    testsupport::ScriptedPrompts prompts;
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(view->State(), int(rowkit::stBrowse));
+
+    const Key saved = Key::fromVariantOrZero(view->CurrentRecord().value(u"DepID"));
+    if (typed.isEmpty())
+        QCOMPARE(saved.fraction(), key(u"0.101"));
+    else
+        QCOMPARE(saved, key(typed));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tDeparteman")), before + 1);
+    QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT DepName FROM tDeparteman WHERE DepID = ?"),
+                                 {QVariant::fromValue(saved)}).toString(),
+             name);
+    form->close();
+}
+
+void TestReferenceScreens::commissionEntryLine_data()
+{
+    QTest::addColumn<QStringList>("rights");   // on PoorsantPercent: Enabled, Ins, Upd, Del; empty: the super user
+    QTest::addColumn<bool>("added");
+
+    QTest::newRow("super user") << QStringList{} << true;
+    QTest::newRow("may only change") << QStringList{"1", "0", "1", "0"} << false;
+}
+
+void TestReferenceScreens::commissionEntryLine()
+{
+    QFETCH(QStringList, rights);
+    QFETCH(bool, added);
+    if (!rights.isEmpty()) {
+        gUserID = 104;
+        gIsSuperUser = false;
+        db::RecordSet rows({QStringLiteral("Name"), QStringLiteral("Enabled"), QStringLiteral("Ins"),
+                            QStringLiteral("Upd"), QStringLiteral("Del")});
+        rows.appendRow({QStringLiteral("PoorsantPercent"), rights.at(0), rights.at(1), rights.at(2), rights.at(3)});
+        mdlUserspj::SetAccessRows(rows);
+    }
+    auto *form = new frmPoorsant;
+    form->show();
+    CXDataView *view = form->DataView;
+    // No New on the bar: a row begins on the grid's entry line, or nowhere.
+    QVERIFY(!form->PicCmd->findChild<QToolButton *>(QStringLiteral("cmdNew")));
+    rowkit::Grid *grid = view->Grid();
+    QCOMPARE(grid->ColIndex(QStringLiteral("PoorsantPercentSN")) < 0
+                 || grid->ColHidden(grid->ColIndex(QStringLiteral("PoorsantPercentSN"))),
+             true);
+    const int before = view->DataRows();
+    const int stored = count(QStringLiteral("SELECT COUNT(*) FROM PoorsantPercent"));
+    const QModelIndex entry = grid->model()->index(before, grid->modelColOf(grid->ColIndex(QStringLiteral("P1"))));
+    QCOMPARE(bool(grid->model()->flags(entry) & Qt::ItemIsEditable), added);
+    QCOMPARE(grid->model()->setData(entry, QStringLiteral("2.5")), added);
+    if (!added) {
+        QCOMPARE(view->State(), int(rowkit::stBrowse));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PoorsantPercent")), stored);
+        form->close();
+        return;
+    }
+    QCOMPARE(view->State(), int(rowkit::stNew));
+    testsupport::ScriptedPrompts prompts;
+    QTest::mouseClick(form->PicCmd->findChild<QToolButton *>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(view->DataRows(), before + 1);
+    const Key saved = Key::fromVariantOrZero(view->CurrentRecord().value(u"PoorsantPercentSN"));
+    QCOMPARE(saved.fraction(), gIdentifier);
+    QCOMPARE(m_db->main().query(QStringLiteral("SELECT P1 FROM PoorsantPercent WHERE PoorsantPercentSN = ?"),
+                                {QVariant::fromValue(saved)}).decimal(0, u"P1"),
+             Decimal::parse(u"2.5").value());
+    form->close();
 }
 
 QTEST_MAIN(TestReferenceScreens)

@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/Key.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QVariantList>
 
@@ -26,6 +27,38 @@ inline void insert(db::Database &d, const QString &table, const QStringList &col
         marks << QStringLiteral("?");
     d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u", "), marks.join(u", ")),
            values);
+}
+
+// The rights bits of the demo's access rows: Enable, Ins, Upd, Del.
+enum RightBits { E = 1, I = 2, U = 4, D = 8, All = 15 };
+
+// An access item of the users database ("Mnu", "Tbl" or "Spc").
+struct AccessItem {
+    const char *name;
+    const char16_t *sharh;
+    const char *type;
+};
+
+// The item numbered `no` of this program (application 29, key 1.111), keyed
+// no.111; menu items are enabled by default.
+inline void insertAccessItem(db::Database &d, int no, const AccessItem &item)
+{
+    insert(d, QStringLiteral("Common.uAccess"),
+           {QStringLiteral("AccessSN"), QStringLiteral("SystemID"), QStringLiteral("AccessNO"), QStringLiteral("Name"),
+            QStringLiteral("Sharh"), QStringLiteral("Type"), QStringLiteral("DefaultEnable")},
+           {key(no, 111), key(1, 111), no, QString::fromLatin1(item.name), QString::fromUtf16(item.sharh),
+            QString::fromLatin1(item.type), qstrcmp(item.type, "Mnu") == 0 ? 1 : 0});
+}
+
+// The right `bits` of the group `group` on the item numbered `itemNo`, keyed
+// serial.111.
+inline void insertGroupRight(db::Database &d, int serial, int group, int itemNo, int bits)
+{
+    insert(d, QStringLiteral("Common.uGroupAccess"),
+           {QStringLiteral("GroupAccessSN"), QStringLiteral("UserGroupID"), QStringLiteral("AccessID"),
+            QStringLiteral("Enable"), QStringLiteral("Ins"), QStringLiteral("Upd"), QStringLiteral("Del")},
+           {key(serial, 111), key(group, 111), key(itemNo, 111), (bits & E) ? 1 : 0, (bits & I) ? 1 : 0,
+            (bits & U) ? 1 : 0, (bits & D) ? 1 : 0});
 }
 
 } // namespace demo

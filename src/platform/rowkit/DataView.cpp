@@ -315,6 +315,8 @@ QString CDataView::UpdateSPName() const { return d->updateSP; }
 void CDataView::SetUpdateSPName(const QString &name) { d->updateSP = name.trimmed(); }
 QString CDataView::DeleteSPName() const { return d->deleteSP; }
 void CDataView::SetDeleteSPName(const QString &name) { d->deleteSP = name.trimmed(); }
+std::optional<Key> CDataView::NewKeyFraction() const { return d->newKeyFraction; }
+void CDataView::SetNewKeyFraction(Key fraction) { d->newKeyFraction = fraction.fraction(); }
 bool CDataView::EditInGrid() const { return d->editInGrid; }
 
 void CDataView::SetEditInGrid(bool on)

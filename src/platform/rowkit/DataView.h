@@ -49,12 +49,13 @@
 // DeleteRecord deletes without the question.
 // Save: CommandClick(4) -> GetDataValidation -> checks -> one transaction:
 // insert (new key completed from the key field's DefaultValue fraction by
-// db::Keys, or by InsertSPName, whose output named like the key column gives
-// the key), update (changed columns only, or UpdateSPName) -> the row is
-// read again -> AfterSPExecute -> AfterCommandClick(4) -> State 0 ->
-// FillDetailsWithData (fetched true). A failure shows the database's message
-// and keeps the row in edit. IgnoreDefaultAction in CommandClick(4) means the
-// screen wrote the row itself: the view ends the edit and reads the row again.
+// db::Keys, an empty key from NewKeyFraction, or by InsertSPName, whose
+// output named like the key column gives the key), update (changed columns
+// only, or UpdateSPName) -> the row is read again -> AfterSPExecute ->
+// AfterCommandClick(4) -> State 0 -> FillDetailsWithData (fetched true). A
+// failure shows the database's message and keeps the row in edit.
+// IgnoreDefaultAction in CommandClick(4) means the screen wrote the row
+// itself: the view ends the edit and reads the row again.
 // What the user types into a control is taken into the row at once;
 // controls are read only while a row is entered or edited (a made control
 // with "<Disabled>", LockInsert/LockUpdate and read-only fields stay locked).
@@ -84,6 +85,7 @@
 // row (also while the master is being edited: a new master row shows no
 // details) and is never refreshed by itself before its master loads.
 
+#include "db/Key.h"
 #include "db/RecordSet.h"
 #include "platform/rowkit/Commands.h"
 #include "platform/rowkit/Fields.h"
@@ -95,6 +97,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace rowkit {
 
@@ -184,6 +187,11 @@ public:
     void SetUpdateSPName(const QString &name);
     QString DeleteSPName() const;
     void SetDeleteSPName(const QString &name);
+    // A table whose key has no default (no key is proposed to the user): a
+    // new row whose key is left empty takes the next key of this fraction.
+    // Unset, an empty key is written as it is.
+    std::optional<Key> NewKeyFraction() const;
+    void SetNewKeyFraction(Key fraction);
     bool EditInGrid() const;
     void SetEditInGrid(bool on);
     QString DeleteQuestion() const;

@@ -208,6 +208,7 @@ static RowWriter::Target targetOf(const CDataView::Private *d)
     t.insertProcedure = d->insertSP;
     t.updateProcedure = d->updateSP;
     t.deleteProcedure = d->deleteSP;
+    t.newKeyFraction = d->newKeyFraction;
     return t;
 }
 

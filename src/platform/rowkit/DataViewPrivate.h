@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace rowkit {
@@ -98,6 +99,7 @@ struct CDataView::Private {
 
     // writing
     QString insertSP, updateSP, deleteSP;
+    std::optional<Key> newKeyFraction;
     bool editInGrid = false;
     QString deleteQuestion;
     int deleteAnswer = 0;

@@ -154,13 +154,18 @@ RowWriter::Result RowWriter::insert(db::Database &db, const Target &target, cons
         r.command.parameters = values;
         const QVariant given = valueOf(values, target.keyColumn);
         const auto keyValue = Key::fromVariant(given);
-        if (target.keyColumn.endsWith(QLatin1String("SN"), Qt::CaseInsensitive) && keyValue) {
+        std::optional<Key> fraction;
+        if (target.keyColumn.endsWith(QLatin1String("SN"), Qt::CaseInsensitive) && keyValue)
+            fraction = keyValue->fraction();
+        else if (!keyValue && target.newKeyFraction)
+            fraction = target.newKeyFraction;
+        if (fraction) {
             QVariantMap rest;
             for (auto it = values.cbegin(); it != values.cend(); ++it) {
                 if (!same(it.key(), target.keyColumn) && !it.value().isNull())
                     rest.insert(it.key(), it.value());
             }
-            const Key key = db::Keys::insert(db, target.table, target.keyColumn, keyValue->fraction(), rest);
+            const Key key = db::Keys::insert(db, target.table, target.keyColumn, *fraction, rest);
             r.key = QVariant::fromValue(key);
             r.command.statement = QStringLiteral("INSERT INTO %1").arg(target.table);
         } else {

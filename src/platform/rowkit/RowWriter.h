@@ -8,8 +8,9 @@
 //
 // Own statements: a new row whose key column ends in SN gets its key from
 // db::Keys (the key value given carries the fraction: the site identifier,
-// or 0.111 / 0.101); other tables take the key as given. An update writes
-// only the columns given; a delete removes the row by its key.
+// or 0.111 / 0.101); other tables take the key as given, and a key left
+// empty is completed from the target's newKeyFraction when it has one. An
+// update writes only the columns given; a delete removes the row by its key.
 // Procedures are called with the row's values as named parameters (those the
 // procedure declares, matched without regard to case); on insert the key
 // parameter carries the fraction and the output named like the key column
@@ -18,6 +19,7 @@
 // the row (db::References).
 
 #include "db/DbError.h"
+#include "db/Key.h"
 #include "platform/rowkit/Record.h"
 
 #include <QString>
@@ -37,6 +39,8 @@ public:
         QString table;        // as SQL writes it ("tKelvandar", "Anbar.aKala")
         QString keyColumn;
         QString insertProcedure, updateProcedure, deleteProcedure;
+        // The fraction an empty key of a new row is completed from.
+        std::optional<Key> newKeyFraction;
     };
     struct Result {
         bool ok = false;
