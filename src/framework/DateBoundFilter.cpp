@@ -7,6 +7,7 @@
 #include "framework/RegistrySettings.h"
 #include "platform/rowkit/DataView.h"
 #include "platform/rowkit/DateCtrl.h"
+#include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Viewer.h"
 
 #include <optional>
@@ -15,11 +16,16 @@ namespace {
 
 const QString kSection = QStringLiteral("Setting");
 
-// The date the control stands for; nothing when it holds an invalid date.
+// The date the control stands for; nothing, and the user told so, when it
+// holds an invalid date.
 std::optional<QString> boundOf(const rowkit::DateCtrl &dateCtrl)
 {
-    if (!dateCtrl.IsValid())
+    if (!dateCtrl.IsValid()) {
+        rowkit::Prompts::messageBox(QStringLiteral("تاريخ «%1» معتبر نيست").arg(dateCtrl.Text().trimmed()),
+                                    rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading,
+                                    QStringLiteral("خطا"));
         return std::nullopt;
+    }
     return dateCtrl.Text().trimmed().isEmpty() ? FirstDayOfYear() : dateCtrl.Value();
 }
 

@@ -123,7 +123,10 @@ void frmDarkhastHaHaml::buildScheduleView()
         ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("DarkhastHaID"), QString(), rowkit::fmNoGrid);
     f.Add(QStringLiteral("HamlDate"), QStringLiteral("TextBox"), rowkit::fmDate)->SetCaption(QStringLiteral("تاريخ ارسال"));
-    f.Add(QStringLiteral("HamlTedad"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تعداد ارسالي"));
+    rowkit::Field *quantity = f.Add(QStringLiteral("HamlTedad"), QStringLiteral("TextBox"));
+    quantity->SetCaption(QStringLiteral("تعداد ارسالي"));
+    // A shipment carries something.
+    quantity->SetMinValue(0, true);
     f.Add(QStringLiteral("AnbarID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("انبار مقصد"));
     f.Add(QStringLiteral("Description"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
     dv->SetParent(dvDarkhastHa);

@@ -299,6 +299,8 @@ void frmDarkhastStage::buildHeaderView()
     if (!deps.text.isEmpty())
         dep->SetComboWhere(deps.text, deps.params);
     rowkit::Field *date = f.Add(QStringLiteral("Date"), txtDate, 2);
+    // A request without a date would drop out of every list.
+    date->SetAllowNulls(false);
     if (draft)
         date->SetDefaultValue(mdlTemplate::ShamsiDate(os::Clock::today(), 0));
     rowkit::Field *requester = f.Add(QStringLiteral("DarkhastKonandehID->%1.UserName").arg(dar), dbcDarkhastKonandeh, 1);
@@ -374,9 +376,12 @@ void frmDarkhastStage::addRowFields()
     if (kind == RowFields::Draft)
         goods->SetAllowNulls(false);
     f.Add(QStringLiteral("VahedeSanjeshID"), combo);
-    f.Add(QStringLiteral("Tedad"), text);
+    // Quantities are above zero; the requested one is always given.
+    rowkit::Field *requested = f.Add(QStringLiteral("Tedad"), text);
+    requested->SetAllowNulls(false);
+    requested->SetMinValue(0, true);
     // Until approval the approved quantity follows the requested one.
-    f.Add(QStringLiteral("TedadTasvib"), QStringLiteral("TextBox"), laterStage ? 0 : 1);
+    f.Add(QStringLiteral("TedadTasvib"), QStringLiteral("TextBox"), laterStage ? 0 : 1)->SetMinValue(0, true);
     f.Add(QStringLiteral("NiazDate"), text, 2);
     f.Add(QStringLiteral("NiazTDate"), text, 2);
     rowkit::Field *haml = f.Add(QStringLiteral("HamlDafaat"), QStringLiteral("Frame (خير , بلي )"));

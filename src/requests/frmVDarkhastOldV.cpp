@@ -233,6 +233,15 @@ bool frmVDarkhastOldV::cmdOk_Click()
 {
     using namespace rowkit::Prompts;
     const requests::DarkhastOldFilter filter = Filter();
+    // A date typed wrong is said so, not taken for a missing one.
+    for (const auto &[ctrl, label] : {std::pair{FDateCtrl, QStringLiteral("از تاريخ")},
+                                      std::pair{TDateCtrl, QStringLiteral("تا تاريخ")}}) {
+        if (!ctrl->IsValid()) {
+            mdlTemplate::MsgBox(QStringLiteral("%1 «%2» معتبر نيست").arg(label, ctrl->Text().trimmed()),
+                                Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+            return false;
+        }
+    }
     if (filter.fromDate.trimmed().isEmpty()) {
         mdlTemplate::MsgBox(QStringLiteral("از تاريخ مشخص نشده است\n"), Critical | MsgBoxRight | MsgBoxRtlReading,
                             QStringLiteral("خطا"));

@@ -503,10 +503,20 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Escape);
         QCOMPARE(v->State(), 0);
         QCOMPARE(v->FieldValue(QStringLiteral("Tedad"), 1).value<Decimal>(), Decimal::parse(u"4.25").value());
-        // Text that is not a number is refused.
-        QVERIFY(!grid->model()->setData(grid->model()->index(0, tedad), QStringLiteral("abc")));
+        // Text that is not a number stays in the cell, marked, and the row
+        // is not saved until it is corrected or abandoned.
+        QVERIFY(grid->model()->setData(grid->model()->index(0, tedad), QStringLiteral("abc")));
         QCOMPARE(v->State(), 2);
+        QVERIFY(grid->HasCellError(0, tedad));
+        {
+            ScriptedPrompts prompts;
+            prompts.answerButton(rowkit::Prompts::IdOk);
+            QVERIFY(!v->Save());
+            QVERIFY(prompts.prompts().at(0).text.contains(QStringLiteral("«abc»")));
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestKala WHERE Tedad = 4.25")).toInt(), 1);
         QVERIFY(v->Abort());
+        QVERIFY(!grid->HasCellError(0, tedad));
         // An entry line begun and abandoned leaves only the saved row.
         QVERIFY(grid->model()->setData(grid->model()->index(1, tedad), QStringLiteral("1")));
         QVERIFY(v->Abort());

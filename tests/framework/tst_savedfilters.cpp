@@ -403,7 +403,9 @@ private slots:
         QTest::newRow("two-digit year") << "05/3/2" << true << QStringList{QStringLiteral("شعبه21")} << "14050302" << "14050302";
         QTest::newRow("empty: first day of the year") << "" << true << sorted({QStringLiteral("شعبه_1"), QStringLiteral("شعبه21")})
                                                       << "" << "14050101";
-        QTest::newRow("invalid: nothing changes") << "1404/12/30" << false << QStringList() << "none" << "14050101";
+        // 1404 is not a leap year: the user is told, and nothing changes.
+        QTest::newRow("invalid: said so, nothing changes") << "1404/12/30" << false << QStringList() << "none"
+                                                           << "14050101";
     }
     void lowerDateBound()
     {
@@ -419,8 +421,12 @@ private slots:
         std::unique_ptr<rowkit::DateCtrl> dc(gTemplate->NewDateCtrl(&box));
         box.setText(typed);
         const QString base = QStringLiteral("tKelvandar.KelvandarNO > ? OR tKelvandar.KelvandarNO < ?");
+        testsupport::ScriptedPrompts prompts;
+        if (!applied)
+            prompts.answerButton(rowkit::Prompts::IdOk);
         QCOMPARE(SetFromDateFilter(*m_view, *dc, QStringLiteral("IDate"), base, QStringLiteral("frmUnits"), {900, 0}),
                  applied);
+        QCOMPARE(prompts.texts(), applied ? QStringList() : QStringList{QStringLiteral("تاريخ «%1» معتبر نيست").arg(typed)});
         if (applied) {
             QCOMPARE(shown(), rows);
             QVERIFY(m_view->WhereParams().contains(QVariant(saved.isEmpty() ? QStringLiteral("14050101") : saved)));

@@ -180,8 +180,10 @@ void TestWriteFailures::refusedThroughADataView_data()
     QTest::addColumn<QString>("key");          // empty: a new row
     QTest::addColumn<QStringList>("entries");  // "Column=text"; "#n": a text of n letters; "-": delete
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("postgresOnly");
+    QTest::addColumn<bool>("byTheLayer");     // refused before the statement: nothing of the engine to log
 
+    // Texts longer than their column are refused by the layer on both engines
+    // (SQLite does not check lengths itself).
     const QString tooLong = QStringLiteral("بيش از حد طولاني است");
     // A code table.
     QTest::newRow("unit, identifier taken") << "tKelvandar" << "KelvandarSN" << ""
@@ -209,7 +211,7 @@ void TestWriteFailures::refusedThroughADataView_data()
                                                      << QStringList{"DepID=99.101"}
                                                      << "«واحد» وارد شده در اطلاعات پايه وجود ندارد" << false;
     QTest::newRow("request note too long") << "tDarkhast" << "DarkhastSN" << "91.101" << QStringList{"Tozih=#501"}
-                                           << "«توضيح» " + tooLong << true;
+                                           << "«توضيح» بيش از 500 حرف است" << true;
     QTest::newRow("request whose row was bought from") << "tDarkhast" << "DarkhastSN" << "91.101" << QStringList{"-"}
                                                        << referenced("رديف درخواست") << false;
     // Request rows.
@@ -217,7 +219,7 @@ void TestWriteFailures::refusedThroughADataView_data()
                                                    << QStringList{"DarkhastHaID=99999.101"}
                                                    << "«رديف درخواست» وارد شده در اطلاعات پايه وجود ندارد" << false;
     QTest::newRow("row description too long") << "tDarkhastHa" << "DarkhastHaSN" << "91.101"
-                                              << QStringList{"Description=#501"} << "«توضيحات» " + tooLong << true;
+                                              << QStringList{"Description=#501"} << "«توضيحات» بيش از 500 حرف است" << true;
     QTest::newRow("row bought from") << "tDarkhastHa" << "DarkhastHaSN" << "91.101" << QStringList{"-"}
                                      << referenced("رديف درخواست") << false;
     // A table of the users database, written on its own connection.
@@ -233,9 +235,7 @@ void TestWriteFailures::refusedThroughADataView()
     QFETCH(QString, key);
     QFETCH(QStringList, entries);
     QFETCH(QString, message);
-    QFETCH(bool, postgresOnly);
-    if (postgresOnly && !m_db->isPostgres())
-        QSKIP("SQLite does not enforce text lengths");
+    QFETCH(bool, byTheLayer);
 
     const bool common = table.startsWith(QLatin1String("Common."));
     const QString viewTable = common ? table.section(u'.', 1) : table;
@@ -283,6 +283,10 @@ void TestWriteFailures::refusedThroughADataView()
     QCOMPARE(prompts.texts(), QStringList{message});
     QVERIFY(!hasLatinLetter(prompts.texts().value(0)));
     QCOMPARE(rowText(table, keyColumn, keyValue), before);
+    if (byTheLayer) {
+        QCOMPARE(refusalRows(), logged);
+        return;
+    }
     QCOMPARE(refusalRows(), logged + 1);
     const QStringList log = newestRefusal();
     QCOMPARE(log.value(0), viewTable);

@@ -364,19 +364,27 @@ void TestDarkhastOldV::opensAsSubWindowOfTheMainWindow()
 void TestDarkhastOldV::missingDateIsRefused_data()
 {
     QTest::addColumn<bool>("fromEmpty");
+    QTest::addColumn<QString>("typed");     // empty: the box emptied
     QTest::addColumn<QString>("message");
-    QTest::newRow("from") << true << "از تاريخ مشخص نشده است\n";
-    QTest::newRow("to") << false << "تا تاريخ مشخص نشده است\n";
+    QTest::newRow("from") << true << "" << "از تاريخ مشخص نشده است\n";
+    QTest::newRow("to") << false << "" << "تا تاريخ مشخص نشده است\n";
+    // A date typed wrong is not taken for a missing one.
+    QTest::newRow("from: month 13") << true << "1405/13/01" << "از تاريخ «1405/13/01» معتبر نيست";
+    QTest::newRow("to: a year alone") << false << "1405" << "تا تاريخ «1405» معتبر نيست";
 }
 
 void TestDarkhastOldV::missingDateIsRefused()
 {
     QFETCH(bool, fromEmpty);
+    QFETCH(QString, typed);
     QFETCH(QString, message);
     frmVDarkhastOldV *form = frmVDarkhastOldV::Open(nullptr, QStringLiteral("1"), kDep, kKind, kGroup, kGoodsA,
                                                     rowKey(QStringLiteral("H1")), QString(), QString());
     const QString before = form->Viewer->Sql();
-    (fromEmpty ? form->FDateCtrl : form->TDateCtrl)->SetValue(QString());
+    if (typed.isEmpty())
+        (fromEmpty ? form->FDateCtrl : form->TDateCtrl)->SetValue(QString());
+    else
+        (fromEmpty ? form->txtFDate : form->txtTDate)->setText(typed);
     ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(!form->cmdOk_Click());

@@ -16,6 +16,7 @@
 #include "platform/rowkit/Viewer.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDebug>
 #include <QHeaderView>
 #include <QRegularExpression>
@@ -113,6 +114,13 @@ void CDataView::Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHos
         g->rowChangeGuard = [this](int from, int to) { return d->rowChange(from, to); };
         g->editGuard = [this](int row, int) { return d->beginGridEdit(row); };
         g->persistentEditor = [this](int column) { return d->gridEditor(column); };
+        g->prepareEditor = [this](QWidget *editor, int column) {
+            // A cell's text takes no more than its column keeps.
+            const FieldBinding *b = d->bindingOfColumn(column);
+            auto *e = qobject_cast<QLineEdit *>(editor);
+            if (b && e && b->presentation.maxLength > 0 && !b->field->HasCombo())
+                e->setMaxLength(b->presentation.maxLength);
+        };
         g->escapePressed = [this]() {
             if (d->state == stNew || d->state == stEdit)
                 RunCommand(cmdAbort);

@@ -371,6 +371,12 @@ bool CDataView::Save()
         return false;
     if (d->grid)
         d->grid->commitEdit();
+    // A field holding a text that is no value of it: nothing is written, and
+    // the user is told which field and what he typed.
+    if (!d->invalid.isEmpty()) {
+        d->showError(d->invalidMessages().join(u'\n'));
+        return false;
+    }
     if (!d->raiseCommand(cmdSave))
         return false;
     const int row = d->current;
@@ -394,28 +400,8 @@ bool CDataView::Save()
         Field *f = d->fields.Item(m.first);
         lines << (f ? f->Caption() + QStringLiteral(": ") : QString()) + m.second;
     }
-    if (lines.isEmpty()) {
-        for (const FieldBinding &b : d->bindings) {
-            if (b.writeColumn.isEmpty())
-                continue;
-            const QVariant v = d->model->value(row, b.valueSlot);
-            if (!b.field->AllowNulls() && isEmptyValue(v)) {
-                lines << QStringLiteral("%1 وارد نشده است").arg(b.field->Caption());
-                continue;
-            }
-            const auto n = toDecimal(v);
-            const auto lo = toDecimal(b.field->MinValue());
-            const auto hi = toDecimal(b.field->MaxValue());
-            if (n && ((lo && *n < *lo) || (hi && *n > *hi))) {
-                if (lo && hi)
-                    lines << QStringLiteral("%1 بايد بين %2 و %3 باشد").arg(b.field->Caption(), lo->toString(), hi->toString());
-                else if (lo)
-                    lines << QStringLiteral("%1 نبايد كمتر از %2 باشد").arg(b.field->Caption(), lo->toString());
-                else
-                    lines << QStringLiteral("%1 نبايد بيشتر از %2 باشد").arg(b.field->Caption(), hi->toString());
-            }
-        }
-    }
+    if (lines.isEmpty())
+        lines = d->valueFaults(row);
     if (!lines.isEmpty()) {
         d->showError(lines.join(u'\n'));
         return false;

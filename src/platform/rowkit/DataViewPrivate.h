@@ -2,6 +2,7 @@
 // The inside of CDataView, shared with its fields and the viewer. Not for
 // screens.
 
+#include "db/SchemaInfo.h"
 #include "platform/rowkit/CommandBar.h"
 #include "platform/rowkit/DataView.h"
 #include "platform/rowkit/DetailPanel.h"
@@ -39,6 +40,7 @@ struct FieldBinding {
     int displayColumn = -1;
     QString writeColumn;
     Presentation presentation;
+    std::optional<db::ColumnInfo> column;   // the written column as the schema declares it
 };
 
 struct CDataView::Private {
@@ -107,6 +109,9 @@ struct CDataView::Private {
     // state
     int state = stBrowse;
     int current = -1;                 // model row
+    // Fields of the row being entered or edited whose typed text is not a
+    // value of the field: the text as typed. Such a row is not saved.
+    QHash<const Field *, QString> invalid;
     QVariantList backup;              // the edited row's values before the edit
     int access = -1;                  // -1: never set
     bool ignoreDefault = false;
@@ -151,6 +156,17 @@ struct CDataView::Private {
     void fillCombo(Field *field);
     void showCurrent();               // the current row into the controls
     void onControlChanged(QWidget *control);
+    void onControlLeft(QWidget *control);
+    // Takes what the user typed for a field: its value when the text is one,
+    // else the field is kept in error with the text. True when it was a value.
+    bool takeTyped(Field *field, const QString &text, bool showInControl = false);
+    void clearInvalid();
+    // "«caption»: ..." for each field in error; the controls and cells marked.
+    QStringList invalidMessages();
+    // The checks of a row before it is written: required fields, lengths,
+    // smallest and largest values. One message per fault.
+    QStringList valueFaults(int row) const;
+    bool userEditable(const FieldBinding &b) const;
     void applyLocks();
     void updateBar();
     void applyColours();

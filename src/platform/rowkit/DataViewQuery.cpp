@@ -81,6 +81,7 @@ CDataView::Private::Private(CDataView *q, Connection *connection)
     model->sortGuard = [this]() { return state == stBrowse; };
     model->errorHandler = [this](const QString &message) { showError(message); };
     panel->changed = [this](QWidget *control) { onControlChanged(control); };
+    panel->left = [this](QWidget *control) { onControlLeft(control); };
 }
 
 TableCatalog &CDataView::Private::catalog()
@@ -222,6 +223,20 @@ void CDataView::Private::plan()
     }
     keySlot = keyKey.isEmpty() ? -1 : b->columnIndex(keyKey);
     linkSlot = linkKey.isEmpty() ? -1 : b->columnIndex(linkKey);
+    // What the database declares of the written columns: their type, scale
+    // and length, and whether a value is required.
+    if (connection) {
+        try {
+            db::SchemaInfo &schema = db::SchemaInfo::of(connection->db());
+            const QString written = b->tableSql();
+            for (FieldBinding &fb : bindings) {
+                if (!fb.writeColumn.isEmpty())
+                    fb.column = schema.column(written, fb.writeColumn);
+            }
+        } catch (const db::DbError &e) {
+            qWarning().noquote() << "rowkit:" << e.message();
+        }
+    }
     builder = std::move(b);
     planned = true;
 }
@@ -231,8 +246,26 @@ Presentation CDataView::Private::presentationOf(const Field *field) const
     Presentation p;
     p.type = field->Kind().type != ComponentKind::None ? field->Kind().type : DetailPanel::typeOf(field->Component());
     p.date = field->IsDate();
-    if (const FieldBinding *b = bindingOf(field))
+    const FieldBinding *b = bindingOf(field);
+    if (b)
         p.kind = model->slotKind(b->valueSlot);
+    if (b && b->column && !field->HasCombo()) {
+        // The declared type decides, also before a row was read (an empty
+        // SQLite result carries no types).
+        switch (b->column->type) {
+        case db::ColumnInfo::Type::Integer: p.kind = ValueKind::Integer; break;
+        case db::ColumnInfo::Type::Decimal:
+            p.kind = valueKindOf(b->writeColumn, QMetaType::fromType<double>());
+            p.scale = b->column->scale;
+            break;
+        case db::ColumnInfo::Type::Text:
+            p.kind = ValueKind::Text;
+            if (!p.date)
+                p.maxLength = b->column->length;
+            break;
+        case db::ColumnInfo::Type::Other: break;
+        }
+    }
     if (p.kind == ValueKind::Other)
         p.kind = ValueKind::Text;
     p.format = field->Format();
@@ -295,6 +328,9 @@ void CDataView::Private::applyLayout()
             defs << d;
         }
         b.presentation = presentationOf(f);
+        // A text box takes no more than its column keeps.
+        if (f->Component() && !f->HasCombo())
+            panel->setMaxLength(f->Component(), b.presentation.maxLength);
     }
     for (int s = 0; s < slotKeys.size(); ++s) {
         if (shown.at(s))

@@ -9,10 +9,12 @@
 #include "platform/rowkit/CommandStyle.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DataViewPrivate.h"
+#include "platform/rowkit/DateEntry.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/RowWriter.h"
 #include "platform/rowkit/TableCatalog.h"
 #include "platform/rowkit/Viewer.h"
+#include "platform/rowkit/WriteFailure.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -118,8 +120,18 @@ void CDataView::Private::setFieldValue(Field *field, int row, const QVariant &va
         }
         model->setValue(row, b->displaySlot, isEmptyValue(value) ? QVariant() : QVariant(text));
     }
-    if (showInControl && row == current && field->Component())
-        panel->show(field->Component(), model->value(row, b->valueSlot), presentationOf(field));
+    if (showInControl && row == current) {
+        // A value the program sets replaces a text in error.
+        invalid.remove(field);
+        if (grid) {
+            grid->ClearCellError(row, b->valueColumn);
+            grid->ClearCellError(row, b->displayColumn);
+        }
+        if (field->Component()) {
+            panel->setInvalid(field->Component(), false);
+            panel->show(field->Component(), model->value(row, b->valueSlot), presentationOf(field));
+        }
+    }
 }
 
 Record CDataView::Private::recordOf(int row) const
@@ -212,6 +224,8 @@ void CDataView::Private::fillCombo(Field *field)
 
 void CDataView::Private::showCurrent()
 {
+    // The controls show the row's values again: texts in error are gone.
+    clearInvalid();
     const bool valid = current >= 0 && current < model->dataRows();
     for (const FieldBinding &b : bindings) {
         if (!b.field->Component())
@@ -236,12 +250,151 @@ void CDataView::Private::onControlChanged(QWidget *control)
     for (const FieldBinding &b : bindings) {
         if (b.field->Component() != control || !controlOpen(b, state))
             continue;
+        if (DetailPanel::typeOf(control) == ComponentKind::TextBox) {
+            // The text as typed: a value once it reads as one, else the field
+            // stays in error until it does (marked when the user leaves it).
+            if (takeTyped(b.field, DetailPanel::typedText(control)))
+                panel->setInvalid(control, false);
+            continue;
+        }
         if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->currentIndex() < 0)
             continue;
         const auto v = DetailPanel::read(control, presentationOf(b.field));
         if (v)
             setFieldValue(b.field, current, *v, false);
     }
+}
+
+void CDataView::Private::onControlLeft(QWidget *control)
+{
+    for (const FieldBinding &b : bindings) {
+        if (b.field->Component() == control && invalid.contains(b.field))
+            panel->setInvalid(control, true);
+    }
+}
+
+bool CDataView::Private::takeTyped(Field *field, const QString &text, bool showInControl)
+{
+    const FieldBinding *b = bindingOf(field);
+    if (!b)
+        return false;
+    const Presentation p = presentationOf(field);
+    std::optional<QVariant> v;
+    if (p.date) {
+        const DateEntry::Reading r = DateEntry::read(text);
+        if (r.state != DateEntry::Reading::Invalid)
+            v = QVariant(r.state == DateEntry::Reading::Valid ? r.compact() : QString::fromLatin1(""));
+    } else {
+        v = fromUserText(text, p.kind, p.scale);
+    }
+    if (!v) {
+        invalid.insert(field, text);
+        return false;
+    }
+    invalid.remove(field);
+    if (grid) {
+        grid->ClearCellError(current, b->valueColumn);
+        grid->ClearCellError(current, b->displayColumn);
+    }
+    setFieldValue(field, current, *v, showInControl);
+    return true;
+}
+
+void CDataView::Private::clearInvalid()
+{
+    for (auto it = invalid.cbegin(); it != invalid.cend(); ++it)
+        panel->setInvalid(it.key()->Component(), false);
+    invalid.clear();
+    if (grid)
+        grid->ClearCellErrors();
+}
+
+QStringList CDataView::Private::invalidMessages()
+{
+    QStringList lines;
+    for (const FieldBinding &b : bindings) {
+        const auto it = invalid.constFind(b.field);
+        if (it == invalid.cend())
+            continue;
+        panel->setInvalid(b.field->Component(), true);
+        const Presentation p = presentationOf(b.field);
+        const QString caption = b.field->Caption().trimmed();
+        const QString typed = it.value().trimmed();
+        if (p.date)
+            lines << QStringLiteral("«%1»: تاريخ «%2» معتبر نيست").arg(caption, typed);
+        else if (p.kind == ValueKind::Integer)
+            lines << QStringLiteral("«%1»: «%2» عدد صحيح معتبر نيست").arg(caption, typed);
+        else if (NumberFormat::parseUserNumber(typed) && p.scale >= 0)
+            lines << QStringLiteral("«%1»: «%2» بيش از %3 رقم اعشار دارد").arg(caption, typed).arg(p.scale);
+        else if (b.field->HasCombo() || !b.field->optionCaptions().isEmpty())
+            lines << QStringLiteral("«%1»: «%2» در فهرست نيست").arg(caption, typed);
+        else
+            lines << QStringLiteral("«%1»: «%2» عدد معتبر نيست").arg(caption, typed);
+    }
+    return lines;
+}
+
+bool CDataView::Private::userEditable(const FieldBinding &b) const
+{
+    if (b.writeColumn.isEmpty() || b.field->Kind().disabled || same(b.writeColumn, keyColumn)
+        || same(b.writeColumn, linkColumn))
+        return false;
+    if ((state == stNew && b.field->LockInsert()) || (state == stEdit && b.field->LockUpdate()))
+        return false;
+    if (b.field->Component())
+        return b.field->Component()->isEnabled();
+    return editInGrid && b.field->InGrid();
+}
+
+QStringList CDataView::Private::valueFaults(int row) const
+{
+    QStringList lines;
+    for (const FieldBinding &b : bindings) {
+        if (b.writeColumn.isEmpty())
+            continue;
+        const QString caption = b.field->Caption().trimmed();
+        const QVariant v = model->value(row, b.valueSlot);
+        // Required: marked so by the screen, or a column the database needs
+        // a value in and the user is the one to give it.
+        const bool schemaRequired = b.column && b.column->notNull && !b.column->hasDefault && userEditable(b);
+        // A field without a caption of its own is named as the database's
+        // refusal of the same fault would name it.
+        const auto unnamed = [&](db::DbError::Kind kind) {
+            return WriteFailure::message(connection, db::DbError(kind, bare(table), b.writeColumn));
+        };
+        if (isEmptyValue(v)) {
+            if (!b.field->AllowNulls() || schemaRequired)
+                lines << (b.field->HasCaption() ? QStringLiteral("%1 وارد نشده است").arg(caption)
+                                                : unnamed(db::DbError::Kind::NotNull));
+            continue;
+        }
+        // The database keeps no more than the column's length (SQLite does
+        // not check it itself).
+        if (b.column && b.column->type == db::ColumnInfo::Type::Text && b.column->length > 0
+            && v.metaType().id() == QMetaType::QString && v.toString().size() > b.column->length) {
+            lines << (b.field->HasCaption() ? QStringLiteral("«%1» بيش از %2 حرف است").arg(caption).arg(b.column->length)
+                                            : unnamed(db::DbError::Kind::TooLong));
+            continue;
+        }
+        const auto n = toDecimal(v);
+        const auto lo = toDecimal(b.field->MinValue());
+        const auto hi = toDecimal(b.field->MaxValue());
+        if (!n || (!lo && !hi))
+            continue;
+        const bool exclusive = b.field->MinExclusive();
+        const bool low = lo && (exclusive ? *n <= *lo : *n < *lo);
+        if (!low && !(hi && *n > *hi))
+            continue;
+        if (lo && hi && !exclusive)
+            lines << QStringLiteral("%1 بايد بين %2 و %3 باشد").arg(caption, lo->toString(), hi->toString());
+        else if (low && exclusive)
+            lines << QStringLiteral("%1 بايد بيشتر از %2 باشد").arg(caption, lo->toString());
+        else if (low)
+            lines << QStringLiteral("%1 نبايد كمتر از %2 باشد").arg(caption, lo->toString());
+        else
+            lines << QStringLiteral("%1 نبايد بيشتر از %2 باشد").arg(caption, hi->toString());
+    }
+    return lines;
 }
 
 void CDataView::Private::applyLocks()
@@ -404,43 +557,50 @@ bool CDataView::Private::gridEdit(int row, int column, const QVariant &value)
         return false;
     Field *f = b->field;
     const RowModel::ColumnDef &def = model->columnDefs().at(column);
+    // A text that is no value of the field stays in the cell, marked, and
+    // keeps the row from being saved.
+    const auto keepTyped = [&](const QString &typed) {
+        invalid.insert(f, typed);
+        if (grid)
+            grid->SetCellError(row, column, typed);
+        return true;
+    };
     QVariant v = value;
     if (f->HasCombo() && (column == b->displayColumn || b->displayColumn < 0)) {
         if (value.metaType().id() == QMetaType::QString) {
-            // Text typed into the cell: the combo item showing it.
+            // Text typed into the cell: the combo item showing it (or, from
+            // the cell's own list, the item whose value it is).
             auto *combo = qobject_cast<QComboBox *>(f->Component());
-            const int i = combo ? combo->findText(value.toString().trimmed()) : -1;
+            int i = combo ? combo->findText(value.toString().trimmed()) : -1;
+            for (int j = 0; combo && i < 0 && j < combo->count(); ++j) {
+                if (sameValue(combo->itemData(j), value))
+                    i = j;
+            }
             if (i < 0 && !value.toString().trimmed().isEmpty())
-                return false;
+                return keepTyped(value.toString());
             v = i >= 0 ? combo->itemData(i) : QVariant();
         }
-    } else if (def.display == RowModel::ColumnDef::JalaliDate) {
-        const QString t = value.toString().trimmed();
-        if (t.isEmpty())
-            v = QString();
-        else if (const auto d = jalali::parseSlashOrCompact(t))
-            v = jalali::compose8(*d);
-        else
-            return false;
     } else if (def.display == RowModel::ColumnDef::Option) {
         const QString t = value.toString().trimmed();
         const int i = def.options.indexOf(t);
         if (i >= 0)
             v = QVariant::fromValue(qint64(def.optionBase + i));
-        else if (const auto n = NumberFormat::parseUserNumber(t))
-            v = QVariant::fromValue(qint64(n->wholePart()));
-        else if (t.isEmpty())
-            v = QVariant();
+        else if (const auto n = fromUserText(t, ValueKind::Integer))
+            v = *n;
         else
-            return false;
+            return keepTyped(value.toString());
     } else if (def.display == RowModel::ColumnDef::Check) {
         v = value;
     } else {
-        const auto parsed = fromUserText(value.toString(), model->slotKind(b->valueSlot));
-        if (!parsed)
-            return false;
-        v = *parsed;
+        if (!takeTyped(f, value.toString()))
+            return keepTyped(value.toString());
+        if (grid)
+            grid->ClearCellError(row, column);
+        return true;
     }
+    invalid.remove(f);
+    if (grid)
+        grid->ClearCellError(row, column);
     setFieldValue(f, row, v, true);
     return true;
 }

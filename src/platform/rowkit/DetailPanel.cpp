@@ -2,7 +2,9 @@
 
 #include "db/JalaliCalendar.h"
 #include "db/NumberFormat.h"
+#include "platform/rowkit/DateEntry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -14,6 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace rowkit {
@@ -48,20 +52,13 @@ QString shown(const QVariant &value, const Presentation &p)
 std::optional<QVariant> fromText(const QString &text, const Presentation &p)
 {
     if (p.date) {
-        const QString t = text.trimmed();
-        QString digits;
-        for (QChar c : t) {
-            if (c.isDigit())
-                digits += QChar(u'0' + c.digitValue());
-        }
-        if (digits.isEmpty())
-            return QVariant(QString::fromLatin1(""));   // no date: empty text, never NULL
-        const auto d = jalali::parseSlashOrCompact(t);
-        if (!d)
+        // No date is an empty text, never NULL.
+        const DateEntry::Reading r = DateEntry::read(text);
+        if (r.state == DateEntry::Reading::Invalid)
             return std::nullopt;
-        return QVariant(jalali::compose8(*d));
+        return QVariant(r.state == DateEntry::Reading::Valid ? r.compact() : QString::fromLatin1(""));
     }
-    return fromUserText(text, p.kind);
+    return fromUserText(text, p.kind, p.scale);
 }
 
 } // namespace
@@ -75,8 +72,10 @@ DetailPanel::~DetailPanel()
             o->removeEventFilter(this);
     }
     m_locked.clear();
-    for (QWidget *w : std::as_const(m_watched))
+    for (QWidget *w : std::as_const(m_watched)) {
+        w->removeEventFilter(this);
         disconnect(w, nullptr, this, nullptr);
+    }
     m_watched.clear();
     m_holder.reset();
 }
@@ -186,7 +185,18 @@ void DetailPanel::watch(QWidget *control)
     if (auto *e = qobject_cast<QLineEdit *>(control))
         connect(e, &QLineEdit::textChanged, this, notify);
     else if (auto *t = qobject_cast<QPlainTextEdit *>(control))
-        connect(t, &QPlainTextEdit::textChanged, this, notify);
+        connect(t, &QPlainTextEdit::textChanged, this, [this, t, notify]() {
+            // A plain-text box has no length of its own: what goes beyond
+            // the column is refused as it is typed.
+            const int limit = m_maxLength.value(t, 0);
+            if (limit > 0 && t->toPlainText().size() > limit) {
+                const QSignalBlocker block(t);
+                t->setPlainText(t->toPlainText().left(limit));
+                t->moveCursor(QTextCursor::End);
+                QApplication::beep();
+            }
+            notify();
+        });
     else if (auto *c = qobject_cast<QComboBox *>(control))
         connect(c, &QComboBox::currentIndexChanged, this, notify);
     else if (auto *b = qobject_cast<QCheckBox *>(control))
@@ -198,10 +208,13 @@ void DetailPanel::watch(QWidget *control)
                     notify();
             });
     }
+    control->installEventFilter(this);
     connect(control, &QObject::destroyed, this, [this, control]() {
         m_watched.remove(control);
         m_labels.remove(control);
         m_locked.remove(control);
+        m_maxLength.remove(control);
+        m_validPalette.remove(control);
     });
 }
 
@@ -210,6 +223,7 @@ void DetailPanel::forget(QWidget *control)
     if (!control)
         return;
     disconnect(control, nullptr, this, nullptr);
+    control->removeEventFilter(this);
     if (auto *g = qobject_cast<QGroupBox *>(control)) {
         for (QRadioButton *r : radiosOf(g))
             disconnect(r, nullptr, this, nullptr);
@@ -324,13 +338,20 @@ void DetailPanel::setLocked(QWidget *control, bool locked)
             o->installEventFilter(this);
         } else if (!locked && m_locked.contains(o)) {
             m_locked.remove(o);
-            o->removeEventFilter(this);
+            // A watched control keeps the filter that reports leaving it.
+            if (!m_watched.contains(qobject_cast<QWidget *>(o)))
+                o->removeEventFilter(this);
         }
     }
 }
 
 bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusOut) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && m_watched.contains(w) && left)
+            left(w);
+    }
     if (!m_locked.contains(watched))
         return false;
     switch (event->type()) {
@@ -347,6 +368,47 @@ bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+void DetailPanel::setMaxLength(QWidget *control, int length)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(control)) {
+        e->setMaxLength(length > 0 ? length : 32767);
+    } else if (qobject_cast<QPlainTextEdit *>(control)) {
+        if (length > 0)
+            m_maxLength.insert(control, length);
+        else
+            m_maxLength.remove(control);
+    }
+}
+
+void DetailPanel::setInvalid(QWidget *control, bool invalid)
+{
+    if (!control || isInvalid(control) == invalid)
+        return;
+    control->setProperty("rowkitInvalid", invalid);
+    if (invalid) {
+        m_validPalette.insert(control, control->palette());
+        QPalette pal = control->palette();
+        pal.setColor(QPalette::Base, QColor(255, 205, 205));
+        control->setPalette(pal);
+    } else {
+        control->setPalette(m_validPalette.take(control));
+    }
+}
+
+bool DetailPanel::isInvalid(QWidget *control)
+{
+    return control && control->property("rowkitInvalid").toBool();
+}
+
+QString DetailPanel::typedText(QWidget *control)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(control))
+        return e->text();
+    if (auto *t = qobject_cast<QPlainTextEdit *>(control))
+        return t->toPlainText();
+    return {};
 }
 
 void DetailPanel::setBackground(const QColor &color)

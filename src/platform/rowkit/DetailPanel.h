@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QSet>
 #include <QVariant>
@@ -33,6 +34,8 @@ struct Presentation {
     ValueKind kind = ValueKind::Text;
     QString format;
     int optionBase = 0;
+    int scale = -1;        // fractional digits the column keeps; -1 unknown
+    int maxLength = 0;     // characters the column keeps; 0 unlimited or unknown
 };
 
 class DetailPanel : public QObject {
@@ -61,9 +64,20 @@ public:
     static QStringList optionCaptions(QWidget *frame);
     void setLocked(QWidget *control, bool locked);
     void setBackground(const QColor &color);
+    // The characters a text control takes: a longer text is refused as it is
+    // typed (0: no limit).
+    void setMaxLength(QWidget *control, int length);
+    // Marks a control whose text is not a value of its field (the dynamic
+    // property "rowkitInvalid" and a red background), or clears the mark.
+    void setInvalid(QWidget *control, bool invalid);
+    static bool isInvalid(QWidget *control);
+    // The text the user typed into a text control; empty for other controls.
+    static QString typedText(QWidget *control);
 
     // Called when the user (or the screen) changed a watched control.
     std::function<void(QWidget *control)> changed;
+    // Called when the focus left a watched control.
+    std::function<void(QWidget *control)> left;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,6 +90,8 @@ private:
     QHash<QWidget *, QPointer<QLabel>> m_labels;
     QHash<QObject *, QPointer<QObject>> m_locked;   // objects carrying the lock filter
     QSet<QWidget *> m_watched;
+    QHash<QWidget *, int> m_maxLength;              // plain-text boxes
+    QHash<QWidget *, QPalette> m_validPalette;      // of the marked controls
     int m_showing = 0;
 };
 

@@ -71,7 +71,6 @@ QString Field::Text() const
 void Field::SetText(const QString &text)
 {
     CDataView::Private *d = m_view->d_func();
-    Presentation p = d->presentationOf(this);
     std::optional<QVariant> v;
     if (HasCombo()) {
         // The item whose text matches.
@@ -83,15 +82,17 @@ void Field::SetText(const QString &text)
         const int i = optionCaptions().indexOf(text.trimmed());
         v = i >= 0 ? QVariant::fromValue(qint64(m_optionBase + i)) : QVariant();
     } else {
-        p.type = ComponentKind::TextBox;
-        if (const FieldBinding *b = d->bindingOf(this))
-            p.kind = d->model->slotKind(b->valueSlot);
-        v = fromUserText(text, p.kind);
-        if (p.date)
-            v = QVariant(text);
+        d->takeTyped(this, text, true);
+        return;
     }
     if (v)
         d->setFieldValue(this, d->current, *v, true);
+}
+
+bool Field::HasCaption() const
+{
+    const QString c = Caption().trimmed();
+    return !c.isEmpty() && c != m_name && c != m_spec.text;
 }
 
 QString Field::Caption() const

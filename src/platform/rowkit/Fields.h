@@ -79,10 +79,15 @@ public:
     QVariant Value() const;
     void SetValue(const QVariant &value);
     QString Text() const;               // as shown
-    void SetText(const QString &text);  // as a user would type it
+    // As a user would type it: a text that is no value of the field keeps
+    // the field in error (the row is not saved) until a value is given.
+    void SetText(const QString &text);
 
     // ---- properties ----
     QString Caption() const;            // the screen's, else the field dictionary's, else the name
+    // Whether the screen or the dictionary gives the field a caption, and
+    // not only its name.
+    bool HasCaption() const;
     void SetCaption(const QString &caption);
     QVariant DefaultValue() const { return m_default; }
     void SetDefaultValue(const QVariant &value) { m_default = value; }
@@ -93,7 +98,14 @@ public:
     bool AllowNulls() const { return m_allowNulls; }
     void SetAllowNulls(bool allow) { m_allowNulls = allow; }
     QVariant MinValue() const { return m_min; }
-    void SetMinValue(const QVariant &v) { m_min = v; }
+    // `exclusive`: the value must be greater than the minimum (a quantity
+    // greater than 0).
+    void SetMinValue(const QVariant &v, bool exclusive = false)
+    {
+        m_min = v;
+        m_minExclusive = exclusive;
+    }
+    bool MinExclusive() const { return m_minExclusive; }
     QVariant MaxValue() const { return m_max; }
     void SetMaxValue(const QVariant &v) { m_max = v; }
     bool LockInsert() const { return m_lockInsert; }
@@ -145,6 +157,7 @@ private:
     int m_optionBase = 0;
     bool m_allowNulls = true;
     QVariant m_min, m_max;
+    bool m_minExclusive = false;
     bool m_lockInsert = false;
     bool m_lockUpdate = false;
     QString m_comboWhere;

@@ -104,6 +104,7 @@ void Grid::setModel(QAbstractItemModel *m)
     auto restyle = [this]() {
         d->styles.clear();
         d->texts.clear();
+        d->errors.clear();
         if (d->mergeCells)
             d->mergeTimer->start();
     };
@@ -392,6 +393,31 @@ void Grid::ClearCellStyles()
     d->styles.clear();
     d->texts.clear();
     viewport()->update();
+}
+
+void Grid::SetCellError(int modelRow, int modelCol, const QString &typed)
+{
+    d->errors.insert(cellKey(modelRow, modelCol), typed);
+    viewport()->update();
+}
+
+void Grid::ClearCellError(int modelRow, int modelCol)
+{
+    if (d->errors.remove(cellKey(modelRow, modelCol)))
+        viewport()->update();
+}
+
+void Grid::ClearCellErrors()
+{
+    if (d->errors.isEmpty())
+        return;
+    d->errors.clear();
+    viewport()->update();
+}
+
+bool Grid::HasCellError(int modelRow, int modelCol) const
+{
+    return d->errors.contains(cellKey(modelRow, modelCol));
 }
 
 // ---- columns

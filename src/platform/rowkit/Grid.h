@@ -120,6 +120,12 @@ public:
     void SetCell(int property, int row1, int col1, int row2, int col2, const QVariant &value);
     // Removes every colour and font set through SetCell.
     void ClearCellStyles();
+    // A cell whose typed text is not a value of its column: the text stays
+    // shown on a red background until it is cleared (model numbering).
+    void SetCellError(int modelRow, int modelCol, const QString &typed);
+    void ClearCellError(int modelRow, int modelCol);
+    void ClearCellErrors();
+    bool HasCellError(int modelRow, int modelCol) const;
 
     // ---- columns ----
     QString ColKey(int col) const;
@@ -208,6 +214,9 @@ public:
     // An editor the view supplies for a column (its data combo); the grid
     // borrows it while the cell is edited and gives it back afterwards.
     std::function<QWidget *(int modelCol)> persistentEditor;
+    // Called with each cell editor the grid makes (a view limits a text
+    // editor to its column's length).
+    std::function<void(QWidget *editor, int modelCol)> prepareEditor;
     // Called when Escape is pressed outside a cell editor.
     std::function<void()> escapePressed;
     int modelRowOf(int gridRow) const { return gridRow - FixedRows(); }

@@ -58,9 +58,12 @@ public:
 QString cellDisplayText(const Grid::Private &d, const QModelIndex &index, bool *numeric)
 {
     const int row = index.row(), col = index.column();
-    const auto textIt = d.texts.constFind(cellKey(row, col));
     if (numeric)
         *numeric = false;
+    const auto errorIt = d.errors.constFind(cellKey(row, col));
+    if (errorIt != d.errors.cend())
+        return *errorIt;
+    const auto textIt = d.texts.constFind(cellKey(row, col));
     if (textIt != d.texts.cend())
         return *textIt;
     const QString shown = index.data(Qt::DisplayRole).toString();
@@ -99,6 +102,8 @@ public:
                                      | Qt::AlignVCenter;
         if (col < d->frozenCols && d->frozenColor.isValid())
             option->backgroundBrush = d->frozenColor;
+        if (d->errors.contains(cellKey(row, col)))
+            option->backgroundBrush = QColor(255, 205, 205);
         if (st != d->styles.cend()) {
             if (st->back.isValid())
                 option->backgroundBrush = st->back;
@@ -123,6 +128,8 @@ public:
     {
         QWidget *w = makeEditor(parent, option, index);
         m_grid->d->editor = w;
+        if (w && m_grid->prepareEditor)
+            m_grid->prepareEditor(w, index.column());
         return w;
     }
 
@@ -176,6 +183,14 @@ public:
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
+        // A cell left with a text that is not a value is edited from that text.
+        const auto error = m_grid->d->errors.constFind(cellKey(index.row(), index.column()));
+        if (error != m_grid->d->errors.cend()) {
+            if (auto *e = qobject_cast<QLineEdit *>(editor)) {
+                e->setText(*error);
+                return;
+            }
+        }
         if (m_home.contains(editor)) {
             if (auto *combo = qobject_cast<QComboBox *>(editor)) {
                 const QSignalBlocker block(combo);

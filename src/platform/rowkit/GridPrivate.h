@@ -43,6 +43,7 @@ struct Grid::Private {
     QHash<int, ColumnSettings> columns;          // by model column
     QHash<quint64, CellStyle> styles;            // by model row and column
     QHash<quint64, QString> texts;               // shown texts set on a view's cells
+    QHash<quint64, QString> errors;              // typed texts that are not values, shown marked
     int mergeCells = 0;
     int mergeCompare = 0;
     int allowUserFreezing = 0;

@@ -5,6 +5,8 @@
 #include "db/NumberFormat.h"
 #include "db/PersianText.h"
 
+#include <algorithm>
+
 namespace rowkit {
 
 namespace {
@@ -74,7 +76,31 @@ QVariant normalise(const QVariant &raw, ValueKind kind)
     return raw;
 }
 
-std::optional<QVariant> fromUserText(const QString &text, ValueKind kind)
+namespace {
+
+// The fractional digits a typed number carries, trailing zeros left out
+// ("12.50" has one).
+int fractionDigits(const QString &text)
+{
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'.' || text.at(i) == QChar(0x066B)) {
+            point = i;
+            break;
+        }
+    }
+    if (point < 0)
+        return 0;
+    qsizetype end = text.size();
+    while (end > point + 1 && (text.at(end - 1) == u'0' || text.at(end - 1) == QChar(0x06F0)
+                               || text.at(end - 1) == QChar(0x0660)))
+        --end;
+    return int(end - point - 1);
+}
+
+} // namespace
+
+std::optional<QVariant> fromUserText(const QString &text, ValueKind kind, int scale)
 {
     const QString t = text.trimmed();
     if (kind == ValueKind::Text)
@@ -86,12 +112,20 @@ std::optional<QVariant> fromUserText(const QString &text, ValueKind kind)
     const auto d = NumberFormat::parseUserNumber(t);
     if (!d)
         return std::nullopt;
+    const int digits = fractionDigits(t);
     switch (kind) {
     case ValueKind::Key:
+        if (digits > Decimal::Scale)
+            return std::nullopt;
         return QVariant::fromValue(Key::fromUnits(d->units()));
     case ValueKind::Decimal:
+        if (digits > (scale >= 0 ? std::min(scale, Decimal::Scale) : Decimal::Scale))
+            return std::nullopt;
         return QVariant::fromValue(*d);
     case ValueKind::Integer:
+        // A whole number is never cut: 12.5 is not 12.
+        if (digits > 0)
+            return std::nullopt;
         return QVariant::fromValue(qint64(d->wholePart()));
     default:
         return QVariant(text);

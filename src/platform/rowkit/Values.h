@@ -21,8 +21,10 @@ ValueKind valueKindOf(const QString &column, QMetaType engineType);
 QVariant normalise(const QVariant &raw, ValueKind kind);
 // A value typed by the user, in the column's kind; empty text gives null for
 // every kind but Text. Text is kept with the system's letters (ي, ك) whatever
-// the keyboard gave. nullopt when a number cannot be read.
-std::optional<QVariant> fromUserText(const QString &text, ValueKind kind);
+// the keyboard gave. nullopt when the text is not a value of the kind: not a
+// number at all, a fraction for a whole number, or more fractional digits
+// than `scale` (the column's, when known; -1 for any) for a decimal or key.
+std::optional<QVariant> fromUserText(const QString &text, ValueKind kind, int scale = -1);
 // The plain text of a value ("" for null; keys as "1.101", decimals without
 // trailing zeros).
 QString valueText(const QVariant &v);
