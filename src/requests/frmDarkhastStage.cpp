@@ -368,11 +368,7 @@ void frmDarkhastStage::addRowFields()
     f.Add(QStringLiteral("DarkhastID"), QString(), 1);
     f.Add(QStringLiteral("GorooheKalaID"), combo)
         ->SetCaption(laterStage ? QStringLiteral("گروه كالاي كد شده") : QStringLiteral("گروه كالا"));
-    rowkit::Field *goods = f.Add(QStringLiteral("KalaID"), combo);
-    goods->SetCaption(laterStage ? QStringLiteral("كالاي كد شده") : QStringLiteral("كالا"));
-    // A drafted row names its goods: one without is refused before it is written.
-    if (kind == RowFields::Draft)
-        goods->SetAllowNulls(false);
+    f.Add(QStringLiteral("KalaID"), combo)->SetCaption(laterStage ? QStringLiteral("كالاي كد شده") : QStringLiteral("كالا"));
     f.Add(QStringLiteral("VahedeSanjeshID"), combo);
     f.Add(QStringLiteral("Tedad"), text);
     // Until approval the approved quantity follows the requested one.
