@@ -107,6 +107,15 @@ EditRights editRights(Stage stage, int status, bool superUser)
     return r;
 }
 
+RowGap rowGap(Stage stage, bool hasGroup, bool hasGoods, bool hasUnit)
+{
+    if (!hasGroup)
+        return RowGap::Group;
+    if (stage == Stage::Draft && !hasGoods && !hasUnit)
+        return RowGap::GoodsOrUnit;
+    return RowGap::None;
+}
+
 QString statusCaption(int status)
 {
     switch (status) {

@@ -370,11 +370,7 @@ void frmDarkhastStage::addRowFields()
     f.Add(QStringLiteral("DarkhastID"), QString(), 1);
     f.Add(QStringLiteral("GorooheKalaID"), combo)
         ->SetCaption(laterStage ? QStringLiteral("گروه كالاي كد شده") : QStringLiteral("گروه كالا"));
-    rowkit::Field *goods = f.Add(QStringLiteral("KalaID"), combo);
-    goods->SetCaption(laterStage ? QStringLiteral("كالاي كد شده") : QStringLiteral("كالا"));
-    // A drafted row names its goods: one without is refused before it is written.
-    if (kind == RowFields::Draft)
-        goods->SetAllowNulls(false);
+    f.Add(QStringLiteral("KalaID"), combo)->SetCaption(laterStage ? QStringLiteral("كالاي كد شده") : QStringLiteral("كالا"));
     f.Add(QStringLiteral("VahedeSanjeshID"), combo);
     // Quantities are above zero; the requested one is always given.
     rowkit::Field *requested = f.Add(QStringLiteral("Tedad"), text);

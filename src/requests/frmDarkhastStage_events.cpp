@@ -228,8 +228,16 @@ void frmDarkhastStage::headerSave(bool &cancel)
 void frmDarkhastStage::rowSave(bool &cancel)
 {
     rowkit::FieldCollection &f = DataViewDarkhastHa->Fields();
-    if (rowkit::isEmptyValue(f(QStringLiteral("GorooheKalaID"))->Value())) {
+    const auto has = [&f](const char *column) { return !rowkit::isEmptyValue(f(QString::fromLatin1(column))->Value()); };
+    switch (rowGap(m_config.stage, has("GorooheKalaID"), has("KalaID"), has("VahedeSanjeshID"))) {
+    case RowGap::None: break;
+    case RowGap::Group:
         showError(QStringLiteral("گروه كالا انتخاب نشده است"));
+        cancel = true;
+        return;
+    case RowGap::GoodsOrUnit:
+        // A row of a group alone needs its unit chosen by hand.
+        showError(QStringLiteral("%1 وارد نشده است").arg(f(QStringLiteral("KalaID"))->Caption()));
         cancel = true;
         return;
     }

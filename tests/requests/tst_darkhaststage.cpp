@@ -2,8 +2,8 @@
 // drafting, sending and taking back, confirming, approving with a changed
 // approved quantity, closing a row, cancelling; the status buttons each user
 // sees; the rights of the lists; goods picked in the rows grid with the
-// mouse or the keyboard; and the approval header without New. The database
-// is compared after every step.
+// mouse or the keyboard; what a drafted row needs of its goods and unit; and
+// the approval header without New. The database is compared after every step.
 
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -66,6 +66,8 @@ private slots:
     void approvedListShowsOnlyApprovedToOrdinaryUsers();
     void superUserCorrectsTheStatusOnTheApprovedList();
     void goodsCascadeOfADraftRow();
+    void goodsRuleOfADraftRow_data();
+    void goodsRuleOfADraftRow();
     void goodsPickedInTheRowsGrid_data();
     void goodsPickedInTheRowsGrid();
     void approvalOffersNoNewRequest();
@@ -152,9 +154,9 @@ void TestDarkhastStage::draftingRoad()
     form->StatusButtonClick(StatusButton::Tanzim);
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين درخواست رديف ندارد")});
 
-    // A row without a goods group is refused, and so is one without goods
-    // (by the goods' caption): nothing is written. A row with both is kept,
-    // its approved quantity following the requested one at every save.
+    // A row without a goods group is refused and nothing is written. A row
+    // with its group and goods is kept, its approved quantity following the
+    // requested one at every save.
     CXDataView *rows = form->DataViewDarkhastHa;
     const auto rowsOf = [&] {
         return f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa WHERE DarkhastID = ?"), {QVariant::fromValue(sn)})
@@ -166,13 +168,9 @@ void TestDarkhastStage::draftingRoad()
     rows->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::parse(u"12.5").value()));
     QVERIFY(!rows->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("گروه كالا انتخاب نشده است")});
-    rows->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"11.101"));
-    prompts.clear();
-    prompts.answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(!rows->RunCommand(rowkit::cmdSave));
-    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("كالا وارد نشده است")});
     QCOMPARE(rows->State(), int(rowkit::stNew));
     QCOMPARE(rowsOf(), 0);
+    rows->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"11.101"));
     rows->Fields()(QStringLiteral("KalaID"))->SetValue(firstGoodsOf(u"11.101"));
     QVERIFY(rows->RunCommand(rowkit::cmdSave));
     QVERIFY(rows->RunCommand(rowkit::cmdNew));
@@ -495,6 +493,67 @@ void TestDarkhastStage::goodsCascadeOfADraftRow()
     QVERIFY(rowkit::isEmptyValue(rows->Fields()(QStringLiteral("VahedeSanjeshID"))->Value()));
     QVERIFY(form->dbcVahedeSanjeshID->isEnabled());
     QVERIFY(rows->RunCommand(rowkit::cmdAbort));
+}
+
+void TestDarkhastStage::goodsRuleOfADraftRow_data()
+{
+    QTest::addColumn<QString>("pick");   // "goods", "unit by hand", "group only"
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("goods picked, its unit filled") << "goods" << true;
+    QTest::newRow("group only, unit chosen by hand") << "unit by hand" << true;
+    QTest::newRow("group only, no unit") << "group only" << false;
+}
+
+void TestDarkhastStage::goodsRuleOfADraftRow()
+{
+    // A drafted row may name only its group and take its unit by hand; a row
+    // with neither goods nor unit (what a lost pick in the goods list left)
+    // is refused by the goods' caption and nothing is written.
+    QFETCH(QString, pick);
+    QFETCH(bool, saved);
+    f.add({QStringLiteral("8015.101"), Drafting, 0});
+    f.loginAs(101);
+    auto *form = f.open<frmDarkhastMake>(QStringLiteral("8015.101"));
+    QVERIFY(form);
+    CXDataView *rows = form->DataViewDarkhastHa;
+    rowkit::FieldCollection &fields = rows->Fields();
+    QVERIFY(rows->RunCommand(rowkit::cmdNew));
+    fields(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"11.101"));
+    form->dbcGKalaID_LostFocus();
+    form->dbcKalaID_GotFocus();
+    QVariant goods, unit;
+    if (pick == u"goods") {
+        QVERIFY(form->dbcKalaID->count() > 0);
+        goods = form->dbcKalaID->itemData(0);
+        fields(QStringLiteral("KalaID"))->SetValue(goods);
+        unit = f.value(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {goods});
+    }
+    form->dbcKalaID_LostFocus();
+    QCOMPARE(form->dbcVahedeSanjeshID->isEnabled(), pick != u"goods");
+    if (pick == u"unit by hand") {
+        QVERIFY(form->dbcVahedeSanjeshID->count() > 0);
+        unit = form->dbcVahedeSanjeshID->itemData(0);
+        fields(QStringLiteral("VahedeSanjeshID"))->SetValue(unit);
+    }
+    fields(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::fromWhole(4)));
+
+    ScriptedPrompts prompts;
+    if (!saved)
+        prompts.answerButton(rowkit::Prompts::IdOk);
+    QCOMPARE(rows->RunCommand(rowkit::cmdSave), saved);
+    const db::RecordSet stored = f.db().main().query(
+        QStringLiteral("SELECT KalaID, VahedeSanjeshID FROM tDarkhastHa WHERE DarkhastID = ?"), {keyValue(u"8015.101")});
+    if (!saved) {
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("كالا وارد نشده است")});
+        QCOMPARE(rows->State(), int(rowkit::stNew));
+        QCOMPARE(stored.rowCount(), 0);
+        return;
+    }
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(stored.rowCount(), 1);
+    QCOMPARE(Key::fromVariantOrZero(stored.value(0, u"KalaID")), Key::fromVariantOrZero(goods));
+    QVERIFY(!Key::fromVariantOrZero(unit).isZero());
+    QCOMPARE(stored.key(0, u"VahedeSanjeshID"), Key::fromVariantOrZero(unit));
 }
 
 void TestDarkhastStage::goodsPickedInTheRowsGrid_data()

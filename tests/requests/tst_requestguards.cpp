@@ -1,8 +1,7 @@
 // The write guards of requests, below any screen: whatever a screen showed,
 // a data-view write to a request's header or rows is refused unless the
-// stored status lets one of the logged-in user's roles make it; and a stale
-// drafting screen can neither change, extend nor delete a request that
-// another workstation approved meanwhile.
+// stored status lets one of the logged-in user's roles make it. The stale
+// screens that run into these refusals are driven in tst_stalerequest.
 
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
