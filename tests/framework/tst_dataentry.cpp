@@ -5,6 +5,7 @@
 // with a message naming the field; nothing is written.
 
 #include "support/ScriptedPrompts.h"
+#include "support/Typing.h"
 #include "support/TestDb.h"
 
 #include "db/Database.h"
@@ -14,8 +15,6 @@
 #include "platform/rowkit/DataView.h"
 #include "platform/rowkit/Prompts.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,20 +27,6 @@ using testsupport::ScriptedPrompts;
 namespace {
 
 const Key kFraction = Key::parse(u"0.111").value();
-
-// Types into a box as a user would: every character its own key press
-// (Persian digits included), then the focus leaves the box.
-void type(QWidget *box, const QString &text)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(box))
-        e->clear();
-    else if (auto *t = qobject_cast<QPlainTextEdit *>(box))
-        t->clear();
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, c, Qt::NoModifier);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-}
 
 } // namespace
 
@@ -156,7 +141,7 @@ private slots:
         const QHash<QString, QString> valid{{"Code", "7"}, {"Mablagh", "10"}, {"Tedad", "1"}, {"Dsc", "x"},
                                             {"Tarikh", "1405/01/01"}, {"Tozih", ""}};
         for (auto it = valid.cbegin(); it != valid.cend(); ++it)
-            type(m_boxes.value(it.key()), it.key() == field ? typed : it.value());
+            testsupport::typeInto(m_boxes.value(it.key()), it.key() == field ? typed : it.value());
         QCOMPARE(m_boxes.value(field)->property("rowkitInvalid").toBool(), marked);
 
         ScriptedPrompts prompts;
@@ -171,7 +156,7 @@ private slots:
             QCOMPARE(prompts.prompts().size(), 1);
             QVERIFY2(prompts.prompts().at(0).text.contains(message), qPrintable(prompts.prompts().at(0).text));
             // Corrected, the same row saves.
-            type(m_boxes.value(field), valid.value(field).isEmpty() ? QStringLiteral("1") : valid.value(field));
+            testsupport::typeInto(m_boxes.value(field), valid.value(field).isEmpty() ? QStringLiteral("1") : valid.value(field));
             QVERIFY(!m_boxes.value(field)->property("rowkitInvalid").toBool());
             QVERIFY(m_view->RunCommand(rowkit::cmdSave));
             QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tTestEntry")).toInt(), 1);

@@ -6,6 +6,7 @@
 
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Typing.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 
@@ -17,8 +18,6 @@
 #include "requests/RequestRules.h"
 #include "requests/frmDarkhastMake.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -29,16 +28,6 @@ using testsupport::ScriptedPrompts;
 namespace {
 
 QVariant keyValue(QStringView text) { return RequestStageFixture::keyValue(text); }
-
-// Every character its own key press, then the focus leaves the box.
-void type(QLineEdit *box, const QString &text)
-{
-    box->clear();
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, c, Qt::NoModifier);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-}
 
 } // namespace
 
@@ -96,7 +85,7 @@ private slots:
 
         QVERIFY(header->RunCommand(rowkit::cmdEdit));
         QLineEdit *target = number ? form->txtDarkhastNO : static_cast<QLineEdit *>(form->txtDate);
-        type(target, typed);
+        testsupport::typeInto(target, typed);
         ScriptedPrompts prompts;
         if (!refusal.isEmpty())
             prompts.answerButton(rowkit::Prompts::IdOk);

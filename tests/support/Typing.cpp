@@ -1,0 +1,23 @@
+#include "support/Typing.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+namespace testsupport {
+
+void typeInto(QWidget *box, const QString &text)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(box))
+        e->clear();
+    else if (auto *t = qobject_cast<QPlainTextEdit *>(box))
+        t->clear();
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, c, Qt::NoModifier);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+} // namespace testsupport
