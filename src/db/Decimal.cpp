@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -100,10 +101,16 @@ Decimal Decimal::fromDouble(double v)
     const double scaled = v * double(One);
     if (!(scaled < 9.2e18 && scaled > -9.2e18))
         throw DecimalOverflow("عدد از محدوده مجاز بزرگتر است");
-    // Go through the shortest text form that reads back as the same double,
-    // so that 1.101 stored as REAL comes back as exactly 1.1010 and not as
-    // its binary neighbour. Fixed notation: no exponent for parse to reject,
-    // and no digit lost on values with more than 15 significant digits.
+    // A value stored with at most four decimals (every NUMERIC(19,4) column
+    // SQLite keeps as REAL) lies within a hair of a whole number of
+    // ten-thousandths: that number is the value, read without any text.
+    const double nearest = std::nearbyint(scaled);
+    if (std::abs(scaled) < 1e15 && std::abs(scaled - nearest) < 0.001)
+        return fromUnits(qint64(nearest));
+    // Otherwise go through the shortest text form that reads back as the
+    // same double, so that the rounding to four places is the decimal one.
+    // Fixed notation: no exponent for parse to reject, and no digit lost on
+    // values with more than 15 significant digits.
     if (auto d = parse(QString::number(v, 'f', QLocale::FloatingPointShortest)))
         return *d;
     return fromUnits(qint64(scaled < 0 ? scaled - 0.5 : scaled + 0.5));

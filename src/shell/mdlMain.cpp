@@ -199,11 +199,11 @@ void ColorGridRowsByStatus(rowkit::Grid *grid, int statusColumn)
 {
     if (!grid || statusColumn < 0 || grid->Cols() < 3)
         return;
-    for (int row = grid->FixedRows(); row < grid->LoadedRows(); ++row) {
-        const QColor colour = statusColour(grid->ValueMatrix(row, statusColumn).toString().trimmed());
-        if (colour.isValid())
-            grid->SetCell(rowkit::cpBackColor, row, grid->FixedCols(), row, grid->Cols() - 1, colour);
-    }
+    // A rule the grid applies to each row as it paints it: calling this after
+    // every move costs nothing, whatever the number of rows loaded.
+    grid->SetRowColorRule(statusColumn, [](const QVariant &status) {
+        return statusColour(status.toString().trimmed());
+    });
 }
 
 } // namespace mdlMain

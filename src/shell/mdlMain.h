@@ -50,7 +50,8 @@ void CenterForm(QWidget *form);
 // three columns is left alone. The model must accept Qt::BackgroundRole.
 void ColorGridRowsByStatus(QAbstractItemModel *model, int statusColumn);
 // The same over a data view's grid, by the grid column (grid numbering) that
-// holds the status; every loaded data row is painted.
+// holds the status: every row, loaded now or later, is painted by its status
+// as it is drawn (a colour rule of the grid, not one colour per cell).
 void ColorGridRowsByStatus(rowkit::Grid *grid, int statusColumn);
 
 } // namespace mdlMain

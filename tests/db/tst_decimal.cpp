@@ -412,6 +412,8 @@ void TestDecimal::fromDouble_data()
     QTest::newRow("sum with binary noise") << (0.1 + 0.2) << "0.3";
     QTest::newRow("below last digit") << 0.00001 << "0";
     QTest::newRow("half of last digit") << 0.00005 << "0.0001";
+    QTest::newRow("a fifth decimal rounds as a decimal") << 1.23455 << "1.2346";
+    QTest::newRow("just below a half") << 2.00049999 << "2.0005";
     QTest::newRow("negative zero") << -0.0 << "0";
     QTest::newRow("large whole") << 900000000000000.0 << "900000000000000";
 }

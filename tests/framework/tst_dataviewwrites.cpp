@@ -13,6 +13,7 @@
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/RowModel.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -282,6 +283,38 @@ private slots:
             QVERIFY(!sub->isVisible());
         }
         v.Done();
+    }
+
+    // A new row in a long list: nothing else is loaded for it, it stays the
+    // last row while rows are read in before it, and it saves.
+    void aNewRowNeedsNoOtherRowLoaded()
+    {
+        {
+            db::Transaction t(m_db->main());
+            for (int i = 1; i <= 1200; ++i)
+                m_db->main().exec(QStringLiteral("INSERT INTO tTestGorooh (TestGoroohSN, Code, Dsc) VALUES (?, ?, 'x')"),
+                                  {k(Key::compose(i, kFraction)), i});
+            t.commit();
+        }
+        CDataView v(m_connection.get());
+        build(v);
+        const int loaded = v.model()->dataRows();
+        QVERIFY(loaded < 1200);
+        QVERIFY(v.AddNew());
+        QCOMPARE(v.model()->dataRows(), loaded + 1);
+        QCOMPARE(v.CurrentRow(), loaded);
+        v.Fields()(QStringLiteral("Code"))->SetValue(5000);
+        v.model()->fetchMore();
+        QVERIFY(v.model()->dataRows() > loaded + 1);
+        QCOMPARE(v.CurrentRow(), v.model()->dataRows() - 1);
+        QCOMPARE(v.Fields()(QStringLiteral("Code"))->Value().toInt(), 5000);
+        QVERIFY(v.Save());
+        QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tTestGorooh WHERE Code = 5000")).toInt(), 1);
+        // Abandoned, a new row leaves the list as it was.
+        const int before = v.model()->dataRows();
+        QVERIFY(v.AddNew());
+        QVERIFY(v.Abort());
+        QCOMPARE(v.model()->dataRows(), before);
     }
 
     // ------------------------------------------------- ended views

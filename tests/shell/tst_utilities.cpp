@@ -10,6 +10,7 @@
 #include "shell/mdlIP.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlPublic.h"
+#include "platform/rowkit/Grid.h"
 
 #include <QHostInfo>
 #include <QMdiArea>
@@ -41,6 +42,7 @@ private slots:
     void rowColours_data();
     void rowColours();
     void twoColumnGridIsNotColoured();
+    void gridRowsTakeTheirStatusColourAsTheyArePainted();
 
     void pickAddress_data();
     void pickAddress();
@@ -132,6 +134,33 @@ void TestUtilities::twoColumnGridIsNotColoured()
     mdlMain::ColorGridRowsByStatus(&m, 1);
     QVERIFY(!m.index(0, 0).data(Qt::BackgroundRole).isValid());
     QVERIFY(!m.index(0, 1).data(Qt::BackgroundRole).isValid());
+}
+
+// On a grid the colours follow the rows: rows added later and a status
+// changed in place take their colour without another call, a cell's own
+// colour wins, and printing reads the rule's colour through Cell().
+void TestUtilities::gridRowsTakeTheirStatusColourAsTheyArePainted()
+{
+    rowkit::Grid g;
+    g.SetCols(4);
+    g.SetRows(1);
+    g.AddItem(QStringLiteral("\ta\t5\tx"));
+    g.AddItem(QStringLiteral("\tb\t4\tx"));
+    mdlMain::ColorGridRowsByStatus(&g, 2);
+    const auto back = [&g](int row, int col) { return g.Cell(rowkit::cpBackColor, row, col).value<QColor>(); };
+    QCOMPARE(back(1, 1), QColor(254, 251, 199));
+    QCOMPARE(back(1, 3), QColor(254, 251, 199));
+    QCOMPARE(back(2, 1), QColor(199, 254, 226));
+
+    g.AddItem(QStringLiteral("\tc\t6\tx"));
+    QCOMPARE(back(3, 2), QColor(255, 100, 96));
+    g.SetTextMatrix(1, 2, QStringLiteral("2"));
+    QCOMPARE(back(1, 1), QColor(200, 230, 253));
+    g.SetTextMatrix(1, 2, QStringLiteral("9"));
+    QCOMPARE(back(1, 1), QColor());   // a status without a colour keeps the grid's own
+    g.SetCell(rowkit::cpBackColor, 2, 1, 2, 1, QColor(1, 2, 3));
+    QCOMPARE(back(2, 1), QColor(1, 2, 3));
+    QCOMPARE(back(2, 2), QColor(199, 254, 226));
 }
 
 void TestUtilities::pickAddress_data()

@@ -145,7 +145,8 @@ bool CDataView::AddNew()
     if (!d->raiseCommand(cmdNew))
         return false;
     if (!d->ignoreDefault) {
-        d->model->fetchAll();
+        // The new row goes after the rows loaded so far and stays last while
+        // it is entered: nothing else needs loading for it.
         QVariantList values(d->model->slotKeys().size());
         for (const FieldBinding &b : d->bindings) {
             if (b.valueSlot < 0 || b.field->DefaultValue().isNull() || !b.field->DefaultValue().isValid())
@@ -163,6 +164,7 @@ bool CDataView::AddNew()
         }
         const int row = d->model->dataRows();
         d->model->insertDataRow(row, values);
+        d->model->setPinnedLast(true);
         // The combos' shown texts for the defaults.
         d->state = stNew;
         d->backup = QVariantList{QVariant(d->current)};
@@ -382,6 +384,7 @@ bool CDataView::Save()
     const int row = d->current;
     const int ran = d->state;
     if (d->ignoreDefault) {
+        d->model->setPinnedLast(false);
         emit AfterCommandClick(cmdSave);
         d->state = stBrowse;
         d->backup.clear();
@@ -476,6 +479,7 @@ bool CDataView::Save()
             qWarning().noquote() << "rowkit:" << e.message();
         }
     }
+    d->model->setPinnedLast(false);
     emit AfterSPExecute(ran == stNew ? wkInsert : wkUpdate, r.command);
     emit AfterCommandClick(cmdSave);
     d->state = stBrowse;
@@ -506,6 +510,7 @@ bool CDataView::Abort()
         ++d->moving;
         if (ran == stNew) {
             const int previous = d->backup.isEmpty() ? -1 : d->backup.first().toInt();
+            d->model->setPinnedLast(false);
             d->model->removeDataRow(d->current);
             next = previous < d->model->dataRows() ? previous : d->model->dataRows() - 1;
         } else {
@@ -514,6 +519,7 @@ bool CDataView::Abort()
         --d->moving;
     }
     emit AfterCommandClick(cmdAbort);
+    d->model->setPinnedLast(false);
     d->state = stBrowse;
     d->backup.clear();
     d->applyColours();

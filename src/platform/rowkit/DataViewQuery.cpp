@@ -80,6 +80,11 @@ CDataView::Private::Private(CDataView *q, Connection *connection)
     model->editHandler = [this](int row, int column, const QVariant &value) { return gridEdit(row, column, value); };
     model->sortGuard = [this]() { return state == stBrowse; };
     model->errorHandler = [this](const QString &message) { showError(message); };
+    // Rows read in before a new row being entered move it down.
+    model->rowsInsertedBefore = [this](int first, int count) {
+        if (current >= first)
+            current += count;
+    };
     panel->changed = [this](QWidget *control) { onControlChanged(control); };
     panel->left = [this](QWidget *control) { onControlLeft(control); };
 }

@@ -344,7 +344,7 @@ QVariant Grid::Cell(int property, int row, int col) const
     const CellStyle st = d->styles.value(cellKey(r, c));
     switch (property) {
     case cpAlignment: return st.alignment >= 0 ? st.alignment : ColAlignment(col);
-    case cpBackColor: return st.back;
+    case cpBackColor: return st.back.isValid() ? st.back : RowRuleColor(r);
     case cpForeColor: return st.fore;
     case cpFontName: return st.fontName;
     case cpFontSize: return st.fontSize;
@@ -393,6 +393,21 @@ void Grid::ClearCellStyles()
     d->styles.clear();
     d->texts.clear();
     viewport()->update();
+}
+
+void Grid::SetRowColorRule(int col, RowColorRule rule)
+{
+    d->ruleColumn = rule ? modelColOf(col) : -1;
+    d->rowColor = d->ruleColumn >= 0 ? std::move(rule) : RowColorRule();
+    viewport()->update();
+}
+
+QColor Grid::RowRuleColor(int modelRow) const
+{
+    QAbstractItemModel *m = model();
+    if (!d->rowColor || !m || modelRow < 0 || modelRow >= m->rowCount() || d->ruleColumn >= m->columnCount())
+        return {};
+    return d->rowColor(m->index(modelRow, d->ruleColumn).data(RowModel::ValueRole));
 }
 
 void Grid::SetCellError(int modelRow, int modelCol, const QString &typed)

@@ -120,6 +120,14 @@ public:
     void SetCell(int property, int row1, int col1, int row2, int col2, const QVariant &value);
     // Removes every colour and font set through SetCell.
     void ClearCellStyles();
+    // Colours whole rows by the value of one column, as each row is painted:
+    // the cost is per row shown, whatever the number of rows loaded. A colour
+    // set on a cell through SetCell wins; Cell(cpBackColor) reports the
+    // rule's colour for cells without one (printing and export read it). An
+    // empty rule removes it.
+    using RowColorRule = std::function<QColor(const QVariant &value)>;
+    void SetRowColorRule(int col, RowColorRule rule);
+    QColor RowRuleColor(int modelRow) const;   // invalid when no rule colours the row
     // A cell whose typed text is not a value of its column: the text stays
     // shown on a red background until it is cleared (model numbering).
     void SetCellError(int modelRow, int modelCol, const QString &typed);

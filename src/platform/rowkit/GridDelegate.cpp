@@ -102,6 +102,8 @@ public:
                                      | Qt::AlignVCenter;
         if (col < d->frozenCols && d->frozenColor.isValid())
             option->backgroundBrush = d->frozenColor;
+        if (const QColor rule = m_grid->RowRuleColor(row); rule.isValid())
+            option->backgroundBrush = rule;
         if (d->errors.contains(cellKey(row, col)))
             option->backgroundBrush = QColor(255, 205, 205);
         if (st != d->styles.cend()) {

@@ -44,6 +44,8 @@ struct Grid::Private {
     QHash<quint64, CellStyle> styles;            // by model row and column
     QHash<quint64, QString> texts;               // shown texts set on a view's cells
     QHash<quint64, QString> errors;              // typed texts that are not values, shown marked
+    int ruleColumn = -1;                         // model column the row colour rule reads
+    Grid::RowColorRule rowColor;
     int mergeCells = 0;
     int mergeCompare = 0;
     int allowUserFreezing = 0;

@@ -61,6 +61,13 @@ void RowModel::setCaption(int column, const QString &caption)
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void RowModel::normaliseInPlace(QVariantList &row) const
+{
+    row.resize(m_slotKeys.size());
+    for (int i = 0; i < row.size(); ++i)
+        row[i] = normalise(row.at(i), slotKind(i));
+}
+
 QVariantList RowModel::normalised(const QVariantList &raw) const
 {
     QVariantList out;
@@ -74,6 +81,7 @@ void RowModel::start(std::unique_ptr<db::Cursor> cursor, int firstBatch)
 {
     beginResetModel();
     m_rows.clear();
+    m_pinned = false;
     m_cursor = std::move(cursor);
     for (int i = 0; i < m_slotKeys.size() && i < m_cursor->columns().size(); ++i) {
         if (m_kinds.at(i) == ValueKind::Other)
@@ -83,9 +91,9 @@ void RowModel::start(std::unique_ptr<db::Cursor> cursor, int firstBatch)
     try {
         QList<QVariantList> raw;
         m_cursor->fetch(firstBatch, raw);
-        m_rows.reserve(raw.size());
-        for (const QVariantList &r : raw)
-            m_rows.append(normalised(r));
+        for (QVariantList &r : raw)
+            normaliseInPlace(r);
+        m_rows = std::move(raw);
     } catch (const std::exception &e) {
         m_cursor.reset();
         error = QString::fromUtf8(e.what());
@@ -101,6 +109,7 @@ void RowModel::setRows(const QList<QVariantList> &rows)
 {
     beginResetModel();
     m_cursor.reset();
+    m_pinned = false;
     m_rows.clear();
     m_rows.reserve(rows.size());
     for (const QVariantList &r : rows)
@@ -112,6 +121,7 @@ void RowModel::clear()
 {
     beginResetModel();
     m_cursor.reset();
+    m_pinned = false;
     m_rows.clear();
     endResetModel();
 }
@@ -141,11 +151,22 @@ int RowModel::readBatch(int count)
     if (m_cursor && m_cursor->atEnd())
         m_cursor.reset();
     if (!raw.isEmpty()) {
-        const int first = int(m_rows.size());
-        beginInsertRows(QModelIndex(), first, first + int(raw.size()) - 1);
-        for (const QVariantList &r : raw)
-            m_rows.append(normalised(r));
+        for (QVariantList &r : raw)
+            normaliseInPlace(r);
+        const int count = int(raw.size());
+        const bool before = m_pinned && !m_rows.isEmpty();
+        const int first = before ? int(m_rows.size()) - 1 : int(m_rows.size());
+        beginInsertRows(QModelIndex(), first, first + count - 1);
+        if (before) {
+            QVariantList pinned = m_rows.takeLast();
+            m_rows.append(std::move(raw));
+            m_rows.append(std::move(pinned));
+        } else {
+            m_rows.append(std::move(raw));
+        }
         endInsertRows();
+        if (before && rowsInsertedBefore)
+            rowsInsertedBefore(first, count);
     }
     if (!error.isEmpty() && errorHandler)
         errorHandler(error);

@@ -72,6 +72,11 @@ public:
     void fetchMore(const QModelIndex &parent = {}) override;
     void fetchAll();
     bool atEnd() const;
+    // A new row being entered stays the last loaded row: rows read while it
+    // is pinned go in before it, and `rowsInsertedBefore` tells the owner by
+    // how much its index moved. So a new row needs no other row loaded.
+    void setPinnedLast(bool pinned) { m_pinned = pinned; }
+    std::function<void(int first, int count)> rowsInsertedBefore;
     // Called when reading more rows fails (the cursor is then closed).
     std::function<void(const QString &message)> errorHandler;
 
@@ -108,6 +113,8 @@ public:
 
 private:
     QVariantList normalised(const QVariantList &raw) const;
+    // The row as read, turned into the slots' kinds where it stands.
+    void normaliseInPlace(QVariantList &row) const;
     int readBatch(int count);
 
     QStringList m_slotKeys;
@@ -116,6 +123,7 @@ private:
     QList<QVariantList> m_rows;
     std::unique_ptr<db::Cursor> m_cursor;
     bool m_trailing = false;
+    bool m_pinned = false;
     int m_batch = 256;
 };
 
