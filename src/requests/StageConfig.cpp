@@ -109,12 +109,17 @@ StageConfig StageConfig::purchaseApprovedList()
 
 Condition kindsCondition(const StageConfig &config, const StageUser &user, Key currentKind)
 {
-    Condition c = text(QStringLiteral("tTKhadamat.Res2f = 1 AND tTKhadamat.TKhadamatSN IN "));
-    if (config.stage == Stage::ApprovedList)
-        c += text(QStringLiteral("(SELECT tDarkhast.TKhadamatID FROM tDarkhast WHERE tDarkhast.DarkhastType = ?)"),
+    Condition c = text(QStringLiteral("tTKhadamat.Res2f = 1 AND "));
+    if (config.stage == Stage::ApprovedList) {
+        // The kinds that have a request of the type: one index probe a kind
+        // (tDarkhast's kind-and-type index), not a scan of every request.
+        c += text(QStringLiteral("EXISTS (SELECT 1 FROM tDarkhast WHERE tDarkhast.TKhadamatID = tTKhadamat.TKhadamatSN"
+                                 " AND tDarkhast.DarkhastType = ?)"),
                   {config.type});
-    else
+    } else {
+        c += text(QStringLiteral("tTKhadamat.TKhadamatSN IN "));
         c += rightsRows(QStringLiteral("TKhadamatID"), roleColumnOf(config.stage), config.type, user);
+    }
     if (config.takesCurrentRequest && !currentKind.isZero())
         c += text(QStringLiteral(" AND tTKhadamat.TKhadamatSN = ?"), {QVariant::fromValue(currentKind)});
     return c;
