@@ -317,6 +317,40 @@ private slots:
         QCOMPARE(v.model()->dataRows(), before);
     }
 
+    // The entry line ("*") of a grid-edited view is there only while the
+    // user may add a row.
+    void theEntryLineOnlyWhereRowsMayBeAdded_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<bool>("newEnabled");
+        QTest::addColumn<bool>("line");
+        QTest::newRow("every right") << 15 << true << true;
+        QTest::newRow("view and update") << (8 | 2) << true << false;
+        QTest::newRow("New switched off by the screen") << 15 << false << false;
+    }
+    void theEntryLineOnlyWhereRowsMayBeAdded()
+    {
+        QFETCH(int, mask);
+        QFETCH(bool, newEnabled);
+        QFETCH(bool, line);
+        add(1, QStringLiteral("a"));
+        CDataView v(m_connection.get());
+        v.Init(m_grid, nullptr, nullptr, nullptr, 95);
+        v.SetTableName(QStringLiteral("tTestGorooh"));
+        v.SetEditInGrid(true);
+        v.SetAccessRight(mask);
+        v.Fields().Add(QStringLiteral("TestGoroohSN"))->SetDefaultValue(k(kFraction));
+        v.Fields().Add(QStringLiteral("Code"));
+        v.Refresh();
+        v.SetCommandEnabled(rowkit::cmdNew, newEnabled);
+        QCOMPARE(v.model()->trailingLine(), line);
+        QCOMPARE(v.model()->rowCount(), line ? 2 : 1);
+        QCOMPARE(v.model()->headerData(1, Qt::Vertical).toString(), line ? QStringLiteral("*") : QString());
+        // The screen turns New back on: the line comes back where the mask allows it.
+        v.SetCommandEnabled(rowkit::cmdNew, true);
+        QCOMPARE(v.model()->trailingLine(), bool(mask & 1));
+    }
+
     // ------------------------------------------------- ended views
 
     void aWrapperUsedAfterItsViewEndedReportsIt()

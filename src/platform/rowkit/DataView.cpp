@@ -332,11 +332,7 @@ void CDataView::SetEditInGrid(bool on)
     d->editInGrid = on;
     if (d->grid)
         d->grid->SetEditable(on ? edKeyboardMouse : edNone);
-    if (d->refreshed && !d->dataSource) {
-        if (on)
-            d->model->fetchAll();
-        d->model->setTrailingLine(on);
-    }
+    d->updateEntryLine();
 }
 
 QString CDataView::DeleteQuestion() const { return d->deleteQuestion; }
@@ -348,6 +344,7 @@ void CDataView::SetAccessRight(int mask)
 {
     d->access = mask & accAll;
     d->updateBar();
+    d->updateEntryLine();
 }
 
 int CDataView::EffectiveAccess() const { return d->effectiveAccess(); }
@@ -357,6 +354,8 @@ void CDataView::SetCommandEnabled(int command, bool enabled)
 {
     d->commandEnabled.insert(command, enabled);
     d->updateBar();
+    if (command == cmdNew)
+        d->updateEntryLine();
 }
 
 bool CDataView::CommandVisible(int command) const { return d->commandVisible.value(command, true); }
@@ -365,6 +364,8 @@ void CDataView::SetCommandVisible(int command, bool visible)
 {
     d->commandVisible.insert(command, visible);
     d->updateBar();
+    if (command == cmdNew)
+        d->updateEntryLine();
 }
 
 

@@ -169,6 +169,10 @@ struct CDataView::Private {
     bool userEditable(const FieldBinding &b) const;
     void applyLocks();
     void updateBar();
+    // The empty entry line of a view edited in the grid is offered only where
+    // the user may add a row.
+    bool offersEntryLine() const;
+    void updateEntryLine();
     void applyColours();
     void setCurrent(int row, bool notify);
     void announceCurrent();           // FillDetailsWithData and the details

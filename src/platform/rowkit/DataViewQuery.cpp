@@ -510,7 +510,7 @@ void CDataView::Private::load()
     }
     model->setBatchSize(fetchInterval > 0 ? fetchInterval : 256);
     model->start(std::move(cursor), first);
-    if (editInGrid && !rawQuery) {
+    if (offersEntryLine()) {
         model->fetchAll();
         model->setTrailingLine(true);
     }

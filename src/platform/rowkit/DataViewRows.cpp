@@ -443,6 +443,25 @@ void CDataView::Private::updateBar()
                 [this](int c) { return userAllowed(c); });
 }
 
+bool CDataView::Private::offersEntryLine() const
+{
+    return editInGrid && !rawQuery && !dataSource && maskAllows(cmdNew) && commandEnabled.value(cmdNew, true)
+        && commandVisible.value(cmdNew, true);
+}
+
+void CDataView::Private::updateEntryLine()
+{
+    if (!refreshed || dataSource || state != stBrowse)
+        return;
+    const bool on = offersEntryLine();
+    if (on == model->trailingLine())
+        return;
+    // The entry line comes after every row.
+    if (on)
+        model->fetchAll();
+    model->setTrailingLine(on);
+}
+
 void CDataView::Private::applyColours()
 {
     QColor c = background.isValid() ? background : normalColor;
