@@ -171,6 +171,18 @@ private slots:
             QCOMPARE(v.toString(), stored);
     }
 
+    // Enter in a field moves to the next one, as Tab does.
+    void enterMovesToTheNextField()
+    {
+        QVERIFY(m_view->AddNew());
+        QWidget *code = m_boxes.value(QStringLiteral("Code"));
+        code->setFocus();
+        QCOMPARE(m_screen->focusWidget(), code);
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(m_screen->focusWidget(), code->nextInFocusChain());
+        QVERIFY(m_view->Abort());
+    }
+
 private:
     std::unique_ptr<testsupport::TestDb> m_db;
     std::unique_ptr<rowkit::Connection> m_connection;

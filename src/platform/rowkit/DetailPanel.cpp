@@ -4,6 +4,7 @@
 #include "db/NumberFormat.h"
 #include "platform/rowkit/DateEntry.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -351,6 +352,19 @@ bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && m_watched.contains(w) && left)
             left(w);
+    }
+    // Enter moves to the next field, as Tab does (a multi-line box keeps its
+    // new lines; an open list takes its pick).
+    if (event->type() == QEvent::KeyPress) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *combo = qobject_cast<QComboBox *>(w);
+        if (w && m_watched.contains(w) && (key == Qt::Key_Return || key == Qt::Key_Enter)
+            && !qobject_cast<QPlainTextEdit *>(w) && !(combo && combo->view()->isVisible())) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &tab);
+            return true;
+        }
     }
     if (!m_locked.contains(watched))
         return false;
