@@ -1,6 +1,7 @@
 #include "shell/ScreenRegistry.h"
 
 #include "db/Key.h"
+#include "framework/Globals.h"
 #include "shell/MainMenu.h"
 #include "shell/SubWindows.h"
 #include "shell/mdlLog.h"
@@ -89,18 +90,26 @@ QWidget *ScreenRegistry::open(const QString &menuItem, QMdiArea *area)
     if (steps & MainMenu::CaptionFromMenu)
         screen->setWindowTitle(entry->caption);
 
+    const bool placed = SubWindows::of(screen) != nullptr;
     QMdiSubWindow *sub = SubWindows::place(area, screen);
+    if (!placed)
+        SubWindows::sizeForWork(area, sub, screen, QString::number(gUserID));
+    // Screens open maximized while the others are: opening one never
+    // un-maximizes the rest.
+    const bool keepMaximized = SubWindows::othersMaximized(area, sub);
     if (steps & MainMenu::Show) {
         sub->show();
         sub->raise();
-        if (isNew)
+        if (isNew && !sub->isMaximized())
             mdlMain::CenterForm(screen);
     }
     if (steps & MainMenu::Focus) {
         area->setActiveSubWindow(sub);
         screen->setFocus();
     }
-    if (steps & MainMenu::NormalSize)
+    if (keepMaximized)
+        sub->showMaximized();
+    else if ((steps & MainMenu::NormalSize) && !sub->isMaximized())
         sub->showNormal();
     setValues(screen, entry->after);
     if (steps & MainMenu::Log)

@@ -1,6 +1,8 @@
 #pragma once
 // Screens as sub-windows of the main window's frame.
 
+#include <QString>
+
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -14,5 +16,14 @@ QMdiSubWindow *place(QMdiArea *area, QWidget *screen);
 
 // The sub-window a screen stands in, or nullptr.
 QMdiSubWindow *of(QWidget *screen);
+
+// Whether another screen of the area is maximized.
+bool othersMaximized(QMdiArea *area, QMdiSubWindow *sub);
+
+// A screen's first size: the one the user left it at (per user, with its
+// maximized state), else a working size: its layout's size hint, at least
+// two thirds of the area when it holds a list, never larger than the area.
+// Its size and state are remembered when it closes.
+void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QString &userKey);
 
 } // namespace SubWindows

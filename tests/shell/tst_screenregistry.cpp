@@ -3,15 +3,19 @@
 // "Form" log row and the sub-window.
 
 #include "framework/Globals.h"
+#include "framework/RegistrySettings.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/SubWindows.h"
 #include "shell/mdiMain.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Session.h"
 #include "support/TestDb.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -85,6 +89,9 @@ private slots:
     void formLogRow_data();
     void formLogRow();
     void unregisteredItemIsDisabledAndOpensNothing();
+    void aListScreenOpensAtAWorkingSizeInsideTheArea();
+    void openingAScreenKeepsTheOthersMaximized();
+    void aScreenReopensAtTheSizeItsUserLeftIt();
 
 private:
     ModeScreen *open(const QString &item);
@@ -120,8 +127,16 @@ void TestScreenRegistry::init()
         const QString caption = QStringLiteral("صفحه ") + form;
         ScreenRegistry::addScreen(form, [caption] { return new ModeScreen(caption); });
     }
+    // The goods codes screen holds a list.
+    ScreenRegistry::addScreen(QStringLiteral("frmAnbarCodes"), [] {
+        auto *screen = new ModeScreen(QStringLiteral("صفحه frmAnbarCodes"));
+        new QTableView(screen);
+        return screen;
+    });
+    RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
     m_main = std::make_unique<mdiMain>();
     m_main->tmrFirstForm.stop();
+    m_main->resize(1600, 1000);
     m_main->show();
 }
 
@@ -157,6 +172,51 @@ void TestScreenRegistry::singleInstanceIsBroughtForward()
     QCOMPARE(open(QStringLiteral("mnuTaeedDarkhastKala")), first);
     QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2);
     QCOMPARE(ScreenRegistry::openInstance(QStringLiteral("frmDarkhastKalaTaeed")), first);
+}
+
+void TestScreenRegistry::aListScreenOpensAtAWorkingSizeInsideTheArea()
+{
+    const QSize room = m_main->mdiArea()->viewport()->size();
+    ModeScreen *screen = open(QStringLiteral("mnuKala"));
+    QVERIFY(screen);
+    QMdiSubWindow *frame = SubWindows::of(screen);
+    QVERIFY2(frame->width() >= room.width() * 2 / 3 && frame->height() >= room.height() * 2 / 3,
+             qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(frame->width()).arg(frame->height())
+                            .arg(room.width()).arg(room.height())));
+    QVERIFY(QRect(QPoint(0, 0), room).contains(frame->geometry()));
+}
+
+void TestScreenRegistry::openingAScreenKeepsTheOthersMaximized()
+{
+    ModeScreen *first = open(QStringLiteral("mnuTaeedDarkhastKala"));
+    QVERIFY(first);
+    SubWindows::of(first)->showMaximized();
+    // Its menu item asks for the normal size; the area stays maximized.
+    ModeScreen *second = open(QStringLiteral("mnuKala"));
+    QVERIFY(second);
+    QVERIFY(SubWindows::of(second)->isMaximized());
+    m_main->mdiArea()->setActiveSubWindow(SubWindows::of(first));
+    QVERIFY(SubWindows::of(first)->isMaximized());
+}
+
+void TestScreenRegistry::aScreenReopensAtTheSizeItsUserLeftIt()
+{
+    QPointer<ModeScreen> screen = open(QStringLiteral("mnuKala"));
+    QVERIFY(screen);
+    const QSize working = SubWindows::of(screen)->size();
+    SubWindows::of(screen)->resize(700, 500);
+    screen->close();
+    QTRY_VERIFY(screen.isNull());
+    screen = open(QStringLiteral("mnuKala"));
+    QCOMPARE(SubWindows::of(screen)->size(), QSize(700, 500));
+    screen->close();
+    QTRY_VERIFY(screen.isNull());
+
+    // Another user starts from the working size.
+    testsupport::actAs(101);
+    screen = open(QStringLiteral("mnuKala"));
+    testsupport::actAs(55);
+    QCOMPARE(SubWindows::of(screen)->size(), working);
 }
 
 void TestScreenRegistry::closedScreenOpensAnew()
