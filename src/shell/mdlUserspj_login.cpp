@@ -156,13 +156,12 @@ bool loginSteps(int application, const QString &userText, const QString &passwor
     }
 
     LoginConnections connections;
-    const bool connected = mdlKelvandar::OpenSecurityConnection() && mdlKelvandar::OpenCommonConnection();
-    // An empty password is refused before any check, as a failure of the
-    // number (counted and logged when the users database can be reached).
-    if (passwordText.isEmpty())
-        return refusePassword(user);
-    if (!connected) {
-        mdlTemplate::MsgBox(kNoConnection, OkOnly, QString());
+    if (!mdlKelvandar::OpenSecurityConnection() || !mdlKelvandar::OpenCommonConnection()) {
+        // Nothing can be checked; an empty password is still refused as one.
+        if (passwordText.isEmpty())
+            mdlTemplate::MsgBox(kWrongPassword, kPasswordFlags, kTitle);
+        else
+            mdlTemplate::MsgBox(kNoConnection, OkOnly, QString());
         return false;
     }
 
@@ -175,7 +174,8 @@ bool loginSteps(int application, const QString &userText, const QString &passwor
     if (lockedMinutes > 0)
         return refuse(user, lockedOutMessage(lockedMinutes), Critical | kPasswordFlags, kTitle);
 
-    if (!passwordAccepted(application, user, userText, passwordText))
+    // An empty password is a failure of the number like a wrong one.
+    if (passwordText.isEmpty() || !passwordAccepted(application, user, userText, passwordText))
         return refusePassword(user);
     gCommonConnection->CallSP(QStringLiteral("_sp_LoginSucceeded"), {user});
 

@@ -319,16 +319,19 @@ void TestLoginAttempts::sixthFailureIsRefusedEvenWithTheRightPassword()
     QCOMPARE(failures(number), 5);
     const QString lastFailure = m_common->scalar(QStringLiteral("SELECT MAX(FailTime) FROM uLoginFailure")).toString();
 
-    // The right password is not even looked at, and the refusal neither
-    // counts nor lengthens the wait.
-    Outcome o = logIn(user, QStringLiteral("1234"));
-    QVERIFY(!o.loggedIn);
-    QCOMPARE(o.messages, QStringList{lockedOut(15)});
-    QCOMPARE(failures(number), 5);
-    QCOMPARE(m_common->scalar(QStringLiteral("SELECT MAX(FailTime) FROM uLoginFailure")).toString(), lastFailure);
-    const db::RecordSet records = failedLoginRecords(number);
-    QCOMPARE(records.text(records.rowCount() - 1, u"Field2Value"), lockedOut(15));
-    QCOMPARE(records.integer(records.rowCount() - 1, u"UserID"), number);
+    // No password is even looked at, the right one neither, and a refusal
+    // neither counts nor lengthens the wait.
+    Outcome o;
+    for (const QString &password : {QStringLiteral("1234"), QStringLiteral("wrong"), QString()}) {
+        o = logIn(user, password);
+        QVERIFY(!o.loggedIn);
+        QCOMPARE(o.messages, QStringList{lockedOut(15)});
+        QCOMPARE(failures(number), 5);
+        QCOMPARE(m_common->scalar(QStringLiteral("SELECT MAX(FailTime) FROM uLoginFailure")).toString(), lastFailure);
+        const db::RecordSet records = failedLoginRecords(number);
+        QCOMPARE(records.text(records.rowCount() - 1, u"Field2Value"), lockedOut(15));
+        QCOMPARE(records.integer(records.rowCount() - 1, u"UserID"), number);
+    }
 
     // After a restart: nothing of the program's state is left, the count is
     // the users database's.
