@@ -32,6 +32,14 @@ bool decode(const QString &text, QByteArray *out)
     return true;
 }
 
+// The work a real check costs, spent where there is nothing to check.
+bool refuseAfterEqualWork(const QString &password)
+{
+    static const QByteArray dummySalt(kSaltBytes, '\x5a');
+    derive(password, dummySalt, Iterations);
+    return false;
+}
+
 bool equalInConstantTime(const QByteArray &a, const QByteArray &b)
 {
     if (a.size() != b.size())
@@ -59,14 +67,14 @@ bool verify(const QString &password, const QString &stored)
 {
     const QStringList parts = stored.split(u'$');
     if (parts.size() != 4 || parts.at(0) != kScheme)
-        return false;
+        return refuseAfterEqualWork(password);
     bool ok = false;
     const int iterations = parts.at(1).toInt(&ok);
     if (!ok || iterations < 1 || iterations > kMaxIterations)
-        return false;
+        return refuseAfterEqualWork(password);
     QByteArray salt, expected;
     if (!decode(parts.at(2), &salt) || !decode(parts.at(3), &expected) || expected.size() != kHashBytes)
-        return false;
+        return refuseAfterEqualWork(password);
     return equalInConstantTime(derive(password, salt, iterations), expected);
 }
 

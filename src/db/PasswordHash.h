@@ -13,6 +13,9 @@ QString make(const QString &password);
 
 // True when `password` matches the stored text. A malformed or tampered
 // stored text never matches; the hashes are compared in constant time.
+// An empty or unreadable stored text (a user who does not exist or may not
+// log in) costs the same work as a real one: the password is hashed against
+// a dummy salt, so the time of a refusal tells nothing about the user.
 bool verify(const QString &password, const QString &stored);
 
 } // namespace PasswordHash

@@ -50,6 +50,9 @@ QString table(const Database &db, const QString &database, const QString &name)
 {
     if (db.home().compare(database, Qt::CaseInsensitive) == 0)
         return name;
+    const LogicalDatabase *ld = catalog::find(database);
+    if (ld && ld->isMain && db.engine() == Engine::PostgreSQL)
+        return ld->schema() + u'.' + name;
     return database + u'.' + name;
 }
 

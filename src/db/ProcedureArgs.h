@@ -19,7 +19,9 @@ Key requireKey(ProcedureContext &c, QStringView name, const QString &label);
 QString requireText(ProcedureContext &c, QStringView name, const QString &label);
 
 // A table of a logical database as a connection with any home must write it:
-// bare on that database's own connection, "Common.uAccess" elsewhere.
+// bare on that database's own connection, "Common.uAccess" elsewhere. The
+// main database's tables, read from a neighbour's connection, are
+// "Kelvandar.Logs" on SQLite and in the default schema on PostgreSQL.
 QString table(const Database &db, const QString &database, const QString &name);
 
 } // namespace ProcedureArgs

@@ -63,6 +63,12 @@ const Session &ProcedureContext::session()
     return m_db.session();
 }
 
+void ProcedureContext::requireNoSession()
+{
+    if (m_db.session().loggedIn())
+        fail(QStringLiteral("اين كار فقط هنگام ورود به سيستم انجام مي شود"));
+}
+
 int ProcedureContext::actingUser(QStringView userParam)
 {
     const int user = session().userId;

@@ -54,6 +54,9 @@ public:
     // (`userParam`, when given) other than his.
     const Session &session();
     int actingUser(QStringView userParam = u"UserID");
+    // Refuses the call when a user has logged in on the connection: for the
+    // login's own work, done before anyone is.
+    void requireNoSession();
     const ProcedureDef &definition() const { return m_def; }
 
     bool has(QStringView name) const;

@@ -104,6 +104,17 @@ bool WriteLog(const QString &kind, const QVariant &key, int state, const QString
     return false;
 }
 
+bool WriteFailedLogin(rowkit::Connection &via, qint64 user, const QString &reason)
+{
+    try {
+        return via.CallSP(QStringLiteral("_Logs_InsertFailedLogin"),
+                          {user, mdlPublic::GetWindowsUserName(), reason})
+            == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
 void LogDataViewChange(int mode, CXDataView *view, DataViewLogState &state, const QString &keyColumn,
                        int command, const QString &loggedColumn)
 {

@@ -1,11 +1,15 @@
 #pragma once
 // The activity log: one row per opened screen, printed report, login, logout
-// or changed record, written on the main connection by `_Logs_Insert`.
+// or changed record, written on the main connection by `_Logs_Insert`, and
+// one per refused login (WriteFailedLogin).
 
 #include <QString>
 #include <QVariant>
 
 class CXDataView;
+namespace rowkit {
+class Connection;
+}
 
 namespace mdlLog {
 
@@ -21,6 +25,13 @@ bool WriteLog(const QString &kind, const QVariant &key, int state, const QString
 
 // The action of a record state; 0 when the state writes nothing.
 int ActionOfState(int state);
+
+// A refused login, written through `via` (the users database's connection of
+// the login, on which nobody is logged in) into the main database on its
+// server, so refusals before the first login are kept too. The record names
+// the typed `user` number as its actor and the refusal shown as its reason;
+// never any password. Quiet: true when it was written.
+bool WriteFailedLogin(rowkit::Connection &via, qint64 user, const QString &reason);
 
 // A write the database refused (a constraint, a lost connection) is logged
 // too, from the data-view library's failure hook that this module installs

@@ -37,8 +37,16 @@ inline constexpr int ApplicationNo = 29;
 // encoded form, never the typed password): checks the user, chooses the
 // system location (the picker when he has several), reads company and site
 // identifier, loads his rights and opens the main connection. Every refusal
-// shows its message, is written to the activity log (kind "Login", without
-// any password text) and returns false.
+// shows its message and returns false; a refusal of a user number is written
+// to the activity log under that number (kind "Login", without any password
+// text), also before any main connection exists.
+//
+// An unknown user, an inactive one and a wrong password take the same time
+// and give the same message, and count as failures of the typed number in
+// the users database: after too many in a short time the number is refused
+// for a while, a right password too, on every workstation (the users
+// database's procedures decide, at the server's time). A successful check
+// clears the count.
 bool Login(int application, const QString &userText, const QString &passwordText);
 
 // Whether a login has succeeded in this run of the program.

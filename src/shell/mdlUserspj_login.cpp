@@ -13,9 +13,11 @@
 #include "shell/mdiMain.h"
 #include "shell/mdlKelvandar.h"
 #include "shell/mdlLog.h"
+#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 
 #include <QCoreApplication>
+#include <limits>
 
 namespace mdlUserspj {
 
@@ -28,6 +30,15 @@ bool g_succeeded = false;
 const QString kTitle = QStringLiteral("خطا");
 const QString kWrongPassword = QStringLiteral("كلمه رمز اشتباه است");
 const QString kNoConnection = QStringLiteral("خطا در اتصال");
+constexpr int kPasswordFlags = MsgBoxRtlReading | MsgBoxRight;
+
+// A user number refused for a while after too many failed logins; %1: the
+// minutes left.
+QString lockedOutMessage(int minutes)
+{
+    return QStringLiteral("به علت چند بار ورود نادرست، ورود با اين كد كاربر تا %1 دقيقه ديگر ممكن نيست")
+        .arg(minutes);
+}
 
 // The login's connections to the users and security databases are closed on
 // every way out.
@@ -39,27 +50,49 @@ struct LoginConnections {
     }
 };
 
-// Shows the refusal and writes it to the activity log: the user number as
-// typed, never anything of the password.
-bool refuse(const QString &userText, const QString &message, int flags, const QString &title)
+// Shows a refusal of the typed user number and writes it to the activity
+// log under that number (through the users database's connection, so also
+// before any main connection exists); never anything of the password.
+bool refuse(qint64 user, const QString &message, int flags, const QString &title)
 {
+    if (gCommonConnection)
+        mdlLog::WriteFailedLogin(*gCommonConnection, user, message);
     mdlTemplate::MsgBox(message, flags, title);
-    mdlLog::WriteLog(QStringLiteral("Login"), 0, -1, QStringLiteral("LoginFailed"), userText,
-                     QStringLiteral("Reason"), message);
     return false;
 }
 
-// The user exists, is active and the password text is his.
+// A password that is not the user's, or a user who does not exist or may not
+// log in: the same message, counted as a failure of the user number.
+bool refusePassword(qint64 user)
+{
+    if (gCommonConnection)
+        gCommonConnection->CallSP(QStringLiteral("_sp_LoginFailed"), {user, mdlPublic::GetWindowsUserName()});
+    return refuse(user, kWrongPassword, kPasswordFlags, kTitle);
+}
+
+// The minutes the user number is still refused for after too many failures;
+// 0 when it may log in, -1 when that cannot be read.
+int lockedOutMinutes(qint64 user)
+{
+    QVariantList out;   // Locked, Minutes
+    if (gCommonConnection->CallSP(QStringLiteral("_sp_LoginLockout"), {user}, out) != 0)
+        return -1;
+    return out.value(0).toInt() != 0 ? qMax(1, out.value(1).toInt()) : 0;
+}
+
+// The user exists, is active and the password text is his. The password is
+// checked for an unknown or inactive user too, so that every refusal takes
+// the same time.
 bool passwordAccepted(int application, qint64 user, const QString &userText, const QString &passwordText)
 {
     QVariantList out;   // PersonelID, UserName, Semat, UserCount
-    if (gSecurityConnection->CallSP(QStringLiteral("_sp_GetAppUserInfo"), {application, user}, out) != 0
-        || out.value(3).toInt() <= 0)
-        return false;
+    const bool known = gSecurityConnection->CallSP(QStringLiteral("_sp_GetAppUserInfo"), {application, user}, out) == 0
+                       && out.value(3).toInt() > 0;
     auth::CLoginAuth component;
     component.SetKey(auth::CLoginAuth::SiteKey());
-    if (!component.CheckUser(gSecurityConnection->SQLServerName(), gSecurityConnection->SQLUserId(),
-                             gSecurityConnection->SQLPassword(), userText, passwordText))
+    const bool checked = component.CheckUser(gSecurityConnection->SQLServerName(), gSecurityConnection->SQLUserId(),
+                                             gSecurityConnection->SQLPassword(), userText, passwordText);
+    if (!known || !checked)
         return false;
     gUserName = out.value(1).toString();
     return true;
@@ -74,12 +107,12 @@ bool chooseLocation(int application, qint64 user, const QString &userText)
                           ? out.value(0).toInt()
                           : 0;
     if (count <= 0)
-        return refuse(userText, QStringLiteral("اجازه كار با اين سيستم را نداريد"),
+        return refuse(user, QStringLiteral("اجازه كار با اين سيستم را نداريد"),
                       Critical | MsgBoxRight | MsgBoxRtlReading, kTitle);
     if (count == 1) {
         out.clear();
         if (gCommonConnection->CallSP(QStringLiteral("_sp_GetSystemLocationInfo"), {application, user}, out) != 0)
-            return refuse(userText, QStringLiteral("اجازه كار با سيستم را نداريد"), OkCancel | MsgBoxRight, kTitle);
+            return refuse(user, QStringLiteral("اجازه كار با سيستم را نداريد"), OkCancel | MsgBoxRight, kTitle);
         gSystemLocationSN = Key::fromVariantOrZero(out.value(0));
         gLocationServerName = out.value(1).toString();
         return true;
@@ -112,18 +145,39 @@ bool mainConnectionReady()
 
 bool loginSteps(int application, const QString &userText, const QString &passwordText)
 {
-    // An empty user number or password is refused before anything is checked.
+    // A text that cannot be a user number names nobody: it is refused before
+    // anything is checked, and kept nowhere (it may be a password typed into
+    // the wrong box).
     bool numeric = false;
     const qint64 user = userText.toLongLong(&numeric);
-    if (userText.isEmpty() || passwordText.isEmpty() || !numeric)
-        return refuse(userText, kWrongPassword, MsgBoxRtlReading | MsgBoxRight, kTitle);
+    if (userText.isEmpty() || !numeric || user <= 0 || user > std::numeric_limits<int>::max()) {
+        mdlTemplate::MsgBox(kWrongPassword, kPasswordFlags, kTitle);
+        return false;
+    }
 
     LoginConnections connections;
-    if (!mdlKelvandar::OpenSecurityConnection() || !mdlKelvandar::OpenCommonConnection())
-        return refuse(userText, kNoConnection, OkOnly, QString());
+    if (!mdlKelvandar::OpenSecurityConnection() || !mdlKelvandar::OpenCommonConnection()) {
+        // Nothing can be checked; an empty password is still refused as one.
+        if (passwordText.isEmpty())
+            mdlTemplate::MsgBox(kWrongPassword, kPasswordFlags, kTitle);
+        else
+            mdlTemplate::MsgBox(kNoConnection, OkOnly, QString());
+        return false;
+    }
 
-    if (!passwordAccepted(application, user, userText, passwordText))
-        return refuse(userText, kWrongPassword, MsgBoxRtlReading | MsgBoxRight, kTitle);
+    // A number refused after too many failures is refused without looking
+    // at the password: a right one too, and the refusal does not lengthen
+    // the wait.
+    const int lockedMinutes = lockedOutMinutes(user);
+    if (lockedMinutes < 0)
+        return refuse(user, kNoConnection, OkOnly, QString());
+    if (lockedMinutes > 0)
+        return refuse(user, lockedOutMessage(lockedMinutes), Critical | kPasswordFlags, kTitle);
+
+    // An empty password is a failure of the number like a wrong one.
+    if (passwordText.isEmpty() || !passwordAccepted(application, user, userText, passwordText))
+        return refusePassword(user);
+    gCommonConnection->CallSP(QStringLiteral("_sp_LoginSucceeded"), {user});
 
     gIsSuperUser = IsSuperUser(int(user));
     if (!chooseLocation(application, user, userText))
@@ -150,7 +204,7 @@ bool loginSteps(int application, const QString &userText, const QString &passwor
 
     mdlKelvandar::OpenMainConnection();
     if (!mainConnectionReady())
-        return refuse(userText, kNoConnection, OkOnly, QString());
+        return refuse(user, kNoConnection, OkOnly, QString());
 
     // A location without a site identifier only shows data.
     gMainConnection->AccessRight = gIdentifier.isZero() ? 8 : 15;

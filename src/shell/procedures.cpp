@@ -1,10 +1,13 @@
 // Procedures of the activity log (table Logs).
 
 #include "db/Database.h"
+#include "db/Decimal.h"
 #include "db/Keys.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+
+#include <limits>
 
 namespace {
 
@@ -31,17 +34,30 @@ QStringList parameterNames()
     return names;
 }
 
-QVariant valueOf(ProcedureContext &c, const Column &col)
+// A value as its column takes it: a number, a key, or a text cut to width.
+QVariant columnValue(const Column &col, const QVariant &v)
 {
-    const QString name = QString::fromLatin1(col.name);
-    const QVariant v = c.param(name);
     if (!v.isValid() || v.isNull())
         return {};
-    if (name == QLatin1String("Identifier"))
+    if (qstrcmp(col.name, "Identifier") == 0)
         return QVariant::fromValue(Key::fromVariantOrZero(v));
     if (col.width == 0)
-        return c.integer(name);
+        return Decimal::fromVariantOrZero(v).wholePart();
     return v.toString().left(col.width);
+}
+
+QVariant valueOf(ProcedureContext &c, const Column &col)
+{
+    return columnValue(col, c.param(QString::fromLatin1(col.name)));
+}
+
+// One record into `table` (the log as the connection names it), keyed with
+// `fraction` and stamped with the server's time.
+Key writeRecord(Database &db, const QString &table, Key fraction, const QVariantMap &values)
+{
+    QVariantMap row = values;
+    row.insert(QStringLiteral("DateTime"), db.serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return Keys::insert(db, table, QStringLiteral("LogSN"), fraction.fraction(), row);
 }
 
 // The log is changed and emptied only by users who hold that right on "Logs".
@@ -71,12 +87,55 @@ const bool r1 = Procedures::add({
         // The record names the user who is logged in, whatever the caller says.
         const int user = c.actingUser();
         QVariantMap values;
-        values.insert(QStringLiteral("DateTime"), c.db().serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         for (const Column &col : kColumns)
             values.insert(QString::fromLatin1(col.name), valueOf(c, col));
         values.insert(QStringLiteral("UserID"), user);
-        const Key key = Keys::insert(c.db(), QStringLiteral("Logs"), QStringLiteral("LogSN"), fraction.fraction(), values);
+        const Key key = writeRecord(c.db(), QStringLiteral("Logs"), fraction, values);
         c.setOutput(QStringLiteral("LogSN"), QVariant::fromValue(key));
+    }});
+
+// A refused login, written while nobody is logged in: through the users
+// database's connection during the login, into the main database on that
+// server. The actor (UserID) is the user number that was typed, so the record
+// is a fixed one: kind "Login", action 4, field 1 "LoginFailed" with the typed
+// number, field 2 "Reason" with the refusal shown; nothing else of the caller
+// reaches it, and never a password. A connection on which a user has logged
+// in is refused, so no one can write such records under another's number.
+const bool r1b = Procedures::add({
+    QStringLiteral("_Logs_InsertFailedLogin"),
+    {QStringLiteral("UserID"), QStringLiteral("HostName"), QStringLiteral("Reason")},
+    {QStringLiteral("LogSN")},
+    [](ProcedureContext &c) {
+        Database &db = c.db();
+        c.requireNoSession();
+        const qint64 user = ProcedureArgs::requireInteger(c, u"UserID", QStringLiteral("شماره كاربر"));
+        if (user <= 0 || user > std::numeric_limits<int>::max())
+            c.fail(QStringLiteral("شماره كاربر نادرست است"));
+        const QVariant name = db.scalar(QStringLiteral("SELECT UserName FROM %1 WHERE UserID = ?")
+                                            .arg(ProcedureArgs::table(db, QStringLiteral("Common"), QStringLiteral("tUsers"))),
+                                        {user});
+        const QVariantMap given = {
+            {QStringLiteral("UserID"), user},
+            {QStringLiteral("UserName"), name.toString()},
+            {QStringLiteral("HostName"), c.text(u"HostName")},
+            {QStringLiteral("TableName"), QStringLiteral("Login")},
+            {QStringLiteral("PrimaryKey"), QStringLiteral("0")},
+            {QStringLiteral("Status"), 4},
+            {QStringLiteral("Field1Name"), QStringLiteral("LoginFailed")},
+            {QStringLiteral("Field1Value"), QString::number(user)},
+            {QStringLiteral("Field2Name"), QStringLiteral("Reason")},
+            {QStringLiteral("Field2Value"), c.text(u"Reason")},
+            {QStringLiteral("CompanyAppID"), 0},
+            {QStringLiteral("CompanyID"), 0},
+            {QStringLiteral("Identifier"), QVariant::fromValue(Key())},
+        };
+        QVariantMap values;
+        for (const Column &col : kColumns) {
+            const QString column = QString::fromLatin1(col.name);
+            values.insert(column, columnValue(col, given.value(column)));
+        }
+        const QString logs = ProcedureArgs::table(db, QString::fromLatin1(catalog::MainDatabase), QStringLiteral("Logs"));
+        c.setOutput(QStringLiteral("LogSN"), QVariant::fromValue(writeRecord(db, logs, Key(), values)));
     }});
 
 // Changes the given columns of one record; its key and time stay.

@@ -114,7 +114,9 @@ bool CLoginAuth::CheckUser(const QString &server, const QString &sqlLogin, const
     } catch (const db::DbError &) {
         return false;
     }
-    return !stored.isEmpty() && PasswordHash::verify(password, stored);
+    // No hash (an unknown or inactive user) is checked all the same, against
+    // a dummy: the refusal takes as long as a wrong password's.
+    return PasswordHash::verify(password, stored);
 }
 
 } // namespace auth

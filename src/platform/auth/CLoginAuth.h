@@ -19,8 +19,9 @@
 // CheckUser unwraps the text, requires it to start with the user number it
 // is given, and verifies the rest with PasswordHash::verify against the
 // user's salted PBKDF2 hash in SornikaSecurity.UserPasswords; only an active
-// user (SornikaSecurity.Users.IsActive = 1) passes. Passwords are stored only
-// as those hashes.
+// user (SornikaSecurity.Users.IsActive = 1) passes; an unknown or inactive
+// user's check costs the same hashing as a wrong password's. Passwords are
+// stored only as those hashes.
 //
 // Without a key (SetKey never called, or with an empty text) nothing can be
 // encoded and every check fails.
