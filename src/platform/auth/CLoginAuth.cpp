@@ -3,7 +3,7 @@
 #include "db/Database.h"
 #include "db/PasswordHash.h"
 #include "db/ProcedureArgs.h"
-#include "platform/os/SiteSettings.h"
+#include "platform/os/SiteKeys.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -51,7 +51,7 @@ bool isHex(const QString &text)
 
 QString CLoginAuth::SiteKey()
 {
-    return os::SiteSettings::value(QStringLiteral("Auth"), QStringLiteral("Key")).trimmed();
+    return os::SiteKeys::key(QStringLiteral("Auth"));
 }
 
 void CLoginAuth::SetKey(const QString &key)

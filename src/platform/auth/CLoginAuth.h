@@ -13,8 +13,9 @@
 // re-selection of the unit) or receives it on the command line ("already
 // transformed"); it carries no integrity check: a changed text unwraps to a
 // wrong password and fails the check. Whoever holds the key can unwrap it,
-// so the key is the installation's ("[Auth] Key" of the site settings file),
-// never in code, and the text is never logged, shown or stored.
+// so the key is the site's ("Auth" of SiteKeys: the site settings file's, or
+// the one made for the workstation user), never in code, and the text is
+// never logged, shown or stored.
 //
 // CheckUser unwraps the text, requires it to start with the user number it
 // is given, and verifies the rest with PasswordHash::verify against the
@@ -32,8 +33,8 @@ namespace auth {
 
 class CLoginAuth {
 public:
-    // The installation's key: "[Auth] Key" of the site settings file; empty
-    // when the site has none.
+    // The site's key (SiteKeys "Auth"): the site settings file's, or the
+    // workstation user's own, made at first need.
     static QString SiteKey();
 
     void SetKey(const QString &key);
