@@ -4,9 +4,9 @@
 
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
+#include "platform/os/IniFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLineEdit>
 
 namespace mdlPJ {
@@ -63,35 +63,7 @@ int GetCommandLineWords(QStringList &words)
 
 QString ReadIni(const QString &file, const QString &section, const QString &key, const QString &defaultValue)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return defaultValue;
-    QString content = QString::fromUtf8(f.readAll());
-    if (content.startsWith(QChar(0xFEFF)))
-        content.remove(0, 1);
-    const QStringList lines = content.split(u'\n');
-    bool inSection = false;
-    for (QString line : lines) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u';'))
-            continue;
-        if (line.startsWith(u'[')) {
-            const qsizetype close = line.indexOf(u']');
-            inSection = close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0 || line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
-            continue;
-        QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && ((value.startsWith(u'"') && value.endsWith(u'"'))
-                                  || (value.startsWith(u'\'') && value.endsWith(u'\''))))
-            value = value.mid(1, value.size() - 2);
-        return value;
-    }
-    return defaultValue;
+    return os::IniFile::read(file, section, key, defaultValue);
 }
 
 void SelectAllText(QLineEdit *textBox)

@@ -7,6 +7,7 @@
 
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
+#include "platform/auth/CLoginAuth.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/OpenFormsGuard.h"
@@ -49,10 +50,17 @@ void showLoginForm(mdiMain &main)
 }
 
 // Command-line words: user number, password text (already in the
-// authentication component's encoded form), company word, -, server.
+// authentication component's encoded form), company word, -, server. Others
+// can read a command line in the process list: a password text that is no
+// longer fresh counts as no password, and the login refuses it as it
+// refuses a wrong one.
 bool directLogin(mdiMain &main, const QStringList &words)
 {
-    if (!mdlUserspj::Login(mdlUserspj::ApplicationNo, words.value(0), words.value(1)))
+    auth::CLoginAuth component;
+    component.SetKey(auth::CLoginAuth::SiteKey());
+    const QString passwordText =
+        component.IsFresh(words.value(1), auth::CLoginAuth::SiteCommandLineMinutes()) ? words.value(1) : QString();
+    if (!mdlUserspj::Login(mdlUserspj::ApplicationNo, words.value(0), passwordText))
         return false;
     main.GetSystemSN();
     main.NewUserInfo();

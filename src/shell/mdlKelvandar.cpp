@@ -4,6 +4,7 @@
 #include "framework/TableDictionary.h"
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
+#include "platform/os/IniFile.h"
 #include "platform/os/SiteSettings.h"
 #include "platform/rowkit/CSystem.h"
 #include "platform/rowkit/Connection.h"
@@ -31,6 +32,29 @@ QString programFolder()
     return QCoreApplication::applicationDirPath() + u'/';
 }
 
+// The StartInfo.ini that the first start wrote into the user's settings
+// folder is the program's own; the installation's beside the program is only
+// read.
+bool ownsStartInfo()
+{
+    return StartInfoPath() != programFolder() + QStringLiteral("StartInfo.ini");
+}
+
+// A server password that StartInfo.ini still holds in the old coding is
+// written again in the current one once it has opened a connection (so it
+// was read right). The site settings' default password is the
+// installation's and stays as it is.
+void renewServerPassword(const QString &coded)
+{
+    const QString key = QStringLiteral("ServerPassword");
+    if (!rowkit::CSystem::IsOldCode(coded) || !ownsStartInfo() || ReadStartInfo(key, QString()) != coded)
+        return;
+    const QString password = mdlTemplate::DecodeStr(coded);
+    const QString renewed = mdlTemplate::EncodeStr(password);
+    if (!renewed.isEmpty() && mdlTemplate::DecodeStr(renewed) == password)
+        os::IniFile::replace(StartInfoPath(), gExeName, key, renewed);
+}
+
 // The Common and security connections: same server, login and password.
 rowkit::Connection *openCentral(const QString &database)
 {
@@ -41,6 +65,8 @@ rowkit::Connection *openCentral(const QString &database)
     c->ConnectionTimeout = 60;
     c->IniFileName = programFolder() + QStringLiteral("KelCom.dbi");
     const bool opened = c->OpenConnection();
+    if (opened)
+        renewServerPassword(coded);
     c->DateFormat = 0;
     // Screens write the users database's tables on it.
     DefineTableDictionary(*c);

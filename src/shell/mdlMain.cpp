@@ -9,6 +9,7 @@
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
+#include "platform/os/SiteKeys.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/DemoSite.h"
@@ -98,6 +99,12 @@ int Main(int argc, char **argv)
                                     rowkit::Prompts::Information | rowkit::Prompts::MsgBoxRtlReading);
         return 0;
     }
+
+    // A site that sets no keys gets this workstation user's own at the
+    // first start.
+    QString keysFile;
+    if (!os::SiteKeys::ensure(&keysFile))
+        return fail(QStringLiteral("ساختن كليدهاي امنيتي اين ايستگاه ممكن نشد. اين پرونده نوشته نمي‌شود:") + u'\n' + keysFile);
 
     QString error;
     if (!DemoSite::prepare(&error))

@@ -1,9 +1,6 @@
-// The prompt service: the real message box for each flag value, the scripted
-// answerer tests use in its place, and the password coding of the system
-// object.
+// The prompt service: the real message box for each flag value, and the
+// scripted answerer tests use in its place.
 
-#include "framework/mdlTemplate.h"
-#include "platform/os/SiteSettings.h"
 #include "platform/rowkit/CSystem.h"
 #include "platform/rowkit/Prompts.h"
 #include "support/ScriptedPrompts.h"
@@ -12,7 +9,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace rowkit;
@@ -72,13 +68,6 @@ void answerWhenShown(SeenBox *seen, const QString &press)
     });
 }
 
-QString hexXor(const QString &code, int pos, char with)
-{
-    QByteArray bytes = QByteArray::fromHex(code.toLatin1());
-    bytes[pos] = char(bytes[pos] ^ with);
-    return QString::fromLatin1(bytes.toHex().toUpper());
-}
-
 } // namespace
 
 class TestPrompts : public QObject {
@@ -94,11 +83,6 @@ private slots:
     void answerOfTheWrongKindIsNotUsed();
     void systemObjectMessagesGoThroughTheService();
 
-    void codingRoundTrip_data();
-    void codingRoundTrip();
-    void codingDependsOnTheSiteKey();
-    void malformedCodeDecodesToEmpty_data();
-    void malformedCodeDecodesToEmpty();
 };
 
 void TestPrompts::messageBox_data()
@@ -245,70 +229,6 @@ void TestPrompts::systemObjectMessagesGoThroughTheService()
     QCOMPARE(prompts.prompts().at(1).text, QStringLiteral("خطاي پايگاه داده"));
     QCOMPARE(prompts.prompts().at(1).title, QStringLiteral("خطا"));
     QCOMPARE(prompts.prompts().at(1).flags & 0xF0, 16);
-}
-
-void TestPrompts::codingRoundTrip_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("latin") << QStringLiteral("Secret-123");
-    QTest::newRow("company number") << QStringLiteral("7");
-    QTest::newRow("persian") << QStringLiteral("رمز عبور كلوندار ۱۴۰۵");
-    QTest::newRow("blanks and tabs") << QStringLiteral(" a\tb ");
-    QTest::newRow("longer than one hash block") << QStringLiteral("ب").repeated(100);
-}
-
-void TestPrompts::codingRoundTrip()
-{
-    QFETCH(QString, text);
-    CSystem system;
-    const QString code = system.EncodeStr(text);
-    QCOMPARE(code.size(), text.toUtf8().size() * 2);
-    QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]*$")).match(code).hasMatch());
-    if (text.size() > 3)
-        QVERIFY(!code.contains(QString::fromLatin1(text.toUtf8().toHex().toUpper())));
-    QCOMPARE(system.DecodeStr(code), text);
-    QCOMPARE(mdlTemplate::DecodeStr(mdlTemplate::EncodeStr(text)), text);
-}
-
-void TestPrompts::codingDependsOnTheSiteKey()
-{
-    CSystem system;
-    const QString text = QStringLiteral("رمز");
-    const QString withSiteKey = system.EncodeStr(text);
-
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("other.ini"));
-    {
-        QFile f(ini);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[Coding]\nKey=another-site\n");
-    }
-    os::SiteSettings::setPath(ini);
-    const QString withOtherKey = system.EncodeStr(text);
-    const QString decodedElsewhere = system.DecodeStr(withSiteKey);
-    os::SiteSettings::setPath({});
-
-    QVERIFY(withOtherKey != withSiteKey);
-    QVERIFY(decodedElsewhere != text);
-    QCOMPARE(system.DecodeStr(withSiteKey), text);
-}
-
-void TestPrompts::malformedCodeDecodesToEmpty_data()
-{
-    QTest::addColumn<QString>("code");
-    const QString valid = CSystem().EncodeStr(QStringLiteral("a"));
-    QTest::newRow("odd length") << QStringLiteral("ABC");
-    QTest::newRow("not hex") << QStringLiteral("ZZ");
-    QTest::newRow("persian letters") << QStringLiteral("رمز");
-    QTest::newRow("blank inside") << QStringLiteral("A BC");
-    QTest::newRow("decodes to a byte that is not UTF-8") << hexXor(valid, 0, char('a' ^ 0xFF));
-}
-
-void TestPrompts::malformedCodeDecodesToEmpty()
-{
-    QFETCH(QString, code);
-    QCOMPARE(CSystem().DecodeStr(code), QString());
 }
 
 QTEST_MAIN(TestPrompts)

@@ -156,7 +156,7 @@ void TestLogin::initTestCase()
     QCoreApplication::setApplicationVersion(mdlMain::ProgramVersion);
     gExeName = QStringLiteral("Kelvandar");
     mdiMain::EndProgramHook = [this] { m_endedWith << QStringLiteral("ended"); };
-    QVERIFY2(!auth::CLoginAuth::SiteKey().isEmpty(), "the site settings beside the tests carry the auth key");
+    QVERIFY2(!auth::CLoginAuth::SiteKey().isEmpty(), "the tests have an auth key: the site's or their own");
 }
 
 void TestLogin::cleanupTestCase()

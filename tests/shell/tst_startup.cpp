@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -83,6 +84,8 @@ private:
 
 void TestStartup::initTestCase()
 {
+    // The coding keys a test site makes stay out of the user's own settings.
+    QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setApplicationVersion(mdlMain::ProgramVersion);
 }
 

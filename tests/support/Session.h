@@ -34,7 +34,8 @@ bool writeStartInfo(const TestDb &db);
 void removeStartInfo();
 
 // The login component's encoded form of a typed password, as the command
-// line and the login form hand it on.
+// line and the login form hand it on; made now by the program's clock, so a
+// command line takes it for the next few minutes.
 QString encodedPassword(const QString &user, const QString &password);
 
 } // namespace testsupport

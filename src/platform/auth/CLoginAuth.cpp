@@ -3,10 +3,11 @@
 #include "db/Database.h"
 #include "db/PasswordHash.h"
 #include "db/ProcedureArgs.h"
+#include "platform/crypto/SecretBox.h"
+#include "platform/os/Clock.h"
+#include "platform/os/SiteKeys.h"
 #include "platform/os/SiteSettings.h"
 
-#include <QCryptographicHash>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -14,30 +15,9 @@ namespace auth {
 
 namespace {
 
-constexpr int kNonceBytes = 8;
-
-QByteArray keyStream(const QByteArray &key, const QByteArray &nonce, qsizetype size)
-{
-    QByteArray stream;
-    for (quint32 counter = 0; stream.size() < size; ++counter) {
-        char block[4];
-        qToBigEndian(counter, block);
-        QCryptographicHash h(QCryptographicHash::Sha256);
-        h.addData(key);
-        h.addData(nonce);
-        h.addData(QByteArrayView(block, 4));
-        stream += h.result();
-    }
-    stream.truncate(size);
-    return stream;
-}
-
-QByteArray xorWith(QByteArray data, const QByteArray &stream)
-{
-    for (qsizetype i = 0; i < data.size(); ++i)
-        data[i] = char(data.at(i) ^ stream.at(i));
-    return data;
-}
+constexpr qsizetype kStampBytes = 8;
+constexpr qint64 kFutureSkewSeconds = 60;
+constexpr int kDefaultCommandLineMinutes = 5;
 
 bool isHex(const QString &text)
 {
@@ -51,36 +31,62 @@ bool isHex(const QString &text)
 
 QString CLoginAuth::SiteKey()
 {
-    return os::SiteSettings::value(QStringLiteral("Auth"), QStringLiteral("Key")).trimmed();
+    return os::SiteKeys::key(QStringLiteral("Auth"));
+}
+
+int CLoginAuth::SiteCommandLineMinutes()
+{
+    bool whole = false;
+    const int minutes =
+        os::SiteSettings::value(QStringLiteral("Auth"), QStringLiteral("CommandLineMinutes")).trimmed().toInt(&whole);
+    return whole && minutes > 0 ? minutes : kDefaultCommandLineMinutes;
 }
 
 void CLoginAuth::SetKey(const QString &key)
 {
-    m_key = key.trimmed().toUtf8();
+    m_key = crypto::deriveKey(key.trimmed().toUtf8(), crypto::Purpose::LoginText);
 }
 
 QString CLoginAuth::EncodePassword(const QString &userAndPassword) const
 {
     if (m_key.isEmpty() || userAndPassword.isEmpty())
         return {};
-    QByteArray nonce(kNonceBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(nonce.data()),
-                                          kNonceBytes / int(sizeof(quint32)));
-    const QByteArray plain = userAndPassword.toUtf8();
-    return QString::fromLatin1((nonce + xorWith(plain, keyStream(m_key, nonce, plain.size()))).toHex().toUpper());
+    QByteArray plain(kStampBytes, Qt::Uninitialized);
+    qToBigEndian(os::Clock::machineNow().toSecsSinceEpoch(), plain.data());
+    plain += userAndPassword.toUtf8();
+    return QString::fromLatin1(crypto::seal(plain, m_key).toHex().toUpper());
+}
+
+bool CLoginAuth::IsFresh(const QString &passwordText, int minutes) const
+{
+    const auto opened = open(passwordText);
+    if (!opened)
+        return false;
+    const qint64 age = os::Clock::machineNow().toSecsSinceEpoch() - opened->madeAt;
+    return age <= qint64(minutes) * 60 && -age <= kFutureSkewSeconds;
+}
+
+std::optional<CLoginAuth::Opened> CLoginAuth::open(const QString &passwordText) const
+{
+    const QString text = passwordText.trimmed();
+    if (m_key.isEmpty() || text.size() % 2 != 0 || !isHex(text))
+        return std::nullopt;
+    const auto plain = crypto::open(QByteArray::fromHex(text.toLatin1()), m_key);
+    if (!plain || plain->size() < kStampBytes)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    Opened opened;
+    opened.madeAt = qFromBigEndian<qint64>(plain->constData());
+    opened.text = utf8(plain->mid(kStampBytes));
+    if (utf8.hasError())
+        return std::nullopt;
+    return opened;
 }
 
 QString CLoginAuth::unwrap(const QString &passwordText) const
 {
-    const QString text = passwordText.trimmed();
-    if (m_key.isEmpty() || text.size() % 2 != 0 || text.size() <= 2 * kNonceBytes || !isHex(text))
-        return {};
-    const QByteArray coded = QByteArray::fromHex(text.toLatin1());
-    const QByteArray nonce = coded.left(kNonceBytes);
-    const QByteArray body = coded.mid(kNonceBytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString plain = utf8(xorWith(body, keyStream(m_key, nonce, body.size())));
-    return utf8.hasError() ? QString() : plain;
+    const auto opened = open(passwordText);
+    return opened ? opened->text : QString();
 }
 
 bool CLoginAuth::CheckUser(const QString &server, const QString &sqlLogin, const QString &sqlPassword,

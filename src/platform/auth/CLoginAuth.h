@@ -3,18 +3,26 @@
 // password text the program carries, and checks a user number and password
 // text against the security database.
 //
-// Password text (the "encoded form"): a keyed, reversible wrap of the user
-// number followed directly by the typed password,
-//     upper-case hex of  nonce (8 random bytes) || (UTF-8 text XOR key stream)
-//     key stream = SHA-256(key || nonce || block counter, 4 bytes big-endian)
-//                  for the counters 0, 1, 2, ...
-// Equal passwords give different texts (the nonce). The wrap only keeps the
-// typed password out of sight while the program holds it (gPassword, for the
-// re-selection of the unit) or receives it on the command line ("already
-// transformed"); it carries no integrity check: a changed text unwraps to a
-// wrong password and fails the check. Whoever holds the key can unwrap it,
-// so the key is the installation's ("[Auth] Key" of the site settings file),
-// never in code, and the text is never logged, shown or stored.
+// Password text (the "encoded form"): upper-case hex of
+//     nonce || tag || cipher text        (crypto_secretbox)
+// of  the time it was made (seconds since 1970 UTC, 8 bytes big-endian)
+//     || the UTF-8 text of the user number followed directly by the typed
+//        password,
+// under a key derived from the site's authentication key ("Auth" of
+// SiteKeys: the site settings file's, or the one generated for the
+// workstation user). Equal passwords give different texts (the nonce); a
+// text made under another key, or changed in any character, is refused. The
+// text keeps the typed password out of sight while the program holds it
+// (gPassword, for the re-selection of the unit) or receives it on the
+// command line; it is never logged, shown or stored.
+//
+// A text on the command line can be seen by others in the process list: it
+// counts there only while fresh (IsFresh): made no more than a few minutes
+// before now ("[Auth] CommandLineMinutes" of the site settings, 5 when not
+// set) and not more than a minute after now, by the workstation's own clock
+// (os::Clock::machineNow: the program that made the text ran on it too). The
+// login form's text is made and checked at once; the text the program keeps
+// for the re-selection of the unit is not held to it.
 //
 // CheckUser unwraps the text, requires it to start with the user number it
 // is given, and verifies the rest with PasswordHash::verify against the
@@ -28,22 +36,31 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace auth {
 
 class CLoginAuth {
 public:
-    // The installation's key: "[Auth] Key" of the site settings file; empty
-    // when the site has none.
+    // The site's key (SiteKeys "Auth"): the site settings file's, or the
+    // workstation user's own, made at first need.
     static QString SiteKey();
+    // Minutes a password text stays fresh: "[Auth] CommandLineMinutes" of
+    // the site settings; 5 when it is not set or not a whole number above 0.
+    static int SiteCommandLineMinutes();
 
     void SetKey(const QString &key);
     bool HasKey() const { return !m_key.isEmpty(); }
 
     // The password text of `userAndPassword` (the user number followed
-    // directly by the typed password); empty without a key or for an empty
-    // text.
+    // directly by the typed password), made now; empty without a key or for
+    // an empty text.
     QString EncodePassword(const QString &userAndPassword) const;
+
+    // True when `passwordText` is a text of this key made no more than
+    // `minutes` minutes before os::Clock::machineNow() and not more than a
+    // minute after it.
+    bool IsFresh(const QString &passwordText, int minutes) const;
 
     // True when `passwordText` is the encoded form of `userText` followed by
     // the user's password. The security database is reached on `server`
@@ -52,10 +69,16 @@ public:
                    const QString &userText, const QString &passwordText) const;
 
 private:
+    struct Opened {
+        QString text;
+        qint64 madeAt = 0;   // seconds since 1970 UTC
+    };
+    // What the password text holds; nothing when it is not one of ours.
+    std::optional<Opened> open(const QString &passwordText) const;
     // The text the password text wraps; empty when it is not one of ours.
     QString unwrap(const QString &passwordText) const;
 
-    QByteArray m_key;
+    QByteArray m_key;   // derived from the site key; empty without one
 };
 
 } // namespace auth

@@ -10,16 +10,24 @@ namespace {
 std::atomic<qint64> g_offsetSeconds{0};
 QMutex g_fakeMutex;
 QDateTime g_fakeNow;   // invalid unless a test set it
+
+QDateTime fakeNow()
+{
+    QMutexLocker lock(&g_fakeMutex);
+    return g_fakeNow;
+}
 }
 
 QDateTime Clock::now()
 {
-    {
-        QMutexLocker lock(&g_fakeMutex);
-        if (g_fakeNow.isValid())
-            return g_fakeNow;
-    }
-    return QDateTime::currentDateTime().addSecs(g_offsetSeconds.load());
+    const QDateTime fake = fakeNow();
+    return fake.isValid() ? fake : QDateTime::currentDateTime().addSecs(g_offsetSeconds.load());
+}
+
+QDateTime Clock::machineNow()
+{
+    const QDateTime fake = fakeNow();
+    return fake.isValid() ? fake : QDateTime::currentDateTime();
 }
 
 void Clock::setServerOffsetSeconds(qint64 seconds) { g_offsetSeconds.store(seconds); }

@@ -1,9 +1,10 @@
 #pragma once
 // Site settings: values an installation sets once for all its workstations
-// (the coding key of stored passwords, the default server password, the
-// authentication key, the host table of the default server). They live in
-// "Kelvandar.site.ini" beside the program, never in code. A missing file or
-// key gives an empty value.
+// (the default server password, the host table of the default server, the
+// validity of a command-line password text, and, when the site sets them, its
+// keys: see SiteKeys for where a key comes from when it does not). They live
+// in "Kelvandar.site.ini" beside the program, never in code. A missing file
+// or key gives an empty value.
 
 #include <QString>
 

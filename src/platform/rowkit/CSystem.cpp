@@ -1,8 +1,9 @@
 #include "platform/rowkit/CSystem.h"
 
 #include "db/JalaliCalendar.h"
+#include "platform/crypto/SecretBox.h"
 #include "platform/os/Clock.h"
-#include "platform/os/SiteSettings.h"
+#include "platform/os/SiteKeys.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Prompts.h"
@@ -22,7 +23,10 @@ std::optional<jalali::JDate> readJalali(const QString &text)
     return jalali::parseSlashOrCompact(text);
 }
 
-// Key stream of the coding: SHA-256(key + counter) blocks, as long as `size`.
+const QString kCodePrefix = QStringLiteral("kv1:");
+
+// Key stream of the old coding: SHA-256(key + counter) blocks, as long as
+// `size`.
 QByteArray keyStream(const QByteArray &key, qsizetype size)
 {
     QByteArray stream;
@@ -48,7 +52,35 @@ QByteArray xorWith(QByteArray data, const QByteArray &stream)
 
 QByteArray siteKey()
 {
-    return os::SiteSettings::value(QStringLiteral("Coding"), QStringLiteral("Key")).toUtf8();
+    return os::SiteKeys::key(QStringLiteral("Coding")).toUtf8();
+}
+
+// UTF-8 text, or nothing for bytes that are not UTF-8.
+std::optional<QString> utf8Text(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString decodeSealed(QStringView base64)
+{
+    const auto sealed = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::Base64UrlEncoding
+                                                                              | QByteArray::AbortOnBase64DecodingErrors);
+    if (!sealed)
+        return {};
+    const auto plain = crypto::open(*sealed, crypto::deriveKey(siteKey(), crypto::Purpose::StoredSecret));
+    if (!plain)
+        return {};
+    return utf8Text(*plain).value_or(QString());
+}
+
+QString decodeOld(const QString &code)
+{
+    const QByteArray coded = QByteArray::fromHex(code.toLatin1());
+    return utf8Text(xorWith(coded, keyStream(siteKey(), coded.size()))).value_or(QString());
 }
 
 bool isHex(const QString &text)
@@ -125,22 +157,28 @@ QString CSystem::FormatDate(const QVariant &value, int format) const
 
 QString CSystem::EncodeStr(const QString &text) const
 {
-    const QByteArray plain = text.toUtf8();
-    return QString::fromLatin1(xorWith(plain, keyStream(siteKey(), plain.size())).toHex().toUpper());
+    if (text.isEmpty())
+        return {};
+    const QByteArray sealed =
+        crypto::seal(text.toUtf8(), crypto::deriveKey(siteKey(), crypto::Purpose::StoredSecret));
+    if (sealed.isEmpty())
+        return {};
+    return kCodePrefix
+        + QString::fromLatin1(sealed.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 QString CSystem::DecodeStr(const QString &code) const
 {
     const QString trimmed = code.trimmed();
-    if (trimmed.size() % 2 != 0 || !isHex(trimmed))
-        return {};
-    const QByteArray coded = QByteArray::fromHex(trimmed.toLatin1());
-    const QByteArray plain = xorWith(coded, keyStream(siteKey(), coded.size()));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(plain);
-    if (utf8.hasError())
-        return {};
-    return text;
+    if (trimmed.startsWith(kCodePrefix))
+        return decodeSealed(QStringView(trimmed).mid(kCodePrefix.size()));
+    return IsOldCode(trimmed) ? decodeOld(trimmed) : QString();
+}
+
+bool CSystem::IsOldCode(const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    return !trimmed.isEmpty() && trimmed.size() % 2 == 0 && isHex(trimmed);
 }
 
 Connection *CSystem::NewConnection(const QString &server, const QString &database, const QString &login,

@@ -8,12 +8,17 @@
 // formats 2 and 3 "yyyy/mm/dd" (1405/09/22). Texts read by YearOf, MonthOf,
 // DayOf and DateDifference may take either form ("1405/9/22" too).
 //
-// EncodeStr/DecodeStr coding: the text's UTF-8 bytes XOR a key stream made of
-// SHA-256(site key bytes + block counter as 4 bytes big-endian) for counter
-// 0, 1, 2, ..., written as upper-case hex (two characters per byte). The site
-// key is "[Coding] Key" of the site settings file. The coding hides a value
-// from casual reading; it is not a cipher to rely on for secrecy (equal texts
-// give equal codes).
+// EncodeStr/DecodeStr coding of stored secrets (connection passwords in
+// StartInfo.ini, the site settings and the users database, the company word
+// of the command line): "kv1:" followed by the unpadded base64url text of
+// nonce || tag || cipher text of crypto_secretbox under a key derived from
+// the site's coding key (SiteKeys "Coding"), a new random nonce for every
+// code. A code that was changed, or made under another key, decodes to
+// nothing, never to a wrong text.
+// The old form, upper-case hex of the UTF-8 bytes XOR a key stream of
+// SHA-256(site key bytes + block counter, 4 bytes big-endian) for counter
+// 0, 1, 2, ..., is still read, so that values written before stay usable
+// until they are written again; it is never written.
 //
 // The log (LogStr) is the library's diagnostic file: no password, key or
 // connection secret is ever written to it.
@@ -57,10 +62,16 @@ public:
     // format; any other value as its own text.
     QString FormatDate(const QVariant &value, int format = 0) const;
 
+    // The code of `text`; "" for an empty text, and when the site has no
+    // coding key.
     QString EncodeStr(const QString &text) const;
-    // The decoded text; "" for text that is not a code (odd length, not hex,
-    // not UTF-8 after decoding).
+    // The decoded text of either form; "" for a text that is not a code: a
+    // changed or foreign code of the current form, an old form of odd length
+    // or not hex, or bytes that are not UTF-8.
     QString DecodeStr(const QString &code) const;
+    // True for a code of the old form, which the next write of its setting
+    // replaces with the current one.
+    static bool IsOldCode(const QString &code);
 
     // A new, unopened connection (see Connection); the caller owns it.
     Connection *NewConnection(const QString &server, const QString &database, const QString &login,
