@@ -1,6 +1,8 @@
 #include "shell/ScreenRegistry.h"
 
+#include "db/DbError.h"
 #include "db/Key.h"
+#include "shell/Application.h"
 #include "shell/MainMenu.h"
 #include "shell/SubWindows.h"
 #include "shell/mdlLog.h"
@@ -37,6 +39,55 @@ void setValues(QWidget *screen, const QList<MainMenu::ModeValue> &values)
     }
 }
 
+// ScreenRegistry::open without its guard; `made` is the screen made by this
+// call. The "Form" row is not written once `failure` caught one.
+QWidget *openScreen(const QString &menuItem, QMdiArea *area, QPointer<QWidget> &made,
+                    const Application::FailureCatch &failure)
+{
+    const MainMenu::Entry *entry = MainMenu::Find(menuItem);
+    if (!entry || !ScreenRegistry::has(menuItem) || !area)
+        return nullptr;
+    const unsigned steps = entry->steps;
+
+    QWidget *screen = (steps & MainMenu::NewInstance) ? nullptr : ScreenRegistry::openInstance(entry->form);
+    const bool isNew = !screen;
+    if (isNew) {
+        screen = screens().value(entry->form)();
+        if (!screen)
+            return nullptr;
+        made = screen;
+        if (screen->objectName().isEmpty())
+            screen->setObjectName(entry->form);
+        if (!(steps & MainMenu::NewInstance))
+            instances().insert(entry->form, screen);
+    }
+
+    setValues(screen, entry->before);
+    if (steps & MainMenu::CaptionFromMenu)
+        screen->setWindowTitle(entry->caption);
+
+    QMdiSubWindow *sub = SubWindows::place(area, screen);
+    if (steps & MainMenu::Show) {
+        sub->show();
+        sub->raise();
+        if (isNew)
+            mdlMain::CenterForm(screen);
+    }
+    if (steps & MainMenu::Focus) {
+        area->setActiveSubWindow(sub);
+        screen->setFocus();
+    }
+    if (steps & MainMenu::NormalSize)
+        sub->showNormal();
+    setValues(screen, entry->after);
+    if (failure.caught())
+        return screen;
+    if (steps & MainMenu::Log)
+        mdlLog::WriteLog(QStringLiteral("Form"), QVariant::fromValue(Key()), -1, entry->form, screen->windowTitle(),
+                         QString(), QString());
+    return screen;
+}
+
 } // namespace
 
 bool ScreenRegistry::addScreen(const QString &formName, Factory factory)
@@ -68,43 +119,33 @@ QWidget *ScreenRegistry::openInstance(const QString &formName)
 
 QWidget *ScreenRegistry::open(const QString &menuItem, QMdiArea *area)
 {
-    const MainMenu::Entry *entry = MainMenu::Find(menuItem);
-    if (!entry || !has(menuItem) || !area)
-        return nullptr;
-    const unsigned steps = entry->steps;
-
-    QWidget *screen = (steps & MainMenu::NewInstance) ? nullptr : openInstance(entry->form);
-    const bool isNew = !screen;
-    if (isNew) {
-        screen = screens().value(entry->form)();
-        if (!screen)
-            return nullptr;
-        if (screen->objectName().isEmpty())
-            screen->setObjectName(entry->form);
-        if (!(steps & MainMenu::NewInstance))
-            instances().insert(entry->form, screen);
+    // A screen loads its data when it first shows; a failure there (the
+    // server is away) reaches the event delivery and is kept here.
+    Application::FailureCatch failure;
+    QPointer<QWidget> made;
+    QWidget *screen = nullptr;
+    try {
+        screen = openScreen(menuItem, area, made, failure);
+    } catch (const db::DbError &e) {
+        failure.keep(e.message(), QStringLiteral("screen of %1 not opened: %2")
+                                      .arg(menuItem, e.isEngineFailure() ? e.engineText() : e.message()));
     }
-
-    setValues(screen, entry->before);
-    if (steps & MainMenu::CaptionFromMenu)
-        screen->setWindowTitle(entry->caption);
-
-    QMdiSubWindow *sub = SubWindows::place(area, screen);
-    if (steps & MainMenu::Show) {
-        sub->show();
-        sub->raise();
-        if (isNew)
-            mdlMain::CenterForm(screen);
+    if (!failure.caught())
+        return screen;
+    // Not left half loaded: the user is told once and may open it again later.
+    if (made) {
+        for (auto it = instances().begin(); it != instances().end();) {
+            if (it.value() == made)
+                it = instances().erase(it);
+            else
+                ++it;
+        }
+        if (QMdiSubWindow *sub = SubWindows::of(made))
+            sub->deleteLater();
+        else
+            made->deleteLater();
     }
-    if (steps & MainMenu::Focus) {
-        area->setActiveSubWindow(sub);
-        screen->setFocus();
-    }
-    if (steps & MainMenu::NormalSize)
-        sub->showNormal();
-    setValues(screen, entry->after);
-    if (steps & MainMenu::Log)
-        mdlLog::WriteLog(QStringLiteral("Form"), QVariant::fromValue(Key()), -1, entry->form, screen->windowTitle(),
-                         QString(), QString());
-    return screen;
+    failure.report();
+    return made ? nullptr : screen;
 }
+
