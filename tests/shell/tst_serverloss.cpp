@@ -188,9 +188,15 @@ void TestServerLoss::round(int workstation, db::Database &d, int round)
         op.began = m_phase.loadAcquire();
         return op;
     };
-    const auto failed = [](Op &op, const QString &error, const std::optional<db::DbError> &failure) {
-        op.message = error;
-        op.outcomeUnknown = failure && failure->isOutcomeUnknown();
+    // Records how the step went; true when it was saved.
+    const auto finish = [&](Op &op, bool ok, const QString &error, const std::optional<db::DbError> &failure) {
+        op.ok = ok;
+        if (!ok) {
+            op.message = error;
+            op.outcomeUnknown = failure && failure->isOutcomeUnknown();
+        }
+        record(workstation, op);
+        return ok;
     };
 
     Op op = step(HeaderInsert);
@@ -202,11 +208,7 @@ void TestServerLoss::round(int workstation, db::Database &d, int round)
          {QStringLiteral("TKhadamatID"), key(u"1.111")}, {QStringLiteral("DepID"), key(u"1.101")},
          {QStringLiteral("Date"), m_today}, {QStringLiteral("DarkhastKonandehID"), 101},
          {QStringLiteral("Vaziat"), int(requests::Drafting)}, {QStringLiteral("Tozih"), marker}});
-    op.ok = inserted.ok;
-    if (!op.ok)
-        failed(op, inserted.error, inserted.failure);
-    record(workstation, op);
-    if (!inserted.ok)
+    if (!finish(op, inserted.ok, inserted.error, inserted.failure))
         return;
     const QVariant request = inserted.key;
 
@@ -218,11 +220,7 @@ void TestServerLoss::round(int workstation, db::Database &d, int round)
         {{QStringLiteral("DarkhastHaSN"), key(u"0.101")}, {QStringLiteral("DarkhastID"), request},
          {QStringLiteral("GorooheKalaID"), key(u"11.101")}, {QStringLiteral("Tedad"), QVariant::fromValue(Decimal::fromWhole(5))},
          {QStringLiteral("TedadTasvib"), QVariant::fromValue(Decimal::fromWhole(5))}});
-    op.ok = row.ok;
-    if (!op.ok)
-        failed(op, row.error, row.failure);
-    record(workstation, op);
-    if (!row.ok)
+    if (!finish(op, row.ok, row.error, row.failure))
         return;
 
     op = step(HeaderUpdate);
@@ -230,11 +228,7 @@ void TestServerLoss::round(int workstation, db::Database &d, int round)
     const QVariantMap changed{{QStringLiteral("Tozih"), marker + u'+'}};
     const rowkit::RowWriter::Result updated =
         rowkit::RowWriter::update(d, own, request, changed, {{QStringLiteral("Tozih"), marker}}, changed);
-    op.ok = updated.ok;
-    if (!op.ok)
-        failed(op, updated.error, updated.failure);
-    record(workstation, op);
-    if (!updated.ok)
+    if (!finish(op, updated.ok, updated.error, updated.failure))
         return;
 
     op = step(StatusMove);
@@ -242,10 +236,7 @@ void TestServerLoss::round(int workstation, db::Database &d, int round)
         d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
         {{QStringLiteral("DarkhastSN"), request}, {QStringLiteral("Date"), m_today},
          {QStringLiteral("Vaziat"), int(requests::Sent)}, {QStringLiteral("OldVaziat"), int(requests::Drafting)}});
-    op.ok = moved.ok;
-    if (!op.ok)
-        failed(op, moved.error, moved.failure);
-    record(workstation, op);
+    finish(op, moved.ok, moved.error, moved.failure);
     // A workstation's user takes a moment between two requests.
     QThread::msleep(5);
 }

@@ -116,27 +116,36 @@ bool PgCluster::start()
                                   " -w -t 60 -o \"-p $PG_PORT\" start >/dev/null"));
 }
 
-bool PgCluster::admin(const QString &sql)
+bool PgCluster::withAdmin(const std::function<void(QSqlDatabase &)> &work)
 {
     const QString name = QStringLiteral("kel_own_cluster_admin");
-    bool ok = false;
+    bool opened = false;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         d.setHostName(QStringLiteral("127.0.0.1"));
         d.setPort(m_port);
         d.setUserName(QStringLiteral("postgres"));
         d.setDatabaseName(QStringLiteral("postgres"));
-        if (d.open()) {
-            QSqlQuery q(d);
-            ok = q.exec(sql);
-            if (!ok)
-                m_error = q.lastError().text();
-        } else {
+        opened = d.open();
+        if (opened)
+            work(d);
+        else
             m_error = d.lastError().text();
-        }
         d.close();
     }
     QSqlDatabase::removeDatabase(name);
+    return opened;
+}
+
+bool PgCluster::admin(const QString &sql)
+{
+    bool ok = false;
+    withAdmin([&](QSqlDatabase &d) {
+        QSqlQuery q(d);
+        ok = q.exec(sql);
+        if (!ok)
+            m_error = q.lastError().text();
+    });
     return ok;
 }
 
@@ -158,44 +167,32 @@ db::ServerInfo PgCluster::createDatabase(const QString &name)
 
 int PgCluster::terminateSessions(const QString &database)
 {
-    const QString name = QStringLiteral("kel_own_cluster_terminate");
     int ended = -1;
-    {
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        d.setHostName(QStringLiteral("127.0.0.1"));
-        d.setPort(m_port);
-        d.setUserName(QStringLiteral("postgres"));
-        d.setDatabaseName(QStringLiteral("postgres"));
-        if (d.open()) {
-            const auto pidsOf = [&d, &database] {
-                QSet<int> pids;
-                QSqlQuery q(d);
-                q.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"));
-                q.addBindValue(database);
-                if (q.exec())
-                    while (q.next())
-                        pids.insert(q.value(0).toInt());
-                return pids;
-            };
-            const QSet<int> victims = pidsOf();
-            for (int pid : victims) {
-                QSqlQuery q(d);
-                q.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"));
-                q.addBindValue(pid);
-                q.exec();
-            }
-            // Gone, not only told to go: a session that still answered could
-            // take one more statement.
-            QDeadlineTimer deadline(30000);
-            while (pidsOf().intersects(victims) && !deadline.hasExpired())
-                QThread::msleep(10);
-            ended = pidsOf().intersects(victims) ? -1 : int(victims.size());
-        } else {
-            m_error = d.lastError().text();
+    withAdmin([&](QSqlDatabase &d) {
+        const auto pidsOf = [&d, &database] {
+            QSet<int> pids;
+            QSqlQuery q(d);
+            q.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"));
+            q.addBindValue(database);
+            if (q.exec())
+                while (q.next())
+                    pids.insert(q.value(0).toInt());
+            return pids;
+        };
+        const QSet<int> victims = pidsOf();
+        for (int pid : victims) {
+            QSqlQuery q(d);
+            q.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"));
+            q.addBindValue(pid);
+            q.exec();
         }
-        d.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+        // Gone, not only told to go: a session that still answered could
+        // take one more statement.
+        QDeadlineTimer deadline(30000);
+        while (pidsOf().intersects(victims) && !deadline.hasExpired())
+            QThread::msleep(10);
+        ended = pidsOf().intersects(victims) ? -1 : int(victims.size());
+    });
     return ended;
 }
 

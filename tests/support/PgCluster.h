@@ -8,7 +8,9 @@
 #include "db/ServerInfo.h"
 
 #include <QString>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace testsupport {
 
@@ -45,6 +47,9 @@ public:
 
 private:
     bool control(const QString &command);
+    // Runs `work` on a connection to the cluster's postgres database; false
+    // with error() set when it does not open.
+    bool withAdmin(const std::function<void(QSqlDatabase &)> &work);
     bool admin(const QString &sql);
 
     QTemporaryDir m_dir;
