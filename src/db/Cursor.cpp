@@ -47,24 +47,28 @@ struct Cursor::Private {
 };
 
 Cursor::Cursor(Database &db, const QString &sql, const QVariantList &params)
-    : d(new Private(db.handle(), db.engine()))
 {
-    QSqlQuery &q = d->query;
-    q.setForwardOnly(db.engine() == Engine::SQLite);
-    if (!q.prepare(sql))
-        throw DbError::fromSql(d->engine, q.lastError(), sql);
-    for (const QVariant &p : params)
-        q.addBindValue(db.toSqlValue(p));
-    if (!q.exec())
-        throw DbError::fromSql(d->engine, q.lastError(), sql);
-    const QSqlRecord rec = q.record();
-    const bool sqlite = db.engine() == Engine::SQLite;
-    for (int i = 0; i < rec.count(); ++i) {
-        m_columns << rec.fieldName(i);
-        d->types << (sqlite ? sqliteDeclaredType(q, i, rec.field(i).metaType()) : rec.field(i).metaType());
-    }
-    if (!q.isSelect())
-        m_atEnd = true;
+    // Run as the database runs its statements: on a reopened connection
+    // when the old one was lost, a read once more when it was lost under it.
+    db.run(sql, [&] {
+        m_columns.clear();
+        d = std::make_unique<Private>(db.handle(), db.engine());
+        QSqlQuery &q = d->query;
+        q.setForwardOnly(db.engine() == Engine::SQLite);
+        if (!q.prepare(sql))
+            throw DbError::fromSql(d->engine, q.lastError(), sql);
+        for (const QVariant &p : params)
+            q.addBindValue(db.toSqlValue(p));
+        if (!q.exec())
+            throw DbError::fromSql(d->engine, q.lastError(), sql);
+        const QSqlRecord rec = q.record();
+        const bool sqlite = db.engine() == Engine::SQLite;
+        for (int i = 0; i < rec.count(); ++i) {
+            m_columns << rec.fieldName(i);
+            d->types << (sqlite ? sqliteDeclaredType(q, i, rec.field(i).metaType()) : rec.field(i).metaType());
+        }
+        m_atEnd = !q.isSelect();
+    });
 }
 
 Cursor::~Cursor() = default;

@@ -5,6 +5,9 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QUrl>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -29,7 +32,51 @@ QString fileOf(const ServerInfo &s, const LogicalDatabase &ld)
     return ld.fileName();
 }
 
+// A file an ordinary connection opens: SQLite must not make an empty
+// database where the site's file is missing, so it is named as a URI that
+// opens an existing file only. The schema loader, which makes the files,
+// names them plainly.
+QString sqliteName(const QString &path, bool existingOnly)
+{
+    if (!existingOnly)
+        return path;
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+}
+
+// A statement that writes nothing: repeating it cannot save anything twice.
+bool isRead(const QString &sql)
+{
+    static const QLatin1String reads[] = {QLatin1String("SELECT"), QLatin1String("SHOW"), QLatin1String("VALUES")};
+    const QString t = sql.trimmed();
+    qsizetype end = 0;
+    while (end < t.size() && t.at(end).isLetter())
+        ++end;
+    const QStringView word = QStringView(t).left(end);
+    for (const QLatin1String &r : reads)
+        if (word.compare(r, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QMutex g_logLock;
+std::function<void(const QString &)> g_failureLog;
+
+void logFailure(const QString &line)
+{
+    QMutexLocker lock(&g_logLock);
+    if (g_failureLog)
+        g_failureLog(line);
+    else
+        qWarning("%s", qPrintable(line));
+}
+
 } // namespace
+
+void Database::setFailureLog(std::function<void(const QString &)> log)
+{
+    QMutexLocker lock(&g_logLock);
+    g_failureLog = std::move(log);
+}
 
 Database::Database(const ServerInfo &server, const QString &home)
     : m_server(server), m_home(home)
@@ -43,10 +90,14 @@ std::unique_ptr<Database> Database::open(const ServerInfo &server, const QString
     if (!ld)
         throw DbError(QStringLiteral("پايگاه داده %1 تعريف نشده است").arg(home));
     std::unique_ptr<Database> d(new Database(server, ld->name));
-    if (server.engine == Engine::SQLite)
-        d->openSqlite(prepare);
-    else
-        d->openPostgres(prepare);
+    d->m_prepare = prepare;
+    try {
+        d->openConnection();
+    } catch (const DbError &e) {
+        if (e.isConnectionLost() || e.isBusy())
+            logFailure(QStringLiteral("database %1 (%2) not opened: %3").arg(server.describe(), ld->name, e.engineText()));
+        throw;
+    }
     return d;
 }
 
@@ -68,62 +119,195 @@ bool Database::isOpen() const
 void Database::close()
 {
     if (m_db.isValid()) {
-        if (m_depth > 0)
+        if (m_depth > 0 && !m_lost)
             m_db.rollback();
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_depth = 0;
+    m_lost = false;
 }
 
-void Database::openSqlite(bool prepare)
+// Opens the connection and runs the per-open set-up. Reopening uses the same
+// connection object (queries made on it stay valid objects).
+void Database::openConnection()
+{
+    m_opening = true;
+    try {
+        if (m_server.engine == Engine::SQLite)
+            openSqlite();
+        else
+            openPostgres();
+    } catch (...) {
+        m_opening = false;
+        throw;
+    }
+    m_opening = false;
+}
+
+void Database::openSqlite()
 {
     const QDir dir(m_server.folder);
-    if (!dir.exists() && !QDir().mkpath(m_server.folder))
-        throw DbError(QStringLiteral("پوشه داده ها ساخته نشد: %1").arg(m_server.folder));
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(dir.filePath(fileOf(m_server, *catalog::find(m_home))));
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_server.connectTimeoutSeconds * 1000));
+    // Only the schema loader makes the folder and the files.
+    if (!dir.exists() && (m_prepare || !QDir().mkpath(m_server.folder)))
+        throw DbError::connectionLost(Engine::SQLite);
+    if (!m_db.isValid()) {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        m_db.setDatabaseName(sqliteName(dir.filePath(fileOf(m_server, *catalog::find(m_home))), m_prepare));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_server.connectTimeoutSeconds * 1000);
+        if (m_prepare)
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
+        m_db.setConnectOptions(options);
+    }
     if (!m_db.open())
         throw failure(m_db.lastError());
-    exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-    query(QStringLiteral("PRAGMA journal_mode = WAL"));
+    execOnce(QStringLiteral("PRAGMA foreign_keys = ON"), {});
+    queryOnce(QStringLiteral("PRAGMA journal_mode = WAL"), {});
     for (const LogicalDatabase &other : catalog::all()) {
         if (other.name == m_home)
             continue;
         // The alias comes from the fixed catalogue, never from input.
-        exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(other.name), {dir.filePath(fileOf(m_server, other))});
-        query(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(other.name));
+        execOnce(QStringLiteral("ATTACH DATABASE ? AS %1").arg(other.name),
+                 {sqliteName(dir.filePath(fileOf(m_server, other)), m_prepare)});
+        queryOnce(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(other.name), {});
     }
-    if (prepare) {
+    if (m_prepare) {
         SqlFunctions::registerOn(*this);
         SchemaLoader::createTempViews(*this);
     }
 }
 
-void Database::openPostgres(bool prepare)
+void Database::openPostgres()
 {
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-    m_db.setHostName(m_server.host);
-    m_db.setPort(m_server.port);
-    m_db.setDatabaseName(m_server.database);
-    // Role names fold to lower case as unquoted SQL names do: the login
-    // "Kelvandar" is the role kelvandar.
-    m_db.setUserName(m_server.user.toLower());
-    m_db.setPassword(m_server.password);
-    m_db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_server.connectTimeoutSeconds));
-    m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!m_db.isValid()) {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        m_db.setHostName(m_server.host);
+        m_db.setPort(m_server.port);
+        m_db.setDatabaseName(m_server.database);
+        // Role names fold to lower case as unquoted SQL names do: the login
+        // "Kelvandar" is the role kelvandar.
+        m_db.setUserName(m_server.user.toLower());
+        m_db.setPassword(m_server.password);
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_server.connectTimeoutSeconds));
+        m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    }
     if (!m_db.open())
         throw failure(m_db.lastError());
-    exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    execOnce(QStringLiteral("SET client_min_messages TO WARNING"), {});
     const QString schema = catalog::find(m_home)->schema();
-    exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema));
+    execOnce(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema), {});
     // Neighbour homes still see the shared SQL functions of the default schema.
-    exec(ld_isMain(m_home) ? QStringLiteral("SET search_path TO public")
-                           : QStringLiteral("SET search_path TO %1, public").arg(schema));
-    if (prepare)
+    execOnce(ld_isMain(m_home) ? QStringLiteral("SET search_path TO public")
+                               : QStringLiteral("SET search_path TO %1, public").arg(schema), {});
+    if (m_prepare)
         SqlFunctions::registerOn(*this);
+}
+
+void Database::lose(const DbError &error)
+{
+    if (!m_lost)
+        logFailure(QStringLiteral("database %1 (%2): connection lost: %3")
+                       .arg(m_server.describe(), m_home,
+                            error.isEngineFailure() ? error.engineText() : QStringLiteral("closed by the driver")));
+    m_lost = true;
+}
+
+// The connection again, as it was opened: the same settings and session,
+// and on SQLite the attached databases, SQL functions and TEMP views.
+void Database::reopen()
+{
+    m_db.close();
+    try {
+        openConnection();
+    } catch (const DbError &e) {
+        m_db.close();
+        m_lost = true;
+        if (e.isEngineFailure())
+            logFailure(QStringLiteral("database %1 (%2) not reopened: %3").arg(m_server.describe(), m_home, e.engineText()));
+        if (!e.isConnectionLost())
+            throw;
+        throw DbError::connectionLost(m_server.engine);
+    }
+    m_lost = false;
+    logFailure(QStringLiteral("database %1 (%2): connection reopened").arg(m_server.describe(), m_home));
+}
+
+// Runs one statement (or one call of them) with the rules above.
+template<class Statement>
+auto Database::attempt(bool repeatable, Statement statement) -> decltype(statement())
+{
+    if (m_opening)
+        return statement();
+    // The driver may give a broken connection up on its own: lost as well.
+    if (!m_lost && droppedByDriver())
+        lose(DbError::connectionLost(m_server.engine));
+    if (m_lost) {
+        // The transaction went with the connection: nothing more of it runs,
+        // not even on a new connection.
+        if (m_depth > 0)
+            throw DbError::connectionLost(m_server.engine);
+        reopen();
+    } else if (!m_db.isOpen()) {
+        // Closed by its owner.
+        throw DbError::connectionLost(m_server.engine);
+    }
+    try {
+        return statement();
+    } catch (const DbError &e) {
+        if (e.isBusy())
+            logFailure(QStringLiteral("database %1 (%2): busy: %3").arg(m_server.describe(), m_home, e.engineText()));
+        if (!e.isConnectionLost() && !droppedByDriver())
+            throw;
+        lose(e);
+        const DbError lost = e.isConnectionLost() ? e : DbError::connectionLost(m_server.engine);
+        if (m_depth > 0)
+            throw lost;
+        if (!repeatable) {
+            DbError unknown = lost;
+            unknown.setOutcomeUnknown();
+            throw unknown;
+        }
+    }
+    reopen();
+    try {
+        return statement();
+    } catch (const DbError &e) {
+        if (e.isConnectionLost() || droppedByDriver())
+            lose(e);
+        if (!e.isConnectionLost() && droppedByDriver())
+            throw DbError::connectionLost(m_server.engine);
+        throw;
+    }
+}
+
+bool Database::droppedByDriver() const
+{
+    return m_db.isValid() && !m_db.isOpen();
+}
+
+void Database::run(const QString &sql, const std::function<void()> &statement)
+{
+    attempt(isRead(sql), statement);
+}
+
+bool Database::isAlive()
+{
+    if (m_lost || !isOpen())
+        return false;
+    if (m_server.engine == Engine::SQLite
+        && !QFileInfo::exists(QDir(m_server.folder).filePath(fileOf(m_server, *catalog::find(m_home)))))
+        return false;
+    try {
+        queryOnce(m_server.engine == Engine::SQLite ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master")
+                                                    : QStringLiteral("SELECT 1"),
+                  {});
+        return true;
+    } catch (const DbError &e) {
+        if (e.isConnectionLost())
+            lose(e);
+        return false;
+    }
 }
 
 QVariant Database::toSqlValue(const QVariant &v) const
@@ -151,6 +335,16 @@ static void bindAll(QSqlQuery &q, const Database &d, const QVariantList &params)
 
 RecordSet Database::query(const QString &sql, const QVariantList &params)
 {
+    return attempt(isRead(sql), [&] { return queryOnce(sql, params); });
+}
+
+int Database::exec(const QString &sql, const QVariantList &params)
+{
+    return attempt(isRead(sql), [&] { return execOnce(sql, params); });
+}
+
+RecordSet Database::queryOnce(const QString &sql, const QVariantList &params)
+{
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -173,7 +367,7 @@ RecordSet Database::query(const QString &sql, const QVariantList &params)
     return rs;
 }
 
-int Database::exec(const QString &sql, const QVariantList &params)
+int Database::execOnce(const QString &sql, const QVariantList &params)
 {
     QSqlQuery q(m_db);
     if (params.isEmpty()) {
@@ -201,15 +395,32 @@ void Database::begin()
 {
     if (m_depth == 0) {
         m_rollbackOnly = false;
-        if (m_server.engine == Engine::SQLite) {
-            // Take the write lock at once: two workstations never both read
-            // a counter and then collide on writing it.
-            exec(QStringLiteral("BEGIN IMMEDIATE"));
-        } else if (!m_db.transaction()) {
-            throw failure(m_db.lastError());
-        }
+        // A start that failed saved nothing: it is repeated once on the
+        // reopened connection.
+        attempt(true, [this] { startTransaction(); });
     }
     ++m_depth;
+}
+
+void Database::startTransaction()
+{
+    if (m_server.engine == Engine::SQLite) {
+        // Take the write lock at once: two workstations never both read
+        // a counter and then collide on writing it.
+        execOnce(QStringLiteral("BEGIN IMMEDIATE"), {});
+    } else if (!m_db.transaction()) {
+        throw failure(m_db.lastError());
+    }
+}
+
+// Commits or rolls back the transaction on the connection.
+void Database::endTransaction(bool commit)
+{
+    if (m_server.engine == Engine::SQLite) {
+        execOnce(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {});
+    } else if (!(commit ? m_db.commit() : m_db.rollback())) {
+        throw failure(m_db.lastError());
+    }
 }
 
 void Database::commit()
@@ -218,20 +429,38 @@ void Database::commit()
         return;
     if (--m_depth > 0)
         return;
-    if (m_rollbackOnly) {
-        m_rollbackOnly = false;
-        if (m_server.engine == Engine::SQLite)
-            exec(QStringLiteral("ROLLBACK"));
-        else
-            m_db.rollback();
+    const bool rollbackOnly = m_rollbackOnly;
+    m_rollbackOnly = false;
+    // The connection went during the transaction: the server dropped it.
+    if (!m_lost && droppedByDriver())
+        lose(DbError::connectionLost(m_server.engine));
+    if (m_lost)
+        throw DbError::connectionLost(m_server.engine);
+    if (rollbackOnly) {
+        try {
+            endTransaction(false);
+        } catch (const DbError &e) {
+            if (e.isConnectionLost())
+                lose(e);
+        }
         throw DbError(QStringLiteral("تراكنش برگشت داده شد"));
     }
-    if (m_server.engine == Engine::SQLite) {
-        exec(QStringLiteral("COMMIT"));
-    } else if (!m_db.commit()) {
-        const DbError e = failure(m_db.lastError());
-        m_db.rollback();
-        throw e;
+    try {
+        endTransaction(true);
+    } catch (const DbError &e) {
+        if (!e.isConnectionLost() && !droppedByDriver()) {
+            // The transaction is not left open behind a failed commit.
+            try {
+                endTransaction(false);
+            } catch (const DbError &) {
+            }
+            throw;
+        }
+        // The commit may or may not have reached the server: never repeated.
+        lose(e);
+        DbError unknown = e.isConnectionLost() ? e : DbError::connectionLost(m_server.engine);
+        unknown.setOutcomeUnknown();
+        throw unknown;
     }
 }
 
@@ -244,11 +473,16 @@ void Database::rollback()
         return;
     }
     m_rollbackOnly = false;
-    if (m_server.engine == Engine::SQLite) {
-        QSqlQuery q(m_db);
-        q.exec(QStringLiteral("ROLLBACK"));
-    } else {
-        m_db.rollback();
+    // A lost connection took its transaction with it.
+    if (!m_lost && droppedByDriver())
+        lose(DbError::connectionLost(m_server.engine));
+    if (m_lost)
+        return;
+    try {
+        endTransaction(false);
+    } catch (const DbError &e) {
+        if (e.isConnectionLost())
+            lose(e);
     }
 }
 

@@ -5,6 +5,17 @@
 //
 // Every value reaches SQL as a bound parameter (`?` placeholders). Keys and
 // decimals are bound exactly for each engine. Failures throw DbError.
+//
+// A lost connection (the server restarted or ended the session, the SQLite
+// file went away) is reopened with the same settings, session and per-open
+// set-up before the next statement. A call of which nothing can have been
+// saved (a transaction start, a read outside a transaction) is repeated
+// once on the reopened connection. A statement inside a transaction whose
+// connection was lost fails, and so does the rest of that transaction: the
+// server dropped it, nothing of it is saved. A commit (or a write outside a
+// transaction) whose connection was lost is never repeated: its outcome is
+// unknown and the error says so (DbError::isOutcomeUnknown). The engine's
+// text of every lost connection goes to the failure log.
 
 #include "db/Catalog.h"
 #include "db/DbError.h"
@@ -15,6 +26,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -58,6 +70,20 @@ public:
     QVariant toSqlValue(const QVariant &v) const;
 
     QSqlDatabase &handle() { return m_db; }
+    // Runs `statement`, which runs `sql` on handle() and throws DbError::fromSql
+    // on failure, as query() and exec() run theirs: the connection is
+    // reopened first when it was lost, and a read outside a transaction is
+    // repeated once.
+    void run(const QString &sql, const std::function<void()> &statement);
+
+    // Whether the connection still answers (one trivial read). A lost
+    // connection is not reopened here.
+    bool isAlive();
+
+    // Where the engine's text of lost and unreachable connections and of
+    // locked databases goes: the program's log. qWarning until one is set.
+    // Called from whatever thread uses a connection; must not throw.
+    static void setFailureLog(std::function<void(const QString &line)> log);
 
     // The user working on this connection (set at login); procedures and
     // write guards act as him.
@@ -68,13 +94,28 @@ private:
     friend class SchemaInfo;
     Database(const ServerInfo &server, const QString &home);
     DbError failure(const QSqlError &error, const QString &statement = {}) const;
-    void openSqlite(bool prepare);
-    void openPostgres(bool prepare);
+    void openConnection();
+    void openSqlite();
+    void openPostgres();
+    void reopen();
+    // The connection was found lost: logged, and reopened before the next
+    // statement outside a transaction.
+    void lose(const DbError &error);
+    // The connection object is there but its driver no longer holds it open.
+    bool droppedByDriver() const;
+    template<class Statement> auto attempt(bool repeatable, Statement statement) -> decltype(statement());
+    RecordSet queryOnce(const QString &sql, const QVariantList &params);
+    int execOnce(const QString &sql, const QVariantList &params);
+    void startTransaction();
+    void endTransaction(bool commit);
 
     ServerInfo m_server;
     QString m_home;
     QString m_connectionName;
     QSqlDatabase m_db;
+    bool m_prepare = true;
+    bool m_opening = false;   // the per-open set-up runs its statements as they are
+    bool m_lost = false;
     int m_depth = 0;
     bool m_rollbackOnly = false;
     Session m_session;

@@ -44,6 +44,18 @@ bool hasLatinLetter(const QString &text)
     return false;
 }
 
+// A PostgreSQL client failure without a state code (the client library's
+// own text) that says the connection is gone or was never made.
+bool saysConnectionLost(const QString &text)
+{
+    static const char *const phrases[] = {"connect", "server closed", "could not send data",
+                                          "could not receive data", "lost synchronization"};
+    for (const char *p : phrases)
+        if (text.contains(QLatin1String(p), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 bool hasArabicLetter(const QString &text)
 {
     for (const QChar c : text) {
@@ -79,8 +91,10 @@ DbError::DbError(Kind kind, const QString &table, const QString &column, const Q
 
 void DbError::setMessage(const QString &message)
 {
-    m_message = message;
-    m_what = message.toUtf8();
+    // Never an empty box: a failure without words of its own gets the
+    // general one.
+    m_message = message.trimmed().isEmpty() ? kindMessage(Kind::Other) : message;
+    m_what = m_message.toUtf8();
 }
 
 QString DbError::kindMessage(Kind kind)
@@ -97,19 +111,52 @@ QString DbError::kindMessage(Kind kind)
     return QStringLiteral("عمل در پايگاه داده انجام نشد");
 }
 
+QString DbError::noConnectionMessage(Engine engine)
+{
+    if (engine == Engine::SQLite)
+        return QStringLiteral("فايل پايگاه داده پيدا نشد يا باز نمي شود؛ به مسئول سيستم خبر دهيد");
+    return QStringLiteral("ارتباط با سرور پايگاه داده برقرار نيست؛ لحظه اي بعد دوباره سعي كنيد");
+}
+
+QString DbError::outcomeUnknownMessage()
+{
+    return QStringLiteral("ارتباط با پايگاه داده در ميان ثبت قطع شد و معلوم نيست اين تغيير ثبت شده باشد؛"
+                          " اطلاعات را دوباره بخوانيد و بررسي كنيد");
+}
+
+DbError DbError::connectionLost(Engine engine)
+{
+    DbError e(noConnectionMessage(engine));
+    e.m_connectionLost = true;
+    return e;
+}
+
+void DbError::setOutcomeUnknown()
+{
+    m_outcomeUnknown = true;
+    setMessage(outcomeUnknownMessage());
+}
+
 DbError DbError::fromSql(Engine engine, const QSqlError &error, const QString &statement)
 {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();
-    return fromEngine(engine, error.nativeErrorCode().trimmed(), text, statement);
+    DbError e = fromEngine(engine, error.nativeErrorCode().trimmed(), text, statement);
+    // The PostgreSQL driver's own word: the connection could not be made.
+    // (The SQLite driver calls every failed step a connection error.)
+    if (engine == Engine::PostgreSQL && error.type() == QSqlError::ConnectionError && !e.isConstraint()
+        && !e.m_connectionLost && !e.m_busy) {
+        e.m_connectionLost = true;
+        e.setMessage(noConnectionMessage(engine));
+    }
+    return e;
 }
 
 DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QString &engineText,
                             const QString &statement)
 {
     static const QString busy = QStringLiteral("پايگاه داده در دست كار ديگري است؛ لحظه اي بعد دوباره سعي كنيد");
-    static const QString noConnection = QStringLiteral("اتصال به پايگاه داده برقرار نيست");
 
     DbError e(kindMessage(Kind::Other));
     e.m_engineText = engineText.isEmpty() ? QStringLiteral("(%1)").arg(nativeCode) : engineText;
@@ -117,6 +164,14 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
     auto classify = [&e](Kind kind) {
         e.m_kind = kind;
         e.setMessage(kindMessage(kind));
+    };
+    auto busyNow = [&e] {
+        e.m_busy = true;
+        e.setMessage(busy);
+    };
+    auto lost = [&e, engine] {
+        e.m_connectionLost = true;
+        e.setMessage(noConnectionMessage(engine));
     };
 
     if (engine == Engine::SQLite) {
@@ -151,9 +206,11 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
             e.m_table = st.table;
             e.m_constraint = t.section(u':', 1).trimmed();
         } else if ((code & 0xFF) == 5 || (code & 0xFF) == 6) {
-            e.setMessage(busy);
-        } else if ((code & 0xFF) == 14) {
-            e.setMessage(noConnection);
+            busyNow();
+        } else if ((code & 0xFF) == 14 || (code & 0xFF) == 10 || (code & 0xFF) == 26 || code == 1032) {
+            // Cannot open, disk I/O, not a database, and the file moved or
+            // deleted under an open connection.
+            lost();
         } else if (hasArabicLetter(t) && !hasLatinLetter(t)) {
             // A message of the program's own raised inside the engine (an SQL
             // function of ours).
@@ -205,10 +262,12 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
         classify(Kind::TooLong);
         e.m_table = st.table;
     } else if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03")) {
-        e.setMessage(busy);
+        busyNow();
     } else if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"))
-               || (code.isEmpty() && engineText.contains(QLatin1String("connect"), Qt::CaseInsensitive))) {
-        e.setMessage(noConnection);
+               || (code.isEmpty() && saysConnectionLost(engineText))) {
+        // Connection exceptions, and the server shutting down, crashed,
+        // starting or ending the session (57P01 .. 57P05).
+        lost();
     } else if (code == QLatin1String("P0001") && !primary.isEmpty() && !hasLatinLetter(primary)) {
         // RAISE EXCEPTION of a function of ours: its message is the program's.
         e.setMessage(primary);

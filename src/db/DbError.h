@@ -59,6 +59,26 @@ public:
     bool isEngineFailure() const { return !m_engineText.isEmpty(); }
     bool isConstraint() const { return m_kind != Kind::Other; }
 
+    // The connection is lost or cannot be made: the server is down, ended the
+    // session or refuses it; the SQLite file is missing or cannot be opened.
+    // The message says so plainly: nothing of the call was saved, try again.
+    bool isConnectionLost() const { return m_connectionLost; }
+    // The database is locked by another workstation (or a lock waited for
+    // too long); the message asks to try again a moment later.
+    bool isBusy() const { return m_busy; }
+    // The connection was lost while a commit was under way: the write may or
+    // may not be saved. The message asks the user to read the data again and
+    // check. Such a call is never repeated by the program.
+    bool isOutcomeUnknown() const { return m_outcomeUnknown; }
+    void setOutcomeUnknown();
+
+    // A lost connection the database layer already knows of (a transaction
+    // whose connection is gone): no engine text.
+    static DbError connectionLost(Engine engine);
+    // The Persian texts of a lost connection.
+    static QString noConnectionMessage(Engine engine);
+    static QString outcomeUnknownMessage();
+
     // Completed by FailureDetails after the failed write was rolled back.
     void setTable(const QString &table) { m_table = table; }
     void setColumn(const QString &column) { m_column = column; }
@@ -73,6 +93,9 @@ private:
     QString m_message;
     QByteArray m_what;
     Kind m_kind = Kind::Other;
+    bool m_connectionLost = false;
+    bool m_busy = false;
+    bool m_outcomeUnknown = false;
     QString m_table, m_column, m_otherTable, m_constraint, m_engineText;
 };
 

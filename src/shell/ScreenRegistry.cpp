@@ -1,7 +1,9 @@
 #include "shell/ScreenRegistry.h"
 
+#include "db/DbError.h"
 #include "db/Key.h"
 #include "framework/Globals.h"
+#include "shell/Application.h"
 #include "shell/MainMenu.h"
 #include "shell/SubWindows.h"
 #include "shell/mdlLog.h"
@@ -38,48 +40,23 @@ void setValues(QWidget *screen, const QList<MainMenu::ModeValue> &values)
     }
 }
 
-} // namespace
-
-bool ScreenRegistry::addScreen(const QString &formName, Factory factory)
-{
-    screens().insert(formName, std::move(factory));
-    return true;
-}
-
-void ScreenRegistry::removeScreen(const QString &formName)
-{
-    screens().remove(formName);
-}
-
-bool ScreenRegistry::hasScreen(const QString &formName)
-{
-    return screens().contains(formName);
-}
-
-bool ScreenRegistry::has(const QString &menuItem)
+// ScreenRegistry::open without its guard; `made` is the screen made by this
+// call. The "Form" row is not written once `failure` caught one.
+QWidget *openScreen(const QString &menuItem, QMdiArea *area, QPointer<QWidget> &made,
+                    const Application::FailureCatch &failure)
 {
     const MainMenu::Entry *entry = MainMenu::Find(menuItem);
-    return entry && !entry->form.isEmpty() && hasScreen(entry->form);
-}
-
-QWidget *ScreenRegistry::openInstance(const QString &formName)
-{
-    return instances().value(formName).data();
-}
-
-QWidget *ScreenRegistry::open(const QString &menuItem, QMdiArea *area)
-{
-    const MainMenu::Entry *entry = MainMenu::Find(menuItem);
-    if (!entry || !has(menuItem) || !area)
+    if (!entry || !ScreenRegistry::has(menuItem) || !area)
         return nullptr;
     const unsigned steps = entry->steps;
 
-    QWidget *screen = (steps & MainMenu::NewInstance) ? nullptr : openInstance(entry->form);
+    QWidget *screen = (steps & MainMenu::NewInstance) ? nullptr : ScreenRegistry::openInstance(entry->form);
     const bool isNew = !screen;
     if (isNew) {
         screen = screens().value(entry->form)();
         if (!screen)
             return nullptr;
+        made = screen;
         if (screen->objectName().isEmpty())
             screen->setObjectName(entry->form);
         if (!(steps & MainMenu::NewInstance))
@@ -112,8 +89,72 @@ QWidget *ScreenRegistry::open(const QString &menuItem, QMdiArea *area)
     else if ((steps & MainMenu::NormalSize) && !sub->isMaximized())
         sub->showNormal();
     setValues(screen, entry->after);
+    if (failure.caught())
+        return screen;
     if (steps & MainMenu::Log)
         mdlLog::WriteLog(QStringLiteral("Form"), QVariant::fromValue(Key()), -1, entry->form, screen->windowTitle(),
                          QString(), QString());
     return screen;
 }
+
+} // namespace
+
+bool ScreenRegistry::addScreen(const QString &formName, Factory factory)
+{
+    screens().insert(formName, std::move(factory));
+    return true;
+}
+
+void ScreenRegistry::removeScreen(const QString &formName)
+{
+    screens().remove(formName);
+}
+
+bool ScreenRegistry::hasScreen(const QString &formName)
+{
+    return screens().contains(formName);
+}
+
+bool ScreenRegistry::has(const QString &menuItem)
+{
+    const MainMenu::Entry *entry = MainMenu::Find(menuItem);
+    return entry && !entry->form.isEmpty() && hasScreen(entry->form);
+}
+
+QWidget *ScreenRegistry::openInstance(const QString &formName)
+{
+    return instances().value(formName).data();
+}
+
+QWidget *ScreenRegistry::open(const QString &menuItem, QMdiArea *area)
+{
+    // A screen loads its data when it first shows; a failure there (the
+    // server is away) reaches the event delivery and is kept here.
+    Application::FailureCatch failure;
+    QPointer<QWidget> made;
+    QWidget *screen = nullptr;
+    try {
+        screen = openScreen(menuItem, area, made, failure);
+    } catch (const db::DbError &e) {
+        failure.keep(e.message(), QStringLiteral("screen of %1 not opened: %2")
+                                      .arg(menuItem, e.isEngineFailure() ? e.engineText() : e.message()));
+    }
+    if (!failure.caught())
+        return screen;
+    // Not left half loaded: the user is told once and may open it again later.
+    if (made) {
+        for (auto it = instances().begin(); it != instances().end();) {
+            if (it.value() == made)
+                it = instances().erase(it);
+            else
+                ++it;
+        }
+        if (QMdiSubWindow *sub = SubWindows::of(made))
+            sub->deleteLater();
+        else
+            made->deleteLater();
+    }
+    failure.report();
+    return made ? nullptr : screen;
+}
+

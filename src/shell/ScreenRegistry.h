@@ -50,7 +50,9 @@ public:
     // instance is brought forward, or a new one is made (every click for the
     // items that make a new instance each time), its mode values set, shown
     // as a centred sub-window, and the "Form" row logged where the item says
-    // so. Returns the screen, or nullptr when the item opens none.
+    // so. Returns the screen, or nullptr when the item opens none. A failure
+    // while the screen loads (a database error) is shown to the user once and
+    // logged, and a screen made by this call is then closed (nullptr).
     static QWidget *open(const QString &menuItem, QMdiArea *area);
 
     // The single instance of a screen while it is open, else nullptr.

@@ -115,12 +115,13 @@ void CloseConnection(rowkit::Connection *&connection)
 void OpenMainConnection()
 {
     bool ok = false;
-    if (!gSystemLocationSN.isZero())
-        mdlUserspj::MakeConnection(gMainConnection, QStringLiteral("Main"), ok);
+    const bool ready = !gSystemLocationSN.isZero() && mdlUserspj::MakeConnection(gMainConnection, QStringLiteral("Main"), ok);
+    // Procedures and write guards act as the user who logged in, at his
+    // location: also on a main connection kept from an earlier login.
+    if (ready && gMainConnection)
+        gMainConnection->SetSession(db::Session{gUserID, gCompanyID, gSystemLocationSN});
     if (!ok)
         return;
-    // Procedures and write guards act as the user who logged in, at his location.
-    gMainConnection->SetSession(db::Session{gUserID, gCompanyID, gSystemLocationSN});
     for (const auto &setup : setups())
         setup(*gMainConnection);
     DefineNeighbourTables(*gMainConnection);

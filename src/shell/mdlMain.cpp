@@ -11,7 +11,9 @@
 #include "platform/os/Clock.h"
 #include "platform/os/SiteKeys.h"
 #include "platform/os/SingleInstance.h"
+#include "db/Database.h"
 #include "platform/rowkit/Prompts.h"
+#include "shell/Application.h"
 #include "shell/DemoSite.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlFonts.h"
@@ -86,7 +88,7 @@ QString FilesFolder(const QString &programFolder)
 
 int Main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QTranslator qtTexts;
     prepareApplication(app, qtTexts);
 
@@ -127,6 +129,9 @@ int Main(int argc, char **argv)
         return fail({});
     mdlTemplate::SetLogFileName(logFile);
     mdlTemplate::SetSetFileName(setFile);
+    // A lost or unreachable server is told to the user in Persian; the
+    // engine's own words go to the log.
+    db::Database::setFailureLog([](const QString &line) { mdlTemplate::LogStr(line); });
     SetToday(os::Clock::today());
 
     int code = 0;
@@ -137,6 +142,7 @@ int Main(int argc, char **argv)
         window.show();
         code = app.exec();
     }
+    db::Database::setFailureLog({});
     mdlTemplate::DoneTemplate();
     return code;
 }

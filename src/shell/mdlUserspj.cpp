@@ -65,8 +65,10 @@ bool MakeConnection(rowkit::Connection *&connection, const QString &name, bool &
         gServerName = server;
 
     if (connection) {
+        // The same description keeps the connection, unless it is dead (the
+        // server restarted or ended its session): that one is replaced.
         if (connection->SQLServerName() == server && connection->SQLDatabaseName() == database
-            && connection->SQLUserId() == login && connection->SQLPassword() == password)
+            && connection->SQLUserId() == login && connection->SQLPassword() == password && connection->IsAlive())
             return true;
         connection->Close();
         connection->Done();

@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
+#include "db/SchemaLoader.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtTest>
 
 using testsupport::ScriptedPrompts;
@@ -75,9 +77,11 @@ private slots:
     void mainConnectionOpensOnceAndIsKept()
     {
         QVERIFY(mdlKelvandar::OpenCommonConnection());
-        int setupRuns = 0;
-        static int *runs = nullptr;
-        runs = &setupRuns;
+        // Counted for the whole run: the set-up stays registered for the
+        // later cases too.
+        static int setupRuns = 0;
+        setupRuns = 0;
+        static int *runs = &setupRuns;
         static bool added = false;
         if (!added) {
             mdlKelvandar::AddMainConnectionSetup([](rowkit::Connection &) { ++*runs; });
@@ -116,6 +120,12 @@ private slots:
 
     void anotherDatabaseReplacesTheMainConnection()
     {
+        // On SQLite the other main database is a file of its own.
+        if (!m_db->isPostgres()) {
+            db::ServerInfo qazvin = m_db->server();
+            qazvin.mainFile = QStringLiteral("KelvandarQazvin");
+            db::SchemaLoader::upgrade(qazvin);
+        }
         QVERIFY(mdlKelvandar::OpenCommonConnection());
         mdlKelvandar::OpenMainConnection();
         QVERIFY(gMainConnection);
@@ -128,6 +138,57 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(gMainConnection->SQLDatabaseName(), QStringLiteral("KelvandarQazvin"));
         QVERIFY(gConnectionString.contains(QStringLiteral("KelvandarQazvin")));
+    }
+
+    void keptMainConnectionActsForTheNewLogin()
+    {
+        QVERIFY(mdlKelvandar::OpenCommonConnection());
+        gUserID = 101;
+        mdlKelvandar::OpenMainConnection();
+        QVERIFY(gMainConnection);
+        rowkit::Connection *first = gMainConnection;
+        QCOMPARE(gMainConnection->Session().userId, 101);
+        // Another user logs in at a unit of the same database.
+        gUserID = 102;
+        mdlKelvandar::OpenMainConnection();
+        QCOMPARE(gMainConnection, first);
+        QCOMPARE(gMainConnection->Session().userId, 102);
+        QCOMPARE(gMainConnection->db().session().userId, 102);
+        gUserID = 0;
+    }
+
+    void deadMainConnectionIsReplaced_data()
+    {
+        QTest::addColumn<bool>("serverEnded");
+        QTest::newRow("closed") << false;
+        QTest::newRow("session ended by the server") << true;
+    }
+    void deadMainConnectionIsReplaced()
+    {
+        QFETCH(bool, serverEnded);
+        if (serverEnded && !m_db->isPostgres())
+            QSKIP("a SQLite connection has no server to end it");
+        QVERIFY(mdlKelvandar::OpenCommonConnection());
+        mdlKelvandar::OpenMainConnection();
+        QVERIFY(gMainConnection);
+        gMainConnection->setObjectName(QStringLiteral("dead"));
+        if (serverEnded) {
+            const int pid = gMainConnection->db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+            db::Database &admin = m_db->main();
+            admin.query(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+            while (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0)
+                QThread::msleep(10);
+            QCOMPARE(gMainConnection->State(), 1);   // the driver has not noticed
+        } else {
+            gMainConnection->Close();
+        }
+        ScriptedPrompts prompts;
+        bool ok = false;
+        QVERIFY(mdlUserspj::MakeConnection(gMainConnection, QStringLiteral("Main"), ok));
+        QVERIFY(ok);
+        QVERIFY(gMainConnection->objectName() != QStringLiteral("dead"));
+        QVERIFY(gMainConnection->IsAlive());
+        QVERIFY(gMainConnection->db().scalar(QStringLiteral("SELECT COUNT(*) FROM tKelvandar")).toInt() > 0);
     }
 
     void undefinedConnectionIsRefused_data()

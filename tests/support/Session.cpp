@@ -61,12 +61,17 @@ void closeMainConnection()
 
 bool writeStartInfo(const TestDb &db)
 {
+    return writeStartInfo(db.server());
+}
+
+bool writeStartInfo(const db::ServerInfo &server)
+{
     const QString ini = mdlKelvandar::StartInfoPath();
     QDir().mkpath(QFileInfo(ini).absolutePath());
     QFile f(ini);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    f.write(QStringLiteral("[Kelvandar]\nServerIP=%1\nServerPassword=\n").arg(db.server().serverText()).toUtf8());
+    f.write(QStringLiteral("[Kelvandar]\nServerIP=%1\nServerPassword=\n").arg(server.serverText()).toUtf8());
     return true;
 }
 

@@ -3,6 +3,7 @@
 // main connection as the program opens it, and a real login.
 
 #include "db/Key.h"
+#include "db/ServerInfo.h"
 
 #include <QString>
 
@@ -31,6 +32,7 @@ void actAs(int user);
 // StartInfo.ini pointing the login at the site; removeStartInfo deletes the
 // folder it was written in.
 bool writeStartInfo(const TestDb &db);
+bool writeStartInfo(const db::ServerInfo &server);
 void removeStartInfo();
 
 // The login component's encoded form of a typed password, as the command

@@ -8,7 +8,7 @@ void Workstation::run()
 {
     try {
         auto d = db::Database::open(m_server, QStringLiteral("Kelvandar"));
-        for (int i = 0; i < m_times && error.isEmpty(); ++i)
+        for (int i = 0; i < m_times && error.isEmpty() && !m_stop.loadRelaxed(); ++i)
             m_work(*d, i, error);
     } catch (const db::DbError &e) {
         error = e.message();

@@ -1,10 +1,12 @@
 #pragma once
 // A second (third, ...) workstation for concurrency tests: a thread with its
 // own connection to the test site's main database, running `work` `times`
-// times. A database error ends it and is kept in `error`.
+// times, or until stop() is asked. A database error ends it and is kept in
+// `error`.
 
 #include "db/Database.h"
 
+#include <QAtomicInt>
 #include <QThread>
 #include <functional>
 
@@ -17,6 +19,8 @@ public:
         : m_server(server), m_times(times), m_work(std::move(work)) {}
 
     QString error;
+    // Ends the run after the round under way.
+    void stop() { m_stop.storeRelaxed(1); }
 
 protected:
     void run() override;
@@ -25,6 +29,7 @@ private:
     db::ServerInfo m_server;
     int m_times;
     Work m_work;
+    QAtomicInt m_stop;
 };
 
 } // namespace testsupport

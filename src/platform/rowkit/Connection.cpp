@@ -38,8 +38,9 @@ bool Connection::OpenConnection()
         m_db->setSession(m_session);
         return true;
     } catch (const db::DbError &e) {
-        // The engine's reason is for whoever sets up the site, not for the user.
-        if (e.isEngineFailure())
+        // The engine's reason is for whoever sets up the site, not for the
+        // user (the database layer logs a server or file it cannot reach).
+        if (e.isEngineFailure() && !e.isConnectionLost() && !e.isBusy())
             qWarning("rowkit: %s: %s", qPrintable(m_info.describe()), qPrintable(e.engineText()));
         m_lastError = e.message();
         return false;
@@ -56,6 +57,11 @@ void Connection::SetSession(const db::Session &session)
 int Connection::State() const
 {
     return m_db && m_db->isOpen() ? 1 : 0;
+}
+
+bool Connection::IsAlive()
+{
+    return m_db && m_db->isAlive();
 }
 
 void Connection::Close()

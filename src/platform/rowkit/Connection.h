@@ -46,6 +46,9 @@ public:
     bool OpenConnection();
     // 1 open, 0 closed: the state of the underlying connection.
     int State() const;
+    // Open and the database still answers on it: false when the server was
+    // restarted or ended the session since (State() still says open then).
+    bool IsAlive();
     void Close();
     // The open database, or nullptr.
     db::Database *database() { return m_db.get(); }

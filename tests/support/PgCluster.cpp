@@ -1,0 +1,199 @@
+#include "support/PgCluster.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace testsupport {
+
+namespace {
+
+QString scriptsFolder()
+{
+    return QStringLiteral(KELVANDAR_SOURCE_DIR "/scripts");
+}
+
+// Runs bash with the given arguments; the exit code, standard output and
+// standard error.
+struct Run {
+    int code = -1;
+    QString out, err;
+};
+
+Run bash(const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"), arguments);
+    Run r;
+    if (!p.waitForStarted(10000) || !p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("bash did not finish: %1").arg(arguments.join(u' '));
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// A command run with the project's script helpers and the cluster's env file
+// loaded (PG_BIN, PG_DATA, PG_DIR, PG_PORT).
+Run withCluster(const QString &folder, const QString &command)
+{
+    return bash({QStringLiteral("-c"),
+                 QStringLiteral("set -e; source \"$0/common.sh\"; source \"$1/env\"; %1").arg(command),
+                 scriptsFolder(), folder});
+}
+
+} // namespace
+
+bool PgCluster::programsInstalled(QString *why)
+{
+    const Run r = bash({QStringLiteral("-c"), QStringLiteral("source \"$0/common.sh\"; pg_bindir"), scriptsFolder()});
+    if (r.code == 0)
+        return true;
+    if (why)
+        *why = QStringLiteral("PostgreSQL server programs not installed (bash scripts/setup.sh installs them): %1")
+                   .arg(r.err.trimmed());
+    return false;
+}
+
+PgCluster::PgCluster() : m_dir(QDir::tempPath() + QStringLiteral("/kelvandar-own-pg-XXXXXX"))
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return;
+    }
+    // A first port of its own, away from the shared server's 55432; the
+    // script moves on when a port is taken.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELVANDAR_PG_PORT"), QString::number(56000 + QCoreApplication::applicationPid() % 2000));
+    const Run r = bash({scriptsFolder() + QStringLiteral("/start-postgres.sh"), m_dir.path()}, env);
+    const auto m = QRegularExpression(QStringLiteral("port=(\\d+)")).match(r.out);
+    if (r.code != 0 || !m.hasMatch()) {
+        m_error = QStringLiteral("the cluster did not start: %1").arg(r.err.trimmed());
+        return;
+    }
+    m_port = m.captured(1).toInt();
+}
+
+PgCluster::~PgCluster()
+{
+    if (m_dir.isValid())
+        bash({scriptsFolder() + QStringLiteral("/stop-postgres.sh"), m_dir.path()});
+}
+
+bool PgCluster::control(const QString &command)
+{
+    const Run r = withCluster(m_dir.path(), command);
+    if (r.code != 0)
+        m_error = r.err.trimmed() + r.out.trimmed();
+    return r.code == 0;
+}
+
+bool PgCluster::restart()
+{
+    return control(QStringLiteral("as_pg_owner \"$PG_BIN/pg_ctl\" -D \"$PG_DATA\" -l \"$PG_DIR/server.log\""
+                                  " -w -t 60 -m fast restart >/dev/null"));
+}
+
+bool PgCluster::stop()
+{
+    return control(QStringLiteral("as_pg_owner \"$PG_BIN/pg_ctl\" -D \"$PG_DATA\" -w -t 60 -m fast stop >/dev/null"));
+}
+
+bool PgCluster::start()
+{
+    return control(QStringLiteral("as_pg_owner \"$PG_BIN/pg_ctl\" -D \"$PG_DATA\" -l \"$PG_DIR/server.log\""
+                                  " -w -t 60 -o \"-p $PG_PORT\" start >/dev/null"));
+}
+
+bool PgCluster::withAdmin(const std::function<void(QSqlDatabase &)> &work)
+{
+    const QString name = QStringLiteral("kel_own_cluster_admin");
+    bool opened = false;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        d.setHostName(QStringLiteral("127.0.0.1"));
+        d.setPort(m_port);
+        d.setUserName(QStringLiteral("postgres"));
+        d.setDatabaseName(QStringLiteral("postgres"));
+        opened = d.open();
+        if (opened)
+            work(d);
+        else
+            m_error = d.lastError().text();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return opened;
+}
+
+bool PgCluster::admin(const QString &sql)
+{
+    bool ok = false;
+    withAdmin([&](QSqlDatabase &d) {
+        QSqlQuery q(d);
+        ok = q.exec(sql);
+        if (!ok)
+            m_error = q.lastError().text();
+    });
+    return ok;
+}
+
+db::ServerInfo PgCluster::createDatabase(const QString &name)
+{
+    db::ServerInfo s;
+    s.engine = db::Engine::PostgreSQL;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = m_port;
+    s.user = QStringLiteral("postgres");
+    s.database = name;
+    s.connectTimeoutSeconds = 5;
+    if (!admin(QStringLiteral("CREATE DATABASE %1").arg(name))
+        || !admin(QStringLiteral("DO $$ BEGIN CREATE ROLE kelvandar LOGIN SUPERUSER;"
+                                 " EXCEPTION WHEN duplicate_object THEN NULL; END $$")))
+        s.database.clear();
+    return s;
+}
+
+int PgCluster::terminateSessions(const QString &database)
+{
+    int ended = -1;
+    withAdmin([&](QSqlDatabase &d) {
+        const auto pidsOf = [&d, &database] {
+            QSet<int> pids;
+            QSqlQuery q(d);
+            q.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"));
+            q.addBindValue(database);
+            if (q.exec())
+                while (q.next())
+                    pids.insert(q.value(0).toInt());
+            return pids;
+        };
+        const QSet<int> victims = pidsOf();
+        for (int pid : victims) {
+            QSqlQuery q(d);
+            q.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"));
+            q.addBindValue(pid);
+            q.exec();
+        }
+        // Gone, not only told to go: a session that still answered could
+        // take one more statement.
+        QDeadlineTimer deadline(30000);
+        while (pidsOf().intersects(victims) && !deadline.hasExpired())
+            QThread::msleep(10);
+        ended = pidsOf().intersects(victims) ? -1 : int(victims.size());
+    });
+    return ended;
+}
+
+} // namespace testsupport
