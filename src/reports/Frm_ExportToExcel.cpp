@@ -1,5 +1,6 @@
 #include "reports/Frm_ExportToExcel.h"
 
+#include "reports/FileSaved.h"
 #include "reports/GridXlsx.h"
 #include "reports/MdlFlexGridHtml.h"
 #include "reports/OpenFile.h"
@@ -51,6 +52,7 @@ void Frm_ExportToExcel::inti(QWidget *owner, const rowkit::Grid &grid, int rows,
                              const QString &sheetName)
 {
     inti(owner, std::make_unique<FlexGridSource>(grid), rows, cols, gridStyle, sheetName);
+    m_control = &grid;
 }
 
 void Frm_ExportToExcel::inti(QWidget *owner, std::unique_ptr<GridSource> grid, int rows, int cols, int gridStyle,
@@ -59,6 +61,7 @@ void Frm_ExportToExcel::inti(QWidget *owner, std::unique_ptr<GridSource> grid, i
     if (owner && !parent())
         setParent(owner, windowFlags() | Qt::Dialog);
     m_grid = std::move(grid);
+    m_control = nullptr;
     m_rows = rows;
     m_cols = cols;
     m_gridStyle = gridStyle;
@@ -109,12 +112,11 @@ void Frm_ExportToExcel::formatI()
     if (path.isEmpty())
         return;
     QString error;
-    if (!WriteGridXlsx(*m_grid, path, {}, &error)) {
+    if (!(m_control ? ExportGridXlsx(*m_control, path, &error) : WriteGridXlsx(*m_grid, path, {}, &error))) {
         reportError(path, error);
         return;
     }
-    rowkit::Prompts::messageBox(QStringLiteral("فايل ذخيره شد"), rowkit::Prompts::Information | Flags,
-                                QStringLiteral("EXCEL"), this);
+    TellFileSaved(path, QStringLiteral("EXCEL"), this);
 }
 
 void Frm_ExportToExcel::formatHtml()

@@ -1,7 +1,8 @@
 #pragma once
 // "ارسال به اكسل": four ways of putting a grid into Excel.
-//  - فرمت I: an .xlsx workbook of the grid (not for a grid of captions only);
-//    says "فايل ذخيره شد".
+//  - فرمت I: an .xlsx workbook of the grid (not for a grid of captions only;
+//    a data view's rows read from its query as they are written); says
+//    where the file was saved.
 //  - فرمت II and فرمت III: the grid as an HTML table under the chosen name
 //    (".xls"), opened with the desktop's program for it.
 //  - فرمت IV: a formatted .xlsx workbook (captions shaded and bold, cells
@@ -51,6 +52,7 @@ private:
     void reportError(const QString &path, const QString &error);
 
     std::unique_ptr<GridSource> m_grid;
+    const rowkit::Grid *m_control = nullptr;   // the grid control, when one was handed
     int m_rows = 0;
     int m_cols = 0;
     int m_gridStyle = 1;

@@ -16,23 +16,6 @@ namespace {
 
 constexpr int TwipsPerPixel = 15;
 
-int typeOfValue(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Bool: return rowkit::dtBoolean;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return rowkit::dtLong;
-    case QMetaType::Double:
-    case QMetaType::Float: return rowkit::dtDouble;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime: return rowkit::dtDate;
-    default: break;
-    }
-    return v.metaType() == QMetaType::fromType<Decimal>() ? int(rowkit::dtDecimal) : int(rowkit::dtString);
-}
-
 // The merged ranges a table view draws (model numbering shifted by the
 // caption rows and row-header columns), keyed by every cell they cover.
 QHash<QPoint, GridSource::Range> spansOf(const QTableView &view, const QAbstractItemModel &model, int rowOffset,
@@ -58,6 +41,28 @@ QHash<QPoint, GridSource::Range> spansOf(const QTableView &view, const QAbstract
 
 } // namespace
 
+int dataTypeOf(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return rowkit::dtBoolean;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return rowkit::dtLong;
+    case QMetaType::Double:
+    case QMetaType::Float: return rowkit::dtDouble;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return rowkit::dtDate;
+    default: break;
+    }
+    return v.metaType() == QMetaType::fromType<Decimal>() ? int(rowkit::dtDecimal) : int(rowkit::dtString);
+}
+
+bool isNumericType(int dataType)
+{
+    return dataType == rowkit::dtLong || dataType == rowkit::dtDouble || dataType == rowkit::dtDecimal;
+}
+
 // ---- GridSource
 
 QString GridSource::fontName() const { return QApplication::font().family(); }
@@ -75,8 +80,7 @@ int GridSource::width() const
 
 bool GridSource::isNumericColumn(int col) const
 {
-    const int t = colDataType(col);
-    return t == rowkit::dtLong || t == rowkit::dtDouble || t == rowkit::dtDecimal;
+    return isNumericType(colDataType(col));
 }
 
 // ---- FlexGridSource
@@ -119,7 +123,7 @@ int FlexGridSource::colDataType(int col) const
         return declared;
     auto it = m_types.constFind(col);
     if (it == m_types.cend())
-        it = m_types.insert(col, rows() > fixedRows() ? typeOfValue(m_grid.ValueMatrix(fixedRows(), col)) : int(rowkit::dtString));
+        it = m_types.insert(col, rows() > fixedRows() ? dataTypeOf(m_grid.ValueMatrix(fixedRows(), col)) : int(rowkit::dtString));
     return *it;
 }
 
@@ -220,7 +224,7 @@ int ItemModelGridSource::colDataType(int col) const
 {
     auto it = m_types.constFind(col);
     if (it == m_types.cend())
-        it = m_types.insert(col, m_model.rowCount() > 0 ? typeOfValue(value(1, col)) : int(rowkit::dtString));
+        it = m_types.insert(col, m_model.rowCount() > 0 ? dataTypeOf(value(1, col)) : int(rowkit::dtString));
     return *it;
 }
 

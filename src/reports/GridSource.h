@@ -82,6 +82,11 @@ public:
     bool isNumericColumn(int col) const;
 };
 
+// The grid data type (rowkit::GridDataType) of a value: a column whose type
+// is not declared takes the type of its first row's value.
+int dataTypeOf(const QVariant &value);
+bool isNumericType(int dataType);
+
 // The data views' grid.
 class FlexGridSource : public GridSource {
 public:

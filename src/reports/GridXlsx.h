@@ -8,6 +8,10 @@
 
 #include <QString>
 
+namespace rowkit {
+class Grid;
+}
+
 namespace reports {
 
 struct GridXlsxOptions {
@@ -24,5 +28,12 @@ struct GridXlsxOptions {
 
 bool WriteGridXlsx(const GridSource &grid, const QString &path, const GridXlsxOptions &options = {},
                    QString *error = nullptr);
+
+// A grid control written as a workbook with its caption row. A data view's
+// grid does not load its waiting rows for it: the rows are read from the
+// view's query as they are written (rowkit::ViewRows), the cells as the grid
+// shows them. Any other grid is written from its cells. A workbook that
+// cannot be finished is removed.
+bool ExportGridXlsx(const rowkit::Grid &grid, const QString &path, QString *error = nullptr);
 
 } // namespace reports

@@ -17,15 +17,15 @@
 namespace {
 
 // The grid's own file save: an HTML table for ".htm"/".html" names, else an
-// .xlsx workbook (whatever the name's extension) with the caption rows.
+// .xlsx workbook (whatever the name's extension) with the caption rows, a
+// data view's rows read from its query as they are written.
 bool saveGrid(rowkit::Grid &grid, const QString &fileName, int format)
 {
     Q_UNUSED(format);
-    const reports::FlexGridSource source(grid);
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
-        return MdlFlexGridHtml::SaveGridAsHtml(source, fileName);
-    return reports::WriteGridXlsx(source, fileName);
+        return MdlFlexGridHtml::SaveGridAsHtml(reports::FlexGridSource(grid), fileName);
+    return reports::ExportGridXlsx(grid, fileName);
 }
 
 const bool installed = [] {

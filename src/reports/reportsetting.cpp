@@ -1,5 +1,6 @@
 #include "reports/reportsetting.h"
 
+#include "reports/FileSaved.h"
 #include "reports/ReportWindow.h"
 
 #include "platform/office/XlsxWriter.h"
@@ -48,7 +49,10 @@ QString qtFilter(const QString &windowsFilter)
 
 using Writer = bool (*)(const reporting::Document &, const QString &, QString *);
 
-bool exportWith(reports::ReportWindow &report, const QString &filter, const QString &extension, Writer write)
+// Asks the file name and writes the pages there; a finished export tells
+// where the file is under `title` (none when empty).
+bool exportWith(reports::ReportWindow &report, const QString &title, const QString &filter, const QString &extension,
+                Writer write)
 {
     const QString path = GetFileName(filter, extension, false);
     if (path.isEmpty())
@@ -59,6 +63,8 @@ bool exportWith(reports::ReportWindow &report, const QString &filter, const QStr
     QApplication::restoreOverrideCursor();
     if (!ok)
         showWriteError(path, error, &report);
+    else if (!title.isEmpty())
+        reports::TellFileSaved(path, title, &report);
     return ok;
 }
 
@@ -128,31 +134,31 @@ void ToolbarClick(reports::ReportWindow &report, const QString &tool)
 
 bool ExportPDF(reports::ReportWindow &report)
 {
-    return exportWith(report, QStringLiteral("Portable Document Format  (*.pdf)|*.pdf"), QStringLiteral(".pdf"),
+    return exportWith(report, QStringLiteral("PDF"), QStringLiteral("Portable Document Format  (*.pdf)|*.pdf"), QStringLiteral(".pdf"),
                       [](const reporting::Document &d, const QString &p, QString *e) { return reporting::writePdf(d, p, e); });
 }
 
 bool ExportRTF(reports::ReportWindow &report)
 {
-    return exportWith(report, QStringLiteral("Rich Text Format (*.rtf)|*.rtf"), QStringLiteral(".rtf"),
+    return exportWith(report, QStringLiteral("RTF"), QStringLiteral("Rich Text Format (*.rtf)|*.rtf"), QStringLiteral(".rtf"),
                       [](const reporting::Document &d, const QString &p, QString *e) { return reporting::writeRtf(d, p, e); });
 }
 
 bool ExportExcel(reports::ReportWindow &report)
 {
-    return exportWith(report, QStringLiteral("Excel Format (*.xlsx)|*.xlsx"), QStringLiteral(".xlsx"),
+    return exportWith(report, QStringLiteral("Excel"), QStringLiteral("Excel Format (*.xlsx)|*.xlsx"), QStringLiteral(".xlsx"),
                       [](const reporting::Document &d, const QString &p, QString *e) { return WriteExcel(d, p, e); });
 }
 
 bool ExportText(reports::ReportWindow &report)
 {
-    return exportWith(report, QStringLiteral("Text Format (*.txt)|*.txt"), QStringLiteral(".txt"),
+    return exportWith(report, QStringLiteral("Text"), QStringLiteral("Text Format (*.txt)|*.txt"), QStringLiteral(".txt"),
                       [](const reporting::Document &d, const QString &p, QString *e) { return reporting::writeText(d, p, e); });
 }
 
 bool SaveLayout(reports::ReportWindow &report)
 {
-    return exportWith(report, ReportDocumentFilter, QStringLiteral(".rdf"),
+    return exportWith(report, QString(), ReportDocumentFilter, QStringLiteral(".rdf"),
                       [](const reporting::Document &d, const QString &p, QString *e) { return d.save(p, e); });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/rowkit/DataView.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Prompts.h"
+#include "reports/FileSaved.h"
 #include "shell/SubWindows.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlMain.h"
@@ -295,8 +296,7 @@ bool frmVDarkhastOldV::cmdExcel_Click()
         saved = Viewer->Grid()->SaveGrid(file);
     }
     if (saved)
-        mdlTemplate::MsgBox(QStringLiteral("فايل ذخيره شد"), Information | MsgBoxRight | MsgBoxRtlReading,
-                            QStringLiteral("EXCEL"));
+        reports::TellFileSaved(file, QStringLiteral("EXCEL"), this);
     else
         mdlTemplate::MsgBox(QStringLiteral("فايل ذخيره نشد"), Critical | MsgBoxRight | MsgBoxRtlReading,
                             QStringLiteral("خطا"));

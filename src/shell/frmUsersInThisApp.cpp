@@ -5,6 +5,7 @@
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
+#include "reports/FileSaved.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlKelvandar.h"
@@ -140,8 +141,7 @@ bool frmUsersInThisApp::cmdReportToExcel_Click()
         saved = vwAccess->Grid()->SaveGrid(file);
         QApplication::restoreOverrideCursor();
         if (saved)
-            mdlTemplate::MsgBox(QStringLiteral("فايل ذخيره شد"),
-                                rowkit::Prompts::Information | rowkit::Prompts::MsgBoxRtlReading, QStringLiteral("EXCEL"));
+            reports::TellFileSaved(file, QStringLiteral("EXCEL"), this);
         else
             mdlTemplate::MsgBox(QStringLiteral("فايل ذخيره نشد"),
                                 rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading, QStringLiteral("خطا"));

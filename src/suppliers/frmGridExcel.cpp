@@ -2,8 +2,9 @@
 
 #include "framework/CXDataView.h"
 #include "framework/mdlTemplate.h"
-#include "platform/office/XlsxWriter.h"
 #include "platform/rowkit/Prompts.h"
+#include "reports/FileSaved.h"
+#include "reports/GridXlsx.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -12,26 +13,11 @@ namespace frmGridExcel {
 
 bool SaveGrid(CXDataView *view, const QString &path)
 {
-    office::XlsxWriter book(path);
-    if (!book.isOpen() || !book.addSheet())
-        return false;
-    const int header = book.style({.bold = true, .border = true});
-    QList<const rowkit::Field *> columns;
-    for (const auto &f : view->Fields())
-        if (f->InGrid())
-            columns << f.get();
-    for (int c = 0; c < columns.size(); ++c)
-        book.writeText(0, c, columns[c]->Caption(), header);
-    const int rows = view->DataRows();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns.size(); ++c)
-            book.writeText(r + 1, c, view->FieldText(columns[c]->FieldName(), r));
-    return book.close();
+    return view && view->Grid() && reports::ExportGridXlsx(*view->Grid(), path);
 }
 
 void Export(CXDataView *view, QWidget *screen)
 {
-    Q_UNUSED(screen);
     mdiMain *main = mdiMain::instance();
     if (!main)
         return;
@@ -44,8 +30,7 @@ void Export(CXDataView *view, QWidget *screen)
     QApplication::restoreOverrideCursor();
     using namespace rowkit::Prompts;
     if (saved)
-        mdlTemplate::MsgBox(QStringLiteral("فايل ذخيره شد"), Information | MsgBoxRight | MsgBoxRtlReading,
-                            QStringLiteral("EXCEL"));
+        reports::TellFileSaved(path, QStringLiteral("EXCEL"), screen);
     else
         mdlTemplate::MsgBox(QStringLiteral("فايل ذخيره نشد"), Critical | MsgBoxRight | MsgBoxRtlReading,
                             QStringLiteral("EXCEL"));

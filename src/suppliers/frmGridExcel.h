@@ -1,7 +1,8 @@
 #pragma once
-// The "EXCEL" button of the list screens: the view's grid columns and rows
-// saved as a workbook under a name the user picks through the main window's
-// save dialog.
+// The "EXCEL" button of the list screens: the view's grid, as it shows its
+// columns and rows, saved as a workbook under a name the user picks through
+// the main window's save dialog. The rows are read from the view's query as
+// they are written, not loaded into the view.
 
 class CXDataView;
 class QString;
@@ -9,12 +10,12 @@ class QWidget;
 
 namespace frmGridExcel {
 
-// Writes the grid fields of the view's rows to `path`; false when the file
-// could not be written.
+// Writes the view's grid to `path`; false when the file could not be
+// written.
 bool SaveGrid(CXDataView *view, const QString &path);
 
-// Asks the file name, saves under the hourglass pointer and reports
-// "فايل ذخيره شد". Nothing happens when the user cancels.
+// Asks the file name, saves under the hourglass pointer and tells where the
+// file was saved. Nothing happens when the user cancels.
 void Export(CXDataView *view, QWidget *screen);
 
 } // namespace frmGridExcel

@@ -209,7 +209,7 @@ private slots:
         QTest::addColumn<QString>("extension");
         QTest::addColumn<bool>("opened");
         QTest::addColumn<QString>("message");
-        QTest::newRow("I: workbook") << 0 << ".xlsx" << false << "فايل ذخيره شد";
+        QTest::newRow("I: workbook") << 0 << ".xlsx" << false << "فايل در مسير زير ذخيره شد";
         QTest::newRow("II: HTML opened") << 1 << ".xls" << true << "";
         QTest::newRow("III: HTML opened") << 2 << ".xls" << true << "";
         QTest::newRow("IV: formatted workbook opened") << 3 << ".xlsx" << true << "";
@@ -242,7 +242,11 @@ private slots:
         for (const rowkit::Prompts::Prompt &p : prompts.prompts())
             if (p.kind == rowkit::Prompts::Kind::Message)
                 messages.append(p.text);
-        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(messages.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QVERIFY(messages.at(0).startsWith(message));
+            QVERIFY(messages.at(0).contains(path));
+        }
 
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

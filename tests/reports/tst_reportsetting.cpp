@@ -183,12 +183,15 @@ private slots:
         QTemporaryDir dir;
         const QString chosen = dir.filePath(QStringLiteral("report"));   // the extension is added
         ScriptedPrompts prompts;
-        prompts.answerText(chosen);
+        prompts.answerText(chosen).answerButton(rowkit::Prompts::IdOk);
         w->clickTool(tool);
-        QCOMPARE(prompts.prompts().size(), 1);
+        QCOMPARE(prompts.prompts().size(), 2);
         QCOMPARE(prompts.prompts().at(0).kind, rowkit::Prompts::Kind::SaveFile);
         QVERIFY(prompts.prompts().at(0).filter.contains(u'*' + extension));
         const QString path = chosen + extension;
+        // The finished export says where the file is.
+        QCOMPARE(prompts.prompts().at(1).title, tool);
+        QVERIFY(prompts.prompts().at(1).text.contains(path));
         QVERIFY(QFile::exists(path));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

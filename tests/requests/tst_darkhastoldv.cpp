@@ -415,7 +415,8 @@ void TestDarkhastOldV::excelSavesTheGrid()
     prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
     QVERIFY(form->cmdExcel_Click());
     QVERIFY(QFileInfo(path).size() > 0);
-    QCOMPARE(prompts.prompts().last().text, QStringLiteral("فايل ذخيره شد"));
+    QVERIFY(prompts.prompts().last().text.startsWith(QStringLiteral("فايل در مسير زير ذخيره شد")));
+    QVERIFY(prompts.prompts().last().text.contains(path));
     QCOMPARE(prompts.prompts().last().title, QStringLiteral("EXCEL"));
 }
 

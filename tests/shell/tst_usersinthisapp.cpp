@@ -4,6 +4,7 @@
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/XlsxSheet.h"
 
 #include "db/Database.h"
 #include "framework/CXViewer.h"
@@ -16,57 +17,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 using testsupport::ScriptedPrompts;
-
-namespace {
-
-QByteArray unzipEntry(const QString &zip, const QString &entry)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
-    if (!p.waitForFinished(30000))
-        return {};
-    return p.readAllStandardOutput();
-}
-
-// The texts of a sheet's rows, with shared strings resolved.
-QList<QStringList> sheetRows(const QString &zip)
-{
-    QStringList shared;
-    {
-        QXmlStreamReader x(unzipEntry(zip, QStringLiteral("xl/sharedStrings.xml")));
-        while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"si")
-                shared << x.readElementText(QXmlStreamReader::IncludeChildElements);
-    }
-    QList<QStringList> rows;
-    QXmlStreamReader x(unzipEntry(zip, QStringLiteral("xl/worksheets/sheet1.xml")));
-    QString type;
-    while (!x.atEnd()) {
-        if (x.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (x.name() == u"row") {
-            rows.append(QStringList());
-        } else if (x.name() == u"c") {
-            type = x.attributes().value(QStringLiteral("t")).toString();
-        } else if (x.name() == u"v" && !rows.isEmpty()) {
-            const QString v = x.readElementText();
-            rows.last() << (type == u"s" ? shared.value(v.toInt()) : v);
-        } else if (x.name() == u"is" && !rows.isEmpty()) {
-            rows.last() << x.readElementText(QXmlStreamReader::IncludeChildElements);
-        }
-    }
-    return rows;
-}
-
-} // namespace
 
 class TestUsersInThisApp : public QObject {
     Q_OBJECT
@@ -105,8 +61,6 @@ private slots:
 
     void exportHoldsTheEffectiveRights()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is needed to read the workbook back");
         logInAs(55);
         ScriptedPrompts prompts;
         frmUsersInThisApp f;
@@ -127,11 +81,12 @@ private slots:
         prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
         QVERIFY(f.cmdReportToExcel_Click());
         QVERIFY(!prompts.hadUnexpected());
-        QCOMPARE(prompts.prompts().last().text, QStringLiteral("فايل ذخيره شد"));
+        QVERIFY(prompts.prompts().last().text.startsWith(QStringLiteral("فايل در مسير زير ذخيره شد")));
+        QVERIFY(prompts.prompts().last().text.contains(path));
         QCOMPARE(prompts.prompts().last().title, QStringLiteral("EXCEL"));
 
         // One sheet row per list row after the caption row, in the list's order.
-        const QList<QStringList> rows = sheetRows(path);
+        const QList<QStringList> rows = testsupport::xlsxRows(path);
         QCOMPARE(rows.size(), f.vwAccess->DataRows() + 1);
         QVERIFY(rows.at(0).contains(QStringLiteral("AcName")) || rows.at(0).size() >= 9);
         for (int r = 0; r < f.vwAccess->DataRows(); ++r) {

@@ -582,7 +582,8 @@ void TestReferenceScreens::goodsSearchSavesTheGridAsExcel()
         testsupport::ScriptedPrompts prompts;
         prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
         screen->cmdExcel->click();
-        QCOMPARE(prompts.texts().last(), QStringLiteral("فايل ذخيره شد"));
+        QVERIFY(prompts.texts().last().startsWith(QStringLiteral("فايل در مسير زير ذخيره شد")));
+        QVERIFY(prompts.texts().last().contains(path));
         QCOMPARE(prompts.prompts().last().title, QStringLiteral("EXCEL"));
     }
     QVERIFY(QFileInfo(path).size() > 0);

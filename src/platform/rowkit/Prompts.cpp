@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace rowkit::Prompts {
 
@@ -65,18 +68,56 @@ QWidget *parentOr(QWidget *parent)
     return parent ? parent : QApplication::activeWindow();
 }
 
+QString g_sessionFolder;   // the last folder while no store is installed
+
+FolderStore &folderStore()
+{
+    static FolderStore store;
+    return store;
+}
+
+// A save dialog's start: the initial path when it names its folder, else its
+// name (if any) in the last folder or the documents folder.
+QString startPath(const QString &initialPath, QString *folder)
+{
+    const QFileInfo given(initialPath);
+    if (!initialPath.isEmpty() && (given.isAbsolute() || initialPath.contains(u'/') || initialPath.contains(u'\\'))) {
+        *folder = given.isDir() ? given.absoluteFilePath() : given.absolutePath();
+        return initialPath;
+    }
+    *folder = saveFolder();
+    return initialPath.isEmpty() ? *folder : QDir(*folder).filePath(initialPath);
+}
+
+void rememberFolder(const QString &chosen)
+{
+    if (chosen.isEmpty())
+        return;
+    const QString folder = QFileInfo(chosen).absolutePath();
+    if (folderStore().save)
+        folderStore().save(folder);
+    else
+        g_sessionFolder = folder;
+}
+
 QString fileDialog(Kind kind, const QString &title, const QString &filter, const QString &initialPath,
                    QWidget *parent)
 {
+    QString folder;
+    const QString start = kind == Kind::SaveFile ? startPath(initialPath, &folder) : initialPath;
     if (g_script) {
         Prompt p;
         p.kind = kind;
         p.title = title;
         p.defaultValue = initialPath;
+        p.folder = folder;
         p.filter = filter;
-        return g_script->answer(p).text.value_or(QString());
+        const QString chosen = g_script->answer(p).text.value_or(QString());
+        if (kind == Kind::SaveFile)
+            rememberFolder(chosen);
+        return chosen;
     }
-    QFileDialog dlg(parentOr(parent), title, initialPath, filter);
+    QFileDialog dlg(parentOr(parent), title, start, filter);
     dlg.setOption(QFileDialog::DontUseNativeDialog);   // the native dialog ignores the layout direction
     dlg.setLayoutDirection(Qt::RightToLeft);
     if (kind == Kind::SaveFile) {
@@ -89,7 +130,10 @@ QString fileDialog(Kind kind, const QString &title, const QString &filter, const
     dlg.setLabelText(QFileDialog::Reject, buttonText(IdCancel));
     if (dlg.exec() != QDialog::Accepted)
         return {};
-    return dlg.selectedFiles().value(0);
+    const QString chosen = dlg.selectedFiles().value(0);
+    if (kind == Kind::SaveFile)
+        rememberFolder(chosen);
+    return chosen;
 }
 
 } // namespace
@@ -200,6 +244,19 @@ QString openFileName(const QString &title, const QString &filter, const QString 
 QString saveFileName(const QString &title, const QString &filter, const QString &initialPath, QWidget *parent)
 {
     return fileDialog(Kind::SaveFile, title, filter, initialPath, parent);
+}
+
+void setFolderStore(FolderStore store)
+{
+    folderStore() = std::move(store);
+}
+
+QString saveFolder()
+{
+    const QString last = folderStore().load ? folderStore().load() : g_sessionFolder;
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 } // namespace rowkit::Prompts

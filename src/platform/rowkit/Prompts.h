@@ -18,6 +18,7 @@
 // prompt is handed to it instead.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -52,6 +53,7 @@ struct Prompt {
     QString title;
     int flags = 0;          // message boxes only
     QString defaultValue;   // input: the default text; file dialogs: the initial path
+    QString folder;         // save dialogs: the folder the dialog opens in
     QString filter;         // file dialogs: Qt filter text ("Excel (*.xlsx);;All (*)")
 };
 
@@ -83,6 +85,19 @@ QString openFileName(const QString &title, const QString &filter, const QString 
                      QWidget *parent = nullptr);
 QString saveFileName(const QString &title, const QString &filter, const QString &initialPath = {},
                      QWidget *parent = nullptr);
+
+// Save dialogs open in the folder the user last saved into, else in the
+// user's documents folder; an initial path that names its folder opens
+// there. A chosen file makes its folder the last one. The program keeps
+// the last folder per user through the installed store; without one it is
+// kept until the program ends.
+struct FolderStore {
+    std::function<QString()> load;
+    std::function<void(const QString &folder)> save;
+};
+void setFolderStore(FolderStore store);
+// The folder the next save dialog without a folder of its own opens in.
+QString saveFolder();
 
 // Whether a prompt is open now (a question waits for the user's answer).
 // Timers that reload what the user is looking at wait while one is.

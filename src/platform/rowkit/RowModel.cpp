@@ -254,10 +254,16 @@ void RowModel::removeDataRow(int row)
 
 QString RowModel::displayText(int row, int column) const
 {
+    static const QVariantList none;
+    return displayText(row >= 0 && row < m_rows.size() ? m_rows.at(row) : none, column);
+}
+
+QString RowModel::displayText(const QVariantList &row, int column) const
+{
     if (column < 0 || column >= m_columns.size())
         return {};
     const ColumnDef &c = m_columns.at(column);
-    const QVariant v = value(row, c.slot);
+    const QVariant v = c.slot >= 0 && c.slot < m_slotKeys.size() ? row.value(c.slot) : QVariant();
     switch (c.display) {
     case ColumnDef::Plain:
         return valueText(v);

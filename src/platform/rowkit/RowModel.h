@@ -94,6 +94,12 @@ public:
     void removeDataRow(int row);
     // The text a grid column shows for a row.
     QString displayText(int row, int column) const;
+    // The same for a row the model does not hold (one read for export,
+    // normalised by normaliseRow).
+    QString displayText(const QVariantList &row, int column) const;
+    // A row as the engine gave it, turned into the slots' kinds where it
+    // stands.
+    void normaliseRow(QVariantList &row) const { normaliseInPlace(row); }
 
     // QAbstractTableModel
     int rowCount(const QModelIndex &parent = {}) const override;
