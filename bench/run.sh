@@ -2,8 +2,9 @@
 # Runs the benchmarks of a build folder made with -DKELVANDAR_BENCH=ON
 # (Release) and prints every pair's ratio.
 #   bash bench/run.sh [build folder, default build-bench] [program...]
-# Time: each program runs all its benchmarks in one process and ends with its
-# time ratios. Memory: a process's peak only grows, so each benchmark whose
+# Time: each program runs all its benchmarks in one process, REPETITIONS
+# times (default 3) in random order so that a busy machine weighs on both
+# sides of a pair alike, and ends with the ratios of the medians. Memory: a process's peak only grows, so each benchmark whose
 # peak is compared runs again alone in its own process; the ratios follow,
 # of the whole peaks (judged against the goal) and of their growth over the
 # set-up alone (BM_Baseline).
@@ -22,7 +23,8 @@ done
 status=0
 for p in "${programs[@]}"; do
     echo "== $p"
-    "$build/bench/$p" || status=1
+    "$build/bench/$p" --benchmark_repetitions="${REPETITIONS:-3}" --benchmark_enable_random_interleaving=true \
+        --benchmark_report_aggregates_only=true || status=1
 done
 
 out=$(mktemp)
@@ -30,12 +32,13 @@ trap 'rm -f "$out"' EXIT
 
 # peak PROGRAM BENCHMARK: the peak_rss_mb of the benchmark run alone.
 peak() {
-    if ! "$build/bench/$1" --benchmark_filter="^$2\$" --benchmark_out="$out" \
+    rm -f "$out"
+    if ! "$build/bench/$1" --benchmark_filter="^$2(/|\$)" --benchmark_out="$out" \
         --benchmark_out_format=json >/dev/null 2>&1; then
         echo "?"
         return
     fi
-    jq -r '[.benchmarks[] | select(.error_occurred != true) | .peak_rss_mb][0] // "?"' "$out"
+    jq -r '[.benchmarks[] | select(.error_occurred != true) | .peak_rss_mb][0] // "?"' "$out" 2>/dev/null || echo "?"
 }
 
 # memory PROGRAM MEASURED BASELINE GOAL

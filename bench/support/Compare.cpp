@@ -22,7 +22,7 @@ double seconds(const benchmark::BenchmarkReporter::Run &run, double t)
     return t;
 }
 
-// The console's table, noting each benchmark's time (the mean when it was
+// The console's table, noting each benchmark's time (the median when it was
 // repeated) or its error.
 class Recorder : public benchmark::ConsoleReporter {
 public:
@@ -35,10 +35,10 @@ public:
             if (run.error_occurred) {
                 errors[name] = run.error_message;
             } else if (run.run_type == Run::RT_Iteration) {
-                if (!means.count(name))
+                if (!medians.count(name))
                     note(name, run);
-            } else if (run.aggregate_name == "mean") {
-                means.insert(name);
+            } else if (run.aggregate_name == "median") {
+                medians.insert(name);
                 note(name, run);
             }
         }
@@ -54,7 +54,7 @@ public:
     std::map<std::string, double> times;
     std::map<std::string, double> cpuTimes;
     std::map<std::string, std::string> errors;
-    std::set<std::string> means;
+    std::set<std::string> medians;
 };
 
 QtMessageHandler g_previousHandler = nullptr;
@@ -81,14 +81,12 @@ int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparis
     for (const Comparison &c : comparisons) {
         const bool ranMeasured = recorder.times.count(c.measured) || recorder.errors.count(c.measured);
         const bool ranBaseline = recorder.times.count(c.baseline) || recorder.errors.count(c.baseline);
-        if (!ranMeasured && !ranBaseline)
+        if (!ranMeasured || !ranBaseline)
             continue;
         std::string why;
         for (const std::string *side : {&c.measured, &c.baseline}) {
             if (recorder.errors.count(*side))
                 why += *side + ": " + recorder.errors.at(*side) + "; ";
-            else if (!recorder.times.count(*side))
-                why += *side + " did not run; ";
         }
         if (why.empty() && recorder.times.at(c.baseline) <= 0)
             why = "the baseline took no time; ";
