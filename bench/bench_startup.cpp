@@ -1,0 +1,102 @@
+// Start-up: the program started as a process until its login form is first
+// painted (KELVANDAR_QUIT_ON_LOGIN=1 makes it quit there), against an empty
+// Qt window that quits on its first paint; both offscreen, real time from
+// start to exit. The program runs on a demo site of its own in a temporary
+// home, made by an untimed first start; the timed starts find it current. A
+// program that does not quit within 30 s is stopped and reported. The pair
+// ends with its time ratio.
+
+#include "support/Compare.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+// A home, configuration, data and runtime folder of the benchmark's own, so
+// that the program finds neither the user's settings nor a running copy.
+QProcessEnvironment environmentIn(const QTemporaryDir &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QDir dir(home.path());
+    for (const char *sub : {"config", "data", "cache", "runtime"})
+        dir.mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KELVANDAR_QUIT_ON_LOGIN"), QStringLiteral("1"));
+    return env;
+}
+
+// Starts `program` and waits for it; an empty text when it quit by itself
+// with code 0, else what went wrong.
+std::string startAndWait(const QString &program, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, {});
+    if (!p.waitForStarted(kTimeoutMs))
+        return "not started: " + p.errorString().toStdString();
+    if (!p.waitForFinished(kTimeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return "did not quit within 30 s (no quit on the login form: KELVANDAR_QUIT_ON_LOGIN=1 not honoured)";
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("ended with code %1: %2")
+            .arg(p.exitCode())
+            .arg(QString::fromUtf8(p.readAll()).right(300))
+            .toStdString();
+    return {};
+}
+
+void timeStarts(benchmark::State &state, const QString &program, bool firstStartUntimed)
+{
+    QTemporaryDir home;
+    const QProcessEnvironment env = environmentIn(home);
+    if (firstStartUntimed) {
+        const std::string error = startAndWait(program, env);
+        if (!error.empty()) {
+            state.SkipWithError(("first start " + error).c_str());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        const std::string error = startAndWait(program, env);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+}
+
+void BM_Startup_Kelvandar(benchmark::State &state)
+{
+    timeStarts(state, QStringLiteral(KELVANDAR_PROGRAM), true);
+}
+void BM_Startup_EmptyWindow(benchmark::State &state)
+{
+    timeStarts(state, QStringLiteral(EMPTY_WINDOW_PROGRAM), false);
+}
+BENCHMARK(BM_Startup_Kelvandar)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_Startup_EmptyWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return bench::runAndCompare(argc, argv, {{"BM_Startup_Kelvandar", "BM_Startup_EmptyWindow", 2.0, true}});
+}

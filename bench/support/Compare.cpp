@@ -1,0 +1,112 @@
+#include "support/Compare.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace bench {
+
+namespace {
+
+double seconds(const benchmark::BenchmarkReporter::Run &run, double t)
+{
+    switch (run.time_unit) {
+    case benchmark::kNanosecond: return t / 1e9;
+    case benchmark::kMicrosecond: return t / 1e6;
+    case benchmark::kMillisecond: return t / 1e3;
+    case benchmark::kSecond: return t;
+    }
+    return t;
+}
+
+// The console's table, noting each benchmark's time (the median when it was
+// repeated) or its error.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    Recorder() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.error_occurred) {
+                errors[name] = run.error_message;
+            } else if (run.run_type == Run::RT_Iteration) {
+                if (!medians.count(name))
+                    note(name, run);
+            } else if (run.aggregate_name == "median") {
+                medians.insert(name);
+                note(name, run);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void note(const std::string &name, const Run &run)
+    {
+        times[name] = seconds(run, run.GetAdjustedRealTime());
+        cpuTimes[name] = seconds(run, run.GetAdjustedCPUTime());
+    }
+
+    std::map<std::string, double> times;
+    std::map<std::string, double> cpuTimes;
+    std::map<std::string, std::string> errors;
+    std::set<std::string> medians;
+};
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform says this on every window it shows.
+void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    g_previousHandler(type, context, text);
+}
+
+} // namespace
+
+int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparisons)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    g_previousHandler = qInstallMessageHandler(dropSizeHintWarnings);
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+    for (const Comparison &c : comparisons) {
+        const bool ranMeasured = recorder.times.count(c.measured) || recorder.errors.count(c.measured);
+        const bool ranBaseline = recorder.times.count(c.baseline) || recorder.errors.count(c.baseline);
+        if (!ranMeasured || !ranBaseline)
+            continue;
+        std::string why;
+        for (const std::string *side : {&c.measured, &c.baseline}) {
+            if (recorder.errors.count(*side))
+                why += *side + ": " + recorder.errors.at(*side) + "; ";
+        }
+        if (why.empty() && recorder.times.at(c.baseline) <= 0)
+            why = "the baseline took no time; ";
+        if (!why.empty()) {
+            std::printf("ratio %s / %s: not measured (%s)\n", c.measured.c_str(), c.baseline.c_str(),
+                        why.substr(0, why.size() - 2).c_str());
+            continue;
+        }
+        const double ratio = recorder.times.at(c.measured) / recorder.times.at(c.baseline);
+        const double cpuBaseline = recorder.cpuTimes.at(c.baseline);
+        std::printf("ratio %s / %s = %.2f (goal <= %.2f)%s", c.measured.c_str(), c.baseline.c_str(), ratio, c.goal,
+                    ratio <= c.goal ? "" : "  ** over the goal **");
+        // The process's own CPU time: steadier than real time on a busy
+        // machine, meaningless when the work runs in another process.
+        if (cpuBaseline > 0 && !c.otherProcess)
+            std::printf("  [cpu time: %.2f]", recorder.cpuTimes.at(c.measured) / cpuBaseline);
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace bench
