@@ -66,6 +66,18 @@ QList<QPair<QString, QString>> selectItems(const QString &list)
     return out;
 }
 
+// Names of columns a user has no use for: keys and links (...SN, ...ID),
+// the reserve columns (res1f, ...) and the audit stamps.
+bool isInternalName(const QString &name)
+{
+    // Spelled as the schema spells them: "KalaID", "UserId", "IUserid";
+    // "Kharid" and "Resid" are words, not links.
+    static const QRegularExpression key(QStringLiteral("(SN|ID|Id|[Uu]serid)$"));
+    static const QRegularExpression other(QStringLiteral("^(res\\d+f|[IU]Date)$"), QRegularExpression::CaseInsensitiveOption);
+    const QString n = name.trimmed();
+    return key.match(n).hasMatch() || other.match(n).hasMatch();
+}
+
 } // namespace
 
 // ===================================================================== Private
@@ -312,6 +324,11 @@ void CDataView::Private::applyLayout()
         b.displayColumn = -1;
         RowModel::ColumnDef d;
         d.caption = f->Caption();
+        // A list column the dictionary leaves without a caption on this
+        // table is headed as the referred table heads it ("واحد سنجش").
+        if (d.caption.trimmed().isEmpty() && b.displaySlot >= 0 && connection && !f->listTable.isEmpty()
+            && connection->HasFieldCaption(f->listTable, f->listColumn))
+            d.caption = connection->FieldCaption(f->listTable, f->listColumn);
         if (b.displaySlot >= 0) {
             d.key = slotKeys.at(b.displaySlot);
             d.slot = b.displaySlot;
@@ -358,7 +375,11 @@ void CDataView::Private::applyGridColumns()
     const int n = model->columnCount();
     QList<bool> visible(n, false);
     for (const FieldBinding &b : bindings) {
-        const bool inGrid = b.field->InGrid();
+        // A field that would be headed by its own internal name (neither the
+        // screen nor the field dictionary captions it) stays out of sight.
+        const bool unnamed = !b.field->HasCaption() && !b.field->Caption().trimmed().isEmpty()
+                          && isInternalName(b.field->FieldName());
+        const bool inGrid = b.field->InGrid() && !unnamed;
         if (b.displayColumn >= 0) {
             visible[b.displayColumn] = inGrid;
         } else if (b.valueColumn >= 0) {
@@ -374,9 +395,12 @@ void CDataView::Private::applyGridColumns()
             grid->SetColFormat(grid->gridColOf(b.displayColumn), b.field->Format());
     }
     if (bindings.isEmpty() && (dataSource || rawQuery || table.isEmpty() || fields.Count() == 0)) {
-        // Columns taken from the result: all shown; a viewer hides its keys.
-        for (int c = 0; c < n; ++c)
-            visible[c] = !(rawQuery && model->columnDefs().at(c).key.endsWith(QLatin1String("SN"), Qt::CaseInsensitive));
+        // Columns taken from the result: all shown; a viewer hides its keys
+        // and links while they carry no caption of their own.
+        for (int c = 0; c < n; ++c) {
+            const RowModel::ColumnDef &def = model->columnDefs().at(c);
+            visible[c] = !(rawQuery && isInternalName(def.key) && def.caption.compare(def.key, Qt::CaseInsensitive) == 0);
+        }
     }
     for (int c = 0; c < n; ++c)
         grid->setColumnHidden(c, !visible.at(c));
