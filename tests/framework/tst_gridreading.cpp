@@ -234,11 +234,14 @@ void TestGridReading::unnamedInternalColumnsAreHidden_data()
     QTest::addColumn<QString>("definition");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("key without caption") << "LookSN" << "" << false;
-    QTest::newRow("link without caption") << "NoeID" << "" << false;
-    QTest::newRow("reserve column") << "Code as res7f" << "" << false;
-    QTest::newRow("link with a caption") << "NoeID" << "نوع" << true;
-    QTest::newRow("word ending in id") << "Ref as Kharid" << "" << true;
+    QTest::addColumn<QString>("header");
+    QTest::newRow("link without caption") << "NoeID" << "" << false << "";
+    QTest::newRow("reserve column") << "Code as res7f" << "" << false << "";
+    QTest::newRow("link with a caption") << "NoeID" << "نوع" << true << "نوع";
+    QTest::newRow("word ending in id") << "Ref as Kharid" << "" << true << "Kharid";
+    // Where the screen shows the table's key (the super user's key mode) it
+    // stays, headed by nothing rather than by its name.
+    QTest::newRow("key shown by the screen") << "LookSN" << "" << true << "";
 }
 
 void TestGridReading::unnamedInternalColumnsAreHidden()
@@ -246,6 +249,7 @@ void TestGridReading::unnamedInternalColumnsAreHidden()
     QFETCH(QString, definition);
     QFETCH(QString, caption);
     QFETCH(bool, shown);
+    QFETCH(QString, header);
     m_view->Fields().Add(QStringLiteral("Sharh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شرح"));
     rowkit::Field *f = m_view->Fields().Add(definition, QStringLiteral("TextBox"));
     if (!caption.isEmpty())
@@ -256,6 +260,7 @@ void TestGridReading::unnamedInternalColumnsAreHidden()
     const int c = col(f->FieldName());
     QVERIFY(c >= 0);
     QCOMPARE(!g->ColHidden(c), shown);
+    QCOMPARE(g->TextMatrix(0, c), header);
     QVERIFY(!g->ColHidden(col(QStringLiteral("Sharh"))));
 }
 

@@ -78,6 +78,18 @@ bool isInternalName(const QString &name)
     return key.match(n).hasMatch() || other.match(n).hasMatch();
 }
 
+// A field neither the screen nor the field dictionary captions, under an
+// internal name: its column is headed by nothing rather than by the name.
+bool unnamed(const Field *field)
+{
+    return !field->HasCaption() && isInternalName(field->FieldName());
+}
+
+QString gridCaption(const Field *field)
+{
+    return unnamed(field) ? QString() : field->Caption();
+}
+
 } // namespace
 
 // ===================================================================== Private
@@ -313,7 +325,7 @@ void CDataView::Private::applyLayout()
         } else {
             RowModel::ColumnDef c;
             c.key = slotKeys.at(b.valueSlot);
-            c.caption = f->Caption();
+            c.caption = gridCaption(f);
             c.slot = b.valueSlot;
             c.display = type == ComponentKind::CheckBox ? RowModel::ColumnDef::Check : RowModel::ColumnDef::Plain;
             b.valueColumn = int(defs.size());
@@ -323,7 +335,7 @@ void CDataView::Private::applyLayout()
         }
         b.displayColumn = -1;
         RowModel::ColumnDef d;
-        d.caption = f->Caption();
+        d.caption = gridCaption(f);
         // A list column the dictionary leaves without a caption on this
         // table is headed as the referred table heads it ("واحد سنجش").
         if (d.caption.trimmed().isEmpty() && b.displaySlot >= 0 && connection && !f->listTable.isEmpty()
@@ -375,11 +387,13 @@ void CDataView::Private::applyGridColumns()
     const int n = model->columnCount();
     QList<bool> visible(n, false);
     for (const FieldBinding &b : bindings) {
-        // A field that would be headed by its own internal name (neither the
-        // screen nor the field dictionary captions it) stays out of sight.
-        const bool unnamed = !b.field->HasCaption() && !b.field->Caption().trimmed().isEmpty()
-                          && isInternalName(b.field->FieldName());
-        const bool inGrid = b.field->InGrid() && !unnamed;
+        // An unnamed internal column stays out of sight, unless its list
+        // gave it a caption; the table's key stays where the screen shows it
+        // (the super user's key mode).
+        const int shownColumn = b.displayColumn >= 0 ? b.displayColumn : b.valueColumn;
+        const bool headless = shownColumn < 0 || model->columnDefs().at(shownColumn).caption.trimmed().isEmpty();
+        const bool hidden = headless && unnamed(b.field) && !same(b.writeColumn, keyColumn);
+        const bool inGrid = b.field->InGrid() && !hidden;
         if (b.displayColumn >= 0) {
             visible[b.displayColumn] = inGrid;
         } else if (b.valueColumn >= 0) {
