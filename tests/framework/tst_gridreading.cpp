@@ -303,6 +303,18 @@ void TestGridReading::tabPassesHiddenAndReadOnlyCells()
         back.prepend(g->ColKey(g->Col()));
     }
     QCOMPARE(back, order);
+    if (!edited)
+        return;
+    // Tab in an open editor takes the value and opens the next editable cell.
+    ScriptedPrompts prompts;
+    g->SetCol(col(QStringLiteral("Darsad")));
+    g->edit(g->currentIndex());
+    QVERIFY(g->activeEditor());
+    QTest::keyClick(g->activeEditor(), Qt::Key_Tab);
+    QCOMPARE(g->ColKey(g->Col()), QStringLiteral("Ref"));
+    QVERIFY(g->activeEditor());
+    g->cancelEdit();
+    m_view->RunCommand(rowkit::cmdAbort);
 }
 
 QTEST_MAIN(TestGridReading)
