@@ -66,6 +66,30 @@ QList<QPair<QString, QString>> selectItems(const QString &list)
     return out;
 }
 
+// Names of columns a user has no use for: keys and links (...SN, ...ID),
+// the reserve columns (res1f, ...) and the audit stamps.
+bool isInternalName(const QString &name)
+{
+    // Spelled as the schema spells them: "KalaID", "UserId", "IUserid";
+    // "Kharid" and "Resid" are words, not links.
+    static const QRegularExpression key(QStringLiteral("(SN|ID|Id|[Uu]serid)$"));
+    static const QRegularExpression other(QStringLiteral("^(res\\d+f|[IU]Date)$"), QRegularExpression::CaseInsensitiveOption);
+    const QString n = name.trimmed();
+    return key.match(n).hasMatch() || other.match(n).hasMatch();
+}
+
+// A field neither the screen nor the field dictionary captions, under an
+// internal name: its column is headed by nothing rather than by the name.
+bool unnamed(const Field *field)
+{
+    return !field->HasCaption() && isInternalName(field->FieldName());
+}
+
+QString gridCaption(const Field *field)
+{
+    return unnamed(field) ? QString() : field->Caption();
+}
+
 } // namespace
 
 // ===================================================================== Private
@@ -301,7 +325,7 @@ void CDataView::Private::applyLayout()
         } else {
             RowModel::ColumnDef c;
             c.key = slotKeys.at(b.valueSlot);
-            c.caption = f->Caption();
+            c.caption = gridCaption(f);
             c.slot = b.valueSlot;
             c.display = type == ComponentKind::CheckBox ? RowModel::ColumnDef::Check : RowModel::ColumnDef::Plain;
             b.valueColumn = int(defs.size());
@@ -311,7 +335,12 @@ void CDataView::Private::applyLayout()
         }
         b.displayColumn = -1;
         RowModel::ColumnDef d;
-        d.caption = f->Caption();
+        d.caption = gridCaption(f);
+        // A list column the dictionary leaves without a caption on this
+        // table is headed as the referred table heads it ("واحد سنجش").
+        if (d.caption.trimmed().isEmpty() && b.displaySlot >= 0 && connection && !f->listTable.isEmpty()
+            && connection->HasFieldCaption(f->listTable, f->listColumn))
+            d.caption = connection->FieldCaption(f->listTable, f->listColumn);
         if (b.displaySlot >= 0) {
             d.key = slotKeys.at(b.displaySlot);
             d.slot = b.displaySlot;
@@ -358,7 +387,13 @@ void CDataView::Private::applyGridColumns()
     const int n = model->columnCount();
     QList<bool> visible(n, false);
     for (const FieldBinding &b : bindings) {
-        const bool inGrid = b.field->InGrid();
+        // An unnamed internal column stays out of sight, unless its list
+        // gave it a caption; the table's key stays where the screen shows it
+        // (the super user's key mode).
+        const int shownColumn = b.displayColumn >= 0 ? b.displayColumn : b.valueColumn;
+        const bool headless = shownColumn < 0 || model->columnDefs().at(shownColumn).caption.trimmed().isEmpty();
+        const bool hidden = headless && unnamed(b.field) && !same(b.writeColumn, keyColumn);
+        const bool inGrid = b.field->InGrid() && !hidden;
         if (b.displayColumn >= 0) {
             visible[b.displayColumn] = inGrid;
         } else if (b.valueColumn >= 0) {
@@ -374,9 +409,12 @@ void CDataView::Private::applyGridColumns()
             grid->SetColFormat(grid->gridColOf(b.displayColumn), b.field->Format());
     }
     if (bindings.isEmpty() && (dataSource || rawQuery || table.isEmpty() || fields.Count() == 0)) {
-        // Columns taken from the result: all shown; a viewer hides its keys.
-        for (int c = 0; c < n; ++c)
-            visible[c] = !(rawQuery && model->columnDefs().at(c).key.endsWith(QLatin1String("SN"), Qt::CaseInsensitive));
+        // Columns taken from the result: all shown; a viewer hides its keys
+        // and links while they carry no caption of their own.
+        for (int c = 0; c < n; ++c) {
+            const RowModel::ColumnDef &def = model->columnDefs().at(c);
+            visible[c] = !(rawQuery && isInternalName(def.key) && def.caption.compare(def.key, Qt::CaseInsensitive) == 0);
+        }
     }
     for (int c = 0; c < n; ++c)
         grid->setColumnHidden(c, !visible.at(c));

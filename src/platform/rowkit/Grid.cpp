@@ -3,6 +3,7 @@
 #include "platform/rowkit/GridPrivate.h"
 #include "platform/rowkit/RowModel.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -14,6 +15,10 @@ namespace rowkit {
 namespace {
 
 constexpr int TwipsPerPixel = 15;
+// The widest a column is sized to its content, in average characters.
+constexpr int MaxFitChars = 50;
+// Rows measured when the grid has no height yet.
+constexpr int UnshownScreenful = 40;
 
 } // namespace
 
@@ -31,6 +36,13 @@ Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
     setLayoutDirection(Qt::RightToLeft);
     d->own = new GridTable(this);
     d->mergeTimer = new QTimer(this);
+    d->fitTimer = new QTimer(this);
+    d->fitTimer->setSingleShot(true);
+    d->fitTimer->setInterval(0);
+    connect(d->fitTimer, &QTimer::timeout, this, [this]() {
+        if (model())
+            fitColumns(0, model()->columnCount() - 1, false);
+    });
     setModel(d->own);
     setItemDelegate(makeGridDelegate(this));
     setEditTriggers(NoEditTriggers);
@@ -77,6 +89,15 @@ Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
                 starts[r] = starts.at(r) || mine.at(r);
         }
     });
+    // A column shown, hidden or sized by the screen changes what is left over;
+    // one the user drags keeps the width given.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int) {
+        if (d->fitting)
+            return;
+        if ((QGuiApplication::mouseButtons() & Qt::LeftButton) && horizontalHeader()->underMouse())
+            d->columns[section].widthSet = true;
+        d->fitTimer->start();
+    });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (!(d->explorerBar & ebSort) || !model())
             return;
@@ -112,10 +133,22 @@ void Grid::setModel(QAbstractItemModel *m)
         if (d->mergeCells)
             d->mergeTimer->start();
     };
-    d->modelConnections[0] = connect(m, &QAbstractItemModel::modelReset, this, restyle);
-    d->modelConnections[1] = connect(m, &QAbstractItemModel::rowsInserted, this, remerge);
+    // Widths follow the first screenful of rows: rows read further down do
+    // not move them.
+    auto inserted = [this, remerge](const QModelIndex &, int first, int) {
+        remerge();
+        if (first < UnshownScreenful)
+            d->fitTimer->start();
+    };
+    d->modelConnections[0] = connect(m, &QAbstractItemModel::modelReset, this, [this, restyle]() {
+        restyle();
+        d->fitTimer->start();
+    });
+    d->modelConnections[1] = connect(m, &QAbstractItemModel::rowsInserted, this, inserted);
     d->modelConnections[2] = connect(m, &QAbstractItemModel::layoutChanged, this, remerge);
     d->modelConnections[3] = connect(m, &QAbstractItemModel::dataChanged, this, remerge);
+    d->modelConnections[4] = connect(m, &QAbstractItemModel::columnsInserted, d->fitTimer, qOverload<>(&QTimer::start));
+    d->fitTimer->start();
 }
 
 void Grid::setSaveGridHandler(SaveGridHandler handler)
@@ -336,6 +369,20 @@ QVariant Grid::ValueMatrix(int row, int col) const
     return m->index(r, c).data(RowModel::ValueRole);
 }
 
+QStyleOptionViewItem Grid::CellStyleOption(int row, int col) const
+{
+    QStyleOptionViewItem option;
+    QAbstractItemModel *m = model();
+    const int r = modelRowOf(row), c = modelColOf(col);
+    if (!m || r < 0 || c < 0 || r >= m->rowCount() || c >= m->columnCount())
+        return option;
+    initViewItemOption(&option);
+    const QModelIndex i = m->index(r, c);
+    option.rect = visualRect(i);
+    initCellOption(itemDelegateForIndex(i), &option, i);
+    return option;
+}
+
 QVariant Grid::Cell(int property, int row, int col) const
 {
     const int r = modelRowOf(row), c = modelColOf(col);
@@ -488,10 +535,12 @@ int Grid::ColWidth(int col) const
 
 void Grid::SetColWidth(int col, int width)
 {
-    if (col < d->fixedCols)
+    if (col < d->fixedCols) {
         verticalHeader()->setFixedWidth(std::max(0, width / TwipsPerPixel));
-    else
+    } else {
+        d->columns[modelColOf(col)].widthSet = true;
         setColumnWidth(modelColOf(col), std::max(0, width / TwipsPerPixel));
+    }
 }
 
 QString Grid::ColFormat(int col) const { return d->columns.value(modelColOf(col)).format; }
@@ -714,10 +763,62 @@ void Grid::AutoSize(int firstCol, int lastCol)
         resizeRowsToContents();
         return;
     }
-    for (int c = std::max(firstCol, d->fixedCols); c <= lastCol && c < Cols(); ++c) {
-        if (!isColumnHidden(modelColOf(c)))
-            resizeColumnToContents(modelColOf(c));
+    fitColumns(modelColOf(std::max(firstCol, d->fixedCols)), modelColOf(std::min(lastCol, Cols() - 1)), true);
+}
+
+void Grid::fitColumns(int first, int last, bool all)
+{
+    QAbstractItemModel *m = model();
+    if (!m || first > last)
+        return;
+    d->fitTimer->stop();
+    const int cols = m->columnCount();
+    first = std::max(0, first);
+    last = std::min(last, cols - 1);
+    // One screenful from the top row shown.
+    const int rows = m->rowCount();
+    const int top = std::max(0, rowAt(0));
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    const int screenful = isVisible() ? viewport()->height() / rowHeight + 1 : UnshownScreenful;
+    const int bottom = std::min(rows, top + screenful);
+    const int most = fontMetrics().averageCharWidth() * MaxFitChars;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int gridLine = showGrid() ? 1 : 0;
+
+    d->fitting = true;
+    int widest = -1, widestWidth = 0;
+    for (int c = first; c <= last; ++c) {
+        if (isColumnHidden(c) || (!all && d->columns.value(c).widthSet))
+            continue;
+        int width = horizontalHeader()->sectionSizeHint(c);
+        bool text = false;
+        for (int r = top; r < bottom; ++r) {
+            if (isRowHidden(r))
+                continue;
+            const QModelIndex i = m->index(r, c);
+            width = std::max(width, itemDelegateForIndex(i)->sizeHint(option, i).width() + gridLine);
+            bool numeric = false;
+            if (!text && !(i.flags() & Qt::ItemIsUserCheckable) && !i.data(Qt::CheckStateRole).isValid())
+                text = !cellDisplayText(*d, i, &numeric).isEmpty() && !numeric;
+        }
+        if (text && width > widestWidth) {
+            widest = c;
+            widestWidth = width;
+        }
+        setColumnWidth(c, std::min(width, most));
     }
+    if (widest >= 0) {
+        int used = 0;
+        for (int c = 0; c < cols; ++c) {
+            if (!isColumnHidden(c))
+                used += columnWidth(c);
+        }
+        const int spare = viewport()->width() - used;
+        if (spare > 0)
+            setColumnWidth(widest, columnWidth(widest) + spare);
+    }
+    d->fitting = false;
 }
 
 int Grid::Editable() const { return d->editable; }
@@ -820,6 +921,48 @@ void Grid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    QAbstractItemModel *m = model();
+    const QModelIndex from = currentIndex();
+    if ((action != MoveNext && action != MovePrevious) || !m || !from.isValid())
+        return QTableView::moveCursor(action, modifiers);
+    // The next visible cell in reading order, on this row or the next one;
+    // in an edited grid the next one that can be edited, when there is one.
+    const int rows = m->rowCount(), cols = m->columnCount();
+    const int step = action == MoveNext ? 1 : -1;
+    for (const bool editableOnly : {d->editable != edNone, false}) {
+        int visualRow = verticalHeader()->visualIndex(from.row());
+        int visualCol = horizontalHeader()->visualIndex(from.column());
+        for (int n = 0; n < 2 * cols; ++n) {
+            visualCol += step;
+            if (visualCol >= cols || visualCol < 0) {
+                visualCol = step > 0 ? 0 : cols - 1;
+                visualRow += step;
+            }
+            if (visualRow < 0 || visualRow >= rows)
+                break;
+            const int r = verticalHeader()->logicalIndex(visualRow), c = horizontalHeader()->logicalIndex(visualCol);
+            if (isRowHidden(r) || isColumnHidden(c))
+                continue;
+            const QModelIndex i = m->index(r, c);
+            const Qt::ItemFlags f = i.flags();
+            if (!(f & Qt::ItemIsEnabled) || (editableOnly && !(f & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))))
+                continue;
+            return i;
+        }
+        if (!editableOnly)
+            break;
+    }
+    return from;
+}
+
+void Grid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    d->fitTimer->start();
 }
 
 void Grid::mouseDoubleClickEvent(QMouseEvent *event)

@@ -22,12 +22,28 @@
 // view's grid loads the rows still waiting, so a screen walking every row sees
 // every row; LoadedRows() counts only what has been loaded.
 //
+// Numbers: a cell holding an amount (a decimal value) shows it grouped by
+// thousands with its significant decimals ("1,234,567.25", "0.5", "0"), or
+// in its column's picture (ColFormat) when one is set; whole numbers, keys
+// and text (codes) show plain. Numbers are drawn as left-to-right runs,
+// aligned right like text. An editor starts from the plain value.
+//
+// Column widths: a column whose width the screen (SetColWidth) or the user
+// has not set is sized to its header and the loaded rows of one screenful,
+// at most about fifty characters wide; the width left over goes to the
+// widest text column. This is done again when the rows are read again, a
+// column is shown or hidden, or the grid is resized.
+//
+// Tab and Shift+Tab move over visible columns only; in a grid that is edited
+// (Editable) they also pass over the cells that cannot be edited.
+//
 // Pick-button cell: a column whose ColComboList is "..." shows a "..." button
 // in the cell while it is edited; pressing it raises PickButtonClick.
 // PickBeforeEdit is raised before any cell edit starts; setting cancel
 // refuses the edit.
 
 #include <QColor>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVariant>
 #include <functional>
@@ -58,7 +74,7 @@ enum GridAlignment : int {
     alRightTop = 6,
     alRightCenter = 7,
     alRightBottom = 8,
-    alGeneral = 9,   // text right, numbers left
+    alGeneral = 9,   // right, numbers as left-to-right runs
 };
 
 // Cell properties for Cell()/SetCell() over a range.
@@ -116,6 +132,9 @@ public:
     QString TextDisplay(int row, int col) const;
     // The value behind a cell (the model's value, not its display text).
     QVariant ValueMatrix(int row, int col) const;
+    // How a data cell is painted: its shown text, alignment, reading
+    // direction, colours and font.
+    QStyleOptionViewItem CellStyleOption(int row, int col) const;
     QVariant Cell(int property, int row, int col) const;
     void SetCell(int property, int row1, int col1, int row2, int col2, const QVariant &value);
     // Removes every colour and font set through SetCell.
@@ -193,7 +212,7 @@ public:
     int AutoSizeMode() const;
     void SetAutoSizeMode(int mode);
     // Sizes columns firstCol..lastCol (grid numbering; -1 = last) to their
-    // contents.
+    // contents now (also those with a width set), as described above.
     void AutoSize(int firstCol, int lastCol = -1);
     int Editable() const;
     void SetEditable(int mode);
@@ -250,6 +269,8 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
@@ -257,6 +278,9 @@ public:
     struct Private;   // the library's own parts (GridPrivate.h)
 
 private:
+    // Sizes the model columns first..last to their content; `all` also those
+    // with a width set. The spare width goes to the widest text column sized.
+    void fitColumns(int first, int last, bool all);
     std::unique_ptr<Private> d;
     friend class GridDelegate;
 };

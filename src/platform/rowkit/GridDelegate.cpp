@@ -1,6 +1,7 @@
 #include "platform/rowkit/GridPrivate.h"
 
 #include "db/Decimal.h"
+#include "db/Key.h"
 #include "db/NumberFormat.h"
 #include "platform/rowkit/RowModel.h"
 #include "platform/rowkit/Values.h"
@@ -55,6 +56,33 @@ public:
 
 } // namespace
 
+namespace {
+
+// A number in a column's picture, always with its integer digit: a grid
+// shows 0 as "0" and a half as "0.5" where a print leaves the place empty.
+QString gridNumber(Decimal value, QStringView picture)
+{
+    QString p = picture.toString();
+    const qsizetype point = p.indexOf(u'.');
+    const qsizetype integerEnd = point < 0 ? p.size() : point;
+    if (!p.left(integerEnd).contains(u'0'))
+        p.insert(integerEnd, u'0');
+    return NumberFormat::format(value, p);
+}
+
+bool isWholeNumber(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QString cellDisplayText(const Grid::Private &d, const QModelIndex &index, bool *numeric)
 {
     const int row = index.row(), col = index.column();
@@ -68,14 +96,39 @@ QString cellDisplayText(const Grid::Private &d, const QModelIndex &index, bool *
         return *textIt;
     const QString shown = index.data(Qt::DisplayRole).toString();
     const QVariant value = index.data(RowModel::ValueRole);
-    const bool text = value.metaType() == QMetaType::fromType<QString>();
-    const std::optional<Decimal> number = text ? NumberFormat::parseUserNumber(value.toString()) : toDecimal(value);
-    if (numeric)
-        *numeric = number.has_value() && !text;
     const QString format = d.columns.value(col).format;
-    if (!format.isEmpty() && number)
-        return NumberFormat::format(*number, format);
-    return shown;
+    // Text (codes, numbers kept as text, the cells of the grid's own table)
+    // shows as it is, unless its column has a number picture.
+    if (value.metaType() == QMetaType::fromType<QString>()) {
+        if (format.isEmpty())
+            return shown;
+        const std::optional<Decimal> number = NumberFormat::parseUserNumber(value.toString().trimmed());
+        if (!number)
+            return shown;
+        if (numeric)
+            *numeric = true;
+        return gridNumber(*number, format);
+    }
+    // A date, an option's caption or a check box shows what its column makes
+    // of the value; a key is a code.
+    if (const auto *rows = qobject_cast<const RowModel *>(index.model());
+        rows && col < rows->columnDefs().size() && rows->columnDefs().at(col).display != RowModel::ColumnDef::Plain)
+        return shown;
+    if (value.metaType() == QMetaType::fromType<Key>())
+        return shown;
+    const std::optional<Decimal> number = toDecimal(value);
+    if (!number)
+        return shown;
+    if (numeric)
+        *numeric = true;
+    if (!format.isEmpty())
+        return gridNumber(*number, format);
+    // Whole-number columns hold numbers, codes and flags: shown plain.
+    // Amounts, quantities and rates are grouped, with their significant
+    // decimals.
+    if (isWholeNumber(value))
+        return shown;
+    return gridNumber(*number, u"#,#.####");
 }
 
 class GridDelegate : public QStyledItemDelegate {
@@ -95,11 +148,14 @@ public:
         const auto st = d->styles.constFind(cellKey(row, col));
         if (st != d->styles.cend() && st->alignment >= 0)
             alignment = st->alignment;
-        if (alignment >= 0 && alignment != 9)
+        if (alignment >= 0 && alignment != alGeneral)
             option->displayAlignment = toQt(alignment);
         else
-            option->displayAlignment = (numeric ? (Qt::AlignLeft | Qt::AlignAbsolute) : (Qt::AlignRight | Qt::AlignAbsolute))
-                                     | Qt::AlignVCenter;
+            option->displayAlignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
+        // A number reads left to right inside the right-to-left grid: "-0.5"
+        // and "1,234.5" keep their sign and point where they belong.
+        if (numeric)
+            option->direction = Qt::LeftToRight;
         if (col < d->frozenCols && d->frozenColor.isValid())
             option->backgroundBrush = d->frozenColor;
         if (const QColor rule = m_grid->RowRuleColor(row); rule.isValid())
@@ -248,6 +304,12 @@ private:
 QStyledItemDelegate *makeGridDelegate(Grid *grid)
 {
     return new GridDelegate(grid);
+}
+
+void initCellOption(QAbstractItemDelegate *delegate, QStyleOptionViewItem *option, const QModelIndex &index)
+{
+    if (auto *own = dynamic_cast<GridDelegate *>(delegate))
+        own->initStyleOption(option, index);
 }
 
 } // namespace rowkit

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+class QAbstractItemDelegate;
+class QStyleOptionViewItem;
 class QStyledItemDelegate;
 
 namespace rowkit {
@@ -26,6 +28,7 @@ struct ColumnSettings {
     int alignment = -1;
     QString comboList;
     bool merge = false;
+    bool widthSet = false;   // by the screen or the user: never sized to content
 };
 
 inline quint64 cellKey(int row, int col)
@@ -61,7 +64,9 @@ struct Grid::Private {
     bool reverting = false;
     QPointer<QWidget> editor;
     QTimer *mergeTimer = nullptr;
-    QMetaObject::Connection modelConnections[4];
+    QTimer *fitTimer = nullptr;   // sizes the columns to their content, once per burst of changes
+    bool fitting = false;
+    QMetaObject::Connection modelConnections[5];
 };
 
 
@@ -71,7 +76,11 @@ struct Grid::Private {
 QStyledItemDelegate *makeGridDelegate(Grid *grid);
 // The text a cell shows: a text set through SetTextMatrix, else the model's
 // text in the column's number format; `numeric` tells whether the value is
-// a number (numbers align to the left).
+// a number (drawn left to right; grouped and with its decimals when it is an
+// amount).
 QString cellDisplayText(const Grid::Private &d, const QModelIndex &index, bool *numeric);
+// The option the grid's delegate paints a cell with (nothing when the grid
+// was given another delegate).
+void initCellOption(QAbstractItemDelegate *delegate, QStyleOptionViewItem *option, const QModelIndex &index);
 
 } // namespace rowkit
