@@ -12,6 +12,7 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/DemoSite.h"
+#include "shell/frmXLogin.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlFonts.h"
 #include "shell/mdlPublic.h"
@@ -19,11 +20,13 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QBrush>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTranslator>
 
@@ -51,6 +54,22 @@ void prepareApplication(QApplication &app, QTranslator &qtTexts)
     font.setFamilies({mdlFonts::ScreenFontFamily});
     QApplication::setFont(font);
 }
+
+// Ends the event loop when the login form is first painted.
+class QuitOnLoginPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && qobject_cast<frmXLogin *>(static_cast<QWidget *>(watched)->window())) {
+            QCoreApplication::exit(0);
+        }
+        return false;
+    }
+};
 
 int fail(const QString &message)
 {
@@ -122,6 +141,13 @@ int Main(int argc, char **argv)
     mdlTemplate::SetSetFileName(setFile);
     SetToday(os::Clock::today());
 
+    // KELVANDAR_QUIT_ON_LOGIN=1 ends the program as soon as the login form is
+    // first painted: the start-up benchmark times a start to that point
+    // against an empty window's.
+    QuitOnLoginPaint quitOnLogin;
+    if (qEnvironmentVariableIntValue("KELVANDAR_QUIT_ON_LOGIN") == 1)
+        app.installEventFilter(&quitOnLogin);
+
     int code = 0;
     {
         mdiMain window;
@@ -159,12 +185,40 @@ void CenterForm(QWidget *form)
     if (!main)
         return;
     form->setWindowIcon(main->windowIcon());
+    if (form->isWindow()) {
+        CenterWindow(form);
+        return;
+    }
     QWidget *target = qobject_cast<QMdiSubWindow *>(form->parentWidget());
     if (!target)
         target = form;
     const QSize area = main->mdiArea()->viewport()->size();
     const QSize size = target->frameGeometry().size();
     target->move(std::max(0, (area.width() - size.width()) / 2), std::max(0, (area.height() - size.height()) / 2));
+}
+
+void CenterWindow(QWidget *window)
+{
+    if (!window || !window->isWindow())
+        return;
+    // A dialog places itself as it shows, centred on its parent's window, or
+    // on the screen when it has none: at that moment the main window has its
+    // final place, which it may not have while the dialog is being built.
+    if (qobject_cast<QDialog *>(window)) {
+        window->setAttribute(Qt::WA_Moved, false);
+        return;
+    }
+    QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QRect over;
+    if (parent && parent->isVisible())
+        over = parent->frameGeometry();
+    else if (QScreen *screen = window->screen())
+        over = screen->availableGeometry();
+    if (!over.isValid())
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(over.center());
+    window->move(frame.topLeft());
 }
 
 namespace {
