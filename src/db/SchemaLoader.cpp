@@ -8,8 +8,8 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 

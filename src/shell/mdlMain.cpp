@@ -20,13 +20,11 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QBrush>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTranslator>
 
@@ -186,7 +184,11 @@ void CenterForm(QWidget *form)
         return;
     form->setWindowIcon(main->windowIcon());
     if (form->isWindow()) {
-        CenterWindow(form);
+        // A dialog of its own (the login form, the location picker) centres
+        // itself as it shows, on its parent's window or on the screen when it
+        // has none: by then the main window has its final place, which it may
+        // not have while the dialog is being built. It keeps no place of its own.
+        form->setAttribute(Qt::WA_Moved, false);
         return;
     }
     QWidget *target = qobject_cast<QMdiSubWindow *>(form->parentWidget());
@@ -195,30 +197,6 @@ void CenterForm(QWidget *form)
     const QSize area = main->mdiArea()->viewport()->size();
     const QSize size = target->frameGeometry().size();
     target->move(std::max(0, (area.width() - size.width()) / 2), std::max(0, (area.height() - size.height()) / 2));
-}
-
-void CenterWindow(QWidget *window)
-{
-    if (!window || !window->isWindow())
-        return;
-    // A dialog places itself as it shows, centred on its parent's window, or
-    // on the screen when it has none: at that moment the main window has its
-    // final place, which it may not have while the dialog is being built.
-    if (qobject_cast<QDialog *>(window)) {
-        window->setAttribute(Qt::WA_Moved, false);
-        return;
-    }
-    QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    QRect over;
-    if (parent && parent->isVisible())
-        over = parent->frameGeometry();
-    else if (QScreen *screen = window->screen())
-        over = screen->availableGeometry();
-    if (!over.isValid())
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(over.center());
-    window->move(frame.topLeft());
 }
 
 namespace {

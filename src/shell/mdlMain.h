@@ -41,13 +41,10 @@ int SysMonth();
 int SysDay();
 
 // Centres a screen in the main window's frame (its sub-window when it has
-// one), gives it the screen font and the main window's icon. A form that is a
-// window of its own (the login form, the location picker) is centred by
-// CenterWindow instead.
+// one), gives it the screen font and the main window's icon. A dialog that is
+// a window of its own (the login form, the location picker) is centred on the
+// main window, or on the screen when there is none, each time it shows.
 void CenterForm(QWidget *form);
-// Centres a top-level window on its parent's window (the main window), or on
-// the screen when it has none; a dialog is centred so each time it shows.
-void CenterWindow(QWidget *window);
 
 // Paints the background of every cell of each row by the row's status text
 // in `statusColumn`: "5" drafted, "1" sent, "2" confirmed, "4" approved, "6"
