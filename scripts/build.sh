@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Configures (when needed) and builds the project with CMake and Ninja.
+# Arguments name the targets to build (e.g. "kelvandar", the program alone);
+# without any, everything is built, the test programs too.
 #   BUILD_DIR   build folder, relative to the repository root (default: build)
 #   BUILD_TYPE  CMake build type (default: RelWithDebInfo for a new build folder;
 #               an existing folder keeps its own type unless BUILD_TYPE is given)
@@ -35,8 +37,13 @@ if [ ${#configure[@]} -gt 0 ]; then
     fi
 fi
 
-echo "build: building $build_dir"
-if ! cmake --build "$build_dir"; then
+targets=()
+for target in "$@"; do
+    targets+=(--target "$target")
+done
+
+echo "build: building $build_dir${*:+ ($*)}"
+if ! cmake --build "$build_dir" "${targets[@]}"; then
     echo "build: FAILED to build $build_dir (see the compiler output above)" >&2
     exit 1
 fi

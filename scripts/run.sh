@@ -6,9 +6,6 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here/.."
 
-bash "$here/setup.sh"
-bash "$here/build.sh"
-
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     cat >&2 <<'MSG'
 No display found (DISPLAY and WAYLAND_DISPLAY are not set).
@@ -21,5 +18,9 @@ Start it under a virtual display, for example:
 MSG
     exit 1
 fi
+
+bash "$here/setup.sh"
+# The program alone: the test programs are built by the test command.
+bash "$here/build.sh" kelvandar
 
 exec "${BUILD_DIR:-build}/src/kelvandar" "$@"

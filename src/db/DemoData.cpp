@@ -1,6 +1,7 @@
 #include "db/DemoData.h"
 #include "db/Database.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace db::DemoData {
@@ -30,6 +31,21 @@ void record(Database &d, const QString &name)
 bool add(Filler f)
 {
     registry().append(std::move(f));
+    return true;
+}
+
+bool isCurrent(Database &main, bool markAsDemo)
+{
+    const RecordSet rs = main.query(QStringLiteral("SELECT Module FROM SchemaVersion WHERE Module LIKE ?"),
+                                    {QStringLiteral("demo:%")});
+    QSet<QString> recorded;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        recorded.insert(rs.text(r, u"Module"));
+    if (!recorded.contains(kMarker))
+        return !markAsDemo;
+    for (const Filler &f : registry())
+        if (!recorded.contains(QStringLiteral("demo:") + f.name))
+            return false;
     return true;
 }
 

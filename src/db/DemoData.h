@@ -24,6 +24,9 @@ bool add(Filler f);
 // each in its own transaction. Does nothing on a site not marked as demo
 // unless `markAsDemo` is true.
 void apply(Database &main, bool markAsDemo);
+// Whether apply would write nothing: every filler has run on a demo site, or
+// the site is not marked as demo and `markAsDemo` is false.
+bool isCurrent(Database &main, bool markAsDemo);
 
 } // namespace DemoData
 } // namespace db

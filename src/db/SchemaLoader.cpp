@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -93,23 +94,35 @@ void applyModules(Database &d, const QList<Module> &mods)
     }
 }
 
+// The texts of the modules' views.sql files, in their order.
+QStringList viewsTexts(const QList<Module> &mods)
+{
+    QStringList texts;
+    for (const Module &m : mods)
+        if (!m.views.isEmpty())
+            texts << readResource(m.views);
+    return texts;
+}
+
+// What the database records of its permanent views: the checksum of all
+// their texts together.
+QString viewsChecksum(const QStringList &texts)
+{
+    return checksum(texts.join(QString()));
+}
+
 // Permanent views: re-created when the text of any views.sql changed.
 void applyViews(Database &d, const QList<Module> &mods)
 {
-    QString all;
-    QStringList statements;
-    for (const Module &m : mods) {
-        if (m.views.isEmpty())
-            continue;
-        const QString text = readResource(m.views);
-        all += text;
-        statements += SqlScript::statements(text, d.engine());
-    }
-    const QString sum = checksum(all);
+    const QStringList texts = viewsTexts(mods);
+    const QString sum = viewsChecksum(texts);
     const QVariant stored = d.scalar(QStringLiteral("SELECT Checksum FROM SchemaVersion WHERE Module = ?"),
                                      {QStringLiteral("views")});
     if (stored.isValid() && stored.toString() == sum)
         return;
+    QStringList statements;
+    for (const QString &text : texts)
+        statements += SqlScript::statements(text, d.engine());
     Transaction t(d);
     const QStringList names = viewNames(statements);
     for (auto it = names.crbegin(); it != names.crend(); ++it)
@@ -120,6 +133,42 @@ void applyViews(Database &d, const QList<Module> &mods)
         d.exec(s);
     setVersion(d, QStringLiteral("views"), 1, sum);
     t.commit();
+}
+
+// The modules whose scripts run in `ld`.
+QList<Module> modulesOf(const QList<Module> &mods, const LogicalDatabase &ld)
+{
+    QList<Module> own;
+    for (const Module &m : mods)
+        if (m.database.compare(ld.name, Qt::CaseInsensitive) == 0)
+            own << m;
+    return own;
+}
+
+// Whether `ld` keeps permanent views: every database on PostgreSQL; on
+// SQLite the neighbours only (the main database's views are TEMP views).
+bool keepsViews(const LogicalDatabase &ld, Engine engine)
+{
+    return !ld.isMain || engine == Engine::PostgreSQL;
+}
+
+// PostgreSQL: the SQL functions' definitions are recorded in the main
+// database under this name with the checksum of their texts.
+const QString kFunctions = QStringLiteral("functions");
+
+QString functionsChecksum()
+{
+    QString all;
+    for (const SqlFunctions::Function &f : SqlFunctions::all())
+        all += f.postgresDefinition;
+    return checksum(all);
+}
+
+// A database's SchemaVersion table as the main connection reaches it.
+QString versionTable(const LogicalDatabase &ld)
+{
+    // The name comes from the fixed catalogue.
+    return ld.isMain ? QStringLiteral("SchemaVersion") : ld.name + QStringLiteral(".SchemaVersion");
 }
 
 } // namespace
@@ -215,19 +264,50 @@ bool upgrade(const ServerInfo &server)
     for (const LogicalDatabase &ld : order) {
         auto d = Database::open(server, ld.name, false);
         ensureBaseTables(*d);
-        QList<Module> own;
-        for (const Module &m : mods)
-            if (m.database.compare(ld.name, Qt::CaseInsensitive) == 0)
-                own << m;
+        const QList<Module> own = modulesOf(mods, ld);
         if (ld.isMain)
             mainWasNew = d->scalar(QStringLiteral("SELECT COUNT(*) FROM SchemaVersion")).toInt() == 0;
         applyModules(*d, own);
-        if (!ld.isMain || server.engine == Engine::PostgreSQL)
+        if (keepsViews(ld, server.engine))
             applyViews(*d, own);
     }
-    if (lockHolder)
+    if (lockHolder) {
+        setVersion(*lockHolder, kFunctions, 1, functionsChecksum());
         lockHolder->query(QStringLiteral("SELECT pg_advisory_unlock(58219)"));
+    }
     return mainWasNew;
+}
+
+bool isCurrent(Database &main)
+{
+    const QList<Module> mods = modules();
+    try {
+        for (const LogicalDatabase &ld : catalog::all()) {
+            QHash<QString, std::pair<int, QString>> stored;
+            const RecordSet rs = main.query(QStringLiteral("SELECT Module, Version, Checksum FROM %1").arg(versionTable(ld)));
+            for (int r = 0; r < rs.rowCount(); ++r)
+                stored.insert(rs.text(r, u"Module"), {int(rs.integer(r, u"Version")), rs.text(r, u"Checksum")});
+            const QList<Module> own = modulesOf(mods, ld);
+            for (const Module &m : own) {
+                if (!m.scripts.isEmpty() && stored.value(m.path, {0, QString()}).first < m.scripts.lastKey())
+                    return false;
+            }
+            if (keepsViews(ld, main.engine())) {
+                const auto views = stored.constFind(QStringLiteral("views"));
+                if (views == stored.cend() || views->second != viewsChecksum(viewsTexts(own)))
+                    return false;
+            }
+            if (ld.isMain && main.engine() == Engine::PostgreSQL) {
+                const auto functions = stored.constFind(kFunctions);
+                if (functions == stored.cend() || functions->second != functionsChecksum())
+                    return false;
+            }
+        }
+    } catch (const DbError &) {
+        // A database or its version table missing: the upgrade makes them.
+        return false;
+    }
+    return true;
 }
 
 void createTempViews(Database &db)

@@ -8,7 +8,8 @@
 // Scripts under db/neighbours/<Name>/ belong to the logical database <Name>;
 // all others to the main database. A database records, per folder, the last
 // version it ran (table SchemaVersion), so an existing database is upgraded
-// and never rebuilt.
+// and never rebuilt. A start on a database that is already current skips the
+// upgrade (isCurrent).
 //
 // SQLite refuses permanent views that read another database: the main
 // database's views are created as TEMP views at every open instead. SQLite
@@ -40,6 +41,13 @@ QList<Module> modules();
 // Brings every database of the server up to date. Returns true when the main
 // database was empty before (a new site).
 bool upgrade(const ServerInfo &server);
+
+// Whether every database of the server already holds what `upgrade` would
+// bring: each module at its last script's version, the permanent views (and,
+// on PostgreSQL, the SQL functions) at the checksum of their present text.
+// Only reads, through a connection to the main database (which reaches the
+// others); a database or version table that cannot be read is not current.
+bool isCurrent(Database &main);
 
 // Runs one script's statements in one transaction; `more` runs last inside
 // it. On SQLite a statement adding a constraint rebuilds its table, with the

@@ -1,8 +1,7 @@
 #include "shell/DemoSite.h"
 
-#include "db/Database.h"
-#include "db/DemoData.h"
-#include "db/SchemaLoader.h"
+#include "db/DbError.h"
+#include "db/SiteUpgrade.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/SiteSettings.h"
@@ -38,10 +37,9 @@ bool prepare(QString *error)
             QStringLiteral("ServerPassword"), os::SiteSettings::value(QStringLiteral("Server"), QStringLiteral("DefaultPassword"))));
     }
     try {
-        // Upgrade every start: a newer program brings its new tables.
-        db::SchemaLoader::upgrade(server);
-        auto main = db::Database::open(server, QString::fromLatin1(db::catalog::MainDatabase));
-        db::DemoData::apply(*main, firstStart);
+        // A newer program brings its new tables and demo rows; a site that
+        // has them already is only read.
+        db::SiteUpgrade::bringUpToDate(server, firstStart);
     } catch (const db::DbError &e) {
         // The engine's own reason is for whoever looks after the site.
         if (e.isEngineFailure())

@@ -4,6 +4,7 @@
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
 #include "platform/auth/CLoginAuth.h"
+#include "platform/rowkit/EnterKey.h"
 #include "shell/OpenFormsGuard.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
@@ -37,8 +38,7 @@ void closeSplash()
 
 frmXLogin::frmXLogin(mdiMain &main)
     : QDialog(&main), txtUserID(new QLineEdit(this)), txtPassword(new QLineEdit(this)),
-      cmdOK(new QPushButton(this)), cmdCancel(new QPushButton(this)),
-      cmdNext(new QPushButton(QStringLiteral("Next"), this)), m_main(main)
+      cmdOK(new QPushButton(this)), cmdCancel(new QPushButton(this)), m_main(main)
 {
     setObjectName(QStringLiteral("frmXLogin"));
     setWindowTitle(QStringLiteral("ورود كاربر"));
@@ -51,12 +51,8 @@ frmXLogin::frmXLogin(mdiMain &main)
     cmdOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    // Enter in a text box presses this hidden button, which moves on to the
-    // next field as a Tab would.
-    cmdNext->setObjectName(QStringLiteral("cmdNext"));
-    cmdNext->setDefault(true);
-    cmdNext->setFocusPolicy(Qt::NoFocus);
-    cmdNext->move(-10000, 0);
+    // Enter in a text box moves on (eventFilter); on the OK button it logs in.
+    cmdOK->setDefault(true);
 
     auto *fields = new QFormLayout;
     fields->addRow(new QLabel(QStringLiteral("كد كاربر "), this), txtUserID);
@@ -71,7 +67,6 @@ frmXLogin::frmXLogin(mdiMain &main)
 
     txtUserID->installEventFilter(this);
     txtPassword->installEventFilter(this);
-    connect(cmdNext, &QPushButton::clicked, this, [this] { focusNextChild(); });
     connect(cmdOK, &QPushButton::clicked, this, &frmXLogin::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmXLogin::cmdCancel_Click);
 
@@ -88,6 +83,9 @@ void frmXLogin::showEvent(QShowEvent *event)
 
 bool frmXLogin::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter: user number -> password -> the OK button.
+    if (rowkit::moveOnEnter(qobject_cast<QWidget *>(watched), event))
+        return true;
     if (event->type() == QEvent::FocusIn) {
         if (auto *box = qobject_cast<QLineEdit *>(watched))
             QTimer::singleShot(0, box, [box] { mdlPJ::SelectAllText(box); });

@@ -1,6 +1,7 @@
 #pragma once
 // The login form ("ورود كاربر"): user number and password. Enter moves to
-// the next field (the hidden default button "Next"), Escape cancels. OK logs
+// the next field (user number, password, the OK button, which it then
+// presses), Escape cancels. The form shows centred on the main window. OK logs
 // in through mdlUserspj::Login with the password in the authentication
 // component's encoded form; the typed password goes nowhere else. A failed
 // login shows the form again with the password selected; the third failure
@@ -25,7 +26,6 @@ public:
     QLineEdit *txtPassword;
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
-    QPushButton *cmdNext;
 
 public slots:
     // Escape and the window's close button: cancel.

@@ -11,8 +11,9 @@
 //
 // Login is not part of this window. Two hooks, filled in by the login, say
 // what happens; with no hook nothing happens:
-//  - ShowLoginFormHook: called by ShowLoginForm, which the one-shot 100 ms
-//    timer tmrFirstForm calls when the command line has fewer than two words.
+//  - ShowLoginFormHook: called by ShowLoginForm, which the one-shot timer
+//    tmrFirstForm calls on the event loop's first pass (as soon as the shown
+//    window is up) when the command line has fewer than two words.
 //  - DirectLoginHook: called by Load with the command-line words (user
 //    number, password, company word, an ignored word, server) when there are
 //    two or more; it logs in and, on success, does the after-login work

@@ -43,9 +43,11 @@ QDateTime workstationNow()
 
 void mdiMain::setUpTimers()
 {
+    // No wait: the login form comes on the event loop's first pass, which the
+    // program enters right after showing this window.
     tmrFirstForm.setObjectName(QStringLiteral("tmrFirstForm"));
     tmrFirstForm.setSingleShot(true);
-    tmrFirstForm.setInterval(100);
+    tmrFirstForm.setInterval(0);
     connect(&tmrFirstForm, &QTimer::timeout, this, &mdiMain::ShowLoginForm);
     tmrFirstForm.start();
 

@@ -15,6 +15,7 @@
 #include "platform/rowkit/Prompts.h"
 #include "shell/Application.h"
 #include "shell/DemoSite.h"
+#include "shell/frmXLogin.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlFonts.h"
 #include "shell/mdlPublic.h"
@@ -54,6 +55,22 @@ void prepareApplication(QApplication &app, QTranslator &qtTexts)
     font.setFamilies({mdlFonts::ScreenFontFamily});
     QApplication::setFont(font);
 }
+
+// Ends the event loop when the login form is first painted.
+class QuitOnLoginPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && qobject_cast<frmXLogin *>(static_cast<QWidget *>(watched)->window())) {
+            QCoreApplication::exit(0);
+        }
+        return false;
+    }
+};
 
 int fail(const QString &message)
 {
@@ -134,6 +151,13 @@ int Main(int argc, char **argv)
     db::Database::setFailureLog([](const QString &line) { mdlTemplate::LogStr(line); });
     SetToday(os::Clock::today());
 
+    // KELVANDAR_QUIT_ON_LOGIN=1 ends the program as soon as the login form is
+    // first painted: the start-up benchmark times a start to that point
+    // against an empty window's.
+    QuitOnLoginPaint quitOnLogin;
+    if (qEnvironmentVariableIntValue("KELVANDAR_QUIT_ON_LOGIN") == 1)
+        app.installEventFilter(&quitOnLogin);
+
     int code = 0;
     {
         mdiMain window;
@@ -172,6 +196,14 @@ void CenterForm(QWidget *form)
     if (!main)
         return;
     form->setWindowIcon(main->windowIcon());
+    if (form->isWindow()) {
+        // A dialog of its own (the login form, the location picker) centres
+        // itself as it shows, on its parent's window or on the screen when it
+        // has none: by then the main window has its final place, which it may
+        // not have while the dialog is being built. It keeps no place of its own.
+        form->setAttribute(Qt::WA_Moved, false);
+        return;
+    }
     QWidget *target = qobject_cast<QMdiSubWindow *>(form->parentWidget());
     if (!target)
         target = form;

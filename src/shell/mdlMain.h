@@ -41,7 +41,9 @@ int SysMonth();
 int SysDay();
 
 // Centres a screen in the main window's frame (its sub-window when it has
-// one), gives it the screen font and the main window's icon.
+// one), gives it the screen font and the main window's icon. A dialog that is
+// a window of its own (the login form, the location picker) is centred on the
+// main window, or on the screen when there is none, each time it shows.
 void CenterForm(QWidget *form);
 
 // Paints the background of every cell of each row by the row's status text

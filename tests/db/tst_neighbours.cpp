@@ -8,6 +8,7 @@
 #include "db/PasswordHash.h"
 #include "db/Procedures.h"
 #include "db/SchemaLoader.h"
+#include "db/SiteUpgrade.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -15,6 +16,10 @@
 using namespace db;
 
 namespace {
+
+// A demo step of this test's own: counts its runs.
+int g_probeRuns = 0;
+[[maybe_unused]] const bool g_probe = DemoData::add({1000000, QStringLiteral("start-up probe"), [](Database &) { ++g_probeRuns; }});
 
 QVariant k(const char *text)
 {
@@ -510,6 +515,85 @@ private slots:
             DemoData::apply(*main, true);   // every filler has run already
         }
         QCOMPARE(snapshot(*m_db), before);
+    }
+
+    // ---- start-up: the upgrade and demo steps run only when needed ------
+
+    void currentSiteIsOnlyRead()
+    {
+        const QStringList before = snapshot(*m_db);
+        const int probeRuns = g_probeRuns;
+        QVERIFY(SchemaLoader::isCurrent(m_db->main()));
+        QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), false));
+        QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), true));   // a demo site already
+        QCOMPARE(g_probeRuns, probeRuns);
+        QCOMPARE(snapshot(*m_db), before);
+    }
+
+    void outOfDateSiteIsBroughtUpToDate_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("postgresOnly");
+        QTest::addColumn<bool>("newDemoSite");
+        QTest::addColumn<int>("probeRuns");   // runs of the demo probe it causes
+
+        QTest::newRow("a neighbour's views changed")
+            << QStringLiteral("UPDATE Common.SchemaVersion SET Checksum = 'old' WHERE Module = 'views'") << false
+            << false << 0;
+        QTest::newRow("a neighbour's views never recorded")
+            << QStringLiteral("DELETE FROM Anbar.SchemaVersion WHERE Module = 'views'") << false << false << 0;
+        QTest::newRow("the main database's views changed")
+            << QStringLiteral("UPDATE SchemaVersion SET Checksum = 'old' WHERE Module = 'views'") << true << false << 0;
+        QTest::newRow("the SQL functions changed")
+            << QStringLiteral("UPDATE SchemaVersion SET Checksum = 'old' WHERE Module = 'functions'") << true << false
+            << 0;
+        QTest::newRow("the SQL functions never recorded")
+            << QStringLiteral("DELETE FROM SchemaVersion WHERE Module = 'functions'") << true << false << 0;
+        QTest::newRow("a demo step not run yet")
+            << QStringLiteral("DELETE FROM SchemaVersion WHERE Module = 'demo:start-up probe'") << false << false << 1;
+        QTest::newRow("a site made a demo site")
+            << QStringLiteral("DELETE FROM SchemaVersion WHERE Module = 'demo:*'") << false << true << 0;
+    }
+    void outOfDateSiteIsBroughtUpToDate()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, postgresOnly);
+        QFETCH(bool, newDemoSite);
+        QFETCH(int, probeRuns);
+        if (postgresOnly && !m_db->isPostgres())
+            QSKIP("SQLite keeps the main database's views and the SQL functions per connection");
+
+        const QStringList before = snapshot(*m_db);
+        const int runs = g_probeRuns;
+        QCOMPARE(m_db->main().exec(change), 1);
+        if (newDemoSite)   // no demo site any more: a plain start leaves it so
+            QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), false));
+        QVERIFY(SiteUpgrade::bringUpToDate(m_db->server(), newDemoSite));
+        QCOMPARE(g_probeRuns, runs + probeRuns);
+        // Everything is as a full upgrade leaves it, nothing written twice.
+        QCOMPARE(snapshot(*m_db), before);
+        QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), newDemoSite));
+    }
+
+    void moduleBehindIsNotCurrent_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("module");
+        QTest::newRow("main database") << QStringLiteral("SchemaVersion") << QStringLiteral("requests");
+        QTest::newRow("neighbour") << QStringLiteral("Anbar.SchemaVersion") << QStringLiteral("db/neighbours/Anbar");
+    }
+    void moduleBehindIsNotCurrent()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, module);
+        // Its last script would run; the script itself is not run here.
+        Database &d = m_db->main();
+        const QString move = QStringLiteral("UPDATE %1 SET Version = Version + ? WHERE Module = ?").arg(table);
+        QCOMPARE(d.exec(move, {-1, module}), 1);
+        const bool current = SchemaLoader::isCurrent(d);
+        QCOMPARE(d.exec(move, {1, module}), 1);
+        QVERIFY(!current);
+        QVERIFY(SchemaLoader::isCurrent(d));
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
@@ -33,6 +34,7 @@ struct SeenBox {
     Qt::LayoutDirection direction = Qt::LeftToRight;
     QString text;
     QString title;
+    QRect geometry;
 };
 
 // Waits for the modal message box, records it and presses `press` (a
@@ -54,6 +56,7 @@ void answerWhenShown(SeenBox *seen, const QString &press)
         seen->direction = box->layoutDirection();
         seen->text = box->text();
         seen->title = box->windowTitle();
+        seen->geometry = box->frameGeometry();
         if (press == EscapeKey) {
             QTest::keyClick(box, Qt::Key_Escape);
             return;
@@ -76,6 +79,9 @@ class TestPrompts : public QObject {
 private slots:
     void messageBox_data();
     void messageBox();
+
+    void questionIsCentredOnTheMainWindowWithItsWholeTitle_data();
+    void questionIsCentredOnTheMainWindowWithItsWholeTitle();
 
     void scriptRecordsEveryKindOfPrompt();
     void scriptAnswersInOrder();
@@ -110,8 +116,10 @@ void TestPrompts::messageBox_data()
         << (2 | 512) << P{Abort, Retry, Ignore} << int(QMessageBox::NoIcon) << Ignore << Ignore << 5;
     QTest::newRow("Yes/No/Cancel, Cancel")
         << (3 | 32) << P{Yes, No, Cancel} << int(QMessageBox::Question) << Yes << Cancel << 2;
-    QTest::newRow("Yes/No/Cancel, third default, No")
-        << (3 | 512) << P{Yes, No, Cancel} << int(QMessageBox::NoIcon) << Cancel << No << 7;
+    QTest::newRow("Yes/No/Cancel, third default, No: a question without its icon flag")
+        << (3 | 512) << P{Yes, No, Cancel} << int(QMessageBox::Question) << Cancel << No << 7;
+    QTest::newRow("Yes/No named critical: still a question")
+        << (4 | 16 | 256) << P{Yes, No} << int(QMessageBox::Question) << No << Yes << 6;
     QTest::newRow("confirmation: Yes")
         << (4 | 32 | 256 | 1048576) << P{Yes, No} << int(QMessageBox::Question) << No << Yes << 6;
     QTest::newRow("confirmation: No")
@@ -146,6 +154,41 @@ void TestPrompts::messageBox()
     QCOMPARE(seen.text, QStringLiteral("پيام آزمايشي"));
     QCOMPARE(seen.title, QStringLiteral("عنوان"));
     QCOMPARE(answer, result);
+}
+
+void TestPrompts::questionIsCentredOnTheMainWindowWithItsWholeTitle_data()
+{
+    QTest::addColumn<bool>("fromAScreen");   // asked by a widget inside the main window, or by nobody
+    QTest::newRow("asked by a screen") << true;
+    QTest::newRow("asked without a parent") << false;
+}
+
+void TestPrompts::questionIsCentredOnTheMainWindowWithItsWholeTitle()
+{
+    QFETCH(bool, fromAScreen);
+    // Away from the screen's centre, so that a box centred there is caught.
+    QMainWindow main;
+    auto *screen = new QWidget;
+    main.setCentralWidget(screen);
+    main.setGeometry(150, 80, 520, 420);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    const QString title = QStringLiteral("تاييد بستن رديف درخواست خريد و ثبت آن در سابقه درخواست");
+    SeenBox seen;
+    answerWhenShown(&seen, No);
+    const int answer = Prompts::messageBox(QStringLiteral("بسته شود؟"), Prompts::YesNo | Prompts::Critical, title,
+                                           fromAScreen ? screen : nullptr);
+    QCOMPARE(answer, int(Prompts::IdNo));
+    QVERIFY(seen.found);
+    QCOMPARE(seen.icon, int(QMessageBox::Question));
+    const QPoint offset = seen.geometry.center() - main.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
+    // The title and, beside it, room for the frame's icon and buttons.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    QVERIFY(seen.geometry.width() >= metrics.horizontalAdvance(title) + 4 * metrics.height());
 }
 
 void TestPrompts::scriptRecordsEveryKindOfPrompt()

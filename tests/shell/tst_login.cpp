@@ -143,6 +143,7 @@ private:
     QPointer<frmXLogin> m_form;
     bool m_pickerShown = false;
     int m_pickerRows = -1;
+    QPoint m_pickerOffCentre;   // from the main window's centre
     int m_pickerVisibleColumns = -1;
     QStringList m_endedWith;
 };
@@ -185,6 +186,7 @@ void TestLogin::init()
     mdlUserspj::ClearAccessRows();
     m_pickerShown = false;
     m_pickerRows = m_pickerVisibleColumns = -1;
+    m_pickerOffCentre = QPoint();
     m_endedWith.clear();
 }
 
@@ -205,6 +207,8 @@ void TestLogin::start(const QString &commandLine)
 {
     m_main = std::make_unique<mdiMain>();
     m_main->Load(commandLine);
+    // Room for the picker, away from the screen's centre.
+    m_main->setGeometry(10, 20, 780, 640);
     m_main->show();
 }
 
@@ -219,6 +223,7 @@ void TestLogin::whenPickerShows(Pick pick)
         poll->stop();
         poll->deleteLater();
         m_pickerShown = true;
+        m_pickerOffCentre = picker->frameGeometry().center() - m_main->frameGeometry().center();
         m_pickerRows = picker->picGrid->model()->rowCount();
         m_pickerVisibleColumns = 0;
         for (int c = 0; c < picker->picGrid->model()->columnCount(); ++c)
@@ -267,11 +272,25 @@ void TestLogin::loginFormOpensByItself()
     QCOMPARE(form->windowTitle(), QStringLiteral("ورود كاربر"));
     QCOMPARE(shownControls(m_main->menuBar()->actions()), kStartUpMenus);
 
-    // Enter in a text box moves on to the next field.
+    // Centred on the main window.
+    const QPoint offset = form->frameGeometry().center() - m_main->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
+
+    // Enter moves on: user number, password, the OK button, which it presses.
     QVERIFY(QTest::qWaitForWindowActive(form));
     QTRY_VERIFY(form->txtUserID->hasFocus());
     QTest::keyClick(form->txtUserID, Qt::Key_Return);
     QTRY_VERIFY(form->txtPassword->hasFocus());
+    QTest::keyClick(form->txtPassword, Qt::Key_Enter);
+    QTRY_VERIFY(form->cmdOK->hasFocus());
+    {
+        ScriptedPrompts prompts;
+        prompts.answerButton(IdOk);
+        QTest::keyClick(form->cmdOK, Qt::Key_Return);   // nothing typed: refused
+        QCOMPARE(prompts.texts(), QStringList{kWrongPassword});
+    }
+    QCOMPARE(form->FailedAttempts(), 1);
+    QVERIFY(form->isVisible());
 
     // Escape cancels: the form goes, the start-up menus stay.
     QPointer<frmXLogin> cancelled = form;
@@ -350,6 +369,7 @@ void TestLogin::loginOutcomesPerDemoUser()
 
     QCOMPARE(prompts.texts(), messages);
     QCOMPARE(m_pickerShown, Pick(pick) != Pick::None);
+    QVERIFY(m_pickerOffCentre.manhattanLength() <= 2);   // centred on the main window
     QCOMPARE(shownControls(m_main->menuBar()->actions()), menus == QStringList{kEveryMenu} ? everyMenuControl() : menus);
     if (!loggedIn) {
         QVERIFY(m_form);

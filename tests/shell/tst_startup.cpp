@@ -296,7 +296,10 @@ void TestStartup::oneWordShowsTheLoginForm()
     mdiMain w;
     w.Load(line);
     w.show();
-    QTRY_COMPARE(m_loginFormCalls.size(), 1);
+    QVERIFY(m_loginFormCalls.isEmpty());
+    // As soon as the window is up: the event loop's first pass, no waiting.
+    QCoreApplication::processEvents();
+    QCOMPARE(m_loginFormCalls.size(), 1);
     QVERIFY(m_directLogins.isEmpty());
     QVERIFY(!w.tmrFirstForm.isActive());
 }

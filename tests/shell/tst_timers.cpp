@@ -110,7 +110,7 @@ void TestTimers::timersAtStart_data()
     QTest::addColumn<int>("interval");
     QTest::addColumn<bool>("active");
 
-    QTest::newRow("first form") << "tmrFirstForm" << 100 << true;
+    QTest::newRow("first form: no wait") << "tmrFirstForm" << 0 << true;
     QTest::newRow("date check") << "tmrCheckDate" << 16000 << false;
     QTest::newRow("rights refresh") << "tmrRefreshAccess" << 30000 << false;
     QTest::newRow("approvals alert") << "TimerAlertGharardad" << 0 << false;

@@ -3,8 +3,8 @@
 #include "db/JalaliCalendar.h"
 #include "db/NumberFormat.h"
 #include "platform/rowkit/DateEntry.h"
+#include "platform/rowkit/EnterKey.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -353,19 +353,9 @@ bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
         if (w && m_watched.contains(w) && left)
             left(w);
     }
-    // Enter moves to the next field, as Tab does (a multi-line box keeps its
-    // new lines; an open list takes its pick).
-    if (event->type() == QEvent::KeyPress) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        auto *combo = qobject_cast<QComboBox *>(w);
-        if (w && m_watched.contains(w) && (key == Qt::Key_Return || key == Qt::Key_Enter)
-            && !qobject_cast<QPlainTextEdit *>(w) && !(combo && combo->view()->isVisible())) {
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QCoreApplication::sendEvent(w, &tab);
-            return true;
-        }
-    }
+    // Enter moves to the next field, as Tab does.
+    if (auto *w = qobject_cast<QWidget *>(watched); w && m_watched.contains(w) && moveOnEnter(w, event))
+        return true;
     if (!m_locked.contains(watched))
         return false;
     switch (event->type()) {

@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -54,6 +57,10 @@ QList<ButtonDef> buttonsOf(int flags)
 
 QMessageBox::Icon iconOf(int flags)
 {
+    // A box that asks Yes or No is a question, whatever icon its flags name.
+    const int buttons = flags & 0x0F;
+    if (buttons == YesNo || buttons == YesNoCancel)
+        return QMessageBox::Question;
     switch (flags & 0xF0) {
     case Critical: return QMessageBox::Critical;
     case Question: return QMessageBox::Question;
@@ -63,9 +70,33 @@ QMessageBox::Icon iconOf(int flags)
     }
 }
 
+// A prompt's parent: the given widget, else the active window, else the
+// program's main window; the prompt is centred on that parent's window (on the
+// screen when there is none).
 QWidget *parentOr(QWidget *parent)
 {
-    return parent ? parent : QApplication::activeWindow();
+    if (parent)
+        return parent;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Makes a message box wide enough for its whole title: the title's text and
+// room for the frame's icon and buttons beside it. The box takes its width
+// from its layout, so a spacer in an empty row of its own sets the least.
+void fitTitle(QMessageBox &box)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);   // window managers often draw titles in bold
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 6 * metrics.height();
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 
 QString g_sessionFolder;   // the last folder while no store is installed
@@ -205,6 +236,7 @@ int messageBox(const QString &prompt, int flags, const QString &title, QWidget *
     }
     const int defaultIndex = (flags & 0xF00) >> 8;
     box.setDefaultButton(buttons.value(defaultIndex, buttons.first()));
+    fitTitle(box);
 
     box.exec();
     const QAbstractButton *clicked = box.clickedButton();
