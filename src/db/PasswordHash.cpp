@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <atomic>
+
 namespace PasswordHash {
 
 namespace {
@@ -16,8 +18,11 @@ constexpr int kHashBytes = 32;
 // rather than spend minutes on it.
 constexpr int kMaxIterations = 10'000'000;
 
+std::atomic<quint64> g_iterations{0};
+
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
+    g_iterations += quint64(iterations);
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
                                               iterations, kHashBytes);
 }
@@ -76,6 +81,11 @@ bool verify(const QString &password, const QString &stored)
     if (!decode(parts.at(2), &salt) || !decode(parts.at(3), &expected) || expected.size() != kHashBytes)
         return refuseAfterEqualWork(password);
     return equalInConstantTime(derive(password, salt, iterations), expected);
+}
+
+quint64 iterationsDone()
+{
+    return g_iterations.load();
 }
 
 } // namespace PasswordHash

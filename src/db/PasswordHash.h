@@ -3,6 +3,7 @@
 // The stored text is "pbkdf2-sha256$<iterations>$<salt base64>$<hash base64>".
 
 #include <QString>
+#include <QtGlobal>
 
 namespace PasswordHash {
 
@@ -17,5 +18,9 @@ QString make(const QString &password);
 // log in) costs the same work as a real one: the password is hashed against
 // a dummy salt, so the time of a refusal tells nothing about the user.
 bool verify(const QString &password, const QString &stored);
+
+// The PBKDF2 iterations this process has run so far: two ways of refusing a
+// login cost the same when each adds the same number.
+quint64 iterationsDone();
 
 } // namespace PasswordHash

@@ -5,6 +5,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/SiteKeys.h"
 #include "platform/os/SiteSettings.h"
+#include "support/SourceDir.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -165,7 +166,7 @@ private slots:
     // program would be every site's.
     void shippedSettingsHoldNoKey()
     {
-        const QDir config(QStringLiteral(KELVANDAR_SOURCE_DIR "/config"));
+        const QDir config(testsupport::sourceDir() + QStringLiteral("/config"));
         const QStringList files = config.entryList({QStringLiteral("*.ini")}, QDir::Files);
         QVERIFY(!files.isEmpty());
         const QRegularExpression keyLine(QStringLiteral("^Key\\s*=\\s*\\S"), QRegularExpression::CaseInsensitiveOption);

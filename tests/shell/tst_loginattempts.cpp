@@ -11,6 +11,7 @@
 #include "support/TestDb.h"
 
 #include "db/Keys.h"
+#include "db/PasswordHash.h"
 #include "db/Procedures.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
@@ -20,7 +21,6 @@
 
 #include <QtTest>
 #include <algorithm>
-#include <ctime>
 
 using testsupport::ScriptedPrompts;
 
@@ -33,15 +33,6 @@ QString lockedOut(int minutes)
 {
     return QStringLiteral("به علت چند بار ورود نادرست، ورود با اين كد كاربر تا %1 دقيقه ديگر ممكن نيست")
         .arg(minutes);
-}
-
-// The processor time this program has used: the work a login does, which
-// other programs on a shared machine do not blur as they do the clock.
-qint64 processorNanoseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 struct Outcome {
@@ -63,7 +54,7 @@ private slots:
 
     void refusalsLookTheSame_data();
     void refusalsLookTheSame();
-    void refusalsTakeTheSameTime();
+    void refusalsCostTheSameWork();
     void lockOutRule_data();
     void lockOutRule();
     void sixthFailureIsRefusedEvenWithTheRightPassword_data();
@@ -223,44 +214,28 @@ void TestLoginAttempts::refusalsLookTheSame()
     }
 }
 
-void TestLoginAttempts::refusalsTakeTheSameTime()
+void TestLoginAttempts::refusalsCostTheSameWork()
 {
+    // The time a refusal takes is the password hashing's: an unknown or
+    // inactive user costs the same hashing work as a wrong password, so the
+    // time tells nothing about which users exist.
     struct Case {
         const char *name;
         QString user, password;
-        QList<qint64> nanoseconds;
     };
-    QList<Case> cases = {{"unknown user", QStringLiteral("999"), QStringLiteral("1234"), {}},
-                         {"inactive user", QStringLiteral("112"), QStringLiteral("1234"), {}},
-                         {"wrong password", QStringLiteral("101"), QStringLiteral("4321"), {}}};
-    // Taken in turns, so that a slow moment of the machine falls on every
-    // case alike; the count is emptied before each try so that no number is
-    // locked out on the way.
-    for (int round = 0; round < 7; ++round) {
-        for (Case &c : cases) {
-            m_common->exec(QStringLiteral("DELETE FROM uLoginFailure"));
-            const QString text = testsupport::encodedPassword(c.user, c.password);
-            ScriptedPrompts prompts;
-            prompts.answerButton(rowkit::Prompts::IdOk);
-            const qint64 start = processorNanoseconds();
-            const bool loggedIn = mdlUserspj::Login(mdlUserspj::ApplicationNo, c.user, text);
-            c.nanoseconds << processorNanoseconds() - start;
-            QVERIFY(!loggedIn);
-            QCOMPARE(prompts.texts(), QStringList{kWrongPassword});
-        }
+    const QList<Case> cases = {{"unknown user", QStringLiteral("999"), QStringLiteral("1234")},
+                               {"inactive user", QStringLiteral("112"), QStringLiteral("1234")},
+                               {"wrong password", QStringLiteral("101"), QStringLiteral("4321")}};
+    for (const Case &c : cases) {
+        m_common->exec(QStringLiteral("DELETE FROM uLoginFailure"));
+        const QString text = testsupport::encodedPassword(c.user, c.password);
+        ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        const quint64 before = PasswordHash::iterationsDone();
+        QVERIFY(!mdlUserspj::Login(mdlUserspj::ApplicationNo, c.user, text));
+        QCOMPARE(prompts.texts(), QStringList{kWrongPassword});
+        QVERIFY2(PasswordHash::iterationsDone() - before == quint64(PasswordHash::Iterations), c.name);
     }
-    QList<double> medians;
-    for (Case &c : cases) {
-        std::sort(c.nanoseconds.begin(), c.nanoseconds.end());
-        medians << double(c.nanoseconds.at(c.nanoseconds.size() / 2));
-    }
-    const double slowest = *std::max_element(medians.cbegin(), medians.cend());
-    const double fastest = *std::min_element(medians.cbegin(), medians.cend());
-    QVERIFY2(slowest <= fastest * 1.2,
-             qPrintable(QStringLiteral("medians: %1 ns, %2 ns, %3 ns")
-                            .arg(medians.at(0), 0, 'f', 0)
-                            .arg(medians.at(1), 0, 'f', 0)
-                            .arg(medians.at(2), 0, 'f', 0)));
 }
 
 void TestLoginAttempts::lockOutRule_data()

@@ -1,4 +1,5 @@
 #include "support/PgCluster.h"
+#include "support/SourceDir.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,7 +17,7 @@ namespace {
 
 QString scriptsFolder()
 {
-    return QStringLiteral(KELVANDAR_SOURCE_DIR "/scripts");
+    return sourceDir() + QStringLiteral("/scripts");
 }
 
 // Runs bash with the given arguments; the exit code, standard output and

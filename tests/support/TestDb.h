@@ -2,7 +2,8 @@
 // A fresh site for one test: SQLite in a temporary folder, or, when
 // KELVANDAR_TEST_PG names a PostgreSQL server ("host=127.0.0.1 port=55432
 // user=postgres"), a new database on it that is dropped afterwards. The
-// schema is loaded and the demo data written, as on a new demo site.
+// schema is loaded and the demo data written, as on a new demo site: once per
+// test program, into a template site; each TestDb is a fresh copy of it.
 
 #include "db/Database.h"
 
