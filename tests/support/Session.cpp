@@ -8,6 +8,8 @@
 #include "platform/auth/CLoginAuth.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/mdlKelvandar.h"
+#include "shell/mdlUserspj.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,6 +51,19 @@ void actAs(int user)
     gKeyFieldMode = gIsSuperUser ? 0 : 1;
     if (gMainConnection)
         gMainConnection->SetSession(db::Session{user, gCompanyID, gSystemLocationSN});
+}
+
+QString loginDemoUser(int user)
+{
+    closeMainConnection();
+    ScriptedPrompts prompts;
+    const bool ok = mdlUserspj::Login(mdlUserspj::ApplicationNo, QString::number(user),
+                                      encodedPassword(QString::number(user), QStringLiteral("1234")));
+    prompts.acknowledgeUnexpected();
+    if (!ok || gUserID != user)
+        return QStringLiteral("login of %1 failed: %2").arg(user).arg(prompts.texts().join(u" / "));
+    gKeyFieldMode = gIsSuperUser ? 0 : 1;
+    return {};
 }
 
 void closeMainConnection()

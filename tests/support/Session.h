@@ -29,6 +29,12 @@ void closeMainConnection();
 // which the procedures and write guards act for.
 void actAs(int user);
 
+// A real login of a demo user with the demo password, as the login form
+// makes it, after closing the main connection; gKeyFieldMode as the main
+// window sets it afterwards. Empty when it succeeded, else the prompts it
+// put (a user of several locations is asked to choose one: not for him).
+QString loginDemoUser(int user);
+
 // StartInfo.ini pointing the login at the site; removeStartInfo deletes the
 // folder it was written in.
 bool writeStartInfo(const TestDb &db);
