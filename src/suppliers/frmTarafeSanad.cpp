@@ -27,7 +27,6 @@ frmTarafeSanad::frmTarafeSanad(QWidget *parent) : QWidget(parent)
     CXDataView *dv = DataViewTarafeSanad;
     dv->Init(hosts.grid, nullptr, hosts.commands, hosts.navigation, 223);
     dv->SetTableName(QStringLiteral("aTarafeSanad"));
-    dv->SetDetailBackGround(QColor(Qt::black));
     dv->SetEditInGrid(true);
     // Whoever opens it sees the parties; writing follows the rights.
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("aTarafeSanad")) | rowkit::accView);

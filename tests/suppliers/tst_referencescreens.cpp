@@ -181,12 +181,7 @@ void TestReferenceScreens::loginAs(int user)
 
 QWidget *TestReferenceScreens::open(const QString &item)
 {
-    QAction *a = m_main->menuControl(item);
-    if (!a || !a->isEnabled())
-        return nullptr;
-    a->trigger();
-    QMdiSubWindow *active = m_main->mdiArea()->activeSubWindow();
-    return active ? active->widget() : nullptr;
+    return testsupport::openMenuItem(*m_main, item);
 }
 
 int TestReferenceScreens::count(const QString &sql, const QVariantList &params)

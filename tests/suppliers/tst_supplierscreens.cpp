@@ -173,12 +173,7 @@ void TestSupplierScreens::setRight(int group, const QString &item, int enable, i
 
 QWidget *TestSupplierScreens::open(const QString &item)
 {
-    QAction *a = m_main->menuControl(item);
-    if (!a || !a->isEnabled())
-        return nullptr;
-    a->trigger();
-    QMdiSubWindow *active = m_main->mdiArea()->activeSubWindow();
-    return active ? active->widget() : nullptr;
+    return testsupport::openMenuItem(*m_main, item);
 }
 
 int TestSupplierScreens::count(const QString &sql, const QVariantList &params)

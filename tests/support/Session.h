@@ -7,6 +7,9 @@
 
 #include <QString>
 
+class mdiMain;
+class QWidget;
+
 namespace testsupport {
 
 class TestDb;
@@ -34,6 +37,10 @@ void actAs(int user);
 // window sets it afterwards. Empty when it succeeded, else the prompts it
 // put (a user of several locations is asked to choose one: not for him).
 QString loginDemoUser(int user);
+
+// Triggers the main window's menu item as a user does and returns the screen
+// it brought forward; nullptr when the item is missing or disabled.
+QWidget *openMenuItem(mdiMain &main, const QString &item);
 
 // StartInfo.ini pointing the login at the site; removeStartInfo deletes the
 // folder it was written in.
