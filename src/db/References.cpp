@@ -26,7 +26,42 @@ bool anyRow(Database &db, const QString &sql, const QVariant &key)
     return !db.query(sql, {key}).isEmpty();
 }
 
+QList<ForeignKey> &declared()
+{
+    static QList<ForeignKey> list;
+    return list;
+}
+
+// The declared references to `self`, with the tables named as this
+// connection's schema names them; those whose tables it does not know are left out.
+QList<ForeignKey> declaredReferencesTo(SchemaInfo &schema, const QString &self)
+{
+    QList<ForeignKey> out;
+    for (ForeignKey k : declared()) {
+        if (schema.tableName(k.refTable).compare(self, Qt::CaseInsensitive) != 0)
+            continue;
+        k.table = schema.tableName(k.table);
+        k.refTable = self;
+        if (!k.table.isEmpty())
+            out << k;
+    }
+    return out;
+}
+
 } // namespace
+
+bool declareAcrossDatabases(const QString &table, const QString &column, const QString &refTable,
+                            const QString &refColumn)
+{
+    ForeignKey k;
+    k.table = table;
+    k.column = column;
+    k.refTable = refTable;
+    k.refColumn = refColumn;
+    k.onDelete = ForeignKey::OnDelete::NoAction;
+    declared() << k;
+    return true;
+}
 
 std::optional<ForeignKey> blocking(Database &db, const QString &table, const QString &keyColumn, const QVariant &key)
 {
@@ -43,7 +78,7 @@ std::optional<ForeignKey> blocking(Database &db, const QString &table, const QSt
         requireName(column);
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, self, keyColumn);
     };
-    for (const ForeignKey &k : schema.referencesTo(self)) {
+    for (const ForeignKey &k : schema.referencesTo(self) + declaredReferencesTo(schema, self)) {
         if (k.refColumn.isEmpty())
             continue;
         requireName(k.table);

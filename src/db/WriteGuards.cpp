@@ -33,21 +33,48 @@ QHash<QString, QList<WriteGuard>> &registry()
     return r;
 }
 
+QHash<QString, QList<WriteGuard>> &followUps()
+{
+    static QHash<QString, QList<WriteGuard>> r;
+    return r;
+}
+
+QString tableKey(const QString &table)
+{
+    return table.section(u'.', -1).trimmed().toLower();
+}
+
+void run(const QHash<QString, QList<WriteGuard>> &from, Database &db, const GuardedWrite &write)
+{
+    const auto it = from.constFind(tableKey(write.table));
+    if (it == from.cend())
+        return;
+    for (const WriteGuard &guard : *it)
+        guard(db, write);
+}
+
 } // namespace
 
 bool add(const QString &table, WriteGuard guard)
 {
-    registry()[table.section(u'.', -1).trimmed().toLower()].append(std::move(guard));
+    registry()[tableKey(table)].append(std::move(guard));
     return true;
 }
 
 void check(Database &db, const GuardedWrite &write)
 {
-    const auto it = registry().constFind(write.table.section(u'.', -1).trimmed().toLower());
-    if (it == registry().cend())
-        return;
-    for (const WriteGuard &guard : *it)
-        guard(db, write);
+    run(registry(), db, write);
+}
+
+bool addFollowUp(const QString &table, WriteGuard followUp)
+{
+    followUps()[tableKey(table)].append(std::move(followUp));
+    return true;
+}
+
+void followUp(Database &db, const GuardedWrite &write)
+{
+    run(followUps(), db, write);
 }
 
 void refuse(const QString &message)

@@ -47,6 +47,13 @@ bool add(const QString &table, WriteGuard guard);
 // Runs the guards of the write's table; must be called inside the write's
 // transaction. Throws WriteRefusal (or DbError) to refuse.
 void check(Database &db, const GuardedWrite &write);
+// What a table keeps in step with a written row (a column copied from the
+// row's parent): run inside the transaction of every insert and update that
+// a data view makes on the table, after the statement, with `key` the
+// written row's key. Registered like a guard; a throw undoes the write.
+bool addFollowUp(const QString &table, WriteGuard followUp);
+void followUp(Database &db, const GuardedWrite &write);
+
 // Refuses the write with `message`.
 [[noreturn]] void refuse(const QString &message);
 

@@ -1,5 +1,8 @@
-// Demo rights on the departments screen: the system managers and the
-// procurement experts (104, 109) keep the firm's departments.
+// Demo rights on the departments and supplier screens: the system managers
+// and the procurement experts (104, 109) keep the firm's departments and the
+// unit's suppliers; only the super user keeps the supplier record itself.
+// The accountants (106) keep the document parties; the procurement experts
+// may look at them.
 
 #include "db/DemoData.h"
 #include "db/neighbours/DemoRows.h"
@@ -14,10 +17,19 @@ const demo::AccessItem kItems[] = {
     {"mnuBaseInfo", u"اطلاعات پايه", "Mnu"},
     {"mnuDeparteman", u"واحدها", "Mnu"},
     {"tDeparteman", u"واحدها", "Tbl"},
+    {"mnuPeymankar2", u"طرف سندهاي مالي و تامين كنندگان", "Mnu"},
+    {"mnuOperation", u"عمليات", "Mnu"},
+    {"mnuPeymankar", u"تامين كنندگان", "Mnu"},
+    {"mnuLogCross", u"گزارش عملكرد كاركنان كلوندار", "Mnu"},
+    {"tPeymankar", u"تامين كنندگان", "Tbl"},
+    {"tKelvandarXPeymankar", u"تامين كنندگان واحد كلونداري", "Tbl"},
+    {"tPeymankarXPKhadamat", u"خدمات تامين كنندگان در واحد", "Tbl"},
+    {"tZarfiateTolid", u"ظرفيت توليد تامين كنندگان", "Tbl"},
+    {"aTarafeSanad", u"طرف سندهاي انبار", "Tbl"},
 };
 
 struct Right {
-    int group;   // 1 the system managers, 5 the procurement experts
+    int group;   // 1 the system managers, 5 the procurement experts, 7 the accountants
     int item;    // index in kItems
     int bits;
 };
@@ -25,6 +37,12 @@ struct Right {
 const Right kRights[] = {
     {1, 0, All}, {1, 1, All}, {1, 2, All},
     {5, 0, E},   {5, 1, E},   {5, 2, All},
+    // The suppliers.
+    {1, 3, All}, {1, 4, All}, {1, 5, All}, {1, 6, All}, {1, 7, All}, {1, 8, All}, {1, 9, All}, {1, 10, All},
+    {1, 11, All},
+    {5, 3, E},   {5, 4, E},   {5, 5, E},   {5, 6, E},   {5, 7, E | U}, {5, 8, E | I | U}, {5, 9, All}, {5, 10, All},
+    {5, 11, E},
+    {7, 6, E},   {7, 11, All},
 };
 
 void fill(db::Database &d)

@@ -62,3 +62,11 @@ FROM Anbar.aKala k
 JOIN Anbar.aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID
 JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
 LEFT JOIN Anbar.aNoeKala n ON n.NoeKalaSN = k.NoeKalaID;
+
+-- One row per supplier with its document party's name: the supplier card.
+CREATE VIEW vw_Peymankar_Info AS
+SELECT p.PeymankarSN, p.TarafeSanadID, t.Dsc AS TarafeSanadText, p.PeymankarNo, p.Sharh,
+       p.MasoolName, p.MasoolFamily, p.Telephone, p.Fax, p.Mobile, p.CodeEghtesadi, p.TedadeDastgah,
+       p.Daftar, p.Karkhaneh, p.Res1f, p.IsPeymankar, p.IsForooshandeh, p.IsECoder
+FROM tPeymankar p
+LEFT JOIN Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID;

@@ -50,7 +50,7 @@ const QStringList kBasicMenus = {QStringLiteral("mnuExit"), QStringLiteral("mnuL
                                  QStringLiteral("mnuRefreshAccess"), QStringLiteral("mnuSelectCurrentSystem"),
                                  QStringLiteral("mnuSystemManage")};
 // The purchase-request menus of a drafter and of a buyer (who also keeps the
-// departments).
+// departments and the unit's suppliers).
 QStringList withMenus(QStringList menus, const QStringList &more)
 {
     menus += more;
@@ -60,7 +60,8 @@ QStringList withMenus(QStringList menus, const QStringList &more)
 const QStringList kDrafterMenus =
     withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake"});
 const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastEjra",
-                                                        "mnuBaseInfo", "mnuDeparteman"});
+                                                        "mnuBaseInfo", "mnuDeparteman", "mnuPeymankar2",
+                                                        "mnuOperation", "mnuPeymankar", "mnuLogCross"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
@@ -324,7 +325,7 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << "101" << "1234" << P0 << L{} << true << "1.111" << tehran << 15 << kDrafterMenus;
     QTest::newRow("accountant: group's menus and her own right")
         << "106" << "1234" << P0 << L{} << true << "1.111" << tehran << 15
-        << [&] { L m = kBasicMenus + L{"mnuLog"}; m.sort(); return m; }();
+        << [&] { L m = kBasicMenus + L{"mnuLog", "mnuLogCross"}; m.sort(); return m; }();
     QTest::newRow("group without rights: no menu at all")
         << "107" << "1234" << P0 << L{} << true << "1.111" << tehran << 15 << L{};
     QTest::newRow("two locations, picks the second")

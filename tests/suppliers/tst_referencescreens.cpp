@@ -174,24 +174,14 @@ void TestReferenceScreens::cleanup()
 // A real login, as the login form makes it (password 1234).
 void TestReferenceScreens::loginAs(int user)
 {
-    testsupport::closeMainConnection();
     m_loggedIn = true;
-    testsupport::ScriptedPrompts prompts;
-    QVERIFY2(mdlUserspj::Login(mdlUserspj::ApplicationNo, QString::number(user),
-                               testsupport::encodedPassword(QString::number(user), QStringLiteral("1234"))),
-             qPrintable(prompts.texts().join(u" / ")));
-    QCOMPARE(gUserID, user);
-    gKeyFieldMode = gIsSuperUser ? 0 : 1;   // as the main window sets it after a login
+    const QString failure = testsupport::loginDemoUser(user);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 QWidget *TestReferenceScreens::open(const QString &item)
 {
-    QAction *a = m_main->menuControl(item);
-    if (!a || !a->isEnabled())
-        return nullptr;
-    a->trigger();
-    QMdiSubWindow *active = m_main->mdiArea()->activeSubWindow();
-    return active ? active->widget() : nullptr;
+    return testsupport::openMenuItem(*m_main, item);
 }
 
 int TestReferenceScreens::count(const QString &sql, const QVariantList &params)
@@ -358,7 +348,8 @@ void TestReferenceScreens::referencedRowIsNotDeleted_data()
     QTest::addColumn<QString>("keyColumn");
     QTest::addColumn<QString>("referrer");   // the caption of the table the message names
 
-    QTest::newRow("unit with kinds") << "units" << "1.101" << "tKelvandar" << "KelvandarSN" << "خدمات واحد كلونداري";
+    // The units are linked to suppliers too: the links are found first.
+    QTest::newRow("unit with kinds and suppliers") << "units" << "1.101" << "tKelvandar" << "KelvandarSN" << "تامين كننده واحد كلونداري";
     QTest::newRow("kind handled by a unit") << "kinds" << "5.111" << "tTKhadamat" << "TKhadamatSN" << "خدمات واحد كلونداري";
     QTest::newRow("kind with goods and requests") << "kinds" << "2.111" << "tTKhadamat" << "TKhadamatSN" << "درخواست";
     QTest::newRow("department of a unit") << "departments" << "1.101" << "tDeparteman" << "DepID" << "درخواست";

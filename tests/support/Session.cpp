@@ -7,9 +7,15 @@
 #include "framework/TableDictionary.h"
 #include "platform/auth/CLoginAuth.h"
 #include "platform/rowkit/Connection.h"
+#include "shell/mdiMain.h"
 #include "shell/mdlKelvandar.h"
+#include "shell/mdlUserspj.h"
+#include "support/ScriptedPrompts.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +55,29 @@ void actAs(int user)
     gKeyFieldMode = gIsSuperUser ? 0 : 1;
     if (gMainConnection)
         gMainConnection->SetSession(db::Session{user, gCompanyID, gSystemLocationSN});
+}
+
+QString loginDemoUser(int user)
+{
+    closeMainConnection();
+    ScriptedPrompts prompts;
+    const bool ok = mdlUserspj::Login(mdlUserspj::ApplicationNo, QString::number(user),
+                                      encodedPassword(QString::number(user), QStringLiteral("1234")));
+    prompts.acknowledgeUnexpected();
+    if (!ok || gUserID != user)
+        return QStringLiteral("login of %1 failed: %2").arg(user).arg(prompts.texts().join(u" / "));
+    gKeyFieldMode = gIsSuperUser ? 0 : 1;
+    return {};
+}
+
+QWidget *openMenuItem(mdiMain &main, const QString &item)
+{
+    QAction *a = main.menuControl(item);
+    if (!a || !a->isEnabled())
+        return nullptr;
+    a->trigger();
+    QMdiSubWindow *active = main.mdiArea()->activeSubWindow();
+    return active ? active->widget() : nullptr;
 }
 
 void closeMainConnection()

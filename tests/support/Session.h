@@ -7,6 +7,9 @@
 
 #include <QString>
 
+class mdiMain;
+class QWidget;
+
 namespace testsupport {
 
 class TestDb;
@@ -28,6 +31,16 @@ void closeMainConnection();
 // (gUserID, gIsSuperUser, gKeyFieldMode) and the main connection's session,
 // which the procedures and write guards act for.
 void actAs(int user);
+
+// A real login of a demo user with the demo password, as the login form
+// makes it, after closing the main connection; gKeyFieldMode as the main
+// window sets it afterwards. Empty when it succeeded, else the prompts it
+// put (a user of several locations is asked to choose one: not for him).
+QString loginDemoUser(int user);
+
+// Triggers the main window's menu item as a user does and returns the screen
+// it brought forward; nullptr when the item is missing or disabled.
+QWidget *openMenuItem(mdiMain &main, const QString &item);
 
 // StartInfo.ini pointing the login at the site; removeStartInfo deletes the
 // folder it was written in.

@@ -147,6 +147,7 @@ RowWriter::Result RowWriter::insert(db::Database &db, const Target &target, cons
             if (const auto k = Key::fromVariant(r.key))
                 r.key = QVariant::fromValue(*k);
             r.command.key = r.key;
+            db::WriteGuards::followUp(db, guarded(db::GuardedWrite::Insert, target, r.key, values));
             return;
         }
         requireNames(target, values);
@@ -184,6 +185,7 @@ RowWriter::Result RowWriter::insert(db::Database &db, const Target &target, cons
             r.key = given;
         }
         r.command.key = r.key;
+        db::WriteGuards::followUp(db, guarded(db::GuardedWrite::Insert, target, r.key, values));
     });
 }
 
@@ -200,6 +202,7 @@ RowWriter::Result RowWriter::update(db::Database &db, const Target &target, cons
             QVariantMap all = values;
             all.insert(target.keyColumn, key);
             callProcedure(db, target.updateProcedure, 2, all, r);
+            db::WriteGuards::followUp(db, guarded(db::GuardedWrite::Update, target, key, changed));
             return;
         }
         requireNames(target, changed);
@@ -218,6 +221,7 @@ RowWriter::Result RowWriter::update(db::Database &db, const Target &target, cons
                                   .arg(target.table, sets.join(QStringLiteral(", ")), target.keyColumn);
         if (db.exec(r.command.statement, params) == 0)
             throw StaleRow(kGone, true);
+        db::WriteGuards::followUp(db, guarded(db::GuardedWrite::Update, target, key, changed));
     });
 }
 

@@ -1,0 +1,254 @@
+// The supplier rules below the screens, on both engines: which suppliers a
+// unit's lists offer (active links) and report (any link); the contact
+// procedure with and without a party, without the right and for another
+// user; the supplier that service and capacity rows copy from their link.
+
+#include "support/TestDb.h"
+
+#include "db/Procedures.h"
+#include "platform/rowkit/RowWriter.h"
+#include "suppliers/SupplierLists.h"
+
+#include <QtTest>
+
+using namespace db;
+
+namespace {
+
+QVariant k(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+
+// Fixture keys no demo row uses. Units: A the Tehran unit, B the Qazvin one.
+const QVariant kUnitA = k(u"1.101"), kUnitB = k(u"2.101");
+const QVariant kParty = k(u"12345.101");
+// Locations of the demo users: 104 (procurement expert) and 107 (no rights)
+// at Tehran.
+const Key kTehran = Key::parse(u"1.111").value();
+constexpr int kCompany = 23;
+
+} // namespace
+
+class TestSupplierRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void unitSupplierLists_data();
+    void unitSupplierLists();
+    void contactProcedure_data();
+    void contactProcedure();
+    void linkedRowsNameTheLinksSupplier_data();
+    void linkedRowsNameTheLinksSupplier();
+
+private:
+    void addSupplier(const QVariant &key, const QVariant &party, const QString &name);
+    void addLink(const QVariant &key, const QVariant &unit, const QVariant &supplier, int status);
+    Database &d() { return m_db->main(); }
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+};
+
+void TestSupplierRules::initTestCase()
+{
+    m_db = std::make_unique<testsupport::TestDb>();
+    d().exec(QStringLiteral("INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (?, ?, ?)"),
+             {kParty, 91001, QStringLiteral("طرف آزمايشي")});
+    // A key with a three-digit site fraction, kept at full precision.
+    addSupplier(k(u"12345.101"), kParty, QStringLiteral("فعال در واحد"));
+    addSupplier(k(u"12346.101"), QVariant(), QStringLiteral("غير فعال در واحد"));
+    addSupplier(k(u"12347.101"), QVariant(), QStringLiteral("فقط در واحد ديگر"));
+    addSupplier(k(u"12348.101"), QVariant(), QStringLiteral("بدون واحد"));
+    addLink(k(u"12345.101"), kUnitA, k(u"12345.101"), 1);
+    addLink(k(u"12346.101"), kUnitA, k(u"12346.101"), 2);
+    addLink(k(u"12347.101"), kUnitB, k(u"12347.101"), 1);
+    // 12345.1 differs from the active supplier only in its third decimal.
+    addSupplier(k(u"12345.1"), QVariant(), QStringLiteral("كليد نزديك"));
+}
+
+void TestSupplierRules::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void TestSupplierRules::addSupplier(const QVariant &key, const QVariant &party, const QString &name)
+{
+    d().exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, Sharh, TarafeSanadID) VALUES (?, ?, ?)"),
+             {key, name, party});
+}
+
+void TestSupplierRules::addLink(const QVariant &key, const QVariant &unit, const QVariant &supplier, int status)
+{
+    d().exec(QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, Res2f)"
+                            " VALUES (?, ?, ?, ?)"),
+             {key, unit, supplier, status});
+}
+
+void TestSupplierRules::unitSupplierLists_data()
+{
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<bool>("offered");    // active in unit A: new documents offer it
+    QTest::addColumn<bool>("reported");   // linked to unit A at all: its reports list it
+
+    QTest::newRow("active link") << "12345.101" << true << true;
+    QTest::newRow("inactive link") << "12346.101" << false << true;
+    QTest::newRow("other unit only") << "12347.101" << false << false;
+    QTest::newRow("no link") << "12348.101" << false << false;
+    QTest::newRow("key 0.001 away") << "12345.1" << false << false;
+}
+
+void TestSupplierRules::unitSupplierLists()
+{
+    QFETCH(QString, supplier);
+    QFETCH(bool, offered);
+    QFETCH(bool, reported);
+
+    const Key unit = Key::parse(u"1.101").value();
+    const Key wanted = Key::parse(supplier).value();
+    auto lists = [&](const suppliers::Condition &c) {
+        const RecordSet rs = d().query(QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE ") + c.sql, c.params);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            if (rs.key(r, u"PeymankarSN") == wanted)
+                return true;
+        return false;
+    };
+    QCOMPARE(lists(suppliers::activeInUnit(QStringLiteral("tPeymankar.PeymankarSN"), unit)), offered);
+    QCOMPARE(lists(suppliers::linkedToUnit(QStringLiteral("tPeymankar.PeymankarSN"), unit)), reported);
+}
+
+void TestSupplierRules::contactProcedure_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QVariant>("givenUser");   // the UserID the caller passes
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("refusal");      // empty: saved
+    QTest::addColumn<QString>("partyMasool");  // the party's contact name after the call
+
+    QTest::newRow("with a party") << 104 << QVariant(104) << "12345.101" << "نيما" << "صالحي" << ""
+                                  << "نيما صالحي";
+    QTest::newRow("empty contact name") << 104 << QVariant(104) << "12345.101" << "" << "" << "" << " ";
+    QTest::newRow("without a party") << 104 << QVariant(104) << "12346.101" << "مينا" << "" << "" << "";
+    QTest::newRow("without update right") << 107 << QVariant(107) << "12345.101" << "نيما" << "صالحي"
+                                          << "شما اجازه تغيير مشخصات تامين كنندگان را نداريد" << "";
+    QTest::newRow("another user's number") << 104 << QVariant(55) << "12345.101" << "نيما" << "صالحي"
+                                           << "اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود" << "";
+}
+
+void TestSupplierRules::contactProcedure()
+{
+    QFETCH(int, user);
+    QFETCH(QVariant, givenUser);
+    QFETCH(QString, supplier);
+    QFETCH(QString, name);
+    QFETCH(QString, family);
+    QFETCH(QString, refusal);
+    QFETCH(QString, partyMasool);
+
+    const QString stamp = QString::fromLatin1(QTest::currentDataTag());
+    d().exec(QStringLiteral("UPDATE tPeymankar SET Telephone = ? WHERE PeymankarSN = ?"), {QStringLiteral("old"), k(supplier)});
+    d().exec(QStringLiteral("UPDATE Anbar.aTarafeSanad SET Telephone = ?, Masool = NULL WHERE TarafeSanadSN = ?"),
+             {QStringLiteral("old"), kParty});
+    const QVariant party = d().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"),
+                                      {k(supplier)});
+    d().setSession(Session{user, kCompany, kTehran});
+    const ProcedureResult r = Procedures::call(
+        d(), QStringLiteral("__aTarafeSanad_Update_ForPeymankar"),
+        {{QStringLiteral("TarafeSanadID"), party},
+         {QStringLiteral("UserID"), givenUser},
+         {QStringLiteral("Daftar"), QStringLiteral("دفتر ") + stamp},
+         {QStringLiteral("Karkhaneh"), QStringLiteral("كارخانه ") + stamp},
+         {QStringLiteral("Masool"), name + u' ' + family},
+         {QStringLiteral("Telephone"), stamp},
+         {QStringLiteral("Fax"), QStringLiteral("021-1")},
+         {QStringLiteral("Mobile"), QStringLiteral("0912")},
+         {QStringLiteral("PeymankarSN"), k(supplier)},
+         {QStringLiteral("MasoolName"), name},
+         {QStringLiteral("MasoolFamily"), family}});
+    d().setSession(Session{});
+
+    QCOMPARE(r.error, refusal);
+    QCOMPARE(r.ok, refusal.isEmpty());
+    const RecordSet s = d().query(QStringLiteral("SELECT Telephone, Daftar, MasoolName, MasoolFamily, UUserid"
+                                                 " FROM tPeymankar WHERE PeymankarSN = ?"),
+                                  {k(supplier)});
+    const RecordSet p = d().query(QStringLiteral("SELECT Telephone, AddressKarkhaneh, Masool FROM Anbar.aTarafeSanad"
+                                                 " WHERE TarafeSanadSN = ?"),
+                                  {kParty});
+    if (!refusal.isEmpty()) {
+        // Nothing written, in either database.
+        QCOMPARE(s.text(0, u"Telephone"), QStringLiteral("old"));
+        QCOMPARE(p.text(0, u"Telephone"), QStringLiteral("old"));
+        return;
+    }
+    QCOMPARE(s.text(0, u"Telephone"), stamp);
+    QCOMPARE(s.text(0, u"Daftar"), QStringLiteral("دفتر ") + stamp);
+    QCOMPARE(s.value(0, u"MasoolName").isNull(), name.isEmpty());
+    QCOMPARE(s.text(0, u"MasoolName"), name);
+    QCOMPARE(s.text(0, u"MasoolFamily"), family);
+    QCOMPARE(int(s.integer(0, u"UUserid")), user);
+    if (party.isNull()) {
+        // The party of another supplier is left alone.
+        QCOMPARE(p.text(0, u"Telephone"), QStringLiteral("old"));
+        return;
+    }
+    QCOMPARE(p.text(0, u"Telephone"), stamp);
+    QCOMPARE(p.text(0, u"AddressKarkhaneh"), QStringLiteral("كارخانه ") + stamp);
+    QCOMPARE(p.value(0, u"Masool").toString(), partyMasool);
+}
+
+void TestSupplierRules::linkedRowsNameTheLinksSupplier_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("keyColumn");
+    QTest::addColumn<QVariantMap>("values");
+
+    QTest::newRow("service") << "tPeymankarXPKhadamat" << "PeymankarXPKhadamatSN"
+                             << QVariantMap{{QStringLiteral("PKhadamatID"), k(u"1.111")}};
+    QTest::newRow("capacity") << "tZarfiateTolid" << "ZarfiateTolidSN"
+                              << QVariantMap{{QStringLiteral("KalaID"), k(u"1.101")},
+                                             {QStringLiteral("Zarfiat"), 100},
+                                             {QStringLiteral("StartDate"), QStringLiteral("14030101")}};
+}
+
+void TestSupplierRules::linkedRowsNameTheLinksSupplier()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, keyColumn);
+    QFETCH(QVariantMap, values);
+
+    const rowkit::RowWriter::Target target{table, keyColumn, {}, {}, {}, {}};
+    QVariantMap row = values;
+    row.insert(keyColumn, k(u"0.101"));
+    row.insert(QStringLiteral("KelvandarXPeymankarID"), k(u"12345.101"));
+    // A wrong supplier given by the writer is corrected too.
+    row.insert(QStringLiteral("PeymankarID"), k(u"12348.101"));
+    const rowkit::RowWriter::Result inserted = rowkit::RowWriter::insert(d(), target, row);
+    QVERIFY2(inserted.ok, qPrintable(inserted.error));
+    const QString supplierOf = QStringLiteral("SELECT PeymankarID FROM %1 WHERE %2 = ?").arg(table, keyColumn);
+    QCOMPARE(d().query(supplierOf, {inserted.key}).key(0, u"PeymankarID"), Key::parse(u"12345.101").value());
+
+    // Moved to another link: the row names that link's supplier.
+    const rowkit::RowWriter::Result moved = rowkit::RowWriter::update(
+        d(), target, inserted.key, {{QStringLiteral("KelvandarXPeymankarID"), k(u"12347.101")}}, {}, {});
+    QVERIFY2(moved.ok, qPrintable(moved.error));
+    QCOMPARE(d().query(supplierOf, {inserted.key}).key(0, u"PeymankarID"), Key::parse(u"12347.101").value());
+
+    // The link given to another supplier takes its rows along.
+    const rowkit::RowWriter::Target links{QStringLiteral("tKelvandarXPeymankar"), QStringLiteral("KelvandarXPeymankarSN"),
+                                          {}, {}, {}, {}};
+    const rowkit::RowWriter::Result relinked = rowkit::RowWriter::update(
+        d(), links, k(u"12347.101"), {{QStringLiteral("PeymankarID"), k(u"12348.101")}}, {}, {});
+    QVERIFY2(relinked.ok, qPrintable(relinked.error));
+    QCOMPARE(d().query(supplierOf, {inserted.key}).key(0, u"PeymankarID"), Key::parse(u"12348.101").value());
+    d().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET PeymankarID = ? WHERE KelvandarXPeymankarSN = ?"),
+             {k(u"12347.101"), k(u"12347.101")});
+    d().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {inserted.key});
+}
+
+QTEST_GUILESS_MAIN(TestSupplierRules)
+#include "tst_supplierrules.moc"
