@@ -9,6 +9,7 @@
 #include "requests/RequestRules.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -78,6 +79,8 @@ struct StageConfig {
     bool draftListsOwnRequests = true;      // the drafting list: the user's own requests only
     bool printsOnlyApproved = false;
     QList<RowButton> rowButtons;
+    // Captions the type's screens give header and row columns, by column.
+    QList<QPair<QString, QString>> captions;
 
     RowFields rowFields() const;
     bool copiesApprovedQuantity() const { return stage == Stage::Draft || stage == Stage::Confirm; }

@@ -128,7 +128,7 @@ void frmDarkhastStage::buildLayout()
         auto *button = new QPushButton(b.caption, Frame1);
         button->setObjectName(b.name);
         rowButtons->addWidget(button);
-        this->rowButtons.append(button);
+        extraRowButtons.append(button);
         connect(button, &QPushButton::clicked, this, [this, click = b.click] {
             if (click)
                 click(this);
@@ -242,6 +242,10 @@ void frmDarkhastStage::load()
     buildKindsView();
     buildHeaderView();
     buildRowsView();
+    for (const auto &[column, caption] : m_config.captions)
+        for (CXDataView *dv : {DataViewDarkhast, DataViewDarkhastHa})
+            if (rowkit::Field *field = dv->Fields()(column))
+                field->SetCaption(caption);
 
     m_headerBase = headersCondition(m_config, m_user, curDrakhastSN);
     Condition where = m_headerBase;

@@ -24,6 +24,14 @@ StageConfig warehouseType(int type, Stage stage)
     c.shipmentPlan = false;
     c.option5Caption = QStringLiteral("رزرو2");
     c.reportCommand.clear();
+    c.captions = {{QStringLiteral("DarkhastNO"), QStringLiteral("شماره")},
+                  {QStringLiteral("Date"), QStringLiteral("تاريخ")},
+                  {QStringLiteral("Tedad"), QStringLiteral("مقدار درخواستي")},
+                  {QStringLiteral("TedadTasvib"), QStringLiteral("مقدار تصويبي")},
+                  {QStringLiteral("NiazDate"), QStringLiteral("از تاريخ ")},
+                  {QStringLiteral("NiazTDate"), QStringLiteral("تا تاريخ ")},
+                  {QStringLiteral("HamlDafaat"), QStringLiteral("حمل به دفعات")},
+                  {QStringLiteral("Description"), QStringLiteral("توضيحات")}};
     return c;
 }
 

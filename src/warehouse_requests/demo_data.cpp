@@ -195,17 +195,18 @@ private:
 
 struct Goods {
     QVariant key, unit, group;
+    QString name;
 };
 
 Goods nthGoods(db::Database &d, int group, int nth)
 {
-    const db::RecordSet rs = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID, GorooheKalaID FROM Anbar.aKala"
+    const db::RecordSet rs = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID, GorooheKalaID, Dsc FROM Anbar.aKala"
                                                     " WHERE GorooheKalaID = ? AND IsActive = 1 ORDER BY KalaCode"),
                                      {key(group, kUnit)});
     if (rs.rowCount() == 0)
         qFatal("demo warehouse requests: goods group %d has no goods", group);
     const int r = std::min(nth, rs.rowCount()) - 1;
-    return {rs.value(r, u"KalaSN"), rs.value(r, u"VahedeSanjeshID"), rs.value(r, u"GorooheKalaID")};
+    return {rs.value(r, u"KalaSN"), rs.value(r, u"VahedeSanjeshID"), rs.value(r, u"GorooheKalaID"), rs.text(r, u"Dsc")};
 }
 
 // The warehouse documents: one receipt per goods issued (so that stock is
@@ -265,8 +266,9 @@ void fillRequests(db::Database &d)
         QStringLiteral("TAnbarID"), QStringLiteral("FactoryID"), QStringLiteral("IUserid"), QStringLiteral("IDate")};
     const QStringList rowCols = {QStringLiteral("DarkhastHaSN"), QStringLiteral("DarkhastID"), QStringLiteral("Radif"),
                                  QStringLiteral("GorooheKalaID"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"),
-                                 QStringLiteral("Tedad"), QStringLiteral("TedadTasvib"), QStringLiteral("AnbarID"),
-                                 QStringLiteral("IUserid"), QStringLiteral("IDate")};
+                                 QStringLiteral("KalaName"), QStringLiteral("Tedad"), QStringLiteral("TedadTasvib"),
+                                 QStringLiteral("NiazDate"), QStringLiteral("AnbarID"), QStringLiteral("IUserid"),
+                                 QStringLiteral("IDate")};
     const QVariant none;
     const QString empty = QStringLiteral("");
     QHash<qint64, qint64> used;
@@ -294,8 +296,8 @@ void fillRequests(db::Database &d)
             const Goods g = nthGoods(d, l.group, l.nth);
             const QVariant rowKey = key(++rowSerial, kUnit);
             insert(d, QStringLiteral("tDarkhastHa"), rowCols,
-                   {rowKey, sn, ++radif, g.group, g.key, g.unit, l.quantity, l.quantity, key(1, kUnit), 101,
-                    Days::text(drafted)});
+                   {rowKey, sn, ++radif, g.group, g.key, g.unit, g.name, l.quantity, l.quantity,
+                    Days::text(days.after(drafted, 7 * radif)), key(1, kUnit), 101, Days::text(drafted)});
             if (l.issued + l.pending + l.voided == 0)
                 continue;
             docs.receipt(g, l.issued + l.pending + l.voided + 100);

@@ -20,6 +20,8 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Viewer.h"
+#include "reports/ReportRegistry.h"
+#include "reports/ReportWindow.h"
 #include "requests/RequestRules.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlPublic.h"
@@ -59,7 +61,7 @@ QStringList titles(const ScriptedPrompts &p)
 
 QPushButton *rowButton(frmDarkhastStage *form, const QString &name)
 {
-    for (QPushButton *b : form->rowButtons)
+    for (QPushButton *b : form->extraRowButtons)
         if (b->objectName() == name)
             return b;
     return nullptr;
@@ -299,8 +301,10 @@ void TestWarehouseDraft::productionHeaderAndHiddenColumns()
         QVERIFY2(c >= 0, column);
         QVERIFY2(grid->ColHidden(c), column);
     }
-    // The purchase columns are not there.
+    // The purchase columns are not there; the quantities carry the captions
+    // of these screens.
     QCOMPARE(grid->ColIndex(QStringLiteral("res1f")), -1);
+    QCOMPARE(form->DataViewDarkhastHa->Fields()(QStringLiteral("Tedad"))->Caption(), QStringLiteral("مقدار درخواستي"));
 }
 
 void TestWarehouseDraft::stockMessage()
@@ -345,6 +349,27 @@ void TestWarehouseDraft::printing()
     QCOMPARE(titles(prompts), QStringList{QStringLiteral("توجه")});
     QCOMPARE(form->config().reportName, QStringLiteral("DarkhastKala"));
     QCOMPARE(form->config().reportCommand, QStringLiteral("spr_ResidOrHavaleh"));
+    // Approved: the report manager gets the type's report and the key. The
+    // layouts come later; a stand-in serves here.
+    reports::ReportRegistry::instance().addDocument(
+        {QStringLiteral("DarkhastKala"), QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastSN = ?")});
+    reports::ReportRegistry::instance().addLayout({QStringLiteral("DarkhastKala"), std::nullopt, std::nullopt, QString(),
+                                                   QStringLiteral("test"),
+                                                   [](const reports::ReportContext &) { return reporting::Layout(); }});
+    const QString approved = Key::fromVariantOrZero(f.value(
+        QStringLiteral("SELECT MIN(DarkhastSN) FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 4"))).toString();
+    QVERIFY(f.makeCurrent(form, approved));
+    prompts.clear();
+    form->DataViewDarkhastHa->RunCommand(rowkit::cmdPrint);
+    QCOMPARE(prompts.texts(), QStringList());
+    reports::ReportWindow *window = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *r = qobject_cast<reports::ReportWindow *>(w))
+            window = r;
+    QVERIFY(window);
+    QCOMPARE(Key::fromVariantOrZero(window->DataControl1.parameters.value(0)), key(approved));
+    window->deleteLater();
+
     auto *transfer = f.open<frmDarkhastEnteghalMake>();
     QCOMPARE(transfer->config().reportName, QStringLiteral("DarkhastEnteghal"));
     QVERIFY(transfer->config().reportCommand.isEmpty());

@@ -5,8 +5,11 @@
 // number bases.
 
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
+#include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "platform/os/Clock.h"
 #include "db/WriteGuards.h"
 #include "requests/RequestRules.h"
 #include "requests/TypeRules.h"
@@ -19,6 +22,37 @@ using namespace requests;
 namespace {
 
 QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+
+// This year's base of transfer requests of department 1.101 (code 110).
+qint64 transferBase()
+{
+    return numberBase(jalali::twoDigitYear(jalali::fromQDate(os::Clock::today()).year), Transfer, 10);
+}
+
+// A workstation saving transfer requests as the drafting screen does: the
+// number proposed first, confirmed by the insert.
+void draftTransfer(Database &d, int, QString &error)
+{
+    d.setSession({101, 23, Key()});
+    const ProcedureResult proposal =
+        Procedures::callPositional(d, QStringLiteral("_sp_GetLastShomarehDarkhast"), {transferBase()});
+    if (!proposal.ok) {
+        error = proposal.error;
+        return;
+    }
+    const ProcedureResult r = Procedures::call(
+        d, QStringLiteral("tDarkhast_Insert"),
+        {{QStringLiteral("DarkhastSN"), kv(QStringLiteral("0.101"))},
+         {QStringLiteral("DarkhastNO"), proposal.output(u"DarkhastNO")},
+         {QStringLiteral("DarkhastType"), int(Transfer)},
+         {QStringLiteral("TKhadamatID"), kv(QStringLiteral("3.111"))},
+         {QStringLiteral("DepID"), kv(QStringLiteral("1.101"))},
+         {QStringLiteral("Date"), jalali::compose8(jalali::fromQDate(os::Clock::today()))},
+         {QStringLiteral("DarkhastKonandehID"), 101},
+         {QStringLiteral("Vaziat"), int(Sent)}});
+    if (!r.ok)
+        error = r.error;
+}
 
 } // namespace
 
@@ -36,6 +70,7 @@ private slots:
     void rowGaps_data();
     void rowGaps();
     void numberBases();
+    void twoWorkstationsNumberTransferRequests();
 
 private:
     // A request of the case's own, with one row; its key.
@@ -240,6 +275,31 @@ void TestWarehouseRules::numberBases()
     QCOMPARE(numberBase(91, FromWarehouse, 12), qint64(91212));
     QCOMPARE(numberBase(91, Transfer, 12), qint64(91312));
     QCOMPARE(numberBase(91, Production, 12), qint64(91412));
+}
+
+void TestWarehouseRules::twoWorkstationsNumberTransferRequests()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    const auto numbers = [&] {
+        return m_db->main()
+            .query(QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT DarkhastNO) AS d FROM tDarkhast"
+                                  " WHERE DarkhastNO BETWEEN ? AND ?"),
+                   {firstNumber(transferBase()), firstNumber(transferBase()) + kSerialsPerBase - 2});
+    };
+    const qint64 before = numbers().integer(0, u"n");
+    constexpr int perWorkstation = 12;
+    testsupport::Workstation a(m_db->server(), perWorkstation, draftTransfer);
+    testsupport::Workstation b(m_db->server(), perWorkstation, draftTransfer);
+    a.start();
+    b.start();
+    QVERIFY(a.wait(120000));
+    QVERIFY(b.wait(120000));
+    QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
+    QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
+    const db::RecordSet after = numbers();
+    QCOMPARE(after.integer(0, u"n"), before + 2 * perWorkstation);
+    QCOMPARE(after.integer(0, u"d"), after.integer(0, u"n"));
 }
 
 QTEST_MAIN(TestWarehouseRules)
