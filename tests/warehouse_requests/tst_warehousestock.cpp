@@ -8,6 +8,7 @@
 
 #include "db/Procedures.h"
 #include "db/WarehouseStock.h"
+#include "warehouse_requests/IssueQueries.h"
 
 #include <QtTest>
 
@@ -179,7 +180,7 @@ void TestWarehouseStock::issuedSumAndNumbersOfARequest()
     d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, Date, Vaziat)"
                           " VALUES (?, 99990001, 2, '14050501', 4)"),
            {kv(u"9901.999")});
-    for (const char *row : {"99011.999", "99012.999"})
+    for (const char *row : {"99011.999", "99012.999", "99013.999"})
         d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Tedad, TedadTasvib) VALUES (?, ?, 10, 10)"),
                {kv(QString::fromLatin1(row)), kv(u"9901.999")});
     // Notes: 8801 later than 8802; 8803 holds only a void row; 8802 is
@@ -201,7 +202,8 @@ void TestWarehouseStock::issuedSumAndNumbersOfARequest()
     } rows[] = {{"880101.999", "8801.999", "99011.999", "2.5", false},
                 {"880201.999", "8802.999", "99011.999", "1.5", false},
                 {"880202.999", "8802.999", "99012.999", "4", false},
-                {"880301.999", "8803.999", "99012.999", "9", true}};
+                {"880301.999", "8803.999", "99012.999", "9", true},
+                {"880302.999", "8803.999", "99013.999", "7", true}};
     for (const auto &r : rows)
         d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, DarkhastHaID, MeghdareSadereh,"
                               " ESVaziyat) VALUES (?, ?, ?, ?, ?)"),
@@ -220,11 +222,22 @@ void TestWarehouseStock::issuedSumAndNumbersOfARequest()
                                                 " WHERE h.DarkhastID = ? ORDER BY h.DarkhastHaSN")
                                      .arg(sum.text, count.text, numbers.text),
                                  sum.params + count.params + numbers.params + QVariantList{kv(u"9901.999")});
-    QCOMPARE(rs.rowCount(), 2);
+    QCOMPARE(rs.rowCount(), 3);
     QCOMPARE(rs.decimal(0, u"Issued").toString(), QStringLiteral("4"));
     QCOMPARE(rs.integer(0, u"Notes"), qint64(2));
     QCOMPARE(rs.integer(1, u"Notes"), qint64(1));
     QCOMPARE(rs.text(1, u"Numbers"), QStringLiteral("8802, 8801"));
+
+    // The issue check lists every row, one whose notes are all void with 0
+    // and 0.
+    const stock::Fragment check = warehouse_requests::issueCheckQuery(d, key(u"9901.999"));
+    const RecordSet listed = d.query(check.text, check.params);
+    QStringList rowsListed;
+    for (int r = 0; r < listed.rowCount(); ++r)
+        rowsListed << QStringLiteral("%1 %2/%3")
+                          .arg(listed.key(r, u"DarkhastHaSN").toString(), listed.decimal(r, u"SumHavaleh").toString())
+                          .arg(listed.integer(r, u"CountHavaleh"));
+    QCOMPARE(rowsListed, (QStringList{"99011.999 4/2", "99012.999 4/1", "99013.999 0/0"}));
 }
 
 void TestWarehouseStock::showDate_data()
