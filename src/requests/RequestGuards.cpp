@@ -7,6 +7,7 @@
 #include "db/WriteGuards.h"
 #include "requests/RequestRights.h"
 #include "requests/RequestRules.h"
+#include "requests/TypeRules.h"
 
 namespace {
 
@@ -21,18 +22,20 @@ struct StoredRequest {
     Key kind, department;
     int type = 0;
     bool hasKind = false;
+    int drafter = 0;   // DarkhastKonandehID
 };
 
 std::optional<StoredRequest> storedRequest(Database &db, const QVariant &key)
 {
-    const RecordSet rs = db.query(QStringLiteral("SELECT Vaziat, TKhadamatID, DepID, DarkhastType FROM tDarkhast"
-                                                 " WHERE DarkhastSN = ?"),
+    const RecordSet rs = db.query(QStringLiteral("SELECT Vaziat, TKhadamatID, DepID, DarkhastType, DarkhastKonandehID"
+                                                 " FROM tDarkhast WHERE DarkhastSN = ?"),
                                   {key});
     if (rs.isEmpty())
         return std::nullopt;
     StoredRequest r;
     r.status = int(rs.integer(0, u"Vaziat"));
     r.type = int(rs.integer(0, u"DarkhastType"));
+    r.drafter = int(rs.integer(0, u"DarkhastKonandehID"));
     r.hasKind = !rs.value(0, u"TKhadamatID").isNull() && !rs.value(0, u"DepID").isNull();
     if (r.hasKind) {
         r.kind = rs.key(0, u"TKhadamatID");
@@ -51,7 +54,7 @@ Roles rolesOn(Database &db, const Session &session, Key kind, Key department, in
 EditRights editRightsOf(Database &db, const Session &session, const StoredRequest &r)
 {
     if (session.superUser())
-        return editRights(Stage::ApprovedList, r.status, true);
+        return editRightsOfType(r.type, Stage::ApprovedList, r.status, true);
     EditRights all;
     if (!r.hasKind)
         return all;
@@ -63,8 +66,9 @@ EditRights editRightsOf(Database &db, const Session &session, const StoredReques
         all.rowEdit = all.rowEdit || e.rowEdit;
         all.rowDelete = all.rowDelete || e.rowDelete;
     };
-    if (roles.draft)
-        add(editRights(Stage::Draft, r.status, false));
+    // Transfer and production requests are their own drafter's to edit.
+    if (roles.draft && (!draftedByOwnDrafter(r.type) || r.drafter == session.userId))
+        add(editRightsOfType(r.type, Stage::Draft, r.status, false));
     if (roles.confirm)
         add(editRights(Stage::Confirm, r.status, false));
     if (roles.approve)
@@ -113,6 +117,14 @@ void guardHeader(Database &db, const GuardedWrite &w)
             WriteGuards::refuse(QStringLiteral("شما مجاز به ثبت درخواست از اين نوع براي اين واحد نيستيد"));
         if (status != Drafting && status != Sent)
             WriteGuards::refuse(QStringLiteral("درخواست جديد فقط در وضعيت تنظيم ثبت مي شود"));
+        if (target->type >= FromWarehouse && target->type <= Production) {
+            if (status != newHeaderStatus(target->type))
+                WriteGuards::refuse(QStringLiteral("درخواست جديد از اين نوع فقط در وضعيت «%1» ثبت مي شود")
+                                        .arg(statusCaption(newHeaderStatus(target->type))));
+            if (draftedByOwnDrafter(target->type)
+                && Decimal::fromVariantOrZero(w.value(u"DarkhastKonandehID")).wholePart() != session.userId)
+                WriteGuards::refuse(QStringLiteral("درخواست از اين نوع را فقط درخواست كننده آن ثبت مي كند"));
+        }
         return;
     }
     const auto stored = storedRequest(db, w.key);

@@ -74,7 +74,8 @@ EditRights editRights(Stage stage, int status, bool superUser);
 // What a request row still lacks when it is saved at `stage`. Every row
 // names its goods group; a drafted row that names no goods (only a group)
 // takes its unit by hand, so one without goods and unit is refused.
-enum class RowGap { None, Group, GoodsOrUnit };
+// Goods: a row that must name its goods (requests from the warehouse).
+enum class RowGap { None, Group, GoodsOrUnit, Goods };
 RowGap rowGap(Stage stage, bool hasGroup, bool hasGoods, bool hasUnit);
 
 // The caption of a status option ("درحال تنظيم" ...); empty for an unknown value.

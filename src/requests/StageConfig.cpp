@@ -132,7 +132,8 @@ Condition headersCondition(const StageConfig &config, const StageUser &user, Key
     case Stage::Draft:
         c = text(QStringLiteral("tDarkhast.DepID IN "));
         c += rightsRows(QStringLiteral("DepID"), roleColumnOf(config.stage), config.type, user);
-        c += text(QStringLiteral(" AND tDarkhast.DarkhastKonandehID = ?"), {user.userId});
+        if (config.draftListsOwnRequests)
+            c += text(QStringLiteral(" AND tDarkhast.DarkhastKonandehID = ?"), {user.userId});
         break;
     case Stage::Confirm:
         c = text(QStringLiteral("tDarkhast.DepID IN "));

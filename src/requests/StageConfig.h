@@ -9,8 +9,12 @@
 #include "requests/RequestRules.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+
+class QWidget;
 
 namespace requests {
 
@@ -29,6 +33,31 @@ enum class RowFields {
     ApprovedList,   // every column (what the view's mask allows)
 };
 
+// A header column that a request type adds, chosen in a combo over a lookup
+// view.
+struct HeaderExtra {
+    QString column;     // "FAnbarID"
+    QString box;        // the combo's name, "dbcFAnbar"
+    QString caption;    // "انبار متقاضي"
+    QString view;       // "vw_aAnbar"
+    QString viewKey;    // "AnbarSN"
+    QString viewText;   // "Dsc"
+};
+
+// Where a drafted row's goods and groups come from.
+enum class GoodsSource {
+    KindServices,   // the goods of the kind's services (tTKhadamatXKala)
+    AllowedGoods,   // the goods allowed for the kind (tDarkhastXKala_)
+    Group,          // every goods of the group; the groups are the view's own list
+};
+
+// A button of the type under the rows; `click` gets the stage screen.
+struct RowButton {
+    QString name;
+    QString caption;
+    std::function<void(QWidget *)> click;
+};
+
 struct StageConfig {
     QString formName;           // the screen's name: registry key of the date bound
     QString caption;
@@ -42,6 +71,16 @@ struct StageConfig {
     QString reportName = QStringLiteral("Darkhast");
     QString reportCommand = QStringLiteral("spr_ResidOrHavaleh");
     QString option5Caption = QStringLiteral("درحال تنظيم");
+    QList<HeaderExtra> headerExtras;
+    GoodsSource goodsSource = GoodsSource::KindServices;
+    bool offersPausedGoods = false;         // goods of IsActive 2 too
+    bool purchaseRowColumns = true;         // the row's warehouse kind and place of use
+    bool shipmentPlan = true;               // the "برنامه حمل" button
+    bool draftListsOwnRequests = true;      // the drafting list: the user's own requests only
+    bool printsOnlyApproved = false;
+    QList<RowButton> rowButtons;
+    // Captions the type's screens give header and row columns, by column.
+    QList<QPair<QString, QString>> captions;
 
     RowFields rowFields() const;
     bool copiesApprovedQuantity() const { return stage == Stage::Draft || stage == Stage::Confirm; }

@@ -119,8 +119,21 @@ void frmDarkhastStage::buildLayout()
     cmdDarkhastHaHaml->setObjectName(QStringLiteral("cmdDarkhastHaHaml"));
     cmdOldDarkhast = new QPushButton(QStringLiteral("درخواستهاي قديم"), Frame1);
     cmdOldDarkhast->setObjectName(QStringLiteral("cmdOldDarkhast"));
-    rowButtons->addWidget(cmdDarkhastHaHaml);
+    if (m_config.shipmentPlan)
+        rowButtons->addWidget(cmdDarkhastHaHaml);
+    else
+        cmdDarkhastHaHaml->hide();
     rowButtons->addWidget(cmdOldDarkhast);
+    for (const RowButton &b : m_config.rowButtons) {
+        auto *button = new QPushButton(b.caption, Frame1);
+        button->setObjectName(b.name);
+        rowButtons->addWidget(button);
+        extraRowButtons.append(button);
+        connect(button, &QPushButton::clicked, this, [this, click = b.click] {
+            if (click)
+                click(this);
+        });
+    }
     if (m_config.closesRows) {
         cmdCloseDarkhastHa = new QPushButton(QStringLiteral("بستن درخواست"), Frame1);
         cmdCloseDarkhastHa->setObjectName(QStringLiteral("cmdCloseDarkhastHa"));
@@ -162,6 +175,11 @@ void frmDarkhastStage::buildDetailPanel()
     add(QStringLiteral("تائيد كننده"), dbcTaeedKonandeh, QStringLiteral("dbcTaeedKonandeh"));
     dbcTasvibKonandeh = new QComboBox(picDetails);
     add(QStringLiteral("تصويب كننده"), dbcTasvibKonandeh, QStringLiteral("dbcTasvibKonandeh"));
+    for (const HeaderExtra &e : m_config.headerExtras) {
+        auto *box = new QComboBox(picDetails);
+        add(e.caption, box, e.box);
+        headerExtraBoxes.insert(e.column, box);
+    }
     txtTozih = new QLineEdit(picDetails);
     add(QStringLiteral("توضيحات"), txtTozih, QStringLiteral("txtTozih"));
     txtDalilEbtal = new QLineEdit(picDetails);
@@ -209,7 +227,9 @@ void frmDarkhastStage::load()
         lower = QString::number(year) + QStringLiteral("0101");
 
     txtDarkhastNO->setEnabled(gIsSuperUser);
-    if (m_config.stage != Stage::ApprovedList) {
+    if (!m_config.purchaseRowColumns) {
+        m_showNoeAnbar = false;
+    } else if (m_config.stage != Stage::ApprovedList) {
         const db::RecordSet rs = gMainConnection->db().query(
             QStringLiteral("SELECT COALESCE(PrefVarCharValue, '') AS PrefVarCharValue FROM Preferences"
                            " WHERE PreferenceKey = ?"),
@@ -222,6 +242,10 @@ void frmDarkhastStage::load()
     buildKindsView();
     buildHeaderView();
     buildRowsView();
+    for (const auto &[column, caption] : m_config.captions)
+        for (CXDataView *dv : {DataViewDarkhast, DataViewDarkhastHa})
+            if (rowkit::Field *field = dv->Fields()(column))
+                field->SetCaption(caption);
 
     m_headerBase = headersCondition(m_config, m_user, curDrakhastSN);
     Condition where = m_headerBase;
@@ -311,6 +335,11 @@ void frmDarkhastStage::buildHeaderView()
         ->SetCaption(QStringLiteral(" تاييد كننده"));
     f.Add(QStringLiteral("TasvibKonandehID->%1.UserName").arg(tas), dbcTasvibKonandeh, 1)
         ->SetCaption(QStringLiteral(" تصويب كننده"));
+    for (const HeaderExtra &e : m_config.headerExtras) {
+        const QString alias = dv->AddJoin(QStringLiteral("tDarkhast"), 1, e.view, e.column, e.viewKey);
+        f.Add(QStringLiteral("%1->%2.%3").arg(e.column, alias, e.viewText), headerExtraBoxes.value(e.column))
+            ->SetCaption(e.caption);
+    }
     f.Add(QStringLiteral("Tozih"), txtTozih, 1);
     f.Add(QStringLiteral("DalilEbtal"), txtDalilEbtal, 1);
     rowkit::Field *status = f.Add(QStringLiteral("Vaziat"), fraVaziat);
@@ -392,7 +421,8 @@ void frmDarkhastStage::addRowFields()
           QStringLiteral("TextBox<Disabled>"))
         ->SetCaption(QStringLiteral("وضعيت رديف"));
     f.Add(QStringLiteral("Description"), text);
-    f.Add(QStringLiteral("res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("محل مصرف"));
+    if (m_config.purchaseRowColumns)
+        f.Add(QStringLiteral("res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("محل مصرف"));
     f.Add(QStringLiteral("Radif"), QString(), 1);
     for (const char *audit : {"IUserid", "IDate", "UUserid", "UDate"})
         f.Add(QString::fromLatin1(audit), QString(), 1);

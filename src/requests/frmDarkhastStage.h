@@ -60,6 +60,10 @@ public:
               *dbcTasvibKonandeh = nullptr;
     QGroupBox *fraVaziat = nullptr;
     QRadioButton *opnVaziyat[6] = {};
+    // The header combos of the type's own columns, by column (FAnbarID ...).
+    QHash<QString, QComboBox *> headerExtraBoxes;
+    // The type's own buttons under the rows, in the configuration's order.
+    QList<QPushButton *> extraRowButtons;
 
     CXDataView *DataViewTKhadamat = nullptr, *DataViewDarkhast = nullptr, *DataViewDarkhastHa = nullptr;
     // The row grid's combo boxes (group, goods, unit).

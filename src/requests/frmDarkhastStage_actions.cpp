@@ -14,6 +14,7 @@
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Prompts.h"
 #include "requests/frmDarkhastHaHaml.h"
+#include "requests/StageGoodsLists.h"
 #include "requests/frmVDarkhastOldV.h"
 
 #include <QComboBox>
@@ -160,14 +161,11 @@ void frmDarkhastStage::bindGoodsAndUnits(const QVariant &group, bool restrictGoo
         return;
     const QVariant g = group.isValid() && !group.isNull() ? group : QVariant::fromValue(Key());
     if (dbcKalaID) {
-        if (restrictGoodsToKind)
-            gMainConnection->BindComponent(
-                dbcKalaID,
-                QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE IsActive = 1"
-                               " AND KalaSN IN (SELECT KalaID FROM tTKhadamatXKala WHERE TKhadamatID = ?)"
-                               " AND GorooheKalaID = ? ORDER BY KalaCode"),
-                QStringLiteral("KalaSN"), QStringLiteral("Dsc"), {QVariant::fromValue(currentKind()), g});
-        else
+        if (restrictGoodsToKind) {
+            const Condition goods = goodsListOf(m_config, currentKind(), g);
+            gMainConnection->BindComponent(dbcKalaID, goods.text, QStringLiteral("KalaSN"), QStringLiteral("Dsc"),
+                                           goods.params);
+        } else
             gMainConnection->BindComponent(
                 dbcKalaID,
                 QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE IsActive = 1 AND GorooheKalaID = ?"
@@ -188,13 +186,10 @@ void frmDarkhastStage::rebindRowCombos(bool restrictGoodsToKind)
 {
     const rowkit::Record row = DataViewDarkhastHa->CurrentRecord();
     bindGoodsAndUnits(row.value(u"GorooheKalaID"), restrictGoodsToKind);
-    if (dbcGKalaID && restrictGoodsToKind)
-        gMainConnection->BindComponent(
-            dbcGKalaID,
-            QStringLiteral("SELECT GorooheKalaSN, Dsc, GorooheKalaCode FROM vw_aGorooheKala WHERE GorooheKalaSN IN"
-                           " (SELECT GorooheKalaID FROM tTKhadamatXKala WHERE TKhadamatID = ?)"
-                           " ORDER BY GorooheKalaCode"),
-            QStringLiteral("GorooheKalaSN"), QStringLiteral("Dsc"), {QVariant::fromValue(currentKind())});
+    const Condition groups = restrictGoodsToKind ? groupListOf(m_config, currentKind()) : Condition{};
+    if (dbcGKalaID && !groups.text.isEmpty())
+        gMainConnection->BindComponent(dbcGKalaID, groups.text, QStringLiteral("GorooheKalaSN"), QStringLiteral("Dsc"),
+                                       groups.params);
     // The lists were filled again: show the row's values in them.
     for (const char *name : {"GorooheKalaID", "KalaID", "VahedeSanjeshID"})
         if (rowkit::Field *f = DataViewDarkhastHa->Fields()(QString::fromLatin1(name)))

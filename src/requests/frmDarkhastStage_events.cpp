@@ -12,7 +12,9 @@
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Values.h"
+#include "platform/rowkit/Prompts.h"
 #include "reports/CReportMan.h"
+#include "requests/TypeRules.h"
 #include "shell/ReportManSetup.h"
 #include "shell/mdlLog.h"
 #include "shell/mdlMain.h"
@@ -167,7 +169,7 @@ void frmDarkhastStage::applyEditRules()
     if (DataViewDarkhast->State() != 0)
         return;
     const bool hasHeader = !DataViewDarkhast->CurrentRecord().text(u"DarkhastSN").isEmpty();
-    const EditRights r = editRights(m_config.stage, hasHeader ? CurrentStatus() : 0, gIsSuperUser);
+    const EditRights r = editRightsOfType(m_config.type, m_config.stage, hasHeader ? CurrentStatus() : 0, gIsSuperUser);
     // The view's access mask still decides what may be offered at all.
     DataViewDarkhast->SetCommandEnabled(rowkit::cmdEdit, hasHeader && r.headerEdit);
     DataViewDarkhast->SetCommandEnabled(rowkit::cmdDelete, hasHeader && r.headerDelete);
@@ -229,7 +231,7 @@ void frmDarkhastStage::rowSave(bool &cancel)
 {
     rowkit::FieldCollection &f = DataViewDarkhastHa->Fields();
     const auto has = [&f](const char *column) { return !rowkit::isEmptyValue(f(QString::fromLatin1(column))->Value()); };
-    switch (rowGap(m_config.stage, has("GorooheKalaID"), has("KalaID"), has("VahedeSanjeshID"))) {
+    switch (rowGapOfType(m_config.type, m_config.stage, has("GorooheKalaID"), has("KalaID"), has("VahedeSanjeshID"))) {
     case RowGap::None: break;
     case RowGap::Group:
         showError(QStringLiteral("گروه كالا انتخاب نشده است"));
@@ -238,6 +240,10 @@ void frmDarkhastStage::rowSave(bool &cancel)
     case RowGap::GoodsOrUnit:
         // A row of a group alone needs its unit chosen by hand.
         showError(QStringLiteral("%1 وارد نشده است").arg(f(QStringLiteral("KalaID"))->Caption()));
+        cancel = true;
+        return;
+    case RowGap::Goods:
+        showError(QStringLiteral(" كالا انتخاب نشده است"));
         cancel = true;
         return;
     }
@@ -279,6 +285,13 @@ void frmDarkhastStage::rowShown(bool fetched)
 
 void frmDarkhastStage::print()
 {
+    if (m_config.printsOnlyApproved && CurrentStatus() != Approved) {
+        mdlTemplate::MsgBox(QStringLiteral("اين درخواست تصويب نشده است"),
+                            rowkit::Prompts::Exclamation | rowkit::Prompts::MsgBoxRight
+                                | rowkit::Prompts::MsgBoxRtlReading,
+                            QStringLiteral("توجه"));
+        return;
+    }
     mdlKelvandar::InitReportManBaseData();
     if (gReportMan)
         gReportMan->ShowReport(m_config.reportName, m_config.reportCommand, {txtDarkhastSN->text()});

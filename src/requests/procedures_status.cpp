@@ -7,6 +7,7 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "requests/RequestRights.h"
+#include "requests/TypeRules.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ const bool r1 = Procedures::add({
         if (stored != shown)
             c.fail(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
         const std::optional<Role> role = moveRole(stored, target);
-        if (!role)
+        if (!role || !typeAllowsMove(int(rs.integer(0, u"DarkhastType")), stored, target))
             c.fail(QStringLiteral("اين تغيير وضعيت مجاز نيست"));
         const bool hasKind = !rs.value(0, u"TKhadamatID").isNull() && !rs.value(0, u"DepID").isNull();
         const RequestRights rights =

@@ -197,13 +197,19 @@ void TestRequestDemo::earlyInTheYearEverythingIsToday()
 void TestRequestDemo::rowsCarryGoodsOfTheKind()
 {
     db::Database &d = m_db->main();
-    // The row's group is one its kind carries, the goods is of that group and
-    // the unit is the goods' unit.
+    // The row's group is one its kind carries (purchase requests), the goods
+    // is of that group and the unit is the goods' unit.
     QCOMPARE(d.scalar(QStringLiteral(
                  "SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
                  " JOIN Anbar.aKala k ON k.KalaSN = r.KalaID"
                  " WHERE k.GorooheKalaID <> r.GorooheKalaID OR k.VahedeSanjeshID <> r.VahedeSanjeshID"
-                 " OR k.Dsc <> r.KalaName OR NOT EXISTS (SELECT 1 FROM tTKhadamatXKala x"
+                 " OR k.Dsc <> r.KalaName"))
+                 .toInt(),
+             0);
+    QCOMPARE(d.scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
+                 " JOIN Anbar.aKala k ON k.KalaSN = r.KalaID"
+                 " WHERE h.DarkhastType = 1 AND NOT EXISTS (SELECT 1 FROM tTKhadamatXKala x"
                  " WHERE x.TKhadamatID = h.TKhadamatID AND x.GorooheKalaID = r.GorooheKalaID AND x.Disabled = 0)"))
                  .toInt(),
              0);
@@ -218,9 +224,11 @@ void TestRequestDemo::rowsCarryGoodsOfTheKind()
     QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DarkhastID, Radif FROM tDarkhastHa"
                                      " GROUP BY DarkhastID, Radif HAVING COUNT(*) > 1) twice")).toInt(),
              0);
-    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa r WHERE NOT EXISTS (SELECT 1 FROM Anbar.aAnbar a"
-                                     " WHERE a.AnbarSN = r.AnbarID) OR NOT EXISTS (SELECT 1 FROM Anbar.aNoeAnbar n"
-                                     " WHERE n.NoeAnbarSN = r.res5f)")).toInt(),
+    // (the warehouse kind is a purchase row's)
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
+                                     " WHERE NOT EXISTS (SELECT 1 FROM Anbar.aAnbar a WHERE a.AnbarSN = r.AnbarID)"
+                                     " OR (h.DarkhastType = 1 AND NOT EXISTS (SELECT 1 FROM Anbar.aNoeAnbar n"
+                                     " WHERE n.NoeAnbarSN = r.res5f))")).toInt(),
              0);
 }
 

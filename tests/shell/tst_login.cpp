@@ -57,11 +57,16 @@ QStringList withMenus(QStringList menus, const QStringList &more)
     menus.sort();
     return menus;
 }
+// A drafter also drafts requests from the warehouse, transfer and production
+// requests; a buyer also keeps the goods allowed per request kind.
 const QStringList kDrafterMenus =
-    withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake"});
+    withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake", "mnuDarkhastKalaAzAnbar",
+                            "mnuTanzimDarkhastKala", "mnuDarkhastEnteghal", "mnuDarkhastEnteghalMake",
+                            "mnuDarkhastTFA", "mnuDarkhastTFATanzim"});
 const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastEjra",
                                                         "mnuBaseInfo", "mnuDeparteman", "mnuPeymankar2",
-                                                        "mnuOperation", "mnuPeymankar", "mnuLogCross"});
+                                                        "mnuOperation", "mnuPeymankar", "mnuLogCross",
+                                                        "mnuDarkhastKala"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

@@ -1,0 +1,168 @@
+#include "db/WarehouseStock.h"
+
+#include "db/Catalog.h"
+#include "db/Database.h"
+#include "db/ProcedureArgs.h"
+#include "db/TextList.h"
+
+namespace db::stock {
+
+namespace {
+
+constexpr int kFinal = 4;   // aSanad.Vaziyat of a final document
+
+struct Tables {
+    QString sanad, radif;
+};
+
+Tables tablesOf(const Database &db)
+{
+    return {ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aSanad")),
+            ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aRadifeSanad"))};
+}
+
+// The rows in force of documents effective on or before a date; `column`
+// names what the rows are matched on and `docs` which documents count.
+QString countedRows(const Tables &t, const QString &column, Documents docs)
+{
+    QString s = QStringLiteral("FROM %1 r INNER JOIN %2 s ON r.SanadID = s.SanadSN"
+                               " WHERE r.%3 = %4 AND r.ESVaziyat IS NULL AND s.MoaserDate <= ?")
+                    .arg(t.radif, t.sanad, column, QStringLiteral("%1"));
+    if (docs == Documents::FinalOnly)
+        s += QStringLiteral(" AND s.Vaziyat = %1").arg(kFinal);
+    return s;
+}
+
+// Sums of quantities in SQL are rounded to their scale: SQLite adds REALs.
+QString roundedSum(const QString &expression)
+{
+    return QStringLiteral("ROUND(COALESCE(SUM(%1), 0), 4)").arg(expression);
+}
+
+Decimal stockOf(Database &db, const QString &column, Key key, const QString &date, Documents docs)
+{
+    const Tables t = tablesOf(db);
+    const RecordSet rs = db.query(QStringLiteral("SELECT r.MeghdareVaredeh, r.MeghdareSadereh ")
+                                      + countedRows(t, column, docs).arg(QStringLiteral("?")),
+                                  {QVariant::fromValue(key), date});
+    Decimal total;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        total += rs.decimal(i, u"MeghdareVaredeh") - rs.decimal(i, u"MeghdareSadereh");
+    return total;
+}
+
+Fragment stockSql(const Database &db, const QString &column, const QString &outer, const QString &date, Documents docs)
+{
+    return {QStringLiteral("(SELECT %1 %2)")
+                .arg(roundedSum(QStringLiteral("r.MeghdareVaredeh - r.MeghdareSadereh")),
+                     countedRows(tablesOf(db), column, docs).arg(outer)),
+            {date}};
+}
+
+// The documents with a row in force for a row of a request, each with its
+// earliest effective date; `request` is the SQL that names the request.
+QString issueDocuments(const Tables &t, const QString &request, const QString &requestRows)
+{
+    return QStringLiteral("SELECT s.Shomareh AS Shomareh, MIN(s.MoaserDate) AS FirstDate FROM %1 r"
+                          " INNER JOIN %2 s ON r.SanadID = s.SanadSN"
+                          " WHERE r.ESVaziyat IS NULL AND r.DarkhastHaID IN"
+                          " (SELECT DarkhastHaSN FROM %3 WHERE DarkhastID = %4)"
+                          " GROUP BY s.Shomareh")
+        .arg(t.radif, t.sanad, requestRows, request);
+}
+
+QString requestRowsTable(const Database &db)
+{
+    return ProcedureArgs::table(db, QString::fromLatin1(catalog::MainDatabase), QStringLiteral("tDarkhastHa"));
+}
+
+} // namespace
+
+Movement movement(Database &db, Key goods, const QString &date, std::optional<Key> warehouse)
+{
+    const Tables t = tablesOf(db);
+    QString sql = QStringLiteral("SELECT r.MeghdareVaredeh, r.MeghdareSadereh, s.Vaziyat ")
+                  + countedRows(t, QStringLiteral("KalaID"), Documents::Every).arg(QStringLiteral("?"));
+    QVariantList params{QVariant::fromValue(goods), date};
+    if (warehouse) {
+        sql += QStringLiteral(" AND s.AnbarID = ?");
+        params << QVariant::fromValue(*warehouse);
+    }
+    const RecordSet rs = db.query(sql, params);
+    Movement m;
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        const bool final = rs.integer(i, u"Vaziyat") == kFinal;
+        (final ? m.receivedConfirmed : m.receivedUnconfirmed) += rs.decimal(i, u"MeghdareVaredeh");
+        (final ? m.issuedConfirmed : m.issuedUnconfirmed) += rs.decimal(i, u"MeghdareSadereh");
+    }
+    return m;
+}
+
+Decimal goodsStock(Database &db, const QString &date, Key goods, Documents docs)
+{
+    return stockOf(db, QStringLiteral("KalaID"), goods, date, docs);
+}
+
+Decimal groupStock(Database &db, const QString &date, Key group, Documents docs)
+{
+    return stockOf(db, QStringLiteral("GoroohekalaID"), group, date, docs);
+}
+
+Decimal requestRowIssued(Database &db, Key requestRow)
+{
+    const RecordSet rs = db.query(QStringLiteral("SELECT MeghdareSadereh FROM %1 WHERE DarkhastHaID = ?"
+                                                 " AND ESVaziyat IS NULL")
+                                      .arg(tablesOf(db).radif),
+                                  {QVariant::fromValue(requestRow)});
+    Decimal total;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        total += rs.decimal(i, u"MeghdareSadereh");
+    return total;
+}
+
+QString requestIssueNumbers(Database &db, Key request)
+{
+    const RecordSet rs = db.query(issueDocuments(tablesOf(db), QStringLiteral("?"), requestRowsTable(db))
+                                      + QStringLiteral(" ORDER BY FirstDate, Shomareh"),
+                                  {QVariant::fromValue(request)});
+    QStringList numbers;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        numbers << rs.text(i, u"Shomareh");
+    return numbers.join(QStringLiteral(", "));
+}
+
+Fragment goodsStockSql(const Database &db, const QString &goodsColumn, const QString &date, Documents docs)
+{
+    return stockSql(db, QStringLiteral("KalaID"), goodsColumn, date, docs);
+}
+
+Fragment groupStockSql(const Database &db, const QString &groupColumn, const QString &date, Documents docs)
+{
+    return stockSql(db, QStringLiteral("GoroohekalaID"), groupColumn, date, docs);
+}
+
+Fragment requestRowIssuedSql(const Database &db, const QString &requestRowColumn)
+{
+    return {QStringLiteral("(SELECT %1 FROM %2 r WHERE r.DarkhastHaID = %3 AND r.ESVaziyat IS NULL)")
+                .arg(roundedSum(QStringLiteral("r.MeghdareSadereh")), tablesOf(db).radif, requestRowColumn),
+            {}};
+}
+
+Fragment requestRowIssueCountSql(const Database &db, const QString &requestRowColumn)
+{
+    return {QStringLiteral("(SELECT COUNT(*) FROM %1 r WHERE r.DarkhastHaID = %2 AND r.ESVaziyat IS NULL)")
+                .arg(tablesOf(db).radif, requestRowColumn),
+            {}};
+}
+
+Fragment requestIssueNumbersSql(const Database &db, const QString &requestColumn)
+{
+    const QString source = issueDocuments(tablesOf(db), requestColumn, requestRowsTable(db))
+                           + QStringLiteral(" ORDER BY FirstDate, Shomareh");
+    return {QStringLiteral("COALESCE(%1, '')")
+                .arg(textListOf(db.engine(), QStringLiteral("tl.Shomareh"), QStringLiteral(", "), source,
+                                QStringLiteral("tl.FirstDate, tl.Shomareh"))),
+            {}};
+}
+
+} // namespace db::stock

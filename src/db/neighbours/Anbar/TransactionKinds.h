@@ -1,0 +1,34 @@
+#pragma once
+// The transaction kinds of warehouse documents (aTarakonesh) that the
+// procurement system names: receipts of the firm's own warehouses and of
+// warehouses at contractors, and the issues that answer them. Every kind a
+// screen or report names is added here, once.
+
+#include <QString>
+#include <span>
+
+namespace warehouse {
+
+enum class Direction { Receipt, Issue };
+
+struct TransactionKind {
+    int id;                 // aTarakonesh.TarakoneshID
+    const char16_t *name;   // Dsc
+    int order;              // Tartib
+    Direction direction;
+};
+
+// The kinds as ids, for the code that names one.
+enum Kind {
+    PurchaseReceipt = 1,
+    ContractorReceipt = 3,
+    TransferReceipt = 4,
+    ConsumptionIssue = 101,
+    ContractorIssue = 103,
+    TransferIssue = 104,
+};
+
+std::span<const TransactionKind> transactionKinds();
+const TransactionKind *transactionKind(int id);
+
+} // namespace warehouse

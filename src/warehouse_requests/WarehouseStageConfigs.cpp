@@ -1,0 +1,92 @@
+#include "warehouse_requests/WarehouseStageConfigs.h"
+
+namespace warehouse_requests {
+
+using namespace requests;
+
+namespace {
+
+const HeaderExtra kWarehouseOf[] = {
+    // Transfer: the warehouse that asks and receives, and the one asked.
+    {QStringLiteral("FAnbarID"), QStringLiteral("dbcFAnbar"), QStringLiteral("انبار متقاضي"), QStringLiteral("vw_aAnbar"),
+     QStringLiteral("AnbarSN"), QStringLiteral("Dsc")},
+    {QStringLiteral("TAnbarID"), QStringLiteral("dbcTAnbar"), QStringLiteral("از انبار"), QStringLiteral("vw_aAnbar"),
+     QStringLiteral("AnbarSN"), QStringLiteral("Dsc")},
+};
+
+// What the three types share against the purchase screens.
+StageConfig warehouseType(int type, Stage stage)
+{
+    StageConfig c;
+    c.type = type;
+    c.stage = stage;
+    c.purchaseRowColumns = false;
+    c.shipmentPlan = false;
+    c.option5Caption = QStringLiteral("رزرو2");
+    c.reportCommand.clear();
+    c.captions = {{QStringLiteral("DarkhastNO"), QStringLiteral("شماره")},
+                  {QStringLiteral("Date"), QStringLiteral("تاريخ")},
+                  {QStringLiteral("Tedad"), QStringLiteral("مقدار درخواستي")},
+                  {QStringLiteral("TedadTasvib"), QStringLiteral("مقدار تصويبي")},
+                  {QStringLiteral("NiazDate"), QStringLiteral("از تاريخ ")},
+                  {QStringLiteral("NiazTDate"), QStringLiteral("تا تاريخ ")},
+                  {QStringLiteral("HamlDafaat"), QStringLiteral("حمل به دفعات")},
+                  {QStringLiteral("Description"), QStringLiteral("توضيحات")}};
+    return c;
+}
+
+} // namespace
+
+StageConfig fromWarehouseDraft()
+{
+    StageConfig c = warehouseType(FromWarehouse, Stage::Draft);
+    c.formName = QStringLiteral("frmDarkhastKalaMake_");
+    c.caption = QStringLiteral("تنظيم درخواست كالا از انبار");
+    c.buttons = {StatusButton::Tanzim, StatusButton::Ret, StatusButton::Taeed, StatusButton::Tasvib,
+                 StatusButton::Ebtal};
+    c.helpPage = QStringLiteral("Html\\Darkhast Kharid az Darkhast Tanzim.htm");
+    c.newStatus = Drafting;
+    c.option5Caption = QStringLiteral("درحال تنظيم");
+    c.reportName = QStringLiteral("DarkhastKala");
+    c.reportCommand = QStringLiteral("spr_ResidOrHavaleh");
+    c.goodsSource = GoodsSource::AllowedGoods;
+    // Every request of the drafter's departments, not only his own.
+    c.draftListsOwnRequests = false;
+    c.printsOnlyApproved = true;
+    return c;
+}
+
+StageConfig transferDraft()
+{
+    StageConfig c = warehouseType(Transfer, Stage::Draft);
+    c.formName = QStringLiteral("frmDarkhastEnteghalMake");
+    c.caption = QStringLiteral("تنظيم درخواست انتقال كالا ");
+    c.buttons = {StatusButton::Taeed, StatusButton::Tasvib, StatusButton::Ebtal};
+    c.helpPage = QStringLiteral("Html\\Darkhast Enteghal Kala Tanzim.htm");
+    c.newStatus = Sent;
+    c.reportName = QStringLiteral("DarkhastEnteghal");
+    c.goodsSource = GoodsSource::Group;
+    c.headerExtras = {kWarehouseOf[0], kWarehouseOf[1]};
+    return c;
+}
+
+StageConfig productionDraft()
+{
+    StageConfig c = warehouseType(Production, Stage::Draft);
+    c.formName = QStringLiteral("frmDarkhastTFAMake");
+    c.caption = QStringLiteral("تنظيم درخواست توليد از انبار");
+    c.buttons = {StatusButton::Taeed, StatusButton::Tasvib, StatusButton::Ebtal};
+    c.helpPage = QStringLiteral("Html\\Darkhast Kharid az Darkhast Tanzim.htm");
+    c.newStatus = Sent;
+    c.reportName = QStringLiteral("DarkhastTFA");
+    c.goodsSource = GoodsSource::Group;
+    c.offersPausedGoods = true;
+    // The factory that asks, and the warehouse that supplies it.
+    c.headerExtras = {{QStringLiteral("FactoryID"), QStringLiteral("dbcFactory"), QStringLiteral("كارخانه"),
+                       QStringLiteral("vw_pFactory"), QStringLiteral("FactorySN"), QStringLiteral("Name")},
+                      {QStringLiteral("FAnbarID"), QStringLiteral("dbcFAnbar"), QStringLiteral("از انبار"),
+                       QStringLiteral("vw_aAnbar"), QStringLiteral("AnbarSN"), QStringLiteral("Dsc")}};
+    return c;
+}
+
+} // namespace warehouse_requests

@@ -1,0 +1,89 @@
+#include "warehouse_requests/frmScreenParts.h"
+
+#include "platform/rowkit/Grid.h"
+#include "shell/SubWindows.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlMain.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace screenparts {
+
+QLineEdit *displayBox(QWidget *parent, const QString &name)
+{
+    auto *b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setReadOnly(true);
+    return b;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons, QPushButton *exit)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    row->addStretch(1);
+    if (exit)
+        row->addWidget(exit);
+    return row;
+}
+
+void showSingle(QWidget *form)
+{
+    mdiMain *main = mdiMain::instance();
+    if (main && main->mdiArea()) {
+        const bool placed = form->parentWidget() != nullptr;
+        QMdiSubWindow *sub = SubWindows::place(main->mdiArea(), form);
+        sub->show();
+        sub->raise();
+        if (!placed)
+            mdlMain::CenterForm(form);
+        main->mdiArea()->setActiveSubWindow(sub);
+    } else {
+        form->show();
+        form->raise();
+        form->activateWindow();
+    }
+    form->setFocus();
+}
+
+void listGrid(rowkit::Grid *g)
+{
+    g->SetAllowSelection(false);
+    g->SetAllowUserFreezing(3);
+    g->SetAllowUserResizing(3);
+    g->SetExplorerBar(rowkit::ebSortShowMove);
+    g->SetSelectionMode(rowkit::smByRow);
+    g->SetFocusRect(1);
+    g->setFont(QFont(QStringLiteral("Tahoma"), 9));
+    g->AutoSize(0, -1);
+}
+
+bool enterMovesOn(QWidget *form, QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    // The next control that Tab would reach.
+    QWidget *from = form->focusWidget() ? form->focusWidget() : form;
+    for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && form->isAncestorOf(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace screenparts

@@ -1,0 +1,42 @@
+#pragma once
+// Small pieces the list screens of the warehouse requests share: read-only
+// boxes, named buttons, a row of buttons, a screen shown once, the
+// hourglass pointer, the list grid's settings and Enter as Tab.
+
+#include <QApplication>
+#include <QList>
+#include <QString>
+
+class QHBoxLayout;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+namespace rowkit {
+class Grid;
+}
+
+namespace screenparts {
+
+QLineEdit *displayBox(QWidget *parent, const QString &name);
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption);
+// The buttons from the leading edge, then `exit` at the far end.
+QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons, QPushButton *exit);
+// Shows the screen as a sub-window of the main window (its own window
+// without one), in front and active.
+void showSingle(QWidget *form);
+// Sorting, moving and sizing by the user; rows selected whole; Tahoma 9;
+// columns sized to their contents.
+void listGrid(rowkit::Grid *grid);
+// Enter moves to the next control; true when the key was taken.
+bool enterMovesOn(QWidget *form, QKeyEvent *event);
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace screenparts

@@ -1,0 +1,164 @@
+#include "warehouse_requests/frmVDarkhastKalaHavaleh.h"
+
+#include "framework/CXViewer.h"
+#include "framework/ClsManiFest.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/rowkit/Grid.h"
+#include "shell/GridToExcel.h"
+#include "shell/SubWindows.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlMain.h"
+#include "warehouse_requests/IssueQueries.h"
+#include "warehouse_requests/frmScreenParts.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QHash<QString, QPointer<frmVDarkhastKalaHavaleh>> &instances()
+{
+    static QHash<QString, QPointer<frmVDarkhastKalaHavaleh>> h;
+    return h;
+}
+
+} // namespace
+
+frmVDarkhastKalaHavaleh::frmVDarkhastKalaHavaleh(const QString &name, QWidget *parent) : QWidget(parent)
+{
+    using namespace screenparts;
+    setObjectName(name);
+    setWindowTitle(QStringLiteral("حواله هاي درخواست مورد انتخاب"));
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 560);
+
+    auto *frame = new QGroupBox(QStringLiteral("رديف درخواست"), this);
+    auto *boxes = new QGridLayout(frame);
+    const struct {
+        QLineEdit **box;
+        const char *name;
+        const char16_t *label;
+    } kBoxes[] = {
+        {&txtNoeDarkhast, "txtNoeDarkhast", u"نوع درخواست"}, {&txtDep, "txtDep", u"واحد متقاضي"},
+        {&txtDarkhastNo, "txtDarkhastNo", u"شماره درخواست"}, {&txtDarkhastDate, "txtDarkhastDate", u"تاريخ درخواست"},
+        {&txtKalaDsc, "txtKalaDsc", u"شرح كالا"},            {&txtKalaCode, "txtKalaCode", u"كد كالا"},
+        {&txtGKala, "txtGKala", u"گروه كالا"},               {&txtMeghdar, "txtMeghdar", u"مقدار درخواستي"},
+        {&txtVahed, "txtVahed", u"واحد"},                    {&txtCountSef, "txtCountSef", u"تعداد حواله"},
+        {&txtSumSef, "txtSumSef", u"مجموع حواله"},
+    };
+    int i = 0;
+    for (const auto &b : kBoxes) {
+        *b.box = displayBox(frame, QString::fromLatin1(b.name));
+        boxes->addWidget(new QLabel(QString::fromUtf16(b.label), frame), i / 3, (i % 3) * 2);
+        boxes->addWidget(*b.box, i / 3, (i % 3) * 2 + 1);
+        ++i;
+    }
+
+    cmdRefresh = button(this, QStringLiteral("cmdRefresh"), QStringLiteral("بازخواني"));
+    cmdExcel = button(this, QStringLiteral("cmdExcel"), QStringLiteral("EXCEL"));
+    cmdExit = button(this, QStringLiteral("cmdExit"), QStringLiteral("خروج"));
+    auto *grid = new QWidget(this);
+    auto *navigation = new QWidget(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttonRow({cmdRefresh, cmdExcel}, cmdExit));
+    layout->addWidget(grid, 1);
+    layout->addWidget(navigation);
+
+    // Empty until CmdOk_Click.
+    Viewer = mdlTemplate::NewXViewer(gMainConnection, this);
+    Viewer->Init(grid, navigation);
+    connect(Viewer, &CXViewer::GetGridProperties, this, &frmVDarkhastKalaHavaleh::formatGrid);
+    connect(cmdRefresh, &QPushButton::clicked, this, &frmVDarkhastKalaHavaleh::cmdRefresh_Click);
+    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+frmVDarkhastKalaHavaleh::~frmVDarkhastKalaHavaleh()
+{
+    unload();
+}
+
+frmVDarkhastKalaHavaleh *frmVDarkhastKalaHavaleh::OpenInstance(const QString &name)
+{
+    return instances().value(name).data();
+}
+
+frmVDarkhastKalaHavaleh *frmVDarkhastKalaHavaleh::Instance(const QString &name)
+{
+    frmVDarkhastKalaHavaleh *form = OpenInstance(name);
+    if (!form) {
+        form = new frmVDarkhastKalaHavaleh(name);
+        instances().insert(name, form);
+    }
+    screenparts::showSingle(form);
+    return form;
+}
+
+void frmVDarkhastKalaHavaleh::CmdOk_Click()
+{
+    const db::stock::Fragment q = warehouse_requests::issueNotesQuery(pDarkhastHaSN);
+    screenparts::WaitCursor wait;
+    Viewer->SetSelect(q.text, q.params);
+    Viewer->Refresh();
+}
+
+void frmVDarkhastKalaHavaleh::cmdRefresh_Click()
+{
+    if (Viewer->SQLSelect().isEmpty())
+        return;
+    screenparts::WaitCursor wait;
+    Viewer->Refresh();
+}
+
+bool frmVDarkhastKalaHavaleh::cmdExcel_Click()
+{
+    return GridToExcel::Save(Viewer->Grid(), this);
+}
+
+void frmVDarkhastKalaHavaleh::formatGrid()
+{
+    rowkit::Grid *g = Viewer->Grid();
+    g->SetFormatString(QStringLiteral("|شماره حواله|تاريخ حواله|انبار|طرف حواله |مقدار حواله"));
+    screenparts::listGrid(g);
+}
+
+void frmVDarkhastKalaHavaleh::keyPressEvent(QKeyEvent *event)
+{
+    if (screenparts::enterMovesOn(this, event))
+        return;
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmVDarkhastKalaHavaleh::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (Viewer)
+        Viewer->Done();
+    ClsManiFest::RollbackTuning(this);
+}
+
+void frmVDarkhastKalaHavaleh::closeEvent(QCloseEvent *event)
+{
+    unload();
+    QWidget::closeEvent(event);
+}

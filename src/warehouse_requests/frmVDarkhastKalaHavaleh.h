@@ -1,0 +1,49 @@
+#pragma once
+// The issue notes of one request row ("حواله هاي درخواست مورد انتخاب"): the
+// issue-note rows in force written against the row, by effective date. Not
+// in the menu: a caller sets pDarkhastHaSN and the eleven boxes of the row,
+// shows the screen and runs CmdOk_Click. The same screen serves under two
+// names, frmVDarkhastKalaHavaleh and frmVDarkhastTFAHavaleh, one instance
+// each.
+
+#include "db/Key.h"
+
+#include <QWidget>
+
+class CXViewer;
+class QLineEdit;
+class QPushButton;
+
+class frmVDarkhastKalaHavaleh : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmVDarkhastKalaHavaleh(const QString &name = QStringLiteral("frmVDarkhastKalaHavaleh"),
+                                     QWidget *parent = nullptr);
+    ~frmVDarkhastKalaHavaleh() override;
+
+    // The one instance of the screen under `name` (made when none is open),
+    // shown as a sub-window of the main window when there is one.
+    static frmVDarkhastKalaHavaleh *Instance(const QString &name);
+    // The open instance under `name`, or nullptr.
+    static frmVDarkhastKalaHavaleh *OpenInstance(const QString &name);
+
+    // Lists the issue-note rows of pDarkhastHaSN.
+    void CmdOk_Click();
+    void cmdRefresh_Click();
+    bool cmdExcel_Click();
+
+    Key pDarkhastHaSN;
+    QLineEdit *txtNoeDarkhast, *txtDep, *txtDarkhastNo, *txtDarkhastDate, *txtKalaDsc, *txtKalaCode, *txtGKala,
+        *txtMeghdar, *txtVahed, *txtCountSef, *txtSumSef;
+    QPushButton *cmdRefresh, *cmdExcel, *cmdExit;
+    CXViewer *Viewer = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void formatGrid();
+    void unload();
+    bool m_unloaded = false;
+};

@@ -1,0 +1,37 @@
+-- Views of the procurement database over the warehouse documents, the goods
+-- each warehouse holds and the factories of the planning database; and every
+-- row of the approved requests from the warehouse.
+
+CREATE VIEW vw_aSanad AS
+SELECT SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, NoeAnbarID, AnbarID, TarafeSanadID, Vaziyat,
+       BarnamehID, DarkhastID
+FROM Anbar.aSanad;
+
+CREATE VIEW vw_aRadifeSanad AS
+SELECT RadifeSanadSN, SanadID, KalaID, GoroohekalaID, MeghdareVaredeh, MeghdareSadereh, ESVaziyat,
+       DarkhastHaID, MojavezHaID, RadifeBarnamehID
+FROM Anbar.aRadifeSanad;
+
+CREATE VIEW vw_aKalaAnbar AS
+SELECT KalaID, AnbarID
+FROM Anbar.aKalaAnbar;
+
+CREATE VIEW vw_pFactory AS
+SELECT FactorySN, Name
+FROM ProductPlanning.pFactory;
+
+-- ISClosed: the row's TavaghofeSefaresh (1 closed).
+CREATE VIEW vw_AllDarkhastKala AS
+SELECT k.Sharh, fnc_ShowDate(d.Date) AS DarkhastDate, d.Date, d.DarkhastNO, d.DarkhastSN, d.TKhadamatID,
+       d.DepID AS DepId, p.DepName AS Depname, d.TasvibKonandehID, d.Tozih AS TozihDarkhast,
+       h.DarkhastHaSN, h.GorooheKalaID, g.GorooheKalaCode, g.Dsc AS GorooheKalaDsc, h.KalaID, a.KalaCode,
+       a.Dsc AS KalaDsc, h.VahedeSanjeshID, v.Dsc AS Vahed, h.Tedad AS DarkhastTedad, h.TedadTasvib,
+       h.Description AS TozihDarkhastHa, h.TavaghofeSefaresh AS ISClosed
+FROM tDarkhast d
+INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN
+LEFT OUTER JOIN tTKhadamat k ON k.TKhadamatSN = d.TKhadamatID
+LEFT OUTER JOIN tDeparteman p ON p.DepID = d.DepID
+LEFT OUTER JOIN Anbar.aGorooheKala g ON g.GorooheKalaSN = h.GorooheKalaID
+LEFT OUTER JOIN Anbar.aKala a ON a.KalaSN = h.KalaID
+LEFT OUTER JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = h.VahedeSanjeshID
+WHERE d.DarkhastType = 2 AND d.Vaziat = 4;
