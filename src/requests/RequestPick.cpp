@@ -75,9 +75,11 @@ db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &fi
                   QVariant::fromValue(order));
     } else {
         w.text += QStringLiteral(" AND d.DarkhastType = %1 AND COALESCE(d.Res4f, '') <> '5'").arg(int(FromWarehouse));
-        // The purchase kind carries the row's goods, or its whole group.
+        // The purchase kind carries the row's goods, or its whole group (a
+        // row of goods without a group: the goods' group).
         w.add(QStringLiteral("EXISTS (SELECT 1 FROM tTKhadamatXKala c WHERE c.TKhadamatID = ? AND c.Disabled = 0"
-                             " AND (c.KalaID = h.KalaID OR (c.KalaID IS NULL AND c.GorooheKalaID = h.GorooheKalaID)))"),
+                             " AND (c.KalaID = h.KalaID"
+                             " OR (c.KalaID IS NULL AND c.GorooheKalaID = COALESCE(h.GorooheKalaID, k.GorooheKalaID))))"),
               QVariant::fromValue(filter.kind));
     }
     if (!filter.fromDate.trimmed().isEmpty())
