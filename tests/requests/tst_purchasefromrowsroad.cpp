@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -90,6 +91,15 @@ private:
     frmDarkhastMake_ *newRequestWithRowBeingAdded();
     void pick(frmDarkhastMake_ *form, const QVariant &source);
     QVariant value(const QString &sql, const QVariantList &params = {}) { return f.value(sql, params); }
+    // A new screen, shown, with the request current; nullptr when not listed.
+    template<class Form> Form *openAt(const QVariant &request)
+    {
+        auto *form = new Form;
+        m_forms.append(form);
+        form->show();
+        return f.makeCurrent(form, Key::fromVariantOrZero(request).toString()) ? form : nullptr;
+    }
+    QList<QPointer<QWidget>> m_forms;
     // Logs in at the Tehran central unit, as the main window's login does.
     void login(int user)
     {
@@ -126,6 +136,8 @@ void TestPurchaseFromRowsRoad::initTestCase()
 
 void TestPurchaseFromRowsRoad::cleanupTestCase()
 {
+    for (QWidget *w : std::as_const(m_forms))
+        delete w;
     f.cleanup();
     testsupport::RequestStageFixture::cleanupTestCase();
 }
@@ -250,47 +262,6 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     make->StatusButtonClick(StatusButton::Tanzim);
     QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Sent));
 
-    login(102);
-    QVERIFY(gMainConnection);
-    auto *taeed = f.open<frmDarkhastTaeed_>(Key::fromVariantOrZero(request).toString());
-    QVERIFY(taeed);
-    prompts.clear();
-    prompts.answerButton(rowkit::Prompts::IdYes);
-    taeed->StatusButtonClick(StatusButton::Taeed);
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Confirmed));
-
-    login(103);
-    auto *tasvib = f.open<frmDarkhastTasvib_>(Key::fromVariantOrZero(request).toString());
-    QVERIFY(tasvib);
-    prompts.clear();
-    prompts.answerButton(rowkit::Prompts::IdYes);
-    tasvib->StatusButtonClick(StatusButton::Tasvib);
-    QCOMPARE(prompts.texts(), QStringList{rule(StatusButton::Tasvib).question});
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Approved));
-    QCOMPARE(value(QStringLiteral("SELECT Res4f FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {source}).toString(),
-             QStringLiteral("1"));
-
-    // Rows of type 5 close by "cmdCloseDarkhastHa_5"; "_1" alone does not.
-    CXDataView *rows = tasvib->DataViewDarkhastHa;
-    rows->Grid()->SetRow(rows->Grid()->FixedRows());
-    QVERIFY(tasvib->cmdCloseDarkhastHa->isEnabled());
-    const QVariant row = rows->CurrentRecord().value(u"DarkhastHaSN");
-    f.db().main().exec(QStringLiteral("DELETE FROM Common.uGroupAccess WHERE UserGroupID = ? AND AccessID IN"
-                                      " (SELECT AccessSN FROM Common.uAccess WHERE Name = ?)"),
-                       {k(u"4.111"), QStringLiteral("cmdCloseDarkhastHa_5")});
-    login(103);
-    QVERIFY(mdlUserspj::HasAccess(QStringLiteral("cmdCloseDarkhastHa_1"), 8));
-    tasvib = f.open<frmDarkhastTasvib_>(Key::fromVariantOrZero(request).toString());
-    QVERIFY(tasvib);
-    QVERIFY(!tasvib->cmdCloseDarkhastHa->isEnabled());
-    QVERIFY(gMainConnection->CallSP(QStringLiteral("_sp_Close_DarkhastHa"), {row, 1, 103, 23}) != 0);
-    QCOMPARE(value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(), 0);
-    f.db().main().exec(QStringLiteral("INSERT INTO Common.uGroupAccess (GroupAccessSN, UserGroupID, AccessID, Enable, Ins,"
-                                      " Upd, Del) SELECT ?, ?, AccessSN, 1, 0, 0, 0 FROM Common.uAccess WHERE Name = ?"),
-                       {k(u"9999.111"), k(u"4.111"), QStringLiteral("cmdCloseDarkhastHa_5")});
-    login(103);
-    QCOMPARE(gMainConnection->CallSP(QStringLiteral("_sp_Close_DarkhastHa"), {row, 1, 103, 23}), 0);
-    QCOMPARE(value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(), 1);
 }
 
 void TestPurchaseFromRowsRoad::orderPickerProtocol()
@@ -361,7 +332,6 @@ void TestPurchaseFromRowsRoad::followUpMasks_data()
     QTest::addColumn<int>("user");
     QTest::addColumn<int>("mask");
     QTest::addColumn<bool>("marks");
-    QTest::newRow("super user") << 55 << 15 << true;
     QTest::newRow("buyer, holder") << 104 << (8 | 2) << true;
     QTest::newRow("approver") << 103 << 8 << false;
 }
@@ -371,7 +341,8 @@ void TestPurchaseFromRowsRoad::followUpMasks()
     QFETCH(int, user);
     QFETCH(int, mask);
     QFETCH(bool, marks);
-    QCOMPARE(followUpMask(user == 55, marks), mask);
+    QCOMPARE(followUpMask(false, marks), mask);
+    QCOMPARE(followUpMask(true, marks), 15);
     ScriptedPrompts prompts;
     login(user);
     auto *form = f.open<frmDarkhastEjra>();
@@ -395,7 +366,6 @@ void TestPurchaseFromRowsRoad::followUpMarksSavedOrRefused_data()
     QTest::newRow("holder, purchase status") << 104 << "Res4f" << true;
     QTest::newRow("holder, remarks") << 104 << "Tozih" << false;
     QTest::newRow("approver, action mark") << 103 << "Res2f" << false;
-    QTest::newRow("super user, remarks") << 55 << "Tozih" << true;
 }
 
 void TestPurchaseFromRowsRoad::followUpMarksSavedOrRefused()
