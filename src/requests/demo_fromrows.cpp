@@ -22,6 +22,7 @@ using enum demo::RightBits;
 
 constexpr int kUnit = 101;
 constexpr int kCompany = 23;
+constexpr int kRawMaterials = 1, kRawKind = 1;   // warehouse and warehouse kind (Anbar serials)
 const QString kEmpty = QStringLiteral("");   // an unsigned stage: empty, not NULL
 // Past the serials of the purchase requests' own demo.
 constexpr int kFirstItem = 170, kFirstRight = 1700, kFirstRole = 300, kFirstRequest = 300;
@@ -157,10 +158,11 @@ public:
                {QStringLiteral("DarkhastHaSN"), QStringLiteral("DarkhastID"), QStringLiteral("Radif"),
                 QStringLiteral("GorooheKalaID"), QStringLiteral("KalaID"), QStringLiteral("KalaName"),
                 QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"), QStringLiteral("TedadTasvib"),
-                QStringLiteral("DarkhastHaID"), QStringLiteral("TavaghofeSefaresh"), QStringLiteral("IUserid"),
-                QStringLiteral("IDate")},
+                QStringLiteral("DarkhastHaID"), QStringLiteral("TavaghofeSefaresh"), QStringLiteral("NiazDate"),
+                QStringLiteral("AnbarID"), QStringLiteral("res5f"), QStringLiteral("IUserid"), QStringLiteral("IDate")},
                {sn, request, ++m_radif, key(group, kUnit), goods.value(g, u"KalaSN"), goods.value(g, u"Dsc"),
-                goods.value(g, u"VahedeSanjeshID"), quantity, approved, source, closed ? 1 : 0, 101, date(daysAgo)});
+                goods.value(g, u"VahedeSanjeshID"), quantity, approved, source, closed ? 1 : 0, date(daysAgo),
+                key(kRawMaterials, kUnit), key(kRawKind, kUnit), 101, date(daysAgo)});
         return sn;
     }
 

@@ -3,6 +3,7 @@
 #include "db/JalaliCalendar.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "framework/ViewerGrid.h"
 #include "framework/RegistrySettings.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
@@ -297,15 +298,7 @@ void frmSelectDarkhast::formatGrid()
     const int sel = g->ColIndex(QStringLiteral("Sel"));
     if (sel >= 0)
         g->SetColDataType(sel, rowkit::dtBoolean);
-    g->AutoSize(0, -1);
-    g->SetAllowSelection(false);
-    g->SetAllowUserFreezing(1);
-    g->SetAllowUserResizing(1);
-    g->SetExplorerBar(rowkit::ebSortShow);
-    g->SetSelectionMode(rowkit::smByRow);
-    g->SetBackColorFrozen(QColor(255, 224, 192));
-    g->SetFocusRect(1);
-    g->AutoSize(0, -1);
+    SetViewerGridLook(g);
 }
 
 void frmSelectDarkhast::SetSelectedSN(Key row)

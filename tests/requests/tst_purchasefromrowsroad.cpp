@@ -22,6 +22,7 @@
 #include "requests/frmDarkhastTaeed_.h"
 #include "requests/frmDarkhastTasvib_.h"
 #include "requests/frmSelectDarkhast.h"
+#include "requests/frmSelectViewerDarkhast.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
@@ -29,11 +30,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMdiArea>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <tuple>
 
 using testsupport::ScriptedPrompts;
 using namespace requests;
@@ -79,6 +81,7 @@ private slots:
     void pickedRowFillsTheRow();
     void roadThroughTheStages();
     void orderPickerProtocol();
+    void viewerOfARequestApprovedStraightFromSent();
     void followUpMasks_data();
     void followUpMasks();
     void followUpMarksSavedOrRefused_data();
@@ -91,15 +94,6 @@ private:
     frmDarkhastMake_ *newRequestWithRowBeingAdded();
     void pick(frmDarkhastMake_ *form, const QVariant &source);
     QVariant value(const QString &sql, const QVariantList &params = {}) { return f.value(sql, params); }
-    // A new screen, shown, with the request current; nullptr when not listed.
-    template<class Form> Form *openAt(const QVariant &request)
-    {
-        auto *form = new Form;
-        m_forms.append(form);
-        form->show();
-        return f.makeCurrent(form, Key::fromVariantOrZero(request).toString()) ? form : nullptr;
-    }
-    QList<QPointer<QWidget>> m_forms;
     // Logs in at the Tehran central unit, as the main window's login does.
     void login(int user)
     {
@@ -129,6 +123,21 @@ void TestPurchaseFromRowsRoad::initTestCase()
                     QVariant::fromValue(Decimal::fromWhole(70)), QVariant::fromValue(Decimal::fromWhole(70))});
     d.exec(insert, {k(u"99012.101"), k(u"9901.101"), 2, QVariant(), QVariant::fromValue(Key::fromVariantOrZero(goods)),
                     k(u"1.101"), QVariant::fromValue(Decimal::fromWhole(60)), QVariant::fromValue(Decimal::fromWhole(60))});
+    // A purchase request approved straight from "sent", with order lines of
+    // two orders on its first row.
+    d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
+                          " DarkhastKonandehID, TasvibKonandehID, Vaziat) VALUES (?, 99990002, 1, ?, ?, ?, 101, 103, 4)"),
+           {k(u"9902.101"), k(u"1.111"), k(u"2.101"), f.today()});
+    d.exec(insert, {k(u"99021.101"), k(u"9902.101"), 1, k(u"12.101"), QVariant(), k(u"1.101"),
+                    QVariant::fromValue(Decimal::fromWhole(100)), QVariant::fromValue(Decimal::fromWhole(100))});
+    d.exec(insert, {k(u"99022.101"), k(u"9902.101"), 2, k(u"12.101"), QVariant(), k(u"1.101"),
+                    QVariant::fromValue(Decimal::fromWhole(50)), QVariant::fromValue(Decimal::fromWhole(50))});
+    for (const auto &[order, line, quantity] : {std::tuple{u"9950.101", u"99501.101", 20}, {u"9951.101", u"99511.101", 30}}) {
+        d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, KelvandarID, Date) VALUES (?, ?, ?)"),
+               {k(order), k(u"1.101"), f.today()});
+        d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad) VALUES (?, ?, ?, ?)"),
+               {k(line), k(order), k(u"99021.101"), QVariant::fromValue(Decimal::fromWhole(quantity))});
+    }
     // A large row, picked first and replaced, and taken by the road at last.
     d.exec(insert, {k(u"99013.101"), k(u"9901.101"), 3, k(u"12.101"), QVariant(), k(u"1.101"),
                     QVariant::fromValue(Decimal::fromWhole(1000)), QVariant::fromValue(Decimal::fromWhole(1000))});
@@ -136,8 +145,6 @@ void TestPurchaseFromRowsRoad::initTestCase()
 
 void TestPurchaseFromRowsRoad::cleanupTestCase()
 {
-    for (QWidget *w : std::as_const(m_forms))
-        delete w;
     f.cleanup();
     testsupport::RequestStageFixture::cleanupTestCase();
 }
@@ -262,6 +269,46 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     make->StatusButtonClick(StatusButton::Tanzim);
     QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Sent));
 
+    login(102);
+    auto *taeed = f.open<frmDarkhastTaeed_>(Key::fromVariantOrZero(request).toString());
+    QVERIFY(taeed);
+    prompts.clear();
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    taeed->StatusButtonClick(StatusButton::Taeed);
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Confirmed));
+
+    login(103);
+    auto *tasvib = f.open<frmDarkhastTasvib_>(Key::fromVariantOrZero(request).toString());
+    QVERIFY(tasvib);
+    prompts.clear();
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    tasvib->StatusButtonClick(StatusButton::Tasvib);
+    QCOMPARE(prompts.texts(), QStringList{rule(StatusButton::Tasvib).question});
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Approved));
+    QCOMPARE(value(QStringLiteral("SELECT Res4f FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {source}).toString(),
+             QStringLiteral("1"));
+
+    // Rows of type 5 close by "cmdCloseDarkhastHa_5"; "_1" alone does not.
+    CXDataView *rows = tasvib->DataViewDarkhastHa;
+    rows->Grid()->SetRow(rows->Grid()->FixedRows());
+    QVERIFY(tasvib->cmdCloseDarkhastHa->isEnabled());
+    const QVariant row = rows->CurrentRecord().value(u"DarkhastHaSN");
+    f.db().main().exec(QStringLiteral("DELETE FROM Common.uGroupAccess WHERE UserGroupID = ? AND AccessID IN"
+                                      " (SELECT AccessSN FROM Common.uAccess WHERE Name = ?)"),
+                       {k(u"4.111"), QStringLiteral("cmdCloseDarkhastHa_5")});
+    login(103);
+    QVERIFY(mdlUserspj::HasAccess(QStringLiteral("cmdCloseDarkhastHa_1"), 8));
+    tasvib = f.open<frmDarkhastTasvib_>(Key::fromVariantOrZero(request).toString());
+    QVERIFY(tasvib);
+    QVERIFY(!tasvib->cmdCloseDarkhastHa->isEnabled());
+    QVERIFY(gMainConnection->CallSP(QStringLiteral("_sp_Close_DarkhastHa"), {row, 1, 103, 23}) != 0);
+    QCOMPARE(value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(), 0);
+    f.db().main().exec(QStringLiteral("INSERT INTO Common.uGroupAccess (GroupAccessSN, UserGroupID, AccessID, Enable, Ins,"
+                                      " Upd, Del) SELECT ?, ?, AccessSN, 1, 0, 0, 0 FROM Common.uAccess WHERE Name = ?"),
+                       {k(u"9999.111"), k(u"4.111"), QStringLiteral("cmdCloseDarkhastHa_5")});
+    login(103);
+    QCOMPARE(gMainConnection->CallSP(QStringLiteral("_sp_Close_DarkhastHa"), {row, 1, 103, 23}), 0);
+    QCOMPARE(value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(), 1);
 }
 
 void TestPurchaseFromRowsRoad::orderPickerProtocol()
@@ -325,6 +372,30 @@ void TestPurchaseFromRowsRoad::orderPickerProtocol()
         QVERIFY(picker.blnOk);
         QVERIFY(picker.isHidden());
     }
+}
+
+void TestPurchaseFromRowsRoad::viewerOfARequestApprovedStraightFromSent()
+{
+    login(104);
+    frmSelectViewerDarkhast viewer;
+    viewer.pDarkhastHaSN = Key::fromVariantOrZero(k(u"99022.101"));
+    viewer.show();
+    QCOMPARE(viewer.txtDarkhastNO->text(), QStringLiteral("99990002"));
+    QCOMPARE(viewer.txtUser_Make->text(), QStringLiteral("علي رضايي"));
+    QCOMPARE(viewer.txtUser_Taeed->text(), QString());
+    QCOMPARE(viewer.txtUser_Tasvib->text(), QStringLiteral("حسين كريمي"));
+    QCOMPARE(viewer.txtDep->text(), QStringLiteral("واحد توليد"));
+    CXViewer *rows = viewer.DataViewSefareshHa_DarkhastHa;
+    QCOMPARE(rows->DataRows(), 2);
+    rowkit::Grid *g = rows->Grid();
+    const int first = g->FixedRows();
+    // Every order line of the row counts, across orders.
+    QCOMPARE(Decimal::fromVariantOrZero(rows->FieldValue(QStringLiteral("SumSef"), first)), Decimal::fromWhole(50));
+    QCOMPARE(Decimal::fromVariantOrZero(rows->FieldValue(QStringLiteral("SumSef"), first + 1)), Decimal());
+    // The line's own row: current and red.
+    QCOMPARE(g->Row(), first + 1);
+    QCOMPARE(g->Cell(rowkit::cpBackColor, first + 1, g->FixedCols()).value<QColor>(), QColor(255, 0, 0));
+    QVERIFY(g->Cell(rowkit::cpBackColor, first, g->FixedCols()).value<QColor>() != QColor(255, 0, 0));
 }
 
 void TestPurchaseFromRowsRoad::followUpMasks_data()

@@ -58,9 +58,11 @@ QStringList withMenus(QStringList menus, const QStringList &more)
     return menus;
 }
 const QStringList kDrafterMenus =
-    withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake"});
+    withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake", "mnuRefDarkhast",
+                            "mnuRefDarkhastMake"});
 const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastEjra",
-                                                        "mnuBaseInfo", "mnuDeparteman"});
+                                                        "mnuBaseInfo", "mnuDeparteman", "mnuRefDarkhast",
+                                                        "mnuRefDarkhastEjra", "mnuOperation", "mnuDarkhast"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
