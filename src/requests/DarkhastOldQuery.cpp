@@ -1,16 +1,10 @@
 #include "requests/DarkhastOldQuery.h"
 
+#include "requests/ShownDate.h"
+
 #include <QStringList>
 
 namespace requests {
-
-namespace {
-
-// The stored date "14050922" shown as "1405/09/22".
-const char *const kShownDate =
-    "SUBSTR(tDarkhast.Date, 1, 4) || '/' || SUBSTR(tDarkhast.Date, 5, 2) || '/' || SUBSTR(tDarkhast.Date, 7, 2)";
-
-} // namespace
 
 std::optional<QList<int>> parseRequestTypes(const QString &text)
 {
@@ -34,7 +28,7 @@ std::optional<DarkhastOldQuery> darkhastOldQuery(const DarkhastOldFilter &filter
         return std::nullopt;
 
     DarkhastOldQuery q;
-    q.sql = QStringLiteral("SELECT ") + QString::fromLatin1(kShownDate)
+    q.sql = QStringLiteral("SELECT ") + shownDateSql(QStringLiteral("tDarkhast.Date"))
         + QStringLiteral(" AS DarkhastDate, tDarkhast.DarkhastNO, vw_aGorooheKala.Dsc AS GorooheKalaDsc,"
                          " vw_aKala.KalaCode, vw_aKala.Dsc AS KalaDsc, vw_aVahedeSanjesh.Dsc AS Vahed,"
                          " tDarkhastHa.Tedad AS DarkhastTedad, tDarkhastHa.TedadTasvib,"

@@ -4,6 +4,7 @@
 // only the status procedure moves a request between statuses.
 
 #include "db/Database.h"
+#include "db/Rights.h"
 #include "db/WriteGuards.h"
 #include "requests/RequestRights.h"
 #include "requests/RequestRules.h"
@@ -76,6 +77,17 @@ EditRights editRightsOf(Database &db, const Session &session, const StoredReques
     return all;
 }
 
+// A holder of "AccessSetDoItDarkhast" changing only the follow-up marks of
+// an approved purchase request.
+bool followUpOnly(Database &db, const Session &session, const StoredRequest &r, const GuardedWrite &w, bool header)
+{
+    if (w.op != GuardedWrite::Update || r.status != Approved || (r.type != Purchase && r.type != PurchaseFromRows))
+        return false;
+    if (!onlyFollowUpMarks(w.values.keys(), header))
+        return false;
+    return Rights::holds(db, session, QStringLiteral("AccessSetDoItDarkhast"), Rights::Enabled);
+}
+
 const Session &loggedIn(Database &db)
 {
     if (!db.session().loggedIn())
@@ -130,6 +142,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
     const auto stored = storedRequest(db, w.key);
     if (!stored)
         WriteGuards::refuse(kGone);
+    if (followUpOnly(db, session, *stored, w, true))
+        return;
     const EditRights rights = editRightsOf(db, session, *stored);
     if (w.op == GuardedWrite::Delete) {
         if (!rights.headerDelete)
@@ -169,6 +183,8 @@ void guardRows(Database &db, const GuardedWrite &w)
     const auto stored = storedRequest(db, request);
     if (!stored)
         WriteGuards::refuse(kGone);
+    if (followUpOnly(db, session, *stored, w, false))
+        return;
     const EditRights rights = editRightsOf(db, session, *stored);
     const bool allowed = w.op == GuardedWrite::Insert   ? rights.rowNew
                          : w.op == GuardedWrite::Update ? rights.rowEdit

@@ -116,6 +116,23 @@ RowGap rowGap(Stage stage, bool hasGroup, bool hasGoods, bool hasUnit)
     return RowGap::None;
 }
 
+int followUpMask(bool superUser, bool holder)
+{
+    return superUser ? 15 : holder ? (8 | 2) : 8;
+}
+
+bool onlyFollowUpMarks(const QStringList &columns, bool header)
+{
+    for (const QString &c : columns) {
+        const QString l = c.toLower();
+        const bool mark = l == u"res2f" || (header && l == u"res4f");
+        const bool audit = l == u"uuserid" || l == u"udate";
+        if (!mark && !audit)
+            return false;
+    }
+    return true;
+}
+
 QString statusCaption(int status)
 {
     switch (status) {

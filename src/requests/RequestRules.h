@@ -4,6 +4,7 @@
 // number base of a new request and what each stage may edit at each status.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace requests {
@@ -77,6 +78,14 @@ EditRights editRights(Stage stage, int status, bool superUser);
 // Goods: a row that must name its goods (requests from the warehouse).
 enum class RowGap { None, Group, GoodsOrUnit, Goods };
 RowGap rowGap(Stage stage, bool hasGroup, bool hasGoods, bool hasUnit);
+
+// The data-view mask of procurement's follow-up list (headers and rows):
+// everything for the super user; view and update for a holder of
+// "AccessSetDoItDarkhast" (the marks); view only for anyone else.
+int followUpMask(bool superUser, bool holder);
+// What a holder of "AccessSetDoItDarkhast" may change of an approved
+// purchase request: the follow-up marks (and the audit columns a save sets).
+bool onlyFollowUpMarks(const QStringList &headerOrRowColumns, bool header);
 
 // The caption of a status option ("درحال تنظيم" ...); empty for an unknown value.
 QString statusCaption(int status);

@@ -1,5 +1,7 @@
 #include "requests/StageConfig.h"
 
+#include <QStringList>
+
 namespace requests {
 
 namespace {
@@ -110,7 +112,11 @@ StageConfig StageConfig::purchaseApprovedList()
 Condition kindsCondition(const StageConfig &config, const StageUser &user, Key currentKind)
 {
     Condition c = text(QStringLiteral("tTKhadamat.Res2f = 1 AND "));
-    if (config.stage == Stage::ApprovedList) {
+    if (config.kindsOfUnit) {
+        c += text(QStringLiteral("tTKhadamat.TKhadamatSN IN (SELECT tKelvandarXTKhadamat.TKhadamatID"
+                                 " FROM tKelvandarXTKhadamat WHERE KelvandarID = ?)"),
+                  {QVariant::fromValue(user.unit)});
+    } else if (config.stage == Stage::ApprovedList) {
         // The kinds that have a request of the type: one index probe a kind
         // (tDarkhast's kind-and-type index), not a scan of every request.
         c += text(QStringLiteral("EXISTS (SELECT 1 FROM tDarkhast WHERE tDarkhast.TKhadamatID = tTKhadamat.TKhadamatSN"
@@ -152,7 +158,21 @@ Condition headersCondition(const StageConfig &config, const StageUser &user, Key
             c += text(QStringLiteral(" AND tDarkhast.Vaziat = ?"), {int(Approved)});
         break;
     }
-    c += text(QStringLiteral(" AND tDarkhast.DarkhastType = ?"), {config.type});
+    if (config.listedTypes.isEmpty()) {
+        c += text(QStringLiteral(" AND tDarkhast.DarkhastType = ?"), {config.type});
+    } else {
+        QStringList marks;
+        QVariantList types;
+        for (const int t : config.listedTypes) {
+            marks << QStringLiteral("?");
+            types << t;
+        }
+        c += text(QStringLiteral(" AND tDarkhast.DarkhastType IN (%1)").arg(marks.join(QStringLiteral(", "))), types);
+    }
+    if (config.kindsOfUnit)
+        c += text(QStringLiteral(" AND tDarkhast.TKhadamatID IN (SELECT tKelvandarXTKhadamat.TKhadamatID"
+                                 " FROM tKelvandarXTKhadamat WHERE KelvandarID = ?)"),
+                  {QVariant::fromValue(user.unit)});
     if (config.takesCurrentRequest && !currentRequest.isZero())
         c += text(QStringLiteral(" AND tDarkhast.DarkhastSN = ?"), {QVariant::fromValue(currentRequest)});
     return c;

@@ -81,6 +81,21 @@ struct StageConfig {
     QList<RowButton> rowButtons;
     // Captions the type's screens give header and row columns, by column.
     QList<QPair<QString, QString>> captions;
+    // Purchase requests made from warehouse-request rows: a row is only
+    // picked ("انتخاب درخواست"), shows the number of the request it came
+    // from and has no place of use; approval takes the purchase step.
+    bool rowsByPicking = false;
+    bool purchaseStepOnApproval = false;
+    bool oldRequestsButton = true;          // the "درخواستهاي قديم" button
+    bool colorsByStatus = true;
+    // The types the earlier-requests viewer lists ("1 ,5"); empty: `type`.
+    QString earlierRequestTypes;
+    // Procurement's follow-up list: the request types listed (empty: `type`),
+    // the kinds of the current procurement unit, and the follow-up marks that
+    // the holders of "AccessSetDoItDarkhast" set.
+    QList<int> listedTypes;
+    bool kindsOfUnit = false;
+    bool followUpMarks = false;
 
     RowFields rowFields() const;
     bool copiesApprovedQuantity() const { return stage == Stage::Draft || stage == Stage::Confirm; }
@@ -95,6 +110,13 @@ struct StageConfig {
     static StageConfig purchaseConfirm();
     static StageConfig purchaseApprove();
     static StageConfig purchaseApprovedList();
+    // The purchase screens of requests made from warehouse-request rows.
+    static StageConfig fromRowsDraft();
+    static StageConfig fromRowsConfirm();
+    static StageConfig fromRowsApprove();
+    static StageConfig fromRowsApprovedList();
+    // Procurement's list of purchase requests of both purchase types.
+    static StageConfig procurementList();
 };
 
 // The session a list is built for.
@@ -102,6 +124,7 @@ struct StageUser {
     int userId = 0;
     int companyId = 0;
     bool superUser = false;
+    Key unit;    // the procurement unit (kindsOfUnit)
 };
 
 // The request kinds listed (over tTKhadamat); `currentKind` limits it to one

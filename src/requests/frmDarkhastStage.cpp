@@ -134,6 +134,7 @@ void frmDarkhastStage::buildLayout()
                 click(this);
         });
     }
+    cmdOldDarkhast->setVisible(m_config.oldRequestsButton);
     if (m_config.closesRows) {
         cmdCloseDarkhastHa = new QPushButton(QStringLiteral("بستن درخواست"), Frame1);
         cmdCloseDarkhastHa->setObjectName(QStringLiteral("cmdCloseDarkhastHa"));
@@ -198,6 +199,10 @@ void frmDarkhastStage::buildDetailPanel()
         options->addWidget(opnVaziyat[i]);
     }
     grid->addWidget(fraVaziat, row, 0, 1, 2);
+    if (m_config.followUpMarks) {
+        buildFollowUpFrames(grid, row + 1);
+        row += 2;
+    }
     grid->setRowStretch(row + 1, 1);
 }
 
@@ -215,6 +220,7 @@ void frmDarkhastStage::load()
     if (!gMainConnection)
         return;
     m_user = {gUserID, gCompanyID, gIsSuperUser};
+    m_user.unit = gKelvandarSN;
 
     // The list's date window: the current Jalali year, or from the bound
     // the user chose last time.
@@ -256,6 +262,8 @@ void frmDarkhastStage::load()
     DataViewDarkhastHa->SetParent(DataViewDarkhast);
     connectHeaderEvents();
     connectRowEvents();
+    if (m_config.rowsByPicking && m_config.stage == Stage::Draft)
+        connectRowPicking();
     DataViewTKhadamat->Refresh(false, false);
 
     m_lastTab = 1;
@@ -304,7 +312,9 @@ void frmDarkhastStage::buildHeaderView()
     case Stage::Draft: dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDarkhast"))); break;
     case Stage::Confirm: dv->SetAccessRight(8); break;
     case Stage::Approve: dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDarkhast"))); break;
-    case Stage::ApprovedList: dv->SetAccessRight(gIsSuperUser ? 15 : 8); break;
+    case Stage::ApprovedList:
+        dv->SetAccessRight(m_config.followUpMarks ? followUpMaskOfUser() : gIsSuperUser ? 15 : 8);
+        break;
     }
     // Requests are added on the drafting screen (and by the super user on the
     // approved list): elsewhere New stays off, whatever the rights.
@@ -346,6 +356,12 @@ void frmDarkhastStage::buildHeaderView()
     status->SetOptionBase(1);
     status->SetDefaultValue(m_config.newStatus);
     f.Add(QStringLiteral("DarkhastType"), QString(), 1)->SetDefaultValue(m_config.type);
+    if (m_config.followUpMarks) {
+        rowkit::Field *acted = f.Add(QStringLiteral("Res2f"), fraVaz);
+        acted->SetOptionBase(0);
+        acted->SetDefaultValue(0);
+        f.Add(QStringLiteral("Res4f"), fraKha)->SetOptionBase(0);
+    }
     f.Add(QStringLiteral("IUserid"), QString(), 1);
     f.Add(QStringLiteral("IDate"), QString(), 1);
     f.Add(QStringLiteral("UUserid"), QString(), 1);
@@ -373,6 +389,9 @@ void frmDarkhastStage::buildRowsView()
     dv->SetEditInGrid(true);
     dv->AddJoin(QStringLiteral("tDarkhastHa"), 1, QStringLiteral("vw_aNoeAnbar"), QStringLiteral("res5f"),
                 QStringLiteral("NoeAnbarSN"));
+    if (m_config.rowsByPicking)
+        m_sourceNumberJoin = dv->AddJoin(QStringLiteral("tDarkhastHa"), 1, QStringLiteral("__vw_DarkhastNo"),
+                                         QStringLiteral("DarkhastHaID"), QStringLiteral("DarkhastHaSN"));
     dv->SetInsertSPName(QStringLiteral("tDarkhastHa_Insert"));
     dv->SetSQLOrderBy(QStringLiteral("tDarkhastHa.Radif"));
     const int rights = mdlUserspj::GetAccessRight(QStringLiteral("tDarkhastHa"));
@@ -380,7 +399,9 @@ void frmDarkhastStage::buildRowsView()
     case Stage::Draft: dv->SetAccessRight(rights); break;
     case Stage::Confirm:
     case Stage::Approve: dv->SetAccessRight(rights & (8 | 2)); break;   // view and update only
-    case Stage::ApprovedList: dv->SetAccessRight(gIsSuperUser ? 15 : 8); break;
+    case Stage::ApprovedList:
+        dv->SetAccessRight(m_config.followUpMarks ? followUpMaskOfUser() : gIsSuperUser ? 15 : 8);
+        break;
     }
     addRowFields();
 }
@@ -392,28 +413,44 @@ void frmDarkhastStage::addRowFields()
     const bool fixedGoods = kind == RowFields::Confirm || kind == RowFields::Approve;
     const bool approve = kind == RowFields::Approve;
     const bool laterStage = kind == RowFields::Approve || kind == RowFields::ApprovedList;
-    const QString combo = fixedGoods ? QStringLiteral("DataCombo<Disabled>") : QStringLiteral("DataCombo");
-    const QString text = approve ? QStringLiteral("TextBox <Disabled>") : QStringLiteral("TextBox");
+    // On procurement's list only the follow-up mark of a row is edited.
+    const bool marksOnly = m_config.followUpMarks;
+    const QString combo =
+        fixedGoods || marksOnly ? QStringLiteral("DataCombo<Disabled>") : QStringLiteral("DataCombo");
+    const QString text = approve || marksOnly ? QStringLiteral("TextBox <Disabled>") : QStringLiteral("TextBox");
 
     f.Add(QStringLiteral("DarkhastHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("DarkhastID"), QString(), 1);
-    f.Add(QStringLiteral("GorooheKalaID"), combo)
+    const bool picked = m_config.rowsByPicking;
+    if (picked) {
+        // The warehouse-request row it was taken from, and that request's number.
+        const bool picks = kind == RowFields::Draft;
+        if (picks || kind == RowFields::ApprovedList)
+            f.Add(QStringLiteral("DarkhastHaID"), QStringLiteral("TextBox"), picks ? 0 : 1)
+                ->SetCaption(QStringLiteral("انتخاب درخواست"));
+        f.Add(QStringLiteral("DarkhastHaID->%1.DarkhastNo as DarkhastNo").arg(m_sourceNumberJoin),
+              QStringLiteral("TextBox<Disabled>"))
+            ->SetCaption(QStringLiteral("شماره"));
+    }
+    f.Add(QStringLiteral("GorooheKalaID"), picked ? QStringLiteral("DataCombo<Disabled>") : combo)
         ->SetCaption(laterStage ? QStringLiteral("گروه كالاي كد شده") : QStringLiteral("گروه كالا"));
     f.Add(QStringLiteral("KalaID"), combo)->SetCaption(laterStage ? QStringLiteral("كالاي كد شده") : QStringLiteral("كالا"));
-    f.Add(QStringLiteral("VahedeSanjeshID"), combo);
+    f.Add(QStringLiteral("VahedeSanjeshID"), picked ? QStringLiteral("DataCombo<Disabled>") : combo);
     // Quantities are above zero; the requested one is always given.
     rowkit::Field *requested = f.Add(QStringLiteral("Tedad"), text);
     requested->SetAllowNulls(false);
     requested->SetMinValue(0, true);
     // Until approval the approved quantity follows the requested one.
-    f.Add(QStringLiteral("TedadTasvib"), QStringLiteral("TextBox"), laterStage ? 0 : 1)->SetMinValue(0, true);
+    f.Add(QStringLiteral("TedadTasvib"), marksOnly ? text : QStringLiteral("TextBox"), laterStage ? 0 : 1)
+        ->SetMinValue(0, true);
     f.Add(QStringLiteral("NiazDate"), text, 2);
     f.Add(QStringLiteral("NiazTDate"), text, 2);
-    rowkit::Field *haml = f.Add(QStringLiteral("HamlDafaat"), QStringLiteral("Frame (خير , بلي )"));
+    rowkit::Field *haml = f.Add(QStringLiteral("HamlDafaat"), marksOnly ? QStringLiteral("Frame (خير , بلي ) <Disabled>")
+                                                                        : QStringLiteral("Frame (خير , بلي )"));
     haml->SetOptionBase(0);
     haml->SetDefaultValue(0);
     // The confirmer still corrects the ship-to warehouse; the approver does not.
-    f.Add(QStringLiteral("AnbarID"), approve ? QStringLiteral("DataCombo<Disabled>") : QStringLiteral("DataCombo"))
+    f.Add(QStringLiteral("AnbarID"), approve || marksOnly ? QStringLiteral("DataCombo<Disabled>") : QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("محل ارسال"));
     if (m_showNoeAnbar)
         f.Add(QStringLiteral("res5f->Dsc"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("انبار"));
@@ -421,8 +458,16 @@ void frmDarkhastStage::addRowFields()
           QStringLiteral("TextBox<Disabled>"))
         ->SetCaption(QStringLiteral("وضعيت رديف"));
     f.Add(QStringLiteral("Description"), text);
-    if (m_config.purchaseRowColumns)
-        f.Add(QStringLiteral("res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("محل مصرف"));
+    if (m_config.purchaseRowColumns && !picked)
+        f.Add(QStringLiteral("res1f"), marksOnly ? text : QStringLiteral("TextBox"))->SetCaption(QStringLiteral("محل مصرف"));
+    if (marksOnly) {
+        const bool holder = followUpMaskOfUser() != 8;
+        const QString options = QStringLiteral("Frame (اقدام نشده,خريداري شده,عدم خريد,صرف نظر كردن,مغايرت خريد)");
+        rowkit::Field *mark = f.Add(QStringLiteral("Res2f"), holder ? options : options + QStringLiteral(" <Disabled>"));
+        mark->SetCaption(QStringLiteral("وضعيت اقدام"));
+        mark->SetOptionBase(0);
+        mark->SetDefaultValue(0);
+    }
     f.Add(QStringLiteral("Radif"), QString(), 1);
     for (const char *audit : {"IUserid", "IDate", "UUserid", "UDate"})
         f.Add(QString::fromLatin1(audit), QString(), 1);
@@ -430,7 +475,7 @@ void frmDarkhastStage::addRowFields()
     dbcGKalaID = qobject_cast<QComboBox *>(f(QStringLiteral("GorooheKalaID"))->Component());
     dbcKalaID = qobject_cast<QComboBox *>(f(QStringLiteral("KalaID"))->Component());
     dbcVahedeSanjeshID = qobject_cast<QComboBox *>(f(QStringLiteral("VahedeSanjeshID"))->Component());
-    if (kind == RowFields::Draft || kind == RowFields::ApprovedList) {
+    if (!picked && (kind == RowFields::Draft || kind == RowFields::ApprovedList)) {
         for (QComboBox *c : {dbcGKalaID, dbcKalaID})
             if (c)
                 c->installEventFilter(this);
@@ -482,4 +527,33 @@ void frmDarkhastStage::showError(const QString &text)
 {
     mdlTemplate::MsgBox(text, rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
                         QStringLiteral("خطا"));
+}
+
+int frmDarkhastStage::followUpMaskOfUser() const
+{
+    return followUpMask(gIsSuperUser, mdlUserspj::HasAccess(QStringLiteral("AccessSetDoItDarkhast"), 8));
+}
+
+void frmDarkhastStage::buildFollowUpFrames(QGridLayout *grid, int row)
+{
+    const auto frame = [this](const QString &caption, const char *name, const QStringList &options) {
+        auto *box = new QGroupBox(caption, picDetails);
+        box->setObjectName(QString::fromLatin1(name));
+        auto *layout = new QHBoxLayout(box);
+        for (int i = 0; i < options.size(); ++i) {
+            auto *option = new QRadioButton(options[i], box);
+            option->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(i));
+            option->setProperty("optionValue", i);
+            layout->addWidget(option);
+        }
+        // Only a holder of "AccessSetDoItDarkhast" sets the marks.
+        box->setEnabled(followUpMaskOfUser() != 8);
+        return box;
+    };
+    fraVaz = frame(QStringLiteral("وضعيت اقدام"), "fraVaz", {QStringLiteral("اقدام نشده"), QStringLiteral("اقدام شده")});
+    fraKha = frame(QStringLiteral("وضعيت خريد"), "fraKha",
+                   {QString(), QStringLiteral("خريداري شده"), QStringLiteral("عدم خريد"), QStringLiteral("صرف نظر كردن"),
+                    QStringLiteral("مغايرت خريد")});
+    grid->addWidget(fraVaz, row, 0, 1, 2);
+    grid->addWidget(fraKha, row + 1, 0, 1, 2);
 }

@@ -64,6 +64,8 @@ public:
     QHash<QString, QComboBox *> headerExtraBoxes;
     // The type's own buttons under the rows, in the configuration's order.
     QList<QPushButton *> extraRowButtons;
+    // The follow-up marks of procurement's list ("وضعيت اقدام", "وضعيت خريد").
+    QGroupBox *fraVaz = nullptr, *fraKha = nullptr;
 
     CXDataView *DataViewTKhadamat = nullptr, *DataViewDarkhast = nullptr, *DataViewDarkhastHa = nullptr;
     // The row grid's combo boxes (group, goods, unit).
@@ -79,6 +81,9 @@ public:
     void dbcGKalaID_LostFocus();
     void dbcKalaID_GotFocus();
     void dbcKalaID_LostFocus();
+    // Rows made from warehouse-request rows: the picker on the "انتخاب درخواست"
+    // cell of a row being added or edited fills the row from the row taken.
+    void PickSourceRow();
 
     // The current header's status (0 when empty) and the rights the user
     // holds for it (all false without a current request).
@@ -96,6 +101,8 @@ protected:
 private:
     void buildLayout();
     void buildDetailPanel();
+    void buildFollowUpFrames(class QGridLayout *grid, int row);
+    int followUpMaskOfUser() const;
     void load();
     void buildKindsView();
     void buildHeaderView();
@@ -103,6 +110,7 @@ private:
     void addRowFields();
     void connectHeaderEvents();
     void connectRowEvents();
+    void connectRowPicking();
 
     void headerShown(bool fetched);
     void rowShown(bool fetched);
@@ -131,4 +139,5 @@ private:
     rowkit::DateCtrl *m_dateCtrl = nullptr;
     int m_lastTab = -1;
     bool m_puttingBack = false;
+    QString m_sourceNumberJoin;
 };

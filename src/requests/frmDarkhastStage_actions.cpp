@@ -73,6 +73,8 @@ void frmDarkhastStage::StatusButtonClick(StatusButton button)
     args << gCompanyID;
     if (gMainConnection->CallSP(QStringLiteral("_sp_Change_Vaziyat_Darkhast"), args) != 0)
         showError(gMainConnection->LastError());
+    else if (button == StatusButton::Tasvib && m_config.purchaseStepOnApproval)
+        gMainConnection->CallSP(QStringLiteral("_sp_Purchase"), {header.value(u"DarkhastSN")});
 
     // What the database holds now, refused or not.
     DataViewDarkhast->FetchCurRecord();
@@ -127,7 +129,9 @@ void frmDarkhastStage::cmdOldDarkhast_Click()
         return;
     const rowkit::Record header = DataViewDarkhast->CurrentRecord();
     const rowkit::Record row = DataViewDarkhastHa->CurrentRecord();
-    frmVDarkhastOldV::Open(this, QString::number(m_config.type), Key::fromVariantOrZero(header.value(u"DepID")),
+    const QString types =
+        m_config.earlierRequestTypes.isEmpty() ? QString::number(m_config.type) : m_config.earlierRequestTypes;
+    frmVDarkhastOldV::Open(this, types, Key::fromVariantOrZero(header.value(u"DepID")),
                            Key::fromVariantOrZero(header.value(u"TKhadamatID")),
                            Key::fromVariantOrZero(row.value(u"GorooheKalaID")),
                            Key::fromVariantOrZero(row.value(u"KalaID")),

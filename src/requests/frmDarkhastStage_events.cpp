@@ -95,7 +95,7 @@ void frmDarkhastStage::connectRowEvents()
             [this](const rowkit::Record &, bool fetched) { rowShown(fetched); });
     connect(dv, &CXDataView::BindDBComponent, this, [this, dv](QWidget *component) {
         // The goods list follows the row's group: the screen fills it.
-        if (component == dbcKalaID && m_config.rowFields() == RowFields::Draft) {
+        if (component == dbcKalaID && m_config.rowFields() == RowFields::Draft && !m_config.rowsByPicking) {
             dv->IgnoreDefaultAction();
             rebindRowCombos(true);
         }
@@ -180,7 +180,8 @@ void frmDarkhastStage::applyEditRules()
 
 void frmDarkhastStage::colorRequestGrid()
 {
-    if (!DataViewDarkhast || m_config.stage == Stage::ApprovedList)
+    if (!DataViewDarkhast || (m_config.stage == Stage::ApprovedList && !m_config.followUpMarks)
+        || !m_config.colorsByStatus)
         return;
     rowkit::Grid *grid = DataViewDarkhast->FlexGrid();
     if (grid)
@@ -230,6 +231,12 @@ void frmDarkhastStage::headerSave(bool &cancel)
 void frmDarkhastStage::rowSave(bool &cancel)
 {
     rowkit::FieldCollection &f = DataViewDarkhastHa->Fields();
+    if (m_config.rowsByPicking && m_config.stage == Stage::Draft
+        && rowkit::isEmptyValue(f(QStringLiteral("DarkhastHaID"))->Value())) {
+        showError(QStringLiteral("درخواست انتخاب نشده است"));
+        cancel = true;
+        return;
+    }
     const auto has = [&f](const char *column) { return !rowkit::isEmptyValue(f(QString::fromLatin1(column))->Value()); };
     switch (rowGapOfType(m_config.type, m_config.stage, has("GorooheKalaID"), has("KalaID"), has("VahedeSanjeshID"))) {
     case RowGap::None: break;
@@ -256,7 +263,7 @@ void frmDarkhastStage::rowShown(bool fetched)
 {
     const rowkit::Record row = DataViewDarkhastHa->CurrentRecord();
     cmdOldDarkhast->setEnabled(!row.text(u"GorooheKalaID").isEmpty());
-    if (m_config.rowFields() == RowFields::Draft && !currentKind().isZero())
+    if (m_config.rowFields() == RowFields::Draft && !m_config.rowsByPicking && !currentKind().isZero())
         rebindRowCombos(true);
     if (m_config.rowFields() != RowFields::ApprovedList) {
         // Kinds bought as one lot have no need dates, instalments or ship-to.

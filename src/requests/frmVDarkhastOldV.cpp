@@ -11,6 +11,7 @@
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Prompts.h"
 #include "reports/FileSaved.h"
+#include "requests/dsrDarkhastList.h"
 #include "shell/SubWindows.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlMain.h"
@@ -276,9 +277,9 @@ void frmVDarkhastOldV::cmdRefresh_Click()
 
 void frmVDarkhastOldV::CmdPrint_Click()
 {
-    // The grid as the list last run shows it.
-    if (rowkit::CViewer *viewer = Viewer->Viewer())
-        viewer->view()->PrintGrid();
+    // The request-list designer over the list's own query.
+    if (!Viewer->SQLSelect().isEmpty())
+        requests::ShowRequestList(QStringLiteral("dsrDarkhastList"), Viewer->Sql(), Viewer->SqlParams());
 }
 
 bool frmVDarkhastOldV::cmdExcel_Click()

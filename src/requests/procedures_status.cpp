@@ -84,6 +84,10 @@ const bool r1 = Procedures::add({
         params << key << stored;
         if (db.exec(QStringLiteral("UPDATE tDarkhast SET %1 WHERE DarkhastSN = ? AND Vaziat = ?").arg(sets), params) != 1)
             c.fail(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
+        // A purchase request made from warehouse-request rows takes its
+        // purchase step with its approval: both are kept, or neither.
+        if (target == Approved && rs.integer(0, u"DarkhastType") == PurchaseFromRows)
+            c.call(QStringLiteral("_sp_Purchase"), {{QStringLiteral("DarkhastSN"), key}});
     }});
 
 } // namespace

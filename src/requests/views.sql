@@ -34,3 +34,8 @@ UNION ALL SELECT 9, 'مجوز انتقال';
 CREATE VIEW __vw_DastresiDarkhastType AS
 SELECT TKhadamatSN, Sharh, Res2f
 FROM tTKhadamat;
+
+-- The request number of each request row.
+CREATE VIEW __vw_DarkhastNo AS
+SELECT tDarkhastHa.DarkhastHaSN, tDarkhast.DarkhastNO AS DarkhastNo
+FROM tDarkhastHa INNER JOIN tDarkhast ON tDarkhast.DarkhastSN = tDarkhastHa.DarkhastID;

@@ -10,7 +10,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "requests/DarkhastOldQuery.h"
-#include "reports/rptPublic.h"
+#include "reports/ReportWindow.h"
 #include "requests/frmVDarkhastOldV.h"
 #include "shell/mdiMain.h"
 #include "support/ScriptedPrompts.h"
@@ -110,7 +110,7 @@ private slots:
     void missingDateIsRefused();
     void badTypeTextRunsNothing();
     void excelSavesTheGrid();
-    void printPrintsTheGrid();
+    void printPrintsTheRequestList();
 
 private:
     requests::DarkhastOldFilter filterFor(const QString &row, const QString &types) const;
@@ -420,24 +420,25 @@ void TestDarkhastOldV::excelSavesTheGrid()
     QCOMPARE(prompts.prompts().last().title, QStringLiteral("EXCEL"));
 }
 
-void TestDarkhastOldV::printPrintsTheGrid()
+void TestDarkhastOldV::printPrintsTheRequestList()
 {
     frmVDarkhastOldV *form = frmVDarkhastOldV::Open(nullptr, QStringLiteral("1"), kDep, kKind, kGroup, kGoodsA,
                                                     rowKey(QStringLiteral("H1")), QString(), QString());
     form->CmdPrint->click();
-    reports::rptPublic *report = nullptr;
+    // The request-list designer over the list's own query.
+    reports::ReportWindow *report = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *r = qobject_cast<reports::rptPublic *>(w))
+        if (auto *r = qobject_cast<reports::ReportWindow *>(w))
             report = r;
     QVERIFY(report);
     QTRY_VERIFY(!report->isRunning());
+    QCOMPARE(report->layout().name, QStringLiteral("dsrDarkhastList"));
     QStringList texts;
     for (const reporting::Page &p : report->Pages().pages)
         for (const reporting::PageItem &i : p.items)
             texts << i.text;
-    QVERIFY(texts.contains(QStringLiteral("H4")));
-    QVERIFY(texts.contains(QStringLiteral("تاريخ درخواست")));
-    QVERIFY(!texts.contains(QStringLiteral("H1")));
+    QVERIFY(texts.contains(QStringLiteral("ليست درخواستهاي خريد")));
+    QVERIFY(texts.contains(QStringLiteral("990009002")));   // H4's request
     delete report;
 }
 

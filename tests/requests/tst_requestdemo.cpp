@@ -239,9 +239,10 @@ void TestRequestDemo::approvedRequestsShowALoweredAndAClosedRow()
         return d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
                                        " WHERE ") + condition).toInt();
     };
-    QCOMPARE(count(QStringLiteral("h.Vaziat = 4 AND r.TedadTasvib < r.Tedad")), 1);
+    // The plain purchase requests (the other types have demo rows of their own).
+    QCOMPARE(count(QStringLiteral("h.DarkhastType = 1 AND h.Vaziat = 4 AND r.TedadTasvib < r.Tedad")), 1);
     QCOMPARE(count(QStringLiteral("h.Vaziat <> 4 AND r.TedadTasvib <> r.Tedad")), 0);
-    QCOMPARE(count(QStringLiteral("h.Vaziat = 4 AND r.TavaghofeSefaresh = 1")), 1);
+    QCOMPARE(count(QStringLiteral("h.DarkhastType = 1 AND h.Vaziat = 4 AND r.TavaghofeSefaresh = 1")), 1);
     QCOMPARE(count(QStringLiteral("h.Vaziat <> 4 AND r.TavaghofeSefaresh = 1")), 0);
 }
 

@@ -62,11 +62,12 @@ QStringList withMenus(QStringList menus, const QStringList &more)
 const QStringList kDrafterMenus =
     withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake", "mnuDarkhastKalaAzAnbar",
                             "mnuTanzimDarkhastKala", "mnuDarkhastEnteghal", "mnuDarkhastEnteghalMake",
-                            "mnuDarkhastTFA", "mnuDarkhastTFATanzim"});
+                            "mnuDarkhastTFA", "mnuDarkhastTFATanzim", "mnuRefDarkhast", "mnuRefDarkhastMake"});
 const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastEjra",
                                                         "mnuBaseInfo", "mnuDeparteman", "mnuPeymankar2",
                                                         "mnuOperation", "mnuPeymankar", "mnuLogCross",
-                                                        "mnuDarkhastKala"});
+                                                        "mnuDarkhastKala", "mnuRefDarkhast", "mnuRefDarkhastEjra",
+                                                        "mnuDarkhast"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

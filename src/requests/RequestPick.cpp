@@ -1,0 +1,133 @@
+#include "requests/RequestPick.h"
+
+#include "db/Database.h"
+#include "requests/RequestRules.h"
+#include "requests/ShownDate.h"
+
+#include <optional>
+
+namespace requests {
+
+namespace {
+
+std::optional<qint64> number(const QString &text)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+struct Where {
+    QString text;
+    QVariantList params;
+    void add(const QString &condition, const QVariant &value)
+    {
+        text += QStringLiteral(" AND ") + condition;
+        params << value;
+    }
+    // A range over a numeric column from two typed texts.
+    void range(const QString &column, const QString &from, const QString &to)
+    {
+        if (const auto f = number(from))
+            add(column + QStringLiteral(" >= ?"), *f);
+        if (const auto t = number(to))
+            add(column + QStringLiteral(" <= ?"), *t);
+    }
+};
+
+} // namespace
+
+db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &filter, Key order, bool tickColumn)
+{
+    const bool forOrders = source == PickSource::OrderRows;
+    // What was taken of each row so far.
+    const QString taken = forOrders
+        ? QStringLiteral("SELECT COALESCE(SUM(s.Tedad), 0) FROM tSefareshHa s WHERE s.DarkhastHaID = h.DarkhastHaSN")
+        : QStringLiteral("SELECT COALESCE(SUM(p.TedadTasvib), 0) FROM tDarkhastHa p"
+                         " INNER JOIN tDarkhast pd ON pd.DarkhastSN = p.DarkhastID"
+                         " WHERE p.DarkhastHaID = h.DarkhastHaSN AND pd.DarkhastType = %1 AND pd.Vaziat <> %2")
+              .arg(int(PurchaseFromRows))
+              .arg(int(Cancelled));
+    QString sql = QStringLiteral(
+        "SELECT h.DarkhastHaSN, t.Sharh AS NoeDarkhast, d.DarkhastNO AS DarkhastNo, dep.DepName, %1 AS Date,"
+        " h.GorooheKalaID, g.Dsc AS GorooheKala, h.KalaID, k.KalaCode, COALESCE(k.Dsc, h.KalaName) AS KalaName,"
+        " h.TedadTasvib AS Tedad, h.VahedeSanjeshID, v.Dsc AS VahedeSanjesh, (%2) AS Taken,"
+        " h.TavaghofeSefaresh, h.Description"
+        " FROM tDarkhastHa h"
+        " INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
+        " LEFT OUTER JOIN tTKhadamat t ON t.TKhadamatSN = d.TKhadamatID"
+        " LEFT OUTER JOIN tDeparteman dep ON dep.DepID = d.DepID"
+        " LEFT OUTER JOIN vw_aGorooheKala g ON g.GorooheKalaSN = h.GorooheKalaID"
+        " LEFT OUTER JOIN vw_aKala k ON k.KalaSN = h.KalaID"
+        " LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = h.VahedeSanjeshID"
+        " WHERE d.Vaziat = ? AND COALESCE(h.TavaghofeSefaresh, 0) <> 1"
+        " AND d.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)")
+                      .arg(shownDateSql(QStringLiteral("d.Date")), taken);
+    Where w;
+    w.params << int(Approved) << QVariant::fromValue(filter.unit);
+    if (forOrders) {
+        w.text += QStringLiteral(" AND d.DarkhastType IN (%1, %2)").arg(int(Purchase)).arg(int(PurchaseFromRows));
+        if (!filter.kind.isZero())
+            w.add(QStringLiteral("d.TKhadamatID = ?"), QVariant::fromValue(filter.kind));
+        if (!order.isZero())
+            w.add(QStringLiteral("NOT EXISTS (SELECT 1 FROM tSefareshHa o WHERE o.SefareshID = ?"
+                                 " AND o.DarkhastHaID = h.DarkhastHaSN)"),
+                  QVariant::fromValue(order));
+    } else {
+        w.text += QStringLiteral(" AND d.DarkhastType = %1 AND COALESCE(d.Res4f, '') <> '5'").arg(int(FromWarehouse));
+        // The purchase kind carries the row's goods, or its whole group (a
+        // row of goods without a group: the goods' group).
+        w.add(QStringLiteral("EXISTS (SELECT 1 FROM tTKhadamatXKala c WHERE c.TKhadamatID = ? AND c.Disabled = 0"
+                             " AND (c.KalaID = h.KalaID"
+                             " OR (c.KalaID IS NULL AND c.GorooheKalaID = COALESCE(h.GorooheKalaID, k.GorooheKalaID))))"),
+              QVariant::fromValue(filter.kind));
+    }
+    if (!filter.fromDate.trimmed().isEmpty())
+        w.add(QStringLiteral("d.Date >= ?"), filter.fromDate.trimmed());
+    if (!filter.toDate.trimmed().isEmpty())
+        w.add(QStringLiteral("d.Date <= ?"), filter.toDate.trimmed());
+    w.range(QStringLiteral("d.DarkhastNO"), filter.fromNumber, filter.toNumber);
+    w.range(QStringLiteral("g.GorooheKalaCode"), filter.fromGroup, filter.toGroup);
+    w.range(QStringLiteral("k.KalaCode"), filter.fromGoods, filter.toGoods);
+    if (!filter.department.isZero())
+        w.add(QStringLiteral("d.DepID = ?"), QVariant::fromValue(filter.department));
+    sql += w.text + QStringLiteral(" ORDER BY d.Date, d.DarkhastNO, h.Radif");
+    const db::RecordSet rows = db.query(sql, w.params);
+
+    QStringList columns;
+    if (forOrders && tickColumn)
+        columns << QStringLiteral("Sel");
+    columns << QStringLiteral("DarkhastHaSN") << QStringLiteral("NoeDarkhast") << QStringLiteral("DarkhastNo")
+            << QStringLiteral("DepName") << QStringLiteral("Date") << QStringLiteral("GorooheKalaID")
+            << QStringLiteral("GorooheKala") << QStringLiteral("KalaID") << QStringLiteral("KalaCode")
+            << (forOrders ? QStringLiteral("Kala") : QStringLiteral("KalaName")) << QStringLiteral("Tedad")
+            << QStringLiteral("VahedeSanjeshID") << QStringLiteral("VahedeSanjesh")
+            << (forOrders ? QStringLiteral("GhablanSefaresh") : QStringLiteral("GhablanDarkhast"))
+            << (forOrders ? QStringLiteral("SefaresheJadid") : QStringLiteral("DarkhastJadid"))
+            << QStringLiteral("TavaghofeSefaresh") << QStringLiteral("Description");
+    if (forOrders)
+        columns << QStringLiteral("KalaName");
+    db::RecordSet result(columns);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const Decimal approved = Decimal::fromVariantOrZero(rows.value(r, u"Tedad"));
+        const Decimal taken = Decimal::fromVariantOrZero(rows.value(r, u"Taken"));
+        const Decimal left = approved - taken;
+        if (!(left > Decimal()))
+            continue;
+        QVariantList row;
+        if (forOrders && tickColumn)
+            row << 0;
+        row << rows.value(r, u"DarkhastHaSN") << rows.value(r, u"NoeDarkhast") << rows.value(r, u"DarkhastNo")
+            << rows.value(r, u"DepName") << rows.value(r, u"Date") << rows.value(r, u"GorooheKalaID")
+            << rows.value(r, u"GorooheKala") << rows.value(r, u"KalaID") << rows.value(r, u"KalaCode")
+            << rows.value(r, u"KalaName") << QVariant::fromValue(approved) << rows.value(r, u"VahedeSanjeshID")
+            << rows.value(r, u"VahedeSanjesh") << QVariant::fromValue(taken) << QVariant::fromValue(left)
+            << 0 << rows.value(r, u"Description");
+        if (forOrders)
+            row << rows.value(r, u"KalaName");
+        result.appendRow(row);
+    }
+    return result;
+}
+
+} // namespace requests

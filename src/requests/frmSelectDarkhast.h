@@ -1,0 +1,92 @@
+#pragma once
+// The request-row pickers: a modal list of request rows still open, with
+// filters by request number, date, goods group, goods and department.
+//  - frmSelectDarkhast ("انتخاب درخواست براي ثبت سفارش"): approved purchase
+//    request rows for an order (SelectDarkhast names it), with a kind filter;
+//    in group mode (blnGrp, set before Load) rows are ticked by a click or
+//    the space key and a double click takes them.
+//  - frmSelectDarkhast_ ("انتخاب درخواست براي درخواست خريد"): warehouse-request
+//    rows for purchase requests of the kind NoeDarkhast.
+// The caller makes a new instance, sets its members, loads it, shows it
+// modally and reads SelectedSN (0: nothing taken), blnOk and the grid.
+
+#include "db/Key.h"
+
+#include <QDialog>
+
+class CXViewer;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+namespace rowkit {
+class DateCtrl;
+class Grid;
+} // namespace rowkit
+
+class frmSelectDarkhast : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSelectDarkhast(QWidget *parent = nullptr);
+    ~frmSelectDarkhast() override;
+
+    // Before Load: the group mode.
+    bool blnGrp = false;
+    // True once rows were taken with "انتخاب" or a double click.
+    bool blnOk = false;
+    // The request kind of the warehouse-row picker.
+    Key NoeDarkhast;
+    // The order rows are picked for.
+    void SelectDarkhast(Key sefareshSN) { m_order = sefareshSN; }
+    Key SelectedSN() const { return m_selected; }
+    // Moves the list to that row when it holds it.
+    void SetSelectedSN(Key row);
+
+    // Makes the filters and the list; restores the saved filters. Runs once
+    // (also on the first show when the caller did not call it).
+    void Load();
+
+    CXViewer *Viewer = nullptr;
+    // The list's grid in group mode; nullptr in single mode.
+    rowkit::Grid *vsFlx = nullptr;
+
+    QLineEdit *txtFShomareh, *txtTShomareh, *txtFDate, *txtTDate;
+    QComboBox *dbcFGKala, *dbcTGKala, *dbcFKala, *dbcTKala, *dbcDep, *dbcNoeDarkhast = nullptr;
+    QPushButton *cmdOk, *cmdSelect, *cmdCancel;
+    QWidget *picGrid, *picN;
+
+    void cmdOk_Click();
+    void cmdSelect_Click();
+    void cmdCancel_Click();
+    // Group mode: toggles the tick of a data row (grid numbering).
+    void ToggleTick(int row);
+
+protected:
+    // `forOrders` false: the warehouse-row picker.
+    frmSelectDarkhast(bool forOrders, QWidget *parent);
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
+private:
+    void build();
+    void formatGrid();
+    void saveFilters() const;
+    void restoreFilters();
+    QString settingsSection() const;
+    void unload();
+
+    const bool m_forOrders;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    Key m_order;
+    Key m_selected;
+    rowkit::DateCtrl *m_fromDate = nullptr, *m_toDate = nullptr;
+};
+
+class frmSelectDarkhast_ : public frmSelectDarkhast {
+    Q_OBJECT
+public:
+    explicit frmSelectDarkhast_(QWidget *parent = nullptr);
+};

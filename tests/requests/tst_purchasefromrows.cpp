@@ -1,0 +1,366 @@
+// Purchase requests made from warehouse-request rows and the request-row
+// pickers, below the screens, on both engines: the number base of type 5,
+// what each picker list offers of a row (requested, ordered, what is left),
+// and the approval of a type-5 request with its purchase step.
+
+#include "support/TestDb.h"
+
+#include "db/Decimal.h"
+#include "db/Keys.h"
+#include "db/Procedures.h"
+#include "requests/RequestRules.h"
+
+#include <QtTest>
+
+using namespace db;
+using namespace requests;
+using testsupport::TestDb;
+
+namespace {
+
+QVariant k(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant dec(int whole)
+{
+    return QVariant::fromValue(Decimal::fromWhole(whole));
+}
+
+const QString kToday = QStringLiteral("14050110");
+constexpr int kApprover = 9001, kStranger = 9002, kCompany = 23;
+const QVariant kUnit = k(u"1.101"), kKind = k(u"1.111"), kDep = k(u"1.101");
+
+} // namespace
+
+class TestPurchaseFromRows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void numberBaseOfANewRequest_data();
+    void numberBaseOfANewRequest();
+    void warehouseRowsOffered_data();
+    void warehouseRowsOffered();
+    void orderRowsOffered_data();
+    void orderRowsOffered();
+    void filtersNarrowTheList_data();
+    void filtersNarrowTheList();
+    void approvalTakesThePurchaseStep();
+    void purchaseStepRefusals_data();
+    void purchaseStepRefusals();
+
+private:
+    // A request header and its rows (approved quantity, requested quantity).
+    void request(const QString &sn, qint64 number, int type, int status, const QString &res4f = {});
+    void row(const QString &sn, const QString &request, int approved, const QString &source = {},
+             int requested = -1, bool closed = false);
+    void orderLine(const QString &sn, const QString &order, const QString &row, int quantity);
+    RecordSet list(const QString &procedure, const QVariantList &args);
+    std::unique_ptr<TestDb> m_db;
+    Database *d = nullptr;
+};
+
+void TestPurchaseFromRows::request(const QString &sn, qint64 number, int type, int status, const QString &res4f)
+{
+    d->exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
+                           " DarkhastKonandehID, Vaziat, Res4f) VALUES (?, ?, ?, ?, ?, ?, 101, ?, ?)"),
+            {k(sn), number, type, kKind, kDep, kToday, status, res4f.isEmpty() ? QVariant() : QVariant(res4f)});
+}
+
+void TestPurchaseFromRows::row(const QString &sn, const QString &request, int approved, const QString &source,
+                               int requested, bool closed)
+{
+    // The goods of group 11.101 that kind 1.111 carries with the group.
+    const QVariant goods = d->scalar(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE GorooheKalaID = ?"),
+                                     {k(u"11.101")});
+    d->exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID, Tedad,"
+                           " TedadTasvib, DarkhastHaID, TavaghofeSefaresh) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?)"),
+            {k(sn), k(request), k(u"11.101"), QVariant::fromValue(Key::fromVariantOrZero(goods)),
+             dec(requested < 0 ? approved : requested), dec(approved), source.isEmpty() ? QVariant() : k(source),
+             closed ? 1 : 0});
+}
+
+void TestPurchaseFromRows::orderLine(const QString &sn, const QString &order, const QString &row, int quantity)
+{
+    if (!d->scalar(QStringLiteral("SELECT 1 FROM tSefaresh WHERE SefareshSN = ?"), {k(order)}).isValid())
+        d->exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, KelvandarID, Date) VALUES (?, ?, ?)"),
+                {k(order), kUnit, kToday});
+    d->exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad) VALUES (?, ?, ?, ?)"),
+            {k(sn), k(order), k(row), dec(quantity)});
+}
+
+RecordSet TestPurchaseFromRows::list(const QString &procedure, const QVariantList &args)
+{
+    const ProcedureResult r = Procedures::callPositional(*d, procedure, args);
+    if (!r.ok)
+        qWarning() << procedure << r.error;
+    return r.rows;
+}
+
+void TestPurchaseFromRows::initTestCase()
+{
+    m_db = std::make_unique<TestDb>();
+    d = &m_db->main();
+    d->setSession(Session{kApprover, kCompany, Key()});
+    Keys::insert(*d, QStringLiteral("tDastresiDarkhast"), QStringLiteral("DastresiDarkhastSN"), Key::parse(u"0.101").value(),
+                 {{QStringLiteral("UserID"), kApprover}, {QStringLiteral("DepID"), kDep},
+                  {QStringLiteral("TKhadamatID"), kKind}, {QStringLiteral("DarkhastType"), 5},
+                  {QStringLiteral("Res4f"), kCompany}, {QStringLiteral("TasvibKonandeh"), 1}});
+
+    // Approved warehouse requests: W1 open, W2 delivered.
+    request(QStringLiteral("9101.101"), 91010001, FromWarehouse, Approved);
+    row(QStringLiteral("91011.101"), QStringLiteral("9101.101"), 100);            // 30 requested, one cancelled
+    row(QStringLiteral("91012.101"), QStringLiteral("9101.101"), 100);            // approval lowered to 20
+    row(QStringLiteral("91013.101"), QStringLiteral("9101.101"), 100, {}, -1, true);   // closed
+    row(QStringLiteral("91014.101"), QStringLiteral("9101.101"), 100);            // all of it requested
+    row(QStringLiteral("91015.101"), QStringLiteral("9101.101"), 40);             // 10 requested
+    request(QStringLiteral("9102.101"), 91020001, FromWarehouse, Approved, QStringLiteral("5"));
+    row(QStringLiteral("91021.101"), QStringLiteral("9102.101"), 100);
+    request(QStringLiteral("9103.101"), 91030001, FromWarehouse, Confirmed);
+    row(QStringLiteral("91031.101"), QStringLiteral("9103.101"), 100);
+
+    // Purchase requests made from those rows.
+    request(QStringLiteral("9201.101"), 92010001, PurchaseFromRows, Sent);
+    row(QStringLiteral("92011.101"), QStringLiteral("9201.101"), 30, QStringLiteral("91011.101"));
+    request(QStringLiteral("9202.101"), 92020001, PurchaseFromRows, Cancelled);
+    row(QStringLiteral("92021.101"), QStringLiteral("9202.101"), 50, QStringLiteral("91011.101"));
+    request(QStringLiteral("9203.101"), 92030001, PurchaseFromRows, Approved);
+    row(QStringLiteral("92031.101"), QStringLiteral("9203.101"), 20, QStringLiteral("91012.101"), 40);
+    row(QStringLiteral("92032.101"), QStringLiteral("9203.101"), 100, QStringLiteral("91014.101"));
+    // Confirmed, to be approved by the test.
+    request(QStringLiteral("9204.101"), 92040001, PurchaseFromRows, Confirmed);
+    row(QStringLiteral("92041.101"), QStringLiteral("9204.101"), 10, QStringLiteral("91015.101"));
+    // Confirmed, but a row names no source.
+    request(QStringLiteral("9205.101"), 92050001, PurchaseFromRows, Confirmed);
+    row(QStringLiteral("92051.101"), QStringLiteral("9205.101"), 10);
+
+    // Approved plain purchase requests and their order lines.
+    request(QStringLiteral("9301.101"), 93010001, Purchase, Approved);
+    row(QStringLiteral("93011.101"), QStringLiteral("9301.101"), 100);            // 50 ordered on two orders
+    row(QStringLiteral("93012.101"), QStringLiteral("9301.101"), 100, {}, -1, true);
+    row(QStringLiteral("93013.101"), QStringLiteral("9301.101"), 100);            // all of it ordered
+    request(QStringLiteral("9302.101"), 93020001, Purchase, Sent);
+    row(QStringLiteral("93021.101"), QStringLiteral("9302.101"), 100);
+    orderLine(QStringLiteral("9401.101"), QStringLiteral("9400.101"), QStringLiteral("93011.101"), 20);
+    orderLine(QStringLiteral("9402.101"), QStringLiteral("9410.101"), QStringLiteral("93011.101"), 30);
+    orderLine(QStringLiteral("9403.101"), QStringLiteral("9410.101"), QStringLiteral("93013.101"), 100);
+}
+
+void TestPurchaseFromRows::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void TestPurchaseFromRows::numberBaseOfANewRequest_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("dep");
+    QTest::addColumn<qint64>("base");
+    // Department codes 110 and 120: parts 10 and 20; year 1405.
+    QTest::newRow("from rows, 110") << 5 << "1.101" << qint64(5510);
+    QTest::newRow("from rows, 120") << 5 << "2.101" << qint64(5520);
+    QTest::newRow("plain purchase") << 1 << "1.101" << qint64(5110);
+}
+
+void TestPurchaseFromRows::numberBaseOfANewRequest()
+{
+    QFETCH(int, type);
+    QFETCH(QString, dep);
+    QFETCH(qint64, base);
+    d->setSession(Session{55, kCompany, Key()});
+    QVariantMap args{{QStringLiteral("DarkhastSN"), k(u"0.101")}, {QStringLiteral("DarkhastNO"), 0},
+                     {QStringLiteral("DarkhastType"), type}, {QStringLiteral("TKhadamatID"), kKind},
+                     {QStringLiteral("DepID"), k(dep)}, {QStringLiteral("Date"), kToday},
+                     {QStringLiteral("Vaziat"), int(Drafting)}};
+    const ProcedureResult r = Procedures::call(*d, QStringLiteral("tDarkhast_Insert"), args);
+    d->setSession(Session{kApprover, kCompany, Key()});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const qint64 number =
+        d->scalar(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"), {r.output(u"DarkhastSN")})
+            .toLongLong();
+    QCOMPARE(baseOfNumber(number), base);
+    d->exec(QStringLiteral("DELETE FROM tDarkhast WHERE DarkhastSN = ?"), {r.output(u"DarkhastSN")});
+}
+
+void TestPurchaseFromRows::warehouseRowsOffered_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("requested");   // -1: not offered
+    QTest::addColumn<int>("left");
+    QTest::newRow("30 requested, a cancelled request ignored") << "91011.101" << 30 << 70;
+    QTest::newRow("approval lowered to 20") << "91012.101" << 20 << 80;
+    QTest::newRow("10 on a request not yet approved") << "91015.101" << 10 << 30;
+    QTest::newRow("closed row") << "91013.101" << -1 << 0;
+    QTest::newRow("all of it requested") << "91014.101" << -1 << 0;
+    QTest::newRow("delivered request") << "91021.101" << -1 << 0;
+    QTest::newRow("request not approved") << "91031.101" << -1 << 0;
+    QTest::newRow("plain purchase row") << "93011.101" << -1 << 0;
+}
+
+void TestPurchaseFromRows::warehouseRowsOffered()
+{
+    QFETCH(QString, row);
+    QFETCH(int, requested);
+    QFETCH(int, left);
+    const RecordSet rs = list(QStringLiteral("__sp_GhabeleDarkhast"),
+                              {kUnit, QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                               QString(), 0, kKind});
+    QCOMPARE(rs.columns().value(14), QStringLiteral("DarkhastJadid"));
+    int found = -1;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (rs.key(r, u"DarkhastHaSN") == Key::fromVariantOrZero(k(row)))
+            found = r;
+    if (requested < 0) {
+        QCOMPARE(found, -1);
+        return;
+    }
+    QVERIFY(found >= 0);
+    QCOMPARE(rs.decimal(found, u"GhablanDarkhast"), Decimal::fromWhole(requested));
+    QCOMPARE(rs.decimal(found, u"DarkhastJadid"), Decimal::fromWhole(left));
+    QCOMPARE(rs.integer(found, u"DarkhastNo"), 91010001);
+}
+
+void TestPurchaseFromRows::orderRowsOffered_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("ordered");   // -1: not offered
+    QTest::addColumn<int>("left");
+    QTest::newRow("50 of 100 ordered") << "_sp_GhabeleSefaresh" << "0" << "93011.101" << 50 << 50;
+    QTest::newRow("group mode") << "_sp_GhabeleSefareshGrp" << "0" << "93011.101" << 50 << 50;
+    QTest::newRow("already on this order") << "_sp_GhabeleSefaresh" << "9400.101" << "93011.101" << -1 << 0;
+    QTest::newRow("on another order only") << "_sp_GhabeleSefaresh" << "9420.101" << "93011.101" << 50 << 50;
+    QTest::newRow("closed row") << "_sp_GhabeleSefaresh" << "0" << "93012.101" << -1 << 0;
+    QTest::newRow("fully ordered") << "_sp_GhabeleSefaresh" << "0" << "93013.101" << -1 << 0;
+    QTest::newRow("request not approved") << "_sp_GhabeleSefaresh" << "0" << "93021.101" << -1 << 0;
+    QTest::newRow("approved type-5 row") << "_sp_GhabeleSefaresh" << "0" << "92031.101" << 0 << 20;
+    QTest::newRow("warehouse row") << "_sp_GhabeleSefaresh" << "0" << "91011.101" << -1 << 0;
+}
+
+void TestPurchaseFromRows::orderRowsOffered()
+{
+    QFETCH(QString, procedure);
+    QFETCH(QString, order);
+    QFETCH(QString, row);
+    QFETCH(int, ordered);
+    QFETCH(int, left);
+    const RecordSet rs = list(procedure, {kUnit, k(order), QString(), QString(), QString(), QString(), QString(),
+                                          QString(), QString(), QString(), 0, 0});
+    const bool group = procedure.endsWith(u"Grp");
+    QCOMPARE(rs.columns().value(0), group ? QStringLiteral("Sel") : QStringLiteral("DarkhastHaSN"));
+    for (const char16_t *column : {u"DarkhastNo", u"SefaresheJadid", u"Tedad", u"GorooheKalaID", u"KalaID", u"Kala",
+                                   u"KalaName", u"VahedeSanjeshID", u"VahedeSanjesh", u"Description",
+                                   u"TavaghofeSefaresh"})
+        QVERIFY2(rs.hasColumn(column), qPrintable(QString::fromUtf16(column)));
+    int found = -1;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (rs.key(r, u"DarkhastHaSN") == Key::fromVariantOrZero(k(row)))
+            found = r;
+    if (ordered < 0) {
+        QCOMPARE(found, -1);
+        return;
+    }
+    QVERIFY(found >= 0);
+    QCOMPARE(rs.decimal(found, u"GhablanSefaresh"), Decimal::fromWhole(ordered));
+    QCOMPARE(rs.decimal(found, u"SefaresheJadid"), Decimal::fromWhole(left));
+    if (group)
+        QCOMPARE(rs.integer(found, u"Sel"), 0);
+}
+
+void TestPurchaseFromRows::filtersNarrowTheList_data()
+{
+    QTest::addColumn<QVariantList>("ranges");   // numbers, group codes, goods codes
+    QTest::addColumn<QVariant>("dep");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("no filter") << QVariantList{"", "", "", "", "", ""} << QVariant(0) << true;
+    QTest::newRow("its number") << QVariantList{"93010001", "93010001", "", "", "", ""} << QVariant(0) << true;
+    QTest::newRow("numbers above") << QVariantList{"93010002", "", "", "", "", ""} << QVariant(0) << false;
+    QTest::newRow("number typed as text") << QVariantList{"abc", "", "", "", "", ""} << QVariant(0) << true;
+    QTest::newRow("its group") << QVariantList{"", "", "11", "11", "", ""} << QVariant(0) << true;
+    // Codes compare as numbers: 9 < 11 < 100, though "9" > "11" as text.
+    QTest::newRow("groups 9 to 100") << QVariantList{"", "", "9", "100", "", ""} << QVariant(0) << true;
+    QTest::newRow("groups 12 up") << QVariantList{"", "", "12", "", "", ""} << QVariant(0) << false;
+    QTest::newRow("its department") << QVariantList{"", "", "", "", "", ""} << kDep << true;
+    QTest::newRow("other department") << QVariantList{"", "", "", "", "", ""} << k(u"2.101") << false;
+}
+
+void TestPurchaseFromRows::filtersNarrowTheList()
+{
+    QFETCH(QVariantList, ranges);
+    QFETCH(QVariant, dep);
+    QFETCH(bool, listed);
+    QVariantList args{kUnit, 0, QString(), QString()};
+    args += ranges;
+    args << dep << 0;
+    const RecordSet rs = list(QStringLiteral("_sp_GhabeleSefaresh"), args);
+    bool found = false;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        found = found || rs.key(r, u"DarkhastHaSN") == Key::fromVariantOrZero(k(u"93011.101"));
+    QCOMPARE(found, listed);
+}
+
+void TestPurchaseFromRows::approvalTakesThePurchaseStep()
+{
+    const auto mark = [this](const char16_t *row) {
+        return d->scalar(QStringLiteral("SELECT COALESCE(Res4f, '') FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {k(row)})
+            .toString();
+    };
+    const auto status = [this](const char16_t *request) {
+        return d->scalar(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {k(request)}).toInt();
+    };
+    QCOMPARE(mark(u"91015.101"), QString());
+
+    // Approval marks the source row in the same call.
+    ProcedureResult r = Procedures::callPositional(
+        *d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+        {k(u"9204.101"), kApprover, kToday, int(Approved), int(Confirmed), QString(), kCompany});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(status(u"9204.101"), int(Approved));
+    QCOMPARE(mark(u"91015.101"), QStringLiteral("1"));
+    // The screen's own call afterwards changes nothing.
+    r = Procedures::callPositional(*d, QStringLiteral("_sp_Purchase"), {k(u"9204.101")});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(mark(u"91015.101"), QStringLiteral("1"));
+    QCOMPARE(mark(u"91011.101"), QString());
+
+    // When the purchase step fails, the approval is not kept either.
+    r = Procedures::callPositional(*d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+                                   {k(u"9205.101"), kApprover, kToday, int(Approved), int(Confirmed), QString(),
+                                    kCompany});
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, QStringLiteral("رديفي از اين درخواست به درخواست انبار متصل نيست"));
+    QCOMPARE(status(u"9205.101"), int(Confirmed));
+    QVERIFY(d->scalar(QStringLiteral("SELECT TasvibKonandehID FROM tDarkhast WHERE DarkhastSN = ?"), {k(u"9205.101")})
+                .isNull());
+}
+
+void TestPurchaseFromRows::purchaseStepRefusals_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("plain purchase request") << "9301.101" << kApprover
+                                            << "اين درخواست از روي درخواستهاي انبار تنظيم نشده است";
+    QTest::newRow("not approved") << "9201.101" << kApprover << "اين درخواست هنوز تصويب نشده است";
+    QTest::newRow("not an approver") << "9203.101" << kStranger << "شما مجاز به تصويب اين درخواست نيستيد";
+    QTest::newRow("super user") << "9203.101" << 55 << "";
+}
+
+void TestPurchaseFromRows::purchaseStepRefusals()
+{
+    QFETCH(QString, request);
+    QFETCH(int, user);
+    QFETCH(QString, error);
+    d->setSession(Session{user, kCompany, Key()});
+    const ProcedureResult r = Procedures::callPositional(*d, QStringLiteral("_sp_Purchase"), {k(request)});
+    d->setSession(Session{kApprover, kCompany, Key()});
+    QCOMPARE(r.error, error);
+    QCOMPARE(r.ok, error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPurchaseFromRows)
+#include "tst_purchasefromrows.moc"
