@@ -33,7 +33,6 @@ const demo::AccessItem kItems[] = {
     {"mnuRefDarkhastTaeed", u"تاييد درخواست", "Mnu"},
     {"mnuRefDarkhastTasvib", u"تصويب درخواست", "Mnu"},
     {"mnuRefDarkhastEjra", u"درخواستهاي تصويب شده", "Mnu"},
-    {"mnuOperation", u"عمليات", "Mnu"},
     {"mnuDarkhast", u"درخواست هاي خريد", "Mnu"},
     {"AccessSetDoItDarkhast", u"ثبت وضعيت اقدام درخواست خريد", "Spc"},
     {"cmdCloseDarkhastHa_5", u"بستن رديف درخواست خريد از روي درخواست", "Spc"},
@@ -58,7 +57,7 @@ void fillAccess(db::Database &d)
         {2, "mnuRefDarkhast"}, {2, "mnuRefDarkhastMake"},
         {3, "mnuRefDarkhast"}, {3, "mnuRefDarkhastTaeed"},
         {4, "mnuRefDarkhast"}, {4, "mnuRefDarkhastTasvib"}, {4, "mnuRefDarkhastEjra"}, {4, "cmdCloseDarkhastHa_5"},
-        {5, "mnuRefDarkhast"}, {5, "mnuRefDarkhastEjra"}, {5, "mnuOperation"}, {5, "mnuDarkhast"},
+        {5, "mnuRefDarkhast"}, {5, "mnuRefDarkhastEjra"}, {5, "mnuDarkhast"},
         {5, "AccessSetDoItDarkhast"},
     };
     int serial = kFirstRight;
