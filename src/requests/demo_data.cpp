@@ -13,6 +13,7 @@
 #include "db/JalaliCalendar.h"
 #include "db/neighbours/DemoRows.h"
 #include "platform/os/Clock.h"
+#include "requests/DemoNumbers.h"
 #include "requests/RequestRules.h"
 
 #include <QHash>
@@ -311,7 +312,6 @@ void fillRequests(db::Database &d)
             d.scalar(QStringLiteral("SELECT DepCode FROM tDeparteman WHERE DepID = ?"), {key(dep, kUnit)}).toString());
 
     Catalogue goods(d);
-    QHash<qint64, qint64> used;   // number base -> requests numbered
     int requestSerial = 0, rowSerial = 0, shipmentSerial = 0;
     const QStringList headerCols = {
         QStringLiteral("DarkhastSN"), QStringLiteral("DarkhastNO"), QStringLiteral("DarkhastType"),
@@ -334,7 +334,7 @@ void fillRequests(db::Database &d)
 
     for (const Request &r : requestList()) {
         const qint64 base = requests::numberBase(jalali::twoDigitYear(year), requests::Purchase, part[r.department]);
-        const qint64 number = requests::firstNumber(base) + used[base]++;
+        const qint64 number = requests::takeDemoNumber(d, base);
         const QVariant requestKey = key(++requestSerial, kUnit);
 
         // The stages the request went through, a day apart.
@@ -378,10 +378,6 @@ void fillRequests(db::Database &d)
                         Days::text(drafted)});
         }
     }
-    // The numbering procedure's lock rows, counting the numbers already used.
-    for (auto it = used.cbegin(); it != used.cend(); ++it)
-        insert(d, QStringLiteral("tDarkhastNumberBase"), {QStringLiteral("Base"), QStringLiteral("Uses")},
-               {it.key(), it.value()});
 }
 
 void fill(db::Database &d)

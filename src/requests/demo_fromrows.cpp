@@ -9,6 +9,7 @@
 #include "db/JalaliCalendar.h"
 #include "db/neighbours/DemoRows.h"
 #include "platform/os/Clock.h"
+#include "requests/DemoNumbers.h"
 #include "requests/RequestRules.h"
 
 #include <algorithm>
@@ -117,9 +118,7 @@ public:
                                                          QStringLiteral("SELECT DepCode FROM tDeparteman WHERE DepID = ?"),
                                                          {key(dep, kUnit)})
                                                                       .toString()));
-        const QVariant max = m_d.scalar(QStringLiteral("SELECT MAX(DarkhastNO) FROM tDarkhast WHERE DarkhastNO BETWEEN ? AND ?"),
-                                        {firstNumber(base), firstNumber(base) + kSerialsPerBase - 2});
-        const qint64 number = max.isNull() ? firstNumber(base) : max.toLongLong() + 1;
+        const qint64 number = requests::takeDemoNumber(m_d, base);
         const QVariant sn = key(++m_requests, kUnit);
         const bool confirmed = status == Confirmed || status == Approved;
         const bool approved = status == Approved;
@@ -135,11 +134,6 @@ public:
                 approved ? QVariant(103) : none, status == Drafting ? kEmpty : date(daysAgo - 1),
                 confirmed ? date(daysAgo - 2) : kEmpty, approved ? date(daysAgo - 3) : kEmpty, tozih, status,
                 res4f.isEmpty() ? none : QVariant(res4f), 101, date(daysAgo)});
-        const QVariant uses = m_d.scalar(QStringLiteral("SELECT Uses FROM tDarkhastNumberBase WHERE Base = ?"), {base});
-        if (uses.isValid())
-            m_d.exec(QStringLiteral("UPDATE tDarkhastNumberBase SET Uses = Uses + 1 WHERE Base = ?"), {base});
-        else
-            insert(m_d, QStringLiteral("tDarkhastNumberBase"), {QStringLiteral("Base"), QStringLiteral("Uses")}, {base, 1});
         m_radif = 0;
         return sn;
     }

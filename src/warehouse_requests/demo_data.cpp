@@ -13,6 +13,7 @@
 #include "db/neighbours/Anbar/TransactionKinds.h"
 #include "db/neighbours/DemoRows.h"
 #include "platform/os/Clock.h"
+#include "requests/DemoNumbers.h"
 #include "requests/RequestRules.h"
 
 #include <QHash>
@@ -271,12 +272,11 @@ void fillRequests(db::Database &d)
                                  QStringLiteral("IDate")};
     const QVariant none;
     const QString empty = QStringLiteral("");
-    QHash<qint64, qint64> used;
     int requestSerial = kFirstRequest, rowSerial = kFirstRequest * 10;
     Documents docs(d, days.back(45));
     for (const Request &r : requestList()) {
         const qint64 base = numberBase(yy, r.type, part[r.department]);
-        const qint64 number = firstNumber(base) + used[base]++;
+        const qint64 number = requests::takeDemoNumber(d, base);
         const QVariant sn = key(++requestSerial, kUnit);
         const int drafted = days.back(r.daysAgo);
         const bool sent = r.status != Drafting;
@@ -309,9 +309,6 @@ void fillRequests(db::Database &d)
                 docs.issue(rowKey, g, l.voided, true, true, sn);
         }
     }
-    for (auto it = used.cbegin(); it != used.cend(); ++it)
-        insert(d, QStringLiteral("tDarkhastNumberBase"), {QStringLiteral("Base"), QStringLiteral("Uses")},
-               {it.key(), it.value()});
 }
 
 void fill(db::Database &d)

@@ -311,7 +311,8 @@ void TestWarehouseDraft::stockMessage()
 {
     // An approved demo request whose first row had goods issued against it.
     const QString request = Key::fromVariantOrZero(
-        f.value(QStringLiteral("SELECT MIN(d.DarkhastSN) FROM tDarkhast d WHERE d.DarkhastType = 2 AND d.Vaziat = 4")))
+        f.value(QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 4 AND Tozih = ?"),
+                {QStringLiteral("ملزومات آزمايشگاه كنترل كيفيت")}))
                                 .toString();
     f.loginAs(101);
     auto *form = f.open<frmDarkhastKalaMake_>(request);
@@ -381,7 +382,8 @@ void TestWarehouseDraft::issueCheck()
     // The request of the demo whose first row has a final, a temporary and a
     // void issue row, and a third row with none.
     const QString request = Key::fromVariantOrZero(
-        f.value(QStringLiteral("SELECT MIN(d.DarkhastSN) FROM tDarkhast d WHERE d.DarkhastType = 2 AND d.Vaziat = 4")))
+        f.value(QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 4 AND Tozih = ?"),
+                {QStringLiteral("ملزومات آزمايشگاه كنترل كيفيت")}))
                                 .toString();
     auto *form = f.open<frmDarkhastKalaMake_>(request);
     QVERIFY(form);
