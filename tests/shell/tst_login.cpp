@@ -158,9 +158,6 @@ private:
 void TestLogin::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    // StartInfo.ini of this process alone: another run of the same test
-    // must not point it at its own site.
-    QCoreApplication::setApplicationName(QStringLiteral("tst_login_%1").arg(QCoreApplication::applicationPid()));
     QCoreApplication::setApplicationVersion(mdlMain::ProgramVersion);
     gExeName = QStringLiteral("Kelvandar");
     mdiMain::EndProgramHook = [this] { m_endedWith << QStringLiteral("ended"); };

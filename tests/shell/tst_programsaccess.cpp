@@ -80,7 +80,6 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setApplicationName(QStringLiteral("tst_programsaccess_%1").arg(QCoreApplication::applicationPid()));
         QCoreApplication::setApplicationVersion(mdlMain::ProgramVersion);
         gExeName = QStringLiteral("Kelvandar");
         mdiMain::EndProgramHook = [] {};

@@ -31,7 +31,6 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setApplicationName(QStringLiteral("tst_usersinthisapp_%1").arg(QCoreApplication::applicationPid()));
         gExeName = QStringLiteral("Kelvandar");   // the section of StartInfo.ini
         QVERIFY(mdlTemplate::CreateTemplate());
     }
