@@ -14,6 +14,7 @@
 #include "platform/rowkit/Values.h"
 #include "platform/rowkit/Prompts.h"
 #include "reports/CReportMan.h"
+#include "requests/StageRowRules.h"
 #include "requests/TypeRules.h"
 #include "shell/ReportManSetup.h"
 #include "shell/mdlLog.h"
@@ -161,7 +162,7 @@ void frmDarkhastStage::applyButtonRules()
     const Roles roles = CurrentRoles();
     const int status = CurrentStatus();
     for (auto it = statusButtons.cbegin(); it != statusButtons.cend(); ++it)
-        it.value()->setEnabled(buttonEnabled(it.key(), status, roles));
+        it.value()->setEnabled(stageButtonEnabled(m_config.type, m_config.stage, it.key(), status, roles));
 }
 
 void frmDarkhastStage::applyEditRules()
@@ -169,7 +170,12 @@ void frmDarkhastStage::applyEditRules()
     if (DataViewDarkhast->State() != 0)
         return;
     const bool hasHeader = !DataViewDarkhast->CurrentRecord().text(u"DarkhastSN").isEmpty();
-    const EditRights r = editRightsOfType(m_config.type, m_config.stage, hasHeader ? CurrentStatus() : 0, gIsSuperUser);
+    EditRights r = editRightsOfType(m_config.type, m_config.stage, hasHeader ? CurrentStatus() : 0, gIsSuperUser);
+    // Past drafting, the rows of the warehouse types follow the stage's own
+    // rule (requests from the warehouse: the confirmer's flag too).
+    if (isWarehouseType(m_config.type) && (m_config.stage == Stage::Confirm || m_config.stage == Stage::Approve))
+        r.rowEdit = hasHeader && stageRowEdit(m_config.type, m_config.stage, CurrentStatus(),
+                                              m_config.type == FromWarehouse && CurrentRoles().confirm);
     // The view's access mask still decides what may be offered at all.
     DataViewDarkhast->SetCommandEnabled(rowkit::cmdEdit, hasHeader && r.headerEdit);
     DataViewDarkhast->SetCommandEnabled(rowkit::cmdDelete, hasHeader && r.headerDelete);

@@ -14,6 +14,9 @@ const HeaderExtra kWarehouseOf[] = {
      QStringLiteral("AnbarSN"), QStringLiteral("Dsc")},
 };
 
+const HeaderExtra kFactory = {QStringLiteral("FactoryID"), QStringLiteral("dbcFactory"), QStringLiteral("كارخانه"),
+                              QStringLiteral("vw_pFactory"), QStringLiteral("FactorySN"), QStringLiteral("Name")};
+
 // What the three types share against the purchase screens.
 StageConfig warehouseType(int type, Stage stage)
 {
@@ -32,6 +35,48 @@ StageConfig warehouseType(int type, Stage stage)
                   {QStringLiteral("NiazTDate"), QStringLiteral("تا تاريخ ")},
                   {QStringLiteral("HamlDafaat"), QStringLiteral("حمل به دفعات")},
                   {QStringLiteral("Description"), QStringLiteral("توضيحات")}};
+    return c;
+}
+
+// The factory that asks, and the warehouse that supplies it.
+QList<HeaderExtra> productionExtras()
+{
+    return {kFactory, {QStringLiteral("FAnbarID"), QStringLiteral("dbcFAnbar"), QStringLiteral("از انبار"),
+                       QStringLiteral("vw_aAnbar"), QStringLiteral("AnbarSN"), QStringLiteral("Dsc")}};
+}
+
+// The screens past drafting open at one request when told, and print at
+// every status.
+StageConfig laterStage(int type, Stage stage)
+{
+    StageConfig c = warehouseType(type, stage);
+    c.newStatus = Sent;
+    c.takesCurrentRequest = true;
+    switch (type) {
+    case FromWarehouse:
+        c.option5Caption = QStringLiteral("درحال تنظيم");
+        c.reportName = QStringLiteral("DarkhastKala");
+        c.reportCommand = QStringLiteral("spr_ResidOrHavaleh");
+        break;
+    case Transfer:
+        c.reportName = QStringLiteral("DarkhastEnteghal");
+        c.headerExtras = {kWarehouseOf[0], kWarehouseOf[1]};
+        break;
+    default:
+        c.reportName = QStringLiteral("DarkhastTFA");
+        c.headerExtras = productionExtras();
+        break;
+    }
+    return c;
+}
+
+StageConfig confirmScreen(int type, const QString &form, const QString &caption, const QString &help)
+{
+    StageConfig c = laterStage(type, Stage::Confirm);
+    c.formName = form;
+    c.caption = caption;
+    c.buttons = {StatusButton::Taeed, StatusButton::Tasvib, StatusButton::Ebtal};
+    c.helpPage = help;
     return c;
 }
 
@@ -81,12 +126,26 @@ StageConfig productionDraft()
     c.reportName = QStringLiteral("DarkhastTFA");
     c.goodsSource = GoodsSource::Group;
     c.offersPausedGoods = true;
-    // The factory that asks, and the warehouse that supplies it.
-    c.headerExtras = {{QStringLiteral("FactoryID"), QStringLiteral("dbcFactory"), QStringLiteral("كارخانه"),
-                       QStringLiteral("vw_pFactory"), QStringLiteral("FactorySN"), QStringLiteral("Name")},
-                      {QStringLiteral("FAnbarID"), QStringLiteral("dbcFAnbar"), QStringLiteral("از انبار"),
-                       QStringLiteral("vw_aAnbar"), QStringLiteral("AnbarSN"), QStringLiteral("Dsc")}};
+    c.headerExtras = productionExtras();
     return c;
+}
+
+StageConfig fromWarehouseConfirm()
+{
+    return confirmScreen(FromWarehouse, QStringLiteral("frmDarkhastKalaTaeed"), QStringLiteral("تاييد درخواست كالا  از انبار"),
+                         QStringLiteral("Html\\Darkhast az Anbar Taied.htm"));
+}
+
+StageConfig transferConfirm()
+{
+    return confirmScreen(Transfer, QStringLiteral("frmDarkhastEnteghalTaeed"), QStringLiteral("تاييد درخواست انتقال"),
+                         QStringLiteral("Html\\Darkhast Enteghal Kala Taied.htm"));
+}
+
+StageConfig productionConfirm()
+{
+    return confirmScreen(Production, QStringLiteral("frmDarkhastTFATaeed"), QStringLiteral("تاييد درخواست توليد از انبار"),
+                         QStringLiteral("Html\\Darkhast az Anbar Taied.htm"));
 }
 
 } // namespace warehouse_requests

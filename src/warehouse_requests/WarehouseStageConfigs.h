@@ -11,4 +11,8 @@ requests::StageConfig fromWarehouseDraft();
 requests::StageConfig transferDraft();
 requests::StageConfig productionDraft();
 
+requests::StageConfig fromWarehouseConfirm();
+requests::StageConfig transferConfirm();
+requests::StageConfig productionConfirm();
+
 } // namespace warehouse_requests

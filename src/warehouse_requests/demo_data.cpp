@@ -44,10 +44,13 @@ const demo::AccessItem kItems[] = {
     {"mnuDarkhastTFATanzim", u"تنظيم درخواست توليد از انبار", "Mnu"},
     {"mnuDarkhastKala", u"درخواست/كالا", "Mnu"},
     {"tDarkhastXKala_", u"كالاهاي مجاز انواع درخواست", "Tbl"},
+    {"mnuTaeedDarkhastKala", u"تاييد درخواست كالا از انبار", "Mnu"},
+    {"mnuDarkhastEnteghalTaeed", u"تاييد درخواست انتقال", "Mnu"},
+    {"mnuDarkhastTFATaeed", u"تاييد درخواست توليد از انبار", "Mnu"},
 };
 
 struct Right {
-    int group;   // 1 system managers, 2 drafters, 5 procurement experts
+    int group;   // 1 system managers, 2 drafters, 3 confirmers, 5 procurement experts
     const char *item;
     int bits;
 };
@@ -55,7 +58,11 @@ struct Right {
 const Right kRights[] = {
     {1, "mnuDarkhastKalaAzAnbar", All}, {1, "mnuTanzimDarkhastKala", All}, {1, "mnuDarkhastEnteghal", All},
     {1, "mnuDarkhastEnteghalMake", All}, {1, "mnuDarkhastTFA", All},     {1, "mnuDarkhastTFATanzim", All},
-    {1, "mnuDarkhastKala", All},        {1, "tDarkhastXKala_", All},
+    {1, "mnuDarkhastKala", All},        {1, "tDarkhastXKala_", All},       {1, "mnuTaeedDarkhastKala", All},
+    {1, "mnuDarkhastEnteghalTaeed", All}, {1, "mnuDarkhastTFATaeed", All},
+    // 3 confirmers
+    {3, "mnuDarkhastKalaAzAnbar", E},   {3, "mnuDarkhastEnteghal", E},     {3, "mnuDarkhastTFA", E},
+    {3, "mnuTaeedDarkhastKala", E},     {3, "mnuDarkhastEnteghalTaeed", E}, {3, "mnuDarkhastTFATaeed", E},
     {2, "mnuDarkhastKalaAzAnbar", E},   {2, "mnuTanzimDarkhastKala", E},   {2, "mnuDarkhastEnteghal", E},
     {2, "mnuDarkhastEnteghalMake", E},  {2, "mnuDarkhastTFA", E},          {2, "mnuDarkhastTFATanzim", E},
     {2, "tDarkhastXKala_", E},

@@ -1,7 +1,7 @@
 // The drafting screens of requests from the warehouse, transfer and
 // production requests driven offscreen by the demo users: the menu opens
-// them; a type-2 request is numbered, refuses a row without goods, is sent,
-// locked and taken back; a transfer request stays editable until confirmed;
+// them (and the screens past drafting); a type-2 request is numbered,
+// refuses a row without goods, is sent, locked and taken back; a transfer request stays editable until confirmed;
 // a date after today is refused; kinds 1.111 and 4.111 hide the need
 // columns; the stock message; printing; the issue check of an approved
 // request and its issue notes, with every "EXCEL" read back; the allowed
@@ -132,6 +132,12 @@ void TestWarehouseDraft::menuOpensTheScreens_data()
     QTest::newRow("production") << 101 << "mnuDarkhastTFATanzim" << "frmDarkhastTFAMake"
                                 << "تنظيم درخواست توليد از انبار";
     QTest::newRow("allowed goods") << 104 << "mnuDarkhastKala" << "frmDarkhastXKala_" << "درخواست / كالا";
+    QTest::newRow("confirm from the warehouse") << 102 << "mnuTaeedDarkhastKala" << "frmDarkhastKalaTaeed"
+                                                << "تاييد درخواست كالا  از انبار";
+    QTest::newRow("confirm transfer") << 102 << "mnuDarkhastEnteghalTaeed" << "frmDarkhastEnteghalTaeed"
+                                      << "تاييد درخواست انتقال";
+    QTest::newRow("confirm production") << 102 << "mnuDarkhastTFATaeed" << "frmDarkhastTFATaeed"
+                                        << "تاييد درخواست توليد از انبار";
 }
 
 void TestWarehouseDraft::menuOpensTheScreens()

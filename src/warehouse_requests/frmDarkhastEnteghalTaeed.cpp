@@ -1,0 +1,8 @@
+#include "warehouse_requests/frmDarkhastEnteghalTaeed.h"
+
+#include "shell/ScreenRegistry.h"
+#include "warehouse_requests/WarehouseStageConfigs.h"
+
+frmDarkhastEnteghalTaeed::frmDarkhastEnteghalTaeed(QWidget *parent) : frmDarkhastStage(warehouse_requests::transferConfirm(), parent) {}
+
+KEL_REGISTER_SCREEN(frmDarkhastEnteghalTaeed);
