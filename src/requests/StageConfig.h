@@ -78,6 +78,12 @@ struct StageConfig {
     bool shipmentPlan = true;               // the "برنامه حمل" button
     bool draftListsOwnRequests = true;      // the drafting list: the user's own requests only
     bool printsOnlyApproved = false;
+    // The approver picks the row's goods among the kind's allowed ones.
+    bool approverChoosesGoods = false;
+    // The header grid's "مجوز": whether the request's permit was issued.
+    bool permitColumn = false;
+    // A delivered request (the delivery mark) keeps its rows open.
+    bool keepsDeliveredRows = false;
     QList<RowButton> rowButtons;
     // Captions the type's screens give header and row columns, by column.
     QList<QPair<QString, QString>> captions;

@@ -345,6 +345,12 @@ void frmDarkhastStage::buildHeaderView()
     rowkit::Field *status = f.Add(QStringLiteral("Vaziat"), fraVaziat);
     status->SetOptionBase(1);
     status->SetDefaultValue(m_config.newStatus);
+    if (m_config.permitColumn)
+        f.Add(QStringLiteral("{CASE WHEN COALESCE(TRIM(tDarkhast.Res3f), '') <> '' THEN 'صادر شده' ELSE 'صادر نشده' END}"
+                             " as Mojavez"))
+            ->SetCaption(QStringLiteral("مجوز"));
+    if (m_config.keepsDeliveredRows)
+        f.Add(QStringLiteral("Res4f"), QString(), 1);
     f.Add(QStringLiteral("DarkhastType"), QString(), 1)->SetDefaultValue(m_config.type);
     f.Add(QStringLiteral("IUserid"), QString(), 1);
     f.Add(QStringLiteral("IDate"), QString(), 1);
@@ -399,7 +405,8 @@ void frmDarkhastStage::addRowFields()
     f.Add(QStringLiteral("DarkhastID"), QString(), 1);
     f.Add(QStringLiteral("GorooheKalaID"), combo)
         ->SetCaption(laterStage ? QStringLiteral("گروه كالاي كد شده") : QStringLiteral("گروه كالا"));
-    f.Add(QStringLiteral("KalaID"), combo)->SetCaption(laterStage ? QStringLiteral("كالاي كد شده") : QStringLiteral("كالا"));
+    f.Add(QStringLiteral("KalaID"), approve && m_config.approverChoosesGoods ? QStringLiteral("DataCombo") : combo)
+        ->SetCaption(laterStage ? QStringLiteral("كالاي كد شده") : QStringLiteral("كالا"));
     f.Add(QStringLiteral("VahedeSanjeshID"), combo);
     // Quantities are above zero; the requested one is always given.
     rowkit::Field *requested = f.Add(QStringLiteral("Tedad"), text);

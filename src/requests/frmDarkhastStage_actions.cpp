@@ -15,6 +15,7 @@
 #include "platform/rowkit/Prompts.h"
 #include "requests/frmDarkhastHaHaml.h"
 #include "requests/StageGoodsLists.h"
+#include "requests/TypeRules.h"
 #include "requests/frmVDarkhastOldV.h"
 
 #include <QComboBox>
@@ -82,6 +83,8 @@ void frmDarkhastStage::StatusButtonClick(StatusButton button)
 
 void frmDarkhastStage::cmdCloseDarkhastHa_Click()
 {
+    if (m_config.keepsDeliveredRows && isDelivered(DataViewDarkhast->CurrentRecord().text(u"Res4f")))
+        return;
     if (!hasRows()) {
         showError(QStringLiteral("اين درخواست رديف ندارد"));
         return;

@@ -255,6 +255,14 @@ void frmDarkhastStage::rowSave(bool &cancel)
     }
     if (m_config.copiesApprovedQuantity())
         f(QStringLiteral("TedadTasvib"))->SetValue(f(QStringLiteral("Tedad"))->Value());
+    // Goods the approver picked bring their own unit.
+    if (m_config.stage == Stage::Approve && m_config.approverChoosesGoods && has("KalaID")) {
+        QVariantList out;
+        if (gMainConnection->CallSP(QStringLiteral("_sp_GetVahedeSanjesh"), {f(QStringLiteral("KalaID"))->Value()}, out)
+                == 0
+            && Key::fromVariantOrZero(out.value(0)).units() > 0)
+            f(QStringLiteral("VahedeSanjeshID"))->SetValue(out.value(0));
+    }
     stampAudit(f, DataViewDarkhastHa->State());
 }
 
@@ -264,6 +272,13 @@ void frmDarkhastStage::rowShown(bool fetched)
     cmdOldDarkhast->setEnabled(!row.text(u"GorooheKalaID").isEmpty());
     if (m_config.rowFields() == RowFields::Draft && !currentKind().isZero())
         rebindRowCombos(true);
+    if (m_config.stage == Stage::Approve) {
+        // The approved quantity goes up to the requested one; the goods the
+        // approver may pick are the kind's allowed goods of the row's group.
+        DataViewDarkhastHa->Fields()(QStringLiteral("TedadTasvib"))->SetMaxValue(row.value(u"Tedad"));
+        if (m_config.approverChoosesGoods && !rowsEditing())
+            rebindRowCombos(true);
+    }
     if (m_config.rowFields() != RowFields::ApprovedList) {
         // Kinds bought as one lot have no need dates, instalments or ship-to.
         const QString kind = currentKind().toString();

@@ -57,6 +57,7 @@ StageConfig laterStage(int type, Stage stage)
         c.option5Caption = QStringLiteral("درحال تنظيم");
         c.reportName = QStringLiteral("DarkhastKala");
         c.reportCommand = QStringLiteral("spr_ResidOrHavaleh");
+        c.goodsSource = GoodsSource::AllowedGoods;
         break;
     case Transfer:
         c.reportName = QStringLiteral("DarkhastEnteghal");
@@ -77,6 +78,21 @@ StageConfig confirmScreen(int type, const QString &form, const QString &caption,
     c.caption = caption;
     c.buttons = {StatusButton::Taeed, StatusButton::Tasvib, StatusButton::Ebtal};
     c.helpPage = help;
+    return c;
+}
+
+// The approver sets the approved quantities and closes rows of approved
+// requests; on requests from the warehouse he may change the goods, and a
+// delivered request keeps its rows. Both kinds of permit requests show
+// whether their permit was issued.
+StageConfig approveScreen(int type, const QString &form, const QString &caption, const QString &help)
+{
+    StageConfig c = confirmScreen(type, form, caption, help);
+    c.stage = Stage::Approve;
+    c.closesRows = true;
+    c.permitColumn = type == FromWarehouse || type == Transfer;
+    c.approverChoosesGoods = type == FromWarehouse;
+    c.keepsDeliveredRows = type == FromWarehouse;
     return c;
 }
 
@@ -130,22 +146,33 @@ StageConfig productionDraft()
     return c;
 }
 
-StageConfig fromWarehouseConfirm()
+StageConfig laterStageConfig(int type, Stage stage)
 {
-    return confirmScreen(FromWarehouse, QStringLiteral("frmDarkhastKalaTaeed"), QStringLiteral("تاييد درخواست كالا  از انبار"),
-                         QStringLiteral("Html\\Darkhast az Anbar Taied.htm"));
-}
-
-StageConfig transferConfirm()
-{
-    return confirmScreen(Transfer, QStringLiteral("frmDarkhastEnteghalTaeed"), QStringLiteral("تاييد درخواست انتقال"),
-                         QStringLiteral("Html\\Darkhast Enteghal Kala Taied.htm"));
-}
-
-StageConfig productionConfirm()
-{
-    return confirmScreen(Production, QStringLiteral("frmDarkhastTFATaeed"), QStringLiteral("تاييد درخواست توليد از انبار"),
-                         QStringLiteral("Html\\Darkhast az Anbar Taied.htm"));
+    struct Screen {
+        int type;
+        Stage stage;
+        const char *form;
+        const char16_t *caption;
+        const char *help;
+    };
+    static const Screen kScreens[] = {
+        {FromWarehouse, Stage::Confirm, "frmDarkhastKalaTaeed", u"تاييد درخواست كالا  از انبار", "Darkhast az Anbar Taied"},
+        {Transfer, Stage::Confirm, "frmDarkhastEnteghalTaeed", u"تاييد درخواست انتقال", "Darkhast Enteghal Kala Taied"},
+        {Production, Stage::Confirm, "frmDarkhastTFATaeed", u"تاييد درخواست توليد از انبار", "Darkhast az Anbar Taied"},
+        {FromWarehouse, Stage::Approve, "frmDarkhastKalaTasvib_", u"تصويب درخواست كالا  از انبار",
+         "Darkhast az Anbar Tasvib"},
+        {Transfer, Stage::Approve, "frmDarkhastEnteghalTasvib", u"تصويب درخواست انتقال", "Darkhast Enteghal Kala Tasvib"},
+        {Production, Stage::Approve, "frmDarkhastTFATasvib", u"تصويب درخواست توليد از انبار", "Darkhast az Anbar Tasvib"},
+    };
+    for (const Screen &screen : kScreens) {
+        if (screen.type != type || screen.stage != stage)
+            continue;
+        const QString form = QString::fromLatin1(screen.form);
+        const QString caption = QString::fromUtf16(screen.caption);
+        const QString help = QStringLiteral("Html\\%1.htm").arg(QString::fromLatin1(screen.help));
+        return stage == Stage::Confirm ? confirmScreen(type, form, caption, help) : approveScreen(type, form, caption, help);
+    }
+    qFatal("no stage screen of request type %d", type);
 }
 
 } // namespace warehouse_requests

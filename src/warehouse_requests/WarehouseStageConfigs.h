@@ -11,8 +11,7 @@ requests::StageConfig fromWarehouseDraft();
 requests::StageConfig transferDraft();
 requests::StageConfig productionDraft();
 
-requests::StageConfig fromWarehouseConfirm();
-requests::StageConfig transferConfirm();
-requests::StageConfig productionConfirm();
+// The confirmation and approval screens of a type.
+requests::StageConfig laterStageConfig(int type, requests::Stage stage);
 
 } // namespace warehouse_requests

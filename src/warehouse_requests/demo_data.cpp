@@ -47,10 +47,16 @@ const demo::AccessItem kItems[] = {
     {"mnuTaeedDarkhastKala", u"تاييد درخواست كالا از انبار", "Mnu"},
     {"mnuDarkhastEnteghalTaeed", u"تاييد درخواست انتقال", "Mnu"},
     {"mnuDarkhastTFATaeed", u"تاييد درخواست توليد از انبار", "Mnu"},
+    {"mnuTasvibDarkhastKala", u"تصويب درخواست كالا از انبار", "Mnu"},
+    {"mnuDarkhastEnteghalTasvib", u"تصويب درخواست انتقال", "Mnu"},
+    {"mnuDarkhastTFATasvib", u"تصويب درخواست توليد از انبار", "Mnu"},
+    {"cmdCloseDarkhastHa_2", u"بستن رديف درخواست كالا از انبار", "Spc"},
+    {"cmdCloseDarkhastHa_3", u"بستن رديف درخواست انتقال", "Spc"},
+    {"cmdCloseDarkhastHa_4", u"بستن رديف درخواست توليد از انبار", "Spc"},
 };
 
 struct Right {
-    int group;   // 1 system managers, 2 drafters, 3 confirmers, 5 procurement experts
+    int group;   // 1 system managers, 2 drafters, 3 confirmers, 4 approvers, 5 procurement experts
     const char *item;
     int bits;
 };
@@ -63,6 +69,12 @@ const Right kRights[] = {
     // 3 confirmers
     {3, "mnuDarkhastKalaAzAnbar", E},   {3, "mnuDarkhastEnteghal", E},     {3, "mnuDarkhastTFA", E},
     {3, "mnuTaeedDarkhastKala", E},     {3, "mnuDarkhastEnteghalTaeed", E}, {3, "mnuDarkhastTFATaeed", E},
+    {1, "mnuTasvibDarkhastKala", All},  {1, "mnuDarkhastEnteghalTasvib", All}, {1, "mnuDarkhastTFATasvib", All},
+    {1, "cmdCloseDarkhastHa_2", All},   {1, "cmdCloseDarkhastHa_3", All},  {1, "cmdCloseDarkhastHa_4", All},
+    // 4 approvers
+    {4, "mnuDarkhastKalaAzAnbar", E},   {4, "mnuDarkhastEnteghal", E},     {4, "mnuDarkhastTFA", E},
+    {4, "mnuTasvibDarkhastKala", E},    {4, "mnuDarkhastEnteghalTasvib", E}, {4, "mnuDarkhastTFATasvib", E},
+    {4, "cmdCloseDarkhastHa_2", E},     {4, "cmdCloseDarkhastHa_3", E},    {4, "cmdCloseDarkhastHa_4", E},
     {2, "mnuDarkhastKalaAzAnbar", E},   {2, "mnuTanzimDarkhastKala", E},   {2, "mnuDarkhastEnteghal", E},
     {2, "mnuDarkhastEnteghalMake", E},  {2, "mnuDarkhastTFA", E},          {2, "mnuDarkhastTFATanzim", E},
     {2, "tDarkhastXKala_", E},

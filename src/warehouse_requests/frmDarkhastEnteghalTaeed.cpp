@@ -3,6 +3,9 @@
 #include "shell/ScreenRegistry.h"
 #include "warehouse_requests/WarehouseStageConfigs.h"
 
-frmDarkhastEnteghalTaeed::frmDarkhastEnteghalTaeed(QWidget *parent) : frmDarkhastStage(warehouse_requests::transferConfirm(), parent) {}
+frmDarkhastEnteghalTaeed::frmDarkhastEnteghalTaeed(QWidget *parent)
+    : frmDarkhastStage(warehouse_requests::laterStageConfig(requests::Transfer, requests::Stage::Confirm), parent)
+{
+}
 
 KEL_REGISTER_SCREEN(frmDarkhastEnteghalTaeed);

@@ -5,7 +5,9 @@
 #include "warehouse_requests/frmStageWarehouseButtons.h"
 
 frmDarkhastKalaTaeed::frmDarkhastKalaTaeed(QWidget *parent)
-    : frmDarkhastStage(warehouse_requests::withStockButtons(warehouse_requests::fromWarehouseConfirm()), parent)
+    : frmDarkhastStage(warehouse_requests::withStockButtons(
+          warehouse_requests::laterStageConfig(requests::FromWarehouse, requests::Stage::Confirm)),
+                       parent)
 {
 }
 

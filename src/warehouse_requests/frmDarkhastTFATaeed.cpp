@@ -3,6 +3,9 @@
 #include "shell/ScreenRegistry.h"
 #include "warehouse_requests/WarehouseStageConfigs.h"
 
-frmDarkhastTFATaeed::frmDarkhastTFATaeed(QWidget *parent) : frmDarkhastStage(warehouse_requests::productionConfirm(), parent) {}
+frmDarkhastTFATaeed::frmDarkhastTFATaeed(QWidget *parent)
+    : frmDarkhastStage(warehouse_requests::laterStageConfig(requests::Production, requests::Stage::Confirm), parent)
+{
+}
 
 KEL_REGISTER_SCREEN(frmDarkhastTFATaeed);

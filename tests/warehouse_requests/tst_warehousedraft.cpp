@@ -138,6 +138,12 @@ void TestWarehouseDraft::menuOpensTheScreens_data()
                                       << "تاييد درخواست انتقال";
     QTest::newRow("confirm production") << 102 << "mnuDarkhastTFATaeed" << "frmDarkhastTFATaeed"
                                         << "تاييد درخواست توليد از انبار";
+    QTest::newRow("approve from the warehouse") << 103 << "mnuTasvibDarkhastKala" << "frmDarkhastKalaTasvib_"
+                                                << "تصويب درخواست كالا  از انبار";
+    QTest::newRow("approve transfer") << 103 << "mnuDarkhastEnteghalTasvib" << "frmDarkhastEnteghalTasvib"
+                                      << "تصويب درخواست انتقال";
+    QTest::newRow("approve production") << 103 << "mnuDarkhastTFATasvib" << "frmDarkhastTFATasvib"
+                                        << "تصويب درخواست توليد از انبار";
 }
 
 void TestWarehouseDraft::menuOpensTheScreens()

@@ -1,8 +1,11 @@
 // The screens of requests from the warehouse, transfer and production
 // requests past drafting, driven offscreen by the demo users (the menu opens
-// them: tst_warehousedraft): the confirmer corrects a row (the approved quantity follows),
-// confirms, and on requests from the warehouse cancels with an empty reason;
-// drafts and closed requests stay read-only.
+// them: tst_warehousedraft): the confirmer corrects a row (the approved
+// quantity follows), confirms, and on requests from the warehouse cancels
+// with an empty reason; drafts and closed requests stay read-only; the
+// approver lowers an approved quantity (never above the requested one),
+// approves and closes a row, picks another allowed goods; a delivered request
+// keeps its rows.
 
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -11,9 +14,13 @@
 #include "framework/CXDataView.h"
 #include "platform/rowkit/Prompts.h"
 #include "requests/RequestRules.h"
+#include "platform/rowkit/Grid.h"
 #include "warehouse_requests/frmDarkhastEnteghalTaeed.h"
+#include "warehouse_requests/frmDarkhastEnteghalTasvib.h"
 #include "warehouse_requests/frmDarkhastKalaTaeed.h"
+#include "warehouse_requests/frmDarkhastKalaTasvib_.h"
 #include "warehouse_requests/frmDarkhastTFATaeed.h"
+#include "warehouse_requests/frmDarkhastTFATasvib.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -38,9 +45,15 @@ private slots:
     void confirmerCancelsWithoutReason();
     void draftsAndClosedAreReadOnly_data();
     void draftsAndClosedAreReadOnly();
+    void approveRoad_data();
+    void approveRoad();
+    void approverPicksAllowedGoods();
+    void deliveredRequestKeepsItsRows();
 
 private:
     frmDarkhastStage *openConfirm(int type, const QString &request);
+    frmDarkhastStage *openApprove(int type, const QString &request);
+    QString cell(frmDarkhastStage *form, const QString &column);
     // The demo request of the type at the status with the lowest key.
     QString demoRequest(int type, int status);
     testsupport::RequestStageFixture f;
@@ -65,6 +78,22 @@ frmDarkhastStage *TestWarehouseStageScreens::openConfirm(int type, const QString
     case Transfer: return f.open<frmDarkhastEnteghalTaeed>(request);
     default: return f.open<frmDarkhastTFATaeed>(request);
     }
+}
+
+frmDarkhastStage *TestWarehouseStageScreens::openApprove(int type, const QString &request)
+{
+    switch (type) {
+    case FromWarehouse: return f.open<frmDarkhastKalaTasvib_>(request);
+    case Transfer: return f.open<frmDarkhastEnteghalTasvib>(request);
+    default: return f.open<frmDarkhastTFATasvib>(request);
+    }
+}
+
+QString TestWarehouseStageScreens::cell(frmDarkhastStage *form, const QString &column)
+{
+    rowkit::Grid *grid = form->DataViewDarkhast->FlexGrid();
+    const int c = grid->ColIndex(column);
+    return c < 0 ? QStringLiteral("<none>") : grid->TextMatrix(grid->Row(), c);
 }
 
 QString TestWarehouseStageScreens::demoRequest(int type, int status)
@@ -163,6 +192,119 @@ void TestWarehouseStageScreens::draftsAndClosedAreReadOnly()
     QCOMPARE(f.enabledButtons(form), QStringList());
     QVERIFY(!form->DataViewDarkhastHa->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(!form->DataViewDarkhast->CommandEnabled(rowkit::cmdEdit));
+}
+
+void TestWarehouseStageScreens::approveRoad_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("permit");   // the "مجوز" column
+    QTest::newRow("from the warehouse") << 2 << "صادر نشده";
+    QTest::newRow("transfer") << 3 << "صادر نشده";
+    QTest::newRow("production") << 4 << "<none>";
+}
+
+void TestWarehouseStageScreens::approveRoad()
+{
+    QFETCH(int, type);
+    QFETCH(QString, permit);
+    f.loginAs(103);
+    // Requests waiting for confirmation are not the approver's.
+    QVERIFY(!openApprove(type, demoRequest(type, Sent)));
+    const QString sn = demoRequest(type, Confirmed);
+    frmDarkhastStage *form = openApprove(type, sn);
+    QVERIFY(form);
+    QCOMPARE(cell(form, QStringLiteral("Mojavez")), permit);
+    QCOMPARE(f.enabledButtons(form), (QStringList{"cmdEbtal", "cmdTasvib"}));
+    CXDataView *rows = form->DataViewDarkhastHa;
+    QVERIFY(!rows->CommandEnabled(rowkit::cmdNew));
+    QVERIFY(!rows->CommandEnabled(rowkit::cmdDelete));
+
+    // Above the requested quantity is refused; below it is kept.
+    const QVariant row = rows->CurrentRecord().value(u"DarkhastHaSN");
+    const Decimal requested = Decimal::fromVariantOrZero(rows->CurrentRecord().value(u"Tedad"));
+    ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(rows->RunCommand(rowkit::cmdEdit));
+    rows->Fields()(QStringLiteral("TedadTasvib"))->SetValue(QVariant::fromValue(requested + Decimal::fromWhole(1)));
+    QVERIFY(!rows->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.prompts().size(), 1);
+    rows->Fields()(QStringLiteral("TedadTasvib"))->SetValue(QVariant::fromValue(requested - Decimal::fromWhole(1)));
+    QVERIFY(rows->RunCommand(rowkit::cmdSave));
+    const auto quantities = [&] {
+        return f.value(QStringLiteral("SELECT CAST(Tedad AS INTEGER) || '/' || CAST(TedadTasvib AS INTEGER)"
+                                      " FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+                       {row})
+            .toString();
+    };
+    QCOMPARE(quantities(), QStringLiteral("%1/%2").arg(requested.wholePart()).arg(requested.wholePart() - 1));
+
+    // Approved: the quantities stay, the rows lock, a row can be closed.
+    prompts.clear();
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    form->StatusButtonClick(StatusButton::Tasvib);
+    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || TasvibKonandehID FROM tDarkhast WHERE DarkhastSN = ?"),
+                     {kv(sn)})
+                 .toString(),
+             QStringLiteral("4/103"));
+    QCOMPARE(quantities(), QStringLiteral("%1/%2").arg(requested.wholePart()).arg(requested.wholePart() - 1));
+    QCOMPARE(f.enabledButtons(form), QStringList());
+    QVERIFY(!rows->CommandEnabled(rowkit::cmdEdit));
+    QVERIFY(form->cmdCloseDarkhastHa->isEnabled());
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    form->cmdCloseDarkhastHa->click();
+    QCOMPARE(f.value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(), 1);
+    QVERIFY(!form->cmdCloseDarkhastHa->isEnabled());
+}
+
+void TestWarehouseStageScreens::approverPicksAllowedGoods()
+{
+    // An approved request of goods group 13, taken back to 2.
+    const QString sn = demoRequest(FromWarehouse, Approved);
+    f.db().main().exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = 2 WHERE DarkhastSN = ?"), {kv(sn)});
+    f.loginAs(103);
+    frmDarkhastStage *form = openApprove(FromWarehouse, sn);
+    QVERIFY(form);
+    CXDataView *rows = form->DataViewDarkhastHa;
+    const rowkit::Record current = rows->CurrentRecord();
+    // The goods offered: the kind's allowed goods of the row's group.
+    const int allowed = f.value(QStringLiteral("SELECT COUNT(*) FROM vw_aKala k WHERE k.IsActive = 1 AND k.GorooheKalaID = ?"
+                                               " AND EXISTS (SELECT 1 FROM tDarkhastXKala_ x WHERE x.KalaID = k.KalaSN"
+                                               " AND x.TKhadamatID = ?)"),
+                                {current.value(u"GorooheKalaID"), kv(u"1.111")})
+                            .toInt();
+    QVERIFY(allowed > 1);
+    QCOMPARE(form->dbcKalaID->count(), allowed);
+    const QVariant other = form->dbcKalaID->itemData(form->dbcKalaID->count() - 1);
+    QVERIFY(Key::fromVariantOrZero(other) != Key::fromVariantOrZero(current.value(u"KalaID")));
+    ScriptedPrompts prompts;
+    QVERIFY(rows->RunCommand(rowkit::cmdEdit));
+    rows->Fields()(QStringLiteral("KalaID"))->SetValue(other);
+    QVERIFY(rows->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.texts(), QStringList());
+    const QVariant row = current.value(u"DarkhastHaSN");
+    QCOMPARE(Key::fromVariantOrZero(f.value(QStringLiteral("SELECT KalaID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row})),
+             Key::fromVariantOrZero(other));
+    // The row takes the unit of its new goods.
+    QCOMPARE(Key::fromVariantOrZero(f.value(QStringLiteral("SELECT VahedeSanjeshID FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+                                            {row})),
+             Key::fromVariantOrZero(f.value(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"),
+                                            {other})));
+}
+
+void TestWarehouseStageScreens::deliveredRequestKeepsItsRows()
+{
+    const QString sn = demoRequest(FromWarehouse, Approved);
+    f.db().main().exec(QStringLiteral("UPDATE tDarkhast SET Res4f = '5' WHERE DarkhastSN = ?"), {kv(sn)});
+    f.loginAs(103);
+    frmDarkhastStage *form = openApprove(FromWarehouse, sn);
+    QVERIFY(form);
+    const QVariant row = form->DataViewDarkhastHa->CurrentRecord().value(u"DarkhastHaSN");
+    QVERIFY(form->cmdCloseDarkhastHa->isEnabled());
+    ScriptedPrompts prompts;
+    form->cmdCloseDarkhastHa->click();
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(f.value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(), 0);
+    f.db().main().exec(QStringLiteral("UPDATE tDarkhast SET Res4f = NULL WHERE DarkhastSN = ?"), {kv(sn)});
 }
 
 QTEST_MAIN(TestWarehouseStageScreens)
