@@ -49,6 +49,7 @@ enum class GoodsSource {
     KindServices,   // the goods of the kind's services (tTKhadamatXKala)
     AllowedGoods,   // the goods allowed for the kind (tDarkhastXKala_)
     Group,          // every goods of the group; the groups are the view's own list
+    St1ByKind,      // the goods marked St1 for kind 31.111, the unmarked ones for the others
 };
 
 // A button of the type under the rows; `click` gets the stage screen.

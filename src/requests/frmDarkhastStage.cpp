@@ -345,9 +345,12 @@ void frmDarkhastStage::buildHeaderView()
     rowkit::Field *status = f.Add(QStringLiteral("Vaziat"), fraVaziat);
     status->SetOptionBase(1);
     status->SetDefaultValue(m_config.newStatus);
+    // The permit mark: as stored on the approved list, issued or not on
+    // the approval screen.
     if (m_config.permitColumn)
-        f.Add(QStringLiteral("{CASE WHEN COALESCE(TRIM(tDarkhast.Res3f), '') <> '' THEN 'صادر شده' ELSE 'صادر نشده' END}"
-                             " as Mojavez"))
+        f.Add(approvedList ? QStringLiteral("Res3f")
+                           : QStringLiteral("{CASE WHEN COALESCE(TRIM(tDarkhast.Res3f), '') <> '' THEN 'صادر شده'"
+                                            " ELSE 'صادر نشده' END} as Mojavez"))
             ->SetCaption(QStringLiteral("مجوز"));
     if (m_config.keepsDeliveredRows)
         f.Add(QStringLiteral("Res4f"), QString(), 1);

@@ -215,7 +215,7 @@ void frmDarkhastStage::dbcGKalaID_LostFocus()
             f(QStringLiteral("VahedeSanjeshID"))->SetValue(QVariant());
     }
     f(QStringLiteral("KalaID"))->SetValue(QVariant());
-    bindGoodsAndUnits(matched ? group : QVariant(), draft);
+    bindGoodsAndUnits(matched ? group : QVariant(), draft || isWarehouseType(m_config.type));
 }
 
 void frmDarkhastStage::dbcKalaID_GotFocus()
@@ -224,7 +224,7 @@ void frmDarkhastStage::dbcKalaID_GotFocus()
         return;
     const QVariant group = dbcGKalaID->currentIndex() >= 0 ? dbcGKalaID->currentData() : QVariant();
     DataViewDarkhastHa->Fields()(QStringLiteral("KalaID"))->SetValue(QVariant());
-    bindGoodsAndUnits(group, m_config.rowFields() == RowFields::Draft);
+    bindGoodsAndUnits(group, m_config.rowFields() == RowFields::Draft || isWarehouseType(m_config.type));
 }
 
 void frmDarkhastStage::dbcKalaID_LostFocus()

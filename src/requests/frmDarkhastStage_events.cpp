@@ -101,7 +101,13 @@ void frmDarkhastStage::connectRowEvents()
             rebindRowCombos(true);
         }
     });
-    connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    connect(dv, &CXDataView::AfterCommandClick, this, [this](int command) {
+        // Goods marked by kind: the groups offered follow the kind.
+        if ((command == rowkit::cmdNew || command == rowkit::cmdEdit) && m_config.goodsSource == GoodsSource::St1ByKind
+            && m_config.stage == Stage::ApprovedList)
+            rebindRowCombos(true);
+        ClsManiFest::ChangeCtlContainer_DataView(this);
+    });
 }
 
 int frmDarkhastStage::CurrentStatus() const
@@ -176,6 +182,9 @@ void frmDarkhastStage::applyEditRules()
     if (isWarehouseType(m_config.type) && (m_config.stage == Stage::Confirm || m_config.stage == Stage::Approve))
         r.rowEdit = hasHeader && stageRowEdit(m_config.type, m_config.stage, CurrentStatus(),
                                               m_config.type == FromWarehouse && CurrentRoles().confirm);
+    // The approved list of transfer requests edits rows of confirmed ones only.
+    if (m_config.stage == Stage::ApprovedList && m_config.type == Transfer)
+        r.rowEdit = r.rowEdit && CurrentStatus() == Confirmed;
     // The view's access mask still decides what may be offered at all.
     DataViewDarkhast->SetCommandEnabled(rowkit::cmdEdit, hasHeader && r.headerEdit);
     DataViewDarkhast->SetCommandEnabled(rowkit::cmdDelete, hasHeader && r.headerDelete);
@@ -272,14 +281,15 @@ void frmDarkhastStage::rowShown(bool fetched)
     cmdOldDarkhast->setEnabled(!row.text(u"GorooheKalaID").isEmpty());
     if (m_config.rowFields() == RowFields::Draft && !currentKind().isZero())
         rebindRowCombos(true);
-    if (m_config.stage == Stage::Approve) {
+    const bool transferOrProduction = m_config.type == Transfer || m_config.type == Production;
+    if (m_config.stage == Stage::Approve || (m_config.stage == Stage::ApprovedList && transferOrProduction)) {
         // The approved quantity goes up to the requested one; the goods the
         // approver may pick are the kind's allowed goods of the row's group.
         DataViewDarkhastHa->Fields()(QStringLiteral("TedadTasvib"))->SetMaxValue(row.value(u"Tedad"));
         if (m_config.approverChoosesGoods && !rowsEditing())
             rebindRowCombos(true);
     }
-    if (m_config.rowFields() != RowFields::ApprovedList) {
+    if (m_config.rowFields() != RowFields::ApprovedList || transferOrProduction) {
         // Kinds bought as one lot have no need dates, instalments or ship-to.
         const QString kind = currentKind().toString();
         const bool hide = kind == u"1.111" || kind == u"4.111";

@@ -96,6 +96,20 @@ StageConfig approveScreen(int type, const QString &form, const QString &caption,
     return c;
 }
 
+// Everyone reads the approved requests of every department; the super user
+// writes every status. Both kinds of permit requests show the permit mark.
+StageConfig listScreen(int type, const QString &form, const QString &caption)
+{
+    StageConfig c = laterStage(type, Stage::ApprovedList);
+    c.formName = form;
+    c.caption = caption;
+    c.takesCurrentRequest = false;
+    c.permitColumn = type == FromWarehouse || type == Transfer;
+    if (type == FromWarehouse)
+        c.goodsSource = GoodsSource::St1ByKind;
+    return c;
+}
+
 } // namespace
 
 StageConfig fromWarehouseDraft()
@@ -163,12 +177,17 @@ StageConfig laterStageConfig(int type, Stage stage)
          "Darkhast az Anbar Tasvib"},
         {Transfer, Stage::Approve, "frmDarkhastEnteghalTasvib", u"تصويب درخواست انتقال", "Darkhast Enteghal Kala Tasvib"},
         {Production, Stage::Approve, "frmDarkhastTFATasvib", u"تصويب درخواست توليد از انبار", "Darkhast az Anbar Tasvib"},
+        {FromWarehouse, Stage::ApprovedList, "frmDarkhastKalaEjra", u"درخواست كالا  از انبار", nullptr},
+        {Transfer, Stage::ApprovedList, "frmDarkhastEnteghalEjra", u"درخواست انتقال از انبار", nullptr},
+        {Production, Stage::ApprovedList, "frmDarkhastTFAEjra", u"درخواست توليد از انبار", nullptr},
     };
     for (const Screen &screen : kScreens) {
         if (screen.type != type || screen.stage != stage)
             continue;
         const QString form = QString::fromLatin1(screen.form);
         const QString caption = QString::fromUtf16(screen.caption);
+        if (stage == Stage::ApprovedList)
+            return listScreen(type, form, caption);
         const QString help = QStringLiteral("Html\\%1.htm").arg(QString::fromLatin1(screen.help));
         return stage == Stage::Confirm ? confirmScreen(type, form, caption, help) : approveScreen(type, form, caption, help);
     }

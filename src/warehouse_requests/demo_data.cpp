@@ -53,6 +53,9 @@ const demo::AccessItem kItems[] = {
     {"cmdCloseDarkhastHa_2", u"بستن رديف درخواست كالا از انبار", "Spc"},
     {"cmdCloseDarkhastHa_3", u"بستن رديف درخواست انتقال", "Spc"},
     {"cmdCloseDarkhastHa_4", u"بستن رديف درخواست توليد از انبار", "Spc"},
+    {"mnuDarkhastKalaEjra", u"درخواستهاي تصويب شده از انبار", "Mnu"},
+    {"mnuDarkhastEnteghalEjra", u"درخواستهاي انتقال تصويب شده", "Mnu"},
+    {"mnuDarkhastTFAEjra", u"درخواستهاي تصويب شده توليد", "Mnu"},
 };
 
 struct Right {
@@ -75,6 +78,12 @@ const Right kRights[] = {
     {4, "mnuDarkhastKalaAzAnbar", E},   {4, "mnuDarkhastEnteghal", E},     {4, "mnuDarkhastTFA", E},
     {4, "mnuTasvibDarkhastKala", E},    {4, "mnuDarkhastEnteghalTasvib", E}, {4, "mnuDarkhastTFATasvib", E},
     {4, "cmdCloseDarkhastHa_2", E},     {4, "cmdCloseDarkhastHa_3", E},    {4, "cmdCloseDarkhastHa_4", E},
+    // The approved lists: every role, and the procurement experts.
+    {1, "mnuDarkhastKalaEjra", All},    {1, "mnuDarkhastEnteghalEjra", All}, {1, "mnuDarkhastTFAEjra", All},
+    {3, "mnuDarkhastKalaEjra", E},      {3, "mnuDarkhastEnteghalEjra", E}, {3, "mnuDarkhastTFAEjra", E},
+    {4, "mnuDarkhastKalaEjra", E},      {4, "mnuDarkhastEnteghalEjra", E}, {4, "mnuDarkhastTFAEjra", E},
+    {5, "mnuDarkhastKalaAzAnbar", E},   {5, "mnuDarkhastEnteghal", E},     {5, "mnuDarkhastTFA", E},
+    {5, "mnuDarkhastKalaEjra", E},      {5, "mnuDarkhastEnteghalEjra", E}, {5, "mnuDarkhastTFAEjra", E},
     {2, "mnuDarkhastKalaAzAnbar", E},   {2, "mnuTanzimDarkhastKala", E},   {2, "mnuDarkhastEnteghal", E},
     {2, "mnuDarkhastEnteghalMake", E},  {2, "mnuDarkhastTFA", E},          {2, "mnuDarkhastTFATanzim", E},
     {2, "tDarkhastXKala_", E},

@@ -144,6 +144,12 @@ void TestWarehouseDraft::menuOpensTheScreens_data()
                                       << "تصويب درخواست انتقال";
     QTest::newRow("approve production") << 103 << "mnuDarkhastTFATasvib" << "frmDarkhastTFATasvib"
                                         << "تصويب درخواست توليد از انبار";
+    QTest::newRow("approved from the warehouse") << 104 << "mnuDarkhastKalaEjra" << "frmDarkhastKalaEjra"
+                                                 << "درخواست كالا  از انبار";
+    QTest::newRow("approved transfer") << 104 << "mnuDarkhastEnteghalEjra" << "frmDarkhastEnteghalEjra"
+                                       << "درخواست انتقال از انبار";
+    QTest::newRow("approved production") << 104 << "mnuDarkhastTFAEjra" << "frmDarkhastTFAEjra"
+                                         << "درخواست توليد از انبار";
 }
 
 void TestWarehouseDraft::menuOpensTheScreens()

@@ -1,15 +1,18 @@
 // The rules of the confirmation, approval and delivery of requests from the
 // warehouse, transfer and production requests, below the screens: the status
 // buttons each stage offers, what the write guard lets each stage write on a
-// row, row closing of a delivered request, and who marks a request delivered.
+// row, row closing of a delivered request, who marks a request delivered,
+// and the goods the approved list of requests from the warehouse offers.
 
 #include "support/TestDb.h"
 
 #include "db/Procedures.h"
 #include "db/WriteGuards.h"
 #include "requests/RequestRules.h"
+#include "requests/StageGoodsLists.h"
 #include "requests/StageRowRules.h"
 #include "requests/TypeRules.h"
+#include "warehouse_requests/WarehouseStageConfigs.h"
 
 #include <QtTest>
 
@@ -67,6 +70,7 @@ private slots:
     void deliveryRight();
     void delivery_data();
     void delivery();
+    void approvedListGoodsByKind();
 
 private:
     // A request of the case's own with one row (group 13, its first goods,
@@ -388,6 +392,35 @@ void TestWarehouseLaterStages::delivery()
         QCOMPARE(r.error, error);
         QCOMPARE(after.toString(), before);
     }
+}
+
+// On the approved list of requests from the warehouse, kind 31.111 takes the
+// goods marked St1 (and their groups), every other kind the unmarked ones.
+void TestWarehouseLaterStages::approvedListGoodsByKind()
+{
+    Database &d = m_db->main();
+    const QVariant marked = goods(31, 2);
+    d.exec(QStringLiteral("UPDATE Anbar.aKala SET St1 = 1 WHERE KalaSN = ?"), {marked});
+    const StageConfig list = warehouse_requests::laterStageConfig(FromWarehouse, Stage::ApprovedList);
+    const auto listed = [&](const Condition &c, const char *column) {
+        QStringList keys;
+        const RecordSet rs = d.query(c.text, c.params);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            keys << rs.key(r, QString::fromLatin1(column)).toString();
+        return keys;
+    };
+    const Key st1Kind = Key::parse(u"31.111").value();
+    const Key other = Key::parse(u"1.111").value();
+    const QVariant group = kv(QStringLiteral("31.101"));
+    QCOMPARE(listed(goodsListOf(list, st1Kind, group), "KalaSN"), QStringList{Key::fromVariantOrZero(marked).toString()});
+    QVERIFY(!listed(goodsListOf(list, other, group), "KalaSN").contains(Key::fromVariantOrZero(marked).toString()));
+    QVERIFY(listed(goodsListOf(list, other, group), "KalaSN").contains(Key::fromVariantOrZero(goods(31, 1)).toString()));
+    QVERIFY(listed(groupListOf(list, st1Kind), "GorooheKalaSN").contains(QStringLiteral("31.101")));
+    QVERIFY(listed(groupListOf(list, other), "GorooheKalaSN").contains(QStringLiteral("13.101")));
+    // A group whose goods are all unmarked is not offered to kind 31.111.
+    d.exec(QStringLiteral("UPDATE Anbar.aKala SET St1 = 0 WHERE GorooheKalaID = ?"), {kv(QStringLiteral("13.101"))});
+    QVERIFY(!listed(groupListOf(list, st1Kind), "GorooheKalaSN").contains(QStringLiteral("13.101")));
+    d.exec(QStringLiteral("UPDATE Anbar.aKala SET St1 = NULL WHERE KalaSN = ?"), {marked});
 }
 
 QTEST_GUILESS_MAIN(TestWarehouseLaterStages)

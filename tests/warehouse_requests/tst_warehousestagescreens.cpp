@@ -5,7 +5,8 @@
 // with an empty reason; drafts and closed requests stay read-only; the
 // approver lowers an approved quantity (never above the requested one),
 // approves and closes a row, picks another allowed goods; a delivered request
-// keeps its rows.
+// keeps its rows; the approved lists show anyone the approved requests alone,
+// read-only, with the permit mark as stored.
 
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -15,13 +16,17 @@
 #include "platform/rowkit/Prompts.h"
 #include "requests/RequestRules.h"
 #include "platform/rowkit/Grid.h"
+#include "warehouse_requests/frmDarkhastEnteghalEjra.h"
 #include "warehouse_requests/frmDarkhastEnteghalTaeed.h"
 #include "warehouse_requests/frmDarkhastEnteghalTasvib.h"
+#include "warehouse_requests/frmDarkhastKalaEjra.h"
 #include "warehouse_requests/frmDarkhastKalaTaeed.h"
 #include "warehouse_requests/frmDarkhastKalaTasvib_.h"
+#include "warehouse_requests/frmDarkhastTFAEjra.h"
 #include "warehouse_requests/frmDarkhastTFATaeed.h"
 #include "warehouse_requests/frmDarkhastTFATasvib.h"
 
+#include <QGroupBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -49,6 +54,8 @@ private slots:
     void approveRoad();
     void approverPicksAllowedGoods();
     void deliveredRequestKeepsItsRows();
+    void approvedLists_data();
+    void approvedLists();
 
 private:
     frmDarkhastStage *openConfirm(int type, const QString &request);
@@ -305,6 +312,44 @@ void TestWarehouseStageScreens::deliveredRequestKeepsItsRows()
     QCOMPARE(prompts.texts(), QStringList());
     QCOMPARE(f.value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(), 0);
     f.db().main().exec(QStringLiteral("UPDATE tDarkhast SET Res4f = NULL WHERE DarkhastSN = ?"), {kv(sn)});
+}
+
+void TestWarehouseStageScreens::approvedLists_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("permit");   // the "مجوز" column of a request marked "P-14"
+    QTest::newRow("from the warehouse") << 2 << "P-14";
+    QTest::newRow("transfer") << 3 << "P-14";
+    QTest::newRow("production") << 4 << "<none>";
+}
+
+void TestWarehouseStageScreens::approvedLists()
+{
+    QFETCH(int, type);
+    QFETCH(QString, permit);
+    const QString approved = demoRequest(type, Approved);
+    f.db().main().exec(QStringLiteral("UPDATE tDarkhast SET Res3f = 'P-14' WHERE DarkhastSN = ?"), {kv(approved)});
+    // A procurement expert with no request role reads them, and only them.
+    f.loginAs(104);
+    frmDarkhastStage *form = nullptr;
+    switch (type) {
+    case FromWarehouse: form = f.open<frmDarkhastKalaEjra>(); break;
+    case Transfer: form = f.open<frmDarkhastEnteghalEjra>(); break;
+    default: form = f.open<frmDarkhastTFAEjra>(); break;
+    }
+    QVERIFY(form);
+    for (int status : {int(Sent), int(Confirmed), int(Cancelled)}) {
+        const QString other = demoRequest(type, status);
+        if (!other.isEmpty())
+            QVERIFY2(!f.makeCurrent(form, other), qPrintable(other));
+    }
+    QVERIFY(f.makeCurrent(form, approved));
+    QCOMPARE(cell(form, QStringLiteral("Res3f")), permit);
+    QCOMPARE(form->statusButtons.size(), 0);
+    QCOMPARE(form->DataViewDarkhast->AccessRight(), 8);
+    QCOMPARE(form->DataViewDarkhastHa->AccessRight(), 8);
+    QVERIFY(!form->DataViewDarkhastHa->Edit());
+    QVERIFY(!form->fraVaziat->isEnabled());
 }
 
 QTEST_MAIN(TestWarehouseStageScreens)
