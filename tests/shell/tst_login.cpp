@@ -66,7 +66,10 @@ const QStringList kDrafterMenus =
 const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastEjra",
                                                         "mnuBaseInfo", "mnuDeparteman", "mnuPeymankar2",
                                                         "mnuOperation", "mnuPeymankar", "mnuLogCross",
-                                                        "mnuDarkhastKala"});
+                                                        "mnuDarkhastKala", "mnuDarkhastKalaAzAnbar",
+                                                        "mnuDarkhastKalaEjra", "mnuDarkhastEnteghal",
+                                                        "mnuDarkhastEnteghalEjra", "mnuDarkhastTFA",
+                                                        "mnuDarkhastTFAEjra"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
