@@ -5,7 +5,8 @@
 // warehouse's receipts and issue notes against the approved type-2 rows.
 //
 // Roles (company 23): 101 drafts, 102 confirms, 103 approves, 55 holds all
-// three, for departments 1.101 and 2.101: type 2 under kinds 1.111 and 2.111
+// three, 105 (storekeeper) delivers requests from the warehouse (the super
+// user does not: the flag decides), for departments 1.101 and 2.101: type 2 under kinds 1.111 and 2.111
 // (2.111 allows no goods), type 3 under 3.111, type 4 under 4.111.
 
 #include "db/DemoData.h"
@@ -56,6 +57,7 @@ const demo::AccessItem kItems[] = {
     {"mnuDarkhastKalaEjra", u"درخواستهاي تصويب شده از انبار", "Mnu"},
     {"mnuDarkhastEnteghalEjra", u"درخواستهاي انتقال تصويب شده", "Mnu"},
     {"mnuDarkhastTFAEjra", u"درخواستهاي تصويب شده توليد", "Mnu"},
+    {"mnuDarkhastTahvil", u"تحويل از انبار", "Mnu"},
 };
 
 struct Right {
@@ -88,6 +90,8 @@ const Right kRights[] = {
     {2, "mnuDarkhastEnteghalMake", E},  {2, "mnuDarkhastTFA", E},          {2, "mnuDarkhastTFATanzim", E},
     {2, "tDarkhastXKala_", E},
     {5, "mnuDarkhastKala", E},          {5, "tDarkhastXKala_", All},
+    // Delivery from the warehouse: the storekeepers.
+    {1, "mnuDarkhastTahvil", All},      {6, "mnuDarkhastKalaAzAnbar", E},  {6, "mnuDarkhastTahvil", E},
 };
 
 int itemNo(const char *name)
@@ -121,20 +125,26 @@ void fillRoles(db::Database &d, const QString &date)
 {
     const QStringList cols = {QStringLiteral("DastresiDarkhastSN"), QStringLiteral("UserID"), QStringLiteral("TKhadamatID"),
                               QStringLiteral("DepID"), QStringLiteral("DarkhastKonandeh"), QStringLiteral("TaeedKonandeh"),
-                              QStringLiteral("TasvibKonandeh"), QStringLiteral("DarkhastType"), QStringLiteral("Res4f"),
-                              QStringLiteral("IUserid"), QStringLiteral("IDate")};
+                              QStringLiteral("TasvibKonandeh"), QStringLiteral("res1f"), QStringLiteral("DarkhastType"),
+                              QStringLiteral("Res4f"), QStringLiteral("IUserid"), QStringLiteral("IDate")};
     const struct {
         int user;
-        bool draft, confirm, approve;
-    } kHolders[] = {{101, true, false, false}, {102, false, true, false}, {103, false, false, true}, {55, true, true, true}};
+        bool draft, confirm, approve, deliver;
+    } kHolders[] = {{101, true, false, false, false}, {102, false, true, false, false}, {103, false, false, true, false},
+                    {55, true, true, true, false},      {105, false, false, false, true}};
     int serial = kFirstRole;
     for (int type : {int(FromWarehouse), int(Transfer), int(Production)})
         for (int kind : kindsOf(type))
             for (int dep : {1, 2})
-                for (const auto &h : kHolders)
+                for (const auto &h : kHolders) {
+                    // Only requests from the warehouse are delivered.
+                    const bool deliver = h.deliver && type == FromWarehouse;
+                    if (!(h.draft || h.confirm || h.approve || deliver))
+                        continue;
                     insert(d, QStringLiteral("tDastresiDarkhast"), cols,
                            {key(++serial, kUnit), h.user, key(kind, 111), key(dep, kUnit), int(h.draft), int(h.confirm),
-                            int(h.approve), type, kCompany, 55, date});
+                            int(h.approve), int(deliver), type, kCompany, 55, date});
+                }
 }
 
 // Every active and inactive goods of the chemicals (13), packaging (31) and

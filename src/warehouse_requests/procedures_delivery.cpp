@@ -9,6 +9,7 @@
 #include "db/Procedures.h"
 #include "requests/RequestRights.h"
 #include "requests/TypeRules.h"
+#include "warehouse_requests/DeliveryLists.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ const QString kDepartment = QStringLiteral("واحد درخواست كننده")
 RequestRights deliveryRights(ProcedureContext &c, Key kind, Key department)
 {
     return rolesOf(c.db(), c.actingUser(), kind, department, FromWarehouse, c.session().companyId);
-}
-
-bool siteKeepsDelivery(Database &db)
-{
-    const RecordSet rs = db.query(QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"),
-                                  {QStringLiteral("Tahvilazanbar")});
-    return !rs.isEmpty() && rs.text(0, u"PrefVarCharValue").trimmed() == u"T";
 }
 
 // User, kind, department, type (2), company -> whether the delivery buttons
@@ -70,7 +64,7 @@ const bool r2 = Procedures::add({
             c.fail(QStringLiteral("فقط درخواست كالا از انبار تحويل مي شود"));
         if (rs.integer(0, u"Vaziat") != Approved)
             c.fail(QStringLiteral("اين درخواست هنوز تصويب نشده است"));
-        if (!siteKeepsDelivery(db))
+        if (!warehouse_requests::delivery::siteKeepsDelivery(db))
             c.fail(QStringLiteral("تحويل از انبار در اين سيستم به كار نمي رود"));
         if (rs.value(0, u"TKhadamatID").isNull() || rs.value(0, u"DepID").isNull()
             || !deliveryRights(c, rs.key(0, u"TKhadamatID"), rs.key(0, u"DepID")).deliverer)

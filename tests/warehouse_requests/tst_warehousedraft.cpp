@@ -150,6 +150,7 @@ void TestWarehouseDraft::menuOpensTheScreens_data()
                                        << "درخواست انتقال از انبار";
     QTest::newRow("approved production") << 104 << "mnuDarkhastTFAEjra" << "frmDarkhastTFAEjra"
                                          << "درخواست توليد از انبار";
+    QTest::newRow("delivery") << 105 << "mnuDarkhastTahvil" << "frmDarkhastTahvil" << "تحويل درخواست هاي از انبار";
 }
 
 void TestWarehouseDraft::menuOpensTheScreens()
