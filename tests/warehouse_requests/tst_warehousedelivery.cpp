@@ -20,6 +20,7 @@
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
+#include "reports/ReportWindow.h"
 #include "requests/RequestRules.h"
 #include "warehouse_requests/frmDarkhastTahvil.h"
 
@@ -68,6 +69,7 @@ private slots:
     void markAndTakeBack();
     void refusedOnARequestHeMayNotMark();
     void stockKeepsTheOpeningDate();
+    void printsTheCurrentRequest();
 
 private:
     frmDarkhastTahvil *open(int user, const QVariantMap &members = {});
@@ -417,6 +419,22 @@ void TestWarehouseDelivery::stockKeepsTheOpeningDate()
     QCOMPARE(goodsStockShown(later), before + Decimal::fromWhole(40));
     d.exec(QStringLiteral("DELETE FROM Anbar.aRadifeSanad WHERE RadifeSanadSN = ?"), {kv(u"99901.999")});
     d.exec(QStringLiteral("DELETE FROM Anbar.aSanad WHERE SanadSN = ?"), {kv(u"99901.999")});
+}
+
+void TestWarehouseDelivery::printsTheCurrentRequest()
+{
+    frmDarkhastTahvil *form = open(105, {{"intDepID", kv(u"1.101")}, {"curDrakhastSN", kv(kOwn)}});
+    ScriptedPrompts prompts;
+    form->cmdPrint->click();
+    QCOMPARE(prompts.prompts().size(), 0);
+    reports::ReportWindow *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *r = qobject_cast<reports::ReportWindow *>(w))
+            window = r;
+    QVERIFY(window);
+    QCOMPARE(window->layout().name, QStringLiteral("dsrDarkhastKala_"));
+    QCOMPARE(Key::fromVariantOrZero(window->DataControl1.parameters.value(0)).toString(), kOwn);
+    delete window;
 }
 
 QTEST_MAIN(TestWarehouseDelivery)
