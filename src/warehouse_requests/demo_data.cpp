@@ -15,6 +15,7 @@
 #include "db/neighbours/DemoRows.h"
 #include "platform/os/Clock.h"
 #include "requests/RequestRules.h"
+#include "requests/TypeRules.h"
 
 #include <QHash>
 #include <algorithm>
@@ -58,6 +59,7 @@ const demo::AccessItem kItems[] = {
     {"mnuDarkhastEnteghalEjra", u"درخواستهاي انتقال تصويب شده", "Mnu"},
     {"mnuDarkhastTFAEjra", u"درخواستهاي تصويب شده توليد", "Mnu"},
     {"mnuDarkhastTahvil", u"تحويل از انبار", "Mnu"},
+    {"mnuAlertTree", u"كارهاي ارجاعي", "Mnu"},
 };
 
 struct Right {
@@ -92,6 +94,9 @@ const Right kRights[] = {
     {5, "mnuDarkhastKala", E},          {5, "tDarkhastXKala_", All},
     // Delivery from the warehouse: the storekeepers.
     {1, "mnuDarkhastTahvil", All},      {6, "mnuDarkhastKalaAzAnbar", E},  {6, "mnuDarkhastTahvil", E},
+    // The work referred to those who confirm, approve or deliver.
+    {1, "mnuAlertTree", All},           {3, "mnuAlertTree", E},            {4, "mnuAlertTree", E},
+    {6, "mnuAlertTree", E},
 };
 
 int itemNo(const char *name)
@@ -115,7 +120,7 @@ void fillAccess(db::Database &d)
 QList<int> kindsOf(int type)
 {
     switch (type) {
-    case FromWarehouse: return {1, 2};
+    case FromWarehouse: return {1, 2, 31};
     case Transfer: return {3};
     default: return {4};
     }
@@ -149,6 +154,22 @@ void fillRoles(db::Database &d, const QString &date)
 
 // Every active and inactive goods of the chemicals (13), packaging (31) and
 // spare parts (41) is allowed for kind 1.111; kind 2.111 allows none.
+// Kind 31.111 asks for the durable goods (St1), which the property office
+// keeps; its requests from the warehouse are listed by that mark.
+void fillDurableKind(db::Database &d, const QString &date)
+{
+    insert(d, QStringLiteral("tTKhadamat"),
+           {QStringLiteral("TKhadamatSN"), QStringLiteral("Sharh"), QStringLiteral("Res2f"), QStringLiteral("IUserid"),
+            QStringLiteral("IDate")},
+           {key(31, 111), QStringLiteral("درخواست اموال از انبار"), 1, 55, date});
+    const db::RecordSet goods = d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE St1 = 1 ORDER BY KalaCode"));
+    for (int r = 0; r < goods.rowCount(); ++r)
+        insert(d, QStringLiteral("tDarkhastXKala_"),
+               {QStringLiteral("DarkhastKalaSN"), QStringLiteral("TKhadamatID"), QStringLiteral("KalaID"),
+                QStringLiteral("IUserID"), QStringLiteral("IDate"), QStringLiteral("IHost")},
+               {key(900 + r + 1, kUnit), key(31, 111), goods.value(r, u"KalaSN"), 55, date, QStringLiteral("procurement-01")});
+}
+
 void fillAllowedGoods(db::Database &d, const QString &date)
 {
     const db::RecordSet goods = d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE GorooheKalaID IN (?, ?, ?)"
@@ -176,12 +197,13 @@ void fillWarehouseGoods(db::Database &d)
 }
 
 struct Line {
-    int group;
+    int group;        // 0: the goods named below
     int nth;          // the group's nth active goods
     int quantity;
     int issued = 0;   // issued in force on a final note
     int pending = 0;  // issued on a temporary note
     int voided = 0;   // on a void note row
+    const char16_t *named = nullptr;
 };
 
 struct Request {
@@ -193,6 +215,7 @@ struct Request {
     const char16_t *tozih;
     QList<Line> lines;
     int fromWarehouse = 0, toWarehouse = 0, factory = 0;   // aAnbar / pFactory serials
+    bool delivered = false;
 };
 
 QList<Request> requestList()
@@ -213,6 +236,11 @@ QList<Request> requestList()
         {Production, 4, 1, Confirmed, 14, u"توليد بطري سفارش شامپو", {{21, 2, 15000}}, 2, 0, 1},
         {Production, 4, 2, Approved, 33, u"توليد ظروف آزمايشي", {{21, 3, 500}}, 1, 0, 2},
         {Production, 4, 1, Cancelled, 36, u"توليد لغو شده", {{23, 1, 100}}, 1, 0, 2},
+        // Durable goods (marked St1) under their own kind; a delivered request.
+        {FromWarehouse, 31, 1, Approved, 16, u"ابزار تعميرات خط تزريق",
+         {{0, 0, 1, 0, 0, 0, u"دريل شارژي"}, {0, 0, 2, 0, 0, 0, u"كوليس ديجيتال 15 سانتي"}}},
+        {FromWarehouse, 31, 2, Confirmed, 5, u"جك يدكي دستگاه بادي", {{0, 0, 1, 0, 0, 0, u"جك پنوماتيك دستگاه بادي"}}},
+        {FromWarehouse, 1, 1, Approved, 22, u"مواد شوينده خط پركن", {{13, 3, 40, 40}}, 0, 0, 0, true},
     };
 }
 
@@ -235,6 +263,16 @@ struct Goods {
     QVariant key, unit, group;
     QString name;
 };
+
+Goods namedGoods(db::Database &d, const char16_t *name)
+{
+    const db::RecordSet rs = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID, GorooheKalaID, Dsc FROM Anbar.aKala"
+                                                    " WHERE Dsc = ?"),
+                                     {QString::fromUtf16(name)});
+    if (rs.rowCount() == 0)
+        qFatal("demo warehouse requests: no goods %s", qPrintable(QString::fromUtf16(name)));
+    return {rs.value(0, u"KalaSN"), rs.value(0, u"VahedeSanjeshID"), rs.value(0, u"GorooheKalaID"), rs.text(0, u"Dsc")};
+}
 
 Goods nthGoods(db::Database &d, int group, int nth)
 {
@@ -301,7 +339,8 @@ void fillRequests(db::Database &d)
         QStringLiteral("DarkhastKonandehID"), QStringLiteral("TaeedKonandehID"), QStringLiteral("TasvibKonandehID"),
         QStringLiteral("DarkhastKonandehDate"), QStringLiteral("TaeedKonandehDate"), QStringLiteral("TasvibKonandehDate"),
         QStringLiteral("Tozih"), QStringLiteral("DalilEbtal"), QStringLiteral("Vaziat"), QStringLiteral("FAnbarID"),
-        QStringLiteral("TAnbarID"), QStringLiteral("FactoryID"), QStringLiteral("IUserid"), QStringLiteral("IDate")};
+        QStringLiteral("TAnbarID"), QStringLiteral("FactoryID"), QStringLiteral("Res4f"), QStringLiteral("IUserid"),
+        QStringLiteral("IDate")};
     const QStringList rowCols = {QStringLiteral("DarkhastHaSN"), QStringLiteral("DarkhastID"), QStringLiteral("Radif"),
                                  QStringLiteral("GorooheKalaID"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"),
                                  QStringLiteral("KalaName"), QStringLiteral("Tedad"), QStringLiteral("TedadTasvib"),
@@ -328,10 +367,11 @@ void fillRequests(db::Database &d)
                 sent ? Days::text(drafted) : empty, confirmed ? Days::text(days.after(drafted, 1)) : empty,
                 approved ? Days::text(days.after(drafted, 2)) : empty, QString::fromUtf16(r.tozih),
                 cancelled ? QVariant(QStringLiteral("درخواست تكراري يا اشتباه است")) : none, r.status,
-                warehouse(r.fromWarehouse), warehouse(r.toWarehouse), warehouse(r.factory), 101, Days::text(drafted)});
+                warehouse(r.fromWarehouse), warehouse(r.toWarehouse), warehouse(r.factory),
+                r.delivered ? QVariant(QString::fromUtf16(kDeliveredMark)) : none, 101, Days::text(drafted)});
         int radif = 0;
         for (const Line &l : r.lines) {
-            const Goods g = nthGoods(d, l.group, l.nth);
+            const Goods g = l.named ? namedGoods(d, l.named) : nthGoods(d, l.group, l.nth);
             const QVariant rowKey = key(++rowSerial, kUnit);
             insert(d, QStringLiteral("tDarkhastHa"), rowCols,
                    {rowKey, sn, ++radif, g.group, g.key, g.unit, g.name, l.quantity, l.quantity,
@@ -356,6 +396,7 @@ void fill(db::Database &d)
 {
     const QString date = Days::text(Days().back(90));
     fillAccess(d);
+    fillDurableKind(d, date);
     fillRoles(d, date);
     fillAllowedGoods(d, date);
     fillWarehouseGoods(d);
