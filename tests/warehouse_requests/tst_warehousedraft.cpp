@@ -151,6 +151,7 @@ void TestWarehouseDraft::menuOpensTheScreens_data()
     QTest::newRow("approved production") << 104 << "mnuDarkhastTFAEjra" << "frmDarkhastTFAEjra"
                                          << "درخواست توليد از انبار";
     QTest::newRow("delivery") << 105 << "mnuDarkhastTahvil" << "frmDarkhastTahvil" << "تحويل درخواست هاي از انبار";
+    QTest::newRow("referred work") << 102 << "mnuAlertTree" << "frmAlertTree" << "كارهاي ارجاعي";
 }
 
 void TestWarehouseDraft::menuOpensTheScreens()

@@ -8,12 +8,14 @@
 // keeps its rows; the approved lists show anyone the approved requests alone,
 // read-only, with the permit mark as stored.
 
+#include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
 #include "framework/CXDataView.h"
 #include "platform/rowkit/Prompts.h"
+#include "reports/ReportWindow.h"
 #include "requests/RequestRules.h"
 #include "platform/rowkit/Grid.h"
 #include "warehouse_requests/frmDarkhastEnteghalEjra.h"
@@ -61,6 +63,9 @@ private:
     frmDarkhastStage *openConfirm(int type, const QString &request);
     frmDarkhastStage *openApprove(int type, const QString &request);
     QString cell(frmDarkhastStage *form, const QString &column);
+    // Prints the form's request through its rows bar: the texts of the
+    // printout, whose layout must be `layout`.
+    QStringList printedTexts(frmDarkhastStage *form, const QString &layout);
     // The demo request of the type at the status with the lowest key.
     QString demoRequest(int type, int status);
     testsupport::RequestStageFixture f;
@@ -101,6 +106,23 @@ QString TestWarehouseStageScreens::cell(frmDarkhastStage *form, const QString &c
     rowkit::Grid *grid = form->DataViewDarkhast->FlexGrid();
     const int c = grid->ColIndex(column);
     return c < 0 ? QStringLiteral("<none>") : grid->TextMatrix(grid->Row(), c);
+}
+
+QStringList TestWarehouseStageScreens::printedTexts(frmDarkhastStage *form, const QString &layout)
+{
+    if (!form->DataViewDarkhastHa->RunCommand(rowkit::cmdPrint))
+        return {QStringLiteral("<not printed>")};
+    QPointer<reports::ReportWindow> window;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *r = qobject_cast<reports::ReportWindow *>(w))
+            window = r;
+    if (!window || window->layout().name != layout)
+        return {QStringLiteral("<no window of %1>").arg(layout)};
+    while (window->isRunning())
+        QTest::qWait(10);
+    const QStringList texts = testsupport::pageTexts(window->Pages());
+    delete window.data();
+    return texts;
 }
 
 QString TestWarehouseStageScreens::demoRequest(int type, int status)
@@ -205,15 +227,17 @@ void TestWarehouseStageScreens::approveRoad_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("permit");   // the "مجوز" column
-    QTest::newRow("from the warehouse") << 2 << "صادر نشده";
-    QTest::newRow("transfer") << 3 << "صادر نشده";
-    QTest::newRow("production") << 4 << "<none>";
+    QTest::addColumn<QString>("layout");   // of the print, company 23
+    QTest::newRow("from the warehouse") << 2 << "صادر نشده" << "dsrDarkhastKala_";
+    QTest::newRow("transfer") << 3 << "صادر نشده" << "dsrDarkhastEnteghal";
+    QTest::newRow("production") << 4 << "<none>" << "dsrDarkhastTFA";
 }
 
 void TestWarehouseStageScreens::approveRoad()
 {
     QFETCH(int, type);
     QFETCH(QString, permit);
+    QFETCH(QString, layout);
     f.loginAs(103);
     // Requests waiting for confirmation are not the approver's.
     QVERIFY(!openApprove(type, demoRequest(type, Sent)));
@@ -257,10 +281,19 @@ void TestWarehouseStageScreens::approveRoad()
     QCOMPARE(f.enabledButtons(form), QStringList());
     QVERIFY(!rows->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(form->cmdCloseDarkhastHa->isEnabled());
+    const QString goodsName = f.value(QStringLiteral("SELECT COALESCE(k.Dsc, h.KalaName) FROM tDarkhastHa h"
+                                                     " LEFT OUTER JOIN vw_aKala k ON k.KalaSN = h.KalaID"
+                                                     " WHERE h.DarkhastHaSN = ?"),
+                                      {row})
+                                  .toString();
+    QVERIFY(printedTexts(form, layout).contains(goodsName));
     prompts.answerButton(rowkit::Prompts::IdYes);
     form->cmdCloseDarkhastHa->click();
     QCOMPARE(f.value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(), 1);
     QVERIFY(!form->cmdCloseDarkhastHa->isEnabled());
+
+    // The print leaves the closed row out.
+    QVERIFY(!printedTexts(form, layout).contains(goodsName));
 }
 
 void TestWarehouseStageScreens::approverPicksAllowedGoods()
