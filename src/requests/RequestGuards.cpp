@@ -1,13 +1,16 @@
 // The write guards of requests: whatever a screen showed, a data view may
 // write a request's header or rows only while the stored status lets one of
 // the logged-in user's roles edit them (the stage rules of RequestRules), and
-// only the status procedure moves a request between statuses.
+// only the status procedure moves a request between statuses. Past drafting,
+// the rows of the warehouse types change only in the columns that the
+// confirmation or approval stage writes.
 
 #include "db/Database.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
 #include "requests/RequestRights.h"
 #include "requests/RequestRules.h"
+#include "requests/StageRowGuard.h"
 #include "requests/TypeRules.h"
 
 namespace {
@@ -70,6 +73,10 @@ EditRights editRightsOf(Database &db, const Session &session, const StoredReques
     // Transfer and production requests are their own drafter's to edit.
     if (roles.draft && (!draftedByOwnDrafter(r.type) || r.drafter == session.userId))
         add(editRightsOfType(r.type, Stage::Draft, r.status, false));
+    // The later stages of the warehouse types edit rows column by column
+    // (guardLaterStageRowUpdate).
+    if (isWarehouseType(r.type))
+        return all;
     if (roles.confirm)
         add(editRights(Stage::Confirm, r.status, false));
     if (roles.approve)
@@ -159,6 +166,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
         if (w.changes(QString::fromLatin1(column)))
             WriteGuards::refuse(QStringLiteral("وضعيت، شماره و امضاهاي درخواست فقط با دكمه هاي وضعيت تغيير مي كند"));
     }
+    if (stored->type == FromWarehouse && w.changes(u"Res4f"))
+        WriteGuards::refuse(QStringLiteral("علامت تحويل درخواست فقط در صفحه تحويل از انبار تغيير مي كند"));
     if (w.changes(u"TKhadamatID") || w.changes(u"DepID") || w.changes(u"DarkhastType")) {
         const auto target = named(w, *stored);
         if (!target || !rolesOn(db, session, target->kind, target->department, target->type).draft)
@@ -189,6 +198,13 @@ void guardRows(Database &db, const GuardedWrite &w)
     const bool allowed = w.op == GuardedWrite::Insert   ? rights.rowNew
                          : w.op == GuardedWrite::Update ? rights.rowEdit
                                                         : rights.rowDelete;
+    if (!allowed && w.op == GuardedWrite::Update && isWarehouseType(stored->type) && stored->hasKind) {
+        const auto row = Key::fromVariant(w.key);
+        if (!row)
+            WriteGuards::refuse(kNotNow);
+        guardLaterStageRowUpdate(db, session, {*row, stored->type, stored->status, stored->kind, stored->department}, w);
+        return;
+    }
     if (!allowed)
         WriteGuards::refuse(kNotNow);
 }

@@ -23,9 +23,17 @@ inline bool isSuperUser(int userId) { return userId == db::kSuperUserId; }
 struct RequestRights {
     Roles roles;
     bool deliverer = false;   // res1f
+    bool anyRow = false;      // an enabled row, whatever its flags
 };
 RequestRights rolesOf(db::Database &db, int userId, Key kind, Key department, int type,
                       std::optional<int> company);
+
+// Whether the request's kind and its department are each among those of the
+// user's enabled rights rows holding `role` for the type (in `company` when
+// given): the confirmation and approval screens list the requests so, even
+// when no single row joins that kind and that department.
+bool inRoleScope(db::Database &db, int userId, Role role, Key kind, Key department, int type,
+                 std::optional<int> company);
 
 // Whether the logged-in user may close rows of requests of `type`: the super
 // user always; anyone else needs, at the location he logged in at, the

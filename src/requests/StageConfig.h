@@ -49,6 +49,7 @@ enum class GoodsSource {
     KindServices,   // the goods of the kind's services (tTKhadamatXKala)
     AllowedGoods,   // the goods allowed for the kind (tDarkhastXKala_)
     Group,          // every goods of the group; the groups are the view's own list
+    St1ByKind,      // the goods marked St1 for kind 31.111, the unmarked ones for the others
 };
 
 // A button of the type under the rows; `click` gets the stage screen.
@@ -78,6 +79,12 @@ struct StageConfig {
     bool shipmentPlan = true;               // the "برنامه حمل" button
     bool draftListsOwnRequests = true;      // the drafting list: the user's own requests only
     bool printsOnlyApproved = false;
+    // The approver picks the row's goods among the kind's allowed ones.
+    bool approverChoosesGoods = false;
+    // The header grid's "مجوز": whether the request's permit was issued.
+    bool permitColumn = false;
+    // A delivered request (the delivery mark) keeps its rows open.
+    bool keepsDeliveredRows = false;
     QList<RowButton> rowButtons;
     // Captions the type's screens give header and row columns, by column.
     QList<QPair<QString, QString>> captions;

@@ -2,6 +2,16 @@
 
 namespace requests {
 
+namespace {
+
+// Kind 31.111 asks for the goods marked St1, every other kind for the others.
+int st1Of(Key kind)
+{
+    return kind == Key::parse(u"31.111").value() ? 1 : 0;
+}
+
+} // namespace
+
 Condition goodsListOf(const StageConfig &config, Key kind, const QVariant &group)
 {
     const QString active = config.offersPausedGoods ? QStringLiteral("IsActive IN (1, 2)") : QStringLiteral("IsActive = 1");
@@ -15,6 +25,10 @@ Condition goodsListOf(const StageConfig &config, Key kind, const QVariant &group
     case GoodsSource::AllowedGoods:
         c.text += QStringLiteral(" AND KalaSN IN (SELECT KalaID FROM tDarkhastXKala_ WHERE TKhadamatID = ?)");
         c.params << QVariant::fromValue(kind);
+        break;
+    case GoodsSource::St1ByKind:
+        c.text += QStringLiteral(" AND COALESCE(St1, 0) = ?");
+        c.params << st1Of(kind);
         break;
     case GoodsSource::Group:
         break;
@@ -36,6 +50,9 @@ Condition groupListOf(const StageConfig &config, Key kind)
                                         " ON tDarkhastXKala_.KalaID = vw_aKala.KalaSN WHERE tDarkhastXKala_.TKhadamatID = ?)"
                                         " ORDER BY Dsc"),
                 {QVariant::fromValue(kind)}};
+    case GoodsSource::St1ByKind:
+        return {select + QStringLiteral("(SELECT GorooheKalaID FROM vw_aKala WHERE COALESCE(St1, 0) = ?) ORDER BY Dsc"),
+                {st1Of(kind)}};
     case GoodsSource::Group:
         break;
     }

@@ -2,14 +2,10 @@
 
 namespace requests {
 
-namespace {
-
 bool isWarehouseType(int type)
 {
     return type == FromWarehouse || type == Transfer || type == Production;
 }
-
-} // namespace
 
 int newHeaderStatus(int type)
 {
@@ -45,6 +41,28 @@ RowGap rowGapOfType(int type, Stage stage, bool hasGroup, bool hasGoods, bool ha
     if (type == FromWarehouse && !hasGoods)
         return RowGap::Goods;
     return RowGap::None;
+}
+
+bool mayMove(int type, int from, int to, const Roles &roles)
+{
+    const std::optional<Role> role = moveRole(from, to);
+    if (!role || !typeAllowsMove(type, from, to))
+        return false;
+    if (roles.holds(*role))
+        return true;
+    return type == FromWarehouse && to == Cancelled && roles.confirm;
+}
+
+bool stageButtonEnabled(int type, Stage stage, StatusButton button, int status, const Roles &roles)
+{
+    if (type == FromWarehouse && stage == Stage::Confirm && button == StatusButton::Ebtal)
+        return allowedFrom(button, status) && (roles.approve || roles.confirm);
+    return buttonEnabled(button, status, roles);
+}
+
+bool isDelivered(const QString &res4f)
+{
+    return res4f.trimmed() == QStringView(kDeliveredMark);
 }
 
 } // namespace requests

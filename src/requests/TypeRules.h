@@ -8,6 +8,8 @@
 
 namespace requests {
 
+// Requests from the warehouse, transfer and production requests.
+bool isWarehouseType(int type);
 // The status of a new header of the type.
 int newHeaderStatus(int type);
 // Whether the type's requests are edited on the drafting stage only by the
@@ -20,5 +22,20 @@ EditRights editRightsOfType(int type, Stage stage, int status, bool superUser);
 bool typeAllowsMove(int type, int from, int to);
 // What a row of the type still lacks when saved at `stage`.
 RowGap rowGapOfType(int type, Stage stage, bool hasGroup, bool hasGoods, bool hasUnit);
+
+// Whether a user with `roles` on a request of the type may move it from
+// `from` to `to`: a move of the status table, made in its role; besides, the
+// confirmer of a request from the warehouse may cancel it at 1 or 2.
+bool mayMove(int type, int from, int to, const Roles &roles);
+// Whether a status button of a stage screen is enabled for a user with
+// `roles` on a request of the type at `status`: as the status table says,
+// but the confirmation screen of requests from the warehouse offers the
+// cancel to the confirmer too.
+bool stageButtonEnabled(int type, Stage stage, StatusButton button, int status, const Roles &roles);
+
+// The delivery mark of a request from the warehouse (tDarkhast.Res4f): "5"
+// once the warehouse delivered it; NULL when cleared.
+inline constexpr char16_t kDeliveredMark[] = u"5";
+bool isDelivered(const QString &res4f);
 
 } // namespace requests

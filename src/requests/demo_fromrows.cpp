@@ -25,8 +25,9 @@ constexpr int kUnit = 101;
 constexpr int kCompany = 23;
 constexpr int kRawMaterials = 1, kRawKind = 1;   // warehouse and warehouse kind (Anbar serials)
 const QString kEmpty = QStringLiteral("");   // an unsigned stage: empty, not NULL
-// Past the serials of the purchase requests' own demo.
-constexpr int kFirstItem = 170, kFirstRight = 1700, kFirstRole = 300, kFirstRequest = 300;
+// Past the serials of the purchase requests' and the warehouse requests' own
+// demos, so that theirs come first.
+constexpr int kFirstItem = 170, kFirstRight = 1700, kFirstRole = 300, kFirstRequest = 600;
 
 const demo::AccessItem kItems[] = {
     {"mnuRefDarkhast", u"درخواست خريد از روي درخواست", "Mnu"},

@@ -11,7 +11,12 @@ namespace requests {
 
 reporting::Layout dsrDarkhastA4_(const reports::ReportContext &context)
 {
-    reporting::LayoutBuilder b(QStringLiteral("dsrDarkhastA4_"));
+    return darkhastA4Sheet(context, QStringLiteral("dsrDarkhastA4_"));
+}
+
+reporting::Layout darkhastA4Sheet(const reports::ReportContext &context, const QString &name)
+{
+    reporting::LayoutBuilder b(name);
     darkhastprint::setUpSheet(b);
     const double width = b.printWidth();
 

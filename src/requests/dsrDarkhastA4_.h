@@ -12,5 +12,8 @@ struct ReportContext;
 namespace requests {
 
 reporting::Layout dsrDarkhastA4_(const reports::ReportContext &context);
+// The same sheet under another layout name (the company-23 request from
+// the warehouse prints it with its own title).
+reporting::Layout darkhastA4Sheet(const reports::ReportContext &context, const QString &name);
 
 } // namespace requests

@@ -355,6 +355,15 @@ void frmDarkhastStage::buildHeaderView()
     rowkit::Field *status = f.Add(QStringLiteral("Vaziat"), fraVaziat);
     status->SetOptionBase(1);
     status->SetDefaultValue(m_config.newStatus);
+    // The permit mark: as stored on the approved list, issued or not on
+    // the approval screen.
+    if (m_config.permitColumn)
+        f.Add(approvedList ? QStringLiteral("Res3f")
+                           : QStringLiteral("{CASE WHEN COALESCE(TRIM(tDarkhast.Res3f), '') <> '' THEN 'صادر شده'"
+                                            " ELSE 'صادر نشده' END} as Mojavez"))
+            ->SetCaption(QStringLiteral("مجوز"));
+    if (m_config.keepsDeliveredRows)
+        f.Add(QStringLiteral("Res4f"), QString(), 1);
     f.Add(QStringLiteral("DarkhastType"), QString(), 1)->SetDefaultValue(m_config.type);
     if (m_config.followUpMarks) {
         rowkit::Field *acted = f.Add(QStringLiteral("Res2f"), fraVaz);
@@ -434,7 +443,8 @@ void frmDarkhastStage::addRowFields()
     }
     f.Add(QStringLiteral("GorooheKalaID"), picked ? QStringLiteral("DataCombo<Disabled>") : combo)
         ->SetCaption(laterStage ? QStringLiteral("گروه كالاي كد شده") : QStringLiteral("گروه كالا"));
-    f.Add(QStringLiteral("KalaID"), combo)->SetCaption(laterStage ? QStringLiteral("كالاي كد شده") : QStringLiteral("كالا"));
+    f.Add(QStringLiteral("KalaID"), approve && m_config.approverChoosesGoods ? QStringLiteral("DataCombo") : combo)
+        ->SetCaption(laterStage ? QStringLiteral("كالاي كد شده") : QStringLiteral("كالا"));
     f.Add(QStringLiteral("VahedeSanjeshID"), picked ? QStringLiteral("DataCombo<Disabled>") : combo);
     // Quantities are above zero; the requested one is always given.
     rowkit::Field *requested = f.Add(QStringLiteral("Tedad"), text);

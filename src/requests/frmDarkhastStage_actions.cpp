@@ -15,6 +15,7 @@
 #include "platform/rowkit/Prompts.h"
 #include "requests/frmDarkhastHaHaml.h"
 #include "requests/StageGoodsLists.h"
+#include "requests/TypeRules.h"
 #include "requests/frmVDarkhastOldV.h"
 
 #include <QComboBox>
@@ -84,6 +85,8 @@ void frmDarkhastStage::StatusButtonClick(StatusButton button)
 
 void frmDarkhastStage::cmdCloseDarkhastHa_Click()
 {
+    if (m_config.keepsDeliveredRows && isDelivered(DataViewDarkhast->CurrentRecord().text(u"Res4f")))
+        return;
     if (!hasRows()) {
         showError(QStringLiteral("اين درخواست رديف ندارد"));
         return;
@@ -216,7 +219,7 @@ void frmDarkhastStage::dbcGKalaID_LostFocus()
             f(QStringLiteral("VahedeSanjeshID"))->SetValue(QVariant());
     }
     f(QStringLiteral("KalaID"))->SetValue(QVariant());
-    bindGoodsAndUnits(matched ? group : QVariant(), draft);
+    bindGoodsAndUnits(matched ? group : QVariant(), draft || isWarehouseType(m_config.type));
 }
 
 void frmDarkhastStage::dbcKalaID_GotFocus()
@@ -225,7 +228,7 @@ void frmDarkhastStage::dbcKalaID_GotFocus()
         return;
     const QVariant group = dbcGKalaID->currentIndex() >= 0 ? dbcGKalaID->currentData() : QVariant();
     DataViewDarkhastHa->Fields()(QStringLiteral("KalaID"))->SetValue(QVariant());
-    bindGoodsAndUnits(group, m_config.rowFields() == RowFields::Draft);
+    bindGoodsAndUnits(group, m_config.rowFields() == RowFields::Draft || isWarehouseType(m_config.type));
 }
 
 void frmDarkhastStage::dbcKalaID_LostFocus()

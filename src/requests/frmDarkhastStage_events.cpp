@@ -14,6 +14,7 @@
 #include "platform/rowkit/Values.h"
 #include "platform/rowkit/Prompts.h"
 #include "reports/CReportMan.h"
+#include "requests/StageRowRules.h"
 #include "requests/TypeRules.h"
 #include "shell/ReportManSetup.h"
 #include "shell/mdlLog.h"
@@ -100,7 +101,13 @@ void frmDarkhastStage::connectRowEvents()
             rebindRowCombos(true);
         }
     });
-    connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    connect(dv, &CXDataView::AfterCommandClick, this, [this](int command) {
+        // Goods marked by kind: the groups offered follow the kind.
+        if ((command == rowkit::cmdNew || command == rowkit::cmdEdit) && m_config.goodsSource == GoodsSource::St1ByKind
+            && m_config.stage == Stage::ApprovedList)
+            rebindRowCombos(true);
+        ClsManiFest::ChangeCtlContainer_DataView(this);
+    });
 }
 
 int frmDarkhastStage::CurrentStatus() const
@@ -161,7 +168,7 @@ void frmDarkhastStage::applyButtonRules()
     const Roles roles = CurrentRoles();
     const int status = CurrentStatus();
     for (auto it = statusButtons.cbegin(); it != statusButtons.cend(); ++it)
-        it.value()->setEnabled(buttonEnabled(it.key(), status, roles));
+        it.value()->setEnabled(stageButtonEnabled(m_config.type, m_config.stage, it.key(), status, roles));
 }
 
 void frmDarkhastStage::applyEditRules()
@@ -169,7 +176,15 @@ void frmDarkhastStage::applyEditRules()
     if (DataViewDarkhast->State() != 0)
         return;
     const bool hasHeader = !DataViewDarkhast->CurrentRecord().text(u"DarkhastSN").isEmpty();
-    const EditRights r = editRightsOfType(m_config.type, m_config.stage, hasHeader ? CurrentStatus() : 0, gIsSuperUser);
+    EditRights r = editRightsOfType(m_config.type, m_config.stage, hasHeader ? CurrentStatus() : 0, gIsSuperUser);
+    // Past drafting, the rows of the warehouse types follow the stage's own
+    // rule (requests from the warehouse: the confirmer's flag too).
+    if (isWarehouseType(m_config.type) && (m_config.stage == Stage::Confirm || m_config.stage == Stage::Approve))
+        r.rowEdit = hasHeader && stageRowEdit(m_config.type, m_config.stage, CurrentStatus(),
+                                              m_config.type == FromWarehouse && CurrentRoles().confirm);
+    // The approved list of transfer requests edits rows of confirmed ones only.
+    if (m_config.stage == Stage::ApprovedList && m_config.type == Transfer)
+        r.rowEdit = r.rowEdit && CurrentStatus() == Confirmed;
     // The view's access mask still decides what may be offered at all.
     DataViewDarkhast->SetCommandEnabled(rowkit::cmdEdit, hasHeader && r.headerEdit);
     DataViewDarkhast->SetCommandEnabled(rowkit::cmdDelete, hasHeader && r.headerDelete);
@@ -256,6 +271,14 @@ void frmDarkhastStage::rowSave(bool &cancel)
     }
     if (m_config.copiesApprovedQuantity())
         f(QStringLiteral("TedadTasvib"))->SetValue(f(QStringLiteral("Tedad"))->Value());
+    // Goods the approver picked bring their own unit.
+    if (m_config.stage == Stage::Approve && m_config.approverChoosesGoods && has("KalaID")) {
+        QVariantList out;
+        if (gMainConnection->CallSP(QStringLiteral("_sp_GetVahedeSanjesh"), {f(QStringLiteral("KalaID"))->Value()}, out)
+                == 0
+            && Key::fromVariantOrZero(out.value(0)).units() > 0)
+            f(QStringLiteral("VahedeSanjeshID"))->SetValue(out.value(0));
+    }
     stampAudit(f, DataViewDarkhastHa->State());
 }
 
@@ -265,7 +288,15 @@ void frmDarkhastStage::rowShown(bool fetched)
     cmdOldDarkhast->setEnabled(!row.text(u"GorooheKalaID").isEmpty());
     if (m_config.rowFields() == RowFields::Draft && !m_config.rowsByPicking && !currentKind().isZero())
         rebindRowCombos(true);
-    if (m_config.rowFields() != RowFields::ApprovedList) {
+    const bool transferOrProduction = m_config.type == Transfer || m_config.type == Production;
+    if (m_config.stage == Stage::Approve || (m_config.stage == Stage::ApprovedList && transferOrProduction)) {
+        // The approved quantity goes up to the requested one; the goods the
+        // approver may pick are the kind's allowed goods of the row's group.
+        DataViewDarkhastHa->Fields()(QStringLiteral("TedadTasvib"))->SetMaxValue(row.value(u"Tedad"));
+        if (m_config.approverChoosesGoods && !rowsEditing())
+            rebindRowCombos(true);
+    }
+    if (m_config.rowFields() != RowFields::ApprovedList || transferOrProduction) {
         // Kinds bought as one lot have no need dates, instalments or ship-to.
         const QString kind = currentKind().toString();
         const bool hide = kind == u"1.111" || kind == u"4.111";

@@ -7,6 +7,7 @@
 #include "db/Procedures.h"
 #include "requests/InsertColumns.h"
 #include "requests/RequestRights.h"
+#include "requests/TypeRules.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ const bool r1 = Procedures::add({
     }});
 
 // Closes one row of an approved request for ordering. The logged-in user must
-// hold the row-closing right of the request's type at his location. Nothing
+// hold the row-closing right of the request's type at his location. A
+// request from the warehouse that was delivered keeps its rows. Nothing
 // reopens a row.
 const bool r2 = Procedures::add({
     QStringLiteral("_sp_Close_DarkhastHa"),
@@ -64,7 +66,7 @@ const bool r2 = Procedures::add({
         if (ProcedureArgs::requireInteger(c, u"Close", QStringLiteral("بستن")) != 1)
             c.fail(QStringLiteral("رديف بسته شده باز نمي شود"));
         Database &db = c.db();
-        const RecordSet rs = db.query(QStringLiteral("SELECT d.Vaziat, d.DarkhastType FROM tDarkhastHa h"
+        const RecordSet rs = db.query(QStringLiteral("SELECT d.Vaziat, d.DarkhastType, d.Res4f FROM tDarkhastHa h"
                                                      " JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
                                                      " WHERE h.DarkhastHaSN = ?"),
                                       {QVariant::fromValue(row)});
@@ -72,6 +74,8 @@ const bool r2 = Procedures::add({
             c.fail(QStringLiteral("اين رديف درخواست پيدا نشد"));
         if (rs.integer(0, u"Vaziat") != Approved)
             c.fail(QStringLiteral("اين درخواست هنوز تصويب نشده است"));
+        if (rs.integer(0, u"DarkhastType") == FromWarehouse && isDelivered(rs.text(0, u"Res4f")))
+            c.fail(QStringLiteral("اين درخواست تحويل شده است و رديف آن بسته نمي شود"));
         c.actingUser();
         if (!mayCloseRows(db, c.session(), int(rs.integer(0, u"DarkhastType"))))
             c.fail(QStringLiteral("شما مجاز به بستن رديف درخواست نيستيد"));

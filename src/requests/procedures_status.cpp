@@ -1,7 +1,8 @@
 // The status move of a request: the stage buttons of every screen change the
 // status only through here. The move must start from the status the screen
 // last read, be one of the status table's moves and be made by a user who
-// holds its role on the request's kind, department and type.
+// holds its role on the request's kind, department and type (or, cancelling
+// a request from the warehouse, its confirmer).
 
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
@@ -40,15 +41,14 @@ const bool r1 = Procedures::add({
         const int stored = int(rs.integer(0, u"Vaziat"));
         if (stored != shown)
             c.fail(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
-        const std::optional<Role> role = moveRole(stored, target);
-        if (!role || !typeAllowsMove(int(rs.integer(0, u"DarkhastType")), stored, target))
+        const int type = int(rs.integer(0, u"DarkhastType"));
+        if (!moveRole(stored, target) || !typeAllowsMove(type, stored, target))
             c.fail(QStringLiteral("اين تغيير وضعيت مجاز نيست"));
         const bool hasKind = !rs.value(0, u"TKhadamatID").isNull() && !rs.value(0, u"DepID").isNull();
         const RequestRights rights =
-            hasKind ? rolesOf(db, user, rs.key(0, u"TKhadamatID"), rs.key(0, u"DepID"),
-                              int(rs.integer(0, u"DarkhastType")), company)
+            hasKind ? rolesOf(db, user, rs.key(0, u"TKhadamatID"), rs.key(0, u"DepID"), type, company)
                     : RequestRights{};
-        if (!rights.roles.holds(*role))
+        if (!mayMove(type, stored, target, rights.roles))
             c.fail(QStringLiteral("شما مجاز به اين تغيير وضعيت نيستيد"));
         if (moveNeedsRows(stored, target)
             && !db.query(QStringLiteral("SELECT 1 FROM tDarkhastHa WHERE DarkhastID = ? LIMIT 1"), {key}).rowCount())

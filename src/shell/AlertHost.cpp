@@ -77,7 +77,7 @@ QList<QWidget *> Load(QMdiArea *area, bool unloadWhenEmpty)
             if (screen->objectName().isEmpty())
                 screen->setObjectName(r.alert.formName);
         }
-        if (unloadWhenEmpty && r.alert.dataRows && r.alert.dataRows(screen) <= 0) {
+        if ((unloadWhenEmpty || r.alert.onlyWithRows) && r.alert.dataRows && r.alert.dataRows(screen) <= 0) {
             unload(screen);
             continue;
         }

@@ -23,6 +23,8 @@ struct Alert {
     QString formName;
     std::function<QWidget *()> factory;
     std::function<int(QWidget *)> dataRows;
+    // Shown only with rows, also from the status-bar panel.
+    bool onlyWithRows = false;
 };
 
 // Registers an alert screen; a later one of the same name replaces it.

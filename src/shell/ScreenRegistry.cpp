@@ -43,7 +43,7 @@ void setValues(QWidget *screen, const QList<MainMenu::ModeValue> &values)
 // ScreenRegistry::open without its guard; `made` is the screen made by this
 // call. The "Form" row is not written once `failure` caught one.
 QWidget *openScreen(const QString &menuItem, QMdiArea *area, QPointer<QWidget> &made,
-                    const Application::FailureCatch &failure)
+                    const Application::FailureCatch &failure, const QList<MainMenu::ModeValue> &extra)
 {
     const MainMenu::Entry *entry = MainMenu::Find(menuItem);
     if (!entry || !ScreenRegistry::has(menuItem) || !area)
@@ -64,6 +64,7 @@ QWidget *openScreen(const QString &menuItem, QMdiArea *area, QPointer<QWidget> &
     }
 
     setValues(screen, entry->before);
+    setValues(screen, extra);
     if (steps & MainMenu::CaptionFromMenu)
         screen->setWindowTitle(entry->caption);
 
@@ -128,13 +129,32 @@ QWidget *ScreenRegistry::openInstance(const QString &formName)
 
 QWidget *ScreenRegistry::open(const QString &menuItem, QMdiArea *area)
 {
+    return openWith(menuItem, area, {});
+}
+
+QWidget *ScreenRegistry::openAt(const QString &menuItem, QMdiArea *area, const QList<MainMenu::ModeValue> &values)
+{
+    const MainMenu::Entry *entry = MainMenu::Find(menuItem);
+    if (!entry || entry->form.isEmpty())
+        return nullptr;
+    if (QWidget *open = openInstance(entry->form)) {
+        QMdiSubWindow *sub = SubWindows::of(open);
+        if (!(sub ? sub->close() : open->close()))
+            return nullptr;   // kept open (unsaved rows the user keeps)
+        instances().remove(entry->form);
+    }
+    return openWith(menuItem, area, values);
+}
+
+QWidget *ScreenRegistry::openWith(const QString &menuItem, QMdiArea *area, const QList<MainMenu::ModeValue> &extra)
+{
     // A screen loads its data when it first shows; a failure there (the
     // server is away) reaches the event delivery and is kept here.
     Application::FailureCatch failure;
     QPointer<QWidget> made;
     QWidget *screen = nullptr;
     try {
-        screen = openScreen(menuItem, area, made, failure);
+        screen = openScreen(menuItem, area, made, failure, extra);
     } catch (const db::DbError &e) {
         failure.keep(e.message(), QStringLiteral("screen of %1 not opened: %2")
                                       .arg(menuItem, e.isEngineFailure() ? e.engineText() : e.message()));

@@ -26,6 +26,8 @@
 //
 // A menu item whose screen is not registered stays disabled.
 
+#include "shell/MainMenu.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -54,9 +56,17 @@ public:
     // while the screen loads (a database error) is shown to the user once and
     // logged, and a screen made by this call is then closed (nullptr).
     static QWidget *open(const QString &menuItem, QMdiArea *area);
+    // Opens the item's screen afresh at a document: an open instance is
+    // closed first (nothing opens when it stays open: the user keeps rows he
+    // has not saved), then it opens as above with `values` written after the
+    // item's own mode values.
+    static QWidget *openAt(const QString &menuItem, QMdiArea *area, const QList<MainMenu::ModeValue> &values);
 
     // The single instance of a screen while it is open, else nullptr.
     static QWidget *openInstance(const QString &formName);
+
+private:
+    static QWidget *openWith(const QString &menuItem, QMdiArea *area, const QList<MainMenu::ModeValue> &extra);
 };
 
 #define KEL_REGISTER_SCREEN(Form)                                                                    \

@@ -11,4 +11,7 @@ requests::StageConfig fromWarehouseDraft();
 requests::StageConfig transferDraft();
 requests::StageConfig productionDraft();
 
+// The confirmation and approval screens and the approved list of a type.
+requests::StageConfig laterStageConfig(int type, requests::Stage stage);
+
 } // namespace warehouse_requests

@@ -5,7 +5,8 @@
 // warehouse's receipts and issue notes against the approved type-2 rows.
 //
 // Roles (company 23): 101 drafts, 102 confirms, 103 approves, 55 holds all
-// three, for departments 1.101 and 2.101: type 2 under kinds 1.111 and 2.111
+// three, 105 (storekeeper) delivers requests from the warehouse (the super
+// user does not: the flag decides), for departments 1.101 and 2.101: type 2 under kinds 1.111 and 2.111
 // (2.111 allows no goods), type 3 under 3.111, type 4 under 4.111.
 
 #include "db/DemoData.h"
@@ -15,6 +16,7 @@
 #include "platform/os/Clock.h"
 #include "requests/DemoNumbers.h"
 #include "requests/RequestRules.h"
+#include "requests/TypeRules.h"
 
 #include <QHash>
 #include <algorithm>
@@ -45,10 +47,24 @@ const demo::AccessItem kItems[] = {
     {"mnuDarkhastTFATanzim", u"تنظيم درخواست توليد از انبار", "Mnu"},
     {"mnuDarkhastKala", u"درخواست/كالا", "Mnu"},
     {"tDarkhastXKala_", u"كالاهاي مجاز انواع درخواست", "Tbl"},
+    {"mnuTaeedDarkhastKala", u"تاييد درخواست كالا از انبار", "Mnu"},
+    {"mnuDarkhastEnteghalTaeed", u"تاييد درخواست انتقال", "Mnu"},
+    {"mnuDarkhastTFATaeed", u"تاييد درخواست توليد از انبار", "Mnu"},
+    {"mnuTasvibDarkhastKala", u"تصويب درخواست كالا از انبار", "Mnu"},
+    {"mnuDarkhastEnteghalTasvib", u"تصويب درخواست انتقال", "Mnu"},
+    {"mnuDarkhastTFATasvib", u"تصويب درخواست توليد از انبار", "Mnu"},
+    {"cmdCloseDarkhastHa_2", u"بستن رديف درخواست كالا از انبار", "Spc"},
+    {"cmdCloseDarkhastHa_3", u"بستن رديف درخواست انتقال", "Spc"},
+    {"cmdCloseDarkhastHa_4", u"بستن رديف درخواست توليد از انبار", "Spc"},
+    {"mnuDarkhastKalaEjra", u"درخواستهاي تصويب شده از انبار", "Mnu"},
+    {"mnuDarkhastEnteghalEjra", u"درخواستهاي انتقال تصويب شده", "Mnu"},
+    {"mnuDarkhastTFAEjra", u"درخواستهاي تصويب شده توليد", "Mnu"},
+    {"mnuDarkhastTahvil", u"تحويل از انبار", "Mnu"},
+    {"mnuAlertTree", u"كارهاي ارجاعي", "Mnu"},
 };
 
 struct Right {
-    int group;   // 1 system managers, 2 drafters, 5 procurement experts
+    int group;   // 1 system managers, 2 drafters, 3 confirmers, 4 approvers, 5 procurement experts
     const char *item;
     int bits;
 };
@@ -56,11 +72,32 @@ struct Right {
 const Right kRights[] = {
     {1, "mnuDarkhastKalaAzAnbar", All}, {1, "mnuTanzimDarkhastKala", All}, {1, "mnuDarkhastEnteghal", All},
     {1, "mnuDarkhastEnteghalMake", All}, {1, "mnuDarkhastTFA", All},     {1, "mnuDarkhastTFATanzim", All},
-    {1, "mnuDarkhastKala", All},        {1, "tDarkhastXKala_", All},
+    {1, "mnuDarkhastKala", All},        {1, "tDarkhastXKala_", All},       {1, "mnuTaeedDarkhastKala", All},
+    {1, "mnuDarkhastEnteghalTaeed", All}, {1, "mnuDarkhastTFATaeed", All},
+    // 3 confirmers
+    {3, "mnuDarkhastKalaAzAnbar", E},   {3, "mnuDarkhastEnteghal", E},     {3, "mnuDarkhastTFA", E},
+    {3, "mnuTaeedDarkhastKala", E},     {3, "mnuDarkhastEnteghalTaeed", E}, {3, "mnuDarkhastTFATaeed", E},
+    {1, "mnuTasvibDarkhastKala", All},  {1, "mnuDarkhastEnteghalTasvib", All}, {1, "mnuDarkhastTFATasvib", All},
+    {1, "cmdCloseDarkhastHa_2", All},   {1, "cmdCloseDarkhastHa_3", All},  {1, "cmdCloseDarkhastHa_4", All},
+    // 4 approvers
+    {4, "mnuDarkhastKalaAzAnbar", E},   {4, "mnuDarkhastEnteghal", E},     {4, "mnuDarkhastTFA", E},
+    {4, "mnuTasvibDarkhastKala", E},    {4, "mnuDarkhastEnteghalTasvib", E}, {4, "mnuDarkhastTFATasvib", E},
+    {4, "cmdCloseDarkhastHa_2", E},     {4, "cmdCloseDarkhastHa_3", E},    {4, "cmdCloseDarkhastHa_4", E},
+    // The approved lists: every role, and the procurement experts.
+    {1, "mnuDarkhastKalaEjra", All},    {1, "mnuDarkhastEnteghalEjra", All}, {1, "mnuDarkhastTFAEjra", All},
+    {3, "mnuDarkhastKalaEjra", E},      {3, "mnuDarkhastEnteghalEjra", E}, {3, "mnuDarkhastTFAEjra", E},
+    {4, "mnuDarkhastKalaEjra", E},      {4, "mnuDarkhastEnteghalEjra", E}, {4, "mnuDarkhastTFAEjra", E},
+    {5, "mnuDarkhastKalaAzAnbar", E},   {5, "mnuDarkhastEnteghal", E},     {5, "mnuDarkhastTFA", E},
+    {5, "mnuDarkhastKalaEjra", E},      {5, "mnuDarkhastEnteghalEjra", E}, {5, "mnuDarkhastTFAEjra", E},
     {2, "mnuDarkhastKalaAzAnbar", E},   {2, "mnuTanzimDarkhastKala", E},   {2, "mnuDarkhastEnteghal", E},
     {2, "mnuDarkhastEnteghalMake", E},  {2, "mnuDarkhastTFA", E},          {2, "mnuDarkhastTFATanzim", E},
     {2, "tDarkhastXKala_", E},
     {5, "mnuDarkhastKala", E},          {5, "tDarkhastXKala_", All},
+    // Delivery from the warehouse: the storekeepers.
+    {1, "mnuDarkhastTahvil", All},      {6, "mnuDarkhastKalaAzAnbar", E},  {6, "mnuDarkhastTahvil", E},
+    // The work referred to those who confirm, approve or deliver.
+    {1, "mnuAlertTree", All},           {3, "mnuAlertTree", E},            {4, "mnuAlertTree", E},
+    {6, "mnuAlertTree", E},
 };
 
 int itemNo(const char *name)
@@ -84,7 +121,7 @@ void fillAccess(db::Database &d)
 QList<int> kindsOf(int type)
 {
     switch (type) {
-    case FromWarehouse: return {1, 2};
+    case FromWarehouse: return {1, 2, 31};
     case Transfer: return {3};
     default: return {4};
     }
@@ -94,24 +131,46 @@ void fillRoles(db::Database &d, const QString &date)
 {
     const QStringList cols = {QStringLiteral("DastresiDarkhastSN"), QStringLiteral("UserID"), QStringLiteral("TKhadamatID"),
                               QStringLiteral("DepID"), QStringLiteral("DarkhastKonandeh"), QStringLiteral("TaeedKonandeh"),
-                              QStringLiteral("TasvibKonandeh"), QStringLiteral("DarkhastType"), QStringLiteral("Res4f"),
-                              QStringLiteral("IUserid"), QStringLiteral("IDate")};
+                              QStringLiteral("TasvibKonandeh"), QStringLiteral("res1f"), QStringLiteral("DarkhastType"),
+                              QStringLiteral("Res4f"), QStringLiteral("IUserid"), QStringLiteral("IDate")};
     const struct {
         int user;
-        bool draft, confirm, approve;
-    } kHolders[] = {{101, true, false, false}, {102, false, true, false}, {103, false, false, true}, {55, true, true, true}};
+        bool draft, confirm, approve, deliver;
+    } kHolders[] = {{101, true, false, false, false}, {102, false, true, false, false}, {103, false, false, true, false},
+                    {55, true, true, true, false},      {105, false, false, false, true}};
     int serial = kFirstRole;
     for (int type : {int(FromWarehouse), int(Transfer), int(Production)})
         for (int kind : kindsOf(type))
             for (int dep : {1, 2})
-                for (const auto &h : kHolders)
+                for (const auto &h : kHolders) {
+                    // Only requests from the warehouse are delivered.
+                    const bool deliver = h.deliver && type == FromWarehouse;
+                    if (!(h.draft || h.confirm || h.approve || deliver))
+                        continue;
                     insert(d, QStringLiteral("tDastresiDarkhast"), cols,
                            {key(++serial, kUnit), h.user, key(kind, 111), key(dep, kUnit), int(h.draft), int(h.confirm),
-                            int(h.approve), type, kCompany, 55, date});
+                            int(h.approve), int(deliver), type, kCompany, 55, date});
+                }
 }
 
 // Every active and inactive goods of the chemicals (13), packaging (31) and
 // spare parts (41) is allowed for kind 1.111; kind 2.111 allows none.
+// Kind 31.111 asks for the durable goods (St1), which the property office
+// keeps; its requests from the warehouse are listed by that mark.
+void fillDurableKind(db::Database &d, const QString &date)
+{
+    insert(d, QStringLiteral("tTKhadamat"),
+           {QStringLiteral("TKhadamatSN"), QStringLiteral("Sharh"), QStringLiteral("Res2f"), QStringLiteral("IUserid"),
+            QStringLiteral("IDate")},
+           {key(31, 111), QStringLiteral("درخواست اموال از انبار"), 1, 55, date});
+    const db::RecordSet goods = d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE St1 = 1 ORDER BY KalaCode"));
+    for (int r = 0; r < goods.rowCount(); ++r)
+        insert(d, QStringLiteral("tDarkhastXKala_"),
+               {QStringLiteral("DarkhastKalaSN"), QStringLiteral("TKhadamatID"), QStringLiteral("KalaID"),
+                QStringLiteral("IUserID"), QStringLiteral("IDate"), QStringLiteral("IHost")},
+               {key(900 + r + 1, kUnit), key(31, 111), goods.value(r, u"KalaSN"), 55, date, QStringLiteral("procurement-01")});
+}
+
 void fillAllowedGoods(db::Database &d, const QString &date)
 {
     const db::RecordSet goods = d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE GorooheKalaID IN (?, ?, ?)"
@@ -139,12 +198,13 @@ void fillWarehouseGoods(db::Database &d)
 }
 
 struct Line {
-    int group;
+    int group;        // 0: the goods named below
     int nth;          // the group's nth active goods
     int quantity;
     int issued = 0;   // issued in force on a final note
     int pending = 0;  // issued on a temporary note
     int voided = 0;   // on a void note row
+    const char16_t *named = nullptr;
 };
 
 struct Request {
@@ -156,6 +216,7 @@ struct Request {
     const char16_t *tozih;
     QList<Line> lines;
     int fromWarehouse = 0, toWarehouse = 0, factory = 0;   // aAnbar / pFactory serials
+    bool delivered = false;
 };
 
 QList<Request> requestList()
@@ -176,6 +237,11 @@ QList<Request> requestList()
         {Production, 4, 1, Confirmed, 14, u"توليد بطري سفارش شامپو", {{21, 2, 15000}}, 2, 0, 1},
         {Production, 4, 2, Approved, 33, u"توليد ظروف آزمايشي", {{21, 3, 500}}, 1, 0, 2},
         {Production, 4, 1, Cancelled, 36, u"توليد لغو شده", {{23, 1, 100}}, 1, 0, 2},
+        // Durable goods (marked St1) under their own kind; a delivered request.
+        {FromWarehouse, 31, 1, Approved, 16, u"ابزار تعميرات خط تزريق",
+         {{0, 0, 1, 0, 0, 0, u"دريل شارژي"}, {0, 0, 2, 0, 0, 0, u"كوليس ديجيتال 15 سانتي"}}},
+        {FromWarehouse, 31, 2, Confirmed, 5, u"جك يدكي دستگاه بادي", {{0, 0, 1, 0, 0, 0, u"جك پنوماتيك دستگاه بادي"}}},
+        {FromWarehouse, 1, 1, Approved, 22, u"مواد شوينده خط پركن", {{13, 3, 40, 40}}, 0, 0, 0, true},
     };
 }
 
@@ -198,6 +264,16 @@ struct Goods {
     QVariant key, unit, group;
     QString name;
 };
+
+Goods namedGoods(db::Database &d, const char16_t *name)
+{
+    const db::RecordSet rs = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID, GorooheKalaID, Dsc FROM Anbar.aKala"
+                                                    " WHERE Dsc = ?"),
+                                     {QString::fromUtf16(name)});
+    if (rs.rowCount() == 0)
+        qFatal("demo warehouse requests: no goods %s", qPrintable(QString::fromUtf16(name)));
+    return {rs.value(0, u"KalaSN"), rs.value(0, u"VahedeSanjeshID"), rs.value(0, u"GorooheKalaID"), rs.text(0, u"Dsc")};
+}
 
 Goods nthGoods(db::Database &d, int group, int nth)
 {
@@ -264,7 +340,8 @@ void fillRequests(db::Database &d)
         QStringLiteral("DarkhastKonandehID"), QStringLiteral("TaeedKonandehID"), QStringLiteral("TasvibKonandehID"),
         QStringLiteral("DarkhastKonandehDate"), QStringLiteral("TaeedKonandehDate"), QStringLiteral("TasvibKonandehDate"),
         QStringLiteral("Tozih"), QStringLiteral("DalilEbtal"), QStringLiteral("Vaziat"), QStringLiteral("FAnbarID"),
-        QStringLiteral("TAnbarID"), QStringLiteral("FactoryID"), QStringLiteral("IUserid"), QStringLiteral("IDate")};
+        QStringLiteral("TAnbarID"), QStringLiteral("FactoryID"), QStringLiteral("Res4f"), QStringLiteral("IUserid"),
+        QStringLiteral("IDate")};
     const QStringList rowCols = {QStringLiteral("DarkhastHaSN"), QStringLiteral("DarkhastID"), QStringLiteral("Radif"),
                                  QStringLiteral("GorooheKalaID"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"),
                                  QStringLiteral("KalaName"), QStringLiteral("Tedad"), QStringLiteral("TedadTasvib"),
@@ -290,10 +367,11 @@ void fillRequests(db::Database &d)
                 sent ? Days::text(drafted) : empty, confirmed ? Days::text(days.after(drafted, 1)) : empty,
                 approved ? Days::text(days.after(drafted, 2)) : empty, QString::fromUtf16(r.tozih),
                 cancelled ? QVariant(QStringLiteral("درخواست تكراري يا اشتباه است")) : none, r.status,
-                warehouse(r.fromWarehouse), warehouse(r.toWarehouse), warehouse(r.factory), 101, Days::text(drafted)});
+                warehouse(r.fromWarehouse), warehouse(r.toWarehouse), warehouse(r.factory),
+                r.delivered ? QVariant(QString::fromUtf16(kDeliveredMark)) : none, 101, Days::text(drafted)});
         int radif = 0;
         for (const Line &l : r.lines) {
-            const Goods g = nthGoods(d, l.group, l.nth);
+            const Goods g = l.named ? namedGoods(d, l.named) : nthGoods(d, l.group, l.nth);
             const QVariant rowKey = key(++rowSerial, kUnit);
             insert(d, QStringLiteral("tDarkhastHa"), rowCols,
                    {rowKey, sn, ++radif, g.group, g.key, g.unit, g.name, l.quantity, l.quantity,
@@ -315,6 +393,7 @@ void fill(db::Database &d)
 {
     const QString date = Days::text(Days().back(90));
     fillAccess(d);
+    fillDurableKind(d, date);
     fillRoles(d, date);
     fillAllowedGoods(d, date);
     fillWarehouseGoods(d);

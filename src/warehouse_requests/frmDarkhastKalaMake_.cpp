@@ -4,17 +4,9 @@
 #include "warehouse_requests/WarehouseStageConfigs.h"
 #include "warehouse_requests/frmStageWarehouseButtons.h"
 
-namespace {
-
-requests::StageConfig draftConfig()
+frmDarkhastKalaMake_::frmDarkhastKalaMake_(QWidget *parent)
+    : frmDarkhastStage(warehouse_requests::withStockButtons(warehouse_requests::fromWarehouseDraft()), parent)
 {
-    requests::StageConfig c = warehouse_requests::fromWarehouseDraft();
-    c.rowButtons = {warehouse_requests::stockButton(), warehouse_requests::deliveryStateButton()};
-    return c;
 }
-
-} // namespace
-
-frmDarkhastKalaMake_::frmDarkhastKalaMake_(QWidget *parent) : frmDarkhastStage(draftConfig(), parent) {}
 
 KEL_REGISTER_SCREEN(frmDarkhastKalaMake_);

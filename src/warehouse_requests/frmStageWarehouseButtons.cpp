@@ -100,4 +100,10 @@ QString stockMessage(const QString &goodsName, const db::stock::Movement &m)
            + QStringLiteral("موجودي كالا = ") + n(m.stock()) + crlf;
 }
 
+requests::StageConfig withStockButtons(requests::StageConfig config)
+{
+    config.rowButtons = {stockButton(), deliveryStateButton()};
+    return config;
+}
+
 } // namespace warehouse_requests

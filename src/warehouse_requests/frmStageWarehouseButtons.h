@@ -10,6 +10,8 @@ namespace warehouse_requests {
 
 requests::RowButton stockButton();
 requests::RowButton deliveryStateButton();
+// The configuration with both buttons under the rows.
+requests::StageConfig withStockButtons(requests::StageConfig config);
 
 // The stock message of a goods: its received and issued quantities,
 // confirmed and not, and the stock they leave.

@@ -4,6 +4,7 @@
 // print it, and the four ways of the export dialog and the grid's own file
 // save write .xlsx and HTML files.
 
+#include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
@@ -30,15 +31,7 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-QStringList pageTexts(const reporting::Document &d)
-{
-    QStringList out;
-    for (const reporting::Page &p : d.pages)
-        for (const reporting::PageItem &i : p.items)
-            if (i.kind == reporting::PageItem::Kind::Text)
-                out.append(i.text);
-    return out;
-}
+using testsupport::pageTexts;
 
 QString sheetXml(const QString &path)
 {

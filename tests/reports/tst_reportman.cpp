@@ -3,6 +3,7 @@
 // document query with its key bound, the captions it sets, and the report
 // parameters read from the security database.
 
+#include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
@@ -76,15 +77,7 @@ void registerDocuments(ReportRegistry &r)
     r.addLayout(choice(QStringLiteral("MojavezAmani"), key(u"2.101"), 23, {}, QStringLiteral("dsrMojavezAmani_Both")));
 }
 
-QStringList pageTexts(const reporting::Document &d)
-{
-    QStringList out;
-    for (const reporting::Page &p : d.pages)
-        for (const reporting::PageItem &i : p.items)
-            if (i.kind == reporting::PageItem::Kind::Text)
-                out.append(i.text);
-    return out;
-}
+using testsupport::pageTexts;
 
 void setToday(const QString &jalali8)
 {

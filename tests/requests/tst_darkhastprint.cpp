@@ -4,6 +4,7 @@
 // status colour, running line numbers and signers, the PDF and image output,
 // the property-office note, and the message for a unit without a layout.
 
+#include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 using namespace reports;
+using namespace testsupport;
 
 namespace {
 
@@ -45,41 +47,6 @@ struct Goods {
     Key kala, group, unit;
     QString name;
 };
-
-const reporting::PageItem *itemWithText(const reporting::Document &d, const QString &text)
-{
-    for (const reporting::Page &p : d.pages)
-        for (const reporting::PageItem &i : p.items)
-            if (i.kind == reporting::PageItem::Kind::Text && i.text == text)
-                return &i;
-    return nullptr;
-}
-
-QStringList pageTexts(const reporting::Document &d)
-{
-    QStringList out;
-    for (const reporting::Page &p : d.pages)
-        for (const reporting::PageItem &i : p.items)
-            if (i.kind == reporting::PageItem::Kind::Text)
-                out.append(i.text);
-    return out;
-}
-
-// The text printed on the same line as `anchor` in its rightmost cell (the
-// row number of a right-to-left table).
-QString leadingCellBeside(const reporting::Document &d, const QString &anchor)
-{
-    const reporting::PageItem *a = itemWithText(d, anchor);
-    if (!a)
-        return QStringLiteral("<no %1>").arg(anchor);
-    const reporting::PageItem *best = nullptr;
-    for (const reporting::Page &p : d.pages)
-        for (const reporting::PageItem &i : p.items)
-            if (i.kind == reporting::PageItem::Kind::Text && qAbs(i.rect.top() - a->rect.top()) < 1
-                && (!best || i.rect.right() > best->rect.right()))
-                best = &i;
-    return best ? best->text : QString();
-}
 
 } // namespace
 
@@ -310,38 +277,16 @@ private slots:
 
         // The same pages as PDF and as an image.
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("darkhast.pdf"));
-        QString error;
-        QVERIFY2(reporting::writePdf(doc, pdf, &error), qPrintable(error));
-        QFile file(pdf);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.read(5) == "%PDF-");
-        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-            QProcess text;
-            text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-            QVERIFY(text.waitForFinished());
-            QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(quantities.first()));
-        }
+        QString text, error;
+        QVERIFY2(pdfText(doc, dir.filePath(QStringLiteral("darkhast.pdf")), &text, &error), qPrintable(error));
+        QVERIFY(text.isEmpty() || text.contains(quantities.first()));
 
-        const QSizeF sheet = doc.sheetTwips();
-        QImage image(qRound(sheet.width() / 12), qRound(sheet.height() / 12), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            reporting::paintPage(painter, doc, 0, QRectF(QPointF(0, 0), QSizeF(image.size())));
-        }
+        const QImage image = pageImage(doc);
         const QString png = dir.filePath(QStringLiteral("darkhast.png"));
         QVERIFY(image.save(png));
         QVERIFY(!QImage(png).isNull());
         // Red ink only where a status other than approved prints.
-        int red = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y);
-                if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90)
-                    ++red;
-            }
-        QCOMPARE(red > 0, statusColor == QColor(Qt::red));
+        QCOMPARE(redPixels(image) > 0, statusColor == QColor(Qt::red));
         if (qEnvironmentVariableIsSet("KELVANDAR_KEEP_PNG") && QTest::currentDataTag() == QLatin1String("1.101 confirmed"))
             image.save(qEnvironmentVariable("KELVANDAR_KEEP_PNG"));
     }

@@ -66,8 +66,11 @@ const QStringList kDrafterMenus =
 const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastEjra",
                                                         "mnuBaseInfo", "mnuDeparteman", "mnuPeymankar2",
                                                         "mnuOperation", "mnuPeymankar", "mnuLogCross",
-                                                        "mnuDarkhastKala", "mnuRefDarkhast", "mnuRefDarkhastEjra",
-                                                        "mnuDarkhast"});
+                                                         "mnuDarkhastKala", "mnuRefDarkhast", "mnuRefDarkhastEjra",
+                                                         "mnuDarkhast", "mnuDarkhastKalaAzAnbar",
+                                                         "mnuDarkhastKalaEjra", "mnuDarkhastEnteghal",
+                                                         "mnuDarkhastEnteghalEjra", "mnuDarkhastTFA",
+                                                         "mnuDarkhastTFAEjra"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

@@ -331,7 +331,8 @@ void TestReferenceScreens::unitKindsFollowTheUnit()
 
     // A new kind takes the site identifier.
     CXDataView *kinds = screen->DataViewTKhadamat;
-    QCOMPARE(kinds->DataRows(), 6);
+    // Every kind (the subsystems' demos add their own).
+    QCOMPARE(kinds->DataRows(), m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tTKhadamat")).toInt());
     QVERIFY(kinds->AddNew());
     type(kinds, {QStringLiteral("Sharh=مجوز برگشت")});
     QVERIFY(kinds->Save());

@@ -1,7 +1,7 @@
 // The drafting screens of requests from the warehouse, transfer and
 // production requests driven offscreen by the demo users: the menu opens
-// them; a type-2 request is numbered, refuses a row without goods, is sent,
-// locked and taken back; a transfer request stays editable until confirmed;
+// them (and the screens past drafting); a type-2 request is numbered,
+// refuses a row without goods, is sent, locked and taken back; a transfer request stays editable until confirmed;
 // a date after today is refused; kinds 1.111 and 4.111 hide the need
 // columns; the stock message; printing; the issue check of an approved
 // request and its issue notes, with every "EXCEL" read back; the allowed
@@ -132,6 +132,26 @@ void TestWarehouseDraft::menuOpensTheScreens_data()
     QTest::newRow("production") << 101 << "mnuDarkhastTFATanzim" << "frmDarkhastTFAMake"
                                 << "تنظيم درخواست توليد از انبار";
     QTest::newRow("allowed goods") << 104 << "mnuDarkhastKala" << "frmDarkhastXKala_" << "درخواست / كالا";
+    QTest::newRow("confirm from the warehouse") << 102 << "mnuTaeedDarkhastKala" << "frmDarkhastKalaTaeed"
+                                                << "تاييد درخواست كالا  از انبار";
+    QTest::newRow("confirm transfer") << 102 << "mnuDarkhastEnteghalTaeed" << "frmDarkhastEnteghalTaeed"
+                                      << "تاييد درخواست انتقال";
+    QTest::newRow("confirm production") << 102 << "mnuDarkhastTFATaeed" << "frmDarkhastTFATaeed"
+                                        << "تاييد درخواست توليد از انبار";
+    QTest::newRow("approve from the warehouse") << 103 << "mnuTasvibDarkhastKala" << "frmDarkhastKalaTasvib_"
+                                                << "تصويب درخواست كالا  از انبار";
+    QTest::newRow("approve transfer") << 103 << "mnuDarkhastEnteghalTasvib" << "frmDarkhastEnteghalTasvib"
+                                      << "تصويب درخواست انتقال";
+    QTest::newRow("approve production") << 103 << "mnuDarkhastTFATasvib" << "frmDarkhastTFATasvib"
+                                        << "تصويب درخواست توليد از انبار";
+    QTest::newRow("approved from the warehouse") << 104 << "mnuDarkhastKalaEjra" << "frmDarkhastKalaEjra"
+                                                 << "درخواست كالا  از انبار";
+    QTest::newRow("approved transfer") << 104 << "mnuDarkhastEnteghalEjra" << "frmDarkhastEnteghalEjra"
+                                       << "درخواست انتقال از انبار";
+    QTest::newRow("approved production") << 104 << "mnuDarkhastTFAEjra" << "frmDarkhastTFAEjra"
+                                         << "درخواست توليد از انبار";
+    QTest::newRow("delivery") << 105 << "mnuDarkhastTahvil" << "frmDarkhastTahvil" << "تحويل درخواست هاي از انبار";
+    QTest::newRow("referred work") << 102 << "mnuAlertTree" << "frmAlertTree" << "كارهاي ارجاعي";
 }
 
 void TestWarehouseDraft::menuOpensTheScreens()

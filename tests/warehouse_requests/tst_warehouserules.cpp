@@ -224,6 +224,13 @@ void TestWarehouseRules::statusMoves_data()
     QTest::newRow("4: never back to 5") << 4 << 1 << 5 << 55 << false;
     QTest::newRow("4: cancelled") << 4 << 2 << 6 << 103 << true;
     QTest::newRow("4: nothing leaves 4") << 4 << 4 << 6 << 103 << false;
+    // The confirmer of a request from the warehouse may cancel it too.
+    QTest::newRow("2: the confirmer cancels at 1") << 2 << 1 << 6 << 102 << true;
+    QTest::newRow("2: the confirmer cancels at 2") << 2 << 2 << 6 << 102 << true;
+    QTest::newRow("2: the confirmer never cancels at 4") << 2 << 4 << 6 << 102 << false;
+    QTest::newRow("2: the drafter does not cancel") << 2 << 1 << 6 << 101 << false;
+    QTest::newRow("3: the confirmer does not cancel") << 3 << 1 << 6 << 102 << false;
+    QTest::newRow("4: the confirmer does not cancel") << 4 << 2 << 6 << 102 << false;
 }
 
 void TestWarehouseRules::statusMoves()
@@ -233,7 +240,11 @@ void TestWarehouseRules::statusMoves()
     QFETCH(int, to);
     QFETCH(int, user);
     QFETCH(bool, moved);
-    QCOMPARE(typeAllowsMove(type, from, to) && moveRole(from, to).has_value(), moved);
+    Roles roles;
+    roles.draft = user == 101 || user == 55;
+    roles.confirm = user == 102 || user == 55;
+    roles.approve = user == 103 || user == 55;
+    QCOMPARE(mayMove(type, from, to, roles), moved);
     const QString sn = addRequest(type, from, 101);
     auto d = m_db->open();
     d->setSession({user, 23, Key()});
@@ -243,6 +254,10 @@ void TestWarehouseRules::statusMoves()
     QVERIFY2(r.ok == moved, qPrintable(r.error));
     QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {kv(sn)}).toInt(),
              moved ? to : from);
+    // A cancel without a reason still goes through, with an empty one.
+    if (moved && to == Cancelled)
+        QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT DalilEbtal FROM tDarkhast WHERE DarkhastSN = ?"), {kv(sn)}).toString(),
+                 QString());
 }
 
 void TestWarehouseRules::rowGaps_data()

@@ -1,0 +1,161 @@
+#include "warehouse_requests/dsrDarkhastForms.h"
+
+#include "platform/os/Clock.h"
+#include "reports/ReportRegistry.h"
+#include "requests/dsrDarkhastA4_.h"
+#include "requests/dsrDarkhastParts.h"
+
+using reporting::Align::Trailing;
+using reporting::FieldFormat;
+namespace darkhastprint = requests::darkhastprint;
+
+namespace warehouse_requests {
+
+namespace {
+
+// 24 x 28 cm, upright.
+constexpr double kFormWidth = 13608, kFormHeight = 15876;
+
+struct Form {
+    const char *name;
+    const char16_t *title;      // as designed; the report manager may set another
+    bool a4 = false;
+    bool requestKind = false;   // ":نوع درخواست "
+    const char *extraColumn = nullptr;   // FAnbar or Factory, beside its caption
+    const char16_t *extraCaption = nullptr;
+    bool reportInfo = false;    // pTitle, pISONo, pCopies, pSign
+};
+
+reporting::Layout form(const reports::ReportContext &context, const Form &f)
+{
+    reporting::LayoutBuilder b(QString::fromLatin1(f.name));
+    if (f.a4)
+        b.paper(reporting::PageSetup::A4).margins(400);
+    else
+        b.customPaper(kFormWidth, kFormHeight).margins(400);
+    const double width = b.printWidth();
+    // Taken once, when the form is made.
+    const QString printed = darkhastprint::printDate(false) + QStringLiteral(" _ ")
+                            + os::Clock::now().toString(QStringLiteral("HH:mm"));
+
+    auto page = b.pageHeader(500);
+    page.label(QStringLiteral("lblCompany"), {(width - 6000) / 2, 0, 6000, 450}, QString()).center().bold().size(13);
+    page.label(QStringLiteral("Label17"), {width - 3900, 50, 1980, 350}, QStringLiteral("تاريخ و ساعت گزارش")).size(9);
+    page.label(QStringLiteral("txtDate"), {width - 1800, 50, 1800, 350}, printed).size(9);
+    if (f.reportInfo)
+        page.label(QStringLiteral("pISONo"), {0, 50, 2600, 350}, QString()).size(9);
+
+    const double top = f.reportInfo ? 500 : 0;
+    auto group = b.group(QStringLiteral("DarkhastSN"), 1900 + top).repeatHeader();
+    auto &h = group.header;
+    h.label(QStringLiteral("lblTitle"), {(width - 6000) / 2, 0, 6000, 500}, QString::fromUtf16(f.title)).center().bold().size(15);
+    h.label(QStringLiteral("lblVaziyat"), {width - 2600, 50, 2600, 400}, QString()).bold().size(12).hidden();
+    if (f.reportInfo)
+        h.label(QStringLiteral("pTitle"), {(width - 6000) / 2, 500, 6000, 400}, QString()).center().bold();
+
+    h.label(QStringLiteral("Label1"), {0, top + 600, 1380, 350}, QStringLiteral(":شماره درخواست")).bold().align(Trailing);
+    h.field(QStringLiteral("txtShomareh"), {1500, top + 600, 1800, 350}, QStringLiteral("DarkhastNO"));
+    h.label(QStringLiteral("Label2"), {3500, top + 600, 1080, 350}, QStringLiteral(":تاريخ تهيه ")).bold().align(Trailing);
+    h.field(QStringLiteral("txtTarikh"), {4700, top + 600, 1400, 350}, QStringLiteral("Date"));
+    h.label(QStringLiteral("Label4"), {width - 1900, top + 600, 680, 350}, QStringLiteral(":صفحه ")).bold().align(Trailing);
+    h.pageNumber(QStringLiteral("txtPageNo"), {width - 1100, top + 600, 1100, 350});
+    if (f.requestKind) {
+        h.label(QStringLiteral("Label34"), {0, top + 1000, 1380, 350}, QStringLiteral(":نوع درخواست ")).bold().align(Trailing);
+        h.field(QStringLiteral("txtDarType"), {1500, top + 1000, 4600, 350}, QStringLiteral("Sharh")).noWrap();
+    }
+    if (f.extraColumn) {
+        h.label(QStringLiteral("Label35"), {6300, top + 1000, 1380, 350}, QString::fromUtf16(f.extraCaption)).bold().align(Trailing);
+        h.field(QStringLiteral("txtExtra"), {7800, top + 1000, width - 7800, 350}, QString::fromLatin1(f.extraColumn)).noWrap();
+    }
+
+    constexpr double Radif = 600, GKala = 2000, KalaCode = 1300, Kala = 3400, Vahed = 1000, Tedad = 1300;
+    const double Description = width - (Radif + GKala + KalaCode + Kala + Vahed + Tedad);
+    for (reporting::ControlRef &c : h.labelRow(0, top + 1400, 500,
+                                               {{QStringLiteral("Label12"), Radif, QStringLiteral("رديف")},
+                                                {QStringLiteral("Label11"), GKala, QStringLiteral("گروه كالا")},
+                                                {QStringLiteral("Label20"), KalaCode, QStringLiteral("كد كالا")},
+                                                {QStringLiteral("Label10"), Kala, QStringLiteral("شرح كالا")},
+                                                {QStringLiteral("Label9"), Vahed, QStringLiteral("واحد")},
+                                                {QStringLiteral("Label8"), Tedad, QStringLiteral("مقدار")},
+                                                {QStringLiteral("Label5"), Description, QStringLiteral("ملاحظات")}}))
+        c.background(QColor(230, 230, 230));
+    h.onFormat(darkhastprint::formatStatus);
+
+    auto detail = b.detail(380);
+    for (reporting::ControlRef c : detail.fieldRow(0, 0, 380,
+                                                   {{QStringLiteral("txtRadif"), Radif, QString()},
+                                                    {QStringLiteral("txtGKala"), GKala, QStringLiteral("GKala")},
+                                                    {QStringLiteral("txtkalaCode"), KalaCode, QStringLiteral("KalaCode")},
+                                                    {QStringLiteral("txtKala"), Kala, QStringLiteral("Kala")},
+                                                    {QStringLiteral("txtVahed"), Vahed, QStringLiteral("Vahed")},
+                                                    {QStringLiteral("txtTedad"), Tedad, QStringLiteral("TedadTasvib")},
+                                                    {QStringLiteral("txtDescription"), Description, QStringLiteral("Description")}}))
+        c.canGrow();
+    darkhastprint::countLines(*detail.section().control(u"txtRadif"));
+    detail.section().control(u"txtTedad")->format = FieldFormat::numberField();
+    for (const char16_t *centred : {u"txtTedad", u"txtkalaCode", u"txtVahed"})
+        detail.section().control(centred)->style.align = reporting::Align::Center;
+    detail.onFormat(darkhastprint::formatRow);
+
+    auto &footer = group.footer;
+    footer.height(f.reportInfo ? 2200 : 1400);
+    footer.line(QStringLiteral("Line1"), 0, 100, width, 100);
+    const double third = width / 3;
+    const struct {
+        const char *label, *field, *column;
+        const char16_t *caption;
+    } signers[] = {
+        {"Label16", "txtDarkhastKonandeh", "DarkhastKonandeh", u":تنظيم كننده "},
+        {"Label25", "txtTaeedKonandeh", "TaeedKonandeh", u":تاييد كننده "},
+        {"Label26", "txtTasvibKonandeh", "TasvibKonandeh", u":تصويب كننده "},
+    };
+    double x = 0;
+    for (const auto &s : signers) {
+        footer.label(QString::fromLatin1(s.label), {x, 200, 1280, 350}, QString::fromUtf16(s.caption)).bold().align(Trailing);
+        footer.field(QString::fromLatin1(s.field), {x + 1400, 200, third - 1500, 350}, QString::fromLatin1(s.column)).noWrap();
+        x += third;
+    }
+    footer.label(QStringLiteral("Label18"), {0, 600, 1180, 350}, QStringLiteral(":توضيحات")).bold().align(Trailing);
+    footer.field(QStringLiteral("txtTozihat"), {1300, 600, width - 1300, 350}, QStringLiteral("Tozih")).noWrap();
+    footer.label(QStringLiteral("Label13"), {0, 1000, 1780, 350}, QStringLiteral(":واحد درخواست كننده ")).bold().align(Trailing);
+    footer.field(QStringLiteral("txtDep"), {1900, 1000, 4000, 350}, QStringLiteral("Depname")).noWrap();
+    if (f.reportInfo) {
+        footer.label(QStringLiteral("pCopies"), {0, 1400, width, 350}, QString());
+        footer.label(QStringLiteral("pSign"), {0, 1800, width, 350}, QString());
+    }
+
+    reporting::Layout layout = b.build();
+    darkhastprint::readCompanyLabel(layout, context.database);
+    darkhastprint::colonCaptionsLeftToRight(layout);
+    return layout;
+}
+
+} // namespace
+
+reporting::Layout dsrDarkhastKala(const reports::ReportContext &context)
+{
+    return form(context, {"dsrDarkhastKala", u"فرم درخواست كالا از انبار", false, true});
+}
+
+reporting::Layout dsrDarkhastKala_Co2(const reports::ReportContext &context)
+{
+    return form(context, {"dsrDarkhastKala_Co2", u"فرم درخواست كالا از انبار", true, true});
+}
+
+reporting::Layout dsrDarkhastKala_(const reports::ReportContext &context)
+{
+    return requests::darkhastA4Sheet(context, QStringLiteral("dsrDarkhastKala_"));
+}
+
+reporting::Layout dsrDarkhastEnteghal(const reports::ReportContext &context)
+{
+    return form(context, {"dsrDarkhastEnteghal", u"فرم درخواست انتقال كالا از انبار", false, false, "FAnbar",
+                          u":انبار متقاضي ", true});
+}
+
+reporting::Layout dsrDarkhastTFA(const reports::ReportContext &context)
+{
+    return form(context, {"dsrDarkhastTFA", u"فرم درخواست توليد از انبار", false, false, "Factory", u":كارخانه "});
+}
+
+} // namespace warehouse_requests

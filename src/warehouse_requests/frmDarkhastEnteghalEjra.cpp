@@ -1,0 +1,11 @@
+#include "warehouse_requests/frmDarkhastEnteghalEjra.h"
+
+#include "shell/ScreenRegistry.h"
+#include "warehouse_requests/WarehouseStageConfigs.h"
+
+frmDarkhastEnteghalEjra::frmDarkhastEnteghalEjra(QWidget *parent)
+    : frmDarkhastStage(warehouse_requests::laterStageConfig(requests::Transfer, requests::Stage::ApprovedList), parent)
+{
+}
+
+KEL_REGISTER_SCREEN(frmDarkhastEnteghalEjra);

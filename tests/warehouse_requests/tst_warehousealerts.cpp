@@ -1,0 +1,279 @@
+// What waits for whom among the requests, and where it opens: the waiting
+// requests by role (confirmer at 1, approver at 2, an approved purchase
+// request with an open row, an undelivered request from the warehouse for
+// its deliverer; a disabled row, another company, a site without delivery
+// marks), the stage screen of each type and status; a confirmer's alert
+// lists and tree, whose double click opens the stage screen at the request.
+
+#include "support/RequestStageFixture.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestDb.h"
+
+#include "db/Procedures.h"
+#include "framework/CXDataView.h"
+#include "framework/CXViewer.h"
+#include "framework/Globals.h"
+#include "requests/RequestRules.h"
+#include "requests/frmDarkhastStage.h"
+#include "shell/AlertHost.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdiMain.h"
+#include "warehouse_requests/AlertRules.h"
+#include "warehouse_requests/frmAlertTree.h"
+#include "warehouse_requests/frmAlert_.h"
+#include "warehouse_requests/frmDarkhastTahvil.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace requests;
+namespace alerts = warehouse_requests::alerts;
+
+namespace {
+
+QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+
+// This test's own requests (fraction .998), kind 1.111 in 1.101 unless said.
+struct OwnRequest {
+    const char *sn;
+    int type, status;
+    const char *department;
+    const char *res4f;   // delivery mark
+    bool openRow;        // else its one row is closed
+};
+const OwnRequest kRequests[] = {
+    {"1.998", 2, Sent, "1.101", nullptr, true},       {"2.998", 2, Confirmed, "1.101", nullptr, true},
+    {"3.998", 2, Sent, "2.101", nullptr, true},       {"4.998", 2, Approved, "1.101", nullptr, true},
+    {"5.998", 2, Approved, "1.101", "5", true},       {"6.998", 1, Approved, "1.101", nullptr, true},
+    {"7.998", 1, Approved, "1.101", nullptr, false},  {"8.998", 1, Sent, "1.101", nullptr, true},
+};
+
+// Rights rows of users 9301.. on kind 1.111 in 1.101.
+struct RightsRow {
+    int user, type;
+    const char *flag;
+    int disabled, company;
+};
+const RightsRow kRights[] = {
+    {9301, 2, "TaeedKonandeh", 0, 23}, {9302, 2, "TasvibKonandeh", 0, 23}, {9303, 2, "res1f", 0, 23},
+    {9304, 2, "TaeedKonandeh", 1, 23}, {9305, 2, "TaeedKonandeh", 0, 2},   {9306, 1, "TasvibKonandeh", 0, 23},
+    {9307, 1, "TaeedKonandeh", 0, 23},
+};
+
+} // namespace
+
+class TestWarehouseAlerts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void waitingByRole_data();
+    void waitingByRole();
+    void stageScreens_data();
+    void stageScreens();
+    void confirmersAlertListsOpenTheScreen();
+    void treeOfReferredWork();
+
+private:
+    template<class Form> Form *openAlert(const QString &name);
+    testsupport::RequestStageFixture f;
+    std::unique_ptr<mdiMain> m_main;
+};
+
+void TestWarehouseAlerts::initTestCase()
+{
+    testsupport::RequestStageFixture::initTestCase(QStringLiteral("tst_warehousealerts"));
+    f.init();
+    db::Database &d = f.db().main();
+    int number = 9309000;
+    for (const OwnRequest &r : kRequests) {
+        d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
+                              " DarkhastKonandehID, Vaziat, Res4f, DarkhastKonandehDate) VALUES (?, ?, ?, ?, ?, ?, 101, ?, ?, ?)"),
+               {kv(QString::fromLatin1(r.sn)), ++number, r.type, kv(u"1.111"), kv(QString::fromLatin1(r.department)),
+                f.today(), r.status, r.res4f ? QVariant(QString::fromLatin1(r.res4f)) : QVariant(), f.today()});
+        d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, Tedad, TedadTasvib,"
+                              " TavaghofeSefaresh) VALUES (?, ?, 1, ?, 1, 1, ?)"),
+               {kv(QString::fromLatin1(r.sn)), kv(QString::fromLatin1(r.sn)), kv(u"13.101"), r.openRow ? 0 : 1});
+    }
+    int serial = 0;
+    for (const RightsRow &r : kRights)
+        d.exec(QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID, %1, Disabled,"
+                              " DarkhastType, Res4f) VALUES (?, ?, ?, ?, 1, ?, ?, ?)")
+                   .arg(QString::fromLatin1(r.flag)),
+               {kv(QStringLiteral("%1.996").arg(++serial)), r.user, kv(u"1.111"), kv(u"1.101"), r.disabled, r.type,
+                r.company});
+}
+
+void TestWarehouseAlerts::cleanupTestCase()
+{
+    f.cleanup();
+    testsupport::RequestStageFixture::cleanupTestCase();
+}
+
+void TestWarehouseAlerts::cleanup()
+{
+    m_main.reset();
+}
+
+void TestWarehouseAlerts::waitingByRole_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("company");
+    QTest::addColumn<QString>("site");         // Tahvilazanbar
+    QTest::addColumn<QStringList>("waiting");  // this test's requests
+    QTest::newRow("confirmer: sent, his department") << 9301 << 23 << "T" << QStringList{"1.998"};
+    QTest::newRow("approver: confirmed") << 9302 << 23 << "T" << QStringList{"2.998"};
+    QTest::newRow("deliverer: approved, not delivered") << 9303 << 23 << "T" << QStringList{"4.998"};
+    QTest::newRow("deliverer where the site keeps no marks") << 9303 << 23 << "N" << QStringList();
+    QTest::newRow("disabled rights row") << 9304 << 23 << "T" << QStringList();
+    QTest::newRow("rights row of another company") << 9305 << 23 << "T" << QStringList();
+    QTest::newRow("purchase approver: approved with an open row") << 9306 << 23 << "T" << QStringList{"6.998"};
+    QTest::newRow("purchase confirmer") << 9307 << 23 << "T" << QStringList{"8.998"};
+}
+
+void TestWarehouseAlerts::waitingByRole()
+{
+    QFETCH(int, user);
+    QFETCH(int, company);
+    QFETCH(QString, site);
+    QFETCH(QStringList, waiting);
+    db::Database &main = f.db().main();
+    const QString setSite = QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?");
+    main.exec(setSite, {site, QStringLiteral("Tahvilazanbar")});
+    auto d = f.db().open();
+    d->setSession({user, company, Key()});
+    const db::ProcedureResult r = db::Procedures::callPositional(*d, QStringLiteral("_sp_MSG_New"), {user, company});
+    main.exec(setSite, {QStringLiteral("T"), QStringLiteral("Tahvilazanbar")});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QStringList own;
+    for (int i = 0; i < r.rows.rowCount(); ++i) {
+        const QString sn = r.rows.key(i, u"DarkhastSN").toString();
+        if (sn.endsWith(u".998"))
+            own << sn;
+        QVERIFY(!r.rows.text(i, u"Depname").isEmpty());
+    }
+    QCOMPARE(own, waiting);
+
+    // Another user's list is not his to read.
+    const db::ProcedureResult other = db::Procedures::callPositional(*d, QStringLiteral("_sp_MSG_New"), {user + 1, company});
+    QVERIFY(!other.ok);
+}
+
+void TestWarehouseAlerts::stageScreens_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("item");   // "" none
+    QTest::addColumn<bool>("department");
+    QTest::newRow("purchase sent") << 1 << 1 << "mnuDarkhastTaeed" << false;
+    QTest::newRow("purchase confirmed") << 1 << 2 << "mnuDarkhastTasvib" << false;
+    QTest::newRow("purchase approved") << 1 << 4 << "" << false;
+    QTest::newRow("from the warehouse sent") << 2 << 1 << "mnuTaeedDarkhastKala" << false;
+    QTest::newRow("from the warehouse confirmed") << 2 << 2 << "mnuTasvibDarkhastKala" << false;
+    QTest::newRow("from the warehouse approved") << 2 << 4 << "mnuDarkhastTahvil" << true;
+    QTest::newRow("from the warehouse cancelled") << 2 << 6 << "" << false;
+    QTest::newRow("transfer sent") << 3 << 1 << "mnuDarkhastEnteghalTaeed" << false;
+    QTest::newRow("transfer confirmed") << 3 << 2 << "mnuDarkhastEnteghalTasvib" << false;
+    QTest::newRow("transfer approved") << 3 << 4 << "" << false;
+    QTest::newRow("production sent") << 4 << 1 << "mnuDarkhastTFATaeed" << false;
+    QTest::newRow("production confirmed") << 4 << 2 << "mnuDarkhastTFATasvib" << false;
+}
+
+void TestWarehouseAlerts::stageScreens()
+{
+    QFETCH(int, type);
+    QFETCH(int, status);
+    QFETCH(QString, item);
+    QFETCH(bool, department);
+    QCOMPARE(alerts::stageMenuItem(type, status).value_or(QString()), item);
+    QCOMPARE(alerts::stageTakesDepartment(type, status), department);
+    if (!item.isEmpty())
+        QVERIFY2(ScreenRegistry::has(item), qPrintable(item));
+}
+
+template<class Form> Form *TestWarehouseAlerts::openAlert(const QString &name)
+{
+    return qobject_cast<Form *>(AlertHost::openInstance(name));
+}
+
+void TestWarehouseAlerts::confirmersAlertListsOpenTheScreen()
+{
+    // 102 confirms every type in both departments: his lists of sent
+    // requests show at login, none of another status.
+    f.loginAs(102);
+    mdiMain::ShowLoginFormHook = nullptr;
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->show();
+    m_main->LoadAlerts();
+    for (int type : {2, 3, 4}) {
+        frmAlert_ *list = openAlert<frmAlert_>(QStringLiteral("frmAlert_%1_1").arg(type));
+        QVERIFY2(list, qPrintable(QString::number(type)));
+        QVERIFY(list->DataRows() > 0);
+        QCOMPARE(list->lblCaution->text(), alerts::cell(type, 1)->caution);
+    }
+    QVERIFY(!openAlert<frmAlert_>(QStringLiteral("frmAlert_2_2")));
+    QVERIFY(!openAlert<frmAlert_>(QStringLiteral("frmAlert_2_4")));
+
+    // A double click opens the confirmation screen at the request.
+    frmAlert_ *list = openAlert<frmAlert_>(QStringLiteral("frmAlert_3_1"));
+    const QString request = Key::fromVariantOrZero(list->Viewer->CurrentRecord().value(u"DarkhastSN")).toString();
+    list->FLXDblClick();
+    auto *screen = qobject_cast<frmDarkhastStage *>(ScreenRegistry::openInstance(QStringLiteral("frmDarkhastEnteghalTaeed")));
+    QVERIFY(screen);
+    QCOMPARE(screen->curDrakhastSN.toString(), request);
+    QCOMPARE(Key::fromVariantOrZero(screen->DataViewDarkhast->CurrentRecord().value(u"DarkhastSN")).toString(), request);
+
+    // Again at another request: the open screen is closed and opened anew.
+    QPointer<QWidget> first = screen;
+    list->FLXDblClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first.isNull());
+    QVERIFY(ScreenRegistry::openInstance(QStringLiteral("frmDarkhastEnteghalTaeed")));
+}
+
+void TestWarehouseAlerts::treeOfReferredWork()
+{
+    // 105 delivers requests from the warehouse: one folder, the approved
+    // ones not delivered, by kind and department, collapsed.
+    f.loginAs(105);
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->show();
+    auto *tree = qobject_cast<frmAlertTree *>(ScreenRegistry::open(QStringLiteral("mnuAlertTree"), m_main->mdiArea()));
+    QVERIFY(tree);
+    QTreeWidget *t = tree->flxAlert;
+    QCOMPARE(t->topLevelItemCount(), 1);
+    QTreeWidgetItem *folder = t->topLevelItem(0);
+    QCOMPARE(folder->text(0), QStringLiteral("درخواست از انبارهاي بسته نشده"));
+    QVERIFY(!folder->isExpanded());
+    QTreeWidgetItem *kind = folder->child(0);
+    QTreeWidgetItem *department = kind->child(0);
+    QTreeWidgetItem *line = department->child(0);
+    QVERIFY(line->text(0).startsWith(QStringLiteral("شماره درخواست: ")));
+    QVERIFY(line->text(0).contains(QStringLiteral(" تاريخ تصويب: ")));
+    tree->cmdTools_Click(0);
+    QVERIFY(folder->isExpanded() && department->isExpanded());
+    tree->cmdTools_Click(2);
+    QVERIFY(!folder->isExpanded());
+
+    // A double click on a line opens the delivery screen at that request and
+    // its department; on a folder nothing.
+    tree->flxAlert_DblClick(kind);
+    QVERIFY(!ScreenRegistry::openInstance(QStringLiteral("frmDarkhastTahvil")));
+    tree->flxAlert_DblClick(line);
+    auto *delivery = qobject_cast<frmDarkhastTahvil *>(ScreenRegistry::openInstance(QStringLiteral("frmDarkhastTahvil")));
+    QVERIFY(delivery);
+    QCOMPARE(delivery->ViewerDarkhast->DataRows(), 1);
+    QCOMPARE(Key::fromVariantOrZero(delivery->ViewerDarkhast->CurrentRecord().value(u"DarkhastSN")).toString(),
+             line->text(frmAlertTree::DarkhastSN));
+    QCOMPARE(delivery->ViewerDarkhastDep->DataRows(), 1);
+}
+
+QTEST_MAIN(TestWarehouseAlerts)
+#include "tst_warehousealerts.moc"
