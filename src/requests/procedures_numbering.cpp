@@ -1,15 +1,12 @@
-// Request numbers. A number belongs to a base (year, type, department part)
-// and the numbers of a base run firstNumber(base), + 1, ... The screens peek
-// at the next free number before a save; the insert procedure confirms it in
-// the save's own transaction, serialised per base, and takes the next free
-// one when the proposed number was taken meanwhile. The unique index on
-// DarkhastNO stays the last guard.
+// Request numbers: a series of NumberSeries, by base (year, type,
+// department part).
 
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "requests/InsertColumns.h"
+#include "requests/NumberSeries.h"
 #include "requests/RequestRules.h"
 
 namespace {
@@ -20,22 +17,13 @@ using enum ColumnKind;
 
 const QString kBase = QStringLiteral("پايه شماره درخواست");
 
-qint64 lastNumber(qint64 base)
-{
-    return base * kSerialsPerBase + kSerialsPerBase - 1;
-}
+const NumberSeries kSeries{QStringLiteral("tDarkhast"), QStringLiteral("DarkhastNO"),
+                          QStringLiteral("tDarkhastNumberBase"), false,
+                          QStringLiteral("شماره هاي درخواست اين پايه تمام شده است")};
 
-// The next number of the base after its largest one; refuses when the base
-// is used up.
 qint64 nextFreeNumber(ProcedureContext &c, qint64 base)
 {
-    const QVariant top = c.db().scalar(QStringLiteral("SELECT MAX(DarkhastNO) FROM tDarkhast"
-                                                      " WHERE DarkhastNO BETWEEN ? AND ?"),
-                                       {firstNumber(base), lastNumber(base)});
-    const qint64 next = top.isNull() ? firstNumber(base) : top.toLongLong() + 1;
-    if (next > lastNumber(base))
-        c.fail(QStringLiteral("شماره هاي درخواست اين پايه تمام شده است"));
-    return next;
+    return requests::nextFreeNumber(c, kSeries, base);
 }
 
 qint64 requireBase(ProcedureContext &c)
@@ -44,24 +32,6 @@ qint64 requireBase(ProcedureContext &c)
     if (base < 0 || base > std::numeric_limits<qint64>::max() / kSerialsPerBase - 1)
         c.fail(QStringLiteral("%1 نادرست است").arg(kBase));
     return base;
-}
-
-// The department's number part; 0 for an unknown department.
-int partOfDepartment(Database &db, const QVariant &dep, QString *name = nullptr)
-{
-    const RecordSet rs = db.query(QStringLiteral("SELECT DepName, DepCode FROM tDeparteman WHERE DepID = ?"), {dep});
-    if (name)
-        *name = rs.isEmpty() ? QString() : rs.text(0, u"DepName");
-    return rs.isEmpty() ? 0 : departmentPart(rs.text(0, u"DepCode"));
-}
-
-// Two workstations numbering one base wait for each other here until the
-// first one's save ends.
-void lockBase(Database &db, qint64 base)
-{
-    db.exec(QStringLiteral("INSERT INTO tDarkhastNumberBase (Base, Uses) VALUES (?, 0) ON CONFLICT (Base) DO NOTHING"),
-            {base});
-    db.exec(QStringLiteral("UPDATE tDarkhastNumberBase SET Uses = Uses + 1 WHERE Base = ?"), {base});
 }
 
 // The base of a header saved without a number: its date's year, its type
@@ -124,11 +94,7 @@ const bool r3 = Procedures::add({
         const qint64 proposed = c.integer(u"DarkhastNO");
         const qint64 base = proposed > 0 ? baseOfNumber(proposed) : baseOfHeader(c);
         Database &db = c.db();
-        lockBase(db, base);
-        qint64 number = proposed;
-        if (number <= 0
-            || !db.query(QStringLiteral("SELECT 1 FROM tDarkhast WHERE DarkhastNO = ?"), {number}).isEmpty())
-            number = nextFreeNumber(c, base);
+        const qint64 number = confirmNumber(c, kSeries, base, proposed);
         QVariantMap values = insertValues(c, kHeaderColumns, QStringLiteral("DarkhastSN"));
         values.insert(QStringLiteral("DarkhastNO"), number);
         const Key key = Keys::insert(db, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), fraction, values);

@@ -1,0 +1,54 @@
+#pragma once
+// The rules every permit screen and the permit procedures share: the two
+// permit types, the status scale, the status moves and the roles they need,
+// the number base of a new permit and what each role may write at each
+// status.
+
+#include "requests/RequestRules.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace permits {
+
+// tMojavez.MojavezType; also the DarkhastType of the permit roles.
+enum PermitType { Trust = 8, Transfer = 9 };
+bool isPermitType(int type);
+
+// tMojavez.Vaziat. 3 and 5 are reserved and never set.
+enum Status { NotConfirmed = 1, Confirmed = 2, Approved = 4, Cancelled = 6 };
+
+// The role a status move needs; nullopt when no button makes the move
+// (nothing leaves 4 or 6, nothing goes back to 1).
+std::optional<requests::Role> moveRole(int from, int to);
+
+// The number base of a new permit: two-digit year × 1000 + type × 100 + the
+// department's number part; numbers run base × 10000 + 1, + 2, ...
+qint64 numberBase(int twoDigitYear, int type, int departmentPart);
+
+// Who writes a permit at a status, as the stage screens offer it.
+struct Writer {
+    bool superUser = false;
+    bool own = false;          // he drafted it (TanzimKonandehID)
+    requests::Roles roles;     // on its kind, department and type
+};
+
+// Whether the writer may insert, update or delete the permit's header or
+// rows at `status` (before the columns are looked at).
+enum class Part { Header, Rows };
+enum class Op { Insert, Update, Delete };
+bool mayWrite(const Writer &w, Part part, Op op, int status);
+
+// The columns a write of someone other than the super user may never set:
+// the status, number and signatures move only through the procedures, the
+// closed mark only through the row-closing procedure.
+bool procedureOnlyColumn(Part part, QStringView column);
+// Below 2 the confirmer edits what the drafter does; at 2 an approver
+// changes the approved quantity of a row alone.
+bool approverColumn(QStringView column);
+
+// The caption of a status option on the stage screens ("تاييد نشده" ...).
+QString statusCaption(int status);
+
+} // namespace permits

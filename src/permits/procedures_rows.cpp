@@ -1,0 +1,81 @@
+// The rows of a permit from its request, and the goods groups a user may
+// put on a permit's rows.
+
+#include "db/Database.h"
+#include "db/Keys.h"
+#include "db/ProcedureArgs.h"
+#include "db/Procedures.h"
+#include "permits/PermitRules.h"
+#include "permits/StoredPermit.h"
+
+namespace {
+
+using namespace db;
+using namespace permits;
+
+// Copies onto a saved permit below 2, for its drafter, the rows of its
+// request that are open, have an approved quantity above 0 and are not yet
+// on the permit; each row's quantity and approved quantity are the request
+// row's approved quantity. A second call adds nothing.
+const bool r1 = Procedures::add({
+    QStringLiteral("_sp_GetRadifeDarkhastInMojavez"),
+    {QStringLiteral("MojavezSN")},
+    {},
+    [](ProcedureContext &c) {
+        const StoredPermit stored = requireDrafterWrite(
+            c, Part::Rows, Op::Insert, QStringLiteral("رديفهاي درخواست فقط به مجوز تاييد نشده تنظيم كننده آن درج مي شود"));
+        const Key sn = c.key(u"MojavezSN");
+        const QVariant key = QVariant::fromValue(sn);
+        Database &db = c.db();
+        if (!stored.request)
+            c.fail(QStringLiteral("درخواست اين مجوز انتخاب نشده است"));
+        // Holds the permit at its status until the copy ends: a confirmation
+        // made meanwhile waits, or has already made this refuse.
+        if (db.exec(QStringLiteral("UPDATE tMojavez SET UUserid = ? WHERE MojavezSN = ? AND Vaziat = ?"),
+                    {c.session().userId, key, stored.status})
+            != 1)
+            c.fail(QStringLiteral("وضعيت اين مجوز در اين فاصله تغيير كرده است"));
+        const RecordSet rows = db.query(
+            QStringLiteral("SELECT h.DarkhastHaSN, h.GorooheKalaID, h.KalaID, h.TedadTasvib FROM tDarkhastHa h"
+                           " WHERE h.DarkhastID = ? AND h.TavaghofeSefaresh = 0 AND h.TedadTasvib > 0"
+                           " AND NOT EXISTS (SELECT 1 FROM tMojavezHa m WHERE m.MojavezID = ?"
+                           " AND m.DarkhastHaID = h.DarkhastHaSN)"
+                           " ORDER BY h.Radif, h.DarkhastHaSN"),
+            {QVariant::fromValue(*stored.request), key});
+        const Key fraction = sn.fraction();
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            const QVariant quantity = QVariant::fromValue(rows.decimal(i, u"TedadTasvib"));
+            Keys::insert(db, QStringLiteral("tMojavezHa"), QStringLiteral("MojavezHaSN"), fraction,
+                         {{QStringLiteral("MojavezID"), key},
+                          {QStringLiteral("DarkhastHaID"), rows.value(i, u"DarkhastHaSN")},
+                          {QStringLiteral("GorooheKalaID"), rows.value(i, u"GorooheKalaID")},
+                          {QStringLiteral("KalaID"), rows.value(i, u"KalaID")},
+                          {QStringLiteral("Tedad"), quantity},
+                          {QStringLiteral("TedadTasvib"), quantity},
+                          {QStringLiteral("IUserid"), c.session().userId}});
+        }
+    }});
+
+// The goods groups the logged-in user may put on rows of a kind, department
+// and type: every group when his enabled rights row of them (in the company
+// of his location) has res2f = 1, else none.
+const bool r2 = Procedures::add({
+    QStringLiteral("fnct_Darkhast_Access_GoroohekalaID"),
+    {QStringLiteral("TKhadamatID"), QStringLiteral("DepID"), QStringLiteral("UserID"), QStringLiteral("DarkhastType")},
+    {},
+    [](ProcedureContext &c) {
+        const int user = c.actingUser();
+        const Key kind = ProcedureArgs::requireKey(c, u"TKhadamatID", QStringLiteral("نوع"));
+        const Key dep = ProcedureArgs::requireKey(c, u"DepID", QStringLiteral("واحد"));
+        const int type = int(ProcedureArgs::requireInteger(c, u"DarkhastType", QStringLiteral("نوع درخواست")));
+        Database &db = c.db();
+        c.setRows(db.query(
+            QStringLiteral("SELECT g.GorooheKalaSN AS GorooheKalaID FROM %1 g WHERE EXISTS"
+                           " (SELECT 1 FROM tDastresiDarkhast a WHERE a.UserID = ? AND a.TKhadamatID = ?"
+                           " AND a.DepID = ? AND a.DarkhastType = ? AND a.Res4f = ? AND a.Disabled = 0"
+                           " AND a.res2f = 1) ORDER BY g.GorooheKalaSN")
+                .arg(ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aGorooheKala"))),
+            {user, QVariant::fromValue(kind), QVariant::fromValue(dep), type, c.session().companyId}));
+    }});
+
+} // namespace

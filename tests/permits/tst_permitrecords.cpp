@@ -1,0 +1,557 @@
+// Permit records below the screens: the status moves by role and status,
+// permit numbers by base, the rows copied from a transfer request, row
+// closing, the delete with rows, the goods groups a user may use, the write
+// guard per role and status, and the view of approved trust-permit rows.
+
+#include "support/TestDb.h"
+
+#include "db/Procedures.h"
+#include "db/WriteGuards.h"
+
+#include <QtTest>
+
+using namespace db;
+
+namespace {
+
+constexpr int kCompany = 23;
+const QString kKind = QStringLiteral("5.111");
+const QString kDep = QStringLiteral("1.101");   // code 110: number part 10
+
+QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+
+// Users of this test's own rights rows on kind 5.111, department 1.101,
+// permit types 8 and 9 in company 23 unless said:
+enum User {
+    Drafter = 9201,      // drafts
+    OtherDrafter = 9202, // drafts too
+    Confirmer = 9203,
+    Approver = 9204,
+    Nobody = 9205,       // no rights row
+    GroupsAll = 9206,    // drafts type 8 with res2f = 1
+    GroupsOff = 9207,    // res2f = 1 on a disabled row
+    GroupsElse = 9208,   // res2f = 1 in company 2
+};
+struct RightsRow {
+    int user, type, draft, confirm, approve, res2f, disabled, company;
+};
+const RightsRow kRightsRows[] = {
+    {Drafter, 8, 1, 0, 0, 0, 0, kCompany},      {Drafter, 9, 1, 0, 0, 0, 0, kCompany},
+    {OtherDrafter, 8, 1, 0, 0, 0, 0, kCompany}, {OtherDrafter, 9, 1, 0, 0, 0, 0, kCompany},
+    {Confirmer, 8, 0, 1, 0, 0, 0, kCompany},    {Confirmer, 9, 0, 1, 0, 0, 0, kCompany},
+    {Approver, 8, 0, 0, 1, 0, 0, kCompany},     {Approver, 9, 0, 0, 1, 0, 0, kCompany},
+    {GroupsAll, 8, 1, 0, 0, 1, 0, kCompany},    {GroupsOff, 8, 1, 0, 0, 1, 1, kCompany},
+    {GroupsElse, 8, 1, 0, 0, 1, 0, 2},
+};
+
+} // namespace
+
+class TestPermitRecords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void statusMoves_data();
+    void statusMoves();
+    void numbers_data();
+    void numbers();
+    void rowCopy();
+    void rowCopyRefused_data();
+    void rowCopyRefused();
+    void closingRows_data();
+    void closingRows();
+    void deleteWithRows_data();
+    void deleteWithRows();
+    void goodsGroups_data();
+    void goodsGroups();
+    void guard_data();
+    void guard();
+    void oneTransferPermitPerRequest();
+    void approvedTrustRows();
+
+private:
+    struct Permit {
+        QVariant key, row;
+    };
+    // A permit of the case's own (kind 5.111, department 1.101) with one row
+    // of 10 approved 10, unless `withRow` is false.
+    Permit addPermit(int type, int status, int drafter, const QVariant &request = {}, bool withRow = true);
+    // A transfer request at 4 with rows of the given approved quantities;
+    // a negative one is a closed row of that quantity.
+    QVariant addRequest(const QList<double> &approved);
+    ProcedureResult call(int user, const QString &name, const QVariantList &args);
+    Database &db() { return m_db->main(); }
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    int m_serial = 0;
+};
+
+void TestPermitRecords::initTestCase()
+{
+    m_db = std::make_unique<testsupport::TestDb>();
+    int serial = 0;
+    for (const RightsRow &r : kRightsRows)
+        db().exec(QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID,"
+                                 " DarkhastKonandeh, TaeedKonandeh, TasvibKonandeh, res2f, Disabled, DarkhastType,"
+                                 " Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {kv(QStringLiteral("%1.996").arg(++serial)), r.user, kv(kKind), kv(kDep), r.draft, r.confirm,
+                   r.approve, r.res2f, r.disabled, r.type, r.company});
+}
+
+TestPermitRecords::Permit TestPermitRecords::addPermit(int type, int status, int drafter, const QVariant &request,
+                                                       bool withRow)
+{
+    const int n = ++m_serial;
+    const QVariant sn = kv(QStringLiteral("%1.995").arg(n));
+    db().exec(QStringLiteral("INSERT INTO tMojavez (MojavezSN, MojavezNO, TKhadamatID, Date, DarkhastID, DepID,"
+                             " TanzimKonandehID, Vaziat, MojavezType, FAnbarID, TAnbarID)"
+                             " VALUES (?, ?, ?, '14050101', ?, ?, ?, ?, ?, ?, ?)"),
+              {sn, QString::number(990000000 + n), kv(kKind),
+               request.isValid() ? request : QVariant(QMetaType::fromType<QString>()), kv(kDep), drafter, status, type,
+               kv(QStringLiteral("1.101")), kv(QStringLiteral("2.101"))});
+    QVariant row;
+    if (withRow) {
+        row = kv(QStringLiteral("%1.994").arg(n));
+        db().exec(QStringLiteral("INSERT INTO tMojavezHa (MojavezHaSN, MojavezID, GorooheKalaID, Tedad, TedadTasvib)"
+                                 " VALUES (?, ?, ?, 10, 10)"),
+                  {row, sn, kv(QStringLiteral("13.101"))});
+    }
+    return {sn, row};
+}
+
+QVariant TestPermitRecords::addRequest(const QList<double> &approved)
+{
+    const int n = ++m_serial;
+    const QVariant sn = kv(QStringLiteral("%1.993").arg(n));
+    db().exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
+                             " DarkhastKonandehID, Vaziat) VALUES (?, ?, 3, ?, ?, '14050101', 101, 4)"),
+              {sn, 99930000 + n, kv(QStringLiteral("3.111")), kv(kDep)});
+    int radif = 0;
+    for (const double q : approved) {
+        ++radif;
+        db().exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, Tedad,"
+                                 " TedadTasvib, TavaghofeSefaresh) VALUES (?, ?, ?, ?, 20, ?, ?)"),
+                  {kv(QStringLiteral("%1.992").arg(n * 10 + radif)), sn, radif, kv(QStringLiteral("13.101")),
+                   QVariant::fromValue(Decimal::fromDouble(q < 0 ? -q : q)), q < 0 ? 1 : 0});
+    }
+    return sn;
+}
+
+ProcedureResult TestPermitRecords::call(int user, const QString &name, const QVariantList &args)
+{
+    db().setSession({user, kCompany, Key()});
+    return Procedures::callPositional(db(), name, args);
+}
+
+void TestPermitRecords::statusMoves_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("withRow");
+    QTest::addColumn<bool>("moves");
+    struct Case {
+        const char *name;
+        int from, to, user;
+        bool withRow, moves;
+    };
+    const Case cases[] = {
+        {"confirmer confirms", 1, 2, Confirmer, true, true},
+        {"drafter does not confirm", 1, 2, Drafter, true, false},
+        {"approver does not confirm", 1, 2, Approver, true, false},
+        {"approver approves at 1", 1, 4, Approver, true, true},
+        {"approver approves at 2", 2, 4, Approver, true, true},
+        {"confirmer does not approve", 2, 4, Confirmer, true, false},
+        {"approver cancels at 1", 1, 6, Approver, true, true},
+        {"approver cancels at 2", 2, 6, Approver, true, true},
+        {"confirmer does not cancel", 1, 6, Confirmer, true, false},
+        {"nothing leaves 4", 4, 6, Approver, true, false},
+        {"nothing leaves 6", 6, 4, Approver, true, false},
+        {"nothing goes back to 1", 2, 1, Approver, true, false},
+        {"2 is not confirmed again", 2, 2, Confirmer, true, false},
+        {"reserved 3 is never set", 2, 3, Approver, true, false},
+        {"no rows, no confirmation", 1, 2, Confirmer, false, false},
+        {"no rows, no approval", 2, 4, Approver, false, false},
+        {"no rights row", 1, 4, Nobody, true, false},
+        {"super user without a rights row", 1, 4, kSuperUserId, true, false},
+    };
+    for (const int type : {8, 9})
+        for (const Case &c : cases)
+            QTest::addRow("type %d: %s", type, c.name) << type << c.from << c.to << c.user << c.withRow << c.moves;
+}
+
+void TestPermitRecords::statusMoves()
+{
+    QFETCH(int, type);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, user);
+    QFETCH(bool, withRow);
+    QFETCH(bool, moves);
+    const Permit p = addPermit(type, from, Drafter, {}, withRow);
+    const ProcedureResult r = call(user, QStringLiteral("_sp_Change_Vaziyat_Mojavez"),
+                                   {p.key, user, QStringLiteral("14050220"), to, from, QStringLiteral("دليل")});
+    QCOMPARE(r.ok, moves);
+    if (!moves)
+        QVERIFY(!r.error.isEmpty());
+    const RecordSet rs = db().query(QStringLiteral("SELECT Vaziat, TaeedKonandehID, TasvibKonandehID, DalilEbtal"
+                                                   " FROM tMojavez WHERE MojavezSN = ?"),
+                                    {p.key});
+    QCOMPARE(int(rs.integer(0, u"Vaziat")), moves ? to : from);
+    if (!moves)
+        return;
+    QCOMPARE(rs.value(0, u"TaeedKonandehID").isNull() ? 0 : int(rs.integer(0, u"TaeedKonandehID")),
+             to == 2 ? user : 0);
+    QCOMPARE(rs.value(0, u"TasvibKonandehID").isNull() ? 0 : int(rs.integer(0, u"TasvibKonandehID")),
+             to == 4 ? user : 0);
+    QCOMPARE(rs.text(0, u"DalilEbtal"), to == 6 ? QStringLiteral("دليل") : QString());
+
+    // The status the screen showed is stale now: the same move is refused.
+    QVERIFY(!call(user, QStringLiteral("_sp_Change_Vaziyat_Mojavez"),
+                  {p.key, user, QStringLiteral("14050220"), to, from, QString()})
+                 .ok);
+}
+
+void TestPermitRecords::numbers_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("1405 transfer, code 110") << 5 << 9 << "1.101" << "59100001";
+    QTest::newRow("1405 trust, code 120") << 5 << 8 << "2.101" << "58200001";
+    QTest::newRow("1386 trust, code 130") << 86 << 8 << "3.101" << "868300001";
+    QTest::newRow("1399 transfer, code 140") << 99 << 9 << "4.101" << "999400001";
+}
+
+void TestPermitRecords::numbers()
+{
+    QFETCH(int, year);
+    QFETCH(int, type);
+    QFETCH(QString, department);
+    QFETCH(QString, first);
+    db().setSession({kSuperUserId, kCompany, Key()});
+    const auto next = [&] {
+        const ProcedureResult r = Procedures::callPositional(db(), QStringLiteral("_sp_GetLastShomarehMojavez"),
+                                                             {year, type, kv(department)});
+        return r.ok ? r.output(u"MojavezNO").toString() : r.error;
+    };
+    QCOMPARE(next(), first);
+    QCOMPARE(next(), first);   // a peek reserves nothing
+
+    // Saved with the proposed number, then a second one proposing the same
+    // number takes the next; one proposing nothing takes the one after.
+    const QString date = QString::number(year < 50 ? 1400 + year : 1300 + year) + QStringLiteral("0220");
+    const auto insert = [&](const QVariant &proposed) {
+        const ProcedureResult r = Procedures::call(
+            db(), QStringLiteral("tMojavez_Insert"),
+            {{QStringLiteral("MojavezSN"), kv(QStringLiteral("0.991"))}, {QStringLiteral("MojavezNO"), proposed},
+             {QStringLiteral("TKhadamatID"), kv(kKind)}, {QStringLiteral("Date"), date},
+             {QStringLiteral("DepID"), kv(department)}, {QStringLiteral("MojavezType"), type},
+             {QStringLiteral("TanzimKonandehID"), kSuperUserId}});
+        if (!r.ok)
+            return r.error;
+        return db().scalar(QStringLiteral("SELECT MojavezNO FROM tMojavez WHERE MojavezSN = ?"),
+                           {r.output(u"MojavezSN")})
+            .toString();
+    };
+    QCOMPARE(insert(first), first);
+    QCOMPARE(insert(first), QString::number(first.toLongLong() + 1));
+    QCOMPARE(insert(QVariant()), QString::number(first.toLongLong() + 2));
+    QCOMPARE(next(), QString::number(first.toLongLong() + 3));
+    // A number of another base is not taken over.
+    QCOMPARE(insert(QStringLiteral("11110001")), QString::number(first.toLongLong() + 3));
+}
+
+void TestPermitRecords::rowCopy()
+{
+    // Rows: approved 5; approved 0; closed with 3 approved; approved 2.5.
+    const QVariant request = addRequest({5, 0, -3, 2.5});
+    const Permit p = addPermit(9, 1, Drafter, request, false);
+    const auto rows = [&] {
+        return db().query(QStringLiteral("SELECT h.Radif, m.Tedad, m.TedadTasvib, m.KalaID, m.GorooheKalaID"
+                                         " FROM tMojavezHa m JOIN tDarkhastHa h ON h.DarkhastHaSN = m.DarkhastHaID"
+                                         " WHERE m.MojavezID = ? ORDER BY h.Radif"),
+                          {p.key});
+    };
+    QVERIFY(call(Drafter, QStringLiteral("_sp_GetRadifeDarkhastInMojavez"), {p.key}).ok);
+    RecordSet rs = rows();
+    QCOMPARE(rs.rowCount(), 2);
+    QCOMPARE(int(rs.integer(0, u"Radif")), 1);
+    QVERIFY(rs.decimal(0, u"Tedad") == Decimal::fromWhole(5));
+    QVERIFY(rs.decimal(0, u"TedadTasvib") == Decimal::fromWhole(5));
+    QVERIFY(rs.key(0, u"GorooheKalaID") == Key::parse(QStringLiteral("13.101")).value());
+    QCOMPARE(int(rs.integer(1, u"Radif")), 4);
+    QVERIFY(rs.decimal(1, u"Tedad") == Decimal::fromDouble(2.5));
+    QVERIFY(rs.decimal(1, u"TedadTasvib") == Decimal::fromDouble(2.5));
+
+    // A second call adds nothing.
+    QVERIFY(call(Drafter, QStringLiteral("_sp_GetRadifeDarkhastInMojavez"), {p.key}).ok);
+    QCOMPARE(rows().rowCount(), 2);
+}
+
+void TestPermitRecords::rowCopyRefused_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("withRequest");
+    QTest::newRow("confirmed permit") << 2 << int(Drafter) << true;
+    QTest::newRow("another drafter's permit") << 1 << int(OtherDrafter) << true;
+    QTest::newRow("the confirmer") << 1 << int(Confirmer) << true;
+    QTest::newRow("the super user, not its drafter") << 1 << int(kSuperUserId) << true;
+    QTest::newRow("no request") << 1 << int(Drafter) << false;
+}
+
+void TestPermitRecords::rowCopyRefused()
+{
+    QFETCH(int, status);
+    QFETCH(int, user);
+    QFETCH(bool, withRequest);
+    const Permit p = addPermit(8, status, Drafter, withRequest ? addRequest({4}) : QVariant(), false);
+    const ProcedureResult r = call(user, QStringLiteral("_sp_GetRadifeDarkhastInMojavez"), {p.key});
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tMojavezHa WHERE MojavezID = ?"), {p.key}).toInt(), 0);
+}
+
+void TestPermitRecords::closingRows_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("close");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("approved, super user") << 4 << int(kSuperUserId) << 1 << true;
+    QTest::newRow("confirmed") << 2 << int(kSuperUserId) << 1 << false;
+    QTest::newRow("cancelled") << 6 << int(kSuperUserId) << 1 << false;
+    QTest::newRow("approved, without the right") << 4 << int(Approver) << 1 << false;
+    QTest::newRow("0 does not close") << 4 << int(kSuperUserId) << 0 << false;
+}
+
+void TestPermitRecords::closingRows()
+{
+    QFETCH(int, status);
+    QFETCH(int, user);
+    QFETCH(int, close);
+    QFETCH(bool, closes);
+    const Permit p = addPermit(9, status, Drafter);
+    QCOMPARE(call(user, QStringLiteral("_sp_Close_MojavezHa"), {p.row, close}).ok, closes);
+    const QVariant mark = db().scalar(QStringLiteral("SELECT Res1f FROM tMojavezHa WHERE MojavezHaSN = ?"), {p.row});
+    QCOMPARE(mark.isNull() ? 0 : mark.toInt(), closes ? 1 : 0);
+    if (closes) {
+        // Closed once: a second close is refused, and nothing reopens it.
+        QVERIFY(!call(user, QStringLiteral("_sp_Close_MojavezHa"), {p.row, 1}).ok);
+        QVERIFY(!call(user, QStringLiteral("_sp_Close_MojavezHa"), {p.row, 0}).ok);
+    }
+}
+
+void TestPermitRecords::deleteWithRows_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("deletes");
+    QTest::newRow("its drafter below 2") << 1 << int(Drafter) << true;
+    QTest::newRow("its drafter at 2") << 2 << int(Drafter) << false;
+    QTest::newRow("its drafter at 4") << 4 << int(Drafter) << false;
+    QTest::newRow("another drafter") << 1 << int(OtherDrafter) << false;
+    QTest::newRow("the confirmer") << 1 << int(Confirmer) << false;
+    QTest::newRow("the super user") << 1 << int(kSuperUserId) << false;
+}
+
+void TestPermitRecords::deleteWithRows()
+{
+    QFETCH(int, status);
+    QFETCH(int, user);
+    QFETCH(bool, deletes);
+    const Permit p = addPermit(9, status, Drafter);
+    QCOMPARE(call(user, QStringLiteral("_sp_DeleteMojavezAndMojavezHa"), {p.key}).ok, deletes);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tMojavez WHERE MojavezSN = ?"), {p.key}).toInt(),
+             deletes ? 0 : 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tMojavezHa WHERE MojavezID = ?"), {p.key}).toInt(),
+             deletes ? 0 : 1);
+}
+
+void TestPermitRecords::goodsGroups_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("all");
+    QTest::newRow("res2f = 1") << int(GroupsAll) << 8 << true;
+    QTest::newRow("res2f = 1, another type") << int(GroupsAll) << 9 << false;
+    QTest::newRow("res2f = 0") << int(Drafter) << 8 << false;
+    QTest::newRow("disabled row") << int(GroupsOff) << 8 << false;
+    QTest::newRow("row of another company") << int(GroupsElse) << 8 << false;
+}
+
+void TestPermitRecords::goodsGroups()
+{
+    QFETCH(int, user);
+    QFETCH(int, type);
+    QFETCH(bool, all);
+    const ProcedureResult r =
+        call(user, QStringLiteral("fnct_Darkhast_Access_GoroohekalaID"), {kv(kKind), kv(kDep), user, type});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const int groups = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Anbar.aGorooheKala")).toInt();
+    QVERIFY(groups > 1);
+    QCOMPARE(r.rows.rowCount(), all ? groups : 0);
+    // Asked for another user, it refuses.
+    QVERIFY(!call(user, QStringLiteral("fnct_Darkhast_Access_GoroohekalaID"), {kv(kKind), kv(kDep), Drafter + 99, type})
+                 .ok);
+}
+
+void TestPermitRecords::guard_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<bool>("allowed");
+    const auto m = [](const char *column, const QVariant &v) { return QVariantMap{{QString::fromLatin1(column), v}}; };
+    const QVariantMap remark = m("Tozih", QStringLiteral("متن"));
+    const QVariantMap both{{QStringLiteral("Tedad"), 4}, {QStringLiteral("TedadTasvib"), 4}};
+    const int upd = GuardedWrite::Update, del = GuardedWrite::Delete, ins = GuardedWrite::Insert;
+    struct Case {
+        const char *name;
+        int status, user;
+        bool header;
+        int op;
+        QVariantMap values;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"draft: its drafter edits the header", 1, Drafter, true, upd, remark, true},
+        {"draft: another drafter does not", 1, OtherDrafter, true, upd, remark, false},
+        {"draft: the confirmer edits the header", 1, Confirmer, true, upd, remark, true},
+        {"draft: the approver does not", 1, Approver, true, upd, remark, false},
+        {"draft: its drafter deletes", 1, Drafter, true, del, {}, true},
+        {"draft: the confirmer does not delete", 1, Confirmer, true, del, {}, false},
+        {"draft: the status only by the buttons", 1, Drafter, true, upd, m("Vaziat", 2), false},
+        {"draft: the number only once", 1, Drafter, true, upd, m("MojavezNO", QStringLiteral("1")), false},
+        {"draft: the signer only by the buttons", 1, Confirmer, true, upd, m("TaeedKonandehID", Confirmer), false},
+        {"draft: the confirmer edits a row", 1, Confirmer, false, upd, both, true},
+        {"draft: a quantity below its approved one", 1, Confirmer, false, upd, m("Tedad", 4), false},
+        {"draft: its drafter adds a row", 1, Drafter, false, ins, m("Tedad", 4), true},
+        {"draft: a row is not added closed", 1, Drafter, false, ins, m("Res1f", 1), false},
+        {"draft: approved above the quantity", 1, Drafter, false, upd, m("TedadTasvib", 11), false},
+        {"confirmed: the header is fixed", 2, Drafter, true, upd, remark, false},
+        {"confirmed: the approver lowers the approved quantity", 2, Approver, false, upd, m("TedadTasvib", 7), true},
+        {"confirmed: the approver keeps it at the quantity", 2, Approver, false, upd, m("TedadTasvib", 10), true},
+        {"confirmed: not above the quantity", 2, Approver, false, upd, m("TedadTasvib", 11), false},
+        {"confirmed: not below zero", 2, Approver, false, upd, m("TedadTasvib", -1), false},
+        {"confirmed: the approver does not change the quantity", 2, Approver, false, upd, m("Tedad", 4), false},
+        {"confirmed: the confirmer does not approve", 2, Confirmer, false, upd, m("TedadTasvib", 7), false},
+        {"confirmed: no row is added", 2, Approver, false, ins, m("Tedad", 4), false},
+        {"confirmed: no row is deleted", 2, Approver, false, del, {}, false},
+        {"approved: the approver changes nothing", 4, Approver, false, upd, m("TedadTasvib", 7), false},
+        {"approved: the super user edits a row", 4, kSuperUserId, false, upd, both, true},
+        {"approved: the super user sets the status", 4, kSuperUserId, true, upd, m("Vaziat", 1), true},
+        {"cancelled: the super user edits the header", 6, kSuperUserId, true, upd, remark, true},
+        {"cancelled: its drafter does not", 6, Drafter, true, upd, remark, false},
+        {"approved: nothing reopens a row", 4, kSuperUserId, false, upd, m("Res1f", QVariant()), false},
+        {"approved: a row is closed by its procedure only", 4, kSuperUserId, false, upd, m("Res1f", 1), false},
+    };
+    for (const Case &c : cases)
+        QTest::newRow(c.name) << c.status << c.user << c.header << c.op << c.values << c.allowed;
+}
+
+void TestPermitRecords::guard()
+{
+    QFETCH(int, status);
+    QFETCH(int, user);
+    QFETCH(bool, header);
+    QFETCH(int, op);
+    QFETCH(QVariantMap, values);
+    QFETCH(bool, allowed);
+    const Permit p = addPermit(9, status, Drafter);
+    GuardedWrite w;
+    w.op = GuardedWrite::Op(op);
+    w.table = header ? QStringLiteral("tMojavez") : QStringLiteral("tMojavezHa");
+    w.keyColumn = header ? QStringLiteral("MojavezSN") : QStringLiteral("MojavezHaSN");
+    if (op != GuardedWrite::Insert)
+        w.key = header ? p.key : p.row;
+    w.values = values;
+    if (!header && op == GuardedWrite::Insert)
+        w.values.insert(QStringLiteral("MojavezID"), p.key);
+    db().setSession({user, kCompany, Key()});
+    QString refusal;
+    try {
+        Transaction t(db());
+        WriteGuards::check(db(), w);
+    } catch (const WriteRefusal &e) {
+        refusal = e.message();
+    }
+    QCOMPARE(refusal.isEmpty(), allowed);
+}
+
+void TestPermitRecords::oneTransferPermitPerRequest()
+{
+    const QVariant request = addRequest({3});
+    const Permit first = addPermit(9, 1, Drafter, request);
+    // A trust permit may name the request too.
+    addPermit(8, 1, Drafter, request);
+
+    db().setSession({OtherDrafter, kCompany, Key()});
+    const auto insert = [&](int type, const QVariant &req) {
+        return Procedures::call(db(), QStringLiteral("tMojavez_Insert"),
+                                {{QStringLiteral("MojavezSN"), kv(QStringLiteral("0.990"))},
+                                 {QStringLiteral("TKhadamatID"), kv(kKind)},
+                                 {QStringLiteral("Date"), QStringLiteral("14050220")},
+                                 {QStringLiteral("DepID"), kv(kDep)},
+                                 {QStringLiteral("MojavezType"), type},
+                                 {QStringLiteral("DarkhastID"), req},
+                                 {QStringLiteral("FAnbarID"), kv(QStringLiteral("1.101"))},
+                                 {QStringLiteral("TAnbarID"), kv(QStringLiteral("2.101"))}});
+    };
+    QVERIFY(!insert(9, request).ok);
+    QVERIFY(insert(8, request).ok);
+    const ProcedureResult fresh = insert(9, addRequest({3}));
+    QVERIFY2(fresh.ok, qPrintable(fresh.error));
+    QCOMPARE(int(db().scalar(QStringLiteral("SELECT TanzimKonandehID FROM tMojavez WHERE MojavezSN = ?"),
+                             {fresh.output(u"MojavezSN")})
+                     .toInt()),
+             int(OtherDrafter));
+
+    // The index refuses a second one whatever writes it.
+    bool refused = false;
+    try {
+        addPermit(9, 1, Drafter, request);
+    } catch (const DbError &) {
+        refused = true;
+    }
+    QVERIFY(refused);
+
+    // Nor does the request of a permit with rows change.
+    GuardedWrite w;
+    w.op = GuardedWrite::Update;
+    w.table = QStringLiteral("tMojavez");
+    w.keyColumn = QStringLiteral("MojavezSN");
+    w.key = first.key;
+    w.values = {{QStringLiteral("DarkhastID"), addRequest({1})}};
+    db().setSession({Drafter, kCompany, Key()});
+    QVERIFY_THROWS_EXCEPTION(WriteRefusal, WriteGuards::check(db(), w));
+}
+
+void TestPermitRecords::approvedTrustRows()
+{
+    const Permit approved = addPermit(8, 4, Drafter);
+    const Permit confirmed = addPermit(8, 2, Drafter);
+    const Permit transfer = addPermit(9, 4, Drafter);
+    const auto closedMark = [&](const QVariant &row) {
+        const RecordSet rs =
+            db().query(QStringLiteral("SELECT ISClosed, MojavezNO, TedadTasvib FROM vw_AllMojavez_Amani"
+                                      " WHERE MojavezHaSN = ?"),
+                       {row});
+        return rs.isEmpty() ? QStringLiteral("absent")
+                            : rs.value(0, u"ISClosed").isNull() ? QStringLiteral("open")
+                                                                : rs.text(0, u"ISClosed");
+    };
+    QCOMPARE(closedMark(approved.row), QStringLiteral("open"));
+    QCOMPARE(closedMark(confirmed.row), QStringLiteral("absent"));
+    QCOMPARE(closedMark(transfer.row), QStringLiteral("absent"));
+    QVERIFY(call(kSuperUserId, QStringLiteral("_sp_Close_MojavezHa"), {approved.row, 1}).ok);
+    QCOMPARE(closedMark(approved.row), QStringLiteral("1"));
+}
+
+QTEST_GUILESS_MAIN(TestPermitRecords)
+#include "tst_permitrecords.moc"
