@@ -59,16 +59,32 @@ Fragment stockSql(const Database &db, const QString &column, const QString &oute
             {date}};
 }
 
-// The documents with a row in force for a row of a request, each with its
-// earliest effective date; `request` is the SQL that names the request.
-QString issueDocuments(const Tables &t, const QString &request, const QString &requestRows)
+// The documents with a row in force that `rowCondition` (SQL over the
+// document row "r") picks, each with its earliest effective date, by date.
+QString issueDocuments(const Tables &t, const QString &rowCondition)
 {
     return QStringLiteral("SELECT s.Shomareh AS Shomareh, MIN(s.MoaserDate) AS FirstDate FROM %1 r"
                           " INNER JOIN %2 s ON r.SanadID = s.SanadSN"
-                          " WHERE r.ESVaziyat IS NULL AND r.DarkhastHaID IN"
-                          " (SELECT DarkhastHaSN FROM %3 WHERE DarkhastID = %4)"
-                          " GROUP BY s.Shomareh")
-        .arg(t.radif, t.sanad, requestRows, request);
+                          " WHERE r.ESVaziyat IS NULL AND %3"
+                          " GROUP BY s.Shomareh ORDER BY FirstDate, Shomareh")
+        .arg(t.radif, t.sanad, rowCondition);
+}
+
+// The rows of a request; `request` is the SQL that names the request.
+QString ofRequest(const QString &request, const QString &requestRows)
+{
+    return QStringLiteral("r.DarkhastHaID IN (SELECT DarkhastHaSN FROM %1 WHERE DarkhastID = %2)")
+        .arg(requestRows, request);
+}
+
+// The numbers of the documents as one text, joined by ", ".
+Fragment issueNumbersSql(const Database &db, const QString &rowCondition)
+{
+    return {QStringLiteral("COALESCE(%1, '')")
+                .arg(textListOf(db.engine(), QStringLiteral("tl.Shomareh"), QStringLiteral(", "),
+                                issueDocuments(tablesOf(db), rowCondition),
+                                QStringLiteral("tl.FirstDate, tl.Shomareh"))),
+            {}};
 }
 
 QString requestRowsTable(const Database &db)
@@ -122,8 +138,7 @@ Decimal requestRowIssued(Database &db, Key requestRow)
 
 QString requestIssueNumbers(Database &db, Key request)
 {
-    const RecordSet rs = db.query(issueDocuments(tablesOf(db), QStringLiteral("?"), requestRowsTable(db))
-                                      + QStringLiteral(" ORDER BY FirstDate, Shomareh"),
+    const RecordSet rs = db.query(issueDocuments(tablesOf(db), ofRequest(QStringLiteral("?"), requestRowsTable(db))),
                                   {QVariant::fromValue(request)});
     QStringList numbers;
     for (int i = 0; i < rs.rowCount(); ++i)
@@ -157,12 +172,12 @@ Fragment requestRowIssueCountSql(const Database &db, const QString &requestRowCo
 
 Fragment requestIssueNumbersSql(const Database &db, const QString &requestColumn)
 {
-    const QString source = issueDocuments(tablesOf(db), requestColumn, requestRowsTable(db))
-                           + QStringLiteral(" ORDER BY FirstDate, Shomareh");
-    return {QStringLiteral("COALESCE(%1, '')")
-                .arg(textListOf(db.engine(), QStringLiteral("tl.Shomareh"), QStringLiteral(", "), source,
-                                QStringLiteral("tl.FirstDate, tl.Shomareh"))),
-            {}};
+    return issueNumbersSql(db, ofRequest(requestColumn, requestRowsTable(db)));
+}
+
+Fragment permitRowIssueNumbersSql(const Database &db, const QString &permitRowColumn)
+{
+    return issueNumbersSql(db, QStringLiteral("r.MojavezHaID = %1").arg(permitRowColumn));
 }
 
 } // namespace db::stock

@@ -64,6 +64,9 @@ Fragment requestRowIssuedSql(const Database &db, const QString &requestRowColumn
 // How many rows in force issued against a request row.
 Fragment requestRowIssueCountSql(const Database &db, const QString &requestRowColumn);
 Fragment requestIssueNumbersSql(const Database &db, const QString &requestColumn);
+// fnc_Mojavez_HavalehNos: the numbers of the documents with a row in force
+// that served a permit row, by date, joined by ", ".
+Fragment permitRowIssueNumbersSql(const Database &db, const QString &permitRowColumn);
 
 } // namespace stock
 } // namespace db

@@ -58,17 +58,4 @@ bool approverColumn(QStringView column)
     return false;
 }
 
-QString statusCaption(int status)
-{
-    switch (status) {
-    case NotConfirmed: return QStringLiteral("تاييد نشده");
-    case Confirmed: return QStringLiteral("تاييد شده");
-    case 3: return QStringLiteral("رزرو3");
-    case Approved: return QStringLiteral("تصويب شده");
-    case 5: return QStringLiteral("رزرو2");
-    case Cancelled: return QStringLiteral("باطل شده");
-    }
-    return {};
-}
-
 } // namespace permits

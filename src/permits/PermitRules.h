@@ -48,7 +48,4 @@ bool procedureOnlyColumn(Part part, QStringView column);
 // changes the approved quantity of a row alone.
 bool approverColumn(QStringView column);
 
-// The caption of a status option on the stage screens ("تاييد نشده" ...).
-QString statusCaption(int status);
-
 } // namespace permits

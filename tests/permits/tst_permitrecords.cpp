@@ -6,6 +6,7 @@
 #include "support/TestDb.h"
 
 #include "db/Procedures.h"
+#include "db/WarehouseStock.h"
 #include "db/WriteGuards.h"
 
 #include <QtTest>
@@ -68,6 +69,7 @@ private slots:
     void guard();
     void oneTransferPermitPerRequest();
     void approvedTrustRows();
+    void issueNotesOfPermitRows();
 
 private:
     struct Permit {
@@ -551,6 +553,43 @@ void TestPermitRecords::approvedTrustRows()
     QCOMPARE(closedMark(transfer.row), QStringLiteral("absent"));
     QVERIFY(call(kSuperUserId, QStringLiteral("_sp_Close_MojavezHa"), {approved.row, 1}).ok);
     QCOMPARE(closedMark(approved.row), QStringLiteral("1"));
+}
+
+void TestPermitRecords::issueNotesOfPermitRows()
+{
+    const Permit served = addPermit(8, 4, Drafter);
+    const Permit other = addPermit(8, 4, Drafter);
+    const Permit none = addPermit(8, 4, Drafter);
+    // Notes: 7701 later than 7702; 7703 holds only a void row of the served
+    // row; 7704 serves the other permit's row.
+    const struct {
+        int number;
+        const char *date;
+        QVariant row;
+        bool voided;
+    } notes[] = {{7701, "14050305", served.row, false},
+                 {7702, "14050301", served.row, false},
+                 {7703, "14050302", served.row, true},
+                 {7704, "14050303", other.row, false}};
+    for (const auto &n : notes) {
+        const QVariant sanad = kv(QStringLiteral("%1.989").arg(n.number));
+        db().exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, Vaziyat)"
+                                 " VALUES (?, ?, ?, ?, 4)"),
+                  {sanad, n.number, QString::fromLatin1(n.date), QString::fromLatin1(n.date)});
+        db().exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MojavezHaID, MeghdareSadereh,"
+                                 " ESVaziyat) VALUES (?, ?, ?, 1, ?)"),
+                  {kv(QStringLiteral("%1.988").arg(n.number)), sanad, n.row, n.voided ? QVariant(1) : QVariant()});
+    }
+    const stock::Fragment numbers = stock::permitRowIssueNumbersSql(db(), QStringLiteral("h.MojavezHaSN"));
+    const auto of = [&](const QVariant &row) {
+        return db().query(QStringLiteral("SELECT %1 AS HavalehNo FROM tMojavezHa h WHERE h.MojavezHaSN = ?")
+                              .arg(numbers.text),
+                          numbers.params + QVariantList{row})
+            .text(0, u"HavalehNo");
+    };
+    QCOMPARE(of(served.row), QStringLiteral("7702, 7701"));
+    QCOMPARE(of(other.row), QStringLiteral("7704"));
+    QCOMPARE(of(none.row), QString());
 }
 
 QTEST_GUILESS_MAIN(TestPermitRecords)
