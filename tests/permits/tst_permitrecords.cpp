@@ -4,6 +4,7 @@
 // guard per role and status, and the view of approved trust-permit rows.
 
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include "db/Procedures.h"
 #include "db/WarehouseStock.h"
@@ -70,6 +71,7 @@ private slots:
     void oneTransferPermitPerRequest();
     void approvedTrustRows();
     void issueNotesOfPermitRows();
+    void twoDraftersNumberOneBase();
 
 private:
     struct Permit {
@@ -590,6 +592,38 @@ void TestPermitRecords::issueNotesOfPermitRows()
     QCOMPARE(of(served.row), QStringLiteral("7702, 7701"));
     QCOMPARE(of(other.row), QStringLiteral("7704"));
     QCOMPARE(of(none.row), QString());
+}
+
+void TestPermitRecords::twoDraftersNumberOneBase()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    // Both save trust permits of 1406 in department 1.101 (base 6810), each
+    // proposing the base's first number as a stale peek would.
+    const auto save = [](Database &d, int, QString &error) {
+        d.setSession({Drafter, kCompany, Key()});
+        const ProcedureResult r = Procedures::call(
+            d, QStringLiteral("tMojavez_Insert"),
+            {{QStringLiteral("MojavezSN"), kv(QStringLiteral("0.987"))},
+             {QStringLiteral("MojavezNO"), QStringLiteral("68100001")},
+             {QStringLiteral("TKhadamatID"), kv(kKind)}, {QStringLiteral("Date"), QStringLiteral("14060220")},
+             {QStringLiteral("DepID"), kv(kDep)}, {QStringLiteral("MojavezType"), 8}});
+        if (!r.ok)
+            error = r.error;
+    };
+    constexpr int perDrafter = 15;
+    testsupport::Workstation a(m_db->server(), perDrafter, save);
+    testsupport::Workstation b(m_db->server(), perDrafter, save);
+    a.start();
+    b.start();
+    QVERIFY(a.wait(120000));
+    QVERIFY(b.wait(120000));
+    QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
+    QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
+    const RecordSet rs = db().query(QStringLiteral("SELECT COUNT(DISTINCT MojavezNO) AS n, MAX(MojavezNO) AS top"
+                                                   " FROM tMojavez WHERE MojavezNO BETWEEN '68100001' AND '68109999'"));
+    QCOMPARE(int(rs.integer(0, u"n")), 2 * perDrafter);
+    QCOMPARE(rs.text(0, u"top"), QString::number(68100000 + 2 * perDrafter));
 }
 
 QTEST_GUILESS_MAIN(TestPermitRecords)
