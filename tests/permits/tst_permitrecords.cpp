@@ -68,6 +68,8 @@ private slots:
     void goodsGroups();
     void guard_data();
     void guard();
+    void newPermit_data();
+    void newPermit();
     void oneTransferPermitPerRequest();
     void approvedTrustRows();
     void issueNotesOfPermitRows();
@@ -486,6 +488,59 @@ void TestPermitRecords::guard()
         refusal = e.message();
     }
     QCOMPARE(refusal.isEmpty(), allowed);
+}
+
+void TestPermitRecords::newPermit_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("status");
+    QTest::addColumn<QVariant>("drafter");
+    QTest::addColumn<QString>("toWarehouse");
+    QTest::addColumn<bool>("saved");
+    const QVariant none;
+    QTest::newRow("drafter, transfer") << int(Drafter) << 9 << none << none << "2.101" << true;
+    QTest::newRow("drafter, trust, status 1 given") << int(Drafter) << 8 << QVariant(1) << none << "" << true;
+    QTest::newRow("confirmer does not draft") << int(Confirmer) << 9 << none << none << "2.101" << false;
+    QTest::newRow("no rights row") << int(Nobody) << 9 << none << none << "2.101" << false;
+    QTest::newRow("saved as confirmed") << int(Drafter) << 9 << QVariant(2) << none << "2.101" << false;
+    QTest::newRow("in another drafter's name") << int(Drafter) << 9 << none << QVariant(int(OtherDrafter)) << "2.101"
+                                              << false;
+    QTest::newRow("one warehouse both ways") << int(Drafter) << 9 << none << none << "1.101" << false;
+    QTest::newRow("type 7") << int(kSuperUserId) << 7 << none << none << "2.101" << false;
+}
+
+void TestPermitRecords::newPermit()
+{
+    QFETCH(int, user);
+    QFETCH(int, type);
+    QFETCH(QVariant, status);
+    QFETCH(QVariant, drafter);
+    QFETCH(QString, toWarehouse);
+    QFETCH(bool, saved);
+    QVariantMap header{{QStringLiteral("MojavezSN"), kv(QStringLiteral("0.986"))},
+                       {QStringLiteral("TKhadamatID"), kv(kKind)},
+                       {QStringLiteral("Date"), QStringLiteral("14050220")},
+                       {QStringLiteral("DepID"), kv(kDep)},
+                       {QStringLiteral("MojavezType"), type},
+                       {QStringLiteral("FAnbarID"), kv(QStringLiteral("1.101"))}};
+    if (status.isValid())
+        header.insert(QStringLiteral("Vaziat"), status);
+    if (drafter.isValid())
+        header.insert(QStringLiteral("TanzimKonandehID"), drafter);
+    if (!toWarehouse.isEmpty())
+        header.insert(QStringLiteral("TAnbarID"), kv(toWarehouse));
+    const int before = db().scalar(QStringLiteral("SELECT COUNT(*) FROM tMojavez")).toInt();
+    db().setSession({user, kCompany, Key()});
+    const ProcedureResult r = Procedures::call(db(), QStringLiteral("tMojavez_Insert"), header);
+    QVERIFY2(r.ok == saved, qPrintable(r.error));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tMojavez")).toInt(), before + (saved ? 1 : 0));
+    if (!saved)
+        return;
+    const RecordSet rs = db().query(QStringLiteral("SELECT Vaziat, TanzimKonandehID FROM tMojavez WHERE MojavezSN = ?"),
+                                    {r.output(u"MojavezSN")});
+    QCOMPARE(int(rs.integer(0, u"Vaziat")), 1);
+    QCOMPARE(int(rs.integer(0, u"TanzimKonandehID")), user);
 }
 
 void TestPermitRecords::oneTransferPermitPerRequest()
