@@ -105,6 +105,7 @@ private slots:
     void followUpMarksThroughTheScreen_data();
     void followUpMarksThroughTheScreen();
     void followUpListButtonsAndPrint();
+    void followUpListNewRequestIsAPurchaseRequest();
     void pickerConveniences_data();
     void pickerConveniences();
     void pickerFiltersRemembered_data();
@@ -134,6 +135,13 @@ private:
         poll.start();
         f.loginAs(user);
         gKelvandarSN = Key::parse(u"1.101").value();
+    }
+
+    // Procurement's follow-up list as the user, at the request when named.
+    frmDarkhastEjra *openFollowUpList(int user, const QString &request = {})
+    {
+        login(user);
+        return f.open<frmDarkhastEjra>(request);
     }
 
     testsupport::RequestStageFixture f;
@@ -466,19 +474,26 @@ void TestPurchaseFromRowsRoad::followUpMasks()
     QFETCH(bool, superUser);
     QCOMPARE(followUpMask(superUser, marks), mask);
     ScriptedPrompts prompts;
-    login(user);
+    auto *form = openFollowUpList(user);
+    QVERIFY(form);
     QCOMPARE(gIsSuperUser, superUser);
     QCOMPARE(mdlUserspj::HasAccess(QStringLiteral("AccessSetDoItDarkhast"), 8), marks);
-    auto *form = f.open<frmDarkhastEjra>();
-    QVERIFY(form);
     QCOMPARE(prompts.texts(), QStringList());
     QCOMPARE(form->DataViewDarkhast->AccessRight(), mask);
     QCOMPARE(form->DataViewDarkhastHa->AccessRight(), mask);
 
     // Approved requests of both purchase types; the others of these types
     // for the super user alone; never a warehouse request.
+    // Each request's row takes the colour of its status.
+    const auto colour = [form] {
+        rowkit::Grid *g = form->DataViewDarkhast->FlexGrid();
+        return g->Cell(rowkit::cpBackColor, g->Row(), g->FixedCols()).value<QColor>();
+    };
     QVERIFY(f.makeCurrent(form, QStringLiteral("9907.101")));
+    QCOMPARE(colour(), QColor(199, 254, 226));
     QCOMPARE(f.makeCurrent(form, QStringLiteral("9905.101")), superUser);
+    if (superUser)
+        QCOMPARE(colour(), QColor(200, 230, 253));
     QVERIFY(!f.makeCurrent(form, QStringLiteral("9901.101")));
     QVERIFY(f.makeCurrent(form, QStringLiteral("9903.101")));
 
@@ -580,9 +595,8 @@ void TestPurchaseFromRowsRoad::followUpMarksThroughTheScreen()
     const QVariant request = k(u"9903.101"), row = k(u"99031.101");
     f.db().main().exec(QStringLiteral("UPDATE tDarkhast SET Res2f = 0, Res4f = NULL WHERE DarkhastSN = ?"), {request});
     f.db().main().exec(QStringLiteral("UPDATE tDarkhastHa SET Res2f = 0 WHERE DarkhastHaSN = ?"), {row});
-    login(user);
     ScriptedPrompts prompts;
-    auto *form = f.open<frmDarkhastEjra>(QStringLiteral("9903.101"));
+    auto *form = openFollowUpList(user, QStringLiteral("9903.101"));
     QVERIFY(form);
     const bool header = control != u"row";
     if (header) {
@@ -659,9 +673,8 @@ QList<reports::ReportWindow *> reportWindows()
 
 void TestPurchaseFromRowsRoad::followUpListButtonsAndPrint()
 {
-    login(104);
     ScriptedPrompts prompts;
-    auto *form = f.open<frmDarkhastEjra>(QStringLiteral("9903.101"));
+    auto *form = openFollowUpList(104, QStringLiteral("9903.101"));
     QVERIFY(form);
     CXDataView *rows = form->DataViewDarkhastHa;
     const auto toRow = [rows](QStringView row) {
@@ -718,6 +731,28 @@ void TestPurchaseFromRowsRoad::followUpListButtonsAndPrint()
     QVERIFY(f.makeCurrent(form, QStringLiteral("9906.101")));
     QCOMPARE(FromDateSetting(QStringLiteral("frmDarkhastEjra")), bound);
     QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestPurchaseFromRowsRoad::followUpListNewRequestIsAPurchaseRequest()
+{
+    // Only the super user adds a request here: of the plain purchase type,
+    // under the kind shown, sent.
+    ScriptedPrompts prompts;
+    auto *form = openFollowUpList(55, QStringLiteral("9903.101"));
+    QVERIFY(form);
+    CXDataView *header = form->DataViewDarkhast;
+    QVERIFY(header->RunCommand(rowkit::cmdNew));
+    rowkit::FieldCollection &fields = header->Fields();
+    fields(QStringLiteral("DarkhastNO"))->SetValue(99990008);
+    fields(QStringLiteral("DepID"))->SetValue(k(u"1.101"));
+    fields(QStringLiteral("Date"))->SetValue(f.today());
+    QVERIFY2(header->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u" / ")));
+    const db::RecordSet saved = f.db().main().query(
+        QStringLiteral("SELECT DarkhastType, Vaziat, TKhadamatID FROM tDarkhast WHERE DarkhastNO = 99990008"));
+    QCOMPARE(saved.rowCount(), 1);
+    QCOMPARE(saved.integer(0, u"DarkhastType"), qint64(Purchase));
+    QCOMPARE(saved.integer(0, u"Vaziat"), qint64(Sent));
+    QCOMPARE(saved.key(0, u"TKhadamatID"), Key::fromVariantOrZero(k(u"1.111")));
 }
 
 void TestPurchaseFromRowsRoad::pickerConveniences_data()
