@@ -34,6 +34,7 @@
 #include "requests/frmSelectDarkhast.h"
 #include "requests/frmSelectViewerDarkhast.h"
 #include "requests/frmVDarkhastOldV.h"
+#include "shell/HelpWindow.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/frmUserSystemLocation.h"
 #include "shell/mdlPublic.h"
@@ -399,6 +400,12 @@ void TestPurchaseFromRowsRoad::orderPickerProtocol()
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(!picker.blnOk);
         QVERIFY(picker.SelectedSN().isZero());
+        // A row named once the list is filled becomes the current row.
+        QVERIFY(picker.Viewer->DataRows() > 1);
+        const Key second = Key::fromVariantOrZero(picker.Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), g->FixedRows() + 1));
+        picker.SetSelectedSN(second);
+        QCOMPARE(g->Row(), g->FixedRows() + 1);
+        g->SetRow(g->FixedRows());
         picker.cmdSelect_Click();
         QVERIFY(picker.blnOk);
         QCOMPARE(picker.SelectedSN(),
@@ -731,6 +738,16 @@ void TestPurchaseFromRowsRoad::followUpListButtonsAndPrint()
     QVERIFY(f.makeCurrent(form, QStringLiteral("9906.101")));
     QCOMPARE(FromDateSetting(QStringLiteral("frmDarkhastEjra")), bound);
     QCOMPARE(prompts.texts(), QStringList());
+
+    // F1: the purchase requests' help page.
+    QTest::keyClick(form, Qt::Key_F1);
+    HelpWindow *help = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *h = qobject_cast<HelpWindow *>(w); h && h->isVisible())
+            help = h;
+    QVERIFY(help);
+    QCOMPARE(help->pageFile(), mdlPublic::HelpPagePath(QStringLiteral("Html\\Darkhast Kharid.htm")));
+    help->close();
 }
 
 void TestPurchaseFromRowsRoad::followUpListNewRequestIsAPurchaseRequest()
