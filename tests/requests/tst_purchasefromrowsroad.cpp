@@ -118,6 +118,8 @@ private:
     // A new type-5 request of 101 with one row being added.
     frmDarkhastMake_ *newRequestWithRowBeingAdded();
     void pick(frmDarkhastMake_ *form, const QVariant &source);
+    // Whether the row grid's cell of that column offers the "..." button.
+    static bool offersPick(CXDataView *rows, const char *column);
     QVariant value(const QString &sql, const QVariantList &params = {}) { return f.value(sql, params); }
     // Logs in at the Tehran central unit, as the main window's login does.
     void login(int user)
@@ -227,6 +229,17 @@ frmDarkhastMake_ *TestPurchaseFromRowsRoad::newRequestWithRowBeingAdded()
 void TestPurchaseFromRowsRoad::pick(frmDarkhastMake_ *form, const QVariant &source)
 {
     m_left = QVariant();
+    // The "..." button of the row's "انتخاب درخواست" cell.
+    CXDataView *rows = form->DataViewDarkhastHa;
+    rowkit::Grid *g = rows->FlexGrid();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    const QModelIndex cell = g->model()->index(rows->CurrentRow(), g->modelColOf(g->ColIndex(QStringLiteral("DarkhastHaID"))));
+    g->setCurrentIndex(cell);
+    g->edit(cell);
+    QToolButton *button = g->activeEditor() ? g->activeEditor()->findChild<QToolButton *>() : nullptr;
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("..."));
     whenPickerShows<frmSelectDarkhast_>([this, source](frmSelectDarkhast_ *picker) {
         picker->cmdOk_Click();
         const int row = rowOf(picker, source);
@@ -238,9 +251,22 @@ void TestPurchaseFromRowsRoad::pick(frmDarkhastMake_ *form, const QVariant &sour
         m_left = picker->Viewer->FieldValue(QStringLiteral("DarkhastJadid"), row);
         picker->cmdSelect_Click();
     });
-    form->PickSourceRow();
-    QCOMPARE(Key::fromVariantOrZero(form->DataViewDarkhastHa->Fields()(QStringLiteral("DarkhastHaID"))->Value()),
-             Key::fromVariantOrZero(source));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(Key::fromVariantOrZero(rows->Fields()(QStringLiteral("DarkhastHaID"))->Value()), Key::fromVariantOrZero(source));
+}
+
+bool TestPurchaseFromRowsRoad::offersPick(CXDataView *rows, const char *column)
+{
+    rowkit::Grid *g = rows->FlexGrid();
+    g->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(g->window()))
+        return false;
+    const QModelIndex cell = g->model()->index(rows->CurrentRow(), g->modelColOf(g->ColIndex(QString::fromLatin1(column))));
+    g->setCurrentIndex(cell);
+    g->edit(cell);
+    const bool offered = g->activeEditor() && g->activeEditor()->findChild<QToolButton *>();
+    g->cancelEdit();
+    return offered;
 }
 
 void TestPurchaseFromRowsRoad::pickedRowFillsTheRow_data()
@@ -323,6 +349,13 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     pick(make, source);
     ScriptedPrompts prompts;
     QVERIFY2(make->DataViewDarkhastHa->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u" / ")));
+    // A row only browsed offers no pick; one being edited offers it on its
+    // pick cell alone.
+    QVERIFY(!offersPick(make->DataViewDarkhastHa, "DarkhastHaID"));
+    QVERIFY(make->DataViewDarkhastHa->RunCommand(rowkit::cmdEdit));
+    QVERIFY(offersPick(make->DataViewDarkhastHa, "DarkhastHaID"));
+    QVERIFY(!offersPick(make->DataViewDarkhastHa, "Tedad"));
+    QVERIFY(make->DataViewDarkhastHa->RunCommand(rowkit::cmdAbort));
     prompts.answerButton(rowkit::Prompts::IdYes);
     make->StatusButtonClick(StatusButton::Tanzim);
     QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Sent));
@@ -876,9 +909,19 @@ void TestPurchaseFromRowsRoad::pickerFiltersRemembered()
     int listed = 0;
     {
         auto picker = make();
+        // "انتخاب" waits for a list with rows.
+        QVERIFY(!picker->cmdSelect->isEnabled());
         picker->cmdOk_Click();
         listed = picker->Viewer->DataRows();
         QVERIFY(listed > 0);
+        QVERIFY(picker->cmdSelect->isEnabled());
+        picker->txtFShomareh->setText(QStringLiteral("1"));
+        picker->txtTShomareh->setText(QStringLiteral("2"));
+        picker->cmdOk_Click();
+        QCOMPARE(picker->Viewer->DataRows(), 0);
+        QVERIFY(!picker->cmdSelect->isEnabled());
+        picker->txtFShomareh->clear();
+        picker->txtTShomareh->clear();
         // A department or kind typed that matches no entry filters nothing.
         picker->dbcDep->setEditText(QStringLiteral("واحد بي نام"));
         if (picker->dbcNoeDarkhast)
