@@ -979,7 +979,9 @@ void TestPurchaseFromRowsRoad::menuOpensTheScreens()
     QFETCH(QString, form);
     QFETCH(QString, caption);
     login(user);
+    // Shown by the user's right, enabled by its registered screen.
     QVERIFY(mdlUserspj::HasAccess(item, 8));
+    QVERIFY(ScreenRegistry::has(item));
     QMdiArea area;
     area.show();
     QWidget *screen = ScreenRegistry::open(item, &area);
