@@ -7,6 +7,7 @@
 // database is compared after each step.
 
 #include "support/RequestStageFixture.h"
+#include "support/MenuScreens.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
@@ -979,16 +980,7 @@ void TestPurchaseFromRowsRoad::menuOpensTheScreens()
     QFETCH(QString, form);
     QFETCH(QString, caption);
     login(user);
-    // Shown by the user's right, enabled by its registered screen.
-    QVERIFY(mdlUserspj::HasAccess(item, 8));
-    QVERIFY(ScreenRegistry::has(item));
-    QMdiArea area;
-    area.show();
-    QWidget *screen = ScreenRegistry::open(item, &area);
-    QVERIFY(screen);
-    QCOMPARE(screen->objectName(), form);
-    QCOMPARE(screen->windowTitle(), caption);
-    area.closeAllSubWindows();
+    testsupport::checkMenuOpensScreen(item, form, caption);
 }
 
 QTEST_MAIN(TestPurchaseFromRowsRoad)
