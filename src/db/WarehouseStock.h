@@ -65,5 +65,22 @@ Fragment requestRowIssuedSql(const Database &db, const QString &requestRowColumn
 Fragment requestRowIssueCountSql(const Database &db, const QString &requestRowColumn);
 Fragment requestIssueNumbersSql(const Database &db, const QString &requestColumn);
 
+// What a figure is matched on: the rows of one goods, or of the goods whose
+// catalogue group (aKala.GorooheKalaID) is the one asked.
+enum class By { Goods, GoodsGroup };
+// Which warehouses count: every one, or those held at a contractor
+// (aAnbar.ISPeymankari = 1).
+enum class Warehouses { Every, AtContractors };
+
+// The stock over a column of the outer query at `date` (bound).
+Fragment stockSql(const Database &db, By by, const QString &outerColumn, const QString &date, Documents docs,
+                  Warehouses warehouses);
+// What the rows in force of final documents received from `from` to `to`
+// (both bound, both days included).
+Fragment receivedSql(const Database &db, By by, const QString &outerColumn, const QString &from, const QString &to);
+
+// A sum rounded to the scale of quantities: SQLite adds them as REALs.
+QString roundedSumSql(const QString &expression);
+
 } // namespace stock
 } // namespace db

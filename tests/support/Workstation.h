@@ -22,6 +22,10 @@ public:
     // Ends the run after the round under way.
     void stop() { m_stop.storeRelaxed(1); }
 
+    // Runs `count` workstations with the same work at once and waits for
+    // them all; the first error one of them kept, or empty.
+    static QString runTogether(const db::ServerInfo &server, int count, int times, const Work &work);
+
 protected:
     void run() override;
 
