@@ -70,3 +70,55 @@ SELECT p.PeymankarSN, p.TarafeSanadID, t.Dsc AS TarafeSanadText, p.PeymankarNo, 
        p.Daftar, p.Karkhaneh, p.Res1f, p.IsPeymankar, p.IsForooshandeh, p.IsECoder
 FROM tPeymankar p
 LEFT JOIN Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID;
+
+-- Approved price lists (production contracts excluded): the number of a
+-- list, for the parent number of an amendment and the invoices' pick.
+CREATE VIEW vw_Gharardad AS
+SELECT GharardadSN, GharardadNO, Sharh, TarafeGharardadID
+FROM tGharardad
+WHERE IsProduction = 0;
+
+-- The end date of the supplier's latest final commercial contract.
+CREATE VIEW vw_Gharardad_Contract AS
+SELECT g.GharardadSN,
+       (SELECT c.EDate FROM tContract c
+        WHERE c.Tarafegharardadid = g.TarafeGharardadID AND c.Status = 2
+        ORDER BY c.SDate DESC, c.ContractID DESC LIMIT 1) AS EndContract
+FROM tGharardad g
+WHERE g.IsProduction = 0;
+
+-- The stores' taxable flag of a goods.
+CREATE VIEW VW_Product_Kala AS
+SELECT ProductId, IsTaxable
+FROM Pos.Product;
+
+-- The stock of a goods in all the stores of the country.
+CREATE VIEW _Vw_AlertSupplier_Product AS
+SELECT ProductId AS KalaSn, SUM(Mojoodi) AS Mojoodi
+FROM Pos.StoreStock
+GROUP BY ProductId;
+
+-- The prices of a list row: its net purchase price F = Price - Discount -
+-- Price x DiscountPercent / 100 + Vat + Price x VatPercent / 100 (the save
+-- check's, computed in C++ for the check), and the row of the same goods in
+-- the supplier's latest other final list that starts no later (on equal
+-- dates the larger key): its net price and its consumer price, empty when
+-- that list lacks the goods.
+CREATE VIEW vw_GharardadHaPrice AS
+SELECT h.GharardadHaSN,
+       h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 + h.Vat + h.Price * h.VatPercent / 100.0
+           AS FinalPrice,
+       p.Price - p.Discount - p.Price * p.DiscountPercent / 100.0 + p.Vat + p.Price * p.VatPercent / 100.0
+           AS LastPrice,
+       p.SalePrice AS LastSalePrice
+FROM tGharardadHa h
+INNER JOIN tGharardad g ON g.GharardadSN = h.GharardadId
+LEFT JOIN tGharardadHa p
+    ON p.GharardadHaSN = (SELECT MIN(q.GharardadHaSN) FROM tGharardadHa q
+                          WHERE q.KalaID = h.KalaID
+                            AND q.GharardadId = (SELECT l.GharardadSN FROM tGharardad l
+                                                 WHERE l.TarafeGharardadID = g.TarafeGharardadID
+                                                   AND l.Vaziyat = 2 AND l.IsProduction = 0
+                                                   AND l.GharardadSN <> g.GharardadSN AND l.AzDate <= g.AzDate
+                                                 ORDER BY l.AzDate DESC, l.GharardadSN DESC LIMIT 1))
+WHERE g.IsProduction = 0;

@@ -123,7 +123,12 @@ void TestSupplierScreens::initTestCase()
 
 void TestSupplierScreens::cleanupTestCase()
 {
-    gReportMan = nullptr;
+    // A login replaces the report manager set here with the shell's own and
+    // deletes this one: then only the shell's is left, released at shut-down.
+    if (gReportMan == m_man.get())
+        gReportMan = nullptr;
+    else
+        (void)m_man.release();
     m_man.reset();
     testsupport::closeMainConnection();
     testsupport::removeStartInfo();

@@ -15,4 +15,24 @@ void Workstation::run()
     }
 }
 
+QString runTogether(const db::ServerInfo &server, int count, int times, const Workstation::Work &work)
+{
+    std::vector<std::unique_ptr<Workstation>> all;
+    for (int i = 0; i < count; ++i)
+        all.push_back(std::make_unique<Workstation>(server, times, work));
+    for (auto &w : all)
+        w->start();
+    QString error;
+    for (auto &w : all) {
+        if (!w->wait(120000)) {
+            w->stop();
+            w->wait();
+            error = QStringLiteral("a workstation did not finish");
+        }
+        if (error.isEmpty())
+            error = w->error;
+    }
+    return error;
+}
+
 } // namespace testsupport
