@@ -141,4 +141,16 @@ bool actsAt(db::Database &db, int user, const Key &stage)
                 .isEmpty();
 }
 
+std::optional<Condition> storeServerScope(const QString &serverName, const QString &centralServer)
+{
+    const QString central = centralServer.trimmed();
+    const QString server = serverName.trimmed();
+    if (central.isEmpty() || server.compare(central, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    return Condition{QStringLiteral("EXISTS (SELECT 1 FROM tGharardadKelvandar GT INNER JOIN tKelvandar T"
+                                    " ON T.KelvandarSN = GT.KelvandarID"
+                                    " WHERE GT.GharardadID = tGharardad.GharardadSN AND T.res1f = ?)"),
+                     {server}};
+}
+
 } // namespace suppliers::pricelists

@@ -7,6 +7,7 @@
 #include "db/Decimal.h"
 #include "db/Key.h"
 #include "db/Numbering.h"
+#include "suppliers/SupplierLists.h"
 
 #include <QString>
 #include <optional>
@@ -81,5 +82,13 @@ std::optional<Stage> firstStage(db::Database &db);
 std::optional<Stage> nextStage(db::Database &db, const Stage &from);
 std::optional<Stage> previousStage(db::Database &db, const Stage &from);
 bool actsAt(db::Database &db, int user, const Key &stage);
+
+// Central server and store servers. The site names its central database
+// server (CentralServer of the [PriceLists] section of the site settings);
+// a workstation whose main connection names another server works on a
+// store's own server and sees only the lists assigned to the store unit
+// whose tKelvandar.res1f names that server. With no central server set, or
+// on the central server itself, no condition (empty: every list).
+std::optional<Condition> storeServerScope(const QString &serverName, const QString &centralServer);
 
 } // namespace suppliers::pricelists

@@ -1,0 +1,456 @@
+// The entry screen of approved price lists offscreen as the demo users: the
+// menu items each user reaches, a new list numbered in its year with rows
+// saved or refused by their margin, the buttons and masks by status, stage
+// and scope, sending into the chain, the amendment of a final list, the
+// store server's own lists, and the stores' taxable flag.
+
+#include "db/Decimal.h"
+#include "framework/CXDataView.h"
+#include "framework/Globals.h"
+#include "framework/ShamsiD.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/Clock.h"
+#include "platform/os/SiteSettings.h"
+#include "platform/rowkit/Connection.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlUserspj.h"
+#include "suppliers/frmGharardadPos.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+Key key(QStringView text) { return Key::parse(text).value(); }
+QVariant kv(QStringView text) { return QVariant::fromValue(key(text)); }
+
+const Key kTehranSite = key(u"0.101");
+const QString kSure = QStringLiteral("آيا مطمئن هستيد؟");
+
+// Demo lists: 1 final and amended, 2 consignment for two stores at stage 20,
+// 3 booth not sent, 4 final with an unused permit (5 is the amendment of 1).
+const QString kAmendedFinal = QStringLiteral("1.101"), kTwoStores = QStringLiteral("2.101"),
+              kNotSent = QStringLiteral("3.101"), kFinalWithPermit = QStringLiteral("4.101");
+
+} // namespace
+
+class TestPriceListScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void menuItems_data();
+    void menuItems();
+    void showingRules_data();
+    void showingRules();
+    void newListWithRows_data();
+    void newListWithRows();
+    void sendingIntoTheChain();
+    void amendingAFinalList_data();
+    void amendingAFinalList();
+    void storeServerListsItsOwn();
+    void taxableFlag();
+
+private:
+    void loginAs(int user);
+    frmGharardadPos *openScreen();
+    int count(const QString &sql, const QVariantList &params = {});
+    // A temporary firm-purchase list of 1420 made on the screen; its key.
+    QString newList(frmGharardadPos *s);
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<mdiMain> m_main;
+    QTemporaryDir m_siteDir;
+    bool m_loggedIn = false;
+};
+
+void TestPriceListScreens::initTestCase()
+{
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    testsupport::isolateSettings(QStringLiteral("tst_pricelistscreens"));
+    os::SiteSettings::setPath(m_siteDir.filePath(QStringLiteral("Kelvandar.site.ini")));
+    m_db = std::make_unique<testsupport::TestDb>();
+    QVERIFY(testsupport::writeStartInfo(*m_db));
+    QVERIFY2(testsupport::openMainConnection(*m_db, 55, kTehranSite), qPrintable(gMainConnection->LastError()));
+    os::Clock::setFakeNow(QDateTime(QDate(2041, 4, 10), QTime(10, 0)));   // 1420/01/22
+}
+
+void TestPriceListScreens::cleanupTestCase()
+{
+    os::Clock::setFakeNow({});
+    testsupport::closeMainConnection();
+    testsupport::removeStartInfo();
+    m_db.reset();
+}
+
+void TestPriceListScreens::init()
+{
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->show();
+    m_main->GetSystemSN();
+}
+
+void TestPriceListScreens::cleanup()
+{
+    m_main.reset();
+    mdlUserspj::ClearAccessRows();
+    if (m_loggedIn) {
+        m_loggedIn = false;
+        QVERIFY2(testsupport::openMainConnection(*m_db, 55, kTehranSite), qPrintable(gMainConnection->LastError()));
+    }
+    testsupport::actAs(55);
+}
+
+void TestPriceListScreens::loginAs(int user)
+{
+    m_loggedIn = true;
+    const QString failure = testsupport::loginDemoUser(user);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_main->GetSystemSN();
+    mdlTemplate::SetUserID(gUserID);
+    m_main->EnableMenus();
+}
+
+frmGharardadPos *TestPriceListScreens::openScreen()
+{
+    auto *s = qobject_cast<frmGharardadPos *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuGharardad")));
+    if (s) {
+        // Every list, not only this month's.
+        s->txtDate->SetDateString(QStringLiteral("13900101"));
+        s->applyFilter();
+    }
+    return s;
+}
+
+int TestPriceListScreens::count(const QString &sql, const QVariantList &params)
+{
+    return m_db->main().scalar(sql, params).toInt();
+}
+
+QString TestPriceListScreens::newList(frmGharardadPos *s)
+{
+    CXDataView *h = s->dvGharardad;
+    if (!h->AddNew())
+        return {};
+    rowkit::FieldCollection &f = h->Fields();
+    f(QStringLiteral("Sharh"))->SetText(QStringLiteral("مصوبه آزمايشي صفحه"));
+    f(QStringLiteral("NoeGharardadID"))->SetValue(kv(u"1.111"));
+    f(QStringLiteral("TarafeGharardadID"))->SetValue(kv(u"3.101"));
+    if (!h->Save())
+        return {};
+    return h->CurrentKey();
+}
+
+void TestPriceListScreens::menuItems_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("entry");
+
+    QTest::newRow("super user") << 55 << true;
+    QTest::newRow("procurement expert") << 104 << true;
+    QTest::newRow("confirmer: cartable only") << 102 << false;
+    QTest::newRow("no rights") << 107 << false;
+}
+
+void TestPriceListScreens::menuItems()
+{
+    QFETCH(int, user);
+    QFETCH(bool, entry);
+
+    if (user == 55) {
+        mdlTemplate::SetUserID(55);
+        m_main->EnableMenus();
+    } else {
+        loginAs(user);
+    }
+    QCOMPARE(testsupport::menuItemReachable(*m_main, QStringLiteral("mnuGharardad")), entry);
+    if (!entry)
+        return;
+    QVERIFY(m_main->menuControl(QStringLiteral("mnuGharardad"))->isEnabled());
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    QVERIFY(s->dvGharardad->DataRows() >= 5);
+    s->close();
+}
+
+void TestPriceListScreens::showingRules_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("deletable");
+    QTest::addColumn<bool>("sendable");      // send and the discount mark
+    QTest::addColumn<bool>("rowsDeletable");  // delete-all
+    QTest::addColumn<int>("rowsMask");
+    QTest::addColumn<int>("storesMask");
+
+    QTest::newRow("final") << kAmendedFinal << false << false << false << 8 << 8;
+    QTest::newRow("temporary in the chain, two stores") << kTwoStores << true << false << true << 15 << 15;
+    QTest::newRow("temporary national, not sent") << kNotSent << true << true << true << 15 << 8;
+}
+
+void TestPriceListScreens::showingRules()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, deletable);
+    QFETCH(bool, sendable);
+    QFETCH(bool, rowsDeletable);
+    QFETCH(int, rowsMask);
+    QFETCH(int, storesMask);
+
+    loginAs(104);
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(list);
+    QCOMPARE(s->dvGharardad->CurrentKey(), list);
+    QCOMPARE(s->dvGharardad->CommandEnabled(rowkit::cmdDelete), deletable);
+    QCOMPARE(s->cmdSendToKartable->isEnabled(), sendable);
+    QCOMPARE(s->cmdvDiscount->isEnabled(), sendable);
+    QCOMPARE(s->CmdDeleteAll->isEnabled(), rowsDeletable);
+    QVERIFY(!s->cmdFromExcel->isEnabled());
+    QVERIFY(s->cmdFromExcel->isVisible());
+    QCOMPARE(s->DvGharardadHa->DataView()->EffectiveAccess(), rowsMask);
+    QCOMPARE(s->dvKelvandar->DataView()->EffectiveAccess(), storesMask);
+
+    // Columns by type: a firm purchase list shows prices and the margin, a
+    // consignment or booth list the percentages.
+    rowkit::Grid *g = s->DvGharardadHa->FlexGrid();
+    const bool firm = list == kAmendedFinal;
+    QCOMPARE(g->ColHidden(g->ColIndex(QStringLiteral("Price"))), !firm);
+    QCOMPARE(g->ColHidden(g->ColIndex(QStringLiteral("Margin"))), !firm);
+    QCOMPARE(g->ColHidden(g->ColIndex(QStringLiteral("PricePercent"))), firm);
+    s->close();
+}
+
+void TestPriceListScreens::newListWithRows_data()
+{
+    QTest::addColumn<QString>("salePrice");
+    QTest::addColumn<int>("answer");        // to the warning; 0: none asked
+    QTest::addColumn<QString>("message");   // what the save shows; empty: nothing
+    QTest::addColumn<bool>("saved");
+
+    // Net price 1000 - 50 + 90 = 1040; the demo refuses below 5 and asks below 10.
+    QTest::newRow("13.33 passes") << "1200" << 0 << "" << true;
+    QTest::newRow("5.45 asked, yes") << "1100" << int(rowkit::Prompts::IdYes)
+                                     << "حاشيه سود اين كالا كمتراز 10 است آيا ادامه مي دهيد؟" << true;
+    QTest::newRow("5.45 asked, no") << "1100" << int(rowkit::Prompts::IdNo)
+                                    << "حاشيه سود اين كالا كمتراز 10 است آيا ادامه مي دهيد؟" << false;
+    QTest::newRow("4.59 refused") << "1090" << int(rowkit::Prompts::IdOk) << "حاشيه سود اين كالا كمتر از 5 است"
+                                  << false;
+    QTest::newRow("no consumer price") << "0" << int(rowkit::Prompts::IdOk)
+                                       << "قيمت مصرف كننده اين كالا وارد نشده است" << false;
+}
+
+void TestPriceListScreens::newListWithRows()
+{
+    QFETCH(QString, salePrice);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(bool, saved);
+
+    loginAs(104);
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE AzDate LIKE '1420%'"));
+    const QString list = newList(s);
+    QVERIFY(!list.isEmpty());
+    // The year's series: 1420 starts at 20100000.
+    QCOMPARE(count(QStringLiteral("SELECT GharardadNO FROM tGharardad WHERE GharardadSN = ?"), {kv(list)}),
+             20100000 + before);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND Vaziyat = 1"
+                                  " AND StatusId IS NULL AND Version = 1 AND AzDate = '14200122' AND TaDate = '14201229'"
+                                  " AND iUserid = 104"),
+                   {kv(list)}),
+             1);
+    QVERIFY(s->cmdSendToKartable->isEnabled());
+
+    CXDataView *rows = s->DvGharardadHa;
+    QVERIFY(rows->AddNew());
+    rowkit::FieldCollection &f = rows->Fields();
+    f(QStringLiteral("KalaID"))->SetValue(kv(u"1.101"));
+    f(QStringLiteral("Price"))->SetText(QStringLiteral("1000"));
+    f(QStringLiteral("Discount"))->SetText(QStringLiteral("50"));
+    f(QStringLiteral("Vat"))->SetText(QStringLiteral("90"));
+    f(QStringLiteral("SalePrice"))->SetText(salePrice);
+    {
+        testsupport::ScriptedPrompts prompts;
+        if (answer)
+            prompts.answerButton(answer);
+        QCOMPARE(rows->Save(), saved);
+        QCOMPARE(prompts.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+    if (!saved)
+        QVERIFY(rows->Abort());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {kv(list)}), int(saved));
+    if (saved) {
+        // The grid's net price is the check's.
+        QCOMPARE(Decimal::fromVariantOrZero(rows->CurrentRecord().value(u"FinalPrice")), Decimal::fromWhole(1040));
+        // The type is kept once the list has a row.
+        QVERIFY(s->dvGharardad->Edit());
+        QVERIFY(s->dvGharardad->Fields()(QStringLiteral("NoeGharardadID"))->LockUpdate());
+        QVERIFY(s->dvGharardad->Abort());
+    }
+    s->close();
+}
+
+void TestPriceListScreens::sendingIntoTheChain()
+{
+    loginAs(104);
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    const QString list = newList(s);
+    QVERIFY(!list.isEmpty());
+    {
+        // Without rows nothing is asked and nothing sent.
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        s->cmdSendToKartable->click();
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("رديفهاي اين قرارداد تعريف نشده اند.")});
+    }
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND StatusId IS NULL"),
+                   {kv(list)}),
+             1);
+    QVERIFY(s->DvGharardadHa->AddNew());
+    rowkit::FieldCollection &f = s->DvGharardadHa->Fields();
+    f(QStringLiteral("KalaID"))->SetValue(kv(u"2.101"));
+    f(QStringLiteral("Price"))->SetText(QStringLiteral("100"));
+    f(QStringLiteral("SalePrice"))->SetText(QStringLiteral("200"));
+    QVERIFY(s->DvGharardadHa->Save());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdNo);
+        s->cmdSendToKartable->click();
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        s->cmdSendToKartable->click();
+        QCOMPARE(prompts.texts(), (QStringList{kSure, kSure}));
+    }
+    // The first stage (code 10), once: the button is off afterwards.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND StatusId = ?"),
+                   {kv(list), kv(u"1.101")}),
+             1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cycle WHERE GharardadID = ?"), {kv(list)}), 1);
+    QCOMPARE(s->dvGharardad->CurrentKey(), list);
+    QVERIFY(!s->cmdSendToKartable->isEnabled());
+    QVERIFY(!s->cmdvDiscount->isEnabled());
+    QVERIFY(s->CmdDeleteAll->isEnabled());
+    s->close();
+}
+
+void TestPriceListScreens::amendingAFinalList_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");   // after Yes; empty: No was answered
+    QTest::addColumn<int>("copies");        // amendments of the list afterwards
+
+    QTest::newRow("no") << kFinalWithPermit << int(rowkit::Prompts::IdNo) << "" << 0;
+    QTest::newRow("already amended") << kAmendedFinal << int(rowkit::Prompts::IdYes)
+                                     << "براي اين قرارداد قبلاً اصلاحيه صادر شده است." << 1;
+    QTest::newRow("amended") << kFinalWithPermit << int(rowkit::Prompts::IdYes)
+                             << "اصلاحيه قرارداد با موفقيت انجام شد" << 1;
+}
+
+void TestPriceListScreens::amendingAFinalList()
+{
+    QFETCH(QString, list);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(int, copies);
+
+    loginAs(104);
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(list);
+    QCOMPARE(s->dvGharardad->CurrentKey(), list);
+    const QString question = QStringLiteral("اين قرارداد در وضعيت نهايي مي باشد") + u'\n'
+                             + QStringLiteral("آيا براي صدور قرارداد اصلاحي مطمئن هستيد؟");
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(answer);
+        if (!message.isEmpty())
+            prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!s->dvGharardad->Edit());
+        QCOMPARE(prompts.texts(), (message.isEmpty() ? QStringList{question} : QStringList{question, message}));
+    }
+    // The edit itself never starts; the final list stays as it was.
+    QCOMPARE(s->dvGharardad->State(), int(rowkit::stBrowse));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE ParentId = ?"), {kv(list)}), copies);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND Vaziyat = 2"), {kv(list)}), 1);
+    if (list == kFinalWithPermit && copies == 1) {
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE ParentId = ? AND Version = 2"
+                                      " AND Vaziyat = 1 AND StatusId IS NULL"),
+                       {kv(list)}),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM AutomaticDemandsEdits WHERE GharardadId = ?"
+                                      " AND EditDate <> '' AND EditUserId = 104"),
+                       {kv(list)}),
+                 1);
+    }
+    s->close();
+}
+
+void TestPriceListScreens::storeServerListsItsOwn()
+{
+    // This workstation's server is a store's, not the central one.
+    {
+        QSettings site(os::SiteSettings::path(), QSettings::IniFormat);
+        site.setValue(QStringLiteral("PriceLists/CentralServer"), QStringLiteral("central-db.example"));
+    }
+    m_db->main().exec(QStringLiteral("UPDATE tKelvandar SET res1f = ? WHERE KelvandarSN = ?"),
+                      {gMainConnection->SQLServerName(), kv(u"31.101")});
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    const int shown = s->dvGharardad->DataRows();
+    {
+        QSettings site(os::SiteSettings::path(), QSettings::IniFormat);
+        site.remove(QStringLiteral("PriceLists/CentralServer"));
+    }
+    m_db->main().exec(QStringLiteral("UPDATE tKelvandar SET res1f = ? WHERE KelvandarSN = ?"),
+                      {QStringLiteral("pos-vanak"), kv(u"31.101")});
+    QCOMPARE(shown, 1);
+    QCOMPARE(s->dvGharardad->CurrentKey(), kTwoStores);
+    // Central again: every list.
+    s->applyFilter();
+    QCOMPARE(s->dvGharardad->DataRows(),
+             count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE IsProduction = 0")));
+    s->close();
+}
+
+void TestPriceListScreens::taxableFlag()
+{
+    loginAs(104);
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(kAmendedFinal);
+    CXDataView *rows = s->DvGharardadHa;
+    QVERIFY(rows->DataRows() > 0);
+    const QVariant goods = rows->CurrentRecord().value(u"KalaID");
+    const auto stored = [&] {
+        return count(QStringLiteral("SELECT IsTaxable FROM Pos.Product WHERE ProductId = ?"), {goods});
+    };
+    const int before = stored();
+    QCOMPARE(s->cmdMashmool->text(), before ? QStringLiteral("غير مشمول") : QStringLiteral("مشمول ماليات"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        s->cmdMashmool->click();
+        QCOMPARE(prompts.texts(), QStringList{kSure});
+    }
+    QCOMPARE(stored(), 1 - before);
+    QCOMPARE(s->cmdMashmool->text(), before ? QStringLiteral("مشمول ماليات") : QStringLiteral("غير مشمول"));
+    s->close();
+}
+
+QTEST_MAIN(TestPriceListScreens)
+#include "tst_pricelistscreens.moc"
