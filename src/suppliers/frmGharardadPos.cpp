@@ -33,29 +33,9 @@ namespace {
 using rowkit::Prompts::MsgBoxRight;
 using rowkit::Prompts::MsgBoxRtlReading;
 
+const QString kSure = QStringLiteral("آيا مطمئن هستيد؟");
+
 QVariant keyValue(const Key &k) { return QVariant::fromValue(k); }
-
-QGroupBox *frame(const QString &title, QWidget **grid, QWidget **commands, QWidget **navigation)
-{
-    auto *box = new QGroupBox(title);
-    auto *layout = new QVBoxLayout(box);
-    *commands = new QWidget(box);
-    layout->addWidget(*commands);
-    *grid = new QWidget(box);
-    layout->addWidget(*grid, 1);
-    if (navigation) {
-        *navigation = new QWidget(box);
-        layout->addWidget(*navigation);
-    }
-    return box;
-}
-
-QPushButton *button(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 // A margin threshold of the site; empty when its key is missing.
 std::optional<Decimal> threshold(const char *key)
@@ -85,7 +65,7 @@ frmGharardadPos::frmGharardadPos(QWidget *parent) : QWidget(parent)
     txtDate->setObjectName(QStringLiteral("txtDate"));
     dcbPeymankar = new QComboBox(this);
     dcbPeymankar->setObjectName(QStringLiteral("dcbPeymankar"));
-    cmdRefresh = button("cmdRefresh", QStringLiteral("نمايش"), this);
+    cmdRefresh = gharardadscreens::button("cmdRefresh", QStringLiteral("نمايش"), this);
     auto *filter = new QHBoxLayout;
     filter->addWidget(new QLabel(QStringLiteral("نمايش از تاريخ:"), this));
     filter->addWidget(txtDate);
@@ -94,17 +74,18 @@ frmGharardadPos::frmGharardadPos(QWidget *parent) : QWidget(parent)
     filter->addWidget(cmdRefresh);
 
     QWidget *hGrid, *hCommands, *hNavigation, *sGrid, *sCommands, *rGrid, *rCommands, *rNavigation;
-    QGroupBox *headerBox = frame(QString(), &hGrid, &hCommands, &hNavigation);
+    QWidget *headerBox = gharardadscreens::viewFrame(QString(), &hGrid, &hCommands, &hNavigation);
     auto *details = new QWidget(this);
     headerBox->layout()->addWidget(details);
-    QGroupBox *storesBox = frame(QStringLiteral("تخصيص مصوبه به فروشگاه"), &sGrid, &sCommands, nullptr);
-    QGroupBox *rowsBox = frame(QString(), &rGrid, &rCommands, &rNavigation);
+    QWidget *storesBox =
+        gharardadscreens::viewFrame(QStringLiteral("تخصيص مصوبه به فروشگاه"), &sGrid, &sCommands, nullptr);
+    QWidget *rowsBox = gharardadscreens::viewFrame(QString(), &rGrid, &rCommands, &rNavigation);
 
-    cmdSendToKartable = button("cmdSendToKartable", QStringLiteral("ارسال براي تاييد"), this);
-    cmdvDiscount = button("cmdvDiscount", QStringLiteral("تخفيف مقابل ماليات"), this);
-    CmdDeleteAll = button("CmdDeleteAll", QStringLiteral("حذف كليه رديفها"), this);
-    cmdFromExcel = button("cmdFromExcel", QStringLiteral("دريافت از Excel"), this);
-    cmdMashmool = button("cmdMashmool", QStringLiteral("مشمول"), this);
+    cmdSendToKartable = gharardadscreens::button("cmdSendToKartable", QStringLiteral("ارسال براي تاييد"), this);
+    cmdvDiscount = gharardadscreens::button("cmdvDiscount", QStringLiteral("تخفيف مقابل ماليات"), this);
+    CmdDeleteAll = gharardadscreens::button("CmdDeleteAll", QStringLiteral("حذف كليه رديفها"), this);
+    cmdFromExcel = gharardadscreens::button("cmdFromExcel", QStringLiteral("دريافت از Excel"), this);
+    cmdMashmool = gharardadscreens::button("cmdMashmool", QStringLiteral("مشمول"), this);
     auto *actions = new QHBoxLayout;
     for (QPushButton *b : {cmdSendToKartable, cmdvDiscount, CmdDeleteAll, cmdFromExcel, cmdMashmool})
         actions->addWidget(b);
@@ -139,15 +120,15 @@ frmGharardadPos::frmGharardadPos(QWidget *parent) : QWidget(parent)
             mdlTemplate::MsgBox(QStringLiteral("رديفهاي اين قرارداد تعريف نشده اند."), MsgBoxRight | MsgBoxRtlReading);
             return;
         }
-        if (ask(QStringLiteral("هشدار")))
+        if (gharardadscreens::confirmed(kSure, QStringLiteral("هشدار")))
             callOnList(QStringLiteral("SP_SendGharardadToKartable"), true);
     });
     connect(CmdDeleteAll, &QPushButton::clicked, this, [this] {
-        if (ask(QString()))
+        if (gharardadscreens::confirmed(kSure, QString()))
             callOnList(QStringLiteral("SP_DeleteGharardadRows"), false);
     });
     connect(cmdvDiscount, &QPushButton::clicked, this, [this] {
-        if (ask(QStringLiteral("هشدار")))
+        if (gharardadscreens::confirmed(kSure, QStringLiteral("هشدار")))
             callOnList(QStringLiteral("SP_SetGharardadDutyDiscount"), false);
     });
     connect(cmdMashmool, &QPushButton::clicked, this, &frmGharardadPos::toggleTaxable);
@@ -160,7 +141,7 @@ frmGharardadPos::frmGharardadPos(QWidget *parent) : QWidget(parent)
 
 frmGharardadPos::~frmGharardadPos()
 {
-    endViews();
+    gharardadscreens::endViews(nullptr, {DvGharardadHa, dvKelvandar, dvGharardad});
 }
 
 void frmGharardadPos::fillSuppliers()
@@ -437,14 +418,6 @@ void frmGharardadPos::rowShown()
                                                                                   : QStringLiteral("مشمول ماليات"));
 }
 
-bool frmGharardadPos::ask(const QString &title)
-{
-    return mdlTemplate::MsgBox(QStringLiteral("آيا مطمئن هستيد؟"),
-                               rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight | MsgBoxRtlReading,
-                               title)
-           == rowkit::Prompts::IdYes;
-}
-
 // Runs a procedure on the current list, then shows the list again.
 void frmGharardadPos::callOnList(const QString &procedure, bool reloadHeader)
 {
@@ -467,7 +440,7 @@ void frmGharardadPos::toggleTaxable()
 {
     const rowkit::Record row = DvGharardadHa->CurrentRecord();
     const QVariant goods = row.value(u"KalaID");
-    if (!goods.isValid() || goods.isNull() || !ask(QStringLiteral("هشدار")))
+    if (!goods.isValid() || goods.isNull() || !gharardadscreens::confirmed(kSure, QStringLiteral("هشدار")))
         return;
     const int shown = rowkit::valueText(row.value(u"IsTaxable")).toInt() != 0 ? 1 : 0;
     const db::ProcedureResult r = gMainConnection->CallProcedure(
@@ -479,12 +452,6 @@ void frmGharardadPos::toggleTaxable()
     DvGharardadHa->SetCurrentKey(key);
 }
 
-void frmGharardadPos::endViews()
-{
-    for (CXDataView *view : {DvGharardadHa, dvKelvandar, dvGharardad})
-        if (view)
-            view->Done();
-}
 
 void frmGharardadPos::keyPressEvent(QKeyEvent *event)
 {
@@ -497,8 +464,7 @@ void frmGharardadPos::keyPressEvent(QKeyEvent *event)
 
 void frmGharardadPos::closeEvent(QCloseEvent *event)
 {
-    endViews();
-    ClsManiFest::RollbackTuning(this);
+    gharardadscreens::endViews(this, {DvGharardadHa, dvKelvandar, dvGharardad});
     QWidget::closeEvent(event);
 }
 

@@ -47,10 +47,8 @@ private:
     void followType();
     void rentTyped();
     Key currentList() const;
-    bool ask(const QString &title);
     void callOnList(const QString &procedure, bool reloadHeader);
     void toggleTaxable();
-    void endViews();
 
     std::optional<Decimal> m_minMarginValue, m_minMarginWarning;
 };

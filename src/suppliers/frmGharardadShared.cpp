@@ -1,12 +1,17 @@
 #include "suppliers/frmGharardadShared.h"
 
 #include "framework/CXDataView.h"
+#include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "suppliers/PriceLists.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace suppliers;
 
@@ -106,8 +111,15 @@ void addRowFields(CXDataView *rows, bool withHistory)
             ->SetCaption(QStringLiteral("قيمت مصرف كننده قبلي"));
         f.Add(QStringLiteral("{_Vw_AlertSupplier_Product.Mojoodi} AS Mjd"), QStringLiteral("TextBox <Disabled>"))
             ->SetCaption(QStringLiteral("موجودي كل كشور"));
-        f.Add(QStringLiteral("{CAST(NULL AS NUMERIC(19,4))} AS Sood"), QStringLiteral("TextBox <Disabled>"))
+        // The gain or loss on the national stock from the change of the
+        // consumer price; a row losing on stock held is marked (LossRow).
+        f.Add(QStringLiteral("{(tGharardadHa.SalePrice - vw_GharardadHaPrice.LastSalePrice)"
+                             " * _Vw_AlertSupplier_Product.Mojoodi} AS Sood"),
+              QStringLiteral("TextBox <Disabled>"))
             ->SetCaption(QStringLiteral("سود/زيان"));
+        f.Add(QStringLiteral("{CASE WHEN tGharardadHa.SalePrice < vw_GharardadHaPrice.LastSalePrice"
+                             " AND _Vw_AlertSupplier_Product.Mojoodi > 0 THEN 1 ELSE 0 END} AS LossRow"),
+              QStringLiteral("TextBox <Disabled>"));
     }
     percent(f, "SaleDiscountPercent");
     rowkit::Field *net = f.Add(QStringLiteral("{vw_GharardadHaPrice.FinalPrice} AS FinalPrice"),
@@ -164,12 +176,9 @@ qint64 proposedNumber(const QString &azDate)
 bool amend(const Key &list, QWidget *parent)
 {
     Q_UNUSED(parent);
-    const int answer = mdlTemplate::MsgBox(QStringLiteral("اين قرارداد در وضعيت نهايي مي باشد") + u'\n'
-                                               + QStringLiteral("آيا براي صدور قرارداد اصلاحي مطمئن هستيد؟"),
-                                           rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight
-                                               | MsgBoxRtlReading,
-                                           QStringLiteral("اصلاحيه قرارداد"));
-    if (answer != rowkit::Prompts::IdYes)
+    if (!confirmed(QStringLiteral("اين قرارداد در وضعيت نهايي مي باشد") + u'\n'
+                       + QStringLiteral("آيا براي صدور قرارداد اصلاحي مطمئن هستيد؟"),
+                   QStringLiteral("اصلاحيه قرارداد")))
         return false;
     // The procedure refuses a second amendment itself; asking first spares
     // the user the error form of the same message.
@@ -191,6 +200,71 @@ bool amend(const Key &list, QWidget *parent)
     }
     mdlTemplate::MsgBox(QStringLiteral("اصلاحيه قرارداد با موفقيت انجام شد"), MsgBoxRight | MsgBoxRtlReading);
     return true;
+}
+
+void addStageFields(CXDataView *stages)
+{
+    rowkit::FieldCollection &f = stages->Fields();
+    f.Add(QStringLiteral("StatusId"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("Code"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("اولويت"));
+    f.Add(QStringLiteral("Dsc"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نام مرحله"));
+    rowkit::Field *end = f.Add(QStringLiteral("EndStatus"), QStringLiteral("CheckBox"));
+    end->SetCaption(QStringLiteral("مرحله پاياني مي باشد؟"));
+    end->SetDefaultValue(0);
+    f.Add(QStringLiteral("IUserID"), QStringLiteral("TextBox <Disabled>"))->SetDefaultValue(gUserID);
+    f.Add(QStringLiteral("IDate"), QStringLiteral("TextBox <Disabled>"), 2)->SetDefaultValue(today8());
+    f.Add(QStringLiteral("uUserID"), QString(), 1);
+    f.Add(QStringLiteral("uDate"), QString(), 1);
+    stages->SetSQLOrderBy(QStringLiteral("Status.Code"));
+}
+
+void stampOnSave(CXDataView *view)
+{
+    QObject::connect(view, &CXDataView::CommandClick, view, [view](int command, bool &) {
+        if (command == rowkit::cmdSave)
+            stampAudit(view, "IUserID", "IDate", "uUserID", "uDate");
+    });
+}
+
+QWidget *viewFrame(const QString &title, QWidget **grid, QWidget **commands, QWidget **navigation)
+{
+    auto *box = new QGroupBox(title);
+    auto *layout = new QVBoxLayout(box);
+    if (commands) {
+        *commands = new QWidget(box);
+        layout->addWidget(*commands);
+    }
+    *grid = new QWidget(box);
+    layout->addWidget(*grid, 1);
+    if (navigation) {
+        *navigation = new QWidget(box);
+        layout->addWidget(*navigation);
+    }
+    return box;
+}
+
+QPushButton *button(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+bool confirmed(const QString &question, const QString &title)
+{
+    return mdlTemplate::MsgBox(question,
+                               rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight | MsgBoxRtlReading,
+                               title)
+           == rowkit::Prompts::IdYes;
+}
+
+void endViews(QWidget *form, std::initializer_list<CXDataView *> views)
+{
+    for (CXDataView *view : views)
+        if (view)
+            view->Done();
+    if (form)
+        ClsManiFest::RollbackTuning(form);
 }
 
 void showError(const QString &text)

@@ -7,8 +7,10 @@
 #include "db/Key.h"
 
 #include <QString>
+#include <initializer_list>
 
 class CXDataView;
+class QPushButton;
 class QWidget;
 
 namespace gharardadscreens {
@@ -37,6 +39,21 @@ qint64 proposedNumber(const QString &azDate);
 // Editing a final list: asks whether to amend it and, on Yes, makes the
 // amendment copy. True when a copy was made (the caller reloads the lists).
 bool amend(const Key &list, QWidget *parent);
+
+// The stage fields of a view over Status (the stage editors).
+void addStageFields(CXDataView *stages);
+// Stamps the audit columns IUserID/IDate or uUserID/uDate on every save.
+void stampOnSave(CXDataView *view);
+
+// A grid, its command bar and navigation stacked in a frame.
+QWidget *viewFrame(const QString &title, QWidget **grid, QWidget **commands, QWidget **navigation);
+
+// A button named as the screens name it.
+QPushButton *button(const char *name, const QString &caption, QWidget *parent);
+// Yes/No with No as default; true on Yes.
+bool confirmed(const QString &question, const QString &title);
+// Ends the views of a closing screen (each once) and undoes its tuning.
+void endViews(QWidget *form, std::initializer_list<CXDataView *> views);
 
 // A procedure's refusal or failure as the screens show it.
 void showError(const QString &text);

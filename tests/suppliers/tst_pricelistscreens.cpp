@@ -1,8 +1,12 @@
-// The entry screen of approved price lists offscreen as the demo users: the
-// menu items each user reaches, a new list numbered in its year with rows
-// saved or refused by their margin, the buttons and masks by status, stage
-// and scope, sending into the chain, the amendment of a final list, the
-// store server's own lists, and the stores' taxable flag.
+// The price-list screens offscreen as the demo users. Entry screen: the menu
+// items each user reaches, a new list numbered in its year with rows saved
+// or refused by their margin, the buttons and masks by status, stage and
+// scope, sending into the chain, the amendment of a final list, the store
+// server's own lists, and the stores' taxable flag. Cartable: the stage
+// buttons by stage, the road of a list from stage 10 to final and its
+// amendment as the users of each stage, the gain or loss on the national
+// stock with its row colour and sum, the temporary-only filter and the quick
+// send. Stage editors: a stage and its users.
 
 #include "db/Decimal.h"
 #include "framework/CXDataView.h"
@@ -14,13 +18,15 @@
 #include "platform/rowkit/Connection.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
+#include "suppliers/frmGharardadKartable.h"
 #include "suppliers/frmGharardadPos.h"
+#include "suppliers/frmStatus.h"
+#include "suppliers/frmStatusChanges.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 
-#include <QMenu>
-#include <QMenuBar>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -61,6 +67,13 @@ private slots:
     void amendingAFinalList();
     void storeServerListsItsOwn();
     void taxableFlag();
+    void cartableStageButtons_data();
+    void cartableStageButtons();
+    void cartableRoadToFinalAndAmendment();
+    void cartableGainOnNationalStock();
+    void cartableTemporaryOnlyAndQuickSend();
+    void stageEditors();
+    void chainOfOneStage();
 
 private:
     void loginAs(int user);
@@ -68,6 +81,11 @@ private:
     int count(const QString &sql, const QVariantList &params = {});
     // A temporary firm-purchase list of 1420 made on the screen; its key.
     QString newList(frmGharardadPos *s);
+    // A list put in directly: temporary at `stage` (empty: none) or final,
+    // of supplier 6.101 from `azDate`, with rows of goods:salePrice; its key.
+    QString fixtureList(const QString &stage, int vaziyat, const QString &azDate, const QList<QPair<int, int>> &rows);
+    frmGharardadKartable *openCartable();
+    int m_fixture = 0;
 
     std::unique_ptr<testsupport::TestDb> m_db;
     std::unique_ptr<mdiMain> m_main;
@@ -157,18 +175,20 @@ QString TestPriceListScreens::newList(frmGharardadPos *s)
 void TestPriceListScreens::menuItems_data()
 {
     QTest::addColumn<int>("user");
-    QTest::addColumn<bool>("entry");
+    QTest::addColumn<QStringList>("reached");
 
-    QTest::newRow("super user") << 55 << true;
-    QTest::newRow("procurement expert") << 104 << true;
-    QTest::newRow("confirmer: cartable only") << 102 << false;
-    QTest::newRow("no rights") << 107 << false;
+    const QStringList all{QStringLiteral("mnuGharardad"), QStringLiteral("mnuGharardadKartable"),
+                          QStringLiteral("mnuStatus"), QStringLiteral("mnuStatusChanges")};
+    QTest::newRow("super user") << 55 << all;
+    QTest::newRow("procurement expert") << 104 << QStringList{all.at(0), all.at(1)};
+    QTest::newRow("confirmer: cartable only") << 102 << QStringList{all.at(1)};
+    QTest::newRow("no rights") << 107 << QStringList{};
 }
 
 void TestPriceListScreens::menuItems()
 {
     QFETCH(int, user);
-    QFETCH(bool, entry);
+    QFETCH(QStringList, reached);
 
     if (user == 55) {
         mdlTemplate::SetUserID(55);
@@ -176,14 +196,23 @@ void TestPriceListScreens::menuItems()
     } else {
         loginAs(user);
     }
-    QCOMPARE(testsupport::menuItemReachable(*m_main, QStringLiteral("mnuGharardad")), entry);
-    if (!entry)
-        return;
-    QVERIFY(m_main->menuControl(QStringLiteral("mnuGharardad"))->isEnabled());
-    frmGharardadPos *s = openScreen();
-    QVERIFY(s);
-    QVERIFY(s->dvGharardad->DataRows() >= 5);
-    s->close();
+    const struct {
+        const char *item;
+        const QMetaObject *screen;
+    } items[] = {{"mnuGharardad", &frmGharardadPos::staticMetaObject},
+                 {"mnuGharardadKartable", &frmGharardadKartable::staticMetaObject},
+                 {"mnuStatus", &frmStatus::staticMetaObject},
+                 {"mnuStatusChanges", &frmStatusChanges::staticMetaObject}};
+    for (const auto &i : items) {
+        const QString item = QString::fromLatin1(i.item);
+        QCOMPARE(testsupport::menuItemReachable(*m_main, item), reached.contains(item));
+        if (!reached.contains(item))
+            continue;
+        QVERIFY2(m_main->menuControl(item)->isEnabled(), i.item);
+        QWidget *screen = testsupport::openMenuItem(*m_main, item);
+        QVERIFY2(screen && screen->metaObject() == i.screen, i.item);
+        screen->close();
+    }
 }
 
 void TestPriceListScreens::showingRules_data()
@@ -449,6 +478,275 @@ void TestPriceListScreens::taxableFlag()
     }
     QCOMPARE(stored(), 1 - before);
     QCOMPARE(s->cmdMashmool->text(), before ? QStringLiteral("مشمول ماليات") : QStringLiteral("غير مشمول"));
+    s->close();
+}
+
+QString TestPriceListScreens::fixtureList(const QString &stage, int vaziyat, const QString &azDate,
+                                          const QList<QPair<int, int>> &rows)
+{
+    // Keys counted down, and numbers outside every year's series: the
+    // copies the procedures make take the next key and number up.
+    const int n = ++m_fixture;
+    const QString sn = QStringLiteral("%1.999").arg(900 - n);
+    db::Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, Sharh, NoeGharardadID, TarafeGharardadID,"
+                          " AzDate, TaDate, LimitId, StatusId, Vaziyat) VALUES (?, ?, 'fixture', ?, ?, ?, ?, ?, ?, ?)"),
+           {kv(sn), 500 + n, kv(u"1.111"), kv(u"6.101"), azDate, azDate.left(4) + QStringLiteral("1229"),
+            kv(u"1.101"), stage.isEmpty() ? QVariant() : kv(stage), vaziyat});
+    int r = 0;
+    for (const auto &[goods, sale] : rows)
+        d.exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Price, SalePrice)"
+                              " VALUES (?, ?, ?, 100, ?)"),
+               {kv(QStringLiteral("%1%2.999").arg(900 - n).arg(++r)), kv(sn), kv(QStringLiteral("%1.101").arg(goods)), sale});
+    return sn;
+}
+
+frmGharardadKartable *TestPriceListScreens::openCartable()
+{
+    auto *s = qobject_cast<frmGharardadKartable *>(
+        testsupport::openMenuItem(*m_main, QStringLiteral("mnuGharardadKartable")));
+    if (s) {
+        s->txtDate->SetDateString(QStringLiteral("13900101"));
+        s->applyFilter();
+    }
+    return s;
+}
+
+void TestPriceListScreens::cartableStageButtons_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<QString>("next");       // caption; empty: hidden
+    QTest::addColumn<QString>("previous");   // caption; empty: hidden
+    QTest::addColumn<bool>("final");
+    QTest::addColumn<int>("listsMask");
+
+    QTest::newRow("first stage 10") << "1.101" << "ارسال به مدير تداركات" << "" << false << 8;
+    QTest::newRow("middle stage 20") << "2.101" << "ارسال به مدير عامل" << "بازگشت به كارشناس تداركات" << false << 8;
+    QTest::newRow("end stage 30") << "3.101" << "" << "بازگشت به مدير تداركات" << true << 2;
+}
+
+void TestPriceListScreens::cartableStageButtons()
+{
+    QFETCH(QString, stage);
+    QFETCH(QString, next);
+    QFETCH(QString, previous);
+    QFETCH(bool, final);
+    QFETCH(int, listsMask);
+
+    const QString list = fixtureList(stage, 1, QStringLiteral("13990101"), {{7, 500}});
+    frmGharardadKartable *s = openCartable();   // as 55, who acts at every stage
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(list);
+    QCOMPARE(s->dvGharardad->CurrentKey(), list);
+    QCOMPARE(s->cmdNextStatus->isVisibleTo(s), !next.isEmpty());
+    if (!next.isEmpty())
+        QCOMPARE(s->cmdNextStatus->text(), next);
+    QCOMPARE(s->cmdPreStatus->isVisibleTo(s), !previous.isEmpty());
+    if (!previous.isEmpty())
+        QCOMPARE(s->cmdPreStatus->text(), previous);
+    QCOMPARE(s->cmdFinal->isEnabled(), final);
+    QCOMPARE(s->dvGharardad->DataView()->EffectiveAccess(), listsMask);
+    // The scope and stage columns stand out.
+    rowkit::Grid *g = s->dvGharardad->FlexGrid();
+    const int stageCol = g->ColIndex(QStringLiteral("StatusDsc"));
+    QVERIFY(stageCol >= 0);
+    QCOMPARE(g->Cell(rowkit::cpBackColor, g->Row(), stageCol).value<QColor>(), QColor(245, 170, 141));
+    s->close();
+}
+
+void TestPriceListScreens::cartableRoadToFinalAndAmendment()
+{
+    const QString list = fixtureList(QStringLiteral("1.101"), 1, QStringLiteral("13990201"), {{8, 700}});
+    const auto stageIs = [&](const char *stage) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND StatusId = ?"),
+                     {kv(list), kv(QString::fromLatin1(stage))})
+               == 1;
+    };
+    // Each demo user presses one button on the list, answering with `answer`
+    // (and `reason` to the reason box when given).
+    const auto act = [&](int user, QPushButton *frmGharardadKartable::*button, int answer,
+                         const std::optional<QString> &reason = std::nullopt) {
+        loginAs(user);
+        frmGharardadKartable *s = openCartable();
+        QVERIFY(s);
+        s->dvGharardad->SetCurrentKey(list);
+        QCOMPARE(s->dvGharardad->CurrentKey(), list);
+        testsupport::ScriptedPrompts prompts;
+        if (reason)
+            reason->isNull() ? prompts.answerCancel() : prompts.answerText(*reason);
+        else
+            prompts.answerButton(answer);
+        (s->*button)->click();
+        QCOMPARE(prompts.pendingAnswers(), 0);
+        s->close();
+        cleanup();
+        init();
+    };
+
+    // 102 acts at stage 20 only: the list at 10 is not in his cartable.
+    loginAs(102);
+    frmGharardadKartable *s = openCartable();
+    QVERIFY(s);
+    QCOMPARE(s->dvGharardad->GetKeyRow(kv(list)), -1);
+    s->close();
+    cleanup();
+    init();
+
+    act(104, &frmGharardadKartable::cmdNextStatus, rowkit::Prompts::IdNo);
+    QVERIFY(stageIs("1.101"));
+    act(104, &frmGharardadKartable::cmdNextStatus, rowkit::Prompts::IdYes);
+    QVERIFY(stageIs("2.101"));
+    // Back with a reason; a cancelled or empty reason leaves the list.
+    act(102, &frmGharardadKartable::cmdPreStatus, 0, QString());
+    act(102, &frmGharardadKartable::cmdPreStatus, 0, QStringLiteral("  "));
+    QVERIFY(stageIs("2.101"));
+    act(102, &frmGharardadKartable::cmdPreStatus, 0, QStringLiteral("قيمت مصرف كننده بالاست"));
+    QVERIFY(stageIs("1.101"));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cycle WHERE GharardadID = ? AND StatusId = ? AND UserId = 102"
+                                  " AND ReasonDsc = ?"),
+                   {kv(list), kv(u"1.101"), QStringLiteral("قيمت مصرف كننده بالاست")}),
+             1);
+    act(104, &frmGharardadKartable::cmdNextStatus, rowkit::Prompts::IdYes);
+    act(102, &frmGharardadKartable::cmdNextStatus, rowkit::Prompts::IdYes);
+    QVERIFY(stageIs("3.101"));
+    act(103, &frmGharardadKartable::cmdFinal, rowkit::Prompts::IdYes);
+    QCOMPARE(count(QStringLiteral("SELECT Vaziyat FROM tGharardad WHERE GharardadSN = ?"), {kv(list)}), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cycle WHERE GharardadID = ?"), {kv(list)}), 5);
+
+    // At the end stage 103 amends the final list.
+    loginAs(103);
+    s = openCartable();
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(list);
+    QVERIFY(!s->cmdFinal->isEnabled());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!s->dvGharardad->Edit());
+        QCOMPARE(prompts.texts().value(1), QStringLiteral("اصلاحيه قرارداد با موفقيت انجام شد"));
+    }
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE ParentId = ? AND Version = 2 AND Vaziyat = 1"),
+                   {kv(list)}),
+             1);
+    s->close();
+}
+
+void TestPriceListScreens::cartableGainOnNationalStock()
+{
+    // Goods 9: consumer price 1000 in the previous final list, 900 now; goods
+    // 10 has no previous price.
+    fixtureList(QString(), 2, QStringLiteral("13980101"), {{9, 1000}});
+    const QString list = fixtureList(QStringLiteral("1.101"), 1, QStringLiteral("13980301"), {{9, 900}, {10, 400}});
+    const Decimal stock = Decimal::fromVariantOrZero(
+        m_db->main().scalar(QStringLiteral("SELECT SUM(Mojoodi) FROM Pos.StoreStock WHERE ProductId = ?"), {kv(u"9.101")}));
+    QVERIFY(stock > Decimal());
+
+    frmGharardadKartable *s = openCartable();
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(list);
+    CXDataView *rows = s->DvGharardadHa;
+    QCOMPARE(rows->DataRows(), 2);
+    rowkit::Grid *g = rows->FlexGrid();
+    const int sood = g->ColIndex(QStringLiteral("Sood"));
+    QVERIFY(sood >= 0);
+    const Decimal loss = Decimal::fromWhole(-100) * stock;
+    for (int r = 0; r < 2; ++r) {
+        const bool fell = Key::fromVariantOrZero(g->ValueMatrix(g->gridRowOf(r), g->ColIndex(QStringLiteral("KalaID"))))
+                          == key(u"9.101");
+        QCOMPARE(Decimal::fromVariantOrZero(g->ValueMatrix(g->gridRowOf(r), sood)), fell ? loss : Decimal());
+        QCOMPARE(g->RowRuleColor(r), fell ? QColor(245, 12, 141) : QColor());
+    }
+    QVERIFY(g->HasSumRow());
+    QCOMPARE(g->SumRowValue(sood), loss);
+    s->close();
+}
+
+void TestPriceListScreens::cartableTemporaryOnlyAndQuickSend()
+{
+    const QString final = fixtureList(QStringLiteral("3.101"), 2, QStringLiteral("13970101"), {{11, 100}});
+    frmGharardadKartable *s = openCartable();
+    QVERIFY(s);
+    QVERIFY(s->dvGharardad->GetKeyRow(kv(final)) >= 0);
+    s->chkVaziyat->setChecked(true);
+    s->cmdRefresh->click();
+    QCOMPARE(s->dvGharardad->GetKeyRow(kv(final)), -1);
+
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM tReplicationRequest"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdNo);
+        s->cmdSendToStore->click();
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        s->cmdSendToStore->click();
+        QCOMPARE(prompts.texts(), (QStringList{kSure, kSure,
+                                               QStringLiteral("تا چند لحظه ديگر اطلاعات براي كليه فروشگاهها ارسال خواهد شد")}));
+    }
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tReplicationRequest")), before + 1);
+    s->close();
+}
+
+void TestPriceListScreens::stageEditors()
+{
+    auto *stages = qobject_cast<frmStatus *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuStatus")));
+    QVERIFY(stages);
+    CXDataView *v = stages->dvStatus;
+    QCOMPARE(v->DataRows(), 3);
+    QVERIFY(v->AddNew());
+    v->Fields()(QStringLiteral("Code"))->SetText(QStringLiteral("25"));
+    v->Fields()(QStringLiteral("Dsc"))->SetText(QStringLiteral("معاون بازرگاني"));
+    QVERIFY(v->Save());
+    const QVariant stage = v->CurrentRecord().value(u"StatusId");
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Status WHERE StatusId = ? AND Code = 25 AND EndStatus = 0"
+                                  " AND IUserID = 55"),
+                   {stage}),
+             1);
+    // A second end stage is refused.
+    QVERIFY(v->Edit());
+    v->Fields()(QStringLiteral("EndStatus"))->SetValue(1);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!v->Save());
+        QCOMPARE(prompts.prompts().size(), 1);
+    }
+    QVERIFY(v->Abort());
+    stages->close();
+
+    auto *users = qobject_cast<frmStatusChanges *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuStatusChanges")));
+    QVERIFY(users);
+    users->dvStatus->SetCurrentKey(Key::fromVariant(stage)->toString());
+    QCOMPARE(users->dvStatus->CurrentKey(), Key::fromVariant(stage)->toString());
+    CXDataView *u = users->DVStatusChanges;
+    QCOMPARE(u->DataRows(), 0);
+    QVERIFY(u->AddNew());
+    u->Fields()(QStringLiteral("Userid"))->SetValue(103);
+    QVERIFY(u->Save());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM StatusChanges WHERE StatusId = ? AND Userid = 103"), {stage}), 1);
+    users->close();
+    // The stage goes again: the chain is the demo's for what follows.
+    m_db->main().exec(QStringLiteral("DELETE FROM StatusChanges WHERE StatusId = ?"), {stage});
+    m_db->main().exec(QStringLiteral("DELETE FROM Status WHERE StatusId = ?"), {stage});
+}
+
+void TestPriceListScreens::chainOfOneStage()
+{
+    // A chain whose only stage is both first and end, beside the demo's
+    // (its code comes first, the demo's end stage gives up its mark).
+    db::Database &d = m_db->main();
+    d.exec(QStringLiteral("UPDATE Status SET EndStatus = 0 WHERE StatusId = ?"), {kv(u"3.101")});
+    d.exec(QStringLiteral("INSERT INTO Status (StatusId, Code, Dsc, EndStatus) VALUES (?, 5, 'تاييد', 1)"), {kv(u"9.999")});
+    d.exec(QStringLiteral("INSERT INTO StatusChanges (StatusChangesId, StatusId, Userid) VALUES (?, ?, 55)"),
+           {kv(u"9.999"), kv(u"9.999")});
+    const QString list = fixtureList(QStringLiteral("9.999"), 1, QStringLiteral("13960101"), {{12, 100}});
+    frmGharardadKartable *s = openCartable();
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(list);
+    QCOMPARE(s->dvGharardad->CurrentKey(), list);
+    QVERIFY(!s->cmdNextStatus->isVisibleTo(s));
+    QVERIFY(!s->cmdPreStatus->isVisibleTo(s));
+    QVERIFY(s->cmdFinal->isEnabled());
     s->close();
 }
 
