@@ -122,3 +122,12 @@ LEFT JOIN tGharardadHa p
                                                    AND l.GharardadSN <> g.GharardadSN AND l.AzDate <= g.AzDate
                                                  ORDER BY l.AzDate DESC, l.GharardadSN DESC LIMIT 1))
 WHERE g.IsProduction = 0;
+
+-- A price list as the amendment permits name it: "شماره: " + its number +
+-- " - " + its start date as yyyy/mm/dd.
+CREATE VIEW vw_GharardadNumber AS
+SELECT GharardadSN, Vaziyat,
+       'شماره: ' || CAST(GharardadNO AS VARCHAR(20)) || ' - ' || SUBSTR(AzDate, 1, 4) || '/' || SUBSTR(AzDate, 5, 2)
+           || '/' || SUBSTR(AzDate, 7, 2) AS Gharardad
+FROM tGharardad
+WHERE IsProduction = 0;

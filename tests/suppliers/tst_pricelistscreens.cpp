@@ -6,7 +6,8 @@
 // buttons by stage, the road of a list from stage 10 to final and its
 // amendment as the users of each stage, the gain or loss on the national
 // stock with its row colour and sum, the temporary-only filter and the quick
-// send. Stage editors: a stage and its users.
+// send. Stage editors: a stage and its users. Amendment permits: a new one
+// by its issuer, a used one read-only.
 
 #include "db/Decimal.h"
 #include "framework/CXDataView.h"
@@ -20,6 +21,7 @@
 #include "shell/mdlUserspj.h"
 #include "suppliers/frmGharardadKartable.h"
 #include "suppliers/frmGharardadPos.h"
+#include "suppliers/frmMojavezGharardad.h"
 #include "suppliers/frmStatus.h"
 #include "suppliers/frmStatusChanges.h"
 #include "support/ScriptedPrompts.h"
@@ -73,6 +75,7 @@ private slots:
     void cartableGainOnNationalStock();
     void cartableTemporaryOnlyAndQuickSend();
     void stageEditors();
+    void amendmentPermits();
     void chainOfOneStage();
 
 private:
@@ -178,10 +181,12 @@ void TestPriceListScreens::menuItems_data()
     QTest::addColumn<QStringList>("reached");
 
     const QStringList all{QStringLiteral("mnuGharardad"), QStringLiteral("mnuGharardadKartable"),
-                          QStringLiteral("mnuStatus"), QStringLiteral("mnuStatusChanges")};
+                          QStringLiteral("mnuStatus"), QStringLiteral("mnuStatusChanges"),
+                          QStringLiteral("mnuMojavezGharardad")};
     QTest::newRow("super user") << 55 << all;
     QTest::newRow("procurement expert") << 104 << QStringList{all.at(0), all.at(1)};
     QTest::newRow("confirmer: cartable only") << 102 << QStringList{all.at(1)};
+    QTest::newRow("approver: cartable and permits") << 103 << QStringList{all.at(1), all.at(4)};
     QTest::newRow("no rights") << 107 << QStringList{};
 }
 
@@ -202,7 +207,8 @@ void TestPriceListScreens::menuItems()
     } items[] = {{"mnuGharardad", &frmGharardadPos::staticMetaObject},
                  {"mnuGharardadKartable", &frmGharardadKartable::staticMetaObject},
                  {"mnuStatus", &frmStatus::staticMetaObject},
-                 {"mnuStatusChanges", &frmStatusChanges::staticMetaObject}};
+                 {"mnuStatusChanges", &frmStatusChanges::staticMetaObject},
+                 {"mnuMojavezGharardad", &frmMojavezGharardad::staticMetaObject}};
     for (const auto &i : items) {
         const QString item = QString::fromLatin1(i.item);
         QCOMPARE(testsupport::menuItemReachable(*m_main, item), reached.contains(item));
@@ -728,6 +734,33 @@ void TestPriceListScreens::stageEditors()
     // The stage goes again: the chain is the demo's for what follows.
     m_db->main().exec(QStringLiteral("DELETE FROM StatusChanges WHERE StatusId = ?"), {stage});
     m_db->main().exec(QStringLiteral("DELETE FROM Status WHERE StatusId = ?"), {stage});
+}
+
+void TestPriceListScreens::amendmentPermits()
+{
+    loginAs(103);
+    auto *s = qobject_cast<frmMojavezGharardad *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuMojavezGharardad")));
+    QVERIFY(s);
+    CXDataView *v = s->dvMojavez;
+    QVERIFY(v->AddNew());
+    v->Fields()(QStringLiteral("GharardadId"))->SetValue(kv(kAmendedFinal));
+    QVERIFY(v->Save());
+    const QVariant permit = v->CurrentRecord().value(u"TableId");
+    // Issued by the user, dated today; not used yet, so it stays his to change.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM AutomaticDemandsEdits WHERE TableId = ? AND GharardadId = ?"
+                                  " AND InsertUserid = 103 AND Mojavezdate = '14200122' AND EditDate = ''"),
+                   {permit, kv(kAmendedFinal)}),
+             1);
+    QCOMPARE(v->DataView()->EffectiveAccess(), 15);
+
+    // The demo's used permit: neither changed nor deleted, a new one may follow.
+    v->SetCurrentKey(QStringLiteral("1.101"));
+    QCOMPARE(v->CurrentKey(), QStringLiteral("1.101"));
+    QCOMPARE(v->DataView()->EffectiveAccess(), int(rowkit::accInsert));
+    QVERIFY(!v->Edit());
+    QVERIFY(v->AddNew());
+    QVERIFY(v->Abort());
+    s->close();
 }
 
 void TestPriceListScreens::chainOfOneStage()
