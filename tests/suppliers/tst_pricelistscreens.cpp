@@ -64,6 +64,8 @@ private slots:
     void showingRules();
     void newListWithRows_data();
     void newListWithRows();
+    void rentOnlyForBooths_data();
+    void rentOnlyForBooths();
     void sendingIntoTheChain();
     void amendingAFinalList_data();
     void amendingAFinalList();
@@ -336,6 +338,36 @@ void TestPriceListScreens::newListWithRows()
         QVERIFY(s->dvGharardad->Fields()(QStringLiteral("NoeGharardadID"))->LockUpdate());
         QVERIFY(s->dvGharardad->Abort());
     }
+    s->close();
+}
+
+void TestPriceListScreens::rentOnlyForBooths_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("booth");
+
+    QTest::newRow("firm purchase") << "1.111" << false;
+    QTest::newRow("consignment") << "2.111" << false;
+    QTest::newRow("booth") << "3.111" << true;
+}
+
+void TestPriceListScreens::rentOnlyForBooths()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, booth);
+
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    CXDataView *h = s->dvGharardad;
+    QVERIFY(h->AddNew());
+    rowkit::Field *hire = h->Fields()(QStringLiteral("HireAmount"));
+    hire->SetText(QStringLiteral("5000"));
+    // No type yet: the rent is open.
+    QVERIFY(hire->Component()->isEnabled());
+    h->Fields()(QStringLiteral("NoeGharardadID"))->SetValue(kv(type));
+    QCOMPARE(hire->Component()->isEnabled(), booth);
+    QCOMPARE(Decimal::fromVariantOrZero(hire->Value()), booth ? Decimal::fromWhole(5000) : Decimal());
+    QVERIFY(h->Abort());
     s->close();
 }
 
