@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -71,8 +72,11 @@ frmGharardadKartable::frmGharardadKartable(QWidget *parent) : QWidget(parent)
     cmdPreStatus = gharardadscreens::button("cmdPreStatus", QStringLiteral("بازگشت به مرحله قبل"), this);
     cmdFinal = gharardadscreens::button("cmdFinal", QStringLiteral("نهايي"), this);
     cmdSendToStore = gharardadscreens::button("cmdSendToStore", QStringLiteral("ارسال سريع اطلاعات به فروشگاه"), this);
+    cmdPrint = gharardadscreens::button("cmdPrint", QString(), this);
+    cmdPrint->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    cmdPrint->setToolTip(QStringLiteral("چاپ"));
     auto *actions = new QHBoxLayout;
-    for (QPushButton *b : {cmdNextStatus, cmdPreStatus, cmdFinal, cmdSendToStore})
+    for (QPushButton *b : {cmdNextStatus, cmdPreStatus, cmdFinal, cmdSendToStore, cmdPrint})
         actions->addWidget(b);
     actions->addStretch(1);
 
@@ -110,6 +114,9 @@ frmGharardadKartable::frmGharardadKartable(QWidget *parent) : QWidget(parent)
     connect(cmdPreStatus, &QPushButton::clicked, this, &frmGharardadKartable::sendBack);
     connect(cmdFinal, &QPushButton::clicked, this, &frmGharardadKartable::makeFinal);
     connect(cmdSendToStore, &QPushButton::clicked, this, &frmGharardadKartable::sendToStores);
+    // Printing does not hang on the lists view's mask (edit only at the end
+    // stage): the button prints the current list at every stage.
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { gharardadscreens::printList(currentList()); });
     for (CXDataView *view : {dvGharardad, dvCycle, DvGharardadHa})
         connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     mdlMain::CenterForm(this);
@@ -179,6 +186,7 @@ void frmGharardadKartable::buildLists(QWidget *grid, QWidget *commands, QWidget 
 
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { listShown(); });
     connect(dv, &CXDataView::GetGridProperties, this, &frmGharardadKartable::colourScopeAndStage);
+    gharardadscreens::printListOnCommand8(dv, this);
     connect(dv, &CXDataView::CommandClick, this, [this, dv](int command, bool &cancel) {
         const bool final =
             rowkit::valueText(dv->CurrentRecord().value(u"Vaziyat")).toInt() == pricelists::kFinal;

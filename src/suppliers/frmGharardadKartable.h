@@ -27,7 +27,7 @@ public:
     ShamsiD *txtDate;
     QCheckBox *chkVaziyat;
     QTabWidget *SSTab1;
-    QPushButton *cmdRefresh, *cmdNextStatus, *cmdPreStatus, *cmdFinal, *cmdSendToStore;
+    QPushButton *cmdRefresh, *cmdNextStatus, *cmdPreStatus, *cmdFinal, *cmdSendToStore, *cmdPrint;
 
     // The lists at the user's stages from the date box (temporary only when
     // the box is ticked).

@@ -161,7 +161,7 @@ void frmGharardadPos::buildHeader(QWidget *grid, QWidget *details, QWidget *comm
 {
     dvGharardad = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = dvGharardad;
-    dv->Init(grid, details, commands, navigation, 31);
+    dv->Init(grid, details, commands, navigation, 31 | rowkit::optPrint);
     dv->SetTableName(QStringLiteral("tGharardad"));
     dv->SetEditInGrid(false);
     dv->SetInsertSPName(QStringLiteral("SP_tGharardad_Insert"));
@@ -219,6 +219,7 @@ void frmGharardadPos::buildHeader(QWidget *grid, QWidget *details, QWidget *comm
 
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { headerShown(); });
     connect(dv, &CXDataView::CommandClick, this, &frmGharardadPos::headerCommand);
+    gharardadscreens::printListOnCommand8(dv, this);
     if (QWidget *type = f(QStringLiteral("NoeGharardadID"))->Component())
         if (auto *combo = qobject_cast<QComboBox *>(type))
             connect(combo, &QComboBox::currentIndexChanged, this, [this] { followType(); });

@@ -4,6 +4,8 @@
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
+#include "reports/CReportMan.h"
+#include "shell/ReportManSetup.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
@@ -223,6 +225,25 @@ void stampOnSave(CXDataView *view)
     QObject::connect(view, &CXDataView::CommandClick, view, [view](int command, bool &) {
         if (command == rowkit::cmdSave)
             stampAudit(view, "IUserID", "IDate", "uUserID", "uDate");
+    });
+}
+
+void printList(const Key &list)
+{
+    if (list.isZero())
+        return;
+    mdlKelvandar::InitReportManBaseData();
+    if (gReportMan)
+        gReportMan->ShowReport(QStringLiteral("PrintGharardad"), QString(), {QVariant::fromValue(list)});
+}
+
+void printListOnCommand8(CXDataView *view, QWidget *screen)
+{
+    QObject::connect(view, &CXDataView::CommandClick, screen, [view](int command, bool &) {
+        if (command != rowkit::cmdPrint)
+            return;
+        view->IgnoreDefaultAction();
+        printList(Key::parse(view->CurrentKey()).value_or(Key()));
     });
 }
 

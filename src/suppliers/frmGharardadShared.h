@@ -55,6 +55,12 @@ bool confirmed(const QString &question, const QString &title);
 // Ends the views of a closing screen (each once) and undoes its tuning.
 void endViews(QWidget *form, std::initializer_list<CXDataView *> views);
 
+// Prints a list's form through the report manager; nothing for no list.
+void printList(const Key &list);
+// Prints the view's current list on its print command (8) in place of the
+// library's grid print.
+void printListOnCommand8(CXDataView *view, QWidget *screen);
+
 // A procedure's refusal or failure as the screens show it.
 void showError(const QString &text);
 

@@ -131,3 +131,83 @@ SELECT GharardadSN, Vaziyat,
            || '/' || SUBSTR(AzDate, 7, 2) AS Gharardad
 FROM tGharardad
 WHERE IsProduction = 0;
+
+-- A printed price list: one row per goods row, the header repeated. Dates
+-- as yy/mm/dd; PriceBeforeVat is the net price before duty, FinalSalePrice
+-- the consumer price less its discount; the previous prices are those of
+-- vw_GharardadHaPrice.
+CREATE VIEW vw_PrintGharardad AS
+SELECT g.GharardadSN AS GharardadSn,
+       h.GharardadHaSN,
+       p.Sharh AS TarfeGharardad,
+       SUBSTR(g.AzDate, 3, 2) || '/' || SUBSTR(g.AzDate, 5, 2) || '/' || SUBSTR(g.AzDate, 7, 2) AS azDate,
+       SUBSTR(g.TaDate, 3, 2) || '/' || SUBSTR(g.TaDate, 5, 2) || '/' || SUBSTR(g.TaDate, 7, 2) AS TaDate,
+       g.GharardadNO AS GharardadNo,
+       n.Sharh AS NoeGharardad,
+       CASE g.Vaziyat WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي' END AS Vaziyat,
+       g.Version AS version,
+       g.DaysTasvieh,
+       l.LimitDesc,
+       k.KalaCode,
+       k.Dsc AS Kala,
+       v.Dsc AS VahedeSanjesh,
+       h.Price, h.PricePercent, h.Discount, h.DiscountPercent, h.Vat, h.VatPercent, h.AdsPercent, h.KasrPercent,
+       h.vDisPercent,
+       h.SalePrice AS Saleprice,
+       h.SaleDiscountPercent,
+       h.SalePrice * (100 - h.SaleDiscountPercent) / 100.0 AS FinalSalePrice,
+       pr.FinalPrice,
+       pr.LastSalePrice,
+       pr.LastPrice,
+       h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 AS PriceBeforeVat,
+       ui.UserName AS iUser,
+       uu.UserName AS uUser
+FROM tGharardad g
+INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
+INNER JOIN vw_GharardadHaPrice pr ON pr.GharardadHaSN = h.GharardadHaSN
+LEFT JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID
+LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = g.NoeGharardadID
+LEFT JOIN tlimit l ON l.LimitId = g.LimitId
+LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
+LEFT JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
+LEFT JOIN SornikaSecurity.Users ui ON ui.UserId = g.iUserid
+LEFT JOIN SornikaSecurity.Users uu ON uu.UserId = g.uUserid
+WHERE g.IsProduction = 0;
+
+-- A printed local list, with the columns of vw_PrintGharardad. Local lists
+-- have no scope; their previous prices are not kept and print empty.
+CREATE VIEW vw_PrintGharardadLocal AS
+SELECT g.GharardadSN AS GharardadSn,
+       h.GharardadHaSN,
+       p.Sharh AS TarfeGharardad,
+       SUBSTR(g.AzDate, 3, 2) || '/' || SUBSTR(g.AzDate, 5, 2) || '/' || SUBSTR(g.AzDate, 7, 2) AS azDate,
+       SUBSTR(g.TaDate, 3, 2) || '/' || SUBSTR(g.TaDate, 5, 2) || '/' || SUBSTR(g.TaDate, 7, 2) AS TaDate,
+       g.GharardadNO AS GharardadNo,
+       n.Sharh AS NoeGharardad,
+       CASE g.Vaziyat WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي' END AS Vaziyat,
+       g.Version AS version,
+       g.DaysTasvieh,
+       CAST(NULL AS VARCHAR(100)) AS LimitDesc,
+       k.KalaCode,
+       k.Dsc AS Kala,
+       v.Dsc AS VahedeSanjesh,
+       h.Price, h.PricePercent, h.Discount, h.DiscountPercent, h.Vat, h.VatPercent, h.AdsPercent, h.KasrPercent,
+       h.vDisPercent,
+       h.SalePrice AS Saleprice,
+       h.SaleDiscountPercent,
+       h.SalePrice * (100 - h.SaleDiscountPercent) / 100.0 AS FinalSalePrice,
+       h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 + h.Vat + h.Price * h.VatPercent / 100.0
+           AS FinalPrice,
+       CAST(NULL AS NUMERIC(19,4)) AS LastSalePrice,
+       CAST(NULL AS NUMERIC(19,4)) AS LastPrice,
+       h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 AS PriceBeforeVat,
+       ui.UserName AS iUser,
+       uu.UserName AS uUser
+FROM tGharardadLocal g
+INNER JOIN tGharardadHaLocal h ON h.GharardadId = g.GharardadSN
+LEFT JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID
+LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = g.NoeGharardadID
+LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
+LEFT JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
+LEFT JOIN SornikaSecurity.Users ui ON ui.UserId = g.iUserid
+LEFT JOIN SornikaSecurity.Users uu ON uu.UserId = g.uUserid;

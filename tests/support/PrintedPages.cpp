@@ -1,0 +1,86 @@
+#include "support/PrintedPages.h"
+
+#include "platform/reporting/PagePainter.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace testsupport {
+
+QStringList pageTexts(const reporting::Document &d)
+{
+    QStringList out;
+    for (const reporting::Page &p : d.pages)
+        for (const reporting::PageItem &i : p.items)
+            if (i.kind == reporting::PageItem::Kind::Text)
+                out.append(i.text);
+    return out;
+}
+
+const reporting::PageItem *itemWithText(const reporting::Document &d, const QString &text)
+{
+    for (const reporting::Page &p : d.pages)
+        for (const reporting::PageItem &i : p.items)
+            if (i.kind == reporting::PageItem::Kind::Text && i.text == text)
+                return &i;
+    return nullptr;
+}
+
+QString leadingCellBeside(const reporting::Document &d, const QString &anchor)
+{
+    const reporting::PageItem *a = itemWithText(d, anchor);
+    if (!a)
+        return QStringLiteral("<no %1>").arg(anchor);
+    const reporting::PageItem *best = nullptr;
+    for (const reporting::Page &p : d.pages)
+        for (const reporting::PageItem &i : p.items)
+            if (i.kind == reporting::PageItem::Kind::Text && qAbs(i.rect.top() - a->rect.top()) < 1
+                && (!best || i.rect.right() > best->rect.right()))
+                best = &i;
+    return best ? best->text : QString();
+}
+
+QImage pageImage(const reporting::Document &d)
+{
+    const QSizeF sheet = d.sheetTwips();
+    QImage image(qRound(sheet.width() / 12), qRound(sheet.height() / 12), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    reporting::paintPage(painter, d, 0, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    return image;
+}
+
+int redPixels(const QImage &image)
+{
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90)
+                ++red;
+        }
+    return red;
+}
+
+bool pdfText(const reporting::Document &d, const QString &path, QString *text, QString *error)
+{
+    text->clear();
+    if (!reporting::writePdf(d, path, error))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(5) != "%PDF-") {
+        *error = QStringLiteral("%1 is no PDF").arg(path);
+        return false;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return true;
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    process.waitForFinished();
+    *text = QString::fromUtf8(process.readAllStandardOutput());
+    return true;
+}
+
+} // namespace testsupport

@@ -1,0 +1,28 @@
+#pragma once
+// Reading a rendered report back: its texts, the item that shows a text, the
+// line number beside a text in a right-to-left table, the page as an image
+// and its red ink, and the text of its PDF.
+
+#include "platform/reporting/Renderer.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+QStringList pageTexts(const reporting::Document &d);
+const reporting::PageItem *itemWithText(const reporting::Document &d, const QString &text);
+// The text printed on the same line as `anchor` in its rightmost cell (the
+// row number of a right-to-left table).
+QString leadingCellBeside(const reporting::Document &d, const QString &anchor);
+// The first page painted on a white image, a pixel per 12 twips.
+QImage pageImage(const reporting::Document &d);
+// How many pixels of the image are strongly red.
+int redPixels(const QImage &image);
+// Writes the document as PDF into `path` (false with `error` when that
+// fails) and gives pdftotext's text of it in `text` (empty when pdftotext
+// is missing).
+bool pdfText(const reporting::Document &d, const QString &path, QString *text, QString *error);
+
+} // namespace testsupport
