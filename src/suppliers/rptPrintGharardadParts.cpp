@@ -199,13 +199,20 @@ reporting::Layout layout(Form form, const reports::ReportContext &context)
 
     const QList<Column> columns = columnsOf(form);
     // The list and local forms print one list; the report one group per supplier.
-    auto group = b.group(form == Form::Approvals ? QStringLiteral("TarfeGharardad") : QStringLiteral("GharardadSn"), 700)
+    // The report names each group's supplier above its titles (the page
+    // header shows the first row's only).
+    const double titlesTop = form == Form::Approvals ? Line + 60 : 0;
+    auto group = b.group(form == Form::Approvals ? QStringLiteral("TarfeGharardad") : QStringLiteral("GharardadSn"),
+                         titlesTop + 900)
                      .repeatHeader();
     auto &titles = group.header;
+    if (form == Form::Approvals)
+        captioned(titles, 0, 0, "lblGroupSupplier", QStringLiteral(":طرف قرارداد"), "txtGroupSupplier", "TarfeGharardad",
+                  6000);
     auto detail = b.detail(Line);
     double x = 0;
     for (const Column &c : columns) {
-        titles.label(QString::fromLatin1(c.titleName), {x, 0, c.width, 700}, QString::fromUtf8(c.title))
+        titles.label(QString::fromLatin1(c.titleName), {x, titlesTop, c.width, 900}, QString::fromUtf8(c.title))
             .border()
             .center()
             .bold()

@@ -4,7 +4,8 @@
 // "درصد مشاركت" and the stores' names, the previous profit empty or not);
 // the local form with the site's store name; the goods-approvals report
 // with one group per supplier, a booth list in the price layout there. Each
-// document is read back from its pages and from its PDF.
+// document is read back from its pages and from its PDF, a list printed from
+// a screen also from the preview's Excel export.
 
 #include "db/Decimal.h"
 #include "framework/CXDataView.h"
@@ -17,12 +18,14 @@
 #include "reports/CReportMan.h"
 #include "reports/ReportRegistry.h"
 #include "reports/ReportWindow.h"
+#include "reports/reportsetting.h"
 #include "shell/mdiMain.h"
 #include "suppliers/PriceListPrint.h"
 #include "suppliers/frmGharardadKartable.h"
 #include "suppliers/frmGharardadPos.h"
 #include "suppliers/rptPrintGharardad.h"
 #include "support/PrintedPages.h"
+#include "support/XlsxSheet.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 
@@ -304,7 +307,9 @@ void TestPriceListPrint::printedDocuments_data()
         << "PrintGharardad2" << QVariantList{kv(u"2.101"), kv(u"3.101")}
         << QStringList{QStringLiteral("گزارش مصوبه كالاها"), QStringLiteral("درصد مشاركت"), QStringLiteral("في خريد"),
                        QStringLiteral(":گزارش گيرنده"), QStringLiteral("مدير سيستم"), QStringLiteral("20/01/22"),
-                       QStringLiteral("10:05")}
+                       QStringLiteral("10:05"),
+                       // the second group's supplier, printed only above its group
+                       QStringLiteral("شركت مواد شيميايي شيمي تك")}
         << QStringList{QStringLiteral("فرم قرارداد")}
         << QStringList{QStringLiteral("مدير سيستم"), QStringLiteral("20/01/22"), QStringLiteral("10:05")}
         // The booth group (two rows) comes first; the consignment group
@@ -396,6 +401,17 @@ void TestPriceListPrint::printedFromTheScreens()
     QVERIFY(printed.contains(QStringLiteral("فرم قرارداد")));
     for (const QString &t : texts)
         QVERIFY2(printed.contains(t), qPrintable(t));
+
+    // The preview's Excel export, read back: the same texts in its cells.
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("list.xlsx"));
+    QString error;
+    QVERIFY2(reportsetting::WriteExcel(w->Pages(), book, &error), qPrintable(error));
+    QStringList cells;
+    for (const QStringList &row : testsupport::xlsxRows(book))
+        cells += row;
+    for (const QString &t : texts)
+        QVERIFY2(cells.contains(t), qPrintable(t));
     screen->close();
 }
 
