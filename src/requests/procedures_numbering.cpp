@@ -1,15 +1,15 @@
 // Request numbers. A number belongs to a base (year, type, department part)
 // and the numbers of a base run firstNumber(base), + 1, ... The screens peek
 // at the next free number before a save; the insert procedure confirms it in
-// the save's own transaction, serialised per base, and takes the next free
-// one when the proposed number was taken meanwhile. The unique index on
-// DarkhastNO stays the last guard.
+// the save's own transaction (the shared numbering), taking the next free
+// one when the proposed number was taken meanwhile.
 
 #include "db/Database.h"
 #include "db/Keys.h"
+#include "db/Numbering.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
-#include "requests/InsertColumns.h"
+#include "db/InsertColumns.h"
 #include "requests/RequestRules.h"
 
 namespace {
@@ -20,23 +20,14 @@ using enum ColumnKind;
 
 const QString kBase = QStringLiteral("پايه شماره درخواست");
 
-qint64 lastNumber(qint64 base)
+// The numbers of a base, locked in the request bases' own lock table.
+Numbering::Series seriesOf(qint64 base)
 {
-    return base * kSerialsPerBase + kSerialsPerBase - 1;
+    return {QStringLiteral("tDarkhast"), QStringLiteral("DarkhastNO"), QStringLiteral("tDarkhastNumberBase"), base,
+            firstNumber(base), base * kSerialsPerBase + kSerialsPerBase - 1};
 }
 
-// The next number of the base after its largest one; refuses when the base
-// is used up.
-qint64 nextFreeNumber(ProcedureContext &c, qint64 base)
-{
-    const QVariant top = c.db().scalar(QStringLiteral("SELECT MAX(DarkhastNO) FROM tDarkhast"
-                                                      " WHERE DarkhastNO BETWEEN ? AND ?"),
-                                       {firstNumber(base), lastNumber(base)});
-    const qint64 next = top.isNull() ? firstNumber(base) : top.toLongLong() + 1;
-    if (next > lastNumber(base))
-        c.fail(QStringLiteral("شماره هاي درخواست اين پايه تمام شده است"));
-    return next;
-}
+const QString kUsedUp = QStringLiteral("شماره هاي درخواست اين پايه تمام شده است");
 
 qint64 requireBase(ProcedureContext &c)
 {
@@ -53,15 +44,6 @@ int partOfDepartment(Database &db, const QVariant &dep, QString *name = nullptr)
     if (name)
         *name = rs.isEmpty() ? QString() : rs.text(0, u"DepName");
     return rs.isEmpty() ? 0 : departmentPart(rs.text(0, u"DepCode"));
-}
-
-// Two workstations numbering one base wait for each other here until the
-// first one's save ends.
-void lockBase(Database &db, qint64 base)
-{
-    db.exec(QStringLiteral("INSERT INTO tDarkhastNumberBase (Base, Uses) VALUES (?, 0) ON CONFLICT (Base) DO NOTHING"),
-            {base});
-    db.exec(QStringLiteral("UPDATE tDarkhastNumberBase SET Uses = Uses + 1 WHERE Base = ?"), {base});
 }
 
 // The base of a header saved without a number: its date's year, its type
@@ -110,7 +92,10 @@ const bool r2 = Procedures::add({
     {QStringLiteral("Base")},
     {QStringLiteral("DarkhastNO")},
     [](ProcedureContext &c) {
-        c.setOutput(QStringLiteral("DarkhastNO"), nextFreeNumber(c, requireBase(c)));
+        const std::optional<qint64> next = Numbering::nextFree(c.db(), seriesOf(requireBase(c)));
+        if (!next)
+            c.fail(kUsedUp);
+        c.setOutput(QStringLiteral("DarkhastNO"), *next);
     }});
 
 // A new request header. DarkhastSN brings the key's fraction; the new key
@@ -124,13 +109,11 @@ const bool r3 = Procedures::add({
         const qint64 proposed = c.integer(u"DarkhastNO");
         const qint64 base = proposed > 0 ? baseOfNumber(proposed) : baseOfHeader(c);
         Database &db = c.db();
-        lockBase(db, base);
-        qint64 number = proposed;
-        if (number <= 0
-            || !db.query(QStringLiteral("SELECT 1 FROM tDarkhast WHERE DarkhastNO = ?"), {number}).isEmpty())
-            number = nextFreeNumber(c, base);
+        const std::optional<qint64> number = Numbering::confirm(db, seriesOf(base), proposed);
+        if (!number)
+            c.fail(kUsedUp);
         QVariantMap values = insertValues(c, kHeaderColumns, QStringLiteral("DarkhastSN"));
-        values.insert(QStringLiteral("DarkhastNO"), number);
+        values.insert(QStringLiteral("DarkhastNO"), *number);
         const Key key = Keys::insert(db, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), fraction, values);
         c.setOutput(QStringLiteral("DarkhastSN"), QVariant::fromValue(key));
     }});

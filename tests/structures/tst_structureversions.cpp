@@ -486,7 +486,7 @@ void TestStructureVersions::twoWorkstations()
         if (!r.ok)
             error = r.error;
     };
-    const QString error = testsupport::Workstation::runTogether(m_db->server(), 2, perWorkstation, insertVersion);
+    const QString error = testsupport::runTogether(m_db->server(), 2, perWorkstation, insertVersion);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const RecordSet numbers = d.query(QStringLiteral("SELECT COUNT(DISTINCT Noskheh) AS d, MIN(Noskheh) AS lo,"
                                                      " MAX(Noskheh) AS hi FROM tSakhtar WHERE KalaID = ?"),
@@ -525,7 +525,7 @@ void TestStructureVersions::twoWorkstations()
         else
             error = r.error;
     };
-    const QString finals = testsupport::Workstation::runTogether(m_db->server(), 2, rounds, makeFinal);
+    const QString finals = testsupport::runTogether(m_db->server(), 2, rounds, makeFinal);
     QVERIFY2(finals.isEmpty(), qPrintable(finals));
     QCOMPARE(refused.loadRelaxed(), rounds);
     for (const Key &g : std::as_const(contested))

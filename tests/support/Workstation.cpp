@@ -18,7 +18,7 @@ void Workstation::run()
     }
 }
 
-QString Workstation::runTogether(const db::ServerInfo &server, int count, int times, const Work &work)
+QString runTogether(const db::ServerInfo &server, int count, int times, const Workstation::Work &work)
 {
     std::vector<std::unique_ptr<Workstation>> all;
     for (int i = 0; i < count; ++i)
@@ -27,8 +27,11 @@ QString Workstation::runTogether(const db::ServerInfo &server, int count, int ti
         w->start();
     QString error;
     for (auto &w : all) {
-        if (!w->wait(120000))
-            return QStringLiteral("a workstation did not finish");
+        if (!w->wait(120000)) {
+            w->stop();
+            w->wait();
+            error = QStringLiteral("a workstation did not finish");
+        }
         if (error.isEmpty())
             error = w->error;
     }

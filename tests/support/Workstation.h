@@ -9,6 +9,8 @@
 #include <QAtomicInt>
 #include <QThread>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -22,10 +24,6 @@ public:
     // Ends the run after the round under way.
     void stop() { m_stop.storeRelaxed(1); }
 
-    // Runs `count` workstations with the same work at once and waits for
-    // them all; the first error one of them kept, or empty.
-    static QString runTogether(const db::ServerInfo &server, int count, int times, const Work &work);
-
 protected:
     void run() override;
 
@@ -35,5 +33,9 @@ private:
     Work m_work;
     QAtomicInt m_stop;
 };
+
+// Runs `work` `times` times on each of `count` workstations at once and
+// waits for all of them: the first error one of them met, or empty.
+QString runTogether(const db::ServerInfo &server, int count, int times, const Workstation::Work &work);
 
 } // namespace testsupport
