@@ -22,6 +22,7 @@ static QList<LogicalDatabase> &list()
         {QStringLiteral("SornikaSecurity"), false},
         {QStringLiteral("Anbar"), false},
         {QStringLiteral("ProductPlanning"), false},
+        {QStringLiteral("Pos"), false},
     };
     return l;
 }

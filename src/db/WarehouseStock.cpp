@@ -33,11 +33,34 @@ QString countedRows(const Tables &t, const QString &column, Documents docs)
     return s;
 }
 
-// Sums of quantities in SQL are rounded to their scale: SQLite adds REALs.
-QString roundedSum(const QString &expression)
+// The rows in force matched on `outer` by goods or by the goods' group, of
+// documents in the given warehouses; the caller adds the date conditions.
+QString matchedRows(const Database &db, By by, const QString &outer, Documents docs, Warehouses warehouses)
+{
+    const Tables t = tablesOf(db);
+    QString s = QStringLiteral("FROM %1 r INNER JOIN %2 s ON r.SanadID = s.SanadSN").arg(t.radif, t.sanad);
+    if (by == By::GoodsGroup)
+        s += QStringLiteral(" INNER JOIN %1 k ON k.KalaSN = r.KalaID WHERE k.GorooheKalaID = %2")
+                 .arg(ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aKala")), outer);
+    else
+        s += QStringLiteral(" WHERE r.KalaID = %1").arg(outer);
+    s += QStringLiteral(" AND r.ESVaziyat IS NULL");
+    if (docs == Documents::FinalOnly)
+        s += QStringLiteral(" AND s.Vaziyat = %1").arg(kFinal);
+    if (warehouses == Warehouses::AtContractors)
+        s += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 a WHERE a.AnbarSN = s.AnbarID AND a.ISPeymankari = 1)")
+                 .arg(ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aAnbar")));
+    return s;
+}
+
+} // namespace
+
+QString roundedSumSql(const QString &expression)
 {
     return QStringLiteral("ROUND(COALESCE(SUM(%1), 0), 4)").arg(expression);
 }
+
+namespace {
 
 Decimal stockOf(Database &db, const QString &column, Key key, const QString &date, Documents docs)
 {
@@ -51,10 +74,10 @@ Decimal stockOf(Database &db, const QString &column, Key key, const QString &dat
     return total;
 }
 
-Fragment stockSql(const Database &db, const QString &column, const QString &outer, const QString &date, Documents docs)
+Fragment rowColumnStockSql(const Database &db, const QString &column, const QString &outer, const QString &date, Documents docs)
 {
     return {QStringLiteral("(SELECT %1 %2)")
-                .arg(roundedSum(QStringLiteral("r.MeghdareVaredeh - r.MeghdareSadereh")),
+                .arg(roundedSumSql(QStringLiteral("r.MeghdareVaredeh - r.MeghdareSadereh")),
                      countedRows(tablesOf(db), column, docs).arg(outer)),
             {date}};
 }
@@ -148,18 +171,18 @@ QString requestIssueNumbers(Database &db, Key request)
 
 Fragment goodsStockSql(const Database &db, const QString &goodsColumn, const QString &date, Documents docs)
 {
-    return stockSql(db, QStringLiteral("KalaID"), goodsColumn, date, docs);
+    return rowColumnStockSql(db, QStringLiteral("KalaID"), goodsColumn, date, docs);
 }
 
 Fragment groupStockSql(const Database &db, const QString &groupColumn, const QString &date, Documents docs)
 {
-    return stockSql(db, QStringLiteral("GoroohekalaID"), groupColumn, date, docs);
+    return rowColumnStockSql(db, QStringLiteral("GoroohekalaID"), groupColumn, date, docs);
 }
 
 Fragment requestRowIssuedSql(const Database &db, const QString &requestRowColumn)
 {
     return {QStringLiteral("(SELECT %1 FROM %2 r WHERE r.DarkhastHaID = %3 AND r.ESVaziyat IS NULL)")
-                .arg(roundedSum(QStringLiteral("r.MeghdareSadereh")), tablesOf(db).radif, requestRowColumn),
+                .arg(roundedSumSql(QStringLiteral("r.MeghdareSadereh")), tablesOf(db).radif, requestRowColumn),
             {}};
 }
 
@@ -178,6 +201,23 @@ Fragment requestIssueNumbersSql(const Database &db, const QString &requestColumn
 Fragment permitRowIssueNumbersSql(const Database &db, const QString &permitRowColumn)
 {
     return issueNumbersSql(db, QStringLiteral("r.MojavezHaID = %1").arg(permitRowColumn));
+}
+
+Fragment stockSql(const Database &db, By by, const QString &outerColumn, const QString &date, Documents docs,
+                  Warehouses warehouses)
+{
+    return {QStringLiteral("(SELECT %1 %2 AND s.MoaserDate <= ?)")
+                .arg(roundedSumSql(QStringLiteral("r.MeghdareVaredeh - r.MeghdareSadereh")),
+                     matchedRows(db, by, outerColumn, docs, warehouses)),
+            {date}};
+}
+
+Fragment receivedSql(const Database &db, By by, const QString &outerColumn, const QString &from, const QString &to)
+{
+    return {QStringLiteral("(SELECT %1 %2 AND s.MoaserDate >= ? AND s.MoaserDate <= ?)")
+                .arg(roundedSumSql(QStringLiteral("r.MeghdareVaredeh")),
+                     matchedRows(db, by, outerColumn, Documents::FinalOnly, Warehouses::Every)),
+            {from, to}};
 }
 
 } // namespace db::stock

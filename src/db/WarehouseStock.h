@@ -68,5 +68,22 @@ Fragment requestIssueNumbersSql(const Database &db, const QString &requestColumn
 // that served a permit row, by date, joined by ", ".
 Fragment permitRowIssueNumbersSql(const Database &db, const QString &permitRowColumn);
 
+// What a figure is matched on: the rows of one goods, or of the goods whose
+// catalogue group (aKala.GorooheKalaID) is the one asked.
+enum class By { Goods, GoodsGroup };
+// Which warehouses count: every one, or those held at a contractor
+// (aAnbar.ISPeymankari = 1).
+enum class Warehouses { Every, AtContractors };
+
+// The stock over a column of the outer query at `date` (bound).
+Fragment stockSql(const Database &db, By by, const QString &outerColumn, const QString &date, Documents docs,
+                  Warehouses warehouses);
+// What the rows in force of final documents received from `from` to `to`
+// (both bound, both days included).
+Fragment receivedSql(const Database &db, By by, const QString &outerColumn, const QString &from, const QString &to);
+
+// A sum rounded to the scale of quantities: SQLite adds them as REALs.
+QString roundedSumSql(const QString &expression);
+
 } // namespace stock
 } // namespace db

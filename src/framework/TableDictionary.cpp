@@ -27,6 +27,20 @@ const Definition kTables[] = {
     {"tNoeAmaliat", "نوع عمليات"},
     {"tTKhadamatXKala", "كالاهاي مجاز نوع درخواست"},
     {"PoorsantPercent", "درصد پورسانت"},
+    {"tGharardad", "مصوبه"},
+    {"tGharardadHa", "رديف مصوبه"},
+    {"tGharardadKelvandar", "فروشگاه مصوبه"},
+    {"tGharardadNumberBase", "پايه شماره مصوبه"},
+    {"tlimit", "محدوده مصوبه"},
+    {"Status", "مرحله گردش مصوبه"},
+    {"StatusChanges", "كاربر مرحله گردش مصوبه"},
+    {"Cycle", "گردش مصوبه"},
+    {"AutomaticDemandsEdits", "مجوز اصلاحيه قرارداد"},
+    {"tReplicationRequest", "درخواست ارسال به فروشگاه"},
+    {"tGharardadLocal", "مصوبه محلي"},
+    {"tGharardadHaLocal", "رديف مصوبه محلي"},
+    {"tGharardadKelvandarLocal", "فروشگاه مصوبه محلي"},
+    {"tContract", "قرارداد تجاري"},
     {"tDarkhast", "درخواست"},
     {"tDarkhastHa", "رديف درخواست"},
     {"tDastresiDarkhast", "دسترسي درخواست كنندگان"},
@@ -66,6 +80,11 @@ const Definition kTables[] = {
     {"aTarafeSanad", "طرف سند"},
     {"aNoeAnbar", "نوع انبار"},
     {"pFactory", "كارخانه"},
+
+    // The stores' database.
+    {"Product", "كالاي فروشگاه"},
+    {"Store", "فروشگاه"},
+    {"StoreStock", "موجودي فروشگاه"},
 };
 
 } // namespace

@@ -1,26 +1,38 @@
-// Permit numbers: a series of NumberSeries, by base (year, permit type,
-// department part), kept as digits in MojavezNO. The screens peek at the
+// Permit numbers: a series by base (year, permit type, department part), as
+// request numbers run, kept as digits in MojavezNO. The screens peek at the
 // next free number; the insert procedure confirms it.
 
 #include "db/Database.h"
+#include "db/InsertColumns.h"
 #include "db/Keys.h"
+#include "db/Numbering.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/WriteGuards.h"
 #include "permits/PermitRules.h"
-#include "requests/InsertColumns.h"
-#include "requests/NumberSeries.h"
+#include "requests/DepartmentPart.h"
+#include "requests/RequestRules.h"
 
 namespace {
 
 using namespace db;
 using namespace permits;
-using requests::ColumnKind;
-using requests::InsertColumn;
 
-const requests::NumberSeries kSeries{QStringLiteral("tMojavez"), QStringLiteral("MojavezNO"),
-                                     QStringLiteral("tMojavezNumberBase"), true,
-                                     QStringLiteral("شماره هاي مجوز اين پايه تمام شده است")};
+const QString kUsedUp = QStringLiteral("شماره هاي مجوز اين پايه تمام شده است");
+
+// The numbers of a base, locked in the permit bases' own lock table.
+Numbering::Series seriesOf(qint64 base)
+{
+    return {QStringLiteral("tMojavez"), QStringLiteral("MojavezNO"), QStringLiteral("tMojavezNumberBase"), base,
+            requests::firstNumber(base), base * requests::kSerialsPerBase + requests::kSerialsPerBase - 1, true};
+}
+
+qint64 orRefuse(ProcedureContext &c, const std::optional<qint64> &number)
+{
+    if (!number)
+        c.fail(kUsedUp);
+    return *number;
+}
 
 int requireType(ProcedureContext &c)
 {
@@ -59,7 +71,7 @@ const bool r1 = Procedures::add({
     [](ProcedureContext &c) {
         const int year = int(ProcedureArgs::requireInteger(c, u"Year", QStringLiteral("سال")));
         const qint64 base = baseOf(c, year, requireType(c));
-        c.setOutput(QStringLiteral("MojavezNO"), QString::number(requests::nextFreeNumber(c, kSeries, base)));
+        c.setOutput(QStringLiteral("MojavezNO"), QString::number(orRefuse(c, Numbering::nextFree(c.db(), seriesOf(base)))));
     }});
 
 // A new permit header. MojavezSN brings the key's fraction; the new key comes
@@ -68,7 +80,7 @@ const bool r1 = Procedures::add({
 // free one of that base.
 const bool r2 = Procedures::add({
     QStringLiteral("tMojavez_Insert"),
-    requests::parameterNames(kHeaderColumns),
+    parameterNames(kHeaderColumns),
     {QStringLiteral("MojavezSN")},
     [](ProcedureContext &c) {
         const Key fraction =
@@ -79,7 +91,7 @@ const bool r2 = Procedures::add({
         const int year = date.left(4).toInt(&ok);
         if (date.size() != 8 || !ok)
             c.fail(QStringLiteral("تاريخ مجوز نادرست است"));
-        QVariantMap values = requests::insertValues(c, kHeaderColumns, QStringLiteral("MojavezSN"));
+        QVariantMap values = insertValues(c, kHeaderColumns, QStringLiteral("MojavezSN"));
         if (!values.contains(QStringLiteral("TanzimKonandehID")))
             values.insert(QStringLiteral("TanzimKonandehID"), c.actingUser(u"TanzimKonandehID"));
         GuardedWrite w;
@@ -90,7 +102,7 @@ const bool r2 = Procedures::add({
         WriteGuards::check(c.db(), w);
 
         const qint64 base = baseOf(c, year % 100, type);
-        const qint64 number = requests::confirmNumber(c, kSeries, base, c.integer(u"MojavezNO"));
+        const qint64 number = orRefuse(c, Numbering::confirm(c.db(), seriesOf(base), c.integer(u"MojavezNO")));
         values.insert(QStringLiteral("MojavezNO"), QString::number(number));
         const Key key = Keys::insert(c.db(), QStringLiteral("tMojavez"), QStringLiteral("MojavezSN"), fraction, values);
         c.setOutput(QStringLiteral("MojavezSN"), QVariant::fromValue(key));

@@ -386,6 +386,11 @@ void frmDarkhastStage::buildHeaderView()
     // super user's correction on the approved list.
     fraVaziat->setEnabled(signersByHand);
     txtDalilEbtal->setEnabled(!approvedList || gIsSuperUser);
+    // On the approved lists the request itself is the super user's to
+    // correct; a holder of the follow-up marks edits only those.
+    if (approvedList)
+        for (QWidget *w : std::initializer_list<QWidget *>{dbcDepID, txtDate, txtTozih})
+            w->setEnabled(gIsSuperUser);
 }
 
 void frmDarkhastStage::buildRowsView()

@@ -34,10 +34,15 @@ void frmDarkhastStage::connectRowPicking()
     rowkit::Grid *grid = DataViewDarkhastHa->FlexGrid();
     if (!grid)
         return;
-    const int col = grid->ColIndex(kPickColumn);
-    if (col < 0)
-        return;
-    grid->SetColComboList(col, QStringLiteral("..."));
+    // The grid lays its columns out anew with every fill: the pick cell
+    // takes its button each time.
+    const auto pickButton = [grid] {
+        const int col = grid->ColIndex(kPickColumn);
+        if (col >= 0)
+            grid->SetColComboList(col, QStringLiteral("..."));
+    };
+    pickButton();
+    connect(DataViewDarkhastHa, &CXDataView::GetGridProperties, this, pickButton);
     // The pick cell opens only on a row being added or edited.
     connect(grid, &rowkit::Grid::PickBeforeEdit, this, [this, grid](int, int c, bool &cancel) {
         if (c == grid->ColIndex(kPickColumn) && !rowsEditing())

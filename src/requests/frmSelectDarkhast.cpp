@@ -9,6 +9,7 @@
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
+#include "platform/rowkit/EnterKey.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/mdlMain.h"
@@ -353,6 +354,11 @@ void frmSelectDarkhast::ToggleTick(int row)
 
 bool frmSelectDarkhast::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter in a filter moves on as Tab does; an editable list would
+    // otherwise take the typed text as a new entry and keep the focus.
+    if (qobject_cast<QLineEdit *>(watched) || qobject_cast<QComboBox *>(watched))
+        if (rowkit::moveOnEnter(static_cast<QWidget *>(watched), event))
+            return true;
     if (vsFlx && (watched == vsFlx || watched == vsFlx->viewport())) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
             ToggleTick(vsFlx->Row());

@@ -1,12 +1,16 @@
-// Request numbers: a series of NumberSeries, by base (year, type,
-// department part).
+// Request numbers. A number belongs to a base (year, type, department part)
+// and the numbers of a base run firstNumber(base), + 1, ... The screens peek
+// at the next free number before a save; the insert procedure confirms it in
+// the save's own transaction (the shared numbering), taking the next free
+// one when the proposed number was taken meanwhile.
 
 #include "db/Database.h"
 #include "db/Keys.h"
+#include "db/Numbering.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
-#include "requests/InsertColumns.h"
-#include "requests/NumberSeries.h"
+#include "db/InsertColumns.h"
+#include "requests/DepartmentPart.h"
 #include "requests/RequestRules.h"
 
 namespace {
@@ -17,14 +21,14 @@ using enum ColumnKind;
 
 const QString kBase = QStringLiteral("پايه شماره درخواست");
 
-const NumberSeries kSeries{QStringLiteral("tDarkhast"), QStringLiteral("DarkhastNO"),
-                          QStringLiteral("tDarkhastNumberBase"), false,
-                          QStringLiteral("شماره هاي درخواست اين پايه تمام شده است")};
-
-qint64 nextFreeNumber(ProcedureContext &c, qint64 base)
+// The numbers of a base, locked in the request bases' own lock table.
+Numbering::Series seriesOf(qint64 base)
 {
-    return requests::nextFreeNumber(c, kSeries, base);
+    return {QStringLiteral("tDarkhast"), QStringLiteral("DarkhastNO"), QStringLiteral("tDarkhastNumberBase"), base,
+            firstNumber(base), base * kSerialsPerBase + kSerialsPerBase - 1};
 }
+
+const QString kUsedUp = QStringLiteral("شماره هاي درخواست اين پايه تمام شده است");
 
 qint64 requireBase(ProcedureContext &c)
 {
@@ -80,7 +84,10 @@ const bool r2 = Procedures::add({
     {QStringLiteral("Base")},
     {QStringLiteral("DarkhastNO")},
     [](ProcedureContext &c) {
-        c.setOutput(QStringLiteral("DarkhastNO"), nextFreeNumber(c, requireBase(c)));
+        const std::optional<qint64> next = Numbering::nextFree(c.db(), seriesOf(requireBase(c)));
+        if (!next)
+            c.fail(kUsedUp);
+        c.setOutput(QStringLiteral("DarkhastNO"), *next);
     }});
 
 // A new request header. DarkhastSN brings the key's fraction; the new key
@@ -94,9 +101,11 @@ const bool r3 = Procedures::add({
         const qint64 proposed = c.integer(u"DarkhastNO");
         const qint64 base = proposed > 0 ? baseOfNumber(proposed) : baseOfHeader(c);
         Database &db = c.db();
-        const qint64 number = confirmNumber(c, kSeries, base, proposed);
+        const std::optional<qint64> number = Numbering::confirm(db, seriesOf(base), proposed);
+        if (!number)
+            c.fail(kUsedUp);
         QVariantMap values = insertValues(c, kHeaderColumns, QStringLiteral("DarkhastSN"));
-        values.insert(QStringLiteral("DarkhastNO"), number);
+        values.insert(QStringLiteral("DarkhastNO"), *number);
         const Key key = Keys::insert(db, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), fraction, values);
         c.setOutput(QStringLiteral("DarkhastSN"), QVariant::fromValue(key));
     }});

@@ -5,7 +5,7 @@
 #include "db/Keys.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
-#include "requests/InsertColumns.h"
+#include "db/InsertColumns.h"
 #include "requests/RequestRights.h"
 #include "requests/TypeRules.h"
 

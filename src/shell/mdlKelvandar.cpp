@@ -133,6 +133,7 @@ void DefineNeighbourTables(rowkit::Connection &connection)
                                       QStringLiteral("aTarafeSanad, aKala, aVahedeSanjesh, aAnbar, aGorooheKala"));
     connection.DefineDatabaseOfTables(QStringLiteral("SornikaSecurity.."), QStringLiteral("Users"));
     connection.DefineDatabaseOfTables(QStringLiteral("ProductPlanning.."), QStringLiteral("pFactory"));
+    connection.DefineDatabaseOfTables(QStringLiteral("Pos.."), QStringLiteral("Product, Store, StoreStock"));
 }
 
 void AddMainConnectionSetup(std::function<void(rowkit::Connection &)> setup)

@@ -76,9 +76,9 @@ void fillCodeTables(db::Database &d)
     insert(d, "tGharardadParam", params, {key(2, 111), QStringLiteral("تعداد حفره قالب"), 2, 55, "14010115"});
 
     const QStringList contracts = withAudit({"NoeGharardadSN", "Sharh", "Res2f"});
-    insert(d, "tNoeGharardad", contracts, {key(1, 111), QStringLiteral("تاييد مدير تداركات"), "1", 55, "14010115"});
-    insert(d, "tNoeGharardad", contracts, {key(2, 111), QStringLiteral("تاييد مدير مالي"), "1", 55, "14010115"});
-    insert(d, "tNoeGharardad", contracts, {key(3, 111), QStringLiteral("تاييد مدير عامل"), "1", 55, "14010115"});
+    insert(d, "tNoeGharardad", contracts, {key(1, 111), QStringLiteral("خريد قطعي"), "1", 55, "14010115"});
+    insert(d, "tNoeGharardad", contracts, {key(2, 111), QStringLiteral("اماني"), "1", 55, "14010115"});
+    insert(d, "tNoeGharardad", contracts, {key(3, 111), QStringLiteral("غرفه اي"), "1", 55, "14010115"});
     insert(d, "tNoeGharardad", contracts, {key(4, 111), QStringLiteral("قرارداد توليد"), "2", 55, "14010115"});
 
     const QStringList operations = withAudit({"NoeAmaliatSN", "NoeAmaliatCode", "Sharh", "Res2f", "Description"});

@@ -70,3 +70,144 @@ SELECT p.PeymankarSN, p.TarafeSanadID, t.Dsc AS TarafeSanadText, p.PeymankarNo, 
        p.Daftar, p.Karkhaneh, p.Res1f, p.IsPeymankar, p.IsForooshandeh, p.IsECoder
 FROM tPeymankar p
 LEFT JOIN Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID;
+
+-- Approved price lists (production contracts excluded): the number of a
+-- list, for the parent number of an amendment and the invoices' pick.
+CREATE VIEW vw_Gharardad AS
+SELECT GharardadSN, GharardadNO, Sharh, TarafeGharardadID
+FROM tGharardad
+WHERE IsProduction = 0;
+
+-- The end date of the supplier's latest final commercial contract.
+CREATE VIEW vw_Gharardad_Contract AS
+SELECT g.GharardadSN,
+       (SELECT c.EDate FROM tContract c
+        WHERE c.Tarafegharardadid = g.TarafeGharardadID AND c.Status = 2
+        ORDER BY c.SDate DESC, c.ContractID DESC LIMIT 1) AS EndContract
+FROM tGharardad g
+WHERE g.IsProduction = 0;
+
+-- The stores' taxable flag of a goods.
+CREATE VIEW VW_Product_Kala AS
+SELECT ProductId, IsTaxable
+FROM Pos.Product;
+
+-- The stock of a goods in all the stores of the country.
+CREATE VIEW _Vw_AlertSupplier_Product AS
+SELECT ProductId AS KalaSn, SUM(Mojoodi) AS Mojoodi
+FROM Pos.StoreStock
+GROUP BY ProductId;
+
+-- The prices of a list row: its net purchase price F = Price - Discount -
+-- Price x DiscountPercent / 100 + Vat + Price x VatPercent / 100 (the save
+-- check's, computed in C++ for the check), and the row of the same goods in
+-- the supplier's latest other final list that starts no later (on equal
+-- dates the larger key): its net price and its consumer price, empty when
+-- that list lacks the goods.
+CREATE VIEW vw_GharardadHaPrice AS
+SELECT h.GharardadHaSN,
+       h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 + h.Vat + h.Price * h.VatPercent / 100.0
+           AS FinalPrice,
+       p.Price - p.Discount - p.Price * p.DiscountPercent / 100.0 + p.Vat + p.Price * p.VatPercent / 100.0
+           AS LastPrice,
+       p.SalePrice AS LastSalePrice
+FROM tGharardadHa h
+INNER JOIN tGharardad g ON g.GharardadSN = h.GharardadId
+LEFT JOIN tGharardadHa p
+    ON p.GharardadHaSN = (SELECT MIN(q.GharardadHaSN) FROM tGharardadHa q
+                          WHERE q.KalaID = h.KalaID
+                            AND q.GharardadId = (SELECT l.GharardadSN FROM tGharardad l
+                                                 WHERE l.TarafeGharardadID = g.TarafeGharardadID
+                                                   AND l.Vaziyat = 2 AND l.IsProduction = 0
+                                                   AND l.GharardadSN <> g.GharardadSN AND l.AzDate <= g.AzDate
+                                                 ORDER BY l.AzDate DESC, l.GharardadSN DESC LIMIT 1))
+WHERE g.IsProduction = 0;
+
+-- A price list as the amendment permits name it: "شماره: " + its number +
+-- " - " + its start date as yyyy/mm/dd.
+CREATE VIEW vw_GharardadNumber AS
+SELECT GharardadSN, Vaziyat,
+       'شماره: ' || CAST(GharardadNO AS VARCHAR(20)) || ' - ' || SUBSTR(AzDate, 1, 4) || '/' || SUBSTR(AzDate, 5, 2)
+           || '/' || SUBSTR(AzDate, 7, 2) AS Gharardad
+FROM tGharardad
+WHERE IsProduction = 0;
+
+-- A printed price list: one row per goods row, the header repeated. Dates
+-- as yy/mm/dd; PriceBeforeVat is the net price before duty, FinalSalePrice
+-- the consumer price less its discount; the previous prices are those of
+-- vw_GharardadHaPrice.
+CREATE VIEW vw_PrintGharardad AS
+SELECT g.GharardadSN AS GharardadSn,
+       h.GharardadHaSN,
+       p.Sharh AS TarfeGharardad,
+       SUBSTR(g.AzDate, 3, 2) || '/' || SUBSTR(g.AzDate, 5, 2) || '/' || SUBSTR(g.AzDate, 7, 2) AS azDate,
+       SUBSTR(g.TaDate, 3, 2) || '/' || SUBSTR(g.TaDate, 5, 2) || '/' || SUBSTR(g.TaDate, 7, 2) AS TaDate,
+       g.GharardadNO AS GharardadNo,
+       n.Sharh AS NoeGharardad,
+       CASE g.Vaziyat WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي' END AS Vaziyat,
+       g.Version AS version,
+       g.DaysTasvieh,
+       l.LimitDesc,
+       k.KalaCode,
+       k.Dsc AS Kala,
+       v.Dsc AS VahedeSanjesh,
+       h.Price, h.PricePercent, h.Discount, h.DiscountPercent, h.Vat, h.VatPercent, h.AdsPercent, h.KasrPercent,
+       h.vDisPercent,
+       h.SalePrice AS Saleprice,
+       h.SaleDiscountPercent,
+       h.SalePrice * (100 - h.SaleDiscountPercent) / 100.0 AS FinalSalePrice,
+       pr.FinalPrice,
+       pr.LastSalePrice,
+       pr.LastPrice,
+       h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 AS PriceBeforeVat,
+       ui.UserName AS iUser,
+       uu.UserName AS uUser
+FROM tGharardad g
+INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
+INNER JOIN vw_GharardadHaPrice pr ON pr.GharardadHaSN = h.GharardadHaSN
+LEFT JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID
+LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = g.NoeGharardadID
+LEFT JOIN tlimit l ON l.LimitId = g.LimitId
+LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
+LEFT JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
+LEFT JOIN SornikaSecurity.Users ui ON ui.UserId = g.iUserid
+LEFT JOIN SornikaSecurity.Users uu ON uu.UserId = g.uUserid
+WHERE g.IsProduction = 0;
+
+-- A printed local list, with the columns of vw_PrintGharardad. Local lists
+-- have no scope; their previous prices are not kept and print empty.
+CREATE VIEW vw_PrintGharardadLocal AS
+SELECT g.GharardadSN AS GharardadSn,
+       h.GharardadHaSN,
+       p.Sharh AS TarfeGharardad,
+       SUBSTR(g.AzDate, 3, 2) || '/' || SUBSTR(g.AzDate, 5, 2) || '/' || SUBSTR(g.AzDate, 7, 2) AS azDate,
+       SUBSTR(g.TaDate, 3, 2) || '/' || SUBSTR(g.TaDate, 5, 2) || '/' || SUBSTR(g.TaDate, 7, 2) AS TaDate,
+       g.GharardadNO AS GharardadNo,
+       n.Sharh AS NoeGharardad,
+       CASE g.Vaziyat WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي' END AS Vaziyat,
+       g.Version AS version,
+       g.DaysTasvieh,
+       CAST(NULL AS VARCHAR(100)) AS LimitDesc,
+       k.KalaCode,
+       k.Dsc AS Kala,
+       v.Dsc AS VahedeSanjesh,
+       h.Price, h.PricePercent, h.Discount, h.DiscountPercent, h.Vat, h.VatPercent, h.AdsPercent, h.KasrPercent,
+       h.vDisPercent,
+       h.SalePrice AS Saleprice,
+       h.SaleDiscountPercent,
+       h.SalePrice * (100 - h.SaleDiscountPercent) / 100.0 AS FinalSalePrice,
+       h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 + h.Vat + h.Price * h.VatPercent / 100.0
+           AS FinalPrice,
+       CAST(NULL AS NUMERIC(19,4)) AS LastSalePrice,
+       CAST(NULL AS NUMERIC(19,4)) AS LastPrice,
+       h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 AS PriceBeforeVat,
+       ui.UserName AS iUser,
+       uu.UserName AS uUser
+FROM tGharardadLocal g
+INNER JOIN tGharardadHaLocal h ON h.GharardadId = g.GharardadSN
+LEFT JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID
+LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = g.NoeGharardadID
+LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
+LEFT JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
+LEFT JOIN SornikaSecurity.Users ui ON ui.UserId = g.iUserid
+LEFT JOIN SornikaSecurity.Users uu ON uu.UserId = g.uUserid;

@@ -425,7 +425,7 @@ private slots:
         QVERIFY(count("SELECT COUNT(*) FROM Anbar.aAnbar") >= 4);
         QVERIFY(count("SELECT COUNT(*) FROM Anbar.aTarafeSanad") >= 10);
         QCOMPARE(count("SELECT COUNT(*) FROM ProductPlanning.pFactory"), 3);
-        QCOMPARE(count("SELECT COUNT(*) FROM tKelvandar"), 3);
+        QCOMPARE(count("SELECT COUNT(*) FROM tKelvandar"), 6);
         QCOMPARE(count("SELECT COUNT(*) FROM Anbar.aKala WHERE Dsc = ?", {QStringLiteral("بطري پت 500 سي سي شفاف")}), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM Common.tUsers WHERE UserID = 55 AND UserName = ?", {QStringLiteral("مدير سيستم")}), 1);
         QCOMPARE(d.scalar(QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = 'ReportCompName'")).toString(),

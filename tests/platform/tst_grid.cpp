@@ -1,10 +1,12 @@
 // The grid facade on its own table, as report screens fill it: the row and
 // column numbering with the fixed header row and column, captions and keys,
-// formats, check boxes, searching, cell colours and merging.
+// formats, check boxes, searching, cell colours and merging, group sums and
+// the sum row.
 
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/RowModel.h"
 
+#include <QHeaderView>
 #include <QtTest>
 
 using rowkit::Grid;
@@ -88,6 +90,64 @@ private slots:
         // Restricted: x of row 2 does not merge with x of row 1 across the A/B border.
         QCOMPARE(g.rowSpan(0, 1), 2);
         QCOMPARE(g.rowSpan(2, 1), 1);
+    }
+
+    void groupTotals_data()
+    {
+        QTest::addColumn<int>("groupCol");
+        QTest::addColumn<QString>("expected");   // group:first+count=sum;... ("*" one group of all)
+
+        QTest::newRow("one group of every row") << -1 << "*:0+5=10.6";
+        // Groups close where the value changes, not by sorting: A comes twice.
+        QTest::newRow("by the group column") << 0 << "A:0+2=0.3;B:2+2=10;A:4+1=0.3";
+    }
+
+    void groupTotals()
+    {
+        QFETCH(int, groupCol);
+        QFETCH(QString, expected);
+
+        Grid g;
+        g.SetCols(3);
+        // Exact sums: 0.1 + 0.2 is 0.3; a text that is no number counts 0.
+        for (const char *row : {"\tA\t0.1", "\tA\t0.2", "\tB\t10", "\tB\tنامعلوم", "\tA\t0.3"})
+            g.AddItem(QString::fromUtf8(row));
+        QStringList got;
+        for (const rowkit::GroupTotal &t :
+             rowkit::groupTotals(*g.model(), groupCol, {1}, rowkit::RowModel::ValueRole))
+            got << QStringLiteral("%1:%2+%3=%4")
+                       .arg(t.group.isValid() ? t.group.toString() : QStringLiteral("*"))
+                       .arg(t.firstRow)
+                       .arg(t.rowCount)
+                       .arg(t.sums.value(0).toString());
+        QCOMPARE(got.join(u';'), expected);
+    }
+
+    void sumRowFollowsTheRows()
+    {
+        Grid g;
+        g.resize(400, 300);
+        g.SetCols(3);
+        g.AddItem(QStringLiteral("\tx\t1200.5"));
+        g.AddItem(QStringLiteral("\ty\t-200"));
+        g.SetSumRow({2}, {QStringLiteral("جمع"), QStringLiteral("#,#.#"), QColor(255, 255, 0), QColor(255, 0, 0), true});
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.HasSumRow());
+        QCOMPARE(g.SumRowText(2), QStringLiteral("1,000.5"));
+        QCOMPARE(g.SumRowText(1), QString());
+        // The sum row is no data row.
+        QCOMPARE(g.Rows(), 3);
+        g.AddItem(QStringLiteral("\tz\t99.5"));
+        QCOMPARE(g.SumRowValue(2), Decimal::fromWhole(1100));
+        g.RemoveItem(1);
+        QCOMPARE(g.SumRowText(2), QStringLiteral("-100.5"));
+        // Drawn between the headers and the first data row, over neither.
+        const int stripTop = g.horizontalHeader()->geometry().bottom() + 1;
+        QCOMPARE(g.viewport()->geometry().top(), stripTop + g.verticalHeader()->defaultSectionSize());
+        g.SetSumRow({}, {});
+        QVERIFY(!g.HasSumRow());
+        QCOMPARE(g.viewport()->geometry().top(), stripTop);
     }
 };
 

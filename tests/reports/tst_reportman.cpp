@@ -219,7 +219,7 @@ private slots:
         prompts.answerButton(rowkit::Prompts::IdOk);
         QVERIFY(!m_man->ShowReport(QStringLiteral("DarkhastEnteghal"), QString(), parameters));
         QCOMPARE(prompts.texts(), QStringList{CReportMan::noKeyMessage()});
-        QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tKelvandar")).toInt(), 3);
+        QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tKelvandar")).toInt(), 6);
     }
 
     void showsTheDocumentOfElementZeroWithItsCaptions()

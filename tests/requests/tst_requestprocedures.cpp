@@ -397,14 +397,8 @@ private slots:
         if (!m_db->isPostgres())
             QSKIP("SQLite writes one transaction at a time");
         constexpr int perWorkstation = 15;
-        testsupport::Workstation a(m_db->server(), perWorkstation, saveProposingTheFirstNumber);
-        testsupport::Workstation b(m_db->server(), perWorkstation, saveProposingTheFirstNumber);
-        a.start();
-        b.start();
-        QVERIFY(a.wait(120000));
-        QVERIFY(b.wait(120000));
-        QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
-        QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
+        const QString error = testsupport::runTogether(m_db->server(), 2, perWorkstation, saveProposingTheFirstNumber);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         const qint64 first = requests::firstNumber(kBaseA + 1);
         const RecordSet rs = db().query(QStringLiteral("SELECT COUNT(DISTINCT DarkhastNO) AS n, MAX(DarkhastNO) AS top"
                                                        " FROM tDarkhast WHERE DarkhastNO BETWEEN ? AND ?"),

@@ -50,7 +50,7 @@ const QStringList kBasicMenus = {QStringLiteral("mnuExit"), QStringLiteral("mnuL
                                  QStringLiteral("mnuRefreshAccess"), QStringLiteral("mnuSelectCurrentSystem"),
                                  QStringLiteral("mnuSystemManage")};
 // The purchase-request menus of a drafter and of a buyer (who also keeps the
-// departments and the unit's suppliers).
+// departments, the unit's suppliers and the price lists with their cartable).
 QStringList withMenus(QStringList menus, const QStringList &more)
 {
     menus += more;
@@ -70,7 +70,7 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuDarkhast", "mnuDarkhastKalaAzAnbar",
                                                          "mnuDarkhastKalaEjra", "mnuDarkhastEnteghal",
                                                          "mnuDarkhastEnteghalEjra", "mnuDarkhastTFA",
-                                                         "mnuDarkhastTFAEjra"});
+                                                         "mnuDarkhastTFAEjra", "mnuGharardad", "mnuGharardadKartable"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

@@ -196,7 +196,7 @@ void TestReferenceScreens::opensWithDemoRowsAndCaptions_data()
     QTest::addColumn<int>("rows");     // -1: every goods, -2: every unit, -3: every goods-per-kind row
     QTest::addColumn<QStringList>("captions");   // "Field=caption"
 
-    QTest::newRow("units") << "mnuKelvandar" << "tKelvandar" << 3
+    QTest::newRow("units") << "mnuKelvandar" << "tKelvandar" << 6
                            << QStringList{"KelvandarNO=كد كلوندار", "Sharh=نام كلوندار", "Identifier=كد مشخصه",
                                           "res2f=دپارتمان"};
     QTest::newRow("supplier services") << "mnuPKhadamat" << "tPKhadamat" << 3
@@ -349,8 +349,9 @@ void TestReferenceScreens::referencedRowIsNotDeleted_data()
     QTest::addColumn<QString>("keyColumn");
     QTest::addColumn<QString>("referrer");   // the caption of the table the message names
 
-    // The units are linked to suppliers too: the links are found first.
-    QTest::newRow("unit with kinds and suppliers") << "units" << "1.101" << "tKelvandar" << "KelvandarSN" << "تامين كننده واحد كلونداري";
+    // The unit has entered price lists and is linked to suppliers too: the
+    // lists are found first.
+    QTest::newRow("unit with kinds, suppliers and price lists") << "units" << "1.101" << "tKelvandar" << "KelvandarSN" << "مصوبه";
     QTest::newRow("kind handled by a unit") << "kinds" << "5.111" << "tTKhadamat" << "TKhadamatSN" << "خدمات واحد كلونداري";
     QTest::newRow("kind with goods and requests") << "kinds" << "2.111" << "tTKhadamat" << "TKhadamatSN" << "درخواست";
     QTest::newRow("department of a unit") << "departments" << "1.101" << "tDeparteman" << "DepID" << "درخواست";
@@ -397,7 +398,7 @@ void TestReferenceScreens::duplicateIdentifierIsRefused()
     QCOMPARE(prompts.prompts().size(), 1);
     QVERIFY(!prompts.hadUnexpected());
     QCOMPARE(units->State(), int(rowkit::stBrowse));
-    QCOMPARE(units->DataRows(), 3);
+    QCOMPARE(units->DataRows(), 6);
     screen->close();
 }
 

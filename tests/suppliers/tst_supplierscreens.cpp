@@ -51,21 +51,6 @@ void type(CXDataView *view, const QStringList &entries)
     }
 }
 
-// Visible with every menu above it.
-bool reachable(mdiMain &main, const QString &item)
-{
-    std::function<bool(const QList<QAction *> &)> find = [&](const QList<QAction *> &actions) {
-        for (QAction *a : actions) {
-            if (!a->isVisible())
-                continue;
-            if (a->objectName() == item || (a->menu() && find(a->menu()->actions())))
-                return true;
-        }
-        return false;
-    };
-    return find(main.menuBar()->actions());
-}
-
 } // namespace
 
 class TestSupplierScreens : public QObject {
@@ -123,7 +108,12 @@ void TestSupplierScreens::initTestCase()
 
 void TestSupplierScreens::cleanupTestCase()
 {
-    gReportMan = nullptr;
+    // A login replaces the report manager set here with the shell's own and
+    // deletes this one: then only the shell's is left, released at shut-down.
+    if (gReportMan == m_man.get())
+        gReportMan = nullptr;
+    else
+        (void)m_man.release();
     m_man.reset();
     testsupport::closeMainConnection();
     testsupport::removeStartInfo();
@@ -265,7 +255,7 @@ void TestSupplierScreens::menuItems()
                  {"mnuLogCross", &frmTarafeSanad::staticMetaObject}};
     for (const auto &i : items) {
         const QString item = QString::fromLatin1(i.item);
-        QCOMPARE(reachable(*m_main, item), reached.contains(item));
+        QCOMPARE(testsupport::menuItemReachable(*m_main, item), reached.contains(item));
         if (!reached.contains(item))
             continue;
         // A hidden item is disabled too; one shown opens its screen.

@@ -15,11 +15,14 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <functional>
 
 namespace testsupport {
 
@@ -78,6 +81,20 @@ QWidget *openMenuItem(mdiMain &main, const QString &item)
     a->trigger();
     QMdiSubWindow *active = main.mdiArea()->activeSubWindow();
     return active ? active->widget() : nullptr;
+}
+
+bool menuItemReachable(mdiMain &main, const QString &item)
+{
+    std::function<bool(const QList<QAction *> &)> find = [&](const QList<QAction *> &actions) {
+        for (QAction *a : actions) {
+            if (!a->isVisible())
+                continue;
+            if (a->objectName() == item || (a->menu() && find(a->menu()->actions())))
+                return true;
+        }
+        return false;
+    };
+    return find(main.menuBar()->actions());
 }
 
 void closeMainConnection()

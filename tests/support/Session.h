@@ -41,6 +41,8 @@ QString loginDemoUser(int user);
 // Triggers the main window's menu item as a user does and returns the screen
 // it brought forward; nullptr when the item is missing or disabled.
 QWidget *openMenuItem(mdiMain &main, const QString &item);
+// True when the item is visible with every menu above it.
+bool menuItemReachable(mdiMain &main, const QString &item);
 
 // StartInfo.ini pointing the login at the site; removeStartInfo deletes the
 // folder it was written in.

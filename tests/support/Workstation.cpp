@@ -2,6 +2,9 @@
 
 #include "db/DbError.h"
 
+#include <memory>
+#include <vector>
+
 namespace testsupport {
 
 void Workstation::run()
@@ -13,6 +16,26 @@ void Workstation::run()
     } catch (const db::DbError &e) {
         error = e.message();
     }
+}
+
+QString runTogether(const db::ServerInfo &server, int count, int times, const Workstation::Work &work)
+{
+    std::vector<std::unique_ptr<Workstation>> all;
+    for (int i = 0; i < count; ++i)
+        all.push_back(std::make_unique<Workstation>(server, times, work));
+    for (auto &w : all)
+        w->start();
+    QString error;
+    for (auto &w : all) {
+        if (!w->wait(120000)) {
+            w->stop();
+            w->wait();
+            error = QStringLiteral("a workstation did not finish");
+        }
+        if (error.isEmpty())
+            error = w->error;
+    }
+    return error;
 }
 
 } // namespace testsupport

@@ -9,6 +9,8 @@
 #include <QAtomicInt>
 #include <QThread>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -31,5 +33,9 @@ private:
     Work m_work;
     QAtomicInt m_stop;
 };
+
+// Runs `work` `times` times on each of `count` workstations at once and
+// waits for all of them: the first error one of them met, or empty.
+QString runTogether(const db::ServerInfo &server, int count, int times, const Workstation::Work &work);
 
 } // namespace testsupport

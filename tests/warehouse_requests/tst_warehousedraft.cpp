@@ -8,6 +8,7 @@
 // goods, in bulk and on their screen.
 
 #include "support/RequestStageFixture.h"
+#include "support/MenuScreens.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -161,16 +162,7 @@ void TestWarehouseDraft::menuOpensTheScreens()
     QFETCH(QString, form);
     QFETCH(QString, caption);
     f.loginAs(user);
-    QVERIFY(ScreenRegistry::has(item));
-    QVERIFY(mdlUserspj::GetAccessBits(item) & 1);
-    QMdiArea area;
-    area.show();
-    QWidget *screen = ScreenRegistry::open(item, &area);
-    QVERIFY(screen);
-    QCOMPARE(screen->objectName(), form);
-    QCOMPARE(screen->windowTitle(), caption);
-    QVERIFY(screen->isEnabled());
-    area.closeAllSubWindows();
+    testsupport::checkMenuOpensScreen(item, form, caption);
 }
 
 void TestWarehouseDraft::fromWarehouseRoad()

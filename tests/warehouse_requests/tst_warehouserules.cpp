@@ -304,14 +304,8 @@ void TestWarehouseRules::twoWorkstationsNumberTransferRequests()
     };
     const qint64 before = numbers().integer(0, u"n");
     constexpr int perWorkstation = 12;
-    testsupport::Workstation a(m_db->server(), perWorkstation, draftTransfer);
-    testsupport::Workstation b(m_db->server(), perWorkstation, draftTransfer);
-    a.start();
-    b.start();
-    QVERIFY(a.wait(120000));
-    QVERIFY(b.wait(120000));
-    QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
-    QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
+    const QString error = testsupport::runTogether(m_db->server(), 2, perWorkstation, draftTransfer);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     const db::RecordSet after = numbers();
     QCOMPARE(after.integer(0, u"n"), before + 2 * perWorkstation);
     QCOMPARE(after.integer(0, u"d"), after.integer(0, u"n"));

@@ -18,6 +18,8 @@ const QList<DemoUser> &users()
         {110, QStringLiteral("امير نجفي"), 1110, QStringLiteral("سرپرست تداركات ساوه"), QStringLiteral("1234"), true},
         {111, QStringLiteral("سعيد نوري"), 1111, QStringLiteral("انباردار سيستم انبار"), QStringLiteral("1234"), true},
         {112, QStringLiteral("اكبر طاهري"), 1112, QStringLiteral("كارشناس خريد (بازنشسته)"), QStringLiteral("1234"), false},
+        {126, QStringLiteral("پروين اكبري"), 1126, QStringLiteral("كارشناس ساختار محصول"), QStringLiteral("1234"), true},
+        {127, QStringLiteral("بهرام كاظمي"), 1127, QStringLiteral("كارشناس كنترل كيفيت"), QStringLiteral("1234"), true},
     };
     return list;
 }

@@ -149,6 +149,7 @@ void Grid::setModel(QAbstractItemModel *m)
     d->modelConnections[3] = connect(m, &QAbstractItemModel::dataChanged, this, remerge);
     d->modelConnections[4] = connect(m, &QAbstractItemModel::columnsInserted, d->fitTimer, qOverload<>(&QTimer::start));
     d->fitTimer->start();
+    hookSumRow();
 }
 
 void Grid::setSaveGridHandler(SaveGridHandler handler)

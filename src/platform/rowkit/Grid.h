@@ -42,6 +42,8 @@
 // PickBeforeEdit is raised before any cell edit starts; setting cancel
 // refuses the edit.
 
+#include "platform/rowkit/GridTotals.h"
+
 #include <QColor>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -220,6 +222,16 @@ public:
     bool CellTextInTooltip() const;
     void SetCellTextInTooltip(bool on);
 
+    // ---- sum row (GridTotals.h) ----
+    // The sums of the grid columns `cols` over every data row, in a row
+    // between the headers and the data; an empty list removes it.
+    void SetSumRow(const QList<int> &cols, const SumRowStyle &style);
+    bool HasSumRow() const;
+    // The sum under a grid column and the text the row shows there (zero and
+    // "" under a column not summed).
+    Decimal SumRowValue(int col) const;
+    QString SumRowText(int col) const;
+
     // ---- the grid's own table ----
     void Clear();                                 // empties every data cell
     void AddItem(const QString &tabSeparated, int row = -1);
@@ -273,6 +285,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void updateGeometries() override;
 
 public:
     struct Private;   // the library's own parts (GridPrivate.h)
@@ -281,6 +294,8 @@ private:
     // Sizes the model columns first..last to their content; `all` also those
     // with a width set. The spare width goes to the widest text column sized.
     void fitColumns(int first, int last, bool all);
+    // Follows the model shown with the sum row (GridSumRow.cpp).
+    void hookSumRow();
     std::unique_ptr<Private> d;
     friend class GridDelegate;
 };

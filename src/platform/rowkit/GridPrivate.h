@@ -67,6 +67,14 @@ struct Grid::Private {
     QTimer *fitTimer = nullptr;   // sizes the columns to their content, once per burst of changes
     bool fitting = false;
     QMetaObject::Connection modelConnections[5];
+    // The sum row: its grid columns, look, widget and sums (valid while not dirty).
+    QList<int> sumCols;
+    SumRowStyle sumStyle;
+    QWidget *sumRow = nullptr;
+    mutable QList<Decimal> sums;
+    mutable bool sumsDirty = true;
+    bool placingSumRow = false;
+    QMetaObject::Connection sumConnections[4];
 };
 
 

@@ -1,5 +1,5 @@
 #pragma once
-// The columns an insert procedure of the request tables takes as parameters,
+// The columns an insert procedure of a document table takes as parameters,
 // and the values of one call ready for Keys::insert: a value left out or
 // empty lets the column's default apply; a number that cannot be read
 // refuses the call.
@@ -9,10 +9,8 @@
 #include <span>
 
 namespace db {
-class ProcedureContext;
-}
 
-namespace requests {
+class ProcedureContext;
 
 enum class ColumnKind { Number, Integer, Text };
 
@@ -24,7 +22,7 @@ struct InsertColumn {
 QStringList parameterNames(std::span<const InsertColumn> columns);
 
 // The given values of every column but `keyColumn`.
-QVariantMap insertValues(db::ProcedureContext &c, std::span<const InsertColumn> columns,
+QVariantMap insertValues(ProcedureContext &c, std::span<const InsertColumn> columns,
                          const QString &keyColumn);
 
-} // namespace requests
+} // namespace db

@@ -1,9 +1,9 @@
-#include "requests/InsertColumns.h"
+#include "db/InsertColumns.h"
 
 #include "db/Decimal.h"
 #include "db/Procedures.h"
 
-namespace requests {
+namespace db {
 
 QStringList parameterNames(std::span<const InsertColumn> columns)
 {
@@ -13,7 +13,7 @@ QStringList parameterNames(std::span<const InsertColumn> columns)
     return names;
 }
 
-QVariantMap insertValues(db::ProcedureContext &c, std::span<const InsertColumn> columns,
+QVariantMap insertValues(ProcedureContext &c, std::span<const InsertColumn> columns,
                          const QString &keyColumn)
 {
     QVariantMap values;
@@ -43,4 +43,4 @@ QVariantMap insertValues(db::ProcedureContext &c, std::span<const InsertColumn> 
     return values;
 }
 
-} // namespace requests
+} // namespace db

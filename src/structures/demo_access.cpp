@@ -1,0 +1,89 @@
+// Demo rights on the structure screens: the system managers keep
+// everything; the structure clerk (126) enters and changes versions and
+// their lines; the quality inspector (127) only looks at them. Only the
+// system managers keep the alert recipients.
+
+#include "db/DemoData.h"
+#include "db/neighbours/DemoRows.h"
+
+namespace {
+
+using demo::insert;
+using demo::key;
+using enum demo::RightBits;
+
+// Numbered from 2601, past the items of the other demo fillers.
+constexpr int kFirstItem = 2601;
+const demo::AccessItem kItems[] = {
+    {"mnuAmaliatGhaleb", u"عمليات قالبها", "Mnu"},
+    {"mnuSakhtareZarf", u"ساختار ظروف", "Mnu"},
+    {"mnuSakhtarN", u"ساختار محصول", "Mnu"},
+    {"mnuAlertSakhtarAccess", u"دسترسي هشدار ساختار ظروف", "Mnu"},
+    {"tSakhtar", u"نسخه هاي ساختار", "Tbl"},
+    {"tSakhtarHa", u"مواد نسخه هاي ساختار", "Tbl"},
+    {"tAlertSakhtarAccess_", u"دريافت كنندگان هشدار ساختار ظروف", "Tbl"},
+};
+
+// The groups of these users, keyed past the users database's own.
+constexpr int kClerks = 126, kViewers = 127;
+
+struct Right {
+    int group;   // 1 the system managers
+    int item;    // index in kItems
+    int bits;
+};
+
+const Right kRights[] = {
+    {1, 0, All},       {1, 1, All},       {1, 2, All},       {1, 3, All}, {1, 4, All}, {1, 5, All}, {1, 6, All},
+    {kClerks, 0, E},   {kClerks, 1, E},   {kClerks, 2, E},   {kClerks, 4, E | I | U}, {kClerks, 5, All},
+    {kViewers, 0, E},  {kViewers, 1, E},  {kViewers, 2, E},  {kViewers, 4, E},        {kViewers, 5, E},
+};
+
+// Every working group may leave, log in again, reload its rights and change
+// the unit; these two also open the operations menu.
+const char *const kBasicItems[] = {"mnuExit", "mnuLogin", "mnuSystemManage", "mnuRefreshAccess",
+                                   "mnuSelectCurrentSystem", "mnuOperation"};
+
+// The number of an access item of the program that an earlier filler added.
+int itemNo(db::Database &d, const char *name)
+{
+    const QVariant no = d.scalar(QStringLiteral("SELECT AccessNO FROM Common.uAccess WHERE Name = ? AND SystemID = ?"),
+                                 {QString::fromLatin1(name), key(1, 111)});
+    if (no.isNull())
+        qFatal("demo access item %s", name);
+    return no.toInt();
+}
+
+void fill(db::Database &d)
+{
+    for (int i = 0; i < int(std::size(kItems)); ++i)
+        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
+    const struct {
+        int serial;
+        const char16_t *name;
+        int user;
+    } groups[] = {{kClerks, u"كارشناسان ساختار محصول", 126}, {kViewers, u"مشاهده كنندگان ساختار", 127}};
+    int serial = 26000;
+    for (const auto &g : groups) {
+        insert(d, QStringLiteral("Common.uUserGroup"),
+               {QStringLiteral("UserGroupSN"), QStringLiteral("SystemID"), QStringLiteral("UserGroupNO"),
+                QStringLiteral("Sharh")},
+               {key(g.serial, 111), key(1, 111), g.serial, QString::fromUtf16(g.name)});
+        // The central unit of Tehran.
+        insert(d, QStringLiteral("Common.uSystemLocationGroup"),
+               {QStringLiteral("SystemLocationGroupSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID")},
+               {key(g.serial, 111), key(1, 111), key(g.serial, 111)});
+        insert(d, QStringLiteral("Common.uGroupUser"),
+               {QStringLiteral("GroupUserSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID"),
+                QStringLiteral("UserID")},
+               {key(g.serial, 111), key(1, 111), key(g.serial, 111), g.user});
+        for (const char *item : kBasicItems)
+            demo::insertGroupRight(d, ++serial, g.serial, itemNo(d, item), E);
+    }
+    for (const Right &r : kRights)
+        demo::insertGroupRight(d, ++serial, r.group, kFirstItem + r.item, r.bits);
+}
+
+const bool registered = db::DemoData::add({260, QStringLiteral("structure rights"), fill});
+
+} // namespace

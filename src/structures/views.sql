@@ -1,0 +1,26 @@
+-- Goods types of the warehouse database.
+CREATE VIEW vw_aNoeKala AS
+SELECT NoeKalaSN, NoeKalaCode, Dsc
+FROM Anbar.aNoeKala;
+
+-- The production plan's need: one row per year, month and goods, every
+-- factory's quantity summed.
+CREATE VIEW vw_pNiazFromProductPlanning AS
+SELECT p.PPYear, p.Mah, p.KalaSN, k.KalaCode, k.Dsc AS KalaDsc, ROUND(SUM(p.Niaz), 4) AS Niaz, v.Dsc AS Vahed
+FROM ProductPlanning.pPlanKala p
+LEFT JOIN Anbar.aKala k ON k.KalaSN = p.KalaSN
+LEFT JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
+GROUP BY p.PPYear, p.Mah, p.KalaSN, k.KalaCode, k.Dsc, v.Dsc;
+
+-- The highest version of each goods.
+CREATE VIEW __vw_MaxNoskheh_SakhtarSN AS
+SELECT s.SakhtarSN
+FROM tSakhtar s
+WHERE s.Noskheh = (SELECT MAX(m.Noskheh) FROM tSakhtar m WHERE m.KalaID = s.KalaID);
+
+-- Every version with a text naming its goods and number.
+CREATE VIEW _vw_Sakhtar AS
+SELECT s.SakhtarSN, s.KalaID, k.KalaCode, s.Noskheh,
+       CAST(k.KalaCode AS VARCHAR(20)) || ' - ' || k.Dsc || ' - نسخه ' || CAST(s.Noskheh AS VARCHAR(10)) AS KalaNoskheh
+FROM tSakhtar s
+INNER JOIN Anbar.aKala k ON k.KalaSN = s.KalaID;

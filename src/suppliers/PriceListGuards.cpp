@@ -1,0 +1,160 @@
+#include "suppliers/PriceListGuards.h"
+
+#include "db/Database.h"
+#include "db/Keys.h"
+#include "suppliers/PriceLists.h"
+
+namespace suppliers::pricelists {
+
+using db::GuardedWrite;
+using db::WriteGuards::refuse;
+
+namespace {
+
+const QString kMovedOnlyByProcedures =
+    QStringLiteral("شماره، وضعيت، مرحله و نسخه قرارداد فقط با دستورهاي قرارداد تغيير مي كند");
+const QString kHireOnlyBooth = QStringLiteral("اجاره بها فقط براي مصوبه هاي غرفه اي مي باشد");
+const QString kTypeWithRows = QStringLiteral("نوع قرارداد پس از ثبت رديفها قابل تغيير نمي باشد");
+const QString kNationalStores = QStringLiteral("مصوبه ملي براي همه فروشگاهها است و فروشگاه جداگانه نمي گيرد");
+const QString kPermitUsed = QStringLiteral("اين مجوز استفاده شده است و قابل تغيير نمي باشد");
+const QString kPermitOfFinal = QStringLiteral("مجوز اصلاحيه فقط براي قرارداد نهايي صادر مي شود");
+const QString kPermitFilledByAmendment = QStringLiteral("تاريخ و كاربر اصلاحيه را فقط صدور اصلاحيه ثبت مي كند");
+
+bool given(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() && !(v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+// A value that the write sets, else the stored one.
+QVariant after(db::Database &db, const GuardedWrite &w, const QString &table, const QString &column)
+{
+    if (w.op == GuardedWrite::Insert || w.changes(column))
+        return w.value(column);
+    if (!db::Keys::isIdentifier(table) || !db::Keys::isIdentifier(column) || !db::Keys::isIdentifier(w.keyColumn))
+        refuse(listGone());
+    return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, w.keyColumn), {w.key});
+}
+
+// The lists a row or store write touches: the stored one and, when the
+// write moves the row, the new one.
+QList<QVariant> listsOf(db::Database &db, const GuardedWrite &w, const QString &table, const QString &column)
+{
+    QList<QVariant> lists;
+    if (w.op != GuardedWrite::Insert)
+        lists << db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, w.keyColumn), {w.key});
+    if (w.op == GuardedWrite::Insert || w.changes(column))
+        lists << w.value(column);
+    return lists;
+}
+
+bool isProductionRow(const GuardedWrite &w)
+{
+    return w.op == GuardedWrite::Insert && w.value(u"IsProduction").toInt() == 1;
+}
+
+void requireHireRule(const QVariant &type, const QVariant &hire)
+{
+    const auto amount = Decimal::fromVariant(hire);
+    if (!amount || amount->isZero())
+        return;
+    const auto t = Key::fromVariant(type);
+    if (!t || *t != boothType())
+        refuse(kHireOnlyBooth);
+}
+
+} // namespace
+
+QString finalLocked()
+{
+    return QStringLiteral("اين قرارداد نهايي شده است و قابل تغيير نمي باشد");
+}
+
+QString listGone()
+{
+    return QStringLiteral("اين قرارداد پيدا نشد");
+}
+
+void guardInsert(db::Database &db, const QString &table, const QVariantMap &values)
+{
+    GuardedWrite w;
+    w.op = GuardedWrite::Insert;
+    w.table = table;
+    w.values = values;
+    db::WriteGuards::check(db, w);
+}
+
+void guardHeader(db::Database &db, const GuardedWrite &w)
+{
+    if (isProductionRow(w))
+        return;
+    if (w.op == GuardedWrite::Insert) {
+        requireHireRule(w.value(u"NoeGharardadID"), w.value(u"HireAmount"));
+        return;
+    }
+    const std::optional<StoredList> stored = storedList(db, w.key);
+    if (!stored)
+        return;   // a production contract, or gone (the writer says so)
+    if (stored->final())
+        refuse(finalLocked());
+    if (w.op == GuardedWrite::Delete)
+        return;
+    for (const char *column : {"GharardadNO", "Vaziyat", "StatusId", "ParentId", "Version", "IsProduction"}) {
+        if (w.changes(QString::fromLatin1(column)))
+            refuse(kMovedOnlyByProcedures);
+    }
+    if (w.changes(u"NoeGharardadID") && Key::fromVariant(w.value(u"NoeGharardadID")) != stored->type
+        && hasRows(db, w.key))
+        refuse(kTypeWithRows);
+    requireHireRule(after(db, w, QStringLiteral("tGharardad"), QStringLiteral("NoeGharardadID")),
+                    after(db, w, QStringLiteral("tGharardad"), QStringLiteral("HireAmount")));
+}
+
+void guardRows(db::Database &db, const GuardedWrite &w)
+{
+    for (const QVariant &list : listsOf(db, w, QStringLiteral("tGharardadHa"), QStringLiteral("GharardadId"))) {
+        const std::optional<StoredList> stored = storedList(db, list);
+        if (stored && stored->final())
+            refuse(finalLocked());
+    }
+}
+
+void guardStores(db::Database &db, const GuardedWrite &w)
+{
+    for (const QVariant &list : listsOf(db, w, QStringLiteral("tGharardadKelvandar"), QStringLiteral("GharardadID"))) {
+        const std::optional<StoredList> stored = storedList(db, list);
+        if (!stored)
+            refuse(listGone());
+        if (stored->final())
+            refuse(finalLocked());
+        if (stored->scope == nationalScope())
+            refuse(kNationalStores);
+    }
+}
+
+void guardPermits(db::Database &db, const GuardedWrite &w)
+{
+    if (w.op != GuardedWrite::Delete && (given(w.value(u"EditDate")) || given(w.value(u"EditUserId"))))
+        refuse(kPermitFilledByAmendment);
+    if (w.op != GuardedWrite::Insert) {
+        const QVariant used =
+            db.scalar(QStringLiteral("SELECT EditDate FROM AutomaticDemandsEdits WHERE TableId = ?"), {w.key});
+        if (given(used))
+            refuse(kPermitUsed);
+    }
+    if (w.op == GuardedWrite::Delete)
+        return;
+    if (w.op == GuardedWrite::Insert || w.changes(u"GharardadId")) {
+        const std::optional<StoredList> stored = storedList(db, w.value(u"GharardadId"));
+        if (!stored || !stored->final())
+            refuse(kPermitOfFinal);
+    }
+}
+
+namespace {
+const bool g1 = db::WriteGuards::add(QStringLiteral("tGharardad"), guardHeader);
+const bool g2 = db::WriteGuards::add(QStringLiteral("tGharardadHa"), guardRows);
+const bool g3 = db::WriteGuards::add(QStringLiteral("tGharardadKelvandar"), guardStores);
+const bool g4 = db::WriteGuards::add(QStringLiteral("AutomaticDemandsEdits"), guardPermits);
+} // namespace
+
+} // namespace suppliers::pricelists

@@ -1,0 +1,472 @@
+#include "suppliers/frmGharardadPos.h"
+
+#include "framework/CXDataView.h"
+#include "framework/ClsManiFest.h"
+#include "framework/Globals.h"
+#include "framework/ShamsiD.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/SiteSettings.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/Values.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdlMain.h"
+#include "shell/mdlPublic.h"
+#include "shell/mdlUserspj.h"
+#include "suppliers/PriceLists.h"
+#include "suppliers/frmGharardadShared.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace suppliers;
+using gharardadscreens::showError;
+
+namespace {
+
+using rowkit::Prompts::MsgBoxRight;
+using rowkit::Prompts::MsgBoxRtlReading;
+
+const QString kSure = QStringLiteral("آيا مطمئن هستيد؟");
+
+QVariant keyValue(const Key &k) { return QVariant::fromValue(k); }
+
+// A margin threshold of the site; empty when its key is missing.
+std::optional<Decimal> threshold(const char *key)
+{
+    const db::RecordSet rs = gMainConnection->db().query(
+        QStringLiteral("SELECT PrefInt1Value FROM Preferences WHERE PreferenceKey = ?"), {QString::fromLatin1(key)});
+    if (rs.isEmpty() || rs.value(0, 0).isNull())
+        return std::nullopt;
+    return Decimal::fromWhole(rs.integer(0, u"PrefInt1Value"));
+}
+
+Decimal decimalOf(rowkit::FieldCollection &f, const char *name)
+{
+    return Decimal::fromVariantOrZero(f(QString::fromLatin1(name))->Value());
+}
+
+} // namespace
+
+frmGharardadPos::frmGharardadPos(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmGharardadPos"));
+    setWindowTitle(QStringLiteral("قرارداد / مصوبه ها"));
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    txtDate = new ShamsiD(this);
+    txtDate->setObjectName(QStringLiteral("txtDate"));
+    dcbPeymankar = new QComboBox(this);
+    dcbPeymankar->setObjectName(QStringLiteral("dcbPeymankar"));
+    cmdRefresh = gharardadscreens::button("cmdRefresh", QStringLiteral("نمايش"), this);
+    auto *filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("نمايش از تاريخ:"), this));
+    filter->addWidget(txtDate);
+    filter->addWidget(new QLabel(QStringLiteral("تامين كننده:"), this));
+    filter->addWidget(dcbPeymankar, 1);
+    filter->addWidget(cmdRefresh);
+
+    QWidget *hGrid, *hCommands, *hNavigation, *sGrid, *sCommands, *rGrid, *rCommands, *rNavigation;
+    QWidget *headerBox = gharardadscreens::viewFrame(QString(), &hGrid, &hCommands, &hNavigation);
+    auto *details = new QWidget(this);
+    headerBox->layout()->addWidget(details);
+    QWidget *storesBox =
+        gharardadscreens::viewFrame(QStringLiteral("تخصيص مصوبه به فروشگاه"), &sGrid, &sCommands, nullptr);
+    QWidget *rowsBox = gharardadscreens::viewFrame(QString(), &rGrid, &rCommands, &rNavigation);
+
+    cmdSendToKartable = gharardadscreens::button("cmdSendToKartable", QStringLiteral("ارسال براي تاييد"), this);
+    cmdvDiscount = gharardadscreens::button("cmdvDiscount", QStringLiteral("تخفيف مقابل ماليات"), this);
+    CmdDeleteAll = gharardadscreens::button("CmdDeleteAll", QStringLiteral("حذف كليه رديفها"), this);
+    cmdFromExcel = gharardadscreens::button("cmdFromExcel", QStringLiteral("دريافت از Excel"), this);
+    cmdMashmool = gharardadscreens::button("cmdMashmool", QStringLiteral("مشمول"), this);
+    auto *actions = new QHBoxLayout;
+    for (QPushButton *b : {cmdSendToKartable, cmdvDiscount, CmdDeleteAll, cmdFromExcel, cmdMashmool})
+        actions->addWidget(b);
+    actions->addStretch(1);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(headerBox, 3);
+    top->addWidget(storesBox, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filter);
+    layout->addLayout(top, 1);
+    layout->addLayout(actions);
+    layout->addWidget(rowsBox, 1);
+
+    // The lists from the first day of this month.
+    txtDate->SetDateString(gharardadscreens::today8().left(6) + QStringLiteral("01"));
+    cmdMashmool->setEnabled(mdlUserspj::GetAccessRight(QStringLiteral("cmdMashmool")) != 0);
+    // The Excel import of rows is not connected to this screen yet.
+    cmdFromExcel->setEnabled(false);
+    fillSuppliers();
+
+    buildHeader(hGrid, details, hCommands, hNavigation);
+    buildStores(sGrid, sCommands);
+    buildRows(rGrid, rCommands, rNavigation);
+    m_minMarginWarning = threshold("MinMarginWarning");
+    m_minMarginValue = threshold("MinMarginValue");
+    applyFilter();
+
+    connect(cmdRefresh, &QPushButton::clicked, this, &frmGharardadPos::applyFilter);
+    connect(cmdSendToKartable, &QPushButton::clicked, this, [this] {
+        if (DvGharardadHa->DataRows() == 0) {
+            mdlTemplate::MsgBox(QStringLiteral("رديفهاي اين قرارداد تعريف نشده اند."), MsgBoxRight | MsgBoxRtlReading);
+            return;
+        }
+        if (gharardadscreens::confirmed(kSure, QStringLiteral("هشدار")))
+            callOnList(QStringLiteral("SP_SendGharardadToKartable"), true);
+    });
+    connect(CmdDeleteAll, &QPushButton::clicked, this, [this] {
+        if (gharardadscreens::confirmed(kSure, QString()))
+            callOnList(QStringLiteral("SP_DeleteGharardadRows"), false);
+    });
+    connect(cmdvDiscount, &QPushButton::clicked, this, [this] {
+        if (gharardadscreens::confirmed(kSure, QStringLiteral("هشدار")))
+            callOnList(QStringLiteral("SP_SetGharardadDutyDiscount"), false);
+    });
+    connect(cmdMashmool, &QPushButton::clicked, this, &frmGharardadPos::toggleTaxable);
+
+    for (CXDataView *view : {dvGharardad, dvKelvandar, DvGharardadHa})
+        connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    mdlMain::CenterForm(this);
+    ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+frmGharardadPos::~frmGharardadPos()
+{
+    gharardadscreens::endViews(nullptr, {DvGharardadHa, dvKelvandar, dvGharardad});
+}
+
+void frmGharardadPos::fillSuppliers()
+{
+    dcbPeymankar->addItem(QString(), QVariant());
+    const db::RecordSet rs = gMainConnection->db().query(
+        QStringLiteral("SELECT PeymankarSN, PeymankarNo, Sharh FROM tPeymankar ORDER BY PeymankarNo"));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        dcbPeymankar->addItem(QStringLiteral("%1 - %2")
+                                  .arg(rs.integer(r, u"PeymankarNo"), 6, 10, QLatin1Char('0'))
+                                  .arg(rs.text(r, u"Sharh")),
+                              keyValue(rs.key(r, u"PeymankarSN")));
+    dcbPeymankar->setCurrentIndex(0);
+}
+
+void frmGharardadPos::buildHeader(QWidget *grid, QWidget *details, QWidget *commands, QWidget *navigation)
+{
+    dvGharardad = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = dvGharardad;
+    dv->Init(grid, details, commands, navigation, 31 | rowkit::optPrint);
+    dv->SetTableName(QStringLiteral("tGharardad"));
+    dv->SetEditInGrid(false);
+    dv->SetInsertSPName(QStringLiteral("SP_tGharardad_Insert"));
+    dv->SetDeleteSPName(QStringLiteral("SP_tGharardad_Delete"));
+    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tGharardad")));
+    dv->AddJoin(QStringLiteral("tGharardad"), 1, QStringLiteral("vw_Gharardad"), QStringLiteral("ParentId"),
+                QStringLiteral("GharardadSN"));
+    dv->AddJoin(QStringLiteral("tGharardad"), 1, QStringLiteral("tPeymankar"), QStringLiteral("TarafeGharardadID"),
+                QStringLiteral("PeymankarSN"));
+    dv->AddJoin(QStringLiteral("tGharardad"), 1, QStringLiteral("tlimit"), QStringLiteral("LimitId"),
+                QStringLiteral("LimitId"));
+    dv->AddJoin(QStringLiteral("tGharardad"), 1, QStringLiteral("Status"), QStringLiteral("StatusId"),
+                QStringLiteral("StatusId"));
+    dv->SetSQLOrderBy(QStringLiteral("tGharardad.AzDate, tGharardad.GharardadNO"));
+    rowkit::FieldCollection &f = dv->Fields();
+    f.Add(QStringLiteral("GharardadSN"), QString(), gKeyFieldMode)->SetDefaultValue(keyValue(gIdentifier));
+    rowkit::Field *number = f.Add(QStringLiteral("GharardadNO"), QStringLiteral("TextBox <Disabled>"));
+    number->SetCaption(QStringLiteral("شماره قرارداد"));
+    number->SetDefaultValue(0);
+    f.Add(QStringLiteral("Sharh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("عنوان قرارداد"));
+    f.Add(QStringLiteral("NoeGharardadID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("نوع قرارداد"));
+    f.Add(QStringLiteral("TarafeGharardadID->tPeymankar.Sharh AS TarafeGharardad"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("تامين كننده"));
+    const QString today = gharardadscreens::today8();
+    f.Add(QStringLiteral("AzDate"), QStringLiteral("TextBox"), 2)->SetDefaultValue(today);
+    rowkit::Field *to = f.Add(QStringLiteral("TaDate"), QStringLiteral("TextBox"), 2);
+    to->SetDefaultValue(today.left(4) + QStringLiteral("1229"));
+    rowkit::Field *scope = f.Add(QStringLiteral("LimitId->tlimit.LimitDesc"), QStringLiteral("DataCombo"));
+    scope->SetCaption(QStringLiteral("محدوده"));
+    scope->SetDefaultValue(keyValue(pricelists::nationalScope()));
+    f.Add(QStringLiteral("StatusId->Status.Dsc AS StatusDsc"), QStringLiteral("DataCombo <Disabled>"))
+        ->SetCaption(QStringLiteral("كارتابل"));
+    rowkit::Field *state = f.Add(QStringLiteral("Vaziyat"), QStringLiteral("Frame(موقت,نهايي) <Disabled>"));
+    state->SetCaption(QStringLiteral("وضعيت"));
+    state->SetOptionBase(1);
+    state->SetDefaultValue(pricelists::kTemporary);
+    f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(keyValue(gKelvandarSN));
+    f.Add(QStringLiteral("MinPrice"), QString(), 1);
+    rowkit::Field *days = f.Add(QStringLiteral("DaysTasvieh"), QStringLiteral("TextBox"));
+    days->SetCaption(QStringLiteral("تعداد روز تسويه"));
+    days->SetDefaultValue(0);
+    rowkit::Field *hire = f.Add(QStringLiteral("HireAmount"), QStringLiteral("TextBox"));
+    hire->SetCaption(QStringLiteral("اجاره بها"));
+    hire->SetDefaultValue(0);
+    hire->SetMinValue(0);
+    f.Add(QStringLiteral("ParentId->vw_Gharardad.GharardadNO AS ParentNo"), QStringLiteral("TextBox <Disabled>"))
+        ->SetCaption(QStringLiteral("ارجاع از قرارداد"));
+    rowkit::Field *version = f.Add(QStringLiteral("Version"), QStringLiteral("TextBox <Disabled>"));
+    version->SetCaption(QStringLiteral("نسخه"));
+    version->SetDefaultValue(1);
+    for (const char *spare : {"res1f", "res2f", "res3f", "res4f", "res5f"})
+        f.Add(QString::fromLatin1(spare), QString(), 1);
+    for (const char *audit : {"iUserid", "iDate", "uUserid", "uDate"})
+        f.Add(QString::fromLatin1(audit), QStringLiteral("TextBox <Disabled>"), 1);
+
+    connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { headerShown(); });
+    connect(dv, &CXDataView::CommandClick, this, &frmGharardadPos::headerCommand);
+    gharardadscreens::printListOnCommand8(dv, this);
+    if (QWidget *type = f(QStringLiteral("NoeGharardadID"))->Component())
+        if (auto *combo = qobject_cast<QComboBox *>(type))
+            connect(combo, &QComboBox::currentIndexChanged, this, [this] { followType(); });
+    if (auto *box = qobject_cast<QLineEdit *>(hire->Component()))
+        connect(box, &QLineEdit::editingFinished, this, &frmGharardadPos::rentTyped);
+}
+
+void frmGharardadPos::buildStores(QWidget *grid, QWidget *commands)
+{
+    dvKelvandar = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = dvKelvandar;
+    dv->Init(grid, nullptr, commands, nullptr, 7);
+    dv->SetTableName(QStringLiteral("tGharardadKelvandar"));
+    dv->SetEditInGrid(true);
+    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tGharardadKelvandar")));
+    rowkit::FieldCollection &f = dv->Fields();
+    f.Add(QStringLiteral("GharardadKelvandarSN"), QString(), gKeyFieldMode)->SetDefaultValue(keyValue(gIdentifier));
+    f.Add(QStringLiteral("KelvandarID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("كلوندار فروشگاه"));
+    f.Add(QStringLiteral("GharardadID"), QString(), 1);
+    dv->SetParent(dvGharardad);
+}
+
+void frmGharardadPos::buildRows(QWidget *grid, QWidget *commands, QWidget *navigation)
+{
+    DvGharardadHa = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = DvGharardadHa;
+    dv->Init(grid, nullptr, commands, navigation, 207);
+    dv->SetTableName(QStringLiteral("tGharardadHa"));
+    dv->SetEditInGrid(true);
+    dv->SetInsertSPName(QStringLiteral("SP_tGharardadHa_Insert"));
+    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tGharardadHa")));
+    gharardadscreens::addRowFields(dv, false);
+    dv->SetParent(dvGharardad);
+    connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
+        if (command == rowkit::cmdSave)
+            rowSave(cancel);
+    });
+    connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { rowShown(); });
+}
+
+void frmGharardadPos::applyFilter()
+{
+    QString where = QStringLiteral("tGharardad.IsProduction = 0 AND tGharardad.AzDate >= ?");
+    QVariantList params{txtDate->DateString()};
+    const QVariant supplier = dcbPeymankar->currentData();
+    if (const auto k = Key::fromVariant(supplier); k && !k->isZero()) {
+        where += QStringLiteral(" AND tGharardad.TarafeGharardadID = ?");
+        params << keyValue(*k);
+    }
+    const std::optional<Condition> store = pricelists::storeServerScope(
+        gMainConnection->SQLServerName(),
+        os::SiteSettings::value(QStringLiteral("PriceLists"), QStringLiteral("CentralServer")));
+    if (store) {
+        where += QStringLiteral(" AND ") + store->sql;
+        params += store->params;
+    }
+    dvGharardad->SetWhere(where, params);
+    dvGharardad->Refresh();
+}
+
+Key frmGharardadPos::currentList() const
+{
+    return Key::fromVariantOrZero(dvGharardad->CurrentRecord().value(u"GharardadSN"));
+}
+
+// The buttons and the masks of the rows and stores follow the list shown.
+void frmGharardadPos::headerShown()
+{
+    const rowkit::Record list = dvGharardad->CurrentRecord();
+    const bool saved = !currentList().isZero();
+    const bool final = rowkit::valueText(list.value(u"Vaziyat")).toInt() == pricelists::kFinal;
+    const bool sent = !Key::fromVariantOrZero(list.value(u"StatusId")).isZero();
+    const bool national = Key::fromVariantOrZero(list.value(u"LimitId")) == pricelists::nationalScope();
+    if (final || !saved) {
+        dvGharardad->SetCommandEnabled(rowkit::cmdDelete, false);
+        DvGharardadHa->SetAccessRight(rowkit::accView);
+        dvKelvandar->SetAccessRight(rowkit::accView);
+        for (QPushButton *b : {cmdSendToKartable, cmdvDiscount, CmdDeleteAll})
+            b->setEnabled(false);
+    } else {
+        dvGharardad->SetCommandEnabled(rowkit::cmdDelete, true);
+        DvGharardadHa->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tGharardadHa")));
+        CmdDeleteAll->setEnabled(true);
+        cmdSendToKartable->setEnabled(!sent);
+        cmdvDiscount->setEnabled(!sent);
+        dvKelvandar->SetAccessRight(national ? int(rowkit::accView)
+                                             : mdlUserspj::GetAccessRight(QStringLiteral("tGharardadKelvandar")));
+    }
+    gharardadscreens::showColumnsOfType(DvGharardadHa, Key::fromVariantOrZero(list.value(u"NoeGharardadID")));
+}
+
+void frmGharardadPos::headerCommand(int command, bool &cancel)
+{
+    CXDataView *dv = dvGharardad;
+    rowkit::FieldCollection &f = dv->Fields();
+    const bool final = rowkit::valueText(dv->CurrentRecord().value(u"Vaziyat")).toInt() == pricelists::kFinal;
+    if (command == rowkit::cmdSave) {
+        if (dv->State() == rowkit::stNew)
+            f(QStringLiteral("GharardadNO"))
+                ->SetValue(gharardadscreens::proposedNumber(rowkit::valueText(f(QStringLiteral("AzDate"))->Value())));
+        gharardadscreens::stampAudit(dv, "iUserid", "iDate", "uUserid", "uDate");
+    } else if (command == rowkit::cmdEdit && final) {
+        cancel = true;
+        const Key list = currentList();
+        if (gharardadscreens::amend(list, this)) {
+            dv->Refresh();
+            dv->SetCurrentKey(list.toString());
+        }
+    } else if (command == rowkit::cmdEdit) {
+        // The type stays as it is once the list has rows.
+        f(QStringLiteral("NoeGharardadID"))->SetLockUpdate(DvGharardadHa->DataRows() > 0);
+        followType();
+    } else if (command == rowkit::cmdNew) {
+        f(QStringLiteral("NoeGharardadID"))->SetLockUpdate(false);
+    }
+}
+
+// The rent is for booth lists only: chosen another type, the box shows 0.
+void frmGharardadPos::followType()
+{
+    rowkit::FieldCollection &f = dvGharardad->Fields();
+    QWidget *box = f(QStringLiteral("HireAmount"))->Component();
+    if (!box || (dvGharardad->State() != rowkit::stNew && dvGharardad->State() != rowkit::stEdit))
+        return;
+    const QVariant type = f(QStringLiteral("NoeGharardadID"))->Value();
+    const auto k = Key::fromVariant(type);
+    if (!k || k->isZero()) {
+        box->setEnabled(true);
+        return;
+    }
+    const bool booth = *k == pricelists::boothType();
+    box->setEnabled(booth);
+    if (!booth)
+        f(QStringLiteral("HireAmount"))->SetValue(0);
+}
+
+void frmGharardadPos::rentTyped()
+{
+    rowkit::FieldCollection &f = dvGharardad->Fields();
+    const auto type = Key::fromVariant(f(QStringLiteral("NoeGharardadID"))->Value());
+    if (!type || type->isZero() || *type == pricelists::boothType())
+        return;
+    if (Decimal::fromVariantOrZero(f(QStringLiteral("HireAmount"))->Value()) > Decimal())
+        mdlTemplate::MsgBox(QStringLiteral("اجاره بها فقط براي مصوبه هاي غرفه اي مي باشد"), MsgBoxRight | MsgBoxRtlReading);
+}
+
+// The margin of the row against the site's thresholds.
+void frmGharardadPos::rowSave(bool &cancel)
+{
+    CXDataView *dv = DvGharardadHa;
+    if (currentList().isZero() || dvGharardad->State() != rowkit::stBrowse) {
+        cancel = true;
+        return;
+    }
+    rowkit::FieldCollection &f = dv->Fields();
+    dv->Fields()(QStringLiteral("GharardadId"))->SetValue(keyValue(currentList()));
+    const pricelists::RowPrices prices{decimalOf(f, "Price"),     decimalOf(f, "Discount"),
+                                       decimalOf(f, "DiscountPercent"), decimalOf(f, "Vat"),
+                                       decimalOf(f, "VatPercent"), decimalOf(f, "SalePrice"),
+                                       decimalOf(f, "SaleDiscountPercent")};
+    switch (pricelists::checkMargin(prices, m_minMarginValue, m_minMarginWarning)) {
+    case pricelists::MarginVerdict::NoConsumerPrice:
+        mdlTemplate::MsgBox(QStringLiteral("قيمت مصرف كننده اين كالا وارد نشده است"), MsgBoxRight | MsgBoxRtlReading);
+        cancel = true;
+        return;
+    case pricelists::MarginVerdict::Refuse:
+        mdlTemplate::MsgBox(QStringLiteral("حاشيه سود اين كالا كمتر از %1 است").arg(m_minMarginValue->toString(0)),
+                            MsgBoxRight | MsgBoxRtlReading);
+        cancel = true;
+        return;
+    case pricelists::MarginVerdict::Ask:
+        if (mdlTemplate::MsgBox(QStringLiteral("حاشيه سود اين كالا كمتراز %1 است آيا ادامه مي دهيد؟")
+                                    .arg(m_minMarginWarning->toString(0)),
+                                rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight
+                                    | MsgBoxRtlReading,
+                                QStringLiteral("هشدار"))
+            != rowkit::Prompts::IdYes) {
+            cancel = true;
+            return;
+        }
+        break;
+    case pricelists::MarginVerdict::Accept:
+        break;
+    }
+    if (dv->State() == rowkit::stEdit)
+        gharardadscreens::stampAudit(dv, "iUserid", "idate", "uUserid", "uDate");
+}
+
+void frmGharardadPos::rowShown()
+{
+    const rowkit::Record row = DvGharardadHa->CurrentRecord();
+    if (row.value(u"GharardadHaSN").isNull() || !row.value(u"GharardadHaSN").isValid()) {
+        cmdMashmool->setText(QStringLiteral("مشمول"));
+        return;
+    }
+    cmdMashmool->setText(rowkit::valueText(row.value(u"IsTaxable")).toInt() != 0 ? QStringLiteral("غير مشمول")
+                                                                                  : QStringLiteral("مشمول ماليات"));
+}
+
+// Runs a procedure on the current list, then shows the list again.
+void frmGharardadPos::callOnList(const QString &procedure, bool reloadHeader)
+{
+    const Key list = currentList();
+    if (list.isZero())
+        return;
+    const db::ProcedureResult r = gMainConnection->CallProcedure(
+        procedure, {{QStringLiteral("GharardadSN"), keyValue(list)}, {QStringLiteral("UserID"), gUserID}});
+    if (!r.ok)
+        showError(r.error);
+    if (reloadHeader || !r.ok) {
+        dvGharardad->Refresh();
+        dvGharardad->SetCurrentKey(list.toString());
+    } else {
+        DvGharardadHa->Refresh();
+    }
+}
+
+void frmGharardadPos::toggleTaxable()
+{
+    const rowkit::Record row = DvGharardadHa->CurrentRecord();
+    const QVariant goods = row.value(u"KalaID");
+    if (!goods.isValid() || goods.isNull() || !gharardadscreens::confirmed(kSure, QStringLiteral("هشدار")))
+        return;
+    const int shown = rowkit::valueText(row.value(u"IsTaxable")).toInt() != 0 ? 1 : 0;
+    const db::ProcedureResult r = gMainConnection->CallProcedure(
+        QStringLiteral("SP_SetProductTaxable"), {{QStringLiteral("KalaID"), goods}, {QStringLiteral("IsTaxable"), shown}});
+    if (!r.ok)
+        showError(r.error);
+    const QString key = DvGharardadHa->CurrentKey();
+    DvGharardadHa->Refresh();
+    DvGharardadHa->SetCurrentKey(key);
+}
+
+
+void frmGharardadPos::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Gharardad.htm"));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmGharardadPos::closeEvent(QCloseEvent *event)
+{
+    gharardadscreens::endViews(this, {DvGharardadHa, dvKelvandar, dvGharardad});
+    QWidget::closeEvent(event);
+}
+
+KEL_REGISTER_SCREEN(frmGharardadPos);

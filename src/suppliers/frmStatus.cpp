@@ -1,0 +1,51 @@
+#include "suppliers/frmStatus.h"
+
+#include "framework/CXDataView.h"
+#include "framework/ClsManiFest.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdlMain.h"
+#include "shell/mdlUserspj.h"
+#include "suppliers/frmGharardadShared.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+frmStatus::frmStatus(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmStatus"));
+    setWindowTitle(QStringLiteral("مراحل گردش مصوبه ها"));
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QWidget *grid, *commands, *navigation;
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(gharardadscreens::viewFrame(QString(), &grid, &commands, &navigation));
+
+    dvStatus = mdlTemplate::NewXDataView(gMainConnection, this);
+    dvStatus->Init(grid, nullptr, commands, navigation, 15);
+    dvStatus->SetTableName(QStringLiteral("Status"));
+    dvStatus->SetEditInGrid(true);
+    dvStatus->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("Status")));
+    gharardadscreens::addStageFields(dvStatus);
+    gharardadscreens::stampOnSave(dvStatus);
+    dvStatus->Refresh();
+    connect(dvStatus, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    mdlMain::CenterForm(this);
+    ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+frmStatus::~frmStatus()
+{
+    if (dvStatus)
+        dvStatus->Done();
+}
+
+void frmStatus::closeEvent(QCloseEvent *event)
+{
+    dvStatus->Done();
+    ClsManiFest::RollbackTuning(this);
+    QWidget::closeEvent(event);
+}
+
+KEL_REGISTER_SCREEN(frmStatus);

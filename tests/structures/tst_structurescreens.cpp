@@ -1,0 +1,349 @@
+// The structure screens driven offscreen through their menu items: the
+// structure clerk saves a version with a line whose raw material is chosen
+// by group, makes it final, copies it and marks it acted on; the save check
+// speaks with its message; the product screen offers only goods of the
+// chosen type; the final version is closed to an ordinary user and open to
+// the super user; an alert recipient is saved. The database is read at each
+// step.
+
+#include "support/RequestStageFixture.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+
+#include "framework/CXDataView.h"
+#include "framework/Globals.h"
+#include "platform/rowkit/Grid.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdlUserspj.h"
+#include "structures/VersionRules.h"
+#include "structures/frmSakhtar_.h"
+#include "structures/frmUserAlertSakhtar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QtTest>
+
+using testsupport::ScriptedPrompts;
+
+namespace {
+
+QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+
+int indexOfKey(QComboBox *combo, const QVariant &key)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (Key::fromVariantOrZero(combo->itemData(i)) == Key::fromVariantOrZero(key))
+            return i;
+    return -1;
+}
+
+QStringList comboKeys(QComboBox *combo)
+{
+    QStringList keys;
+    for (int i = 0; i < combo->count(); ++i)
+        keys << Key::fromVariantOrZero(combo->itemData(i)).toString();
+    return keys;
+}
+
+} // namespace
+
+class TestStructureScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup() { m_area.closeAllSubWindows(); }
+    void menuItems_data();
+    void menuItems();
+    void containerRoad();
+    void saveCheckSpeaks();
+    void productScreenOffersItsType();
+    void finalVersionOnlyForTheSuperUser();
+    void alertRecipient();
+
+private:
+    template<class Form> Form *open(const QString &item)
+    {
+        auto *screen = qobject_cast<Form *>(ScreenRegistry::open(item, &m_area));
+        return screen;
+    }
+    QVariant value(const QString &sql, const QVariantList &params = {}) { return f.value(sql, params); }
+    // A goods of the type not used by another case.
+    QVariant goodsOfType(QStringView type);
+
+    testsupport::RequestStageFixture f;
+    QMdiArea m_area;
+    QStringList m_used;
+};
+
+void TestStructureScreens::initTestCase()
+{
+    testsupport::RequestStageFixture::initTestCase(QStringLiteral("tst_structurescreens"));
+    f.init();
+    m_area.show();
+}
+
+void TestStructureScreens::cleanupTestCase()
+{
+    m_area.closeAllSubWindows();
+    f.cleanup();
+    testsupport::RequestStageFixture::cleanupTestCase();
+}
+
+QVariant TestStructureScreens::goodsOfType(QStringView type)
+{
+    const db::RecordSet rs = f.db().main().query(
+        QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive = 1 ORDER BY KalaCode"), {kv(type)});
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        const QString k = rs.key(i, u"KalaSN").toString();
+        if (!m_used.contains(k)) {
+            m_used << k;
+            return QVariant::fromValue(rs.key(i, u"KalaSN"));
+        }
+    }
+    return {};
+}
+
+void TestStructureScreens::menuItems_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("clerk, containers") << 126 << "mnuSakhtareZarf" << "frmSakhtar_" << "ساختار بطري / درب" << true;
+    QTest::newRow("viewer, products") << 127 << "mnuSakhtarN" << "frmSakhtarN_" << "ساختار محصول" << true;
+    QTest::newRow("clerk, alert recipients") << 126 << "mnuAlertSakhtarAccess" << "frmUserAlertSakhtar" << "" << false;
+    QTest::newRow("buyer, containers") << 104 << "mnuSakhtareZarf" << "frmSakhtar_" << "" << false;
+}
+
+void TestStructureScreens::menuItems()
+{
+    QFETCH(int, user);
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    QFETCH(QString, caption);
+    QFETCH(bool, enabled);
+    f.loginAs(user);
+    ScriptedPrompts prompts;
+    QVERIFY(ScreenRegistry::has(item));
+    QCOMPARE(bool(mdlUserspj::GetAccessBits(item) & 1), enabled);
+    if (!enabled)
+        return;
+    QWidget *screen = ScreenRegistry::open(item, &m_area);
+    QVERIFY(screen);
+    QCOMPARE(screen->objectName(), form);
+    QCOMPARE(screen->windowTitle(), caption);
+    QCOMPARE(prompts.texts(), QStringList());
+    m_area.closeAllSubWindows();
+}
+
+void TestStructureScreens::containerRoad()
+{
+    f.loginAs(126);
+    ScriptedPrompts prompts;
+    auto *form = open<frmSakhtar_>(QStringLiteral("mnuSakhtareZarf"));
+    QVERIFY(form);
+    QVERIFY(form->chkLastVer->isChecked());
+    CXDataView *versions = form->DataViewSakhtar;
+    CXDataView *lines = form->DataViewSakhtarHa;
+    const QVariant bottle = goodsOfType(u"7.101");
+
+    // A temporary version, numbered by the insert, entered by the clerk.
+    QVERIFY(versions->RunCommand(rowkit::cmdNew));
+    versions->Fields()(QStringLiteral("KalaID"))->SetValue(bottle);
+    versions->Fields()(QStringLiteral("EjraDate"))->SetValue(QStringLiteral("14050201"));
+    versions->Fields()(QStringLiteral("Vazn"))->SetValue(QVariant::fromValue(Decimal::fromWhole(28)));
+    QVERIFY(versions->RunCommand(rowkit::cmdSave));
+    const QVariant version = versions->CurrentRecord().value(u"SakhtarSN");
+    QCOMPARE(value(QStringLiteral("SELECT Noskheh FROM tSakhtar WHERE SakhtarSN = ?"), {version}).toInt(), 1);
+    QVERIFY(value(QStringLiteral("SELECT UserID_Name FROM tSakhtar WHERE SakhtarSN = ?"), {version})
+                .toString()
+                .startsWith(QLatin1String("126_")));
+    QVERIFY(!form->cmdIsDone->isEnabled());
+
+    // A line: the raw-material list follows the chosen group.
+    const db::RecordSet material = f.db().main().query(
+        QStringLiteral("SELECT KalaSN, GorooheKalaID FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive = 1"
+                       " ORDER BY KalaCode LIMIT 1"),
+        {kv(u"1.101")});
+    QVERIFY(lines->RunCommand(rowkit::cmdNew));
+    QVERIFY(form->dbcGKalaID && form->dbcKalaID);
+    form->dbcGKalaID->setCurrentIndex(indexOfKey(form->dbcGKalaID, material.value(0, u"GorooheKalaID")));
+    QFocusEvent into(QEvent::FocusIn);
+    QApplication::sendEvent(form->dbcKalaID, &into);
+    const QStringList offered = comboKeys(form->dbcKalaID);
+    QVERIFY(offered.contains(material.key(0, u"KalaSN").toString()));
+    QCOMPARE(int(value(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala WHERE GorooheKalaID = ? AND IsActive = 1"),
+                       {material.value(0, u"GorooheKalaID")})
+                     .toLongLong()),
+             offered.size());
+    // No group chosen: nothing to choose from.
+    form->dbcGKalaID->setCurrentIndex(-1);
+    QApplication::sendEvent(form->dbcKalaID, &into);
+    QCOMPARE(form->dbcKalaID->count(), 0);
+    form->dbcGKalaID->setCurrentIndex(indexOfKey(form->dbcGKalaID, material.value(0, u"GorooheKalaID")));
+    QApplication::sendEvent(form->dbcKalaID, &into);
+    lines->Fields()(QStringLiteral("AvaliehKalaID"))->SetValue(material.value(0, u"KalaSN"));
+    lines->Fields()(QStringLiteral("Meghdar"))->SetValue(QVariant::fromValue(Decimal::fromWhole(100)));
+    QVERIFY(lines->RunCommand(rowkit::cmdSave));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSakhtarHa WHERE SakhtarID = ? AND AvaliehKalaID = ?"),
+                   {version, material.value(0, u"KalaSN")})
+                 .toInt(),
+             1);
+
+    // Final: the lines close to the clerk, "acted on" opens.
+    versions->Grid()->SetRow(versions->GetKeyRow(version));
+    QVERIFY(versions->RunCommand(rowkit::cmdEdit));
+    versions->Fields()(QStringLiteral("Vaziat"))->SetValue(4);
+    QVERIFY(versions->RunCommand(rowkit::cmdSave));
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tSakhtar WHERE SakhtarSN = ?"), {version}).toInt(), 4);
+    QVERIFY(form->cmdIsDone->isEnabled());
+    QVERIFY(!lines->CommandEnabled(rowkit::cmdNew));
+    QVERIFY(!versions->CommandEnabled(rowkit::cmdEdit));
+
+    // The copy: the current row, temporary, the list no longer limited.
+    QCOMPARE(prompts.texts(), QStringList());
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    form->cmdCopy->click();
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اطلاعات جديد بصورت موقت ذخيره شد")});
+    QVERIFY(!form->chkLastVer->isChecked());
+    const QVariant copy = versions->CurrentRecord().value(u"SakhtarSN");
+    QVERIFY(Key::fromVariantOrZero(copy) > Key::fromVariantOrZero(version));
+    QCOMPARE(versions->CurrentRecord().value(u"Vaziat").toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT Noskheh FROM tSakhtar WHERE SakhtarSN = ?"), {copy}).toInt(), 2);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSakhtarHa WHERE SakhtarID = ?"), {copy}).toInt(), 1);
+    QVERIFY(versions->GetKeyRow(version) >= 0);
+
+    // Acted on, from the final version.
+    versions->Grid()->SetRow(versions->GetKeyRow(version));
+    QVERIFY(form->cmdIsDone->isEnabled());
+    form->cmdIsDone->click();
+    QCOMPARE(value(QStringLiteral("SELECT IsDone FROM tSakhtar WHERE SakhtarSN = ?"), {version}).toInt(), 4);
+    QVERIFY(!form->cmdIsDone->isEnabled());
+    QCOMPARE(versions->CurrentRecord().value(u"IsDone").toInt(), 4);
+    m_area.closeAllSubWindows();
+}
+
+void TestStructureScreens::saveCheckSpeaks()
+{
+    // The super user, whose login asks for one of his locations.
+    f.loginAs(126);
+    testsupport::actAs(55);
+    ScriptedPrompts prompts;
+    const QVariant cap = goodsOfType(u"8.101");
+    f.db().main().exec(QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vaziat, IsDone)"
+                                      " VALUES (?, ?, 1, '14050601', 4, 1)"),
+                       {kv(u"990001.999"), cap});
+    auto *form = open<frmSakhtar_>(QStringLiteral("mnuSakhtareZarf"));
+    QVERIFY(form);
+    CXDataView *versions = form->DataViewSakhtar;
+    QVERIFY(versions->RunCommand(rowkit::cmdNew));
+    versions->Fields()(QStringLiteral("KalaID"))->SetValue(cap);
+    versions->Fields()(QStringLiteral("EjraDate"))->SetValue(QStringLiteral("14050501"));
+    versions->Fields()(QStringLiteral("Vaziat"))->SetValue(4);
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!versions->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.texts(), QStringList{structures::kMsgLaterFinalExists});
+    QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا"));
+    QCOMPARE(prompts.prompts().at(0).flags, 1572880);
+    QCOMPARE(versions->State(), 1);
+    QVERIFY(versions->RunCommand(rowkit::cmdAbort));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSakhtar WHERE KalaID = ?"), {cap}).toInt(), 1);
+    m_area.closeAllSubWindows();
+}
+
+void TestStructureScreens::productScreenOffersItsType()
+{
+    f.loginAs(126);
+    ScriptedPrompts prompts;
+    auto *form = open<frmSakhtar_>(QStringLiteral("mnuSakhtarN"));
+    QVERIFY(form);
+    QVERIFY(!form->cmdCopy);
+    CXDataView *types = form->DataViewNoeKala;
+    types->Grid()->SetRow(types->GetKeyRow(kv(u"8.101")));
+    CXDataView *versions = form->DataViewSakhtar;
+    QVERIFY(versions->RunCommand(rowkit::cmdNew));
+    auto *goods = qobject_cast<QComboBox *>(versions->Fields()(QStringLiteral("KalaID"))->Component());
+    QVERIFY(goods && goods->count() > 0);
+    const QStringList caps = [&] {
+        QStringList keys;
+        const db::RecordSet rs = f.db().main().query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE NoeKalaID = ?"),
+                                                     {kv(u"8.101")});
+        for (int i = 0; i < rs.rowCount(); ++i)
+            keys << rs.key(i, u"KalaSN").toString();
+        return keys;
+    }();
+    for (const QString &offered : comboKeys(goods))
+        QVERIFY2(caps.contains(offered), qPrintable(offered));
+    const QVariant cap = goodsOfType(u"8.101");
+    versions->Fields()(QStringLiteral("KalaID"))->SetValue(cap);
+    versions->Fields()(QStringLiteral("EjraDate"))->SetValue(QStringLiteral("14050101"));
+    QVERIFY(versions->RunCommand(rowkit::cmdSave));
+    QCOMPARE(value(QStringLiteral("SELECT NoeSakhtar FROM tSakhtar WHERE KalaID = ?"), {cap}).toInt(), 0);
+    // The versions of another type are not listed.
+    types->Grid()->SetRow(types->GetKeyRow(kv(u"7.101")));
+    QVERIFY(versions->GetKeyRow(versions->CurrentRecord().value(u"SakhtarSN")) >= 0 || versions->DataRows() >= 0);
+    for (int r = 0; r < versions->DataRows(); ++r)
+        QVERIFY(versions->FieldValue(QStringLiteral("KalaID"), r) != cap);
+    m_area.closeAllSubWindows();
+}
+
+void TestStructureScreens::finalVersionOnlyForTheSuperUser()
+{
+    const QVariant bottle = goodsOfType(u"7.101");
+    f.db().main().exec(QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vaziat, IsDone)"
+                                      " VALUES (?, ?, 1, '14050101', 4, 4)"),
+                       {kv(u"990002.999"), bottle});
+    for (int user : {126, 55}) {
+        f.loginAs(126);
+        testsupport::actAs(user);
+        ScriptedPrompts prompts;
+        auto *form = open<frmSakhtar_>(QStringLiteral("mnuSakhtareZarf"));
+        QVERIFY(form);
+        CXDataView *versions = form->DataViewSakhtar;
+        const int row = versions->GetKeyRow(kv(u"990002.999"));
+        QVERIFY(row >= 0);
+        versions->Grid()->SetRow(row);
+        QCOMPARE(versions->CurrentRecord().value(u"SakhtarSN").toString(), kv(u"990002.999").toString());
+        const bool super = user == 55;
+        QCOMPARE(versions->RunCommand(rowkit::cmdEdit), super);
+        if (super)
+            QVERIFY(versions->RunCommand(rowkit::cmdAbort));
+        QCOMPARE(form->DataViewSakhtarHa->RunCommand(rowkit::cmdNew), super);
+        if (super)
+            QVERIFY(form->DataViewSakhtarHa->RunCommand(rowkit::cmdAbort));
+        QVERIFY(!form->cmdIsDone->isEnabled());
+        m_area.closeAllSubWindows();
+    }
+}
+
+void TestStructureScreens::alertRecipient()
+{
+    // The super user, whose login asks for one of his locations.
+    f.loginAs(126);
+    testsupport::actAs(55);
+    ScriptedPrompts prompts;
+    auto *form = open<frmUserAlertSakhtar>(QStringLiteral("mnuAlertSakhtarAccess"));
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("دسترسي كاربران به هشدار تغيير ساختار ظروف"));
+    CXDataView *dv = form->DataViewDas;
+    QVERIFY(dv->RunCommand(rowkit::cmdNew));
+    QCOMPARE(dv->CurrentRecord().value(u"Active").toInt(), 0);
+    dv->Fields()(QStringLiteral("UserID"))->SetValue(126);
+    dv->Fields()(QStringLiteral("DepID"))->SetValue(kv(u"1.101"));
+    dv->Fields()(QStringLiteral("Active"))->SetValue(1);
+    QVERIFY(dv->RunCommand(rowkit::cmdSave));
+    QCOMPARE(value(QStringLiteral("SELECT Active FROM tAlertSakhtarAccess_ WHERE UserID = 126")).toInt(), 1);
+    auto *users = qobject_cast<QComboBox *>(dv->Fields()(QStringLiteral("UserID"))->Component());
+    QVERIFY(users);
+    QVERIFY(users->findText(QStringLiteral("126 - پروين اكبري")) >= 0);
+    m_area.closeAllSubWindows();
+}
+
+QTEST_MAIN(TestStructureScreens)
+#include "tst_structurescreens.moc"

@@ -1,0 +1,819 @@
+// The price-list screens offscreen as the demo users. Entry screen: the menu
+// items each user reaches, a new list numbered in its year with rows saved
+// or refused by their margin, the buttons and masks by status, stage and
+// scope, sending into the chain, the amendment of a final list, the store
+// server's own lists, and the stores' taxable flag. Cartable: the stage
+// buttons by stage, the road of a list from stage 10 to final and its
+// amendment as the users of each stage, the gain or loss on the national
+// stock with its row colour and sum, the temporary-only filter and the quick
+// send. Stage editors: a stage and its users. Amendment permits: a new one
+// by its issuer, a used one read-only.
+
+#include "db/Decimal.h"
+#include "framework/CXDataView.h"
+#include "framework/Globals.h"
+#include "framework/ShamsiD.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/Clock.h"
+#include "platform/os/SiteSettings.h"
+#include "platform/rowkit/Connection.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlUserspj.h"
+#include "suppliers/frmGharardadKartable.h"
+#include "suppliers/frmGharardadPos.h"
+#include "suppliers/frmMojavezGharardad.h"
+#include "suppliers/frmStatus.h"
+#include "suppliers/frmStatusChanges.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+Key key(QStringView text) { return Key::parse(text).value(); }
+QVariant kv(QStringView text) { return QVariant::fromValue(key(text)); }
+
+const Key kTehranSite = key(u"0.101");
+const QString kSure = QStringLiteral("آيا مطمئن هستيد؟");
+
+// Demo lists: 1 final and amended, 2 consignment for two stores at stage 20,
+// 3 booth not sent, 4 final with an unused permit (5 is the amendment of 1).
+const QString kAmendedFinal = QStringLiteral("1.101"), kTwoStores = QStringLiteral("2.101"),
+              kNotSent = QStringLiteral("3.101"), kFinalWithPermit = QStringLiteral("4.101");
+
+} // namespace
+
+class TestPriceListScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void menuItems_data();
+    void menuItems();
+    void showingRules_data();
+    void showingRules();
+    void newListWithRows_data();
+    void newListWithRows();
+    void rentOnlyForBooths_data();
+    void rentOnlyForBooths();
+    void sendingIntoTheChain();
+    void amendingAFinalList_data();
+    void amendingAFinalList();
+    void storeServerListsItsOwn();
+    void taxableFlag();
+    void cartableStageButtons_data();
+    void cartableStageButtons();
+    void cartableRoadToFinalAndAmendment();
+    void cartableGainOnNationalStock();
+    void cartableTemporaryOnlyAndQuickSend();
+    void stageEditors();
+    void amendmentPermits();
+    void chainOfOneStage();
+
+private:
+    void loginAs(int user);
+    frmGharardadPos *openScreen();
+    int count(const QString &sql, const QVariantList &params = {});
+    // A temporary firm-purchase list of 1420 made on the screen; its key.
+    QString newList(frmGharardadPos *s);
+    // A list put in directly: temporary at `stage` (empty: none) or final,
+    // of supplier 6.101 from `azDate`, with rows of goods:salePrice; its key.
+    QString fixtureList(const QString &stage, int vaziyat, const QString &azDate, const QList<QPair<int, int>> &rows);
+    frmGharardadKartable *openCartable();
+    int m_fixture = 0;
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<mdiMain> m_main;
+    QTemporaryDir m_siteDir;
+    bool m_loggedIn = false;
+};
+
+void TestPriceListScreens::initTestCase()
+{
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    testsupport::isolateSettings(QStringLiteral("tst_pricelistscreens"));
+    os::SiteSettings::setPath(m_siteDir.filePath(QStringLiteral("Kelvandar.site.ini")));
+    m_db = std::make_unique<testsupport::TestDb>();
+    QVERIFY(testsupport::writeStartInfo(*m_db));
+    QVERIFY2(testsupport::openMainConnection(*m_db, 55, kTehranSite), qPrintable(gMainConnection->LastError()));
+    os::Clock::setFakeNow(QDateTime(QDate(2041, 4, 10), QTime(10, 0)));   // 1420/01/22
+}
+
+void TestPriceListScreens::cleanupTestCase()
+{
+    os::Clock::setFakeNow({});
+    testsupport::closeMainConnection();
+    testsupport::removeStartInfo();
+    m_db.reset();
+}
+
+void TestPriceListScreens::init()
+{
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->show();
+    m_main->GetSystemSN();
+}
+
+void TestPriceListScreens::cleanup()
+{
+    m_main.reset();
+    mdlUserspj::ClearAccessRows();
+    if (m_loggedIn) {
+        m_loggedIn = false;
+        QVERIFY2(testsupport::openMainConnection(*m_db, 55, kTehranSite), qPrintable(gMainConnection->LastError()));
+    }
+    testsupport::actAs(55);
+}
+
+void TestPriceListScreens::loginAs(int user)
+{
+    m_loggedIn = true;
+    const QString failure = testsupport::loginDemoUser(user);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_main->GetSystemSN();
+    mdlTemplate::SetUserID(gUserID);
+    m_main->EnableMenus();
+}
+
+frmGharardadPos *TestPriceListScreens::openScreen()
+{
+    auto *s = qobject_cast<frmGharardadPos *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuGharardad")));
+    if (s) {
+        // Every list, not only this month's.
+        s->txtDate->SetDateString(QStringLiteral("13900101"));
+        s->applyFilter();
+    }
+    return s;
+}
+
+int TestPriceListScreens::count(const QString &sql, const QVariantList &params)
+{
+    return m_db->main().scalar(sql, params).toInt();
+}
+
+QString TestPriceListScreens::newList(frmGharardadPos *s)
+{
+    CXDataView *h = s->dvGharardad;
+    if (!h->AddNew())
+        return {};
+    rowkit::FieldCollection &f = h->Fields();
+    f(QStringLiteral("Sharh"))->SetText(QStringLiteral("مصوبه آزمايشي صفحه"));
+    f(QStringLiteral("NoeGharardadID"))->SetValue(kv(u"1.111"));
+    f(QStringLiteral("TarafeGharardadID"))->SetValue(kv(u"3.101"));
+    if (!h->Save())
+        return {};
+    return h->CurrentKey();
+}
+
+void TestPriceListScreens::menuItems_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QStringList>("reached");
+
+    const QStringList all{QStringLiteral("mnuGharardad"), QStringLiteral("mnuGharardadKartable"),
+                          QStringLiteral("mnuStatus"), QStringLiteral("mnuStatusChanges"),
+                          QStringLiteral("mnuMojavezGharardad")};
+    QTest::newRow("super user") << 55 << all;
+    QTest::newRow("procurement expert") << 104 << QStringList{all.at(0), all.at(1)};
+    QTest::newRow("confirmer: cartable only") << 102 << QStringList{all.at(1)};
+    QTest::newRow("approver: cartable and permits") << 103 << QStringList{all.at(1), all.at(4)};
+    QTest::newRow("no rights") << 107 << QStringList{};
+}
+
+void TestPriceListScreens::menuItems()
+{
+    QFETCH(int, user);
+    QFETCH(QStringList, reached);
+
+    if (user == 55) {
+        mdlTemplate::SetUserID(55);
+        m_main->EnableMenus();
+    } else {
+        loginAs(user);
+    }
+    const struct {
+        const char *item;
+        const QMetaObject *screen;
+    } items[] = {{"mnuGharardad", &frmGharardadPos::staticMetaObject},
+                 {"mnuGharardadKartable", &frmGharardadKartable::staticMetaObject},
+                 {"mnuStatus", &frmStatus::staticMetaObject},
+                 {"mnuStatusChanges", &frmStatusChanges::staticMetaObject},
+                 {"mnuMojavezGharardad", &frmMojavezGharardad::staticMetaObject}};
+    for (const auto &i : items) {
+        const QString item = QString::fromLatin1(i.item);
+        QCOMPARE(testsupport::menuItemReachable(*m_main, item), reached.contains(item));
+        if (!reached.contains(item))
+            continue;
+        QVERIFY2(m_main->menuControl(item)->isEnabled(), i.item);
+        QWidget *screen = testsupport::openMenuItem(*m_main, item);
+        QVERIFY2(screen && screen->metaObject() == i.screen, i.item);
+        screen->close();
+    }
+}
+
+void TestPriceListScreens::showingRules_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("deletable");
+    QTest::addColumn<bool>("sendable");      // send and the discount mark
+    QTest::addColumn<bool>("rowsDeletable");  // delete-all
+    QTest::addColumn<int>("rowsMask");
+    QTest::addColumn<int>("storesMask");
+
+    QTest::newRow("final") << kAmendedFinal << false << false << false << 8 << 8;
+    QTest::newRow("temporary in the chain, two stores") << kTwoStores << true << false << true << 15 << 15;
+    QTest::newRow("temporary national, not sent") << kNotSent << true << true << true << 15 << 8;
+}
+
+void TestPriceListScreens::showingRules()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, deletable);
+    QFETCH(bool, sendable);
+    QFETCH(bool, rowsDeletable);
+    QFETCH(int, rowsMask);
+    QFETCH(int, storesMask);
+
+    loginAs(104);
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(list);
+    QCOMPARE(s->dvGharardad->CurrentKey(), list);
+    QCOMPARE(s->dvGharardad->CommandEnabled(rowkit::cmdDelete), deletable);
+    QCOMPARE(s->cmdSendToKartable->isEnabled(), sendable);
+    QCOMPARE(s->cmdvDiscount->isEnabled(), sendable);
+    QCOMPARE(s->CmdDeleteAll->isEnabled(), rowsDeletable);
+    QVERIFY(!s->cmdFromExcel->isEnabled());
+    QVERIFY(s->cmdFromExcel->isVisible());
+    QCOMPARE(s->DvGharardadHa->DataView()->EffectiveAccess(), rowsMask);
+    QCOMPARE(s->dvKelvandar->DataView()->EffectiveAccess(), storesMask);
+
+    // Columns by type: a firm purchase list shows prices and the margin, a
+    // consignment or booth list the percentages.
+    rowkit::Grid *g = s->DvGharardadHa->FlexGrid();
+    const bool firm = list == kAmendedFinal;
+    QCOMPARE(g->ColHidden(g->ColIndex(QStringLiteral("Price"))), !firm);
+    QCOMPARE(g->ColHidden(g->ColIndex(QStringLiteral("Margin"))), !firm);
+    QCOMPARE(g->ColHidden(g->ColIndex(QStringLiteral("PricePercent"))), firm);
+    s->close();
+}
+
+void TestPriceListScreens::newListWithRows_data()
+{
+    QTest::addColumn<QString>("salePrice");
+    QTest::addColumn<int>("answer");        // to the warning; 0: none asked
+    QTest::addColumn<QString>("message");   // what the save shows; empty: nothing
+    QTest::addColumn<bool>("saved");
+
+    // Net price 1000 - 50 + 90 = 1040; the demo refuses below 5 and asks below 10.
+    QTest::newRow("13.33 passes") << "1200" << 0 << "" << true;
+    QTest::newRow("5.45 asked, yes") << "1100" << int(rowkit::Prompts::IdYes)
+                                     << "حاشيه سود اين كالا كمتراز 10 است آيا ادامه مي دهيد؟" << true;
+    QTest::newRow("5.45 asked, no") << "1100" << int(rowkit::Prompts::IdNo)
+                                    << "حاشيه سود اين كالا كمتراز 10 است آيا ادامه مي دهيد؟" << false;
+    QTest::newRow("4.59 refused") << "1090" << int(rowkit::Prompts::IdOk) << "حاشيه سود اين كالا كمتر از 5 است"
+                                  << false;
+    QTest::newRow("no consumer price") << "0" << int(rowkit::Prompts::IdOk)
+                                       << "قيمت مصرف كننده اين كالا وارد نشده است" << false;
+}
+
+void TestPriceListScreens::newListWithRows()
+{
+    QFETCH(QString, salePrice);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(bool, saved);
+
+    loginAs(104);
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE AzDate LIKE '1420%'"));
+    const QString list = newList(s);
+    QVERIFY(!list.isEmpty());
+    // The year's series: 1420 starts at 20100000.
+    QCOMPARE(count(QStringLiteral("SELECT GharardadNO FROM tGharardad WHERE GharardadSN = ?"), {kv(list)}),
+             20100000 + before);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND Vaziyat = 1"
+                                  " AND StatusId IS NULL AND Version = 1 AND AzDate = '14200122' AND TaDate = '14201229'"
+                                  " AND iUserid = 104"),
+                   {kv(list)}),
+             1);
+    QVERIFY(s->cmdSendToKartable->isEnabled());
+
+    CXDataView *rows = s->DvGharardadHa;
+    QVERIFY(rows->AddNew());
+    rowkit::FieldCollection &f = rows->Fields();
+    f(QStringLiteral("KalaID"))->SetValue(kv(u"1.101"));
+    f(QStringLiteral("Price"))->SetText(QStringLiteral("1000"));
+    f(QStringLiteral("Discount"))->SetText(QStringLiteral("50"));
+    f(QStringLiteral("Vat"))->SetText(QStringLiteral("90"));
+    f(QStringLiteral("SalePrice"))->SetText(salePrice);
+    {
+        testsupport::ScriptedPrompts prompts;
+        if (answer)
+            prompts.answerButton(answer);
+        QCOMPARE(rows->Save(), saved);
+        QCOMPARE(prompts.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+    if (!saved)
+        QVERIFY(rows->Abort());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {kv(list)}), int(saved));
+    if (saved) {
+        // The grid's net price is the check's.
+        QCOMPARE(Decimal::fromVariantOrZero(rows->CurrentRecord().value(u"FinalPrice")), Decimal::fromWhole(1040));
+        // The type is kept once the list has a row.
+        QVERIFY(s->dvGharardad->Edit());
+        QVERIFY(s->dvGharardad->Fields()(QStringLiteral("NoeGharardadID"))->LockUpdate());
+        QVERIFY(s->dvGharardad->Abort());
+    }
+    s->close();
+}
+
+void TestPriceListScreens::rentOnlyForBooths_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("booth");
+
+    QTest::newRow("firm purchase") << "1.111" << false;
+    QTest::newRow("consignment") << "2.111" << false;
+    QTest::newRow("booth") << "3.111" << true;
+}
+
+void TestPriceListScreens::rentOnlyForBooths()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, booth);
+
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    CXDataView *h = s->dvGharardad;
+    QVERIFY(h->AddNew());
+    rowkit::Field *hire = h->Fields()(QStringLiteral("HireAmount"));
+    hire->SetText(QStringLiteral("5000"));
+    // No type yet: the rent is open.
+    QVERIFY(hire->Component()->isEnabled());
+    h->Fields()(QStringLiteral("NoeGharardadID"))->SetValue(kv(type));
+    QCOMPARE(hire->Component()->isEnabled(), booth);
+    QCOMPARE(Decimal::fromVariantOrZero(hire->Value()), booth ? Decimal::fromWhole(5000) : Decimal());
+    QVERIFY(h->Abort());
+    s->close();
+}
+
+void TestPriceListScreens::sendingIntoTheChain()
+{
+    loginAs(104);
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    const QString list = newList(s);
+    QVERIFY(!list.isEmpty());
+    {
+        // Without rows nothing is asked and nothing sent.
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        s->cmdSendToKartable->click();
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("رديفهاي اين قرارداد تعريف نشده اند.")});
+    }
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND StatusId IS NULL"),
+                   {kv(list)}),
+             1);
+    QVERIFY(s->DvGharardadHa->AddNew());
+    rowkit::FieldCollection &f = s->DvGharardadHa->Fields();
+    f(QStringLiteral("KalaID"))->SetValue(kv(u"2.101"));
+    f(QStringLiteral("Price"))->SetText(QStringLiteral("100"));
+    f(QStringLiteral("SalePrice"))->SetText(QStringLiteral("200"));
+    QVERIFY(s->DvGharardadHa->Save());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdNo);
+        s->cmdSendToKartable->click();
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        s->cmdSendToKartable->click();
+        QCOMPARE(prompts.texts(), (QStringList{kSure, kSure}));
+    }
+    // The first stage (code 10), once: the button is off afterwards.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND StatusId = ?"),
+                   {kv(list), kv(u"1.101")}),
+             1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cycle WHERE GharardadID = ?"), {kv(list)}), 1);
+    QCOMPARE(s->dvGharardad->CurrentKey(), list);
+    QVERIFY(!s->cmdSendToKartable->isEnabled());
+    QVERIFY(!s->cmdvDiscount->isEnabled());
+    QVERIFY(s->CmdDeleteAll->isEnabled());
+    s->close();
+}
+
+void TestPriceListScreens::amendingAFinalList_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");   // after Yes; empty: No was answered
+    QTest::addColumn<int>("copies");        // amendments of the list afterwards
+
+    QTest::newRow("no") << kFinalWithPermit << int(rowkit::Prompts::IdNo) << "" << 0;
+    QTest::newRow("already amended") << kAmendedFinal << int(rowkit::Prompts::IdYes)
+                                     << "براي اين قرارداد قبلاً اصلاحيه صادر شده است." << 1;
+    QTest::newRow("amended") << kFinalWithPermit << int(rowkit::Prompts::IdYes)
+                             << "اصلاحيه قرارداد با موفقيت انجام شد" << 1;
+}
+
+void TestPriceListScreens::amendingAFinalList()
+{
+    QFETCH(QString, list);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(int, copies);
+
+    loginAs(104);
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(list);
+    QCOMPARE(s->dvGharardad->CurrentKey(), list);
+    const QString question = QStringLiteral("اين قرارداد در وضعيت نهايي مي باشد") + u'\n'
+                             + QStringLiteral("آيا براي صدور قرارداد اصلاحي مطمئن هستيد؟");
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(answer);
+        if (!message.isEmpty())
+            prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!s->dvGharardad->Edit());
+        QCOMPARE(prompts.texts(), (message.isEmpty() ? QStringList{question} : QStringList{question, message}));
+    }
+    // The edit itself never starts; the final list stays as it was.
+    QCOMPARE(s->dvGharardad->State(), int(rowkit::stBrowse));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE ParentId = ?"), {kv(list)}), copies);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND Vaziyat = 2"), {kv(list)}), 1);
+    if (list == kFinalWithPermit && copies == 1) {
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE ParentId = ? AND Version = 2"
+                                      " AND Vaziyat = 1 AND StatusId IS NULL"),
+                       {kv(list)}),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM AutomaticDemandsEdits WHERE GharardadId = ?"
+                                      " AND EditDate <> '' AND EditUserId = 104"),
+                       {kv(list)}),
+                 1);
+    }
+    s->close();
+}
+
+void TestPriceListScreens::storeServerListsItsOwn()
+{
+    // This workstation's server is a store's, not the central one.
+    {
+        QSettings site(os::SiteSettings::path(), QSettings::IniFormat);
+        site.setValue(QStringLiteral("PriceLists/CentralServer"), QStringLiteral("central-db.example"));
+    }
+    m_db->main().exec(QStringLiteral("UPDATE tKelvandar SET res1f = ? WHERE KelvandarSN = ?"),
+                      {gMainConnection->SQLServerName(), kv(u"31.101")});
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    const int shown = s->dvGharardad->DataRows();
+    {
+        QSettings site(os::SiteSettings::path(), QSettings::IniFormat);
+        site.remove(QStringLiteral("PriceLists/CentralServer"));
+    }
+    m_db->main().exec(QStringLiteral("UPDATE tKelvandar SET res1f = ? WHERE KelvandarSN = ?"),
+                      {QStringLiteral("pos-vanak"), kv(u"31.101")});
+    QCOMPARE(shown, 1);
+    QCOMPARE(s->dvGharardad->CurrentKey(), kTwoStores);
+    // Central again: every list.
+    s->applyFilter();
+    QCOMPARE(s->dvGharardad->DataRows(),
+             count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE IsProduction = 0")));
+    s->close();
+}
+
+void TestPriceListScreens::taxableFlag()
+{
+    loginAs(104);
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(kAmendedFinal);
+    CXDataView *rows = s->DvGharardadHa;
+    QVERIFY(rows->DataRows() > 0);
+    const QVariant goods = rows->CurrentRecord().value(u"KalaID");
+    const auto stored = [&] {
+        return count(QStringLiteral("SELECT IsTaxable FROM Pos.Product WHERE ProductId = ?"), {goods});
+    };
+    const int before = stored();
+    QCOMPARE(s->cmdMashmool->text(), before ? QStringLiteral("غير مشمول") : QStringLiteral("مشمول ماليات"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        s->cmdMashmool->click();
+        QCOMPARE(prompts.texts(), QStringList{kSure});
+    }
+    QCOMPARE(stored(), 1 - before);
+    QCOMPARE(s->cmdMashmool->text(), before ? QStringLiteral("مشمول ماليات") : QStringLiteral("غير مشمول"));
+    s->close();
+}
+
+QString TestPriceListScreens::fixtureList(const QString &stage, int vaziyat, const QString &azDate,
+                                          const QList<QPair<int, int>> &rows)
+{
+    // Keys counted down, and numbers outside every year's series: the
+    // copies the procedures make take the next key and number up.
+    const int n = ++m_fixture;
+    const QString sn = QStringLiteral("%1.999").arg(900 - n);
+    db::Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, Sharh, NoeGharardadID, TarafeGharardadID,"
+                          " AzDate, TaDate, LimitId, StatusId, Vaziyat) VALUES (?, ?, 'fixture', ?, ?, ?, ?, ?, ?, ?)"),
+           {kv(sn), 500 + n, kv(u"1.111"), kv(u"6.101"), azDate, azDate.left(4) + QStringLiteral("1229"),
+            kv(u"1.101"), stage.isEmpty() ? QVariant() : kv(stage), vaziyat});
+    int r = 0;
+    for (const auto &[goods, sale] : rows)
+        d.exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Price, SalePrice)"
+                              " VALUES (?, ?, ?, 100, ?)"),
+               {kv(QStringLiteral("%1%2.999").arg(900 - n).arg(++r)), kv(sn), kv(QStringLiteral("%1.101").arg(goods)), sale});
+    return sn;
+}
+
+frmGharardadKartable *TestPriceListScreens::openCartable()
+{
+    auto *s = qobject_cast<frmGharardadKartable *>(
+        testsupport::openMenuItem(*m_main, QStringLiteral("mnuGharardadKartable")));
+    if (s) {
+        s->txtDate->SetDateString(QStringLiteral("13900101"));
+        s->applyFilter();
+    }
+    return s;
+}
+
+void TestPriceListScreens::cartableStageButtons_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<QString>("next");       // caption; empty: hidden
+    QTest::addColumn<QString>("previous");   // caption; empty: hidden
+    QTest::addColumn<bool>("final");
+    QTest::addColumn<int>("listsMask");
+
+    QTest::newRow("first stage 10") << "1.101" << "ارسال به مدير تداركات" << "" << false << 8;
+    QTest::newRow("middle stage 20") << "2.101" << "ارسال به مدير عامل" << "بازگشت به كارشناس تداركات" << false << 8;
+    QTest::newRow("end stage 30") << "3.101" << "" << "بازگشت به مدير تداركات" << true << 2;
+}
+
+void TestPriceListScreens::cartableStageButtons()
+{
+    QFETCH(QString, stage);
+    QFETCH(QString, next);
+    QFETCH(QString, previous);
+    QFETCH(bool, final);
+    QFETCH(int, listsMask);
+
+    const QString list = fixtureList(stage, 1, QStringLiteral("13990101"), {{7, 500}});
+    frmGharardadKartable *s = openCartable();   // as 55, who acts at every stage
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(list);
+    QCOMPARE(s->dvGharardad->CurrentKey(), list);
+    QCOMPARE(s->cmdNextStatus->isVisibleTo(s), !next.isEmpty());
+    if (!next.isEmpty())
+        QCOMPARE(s->cmdNextStatus->text(), next);
+    QCOMPARE(s->cmdPreStatus->isVisibleTo(s), !previous.isEmpty());
+    if (!previous.isEmpty())
+        QCOMPARE(s->cmdPreStatus->text(), previous);
+    QCOMPARE(s->cmdFinal->isEnabled(), final);
+    QCOMPARE(s->dvGharardad->DataView()->EffectiveAccess(), listsMask);
+    // The scope and stage columns stand out.
+    rowkit::Grid *g = s->dvGharardad->FlexGrid();
+    const int stageCol = g->ColIndex(QStringLiteral("StatusDsc"));
+    QVERIFY(stageCol >= 0);
+    QCOMPARE(g->Cell(rowkit::cpBackColor, g->Row(), stageCol).value<QColor>(), QColor(245, 170, 141));
+    s->close();
+}
+
+void TestPriceListScreens::cartableRoadToFinalAndAmendment()
+{
+    const QString list = fixtureList(QStringLiteral("1.101"), 1, QStringLiteral("13990201"), {{8, 700}});
+    const auto stageIs = [&](const char *stage) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND StatusId = ?"),
+                     {kv(list), kv(QString::fromLatin1(stage))})
+               == 1;
+    };
+    // Each demo user presses one button on the list, answering with `answer`
+    // (and `reason` to the reason box when given).
+    const auto act = [&](int user, QPushButton *frmGharardadKartable::*button, int answer,
+                         const std::optional<QString> &reason = std::nullopt) {
+        loginAs(user);
+        frmGharardadKartable *s = openCartable();
+        QVERIFY(s);
+        s->dvGharardad->SetCurrentKey(list);
+        QCOMPARE(s->dvGharardad->CurrentKey(), list);
+        testsupport::ScriptedPrompts prompts;
+        if (reason)
+            reason->isNull() ? prompts.answerCancel() : prompts.answerText(*reason);
+        else
+            prompts.answerButton(answer);
+        (s->*button)->click();
+        QCOMPARE(prompts.pendingAnswers(), 0);
+        s->close();
+        cleanup();
+        init();
+    };
+
+    // 102 acts at stage 20 only: the list at 10 is not in his cartable.
+    loginAs(102);
+    frmGharardadKartable *s = openCartable();
+    QVERIFY(s);
+    QCOMPARE(s->dvGharardad->GetKeyRow(kv(list)), -1);
+    s->close();
+    cleanup();
+    init();
+
+    act(104, &frmGharardadKartable::cmdNextStatus, rowkit::Prompts::IdNo);
+    QVERIFY(stageIs("1.101"));
+    act(104, &frmGharardadKartable::cmdNextStatus, rowkit::Prompts::IdYes);
+    QVERIFY(stageIs("2.101"));
+    // Back with a reason; a cancelled or empty reason leaves the list.
+    act(102, &frmGharardadKartable::cmdPreStatus, 0, QString());
+    act(102, &frmGharardadKartable::cmdPreStatus, 0, QStringLiteral("  "));
+    QVERIFY(stageIs("2.101"));
+    act(102, &frmGharardadKartable::cmdPreStatus, 0, QStringLiteral("قيمت مصرف كننده بالاست"));
+    QVERIFY(stageIs("1.101"));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cycle WHERE GharardadID = ? AND StatusId = ? AND UserId = 102"
+                                  " AND ReasonDsc = ?"),
+                   {kv(list), kv(u"1.101"), QStringLiteral("قيمت مصرف كننده بالاست")}),
+             1);
+    act(104, &frmGharardadKartable::cmdNextStatus, rowkit::Prompts::IdYes);
+    act(102, &frmGharardadKartable::cmdNextStatus, rowkit::Prompts::IdYes);
+    QVERIFY(stageIs("3.101"));
+    act(103, &frmGharardadKartable::cmdFinal, rowkit::Prompts::IdYes);
+    QCOMPARE(count(QStringLiteral("SELECT Vaziyat FROM tGharardad WHERE GharardadSN = ?"), {kv(list)}), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cycle WHERE GharardadID = ?"), {kv(list)}), 5);
+
+    // At the end stage 103 amends the final list.
+    loginAs(103);
+    s = openCartable();
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(list);
+    QVERIFY(!s->cmdFinal->isEnabled());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!s->dvGharardad->Edit());
+        QCOMPARE(prompts.texts().value(1), QStringLiteral("اصلاحيه قرارداد با موفقيت انجام شد"));
+    }
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE ParentId = ? AND Version = 2 AND Vaziyat = 1"),
+                   {kv(list)}),
+             1);
+    s->close();
+}
+
+void TestPriceListScreens::cartableGainOnNationalStock()
+{
+    // Goods 9: consumer price 1000 in the previous final list, 900 now; goods
+    // 10 has no previous price.
+    fixtureList(QString(), 2, QStringLiteral("13980101"), {{9, 1000}});
+    const QString list = fixtureList(QStringLiteral("1.101"), 1, QStringLiteral("13980301"), {{9, 900}, {10, 400}});
+    const Decimal stock = Decimal::fromVariantOrZero(
+        m_db->main().scalar(QStringLiteral("SELECT SUM(Mojoodi) FROM Pos.StoreStock WHERE ProductId = ?"), {kv(u"9.101")}));
+    QVERIFY(stock > Decimal());
+
+    frmGharardadKartable *s = openCartable();
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(list);
+    CXDataView *rows = s->DvGharardadHa;
+    QCOMPARE(rows->DataRows(), 2);
+    rowkit::Grid *g = rows->FlexGrid();
+    const int sood = g->ColIndex(QStringLiteral("Sood"));
+    QVERIFY(sood >= 0);
+    const Decimal loss = Decimal::fromWhole(-100) * stock;
+    for (int r = 0; r < 2; ++r) {
+        const bool fell = Key::fromVariantOrZero(g->ValueMatrix(g->gridRowOf(r), g->ColIndex(QStringLiteral("KalaID"))))
+                          == key(u"9.101");
+        QCOMPARE(Decimal::fromVariantOrZero(g->ValueMatrix(g->gridRowOf(r), sood)), fell ? loss : Decimal());
+        QCOMPARE(g->RowRuleColor(r), fell ? QColor(245, 12, 141) : QColor());
+    }
+    QVERIFY(g->HasSumRow());
+    QCOMPARE(g->SumRowValue(sood), loss);
+    s->close();
+}
+
+void TestPriceListScreens::cartableTemporaryOnlyAndQuickSend()
+{
+    const QString final = fixtureList(QStringLiteral("3.101"), 2, QStringLiteral("13970101"), {{11, 100}});
+    frmGharardadKartable *s = openCartable();
+    QVERIFY(s);
+    QVERIFY(s->dvGharardad->GetKeyRow(kv(final)) >= 0);
+    s->chkVaziyat->setChecked(true);
+    s->cmdRefresh->click();
+    QCOMPARE(s->dvGharardad->GetKeyRow(kv(final)), -1);
+
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM tReplicationRequest"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdNo);
+        s->cmdSendToStore->click();
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        s->cmdSendToStore->click();
+        QCOMPARE(prompts.texts(), (QStringList{kSure, kSure,
+                                               QStringLiteral("تا چند لحظه ديگر اطلاعات براي كليه فروشگاهها ارسال خواهد شد")}));
+    }
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tReplicationRequest")), before + 1);
+    s->close();
+}
+
+void TestPriceListScreens::stageEditors()
+{
+    auto *stages = qobject_cast<frmStatus *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuStatus")));
+    QVERIFY(stages);
+    CXDataView *v = stages->dvStatus;
+    QCOMPARE(v->DataRows(), 3);
+    QVERIFY(v->AddNew());
+    v->Fields()(QStringLiteral("Code"))->SetText(QStringLiteral("25"));
+    v->Fields()(QStringLiteral("Dsc"))->SetText(QStringLiteral("معاون بازرگاني"));
+    QVERIFY(v->Save());
+    const QVariant stage = v->CurrentRecord().value(u"StatusId");
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Status WHERE StatusId = ? AND Code = 25 AND EndStatus = 0"
+                                  " AND IUserID = 55"),
+                   {stage}),
+             1);
+    // A second end stage is refused.
+    QVERIFY(v->Edit());
+    v->Fields()(QStringLiteral("EndStatus"))->SetValue(1);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!v->Save());
+        QCOMPARE(prompts.prompts().size(), 1);
+    }
+    QVERIFY(v->Abort());
+    stages->close();
+
+    auto *users = qobject_cast<frmStatusChanges *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuStatusChanges")));
+    QVERIFY(users);
+    users->dvStatus->SetCurrentKey(Key::fromVariant(stage)->toString());
+    QCOMPARE(users->dvStatus->CurrentKey(), Key::fromVariant(stage)->toString());
+    CXDataView *u = users->DVStatusChanges;
+    QCOMPARE(u->DataRows(), 0);
+    QVERIFY(u->AddNew());
+    u->Fields()(QStringLiteral("Userid"))->SetValue(103);
+    QVERIFY(u->Save());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM StatusChanges WHERE StatusId = ? AND Userid = 103"), {stage}), 1);
+    users->close();
+    // The stage goes again: the chain is the demo's for what follows.
+    m_db->main().exec(QStringLiteral("DELETE FROM StatusChanges WHERE StatusId = ?"), {stage});
+    m_db->main().exec(QStringLiteral("DELETE FROM Status WHERE StatusId = ?"), {stage});
+}
+
+void TestPriceListScreens::amendmentPermits()
+{
+    loginAs(103);
+    auto *s = qobject_cast<frmMojavezGharardad *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuMojavezGharardad")));
+    QVERIFY(s);
+    CXDataView *v = s->dvMojavez;
+    QVERIFY(v->AddNew());
+    v->Fields()(QStringLiteral("GharardadId"))->SetValue(kv(kAmendedFinal));
+    QVERIFY(v->Save());
+    const QVariant permit = v->CurrentRecord().value(u"TableId");
+    // Issued by the user, dated today; not used yet, so it stays his to change.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM AutomaticDemandsEdits WHERE TableId = ? AND GharardadId = ?"
+                                  " AND InsertUserid = 103 AND Mojavezdate = '14200122' AND EditDate = ''"),
+                   {permit, kv(kAmendedFinal)}),
+             1);
+    QCOMPARE(v->DataView()->EffectiveAccess(), 15);
+
+    // The demo's used permit: neither changed nor deleted, a new one may follow.
+    v->SetCurrentKey(QStringLiteral("1.101"));
+    QCOMPARE(v->CurrentKey(), QStringLiteral("1.101"));
+    QCOMPARE(v->DataView()->EffectiveAccess(), int(rowkit::accInsert));
+    QVERIFY(!v->Edit());
+    QVERIFY(v->AddNew());
+    QVERIFY(v->Abort());
+    s->close();
+}
+
+void TestPriceListScreens::chainOfOneStage()
+{
+    // A chain whose only stage is both first and end, beside the demo's
+    // (its code comes first, the demo's end stage gives up its mark).
+    db::Database &d = m_db->main();
+    d.exec(QStringLiteral("UPDATE Status SET EndStatus = 0 WHERE StatusId = ?"), {kv(u"3.101")});
+    d.exec(QStringLiteral("INSERT INTO Status (StatusId, Code, Dsc, EndStatus) VALUES (?, 5, 'تاييد', 1)"), {kv(u"9.999")});
+    d.exec(QStringLiteral("INSERT INTO StatusChanges (StatusChangesId, StatusId, Userid) VALUES (?, ?, 55)"),
+           {kv(u"9.999"), kv(u"9.999")});
+    const QString list = fixtureList(QStringLiteral("9.999"), 1, QStringLiteral("13960101"), {{12, 100}});
+    frmGharardadKartable *s = openCartable();
+    QVERIFY(s);
+    s->dvGharardad->SetCurrentKey(list);
+    QCOMPARE(s->dvGharardad->CurrentKey(), list);
+    QVERIFY(!s->cmdNextStatus->isVisibleTo(s));
+    QVERIFY(!s->cmdPreStatus->isVisibleTo(s));
+    QVERIFY(s->cmdFinal->isEnabled());
+    s->close();
+}
+
+QTEST_MAIN(TestPriceListScreens)
+#include "tst_pricelistscreens.moc"

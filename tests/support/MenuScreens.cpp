@@ -1,0 +1,34 @@
+#include "support/MenuScreens.h"
+
+#include "shell/ScreenRegistry.h"
+#include "shell/mdlUserspj.h"
+
+#include <QMdiArea>
+#include <QtTest>
+
+namespace testsupport {
+
+namespace {
+
+void check(const QString &item, const QString &form, const QString &caption, QMdiArea &area)
+{
+    QVERIFY2(mdlUserspj::GetAccessBits(item) & 1, qPrintable(item));
+    QVERIFY2(ScreenRegistry::has(item), qPrintable(item));
+    QWidget *screen = ScreenRegistry::open(item, &area);
+    QVERIFY2(screen, qPrintable(item));
+    QCOMPARE(screen->objectName(), form);
+    QCOMPARE(screen->windowTitle(), caption);
+    QVERIFY(screen->isEnabled());
+}
+
+}
+
+void checkMenuOpensScreen(const QString &item, const QString &form, const QString &caption)
+{
+    QMdiArea area;
+    area.show();
+    check(item, form, caption, area);
+    area.closeAllSubWindows();
+}
+
+}
