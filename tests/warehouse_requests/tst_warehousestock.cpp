@@ -2,7 +2,7 @@
 // force, effective by the date, final or every document), the same answers
 // from the evaluation and from the SQL fragments of a list, the stock
 // procedure of the request screens, the issued sum and numbers of a request,
-// and fnc_ShowDate on both engines.
+// and fnc_ShowDate and formatDate on both engines.
 
 #include "support/TestDb.h"
 
@@ -254,11 +254,13 @@ void TestWarehouseStock::showDate()
 {
     QFETCH(QVariant, stored);
     QFETCH(QVariant, shown);
-    const QVariant got = m_db->main().scalar(QStringLiteral("SELECT fnc_ShowDate(CAST(? AS VARCHAR(8)))"),
-                                             {stored.isValid() ? stored : QVariant(QMetaType::fromType<QString>())});
-    QCOMPARE(got.isNull(), shown.isNull() || !shown.isValid());
-    if (shown.isValid())
-        QCOMPARE(got.toString(), shown.toString());
+    for (const char *function : {"fnc_ShowDate", "formatDate"}) {
+        const QVariant got = m_db->main().scalar(QStringLiteral("SELECT %1(CAST(? AS VARCHAR(8)))").arg(QLatin1String(function)),
+                                                 {stored.isValid() ? stored : QVariant(QMetaType::fromType<QString>())});
+        QVERIFY2(got.isNull() == (shown.isNull() || !shown.isValid()), function);
+        if (shown.isValid())
+            QVERIFY2(got.toString() == shown.toString(), function);
+    }
 }
 
 QTEST_MAIN(TestWarehouseStock)
