@@ -6,6 +6,7 @@
 #include "platform/reporting/LayoutBuilder.h"
 #include "platform/reporting/PagePainter.h"
 #include "platform/reporting/Renderer.h"
+#include "support/PrintedPages.h"
 
 #include <QImage>
 #include <QPdfWriter>
@@ -390,25 +391,12 @@ private slots:
         const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(extracted.contains(QStringLiteral("1,069")), qPrintable(extracted.left(400)));
 
-        QProcess ppm;
-        ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                               pdf, dir.filePath(QStringLiteral("page"))});
-        QVERIFY(ppm.waitForFinished());
-        QImage image(dir.filePath(QStringLiteral("page-1.png")));
+        const QImage image = testsupport::pdfPageImage(pdf, 1, 60);
         QVERIFY(!image.isNull());
         // Ink on the right half (the fields start at the right margin),
         // none in the far left strip where nothing is placed.
-        const auto inked = [&](int x0, int x1) {
-            int n = 0;
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = x0; x < x1; ++x)
-                    if (qGray(image.pixel(x, y)) < 128)
-                        ++n;
-            return n;
-        };
-        QVERIFY(inked(image.width() / 2, image.width()) > 500);
-        QCOMPARE(inked(0, image.width() / 8), 0);
+        QVERIFY(testsupport::inkedPixels(image, QRect(image.width() / 2, 0, image.width() - image.width() / 2, image.height())) > 500);
+        QCOMPARE(testsupport::inkedPixels(image, QRect(0, 0, image.width() / 8, image.height())), 0);
         if (qEnvironmentVariableIsSet("KELVANDAR_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("KELVANDAR_KEEP_PDF"));
     }

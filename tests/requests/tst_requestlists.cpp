@@ -5,6 +5,7 @@
 // pages as PDF read back with pdftotext and pdftoppm, and the .xlsx export
 // of the preview read back.
 
+#include "support/PrintedPages.h"
 #include "support/TestDb.h"
 #include "support/XlsxSheet.h"
 
@@ -15,7 +16,6 @@
 #include "requests/DarkhastOldQuery.h"
 #include "requests/dsrDarkhastList.h"
 
-#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -150,15 +150,8 @@ void TestRequestLists::listOfTheEarlierRequests()
         QVERIFY(first.contains(QStringLiteral("88880001")));
         QVERIFY(first.contains(QStringLiteral("1,002")));
     }
+    const QImage page = testsupport::pdfPageImage(pdf, 1, 30);
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
-        QProcess image;
-        image.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("30"),
-                                                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                  QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("page"))});
-        QVERIFY(image.waitForFinished());
-        const QStringList pngs = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
-        QCOMPARE(pngs.size(), 1);
-        const QImage page(dir.filePath(pngs.first()));
         QVERIFY(!page.isNull());
         QVERIFY(page.width() > page.height());   // landscape
     }

@@ -83,4 +83,30 @@ bool pdfText(const reporting::Document &d, const QString &path, QString *text, Q
     return true;
 }
 
+QImage pdfPageImage(const QString &path, int page, int dpi)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        return {};
+    const QString prefix = path + QStringLiteral(".page");
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                   QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
+                   path, prefix});
+    if (!process.waitForFinished() || process.exitCode() != 0)
+        return {};
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+int inkedPixels(const QImage &image, const QRect &area)
+{
+    const QRect r = area.isEmpty() ? image.rect() : area.intersected(image.rect());
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++n;
+    return n;
+}
+
 } // namespace testsupport

@@ -1,7 +1,7 @@
 #pragma once
 // Reading a rendered report back: its texts, the item that shows a text, the
 // line number beside a text in a right-to-left table, the page as an image
-// and its red ink, and the text of its PDF.
+// and its red ink, and the text of its PDF and its pages drawn by pdftoppm.
 
 #include "platform/reporting/Renderer.h"
 
@@ -24,5 +24,10 @@ int redPixels(const QImage &image);
 // fails) and gives pdftotext's text of it in `text` (empty when pdftotext
 // is missing).
 bool pdfText(const reporting::Document &d, const QString &path, QString *text, QString *error);
+// Page `page` (from 1) of the PDF at `path` as pdftoppm draws it at `dpi`
+// dots per inch; a null image when pdftoppm is missing or fails.
+QImage pdfPageImage(const QString &path, int page = 1, int dpi = 60);
+// How many pixels of `area` (the whole image when empty) are dark ink.
+int inkedPixels(const QImage &image, const QRect &area = {});
 
 } // namespace testsupport
