@@ -10,15 +10,12 @@
 #include "platform/rowkit/Prompts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
-frmDastresiDarkhast::frmDastresiDarkhast(QWidget *parent) : QWidget(parent)
+frmDastresiDarkhast::frmDastresiDarkhast(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Dastresi DarkhastKonnandeh.htm"))
 {
     setObjectName(QStringLiteral("frmDastresiDarkhast"));
     setWindowTitle(QStringLiteral("فرم دسترسي درخواست كنندگان"));
@@ -83,29 +80,7 @@ frmDastresiDarkhast::frmDastresiDarkhast(QWidget *parent) : QWidget(parent)
 
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmDastresiDarkhast::~frmDastresiDarkhast()
-{
-    if (DataViewDas)
-        DataViewDas->Done();
-}
-
-void frmDastresiDarkhast::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Dastresi DarkhastKonnandeh.htm"));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmDastresiDarkhast::closeEvent(QCloseEvent *event)
-{
-    if (DataViewDas)
-        DataViewDas->Done();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
+    EndsViews({DataViewDas});
 }
 
 KEL_REGISTER_SCREEN(frmDastresiDarkhast);

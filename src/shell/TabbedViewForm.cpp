@@ -5,17 +5,14 @@
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 TabbedViewForm::TabbedViewForm(const QString &name, const QString &caption, const QList<Tab> &tabs,
                                int options, QWidget *parent)
-    : QWidget(parent), m_tabs(tabs)
+    : ViewScreen(parent), m_tabs(tabs)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -40,18 +37,13 @@ TabbedViewForm::TabbedViewForm(const QString &name, const QString &caption, cons
 
     m_view = mdlTemplate::NewXDataView(gMainConnection, this);
     m_view->Init(picGrid, nullptr, picCommands, picNavigation, options);
+    EndsViews({m_view});
     m_view->SetDetailBackGround(QColor(0, 0, 0));
     connect(m_view, &CXDataView::AfterCommandClick, this,
             [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     connect(sstBase, &QTabWidget::currentChanged, this, &TabbedViewForm::tabClicked);
 
     mdlMain::CenterForm(this);
-}
-
-TabbedViewForm::~TabbedViewForm()
-{
-    if (m_view)
-        m_view->Done();
 }
 
 void TabbedViewForm::SetSelectedTab(int tab)
@@ -86,6 +78,7 @@ bool TabbedViewForm::switchTo(int tab)
     ClsManiFest::RollbackTuning(this);
     m_view->ClearFilter();
     m_setUpTab = tab;
+    SetHelpPage(m_tabs.at(tab).help);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SetUpTab(tab);
     QApplication::restoreOverrideCursor();
@@ -93,19 +86,3 @@ bool TabbedViewForm::switchTo(int tab)
     return true;
 }
 
-void TabbedViewForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1 && m_setUpTab >= 0) {
-        mdlPublic::ShowHelp(this, m_tabs.at(m_setUpTab).help);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void TabbedViewForm::closeEvent(QCloseEvent *event)
-{
-    if (m_view)
-        m_view->Done();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
-}

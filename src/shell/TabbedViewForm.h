@@ -5,13 +5,14 @@
 // of the tab shown. A screen names its tabs and sets its view up per tab in
 // SetUpTab; everything else is here.
 
+#include "shell/ViewScreen.h"
+
 #include <QStringList>
-#include <QWidget>
 
 class CXDataView;
 class QTabWidget;
 
-class TabbedViewForm : public QWidget {
+class TabbedViewForm : public ViewScreen {
     Q_OBJECT
     Q_PROPERTY(int SelectedTab READ SelectedTab WRITE SetSelectedTab)
 public:
@@ -19,8 +20,6 @@ public:
         QString caption;
         QString help;   // "Html\\<page>.htm"
     };
-
-    ~TabbedViewForm() override;
 
     // The tab most recently set up; -1 before any.
     int SelectedTab() const { return m_setUpTab; }
@@ -39,9 +38,6 @@ protected:
     // Sets the view up for the tab (table, access, fields, refresh). The
     // view's filter is already cleared.
     virtual void SetUpTab(int tab) = 0;
-
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void tabClicked(int tab);

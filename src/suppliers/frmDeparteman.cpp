@@ -8,15 +8,12 @@
 #include "platform/rowkit/Connection.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmDeparteman::frmDeparteman(QWidget *parent) : QWidget(parent)
+frmDeparteman::frmDeparteman(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Vaheds.htm"))
 {
     setObjectName(QStringLiteral("frmDeparteman"));
     setWindowTitle(QStringLiteral("فرم واحدها"));
@@ -59,29 +56,7 @@ frmDeparteman::frmDeparteman(QWidget *parent) : QWidget(parent)
 
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmDeparteman::~frmDeparteman()
-{
-    if (DataViewDeparteman)
-        DataViewDeparteman->Done();
-}
-
-void frmDeparteman::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Vaheds.htm"));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmDeparteman::closeEvent(QCloseEvent *event)
-{
-    if (DataViewDeparteman)
-        DataViewDeparteman->Done();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
+    EndsViews({DataViewDeparteman});
 }
 
 KEL_REGISTER_SCREEN(frmDeparteman);

@@ -2,22 +2,17 @@
 // The firm's departments, each tied to its document party in the warehouse
 // database.
 
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 class QPushButton;
 
-class frmDeparteman : public QWidget {
+class frmDeparteman : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmDeparteman(QWidget *parent = nullptr);
-    ~frmDeparteman() override;
 
     QWidget *picGrid, *picCommands, *picNavigation;
     QPushButton *cmdShowHideCols;
     CXDataView *DataViewDeparteman = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 };

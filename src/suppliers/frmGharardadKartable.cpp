@@ -10,15 +10,12 @@
 #include "platform/rowkit/Values.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 #include "suppliers/PriceLists.h"
 #include "suppliers/frmGharardadShared.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -47,7 +44,7 @@ int gridColumn(rowkit::Grid *grid, const char *key)
 
 } // namespace
 
-frmGharardadKartable::frmGharardadKartable(QWidget *parent) : QWidget(parent)
+frmGharardadKartable::frmGharardadKartable(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Gharardad.htm"))
 {
     setObjectName(QStringLiteral("frmGharardadKartable"));
     setWindowTitle(QStringLiteral("كارتابل مصوبه ها"));
@@ -123,11 +120,7 @@ frmGharardadKartable::frmGharardadKartable(QWidget *parent) : QWidget(parent)
     ClsManiFest::ChangeCtlContainer(this, true);
     if (!m_endStage)
         mdlTemplate::MsgBox(QStringLiteral("مرحله پاياني گردش مصوبه ها تعريف نشده است"), MsgBoxRight | MsgBoxRtlReading);
-}
-
-frmGharardadKartable::~frmGharardadKartable()
-{
-    gharardadscreens::endViews(nullptr, {DvGharardadHa, dvCycle, dvGharardad});
+    EndsViews({DvGharardadHa, dvCycle, dvGharardad});
 }
 
 void frmGharardadKartable::buildLists(QWidget *grid, QWidget *commands, QWidget *navigation)
@@ -389,21 +382,6 @@ void frmGharardadKartable::sendToStores()
     }
     mdlTemplate::MsgBox(QStringLiteral("تا چند لحظه ديگر اطلاعات براي كليه فروشگاهها ارسال خواهد شد"),
                         MsgBoxRight | MsgBoxRtlReading);
-}
-
-void frmGharardadKartable::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Gharardad.htm"));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmGharardadKartable::closeEvent(QCloseEvent *event)
-{
-    gharardadscreens::endViews(this, {DvGharardadHa, dvCycle, dvGharardad});
-    QWidget::closeEvent(event);
 }
 
 KEL_REGISTER_SCREEN(frmGharardadKartable);

@@ -5,8 +5,8 @@
 // makes it final at the end stage, and asks for the quick send to the stores.
 
 #include "db/Key.h"
+#include "shell/ViewScreen.h"
 
-#include <QWidget>
 #include <optional>
 
 class CXDataView;
@@ -15,11 +15,10 @@ class QPushButton;
 class QTabWidget;
 class ShamsiD;
 
-class frmGharardadKartable : public QWidget {
+class frmGharardadKartable : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmGharardadKartable(QWidget *parent = nullptr);
-    ~frmGharardadKartable() override;
 
     CXDataView *dvGharardad = nullptr;
     CXDataView *dvCycle = nullptr;
@@ -32,10 +31,6 @@ public:
     // The lists at the user's stages from the date box (temporary only when
     // the box is ticked).
     void applyFilter();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildLists(QWidget *grid, QWidget *commands, QWidget *navigation);

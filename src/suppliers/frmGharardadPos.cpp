@@ -11,16 +11,13 @@
 #include "platform/rowkit/Values.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 #include "suppliers/PriceLists.h"
 #include "suppliers/frmGharardadShared.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -54,7 +51,7 @@ Decimal decimalOf(rowkit::FieldCollection &f, const char *name)
 
 } // namespace
 
-frmGharardadPos::frmGharardadPos(QWidget *parent) : QWidget(parent)
+frmGharardadPos::frmGharardadPos(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Gharardad.htm"))
 {
     setObjectName(QStringLiteral("frmGharardadPos"));
     setWindowTitle(QStringLiteral("قرارداد / مصوبه ها"));
@@ -137,11 +134,7 @@ frmGharardadPos::frmGharardadPos(QWidget *parent) : QWidget(parent)
         connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmGharardadPos::~frmGharardadPos()
-{
-    gharardadscreens::endViews(nullptr, {DvGharardadHa, dvKelvandar, dvGharardad});
+    EndsViews({DvGharardadHa, dvKelvandar, dvGharardad});
 }
 
 void frmGharardadPos::fillSuppliers()
@@ -451,22 +444,6 @@ void frmGharardadPos::toggleTaxable()
     const QString key = DvGharardadHa->CurrentKey();
     DvGharardadHa->Refresh();
     DvGharardadHa->SetCurrentKey(key);
-}
-
-
-void frmGharardadPos::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Gharardad.htm"));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmGharardadPos::closeEvent(QCloseEvent *event)
-{
-    gharardadscreens::endViews(this, {DvGharardadHa, dvKelvandar, dvGharardad});
-    QWidget::closeEvent(event);
 }
 
 KEL_REGISTER_SCREEN(frmGharardadPos);

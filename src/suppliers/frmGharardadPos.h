@@ -5,8 +5,8 @@
 
 #include "db/Decimal.h"
 #include "db/Key.h"
+#include "shell/ViewScreen.h"
 
-#include <QWidget>
 #include <optional>
 
 class CXDataView;
@@ -14,11 +14,10 @@ class QComboBox;
 class QPushButton;
 class ShamsiD;
 
-class frmGharardadPos : public QWidget {
+class frmGharardadPos : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmGharardadPos(QWidget *parent = nullptr);
-    ~frmGharardadPos() override;
 
     CXDataView *dvGharardad = nullptr;
     CXDataView *dvKelvandar = nullptr;
@@ -30,10 +29,6 @@ public:
     // The lists shown: from the date box, of the chosen supplier, and on a
     // store's server only its store's.
     void applyFilter();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildHeader(QWidget *grid, QWidget *details, QWidget *commands, QWidget *navigation);

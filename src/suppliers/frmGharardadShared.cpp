@@ -1,7 +1,6 @@
 #include "suppliers/frmGharardadShared.h"
 
 #include "framework/CXDataView.h"
-#include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "reports/CReportMan.h"
@@ -277,15 +276,6 @@ bool confirmed(const QString &question, const QString &title)
                                rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight | MsgBoxRtlReading,
                                title)
            == rowkit::Prompts::IdYes;
-}
-
-void endViews(QWidget *form, std::initializer_list<CXDataView *> views)
-{
-    for (CXDataView *view : views)
-        if (view)
-            view->Done();
-    if (form)
-        ClsManiFest::RollbackTuning(form);
 }
 
 void showError(const QString &text)

@@ -52,8 +52,6 @@ QWidget *viewFrame(const QString &title, QWidget **grid, QWidget **commands, QWi
 QPushButton *button(const char *name, const QString &caption, QWidget *parent);
 // Yes/No with No as default; true on Yes.
 bool confirmed(const QString &question, const QString &title);
-// Ends the views of a closing screen (each once) and undoes its tuning.
-void endViews(QWidget *form, std::initializer_list<CXDataView *> views);
 
 // Prints a list's form through the report manager; nothing for no list.
 void printList(const Key &list);

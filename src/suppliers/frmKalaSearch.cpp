@@ -8,14 +8,11 @@
 #include "platform/rowkit/Connection.h"
 #include "shell/ScreenRegistry.h"
 #include "suppliers/frmGridExcel.h"
-#include "shell/mdlPublic.h"
 #include "suppliers/KalaSearchCondition.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,7 +48,7 @@ const char *const kKeyMode[] = {"ACC_DET_CODE", "Cost_CODE", "NoInPackage", "Azm
 
 } // namespace
 
-frmKalaSearch::frmKalaSearch(QWidget *parent) : QWidget(parent)
+frmKalaSearch::frmKalaSearch(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Search Kala.htm"))
 {
     setObjectName(QStringLiteral("frmKalaSearch"));
     setWindowTitle(QStringLiteral("جستجوي كالا"));
@@ -109,12 +106,7 @@ frmKalaSearch::frmKalaSearch(QWidget *parent) : QWidget(parent)
             [this] { frmShowHideCols::Choose(DataView->Grid(), objectName(), this); });
     connect(cmdExcel, &QPushButton::clicked, this, [this] { frmGridExcel::Export(DataView, this); });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
-}
-
-frmKalaSearch::~frmKalaSearch()
-{
-    if (DataView)
-        DataView->Done();
+    EndsViews({DataView});
 }
 
 void frmKalaSearch::Search(const QString &text)
@@ -145,22 +137,6 @@ void frmKalaSearch::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     dbcKakaSearch->setFocus();
-}
-
-void frmKalaSearch::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Search Kala.htm"));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmKalaSearch::closeEvent(QCloseEvent *event)
-{
-    if (DataView)
-        DataView->Done();
-    QWidget::closeEvent(event);
 }
 
 KEL_REGISTER_SCREEN(frmKalaSearch);

@@ -2,17 +2,16 @@
 // The goods search: goods of the warehouse by a piece of their code, name or
 // group name, with every descriptive column and their request kind.
 
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 class QComboBox;
 class QPushButton;
 
-class frmKalaSearch : public QWidget {
+class frmKalaSearch : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmKalaSearch(QWidget *parent = nullptr);
-    ~frmKalaSearch() override;
 
     // Lists the goods matching the text ("" lists every goods).
     void Search(const QString &text);
@@ -26,6 +25,4 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 };

@@ -8,12 +8,9 @@
 #include "platform/rowkit/Connection.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -36,7 +33,7 @@ QGroupBox *frame(const QString &title, QWidget **grid, QWidget **commands, QWidg
 
 } // namespace
 
-frmKelvandar::frmKelvandar(QWidget *parent) : QWidget(parent)
+frmKelvandar::frmKelvandar(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Kelvandar.htm"))
 {
     setObjectName(QStringLiteral("frmKelvandar"));
     setWindowTitle(QStringLiteral("تعريف واحدهاي كلونداري و خدمات ارائه دهنده"));
@@ -76,11 +73,7 @@ frmKelvandar::frmKelvandar(QWidget *parent) : QWidget(parent)
     mdlMain::CenterForm(this);
     SSTab1->setCurrentIndex(1);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmKelvandar::~frmKelvandar()
-{
-    endViews();
+    EndsViews({DataViewTKhadamat, DataViewKelvandarXTKhadamat, DataViewKelvandar});
 }
 
 void frmKelvandar::buildUnits(QWidget *grid, QWidget *commands, QWidget *navigation)
@@ -149,29 +142,6 @@ void frmKelvandar::buildKinds(QWidget *grid, QWidget *commands, QWidget *navigat
     kind->SetCaption(QStringLiteral("نوع"));
     kind->SetOptionBase(1);
     kind->SetDefaultValue(1);
-}
-
-void frmKelvandar::endViews()
-{
-    for (CXDataView *view : {DataViewTKhadamat, DataViewKelvandarXTKhadamat, DataViewKelvandar})
-        if (view)
-            view->Done();
-}
-
-void frmKelvandar::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Kelvandar.htm"));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmKelvandar::closeEvent(QCloseEvent *event)
-{
-    endViews();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
 }
 
 KEL_REGISTER_SCREEN(frmKelvandar);

@@ -7,10 +7,7 @@
 #include "shell/ScreenRegistry.h"
 #include "suppliers/frmGridExcel.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,7 +16,7 @@ namespace {
 constexpr int kSuperUser = 55;
 }
 
-frmKhadamtXKala::frmKhadamtXKala(QWidget *parent) : QWidget(parent)
+frmKhadamtXKala::frmKhadamtXKala(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Noe Darkhast Har Kala.htm"))
 {
     setObjectName(QStringLiteral("frmKhadamtXKala"));
     setWindowTitle(QStringLiteral("نوع درخواست هر \u06A9الا"));
@@ -58,29 +55,7 @@ frmKhadamtXKala::frmKhadamtXKala(QWidget *parent) : QWidget(parent)
 
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmKhadamtXKala::~frmKhadamtXKala()
-{
-    if (DataViewDas)
-        DataViewDas->Done();
-}
-
-void frmKhadamtXKala::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Noe Darkhast Har Kala.htm"));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmKhadamtXKala::closeEvent(QCloseEvent *event)
-{
-    if (DataViewDas)
-        DataViewDas->Done();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
+    EndsViews({DataViewDas});
 }
 
 KEL_REGISTER_SCREEN(frmKhadamtXKala);

@@ -10,10 +10,9 @@
 #include "shell/mdlUserspj.h"
 #include "suppliers/frmGharardadShared.h"
 
-#include <QCloseEvent>
 #include <QVBoxLayout>
 
-frmMojavezGharardad::frmMojavezGharardad(QWidget *parent) : QWidget(parent)
+frmMojavezGharardad::frmMojavezGharardad(QWidget *parent) : ViewScreen(parent)
 {
     setObjectName(QStringLiteral("frmMojavezGharardad"));
     setWindowTitle(QStringLiteral("صدور مجوز جهت اصلاحيه قرارداد"));
@@ -63,17 +62,7 @@ frmMojavezGharardad::frmMojavezGharardad(QWidget *parent) : QWidget(parent)
     dv->Refresh();
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmMojavezGharardad::~frmMojavezGharardad()
-{
-    gharardadscreens::endViews(nullptr, {dvMojavez});
-}
-
-void frmMojavezGharardad::closeEvent(QCloseEvent *event)
-{
-    gharardadscreens::endViews(this, {dvMojavez});
-    QWidget::closeEvent(event);
+    EndsViews({dvMojavez});
 }
 
 KEL_REGISTER_SCREEN(frmMojavezGharardad);

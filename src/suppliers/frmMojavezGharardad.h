@@ -2,18 +2,14 @@
 // Permits to amend a final price list: who issued each and when, and, once
 // an amendment used it, when and by whom.
 
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 
-class frmMojavezGharardad : public QWidget {
+class frmMojavezGharardad : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmMojavezGharardad(QWidget *parent = nullptr);
-    ~frmMojavezGharardad() override;
 
     CXDataView *dvMojavez = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 };

@@ -6,14 +6,11 @@
 #include "framework/mdlTemplate.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
-frmNoeAmaliat::frmNoeAmaliat(QWidget *parent) : QWidget(parent)
+frmNoeAmaliat::frmNoeAmaliat(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Noe Amalyat.htm"))
 {
     setObjectName(QStringLiteral("frmNoeAmaliat"));
     setWindowTitle(QStringLiteral("فرم انواع عمليات"));
@@ -48,29 +45,7 @@ frmNoeAmaliat::frmNoeAmaliat(QWidget *parent) : QWidget(parent)
 
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmNoeAmaliat::~frmNoeAmaliat()
-{
-    if (DataViewNoeAmaliat)
-        DataViewNoeAmaliat->Done();
-}
-
-void frmNoeAmaliat::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Noe Amalyat.htm"));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmNoeAmaliat::closeEvent(QCloseEvent *event)
-{
-    if (DataViewNoeAmaliat)
-        DataViewNoeAmaliat->Done();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
+    EndsViews({DataViewNoeAmaliat});
 }
 
 KEL_REGISTER_SCREEN(frmNoeAmaliat);

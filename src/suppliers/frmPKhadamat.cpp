@@ -8,11 +8,10 @@
 #include "shell/mdlMain.h"
 #include "shell/mdlUserspj.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-frmPKhadamat::frmPKhadamat(QWidget *parent) : QWidget(parent)
+frmPKhadamat::frmPKhadamat(QWidget *parent) : ViewScreen(parent)
 {
     setObjectName(QStringLiteral("frmPKhadamat"));
     setWindowTitle(QStringLiteral(" خدمات ارائه شده توسط پيمانكاران"));
@@ -45,20 +44,7 @@ frmPKhadamat::frmPKhadamat(QWidget *parent) : QWidget(parent)
 
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmPKhadamat::~frmPKhadamat()
-{
-    if (DataViewPKhadamat)
-        DataViewPKhadamat->Done();
-}
-
-void frmPKhadamat::closeEvent(QCloseEvent *event)
-{
-    if (DataViewPKhadamat)
-        DataViewPKhadamat->Done();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
+    EndsViews({DataViewPKhadamat});
 }
 
 KEL_REGISTER_SCREEN(frmPKhadamat);

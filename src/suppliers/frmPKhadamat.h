@@ -1,19 +1,15 @@
 #pragma once
 // The services suppliers offer, on a screen of their own.
 
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 
-class frmPKhadamat : public QWidget {
+class frmPKhadamat : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmPKhadamat(QWidget *parent = nullptr);
-    ~frmPKhadamat() override;
 
     QWidget *picGrid, *picCommands, *picNavigation;
     CXDataView *DataViewPKhadamat = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 };

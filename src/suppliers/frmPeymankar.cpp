@@ -8,15 +8,12 @@
 #include "platform/rowkit/Prompts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 #include "suppliers/SupplierLists.h"
 #include "suppliers/frmGridExcel.h"
 #include "suppliers/frmPeymankarShared.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -24,7 +21,7 @@
 
 using peymankarscreens::Hosts;
 
-frmPeymankar::frmPeymankar(QWidget *parent) : QWidget(parent)
+frmPeymankar::frmPeymankar(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Paymankaran.htm"))
 {
     setObjectName(QStringLiteral("frmPeymankar"));
     setWindowTitle(QStringLiteral("مشخصات تامين كنندگان/ فروشندگان"));
@@ -71,11 +68,7 @@ frmPeymankar::frmPeymankar(QWidget *parent) : QWidget(parent)
     SSTab1->setCurrentIndex(0);
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmPeymankar::~frmPeymankar()
-{
-    endViews();
+    EndsViews({DataViewZarfiateTolid, DataViewPeymankarXPKhadamat, DataViewKelvandarXPeymankar, DataViewPeymankar});
 }
 
 void frmPeymankar::buildSuppliers(QWidget *grid, QWidget *details, QWidget *commands, QWidget *navigation)
@@ -171,30 +164,6 @@ void frmPeymankar::saveContact()
         mdlTemplate::MsgBox(r.error, rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight
                                          | rowkit::Prompts::MsgBoxRtlReading,
                             QStringLiteral("خطا"));
-}
-
-void frmPeymankar::endViews()
-{
-    for (CXDataView *view : {DataViewZarfiateTolid, DataViewPeymankarXPKhadamat, DataViewKelvandarXPeymankar,
-                             DataViewPeymankar})
-        if (view)
-            view->Done();
-}
-
-void frmPeymankar::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Paymankaran.htm"));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmPeymankar::closeEvent(QCloseEvent *event)
-{
-    endViews();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
 }
 
 KEL_REGISTER_SCREEN(frmPeymankar);

@@ -5,17 +5,16 @@
 // offer and their production capacity. Suppliers are neither added nor
 // deleted here.
 
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 class QPushButton;
 class QTabWidget;
 
-class frmPeymankar : public QWidget {
+class frmPeymankar : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmPeymankar(QWidget *parent = nullptr);
-    ~frmPeymankar() override;
 
     QTabWidget *SSTab1;
     QPushButton *cmdExcel;
@@ -24,10 +23,6 @@ public:
     CXDataView *DataViewPeymankarXPKhadamat = nullptr;
     CXDataView *DataViewZarfiateTolid = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void buildSuppliers(QWidget *grid, QWidget *details, QWidget *commands, QWidget *navigation);
     void buildLinks(QWidget *grid);
@@ -35,5 +30,4 @@ private:
     void buildCapacity(QWidget *grid, QWidget *commands, QWidget *navigation);
     // The save of a supplier: its contact data through the server procedure.
     void saveContact();
-    void endViews();
 };

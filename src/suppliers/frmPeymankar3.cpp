@@ -6,19 +6,16 @@
 #include "framework/mdlTemplate.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 #include "suppliers/frmPeymankarShared.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 using peymankarscreens::Hosts;
 
-frmPeymankar3::frmPeymankar3(QWidget *parent) : QWidget(parent)
+frmPeymankar3::frmPeymankar3(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Taraf Sanad Mali Pymankaran.htm"))
 {
     setObjectName(QStringLiteral("frmPeymankar3"));
     setWindowTitle(QStringLiteral("مشخصات طرف سندهاي مالي و  تامين كنندگان/ فروشندگان"));
@@ -71,34 +68,7 @@ frmPeymankar3::frmPeymankar3(QWidget *parent) : QWidget(parent)
     SSTab1->setCurrentIndex(0);
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmPeymankar3::~frmPeymankar3()
-{
-    endViews();
-}
-
-void frmPeymankar3::endViews()
-{
-    for (CXDataView *view : {DataViewKelvandarXPeymankar, DataViewPeymankar})
-        if (view)
-            view->Done();
-}
-
-void frmPeymankar3::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Taraf Sanad Mali Pymankaran.htm"));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmPeymankar3::closeEvent(QCloseEvent *event)
-{
-    endViews();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
+    EndsViews({DataViewKelvandarXPeymankar, DataViewPeymankar});
 }
 
 KEL_REGISTER_SCREEN(frmPeymankar3);

@@ -4,25 +4,19 @@
 // super user adds, changes and deletes suppliers; the links follow the
 // user's rights on them.
 
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 class QTabWidget;
 
-class frmPeymankar3 : public QWidget {
+class frmPeymankar3 : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmPeymankar3(QWidget *parent = nullptr);
-    ~frmPeymankar3() override;
 
     QTabWidget *SSTab1;
     CXDataView *DataViewPeymankar = nullptr;
     CXDataView *DataViewKelvandarXPeymankar = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
-    void endViews();
 };

@@ -6,10 +6,9 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlUserspj.h"
 
-#include <QCloseEvent>
 #include <QVBoxLayout>
 
-frmPoorsant::frmPoorsant(QWidget *parent) : QWidget(parent)
+frmPoorsant::frmPoorsant(QWidget *parent) : ViewScreen(parent)
 {
     setObjectName(QStringLiteral("frmPoorsant"));
     setWindowTitle(QStringLiteral("تحليل پورسانت"));
@@ -42,19 +41,7 @@ frmPoorsant::frmPoorsant(QWidget *parent) : QWidget(parent)
         f->SetFormat(QStringLiteral("#,#.#"));
     }
     DataView->Refresh();
-}
-
-frmPoorsant::~frmPoorsant()
-{
-    if (DataView)
-        DataView->Done();
-}
-
-void frmPoorsant::closeEvent(QCloseEvent *event)
-{
-    if (DataView)
-        DataView->Done();
-    QWidget::closeEvent(event);
+    EndsViews({DataView});
 }
 
 KEL_REGISTER_SCREEN(frmPoorsant);

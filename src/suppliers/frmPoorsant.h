@@ -1,19 +1,15 @@
 #pragma once
 // The commission percentages by target-attainment band.
 
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 
-class frmPoorsant : public QWidget {
+class frmPoorsant : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmPoorsant(QWidget *parent = nullptr);
-    ~frmPoorsant() override;
 
     QWidget *PicMain, *PicCmd;
     CXDataView *DataView = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 };

@@ -9,10 +9,9 @@
 #include "shell/mdlUserspj.h"
 #include "suppliers/frmGharardadShared.h"
 
-#include <QCloseEvent>
 #include <QVBoxLayout>
 
-frmStatus::frmStatus(QWidget *parent) : QWidget(parent)
+frmStatus::frmStatus(QWidget *parent) : ViewScreen(parent)
 {
     setObjectName(QStringLiteral("frmStatus"));
     setWindowTitle(QStringLiteral("مراحل گردش مصوبه ها"));
@@ -33,19 +32,7 @@ frmStatus::frmStatus(QWidget *parent) : QWidget(parent)
     connect(dvStatus, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmStatus::~frmStatus()
-{
-    if (dvStatus)
-        dvStatus->Done();
-}
-
-void frmStatus::closeEvent(QCloseEvent *event)
-{
-    dvStatus->Done();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
+    EndsViews({dvStatus});
 }
 
 KEL_REGISTER_SCREEN(frmStatus);

@@ -1,18 +1,14 @@
 #pragma once
 // The stages of the price lists' approval chain, in the order of their codes.
 
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 
-class frmStatus : public QWidget {
+class frmStatus : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmStatus(QWidget *parent = nullptr);
-    ~frmStatus() override;
 
     CXDataView *dvStatus = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 };

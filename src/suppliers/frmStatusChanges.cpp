@@ -9,10 +9,9 @@
 #include "shell/mdlUserspj.h"
 #include "suppliers/frmGharardadShared.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 
-frmStatusChanges::frmStatusChanges(QWidget *parent) : QWidget(parent)
+frmStatusChanges::frmStatusChanges(QWidget *parent) : ViewScreen(parent)
 {
     setObjectName(QStringLiteral("frmStatusChanges"));
     setWindowTitle(QStringLiteral("مراحل گردش مصوبه ها"));
@@ -56,21 +55,7 @@ frmStatusChanges::frmStatusChanges(QWidget *parent) : QWidget(parent)
         connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmStatusChanges::~frmStatusChanges()
-{
-    for (CXDataView *view : {DVStatusChanges, dvStatus})
-        if (view)
-            view->Done();
-}
-
-void frmStatusChanges::closeEvent(QCloseEvent *event)
-{
-    for (CXDataView *view : {DVStatusChanges, dvStatus})
-        view->Done();
-    ClsManiFest::RollbackTuning(this);
-    QWidget::closeEvent(event);
+    EndsViews({DVStatusChanges, dvStatus});
 }
 
 KEL_REGISTER_SCREEN(frmStatusChanges);

@@ -1,19 +1,15 @@
 #pragma once
 // Who acts at each stage of the price lists' approval chain.
 
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 
-class frmStatusChanges : public QWidget {
+class frmStatusChanges : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmStatusChanges(QWidget *parent = nullptr);
-    ~frmStatusChanges() override;
 
     CXDataView *dvStatus = nullptr;
     CXDataView *DVStatusChanges = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 };

@@ -8,11 +8,10 @@
 #include "shell/mdlUserspj.h"
 #include "suppliers/frmPeymankarShared.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-frmTarafeSanad::frmTarafeSanad(QWidget *parent) : QWidget(parent)
+frmTarafeSanad::frmTarafeSanad(QWidget *parent) : ViewScreen(parent)
 {
     setObjectName(QStringLiteral("frmTarafeSanad"));
     setWindowTitle(QStringLiteral("اطلاعات پايه"));
@@ -44,19 +43,7 @@ frmTarafeSanad::frmTarafeSanad(QWidget *parent) : QWidget(parent)
     dv->Refresh();
 
     mdlMain::CenterForm(this);
-}
-
-frmTarafeSanad::~frmTarafeSanad()
-{
-    if (DataViewTarafeSanad)
-        DataViewTarafeSanad->Done();
-}
-
-void frmTarafeSanad::closeEvent(QCloseEvent *event)
-{
-    if (DataViewTarafeSanad)
-        DataViewTarafeSanad->Done();
-    QWidget::closeEvent(event);
+    EndsViews({DataViewTarafeSanad});
 }
 
 KEL_REGISTER_SCREEN(frmTarafeSanad);

@@ -4,18 +4,14 @@
 // sees the parties; adding, changing and deleting follow the user's rights
 // on "aTarafeSanad".
 
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 
-class frmTarafeSanad : public QWidget {
+class frmTarafeSanad : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmTarafeSanad(QWidget *parent = nullptr);
-    ~frmTarafeSanad() override;
 
     CXDataView *DataViewTarafeSanad = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 };

@@ -12,7 +12,9 @@
 #include "platform/rowkit/Connection.h"
 #include "reports/CReportMan.h"
 #include "reports/ReportWindow.h"
+#include "shell/HelpWindow.h"
 #include "shell/mdiMain.h"
+#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 #include "suppliers/frmPeymankar.h"
 #include "suppliers/frmPeymankar3.h"
@@ -23,6 +25,7 @@
 #include "support/TestDb.h"
 #include "support/XlsxSheet.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -71,6 +74,8 @@ private slots:
     void fromNewSupplierToTheBuyersScreen();
     void excelOfTheUnitsSuppliers();
     void supplierCardAsPdf();
+    void helpKeyAndClosing_data();
+    void helpKeyAndClosing();
 
 private:
     QWidget *open(const QString &item);
@@ -546,6 +551,57 @@ void TestSupplierScreens::supplierCardAsPdf()
              qPrintable(QStringLiteral("%1 x %2").arg(png.width()).arg(png.height())));
     w->close();
     screen->close();
+}
+
+void TestSupplierScreens::helpKeyAndClosing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("help");   // empty: F1 opens nothing
+    QTest::newRow("units") << "mnuKelvandar" << "Html\\Kelvandar.htm";
+    QTest::newRow("suppliers and parties") << "mnuPeymankar2" << "Html\\Taraf Sanad Mali Pymankaran.htm";
+    QTest::newRow("unit's suppliers") << "mnuPeymankar" << "Html\\Paymankaran.htm";
+    QTest::newRow("departments") << "mnuDeparteman" << "Html\\Vaheds.htm";
+    QTest::newRow("price lists") << "mnuGharardad" << "Html\\Gharardad.htm";
+    QTest::newRow("price-list cartable") << "mnuGharardadKartable" << "Html\\Gharardad.htm";
+    QTest::newRow("approval stages, no help") << "mnuStatus" << "";
+    QTest::newRow("staff report, no help") << "mnuLogCross" << "";
+}
+
+void TestSupplierScreens::helpKeyAndClosing()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, help);
+    mdlTemplate::SetUserID(55);
+    m_main->EnableMenus();
+    QPointer<QWidget> screen = open(item);
+    QVERIFY(screen);
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    const auto shownHelp = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *h = qobject_cast<HelpWindow *>(w); h && h->isVisible())
+                return h;
+        return static_cast<HelpWindow *>(nullptr);
+    };
+    QTest::keyClick(screen, Qt::Key_F1);
+    HelpWindow *page = shownHelp();
+    QCOMPARE(page != nullptr, !help.isEmpty());
+    if (page) {
+        QCOMPARE(page->pageFile(), mdlPublic::HelpPagePath(help));
+        page->close();
+    }
+
+    // Closing ends every view of the screen, while the screen itself stays.
+    const QList<CXDataView *> views = screen->findChildren<CXDataView *>();
+    QVERIFY(!views.isEmpty());
+    QList<rowkit::CDataView *> open;
+    for (CXDataView *v : views)
+        open << v->DataView();
+    QVERIFY(screen->close());
+    QVERIFY(screen);
+    for (int i = 0; i < views.size(); ++i)
+        QVERIFY2(views.at(i)->DataView() != open.at(i), qPrintable(views.at(i)->objectName()));
+    delete screen->parentWidget();
 }
 
 QTEST_MAIN(TestSupplierScreens)

@@ -1,0 +1,40 @@
+#pragma once
+// A screen over data views. F1 opens its help page (none: F1 does nothing
+// here); closing the screen, or destroying it unclosed, ends its views and
+// takes back the frame captions its controls were given. A screen that also
+// has its own leaving steps overrides closeEvent and calls this one.
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <initializer_list>
+
+class CXDataView;
+
+class ViewScreen : public QWidget {
+    Q_OBJECT
+public:
+    ~ViewScreen() override;
+
+protected:
+    explicit ViewScreen(QWidget *parent = nullptr, const QString &helpPage = {});
+
+    // "Html\\<page>.htm"; empty: no help.
+    void SetHelpPage(const QString &page) { m_helpPage = page; }
+    // The views ended on closing, in this order; null ones are skipped.
+    void EndsViews(std::initializer_list<CXDataView *> views);
+    // Esc closes the screen.
+    void SetClosesOnEscape(bool on) { m_closesOnEscape = on; }
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void endViews();
+
+    QString m_helpPage;
+    QList<QPointer<CXDataView>> m_views;
+    bool m_closesOnEscape = false;
+};
