@@ -16,6 +16,9 @@ const reporting::PageItem *itemWithText(const reporting::Document &d, const QStr
 // The text printed on the same line as `anchor` in its rightmost cell (the
 // row number of a right-to-left table).
 QString leadingCellBeside(const reporting::Document &d, const QString &anchor);
+// The texts printed below the column head `head`, in the head's own column
+// (same left edge and width), top to bottom: a table's cells of that column.
+QStringList columnBelow(const reporting::Document &d, const QString &head);
 // The first page painted on a white image, a pixel per 12 twips.
 QImage pageImage(const reporting::Document &d);
 // How many pixels of the image are strongly red.
@@ -24,5 +27,8 @@ int redPixels(const QImage &image);
 // fails) and gives pdftotext's text of it in `text` (empty when pdftotext
 // is missing).
 bool pdfText(const reporting::Document &d, const QString &path, QString *text, QString *error);
+// The first page of the PDF at `path` as pdftoppm renders it at `dpi`; a
+// null image when pdftoppm is missing or fails.
+QImage pdfPageImage(const QString &path, int dpi);
 
 } // namespace testsupport
