@@ -70,9 +70,9 @@ struct Right {
 };
 
 // Every group that works with permits opens the menu and both submenus
-// (kMenus); the rest by role.
-const char *const kMenus[] = {"mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezTahvilAmani",
-                              "mnuMojavezEnteghalEjra", "mnuMojavezTahvilAmaniEjra"};
+// (kMenus), every one but the drafters the approved lists; the rest by role.
+const char *const kMenus[] = {"mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezTahvilAmani"};
+const char *const kApprovedLists[] = {"mnuMojavezEnteghalEjra", "mnuMojavezTahvilAmaniEjra"};
 
 const Right kRights[] = {
     {2, "mnuMojavezEnteghalTanzim", E}, {2, "mnuMojavezTahvilAmaniTanzim", E},
@@ -101,9 +101,13 @@ void fillAccess(db::Database &d)
     int serial = kFirstRight;
     for (const demo::AccessItem &item : kItems)
         demo::insertGroupRight(d, ++serial, 1, itemNo(item.name), All);
-    for (int group : {2, 3, 4, 5, 6})
+    for (int group : {2, 3, 4, 5, 6}) {
         for (const char *menu : kMenus)
             demo::insertGroupRight(d, ++serial, group, itemNo(menu), E);
+        if (group != 2)
+            for (const char *list : kApprovedLists)
+                demo::insertGroupRight(d, ++serial, group, itemNo(list), E);
+    }
     for (const Right &r : kRights)
         demo::insertGroupRight(d, ++serial, r.group, itemNo(r.item), r.bits);
 }

@@ -8,9 +8,9 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "permits/PermitNumbers.h"
+#include "permits/PermitRows.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
-#include "platform/os/Clock.h"
 #include "requests/RequestRights.h"
 
 namespace {
@@ -35,7 +35,8 @@ QVariant approvedPermitKind(Database &db, const Session &session, const QVariant
 // DarkhastSN, UserID (the logged-in user). Refuses unless the request is an
 // approved transfer request, the user approves transfer requests of its
 // kind and department, both its warehouses are set and differ, no transfer
-// permit names it yet, and it has open rows with an approved quantity.
+// permit names it yet, and it has open rows with an approved quantity;
+// nothing is written then.
 const bool r1 = Procedures::add({
     QStringLiteral("__Sp_SabtMojavezDarkhastEnteghal_FromKelvandar"),
     {QStringLiteral("DarkhastSN"), QStringLiteral("UserID")},
@@ -76,15 +77,7 @@ const bool r1 = Procedures::add({
         const QVariant permitKind = approvedPermitKind(db, session, department);
         if (permitKind.isNull())
             c.fail(QStringLiteral("شما در هيچ نوع مجوز انتقال براي اين واحد تصويب كننده نيستيد"));
-        const RecordSet rows = db.query(
-            QStringLiteral("SELECT DarkhastHaSN, GorooheKalaID, KalaID, TedadTasvib FROM tDarkhastHa"
-                           " WHERE DarkhastID = ? AND TavaghofeSefaresh = 0 AND TedadTasvib > 0"
-                           " ORDER BY Radif, DarkhastHaSN"),
-            {request});
-        if (rows.isEmpty())
-            c.fail(QStringLiteral("اين درخواست رديف باز با مقدار تصويبي ندارد"));
-
-        const QString today = jalali::compose8(jalali::fromQDate(os::Clock::today()));
+        const QString today = today8();
         const qint64 base = permitBase(db, jalali::twoDigitYear(today.left(4).toInt()), Transfer, department);
         const auto number = Numbering::confirm(db, permitSeries(base), 0);
         if (!number)
@@ -108,18 +101,8 @@ const bool r1 = Procedures::add({
                                          {QStringLiteral("IUserid"), user},
                                          {QStringLiteral("IDate"), today}});
         const QVariant permitKey = QVariant::fromValue(permit);
-        for (int i = 0; i < rows.rowCount(); ++i) {
-            const QVariant quantity = QVariant::fromValue(rows.decimal(i, u"TedadTasvib"));
-            Keys::insert(db, QStringLiteral("tMojavezHa"), QStringLiteral("MojavezHaSN"), fraction,
-                         {{QStringLiteral("MojavezID"), permitKey},
-                          {QStringLiteral("DarkhastHaID"), rows.value(i, u"DarkhastHaSN")},
-                          {QStringLiteral("GorooheKalaID"), rows.value(i, u"GorooheKalaID")},
-                          {QStringLiteral("KalaID"), rows.value(i, u"KalaID")},
-                          {QStringLiteral("Tedad"), quantity},
-                          {QStringLiteral("TedadTasvib"), quantity},
-                          {QStringLiteral("IUserid"), user},
-                          {QStringLiteral("IDate"), today}});
-        }
+        if (copyRequestRows(db, permitKey, request, fraction, user, today) == 0)
+            c.fail(QStringLiteral("اين درخواست رديف باز با مقدار تصويبي ندارد"));
         // The request is still the approved one read above.
         if (db.exec(QStringLiteral("UPDATE tDarkhast SET Res3f = ? WHERE DarkhastSN = ? AND Vaziat = ?"),
                     {numberText, request, int(requests::Approved)})

@@ -215,6 +215,7 @@ void TestPermitDemo::rights_data()
     QTest::newRow("drafters draft transfers") << 2 << "mnuMojavezEnteghalTanzim" << "1000";
     QTest::newRow("drafters write permits") << 2 << "tMojavez" << "1111";
     QTest::newRow("drafters do not approve") << 2 << "mnuMojavezTahvilAmaniTasvib" << "";
+    QTest::newRow("drafters do not read the approved lists") << 2 << "mnuMojavezEnteghalEjra" << "";
     QTest::newRow("confirmers change rows") << 3 << "tMojavezHa" << "1111";
     QTest::newRow("approvers change rows") << 4 << "tMojavezHa" << "1010";
     QTest::newRow("approvers close trust rows") << 4 << "cmdCloseMojavezHa_8" << "1000";

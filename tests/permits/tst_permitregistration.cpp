@@ -5,6 +5,7 @@
 // and marks the request with its number; the second one is refused.
 
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
@@ -12,6 +13,7 @@
 #include "platform/os/Clock.h"
 #include "requests/RequestRules.h"
 
+#include <QMutex>
 #include <QtTest>
 
 using namespace db;
@@ -64,6 +66,7 @@ private slots:
     void refusals_data();
     void refusals();
     void registersOncePermitOfOpenApprovedRows();
+    void twoApproversRegisterOneRequest();
 
 private:
     // A request of department 1.101, kind 3.111, from warehouse 1.101 to
@@ -238,6 +241,37 @@ void TestPermitRegistration::registersOncePermitOfOpenApprovedRows()
     QCOMPARE(permitsOf(request), 1);
     QCOMPARE(db().scalar(QStringLiteral("SELECT Res3f FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toString(),
              number);
+}
+
+void TestPermitRegistration::twoApproversRegisterOneRequest()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    // Two workstations register each of these requests, one after the other.
+    constexpr int kRequests = 8;
+    QVariantList requests;
+    for (int i = 0; i < kRequests; ++i)
+        requests << addRequest(3, 4, {{"5"}, {"7"}});
+    QMutex mutex;
+    QStringList refusals;
+    const QString error = testsupport::runTogether(m_db->server(), 2, kRequests, [&](Database &d, int round, QString &) {
+        d.setSession({Registrar, kCompany, Key()});
+        const ProcedureResult r = Procedures::callPositional(d, kRegister, {requests.at(round), int(Registrar)});
+        if (!r.ok) {
+            QMutexLocker lock(&mutex);
+            refusals << r.error;
+        }
+    });
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(refusals, QStringList(kRequests, QStringLiteral("براي اين درخواست قبلا مجوز انتقال ثبت شده است")));
+    for (const QVariant &request : requests) {
+        QCOMPARE(permitsOf(request), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tMojavezHa h JOIN tMojavez m"
+                                            " ON m.MojavezSN = h.MojavezID WHERE m.DarkhastID = ?"),
+                             {request})
+                     .toInt(),
+                 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPermitRegistration)

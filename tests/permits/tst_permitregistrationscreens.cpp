@@ -1,7 +1,8 @@
 // The permit button "درج مجوز انتقال از انبار به انبار" of the transfer
 // approval screen and the approved transfer list, driven offscreen as demo
-// users: who may press it when, the success message or the refusal, the
-// request's permit mark after it, and a second press refused.
+// users: who may press it when (also right after approving on the screen),
+// the success message or the refusal, the request's permit mark after it,
+// and a second press refused.
 
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -88,6 +89,13 @@ void TestPermitRegistrationScreens::approvalScreenEnablesAtApprovedForApprover()
     QVERIFY(form);
     QVERIFY(!form->cmdDarjMojavezEnteghal->isHidden());
     QVERIFY(!form->cmdDarjMojavezEnteghal->isEnabled());
+    // Approved on the screen, the request may have its permit.
+    ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    form->StatusButtonClick(requests::StatusButton::Tasvib);
+    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {f.keyValue(confirmed)}).toInt(),
+             4);
+    QVERIFY(form->cmdDarjMojavezEnteghal->isEnabled());
     QVERIFY(f.makeCurrent(form, freeRequest(QStringLiteral("2.101"))));
     QVERIFY(form->cmdDarjMojavezEnteghal->isEnabled());
     // The confirmer does not approve: disabled at 4 as well.
