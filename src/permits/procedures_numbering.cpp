@@ -9,9 +9,8 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/WriteGuards.h"
+#include "permits/PermitNumbers.h"
 #include "permits/PermitRules.h"
-#include "requests/DepartmentPart.h"
-#include "requests/RequestRules.h"
 
 namespace {
 
@@ -19,13 +18,6 @@ using namespace db;
 using namespace permits;
 
 const QString kUsedUp = QStringLiteral("شماره هاي مجوز اين پايه تمام شده است");
-
-// The numbers of a base, locked in the permit bases' own lock table.
-Numbering::Series seriesOf(qint64 base)
-{
-    return {QStringLiteral("tMojavez"), QStringLiteral("MojavezNO"), QStringLiteral("tMojavezNumberBase"), base,
-            requests::firstNumber(base), base * requests::kSerialsPerBase + requests::kSerialsPerBase - 1, true};
-}
 
 qint64 orRefuse(ProcedureContext &c, const std::optional<qint64> &number)
 {
@@ -47,7 +39,7 @@ qint64 baseOf(ProcedureContext &c, int twoDigitYear, int type)
     if (twoDigitYear < 0 || twoDigitYear > 99)
         c.fail(QStringLiteral("سال شماره مجوز نادرست است"));
     const Key dep = ProcedureArgs::requireKey(c, u"DepID", QStringLiteral("واحد صادر كننده"));
-    return numberBase(twoDigitYear, type, requests::partOfDepartment(c.db(), QVariant::fromValue(dep)));
+    return permitBase(c.db(), twoDigitYear, type, QVariant::fromValue(dep));
 }
 
 const InsertColumn kHeaderColumns[] = {
@@ -71,7 +63,7 @@ const bool r1 = Procedures::add({
     [](ProcedureContext &c) {
         const int year = int(ProcedureArgs::requireInteger(c, u"Year", QStringLiteral("سال")));
         const qint64 base = baseOf(c, year, requireType(c));
-        c.setOutput(QStringLiteral("MojavezNO"), QString::number(orRefuse(c, Numbering::nextFree(c.db(), seriesOf(base)))));
+        c.setOutput(QStringLiteral("MojavezNO"), QString::number(orRefuse(c, Numbering::nextFree(c.db(), permitSeries(base)))));
     }});
 
 // A new permit header. MojavezSN brings the key's fraction; the new key comes
@@ -102,7 +94,7 @@ const bool r2 = Procedures::add({
         WriteGuards::check(c.db(), w);
 
         const qint64 base = baseOf(c, year % 100, type);
-        const qint64 number = orRefuse(c, Numbering::confirm(c.db(), seriesOf(base), c.integer(u"MojavezNO")));
+        const qint64 number = orRefuse(c, Numbering::confirm(c.db(), permitSeries(base), c.integer(u"MojavezNO")));
         values.insert(QStringLiteral("MojavezNO"), QString::number(number));
         const Key key = Keys::insert(c.db(), QStringLiteral("tMojavez"), QStringLiteral("MojavezSN"), fraction, values);
         c.setOutput(QStringLiteral("MojavezSN"), QVariant::fromValue(key));

@@ -2,9 +2,9 @@
 // put on a permit's rows.
 
 #include "db/Database.h"
-#include "db/Keys.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "permits/PermitRows.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
 
@@ -35,25 +35,7 @@ const bool r1 = Procedures::add({
                     {c.session().userId, key, stored.status})
             != 1)
             c.fail(QStringLiteral("وضعيت اين مجوز در اين فاصله تغيير كرده است"));
-        const RecordSet rows = db.query(
-            QStringLiteral("SELECT h.DarkhastHaSN, h.GorooheKalaID, h.KalaID, h.TedadTasvib FROM tDarkhastHa h"
-                           " WHERE h.DarkhastID = ? AND h.TavaghofeSefaresh = 0 AND h.TedadTasvib > 0"
-                           " AND NOT EXISTS (SELECT 1 FROM tMojavezHa m WHERE m.MojavezID = ?"
-                           " AND m.DarkhastHaID = h.DarkhastHaSN)"
-                           " ORDER BY h.Radif, h.DarkhastHaSN"),
-            {QVariant::fromValue(*stored.request), key});
-        const Key fraction = sn.fraction();
-        for (int i = 0; i < rows.rowCount(); ++i) {
-            const QVariant quantity = QVariant::fromValue(rows.decimal(i, u"TedadTasvib"));
-            Keys::insert(db, QStringLiteral("tMojavezHa"), QStringLiteral("MojavezHaSN"), fraction,
-                         {{QStringLiteral("MojavezID"), key},
-                          {QStringLiteral("DarkhastHaID"), rows.value(i, u"DarkhastHaSN")},
-                          {QStringLiteral("GorooheKalaID"), rows.value(i, u"GorooheKalaID")},
-                          {QStringLiteral("KalaID"), rows.value(i, u"KalaID")},
-                          {QStringLiteral("Tedad"), quantity},
-                          {QStringLiteral("TedadTasvib"), quantity},
-                          {QStringLiteral("IUserid"), c.session().userId}});
-        }
+        copyRequestRows(db, key, QVariant::fromValue(*stored.request), sn.fraction(), c.session().userId, today8());
     }});
 
 // The goods groups the logged-in user may put on rows of a kind, department

@@ -51,6 +51,12 @@ void countLines(reporting::Control &cell)
 void formatRow(reporting::Band &band)
 {
     band.item(u"txtRadif").text = QString::number(band.row() + 1);
+    // The one line of a document without rows prints its number alone, not
+    // a quantity of 0.
+    if (band.hasRow() && band.value(u"GKala").isNull() && band.value(u"Kala").isNull()
+        && band.value(u"Tedad").isNull() && band.value(u"TedadTasvib").isNull())
+        if (reporting::BandItem *quantity = band.find(u"txtTedad"))
+            quantity->text.clear();
     if (band.hasRow() && band.value(u"Amvali").toInt() == 1) {
         reporting::BandItem &description = band.item(u"txtDescription");
         description.text = propertyOfficePrefix() + description.text;

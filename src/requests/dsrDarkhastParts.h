@@ -36,7 +36,7 @@ void countLines(reporting::Control &cell);
 
 // Detail: `txtRadif` numbers the printed lines 1, 2, ... (not the stored
 // row number); `txtDescription` gets the property-office prefix when the
-// row's Amvali is 1.
+// row's Amvali is 1; the line of a document without rows shows no quantity.
 void formatRow(reporting::Band &band);
 
 // The print date "yy/mm/dd" by the program's clock, with " - HH:mm" when

@@ -5,6 +5,8 @@
 #include "requests/dsrDarkhastA4_.h"
 #include "requests/dsrDarkhastParts.h"
 
+#include <algorithm>
+
 using reporting::Align::Trailing;
 using reporting::FieldFormat;
 namespace darkhastprint = requests::darkhastprint;
@@ -16,17 +18,9 @@ namespace {
 // 24 x 28 cm, upright.
 constexpr double kFormWidth = 13608, kFormHeight = 15876;
 
-struct Form {
-    const char *name;
-    const char16_t *title;      // as designed; the report manager may set another
-    bool a4 = false;
-    bool requestKind = false;   // ":نوع درخواست "
-    const char *extraColumn = nullptr;   // FAnbar or Factory, beside its caption
-    const char16_t *extraCaption = nullptr;
-    bool reportInfo = false;    // pTitle, pISONo, pCopies, pSign
-};
+} // namespace
 
-reporting::Layout form(const reports::ReportContext &context, const Form &f)
+reporting::Layout warehouseForm(const reports::ReportContext &context, const FormSpec &f)
 {
     reporting::LayoutBuilder b(QString::fromLatin1(f.name));
     if (f.a4)
@@ -46,31 +40,35 @@ reporting::Layout form(const reports::ReportContext &context, const Form &f)
         page.label(QStringLiteral("pISONo"), {0, 50, 2600, 350}, QString()).size(9);
 
     const double top = f.reportInfo ? 500 : 0;
-    auto group = b.group(QStringLiteral("DarkhastSN"), 1900 + top).repeatHeader();
+    int lines = 1;
+    for (const FormBox &box : f.boxes)
+        lines = std::max(lines, box.slot / 2 + 1);
+    const double heads = top + 1000 + 400 * lines;   // the column heads
+    auto group = b.group(QString::fromLatin1(f.groupColumn), heads + 500).repeatHeader();
     auto &h = group.header;
     h.label(QStringLiteral("lblTitle"), {(width - 6000) / 2, 0, 6000, 500}, QString::fromUtf16(f.title)).center().bold().size(15);
     h.label(QStringLiteral("lblVaziyat"), {width - 2600, 50, 2600, 400}, QString()).bold().size(12).hidden();
     if (f.reportInfo)
         h.label(QStringLiteral("pTitle"), {(width - 6000) / 2, 500, 6000, 400}, QString()).center().bold();
 
-    h.label(QStringLiteral("Label1"), {0, top + 600, 1380, 350}, QStringLiteral(":شماره درخواست")).bold().align(Trailing);
-    h.field(QStringLiteral("txtShomareh"), {1500, top + 600, 1800, 350}, QStringLiteral("DarkhastNO"));
+    h.label(QStringLiteral("Label1"), {0, top + 600, 1380, 350}, QString::fromUtf16(f.numberCaption)).bold().align(Trailing);
+    h.field(QStringLiteral("txtShomareh"), {1500, top + 600, 1800, 350}, QString::fromLatin1(f.numberColumn));
     h.label(QStringLiteral("Label2"), {3500, top + 600, 1080, 350}, QStringLiteral(":تاريخ تهيه ")).bold().align(Trailing);
     h.field(QStringLiteral("txtTarikh"), {4700, top + 600, 1400, 350}, QStringLiteral("Date"));
     h.label(QStringLiteral("Label4"), {width - 1900, top + 600, 680, 350}, QStringLiteral(":صفحه ")).bold().align(Trailing);
     h.pageNumber(QStringLiteral("txtPageNo"), {width - 1100, top + 600, 1100, 350});
-    if (f.requestKind) {
-        h.label(QStringLiteral("Label34"), {0, top + 1000, 1380, 350}, QStringLiteral(":نوع درخواست ")).bold().align(Trailing);
-        h.field(QStringLiteral("txtDarType"), {1500, top + 1000, 4600, 350}, QStringLiteral("Sharh")).noWrap();
-    }
-    if (f.extraColumn) {
-        h.label(QStringLiteral("Label35"), {6300, top + 1000, 1380, 350}, QString::fromUtf16(f.extraCaption)).bold().align(Trailing);
-        h.field(QStringLiteral("txtExtra"), {7800, top + 1000, width - 7800, 350}, QString::fromLatin1(f.extraColumn)).noWrap();
+    for (const FormBox &box : f.boxes) {
+        const double y = top + 1000 + 400 * (box.slot / 2);
+        const bool second = box.slot % 2 == 1;
+        const double x = second ? 6300 : 0;
+        const double fieldWidth = second ? width - 7800 : 4600;
+        h.label(QString::fromLatin1(box.label), {x, y, 1380, 350}, QString::fromUtf16(box.caption)).bold().align(Trailing);
+        h.field(QString::fromLatin1(box.field), {x + 1500, y, fieldWidth, 350}, QString::fromLatin1(box.column)).noWrap();
     }
 
     constexpr double Radif = 600, GKala = 2000, KalaCode = 1300, Kala = 3400, Vahed = 1000, Tedad = 1300;
     const double Description = width - (Radif + GKala + KalaCode + Kala + Vahed + Tedad);
-    for (reporting::ControlRef &c : h.labelRow(0, top + 1400, 500,
+    for (reporting::ControlRef &c : h.labelRow(0, heads, 500,
                                                {{QStringLiteral("Label12"), Radif, QStringLiteral("رديف")},
                                                 {QStringLiteral("Label11"), GKala, QStringLiteral("گروه كالا")},
                                                 {QStringLiteral("Label20"), KalaCode, QStringLiteral("كد كالا")},
@@ -117,7 +115,7 @@ reporting::Layout form(const reports::ReportContext &context, const Form &f)
     }
     footer.label(QStringLiteral("Label18"), {0, 600, 1180, 350}, QStringLiteral(":توضيحات")).bold().align(Trailing);
     footer.field(QStringLiteral("txtTozihat"), {1300, 600, width - 1300, 350}, QStringLiteral("Tozih")).noWrap();
-    footer.label(QStringLiteral("Label13"), {0, 1000, 1780, 350}, QStringLiteral(":واحد درخواست كننده ")).bold().align(Trailing);
+    footer.label(QStringLiteral("Label13"), {0, 1000, 1780, 350}, QString::fromUtf16(f.departmentCaption)).bold().align(Trailing);
     footer.field(QStringLiteral("txtDep"), {1900, 1000, 4000, 350}, QStringLiteral("Depname")).noWrap();
     if (f.reportInfo) {
         footer.label(QStringLiteral("pCopies"), {0, 1400, width, 350}, QString());
@@ -130,16 +128,21 @@ reporting::Layout form(const reports::ReportContext &context, const Form &f)
     return layout;
 }
 
+namespace {
+
+const FormBox kRequestKind = {"Label34", u":نوع درخواست ", "txtDarType", "Sharh", 0};
+
 } // namespace
 
 reporting::Layout dsrDarkhastKala(const reports::ReportContext &context)
 {
-    return form(context, {"dsrDarkhastKala", u"فرم درخواست كالا از انبار", false, true});
+    return warehouseForm(context, {.name = "dsrDarkhastKala", .title = u"فرم درخواست كالا از انبار", .boxes = {kRequestKind}});
 }
 
 reporting::Layout dsrDarkhastKala_Co2(const reports::ReportContext &context)
 {
-    return form(context, {"dsrDarkhastKala_Co2", u"فرم درخواست كالا از انبار", true, true});
+    return warehouseForm(context, {.name = "dsrDarkhastKala_Co2", .title = u"فرم درخواست كالا از انبار", .a4 = true,
+                                   .boxes = {kRequestKind}});
 }
 
 reporting::Layout dsrDarkhastKala_(const reports::ReportContext &context)
@@ -149,13 +152,17 @@ reporting::Layout dsrDarkhastKala_(const reports::ReportContext &context)
 
 reporting::Layout dsrDarkhastEnteghal(const reports::ReportContext &context)
 {
-    return form(context, {"dsrDarkhastEnteghal", u"فرم درخواست انتقال كالا از انبار", false, false, "FAnbar",
-                          u":انبار متقاضي ", true});
+    return warehouseForm(context, {.name = "dsrDarkhastEnteghal",
+                                   .title = u"فرم درخواست انتقال كالا از انبار",
+                                   .boxes = {{"Label35", u":انبار متقاضي ", "txtExtra", "FAnbar", 1}},
+                                   .reportInfo = true});
 }
 
 reporting::Layout dsrDarkhastTFA(const reports::ReportContext &context)
 {
-    return form(context, {"dsrDarkhastTFA", u"فرم درخواست توليد از انبار", false, false, "Factory", u":كارخانه "});
+    return warehouseForm(context, {.name = "dsrDarkhastTFA",
+                                   .title = u"فرم درخواست توليد از انبار",
+                                   .boxes = {{"Label35", u":كارخانه ", "txtExtra", "Factory", 1}}});
 }
 
 } // namespace warehouse_requests

@@ -4,7 +4,7 @@
 #include "warehouse_requests/WarehouseStageConfigs.h"
 
 frmDarkhastEnteghalEjra::frmDarkhastEnteghalEjra(QWidget *parent)
-    : frmDarkhastStage(warehouse_requests::laterStageConfig(requests::Transfer, requests::Stage::ApprovedList), parent)
+    : frmTransferPermitStage(warehouse_requests::laterStageConfig(requests::Transfer, requests::Stage::ApprovedList), parent)
 {
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The approved transfer requests between warehouses.
 
-#include "requests/frmDarkhastStage.h"
+#include "warehouse_requests/frmTransferPermitStage.h"
 
-class frmDarkhastEnteghalEjra : public frmDarkhastStage {
+class frmDarkhastEnteghalEjra : public frmTransferPermitStage {
     Q_OBJECT
 public:
     explicit frmDarkhastEnteghalEjra(QWidget *parent = nullptr);

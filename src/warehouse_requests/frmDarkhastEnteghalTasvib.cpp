@@ -4,7 +4,7 @@
 #include "warehouse_requests/WarehouseStageConfigs.h"
 
 frmDarkhastEnteghalTasvib::frmDarkhastEnteghalTasvib(QWidget *parent)
-    : frmDarkhastStage(warehouse_requests::laterStageConfig(requests::Transfer, requests::Stage::Approve), parent)
+    : frmTransferPermitStage(warehouse_requests::laterStageConfig(requests::Transfer, requests::Stage::Approve), parent)
 {
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The approver's screen of transfer requests between warehouses.
 
-#include "requests/frmDarkhastStage.h"
+#include "warehouse_requests/frmTransferPermitStage.h"
 
-class frmDarkhastEnteghalTasvib : public frmDarkhastStage {
+class frmDarkhastEnteghalTasvib : public frmTransferPermitStage {
     Q_OBJECT
 public:
     explicit frmDarkhastEnteghalTasvib(QWidget *parent = nullptr);

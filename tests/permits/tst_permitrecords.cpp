@@ -95,6 +95,11 @@ private:
 void TestPermitRecords::initTestCase()
 {
     m_db = std::make_unique<testsupport::TestDb>();
+    // Bases are numbered here from their first number, whatever year the
+    // demo's permits were made in.
+    db().exec(QStringLiteral("DELETE FROM tMojavezHa"));
+    db().exec(QStringLiteral("DELETE FROM tMojavez"));
+    db().exec(QStringLiteral("DELETE FROM tMojavezNumberBase"));
     int serial = 0;
     for (const RightsRow &r : kRightsRows)
         db().exec(QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID,"

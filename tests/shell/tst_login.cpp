@@ -62,7 +62,9 @@ QStringList withMenus(QStringList menus, const QStringList &more)
 const QStringList kDrafterMenus =
     withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake", "mnuDarkhastKalaAzAnbar",
                             "mnuTanzimDarkhastKala", "mnuDarkhastEnteghal", "mnuDarkhastEnteghalMake",
-                            "mnuDarkhastTFA", "mnuDarkhastTFATanzim", "mnuRefDarkhast", "mnuRefDarkhastMake"});
+                            "mnuDarkhastTFA", "mnuDarkhastTFATanzim", "mnuRefDarkhast", "mnuRefDarkhastMake",
+                            "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalTanzim",
+                            "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniTanzim"});
 const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastEjra",
                                                         "mnuBaseInfo", "mnuDeparteman", "mnuPeymankar2",
                                                         "mnuOperation", "mnuPeymankar", "mnuLogCross",
@@ -70,7 +72,9 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuDarkhast", "mnuDarkhastKalaAzAnbar",
                                                          "mnuDarkhastKalaEjra", "mnuDarkhastEnteghal",
                                                          "mnuDarkhastEnteghalEjra", "mnuDarkhastTFA",
-                                                         "mnuDarkhastTFAEjra", "mnuGharardad", "mnuGharardadKartable"});
+                                                         "mnuDarkhastTFAEjra", "mnuGharardad", "mnuGharardadKartable",
+                                                         "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalEjra",
+                                                         "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniEjra"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace testsupport {
 
 QStringList pageTexts(const reporting::Document &d)
@@ -40,6 +42,25 @@ QString leadingCellBeside(const reporting::Document &d, const QString &anchor)
                 && (!best || i.rect.right() > best->rect.right()))
                 best = &i;
     return best ? best->text : QString();
+}
+
+QStringList columnBelow(const reporting::Document &d, const QString &head)
+{
+    QStringList out;
+    const reporting::PageItem *h = itemWithText(d, head);
+    if (!h)
+        return {QStringLiteral("<no %1>").arg(head)};
+    QList<const reporting::PageItem *> cells;
+    for (const reporting::Page &p : d.pages)
+        for (const reporting::PageItem &i : p.items)
+            if (i.kind == reporting::PageItem::Kind::Text && i.rect.top() > h->rect.top()
+                && qAbs(i.rect.left() - h->rect.left()) < 1 && qAbs(i.rect.width() - h->rect.width()) < 1)
+                cells.append(&i);
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const reporting::PageItem *a, const reporting::PageItem *b) { return a->rect.top() < b->rect.top(); });
+    for (const reporting::PageItem *c : cells)
+        out.append(c->text);
+    return out;
 }
 
 QImage pageImage(const reporting::Document &d)

@@ -16,6 +16,9 @@ const reporting::PageItem *itemWithText(const reporting::Document &d, const QStr
 // The text printed on the same line as `anchor` in its rightmost cell (the
 // row number of a right-to-left table).
 QString leadingCellBeside(const reporting::Document &d, const QString &anchor);
+// The texts printed below the column head `head`, in the head's own column
+// (same left edge and width), top to bottom: a table's cells of that column.
+QStringList columnBelow(const reporting::Document &d, const QString &head);
 // The first page painted on a white image, a pixel per 12 twips.
 QImage pageImage(const reporting::Document &d);
 // How many pixels of the image are strongly red.
