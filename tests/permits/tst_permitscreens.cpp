@@ -19,7 +19,10 @@
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/Date_Module.h"
+#include "framework/Globals.h"
+#include "permits/frmMojavezAmaniEjra.h"
 #include "permits/frmMojavezAmaniMake.h"
+#include "permits/frmMojavezEnteghalEjra.h"
 #include "permits/frmMojavezEnteghalMake.h"
 #include "permits/frmMojavezEnteghalTaeed.h"
 #include "permits/frmMojavezEnteghalTasvib.h"
@@ -85,6 +88,8 @@ private slots:
     void deleteAsks_data();
     void deleteAsks();
     void earlierPermits();
+    void approvedLists_data();
+    void approvedLists();
 
 private:
     db::Database &db() { return f.db().main(); }
@@ -645,6 +650,46 @@ void TestPermitScreens::earlierPermits()
         found = found || r.contains(number(cancelled));
     QVERIFY(found);
     list->close();
+}
+
+void TestPermitScreens::approvedLists_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("superUser");
+    QTest::addColumn<QList<int>>("listed");     // the statuses listed
+    for (const int type : {8, 9}) {
+        QTest::addRow("type %d: a confirmer reads approved permits", type) << type << false << QList<int>{4};
+        QTest::addRow("type %d: the super user keeps every permit", type) << type << true << QList<int>{1, 2, 4, 6};
+    }
+}
+
+void TestPermitScreens::approvedLists()
+{
+    QFETCH(int, type);
+    QFETCH(bool, superUser);
+    QFETCH(QList<int>, listed);
+    QMap<int, QVariant> permits;
+    for (const int status : {1, 2, 4, 6})
+        permits.insert(status, addPermit(type, status));
+    // The confirmer, or the confirmer as the super user sees the screen
+    // (the super user's own login chooses among his locations).
+    f.loginAs(102);
+    gIsSuperUser = superUser;
+    for (auto it = permits.cbegin(); it != permits.cend(); ++it) {
+        frmDarkhastStage *form = type == 9 ? static_cast<frmDarkhastStage *>(open<frmMojavezEnteghalEjra>(it.value()))
+                                           : open<frmMojavezAmaniEjra>(it.value());
+        QCOMPARE(form != nullptr, listed.contains(it.key()));
+        if (!form)
+            continue;
+        QCOMPARE(form->statusButtons.size(), 0);
+        QCOMPARE(form->fraVaziat->isEnabled(), superUser);
+        QVERIFY(!form->findChild<QRadioButton *>(QStringLiteral("opnVaziyat3"))->isVisibleTo(form));
+        QVERIFY(!form->findChild<QRadioButton *>(QStringLiteral("opnVaziyat5"))->isVisibleTo(form));
+        QCOMPARE(form->DataViewDarkhast->CommandEnabled(rowkit::cmdEdit), superUser);
+        QCOMPARE(form->DataViewDarkhastHa->CommandEnabled(rowkit::cmdNew), superUser);
+        QCOMPARE(form->DataViewDarkhastHa->CommandEnabled(rowkit::cmdEdit), superUser);
+    }
+    gIsSuperUser = false;
 }
 
 QTEST_MAIN(TestPermitScreens)
