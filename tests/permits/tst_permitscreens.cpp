@@ -1,5 +1,6 @@
-// The permit screens driven offscreen by the demo users on the test's own
-// permit kind: the menu items open them; the transfer road (the request
+// The permit screens driven offscreen by the demo users (with the demo's
+// rights on the permit screens) on the test's own permit kind and roles:
+// the menu items open them; the transfer road (the request
 // lookup offers unused transfer requests only, the request's rows copied
 // once, confirmation, an approved quantity lowered and never raised above
 // the quantity, approval, a row closed, the permit printed by its own name
@@ -15,7 +16,6 @@
 #include "support/XlsxSheet.h"
 
 #include "db/Decimal.h"
-#include "db/neighbours/DemoRows.h"
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/Date_Module.h"
@@ -109,11 +109,9 @@ private:
     // test's group (10 approved 10) unless `withRow` is false.
     QVariant addPermit(int type, int status, const QVariant &request = {}, bool withRow = true,
                        const QString &dep = kDep);
-    void grant(int group, const char *item, int bits);
 
     testsupport::RequestStageFixture f;
     int m_serial = 0;
-    int m_accessNo = 9600;
 };
 
 void TestPermitScreens::initTestCase()
@@ -144,29 +142,6 @@ void TestPermitScreens::initTestCase()
                   {kv(QStringLiteral("%1.951").arg(++serial)), r.user, kv(kKind), kv(r.dep), r.draft, r.confirm,
                    r.approve, r.res2f, r.type, kCompany});
 
-    // The access items of the permits for the demo's drafters (group 2),
-    // confirmers (3) and approvers (4).
-    using enum demo::RightBits;
-    for (const char *menu : {"mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezTahvilAmani"})
-        for (const int group : {2, 3, 4})
-            grant(group, menu, E);
-    for (const char *menu : {"mnuMojavezEnteghalTanzim", "mnuMojavezTahvilAmaniTanzim"})
-        grant(2, menu, E);
-    for (const char *menu : {"mnuMojavezEnteghalTaeed", "mnuMojavezTahvilAmaniTaeed"})
-        grant(3, menu, E);
-    for (const char *menu : {"mnuMojavezEnteghalTasvib", "mnuMojavezTahvilAmaniTasvib"})
-        grant(4, menu, E);
-    for (const char *menu : {"mnuMojavezEnteghalEjra", "mnuMojavezTahvilAmaniEjra"})
-        for (const int group : {2, 3, 4})
-            grant(group, menu, E);
-    grant(2, "tMojavez", All);
-    grant(2, "tMojavezHa", All);
-    grant(3, "tMojavezHa", E | U);
-    grant(4, "tMojavez", E);
-    grant(4, "tMojavezHa", E | U);
-    grant(4, "cmdCloseMojavezHa_9", E);
-    grant(4, "cmdCloseMojavezHa_8", E);
-
     // Warehouses, a goods group with one goods the sending warehouse holds
     // and one it does not.
     const QVariant unit = value(QStringLiteral("SELECT MIN(VahedeSanjeshSN) FROM Anbar.aVahedeSanjesh"));
@@ -188,26 +163,6 @@ void TestPermitScreens::cleanupTestCase()
 {
     f.cleanup();
     testsupport::RequestStageFixture::cleanupTestCase();
-}
-
-void TestPermitScreens::grant(int group, const char *item, int bits)
-{
-    const QString name = QString::fromLatin1(item);
-    QVariant access = value(QStringLiteral("SELECT AccessSN FROM Common.uAccess WHERE Name = ?"), {name});
-    if (Key::fromVariantOrZero(access).isZero()) {
-        const int no = ++m_accessNo;
-        demo::insertAccessItem(db(), no, {item, u"دسترسي آزمايشي", qstrncmp(item, "mnu", 3) == 0 ? "Mnu"
-                                                                     : item[0] == 't'              ? "Tbl"
-                                                                                                   : "Spc"});
-        access = demo::key(no, 111);
-    }
-    // The test decides the group's right on the item.
-    db().exec(QStringLiteral("DELETE FROM Common.uGroupAccess WHERE UserGroupID = ? AND AccessID = ?"),
-              {demo::key(group, 111), access});
-    db().exec(QStringLiteral("INSERT INTO Common.uGroupAccess (GroupAccessSN, UserGroupID, AccessID, Enable, Ins, Upd,"
-                             " Del) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {demo::key(96000 + ++m_serial, 111), demo::key(group, 111), access, (bits & 1) ? 1 : 0,
-               (bits & 2) ? 1 : 0, (bits & 4) ? 1 : 0, (bits & 8) ? 1 : 0});
 }
 
 bool TestPermitScreens::makeCurrent(frmDarkhastStage *form, const QVariant &permit)

@@ -62,7 +62,9 @@ QStringList withMenus(QStringList menus, const QStringList &more)
 const QStringList kDrafterMenus =
     withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake", "mnuDarkhastKalaAzAnbar",
                             "mnuTanzimDarkhastKala", "mnuDarkhastEnteghal", "mnuDarkhastEnteghalMake",
-                            "mnuDarkhastTFA", "mnuDarkhastTFATanzim", "mnuRefDarkhast", "mnuRefDarkhastMake"});
+                            "mnuDarkhastTFA", "mnuDarkhastTFATanzim", "mnuRefDarkhast", "mnuRefDarkhastMake",
+                            "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalTanzim", "mnuMojavezEnteghalEjra",
+                            "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniTanzim", "mnuMojavezTahvilAmaniEjra"});
 const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastEjra",
                                                         "mnuBaseInfo", "mnuDeparteman", "mnuPeymankar2",
                                                         "mnuOperation", "mnuPeymankar", "mnuLogCross",
