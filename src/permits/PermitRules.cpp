@@ -1,5 +1,7 @@
 #include "permits/PermitRules.h"
 
+#include "db/Key.h"
+
 namespace permits {
 
 using requests::Role;
@@ -56,6 +58,57 @@ bool approverColumn(QStringView column)
         if (column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+requests::EditRights stageEditRights(requests::Stage stage, int status, bool superUser)
+{
+    using requests::Stage;
+    requests::EditRights r;
+    const bool open = status < Confirmed;
+    switch (stage) {
+    case Stage::Draft:
+        r.headerEdit = r.headerDelete = r.rowNew = r.rowEdit = r.rowDelete = open;
+        break;
+    case Stage::Confirm: r.rowEdit = open; break;
+    case Stage::Approve: r.rowEdit = status == Confirmed; break;
+    case Stage::ApprovedList:
+        r.headerEdit = r.headerDelete = r.rowNew = r.rowDelete = superUser;
+        r.rowEdit = superUser || status == Confirmed;
+        break;
+    }
+    return r;
+}
+
+namespace {
+
+bool chosen(const QVariant &v)
+{
+    return Key::fromVariantOrZero(v).units() > 0;
+}
+
+} // namespace
+
+QStringList headerGaps(int type, const HeaderValues &v)
+{
+    QStringList gaps;
+    if (type == Transfer) {
+        if (!chosen(v.department))
+            gaps << QStringLiteral("واحد صدور مجوز انتخاب نشده است");
+        if (!chosen(v.toWarehouse))
+            gaps << QStringLiteral("انبار تحويل دهنده انتخاب نشده است");
+        if (chosen(v.toWarehouse) && Key::fromVariantOrZero(v.toWarehouse) == Key::fromVariantOrZero(v.fromWarehouse))
+            gaps << QStringLiteral("انبار تحويل گيرنده نبايد همان انبار تحويل دهنده باشد");
+        if (!chosen(v.request))
+            gaps << QStringLiteral("درخواست انتخاب نشده است");
+        return gaps;
+    }
+    if (!chosen(v.department))
+        gaps << QStringLiteral("واحد انتخاب نشده است");
+    if (!chosen(v.fromWarehouse))
+        gaps << QStringLiteral("انبار انتخاب نشده است");
+    if (!chosen(v.party))
+        gaps << QStringLiteral("طرف سند انتخاب نشده است");
+    return gaps;
 }
 
 } // namespace permits

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 namespace permits {
@@ -47,5 +48,21 @@ bool procedureOnlyColumn(Part part, QStringView column);
 // Below 2 the confirmer edits what the drafter does; at 2 an approver
 // changes the approved quantity of a row alone.
 bool approverColumn(QStringView column);
+
+// What a permit stage screen offers to edit on a permit at `status` (0 when
+// none is shown): the drafter's header and rows below 2, the confirmer's
+// rows below 2, the approver's rows at 2, everything for the super user on
+// the approved list. The view's access mask still applies.
+requests::EditRights stageEditRights(requests::Stage stage, int status, bool superUser);
+
+// What a permit header still lacks when saved, one message per gap in the
+// order they are told: the transfer permit's department, delivering
+// warehouse, two different warehouses and request; the trust permit's
+// department, warehouse and party. Empty values are empty variants or
+// zero keys.
+struct HeaderValues {
+    QVariant department, fromWarehouse, toWarehouse, request, party;
+};
+QStringList headerGaps(int type, const HeaderValues &values);
 
 } // namespace permits

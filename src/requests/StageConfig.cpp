@@ -40,6 +40,33 @@ Condition text(const QString &t, const QVariantList &p = {})
 
 } // namespace
 
+QString StageDocument::text(const QString &requestText) const
+{
+    return QString(requestText).replace(QStringLiteral("درخواست"), noun);
+}
+
+StageDocument StageDocument::permitDocument()
+{
+    StageDocument d;
+    d.header = QStringLiteral("tMojavez");
+    d.rows = QStringLiteral("tMojavezHa");
+    d.key = QStringLiteral("MojavezSN");
+    d.rowKey = QStringLiteral("MojavezHaSN");
+    d.rowLink = QStringLiteral("MojavezID");
+    d.number = QStringLiteral("MojavezNO");
+    d.drafter = QStringLiteral("TanzimKonandehID");
+    d.typeColumn = QStringLiteral("MojavezType");
+    d.statusProcedure = QStringLiteral("_sp_Change_Vaziyat_Mojavez");
+    d.closeProcedure = QStringLiteral("_sp_Close_MojavezHa");
+    d.closeButton = QStringLiteral("cmdCloseMojavezHa");
+    d.earlierButton = QStringLiteral("cmdOldMojavez");
+    d.noun = QStringLiteral("مجوز");
+    d.drafterCaption = QStringLiteral("تنظيم كننده");
+    d.kindMark = 2;
+    d.permit = true;
+    return d;
+}
+
 Condition &Condition::operator+=(const Condition &more)
 {
     text += more.text;
@@ -111,7 +138,8 @@ StageConfig StageConfig::purchaseApprovedList()
 
 Condition kindsCondition(const StageConfig &config, const StageUser &user, Key currentKind)
 {
-    Condition c = text(QStringLiteral("tTKhadamat.Res2f = 1 AND "));
+    const StageDocument &d = config.doc;
+    Condition c = text(QStringLiteral("tTKhadamat.Res2f = ? AND "), {d.kindMark});
     if (config.kindsOfUnit) {
         c += text(QStringLiteral("tTKhadamat.TKhadamatSN IN (SELECT tKelvandarXTKhadamat.TKhadamatID"
                                  " FROM tKelvandarXTKhadamat WHERE KelvandarID = ?)"),
@@ -119,8 +147,8 @@ Condition kindsCondition(const StageConfig &config, const StageUser &user, Key c
     } else if (config.stage == Stage::ApprovedList) {
         // The kinds that have a request of the type: one index probe a kind
         // (tDarkhast's kind-and-type index), not a scan of every request.
-        c += text(QStringLiteral("EXISTS (SELECT 1 FROM tDarkhast WHERE tDarkhast.TKhadamatID = tTKhadamat.TKhadamatSN"
-                                 " AND tDarkhast.DarkhastType = ?)"),
+        c += text(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = tTKhadamat.TKhadamatSN AND %3 = ?)")
+                      .arg(d.header, d.qualified(QStringLiteral("TKhadamatID")), d.qualified(d.typeColumn)),
                   {config.type});
     } else {
         c += text(QStringLiteral("tTKhadamat.TKhadamatSN IN "));
@@ -133,33 +161,35 @@ Condition kindsCondition(const StageConfig &config, const StageUser &user, Key c
 
 Condition headersCondition(const StageConfig &config, const StageUser &user, Key currentRequest)
 {
+    const StageDocument &d = config.doc;
+    const QString depIn = d.qualified(QStringLiteral("DepID")) + QStringLiteral(" IN ");
     Condition c;
     switch (config.stage) {
     case Stage::Draft:
-        c = text(QStringLiteral("tDarkhast.DepID IN "));
+        c = text(depIn);
         c += rightsRows(QStringLiteral("DepID"), roleColumnOf(config.stage), config.type, user);
         if (config.draftListsOwnRequests)
-            c += text(QStringLiteral(" AND tDarkhast.DarkhastKonandehID = ?"), {user.userId});
+            c += text(QStringLiteral(" AND %1 = ?").arg(d.qualified(d.drafter)), {user.userId});
         break;
     case Stage::Confirm:
-        c = text(QStringLiteral("tDarkhast.DepID IN "));
+        c = text(depIn);
         c += rightsRows(QStringLiteral("DepID"), roleColumnOf(config.stage), config.type, user);
         break;
     case Stage::Approve:
-        c = text(QStringLiteral("tDarkhast.DepID IN "));
+        c = text(depIn);
         c += rightsRows(QStringLiteral("DepID"), roleColumnOf(config.stage), config.type, user);
-        c += text(QStringLiteral(" AND tDarkhast.TKhadamatID IN "));
+        c += text(QStringLiteral(" AND %1 IN ").arg(d.qualified(QStringLiteral("TKhadamatID"))));
         c += rightsRows(QStringLiteral("TKhadamatID"), roleColumnOf(config.stage), config.type, user);
-        c += text(QStringLiteral(" AND tDarkhast.Vaziat <> ?"), {int(Sent)});
+        c += text(QStringLiteral(" AND %1 <> ?").arg(d.qualified(QStringLiteral("Vaziat"))), {int(Sent)});
         break;
     case Stage::ApprovedList:
         c = text(QStringLiteral("1 = 1"));
         if (!user.superUser)
-            c += text(QStringLiteral(" AND tDarkhast.Vaziat = ?"), {int(Approved)});
+            c += text(QStringLiteral(" AND %1 = ?").arg(d.qualified(QStringLiteral("Vaziat"))), {int(Approved)});
         break;
     }
     if (config.listedTypes.isEmpty()) {
-        c += text(QStringLiteral(" AND tDarkhast.DarkhastType = ?"), {config.type});
+        c += text(QStringLiteral(" AND %1 = ?").arg(d.qualified(d.typeColumn)), {config.type});
     } else {
         QStringList marks;
         QVariantList types;
@@ -167,20 +197,26 @@ Condition headersCondition(const StageConfig &config, const StageUser &user, Key
             marks << QStringLiteral("?");
             types << t;
         }
-        c += text(QStringLiteral(" AND tDarkhast.DarkhastType IN (%1)").arg(marks.join(QStringLiteral(", "))), types);
+        c += text(QStringLiteral(" AND %1 IN (%2)").arg(d.qualified(d.typeColumn), marks.join(QStringLiteral(", "))), types);
     }
     if (config.kindsOfUnit)
         c += text(QStringLiteral(" AND tDarkhast.TKhadamatID IN (SELECT tKelvandarXTKhadamat.TKhadamatID"
                                  " FROM tKelvandarXTKhadamat WHERE KelvandarID = ?)"),
                   {QVariant::fromValue(user.unit)});
     if (config.takesCurrentRequest && !currentRequest.isZero())
-        c += text(QStringLiteral(" AND tDarkhast.DarkhastSN = ?"), {QVariant::fromValue(currentRequest)});
+        c += text(QStringLiteral(" AND %1 = ?").arg(d.qualified(d.key)), {QVariant::fromValue(currentRequest)});
     return c;
 }
 
 Condition dateWindow(const QString &from, const QString &toExclusive)
 {
-    return text(QStringLiteral(" AND tDarkhast.Date >= ? AND tDarkhast.Date < ?"), {from, toExclusive});
+    return dateWindow(StageDocument(), from, toExclusive);
+}
+
+Condition dateWindow(const StageDocument &doc, const QString &from, const QString &toExclusive)
+{
+    const QString date = doc.qualified(QStringLiteral("Date"));
+    return text(QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(date), {from, toExclusive});
 }
 
 Condition departmentsCondition(const StageConfig &config, const StageUser &user)

@@ -50,6 +50,40 @@ enum class GoodsSource {
     AllowedGoods,   // the goods allowed for the kind (tDarkhastXKala_)
     Group,          // every goods of the group; the groups are the view's own list
     St1ByKind,      // the goods marked St1 for kind 31.111, the unmarked ones for the others
+    SendingWarehouse,   // every goods of the group that the sending warehouse holds
+};
+
+// The document a stage screen serves: its tables and columns, the
+// procedures that move its status and close its rows, and the noun its
+// texts use. Requests and permits are two documents of the one screen.
+struct StageDocument {
+    QString header = QStringLiteral("tDarkhast");
+    QString rows = QStringLiteral("tDarkhastHa");
+    QString key = QStringLiteral("DarkhastSN");
+    QString rowKey = QStringLiteral("DarkhastHaSN");
+    QString rowLink = QStringLiteral("DarkhastID");
+    QString number = QStringLiteral("DarkhastNO");
+    QString drafter = QStringLiteral("DarkhastKonandehID");
+    QString typeColumn = QStringLiteral("DarkhastType");
+    QString statusProcedure = QStringLiteral("_sp_Change_Vaziyat_Darkhast");
+    QString closeProcedure = QStringLiteral("_sp_Close_DarkhastHa");
+    // The row-closing and earlier-documents buttons; the closing button's
+    // name followed by "_" and the type is its access item.
+    QString closeButton = QStringLiteral("cmdCloseDarkhastHa");
+    QString earlierButton = QStringLiteral("cmdOldDarkhast");
+    QString noun = QStringLiteral("درخواست");
+    QString drafterCaption = QStringLiteral("درخواست كننده");
+    // tTKhadamat.Res2f of the kinds the document uses.
+    int kindMark = 1;
+    // Permits: the status and closing procedures take no company, the
+    // procedures decide by the logged-in user's location.
+    bool permit = false;
+
+    // A text of the request screens in this document's words ("اين درخواست
+    // رديف ندارد" -> "اين مجوز رديف ندارد").
+    QString text(const QString &requestText) const;
+    QString qualified(const QString &column) const { return header + u'.' + column; }
+    static StageDocument permitDocument();
 };
 
 // A button of the type under the rows; `click` gets the stage screen.
@@ -60,6 +94,7 @@ struct RowButton {
 };
 
 struct StageConfig {
+    StageDocument doc;
     QString formName;           // the screen's name: registry key of the date bound
     QString caption;
     int type = Purchase;        // DarkhastType
@@ -103,6 +138,12 @@ struct StageConfig {
     QList<int> listedTypes;
     bool kindsOfUnit = false;
     bool followUpMarks = false;
+    // The header panel's label of the department.
+    QString depCaption = QStringLiteral("واحد درخواست كننده");
+    // The caption of the rows' frame.
+    QString rowsCaption = QStringLiteral(" رديفهاي درخواست ");
+    // The rows bar's options (the rows of requests also print from it).
+    int rowOptions = 223;
 
     RowFields rowFields() const;
     bool copiesApprovedQuantity() const { return stage == Stage::Draft || stage == Stage::Confirm; }
@@ -142,6 +183,7 @@ Condition kindsCondition(const StageConfig &config, const StageUser &user, Key c
 Condition headersCondition(const StageConfig &config, const StageUser &user, Key currentRequest = {});
 // The date window of the list at opening: from `from` to before `toExclusive`.
 Condition dateWindow(const QString &from, const QString &toExclusive);
+Condition dateWindow(const StageDocument &doc, const QString &from, const QString &toExclusive);
 // The departments the header's department box lists; empty text: all.
 Condition departmentsCondition(const StageConfig &config, const StageUser &user);
 

@@ -12,7 +12,7 @@ int st1Of(Key kind)
 
 } // namespace
 
-Condition goodsListOf(const StageConfig &config, Key kind, const QVariant &group)
+Condition goodsListOf(const StageConfig &config, Key kind, const QVariant &group, const QVariant &warehouse)
 {
     const QString active = config.offersPausedGoods ? QStringLiteral("IsActive IN (1, 2)") : QStringLiteral("IsActive = 1");
     Condition c{QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE %1 AND GorooheKalaID = ?").arg(active),
@@ -29,6 +29,10 @@ Condition goodsListOf(const StageConfig &config, Key kind, const QVariant &group
     case GoodsSource::St1ByKind:
         c.text += QStringLiteral(" AND COALESCE(St1, 0) = ?");
         c.params << st1Of(kind);
+        break;
+    case GoodsSource::SendingWarehouse:
+        c.text += QStringLiteral(" AND KalaSN IN (SELECT vw_aKalaAnbar.KalaID FROM vw_aKalaAnbar WHERE vw_aKalaAnbar.AnbarID = ?)");
+        c.params << warehouse;
         break;
     case GoodsSource::Group:
         break;
@@ -54,6 +58,7 @@ Condition groupListOf(const StageConfig &config, Key kind)
         return {select + QStringLiteral("(SELECT GorooheKalaID FROM vw_aKala WHERE COALESCE(St1, 0) = ?) ORDER BY Dsc"),
                 {st1Of(kind)}};
     case GoodsSource::Group:
+    case GoodsSource::SendingWarehouse:
         break;
     }
     return {};

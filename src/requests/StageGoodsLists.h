@@ -8,8 +8,9 @@
 namespace requests {
 
 // The active goods of `group` that the row may name (KalaSN, Dsc, KalaCode),
-// by code; `kind` limits them where the type's goods depend on the kind.
-Condition goodsListOf(const StageConfig &config, Key kind, const QVariant &group);
+// by code; `kind` limits them where the type's goods depend on the kind,
+// `warehouse` where they are those a warehouse holds.
+Condition goodsListOf(const StageConfig &config, Key kind, const QVariant &group, const QVariant &warehouse = {});
 // The groups a row may choose (GorooheKalaSN, Dsc, GorooheKalaCode); empty
 // text when the type keeps the view's own list of every group.
 Condition groupListOf(const StageConfig &config, Key kind);

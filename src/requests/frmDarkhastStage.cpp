@@ -53,8 +53,9 @@ void frmDarkhastStage::buildLayout()
     sstParent = new QTabWidget(this);
     auto *tab0 = new QWidget;
     auto *tab1 = new QWidget;
-    sstParent->addTab(tab0, QStringLiteral("ايجاد و تغيير يك درخواست"));
-    sstParent->addTab(tab1, QStringLiteral("ليست درخواستها"));
+    const StageDocument &doc = m_config.doc;
+    sstParent->addTab(tab0, doc.text(QStringLiteral("ايجاد و تغيير يك درخواست")));
+    sstParent->addTab(tab1, doc.text(QStringLiteral("ليست درخواستها")));
 
     // Tab 0: the header, its commands and the status buttons.
     auto *t0 = new QVBoxLayout(tab0);
@@ -106,7 +107,7 @@ void frmDarkhastStage::buildLayout()
     outer->addWidget(picNavigation);
 
     // The rows of the current request.
-    Frame1 = new QGroupBox(QStringLiteral(" رديفهاي درخواست "), this);
+    Frame1 = new QGroupBox(m_config.rowsCaption, this);
     auto *rows = new QVBoxLayout(Frame1);
     picCommands1 = new QWidget(Frame1);
     picGrid1 = new QWidget(Frame1);
@@ -117,8 +118,8 @@ void frmDarkhastStage::buildLayout()
     rowButtons->addWidget(picNavigation1, 1);
     cmdDarkhastHaHaml = new QPushButton(QStringLiteral("برنامه حمل"), Frame1);
     cmdDarkhastHaHaml->setObjectName(QStringLiteral("cmdDarkhastHaHaml"));
-    cmdOldDarkhast = new QPushButton(QStringLiteral("درخواستهاي قديم"), Frame1);
-    cmdOldDarkhast->setObjectName(QStringLiteral("cmdOldDarkhast"));
+    cmdOldDarkhast = new QPushButton(doc.text(QStringLiteral("درخواستهاي قديم")), Frame1);
+    cmdOldDarkhast->setObjectName(doc.earlierButton);
     if (m_config.shipmentPlan)
         rowButtons->addWidget(cmdDarkhastHaHaml);
     else
@@ -136,8 +137,8 @@ void frmDarkhastStage::buildLayout()
     }
     cmdOldDarkhast->setVisible(m_config.oldRequestsButton);
     if (m_config.closesRows) {
-        cmdCloseDarkhastHa = new QPushButton(QStringLiteral("بستن درخواست"), Frame1);
-        cmdCloseDarkhastHa->setObjectName(QStringLiteral("cmdCloseDarkhastHa"));
+        cmdCloseDarkhastHa = new QPushButton(doc.text(QStringLiteral("بستن درخواست")), Frame1);
+        cmdCloseDarkhastHa->setObjectName(doc.closeButton);
         cmdCloseDarkhastHa->setEnabled(false);
         rowButtons->addWidget(cmdCloseDarkhastHa);
         connect(cmdCloseDarkhastHa, &QPushButton::clicked, this, &frmDarkhastStage::cmdCloseDarkhastHa_Click);
@@ -165,13 +166,13 @@ void frmDarkhastStage::buildDetailPanel()
     txtDarkhastSN->setObjectName(QStringLiteral("txtDarkhastSN"));
     txtDarkhastSN->hide();
     txtDarkhastNO = new QLineEdit(picDetails);
-    add(QStringLiteral("شماره درخواست"), txtDarkhastNO, QStringLiteral("txtDarkhastNO"));
+    add(m_config.doc.text(QStringLiteral("شماره درخواست")), txtDarkhastNO, QStringLiteral("txtDarkhastNO"));
     txtDate = new ShamsiD(picDetails);
     add(QStringLiteral("تاريخ"), txtDate, QStringLiteral("txtDate"));
     dbcDepID = new QComboBox(picDetails);
-    add(QStringLiteral("واحد درخواست كننده"), dbcDepID, QStringLiteral("dbcDepID"));
+    add(m_config.depCaption, dbcDepID, QStringLiteral("dbcDepID"));
     dbcDarkhastKonandeh = new QComboBox(picDetails);
-    add(QStringLiteral("درخواست كننده"), dbcDarkhastKonandeh, QStringLiteral("dbcDarkhastKonandeh"));
+    add(m_config.doc.drafterCaption, dbcDarkhastKonandeh, QStringLiteral("dbcDarkhastKonandeh"));
     dbcTaeedKonandeh = new QComboBox(picDetails);
     add(QStringLiteral("تائيد كننده"), dbcTaeedKonandeh, QStringLiteral("dbcTaeedKonandeh"));
     dbcTasvibKonandeh = new QComboBox(picDetails);
@@ -198,6 +199,10 @@ void frmDarkhastStage::buildDetailPanel()
         opnVaziyat[i]->setProperty("optionValue", i + 1);
         options->addWidget(opnVaziyat[i]);
     }
+    // The reserved statuses of permits are never set: their options stay hidden.
+    if (m_config.doc.permit)
+        for (const int reserved : {2, 4})
+            opnVaziyat[reserved]->hide();
     grid->addWidget(fraVaziat, row, 0, 1, 2);
     if (m_config.followUpMarks) {
         buildFollowUpFrames(grid, row + 1);
@@ -255,7 +260,7 @@ void frmDarkhastStage::load()
 
     m_headerBase = headersCondition(m_config, m_user, curDrakhastSN);
     Condition where = m_headerBase;
-    where += dateWindow(lower, upper);
+    where += dateWindow(m_config.doc, lower, upper);
     DataViewDarkhast->SetWhere(where.text, where.params);
 
     DataViewDarkhast->SetParent(DataViewTKhadamat);
@@ -280,11 +285,12 @@ void frmDarkhastStage::buildKindsView()
     dv->Init(picGrid_1, nullptr, nullptr, nullptr, 127);
     dv->SetTableName(QStringLiteral("tTKhadamat"));
     dv->SetEditInGrid(false);
-    dv->SetAccessRight(m_config.stage == Stage::ApprovedList ? (gIsSuperUser ? 15 : 8)
+    // The kinds of the approved permits are only shown.
+    dv->SetAccessRight(m_config.stage == Stage::ApprovedList ? (gIsSuperUser && !m_config.doc.permit ? 15 : 8)
                                                              : mdlUserspj::GetAccessRight(QStringLiteral("tTKhadamat")));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("TKhadamatSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
-    f.Add(QStringLiteral("Sharh"))->SetCaption(QStringLiteral("نوع درخواست"));
+    f.Add(QStringLiteral("Sharh"))->SetCaption(m_config.doc.text(QStringLiteral("نوع درخواست")));
     const Condition where = kindsCondition(m_config, m_user, curTKhadamatSN);
     dv->SetWhere(where.text, where.params);
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
@@ -299,19 +305,13 @@ void frmDarkhastStage::buildHeaderView()
     DataViewDarkhast = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DataViewDarkhast;
     dv->Init(picGrid, picDetails, picCommands, picNavigation, 207);
-    dv->SetTableName(QStringLiteral("tDarkhast"));
-    const QString dar = dv->AddJoin(QStringLiteral("tDarkhast"), 1, QStringLiteral("vw_Users"),
-                                    QStringLiteral("DarkhastKonandehID"), QStringLiteral("UserId"));
-    const QString tae = dv->AddJoin(QStringLiteral("tDarkhast"), 1, QStringLiteral("vw_Users"),
-                                    QStringLiteral("TaeedKonandehID"), QStringLiteral("UserId"));
-    const QString tas = dv->AddJoin(QStringLiteral("tDarkhast"), 1, QStringLiteral("vw_Users"),
-                                    QStringLiteral("TasvibKonandehID"), QStringLiteral("UserId"));
-    dv->SetSQLOrderBy(QStringLiteral("tDarkhast.Date, tDarkhast.DarkhastNO"));
-    dv->SetInsertSPName(QStringLiteral("tDarkhast_Insert"));
+    const QString table = m_config.doc.header;
+    dv->SetTableName(table);
+    dv->SetInsertSPName(table + QStringLiteral("_Insert"));
     switch (m_config.stage) {
-    case Stage::Draft: dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDarkhast"))); break;
+    case Stage::Draft: dv->SetAccessRight(mdlUserspj::GetAccessRight(table)); break;
     case Stage::Confirm: dv->SetAccessRight(8); break;
-    case Stage::Approve: dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tDarkhast"))); break;
+    case Stage::Approve: dv->SetAccessRight(mdlUserspj::GetAccessRight(table)); break;
     case Stage::ApprovedList:
         dv->SetAccessRight(m_config.followUpMarks ? followUpMaskOfUser() : gIsSuperUser ? 15 : 8);
         break;
@@ -320,36 +320,56 @@ void frmDarkhastStage::buildHeaderView()
     // approved list): elsewhere New stays off, whatever the rights.
     if (!m_config.addsHeaders())
         dv->SetCommandEnabled(rowkit::cmdNew, false);
+    addHeaderFields();
+}
+
+void frmDarkhastStage::addLeadingHeaderFields()
+{
+    CXDataView *dv = DataViewDarkhast;
+    const StageDocument &doc = m_config.doc;
+    const auto signer = [dv, &doc](const QString &column) {
+        const QString alias = dv->AddJoin(doc.header, 1, QStringLiteral("vw_Users"), column, QStringLiteral("UserId"));
+        return QStringLiteral("%1->%2.UserName").arg(column, alias);
+    };
+    const QString drafterField = signer(doc.drafter);
+    const QString confirmerField = signer(QStringLiteral("TaeedKonandehID"));
+    const QString approverField = signer(QStringLiteral("TasvibKonandehID"));
 
     const bool draft = m_config.stage == Stage::Draft;
-    const bool approvedList = m_config.stage == Stage::ApprovedList;
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("DarkhastSN"), txtDarkhastSN, gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
-    f.Add(QStringLiteral("DarkhastNO"), txtDarkhastNO)->SetAllowNulls(false);
+    f.Add(doc.key, txtDarkhastSN, gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(doc.number, txtDarkhastNO)->SetAllowNulls(false);
     f.Add(QStringLiteral("TKhadamatID"), QString(), 1);
     rowkit::Field *dep = f.Add(QStringLiteral("DepID"), dbcDepID);
-    dep->SetCaption(QStringLiteral("واحد درخواست كننده"));
+    dep->SetCaption(m_config.depCaption);
     const Condition deps = departmentsCondition(m_config, m_user);
     if (!deps.text.isEmpty())
         dep->SetComboWhere(deps.text, deps.params);
     rowkit::Field *date = f.Add(QStringLiteral("Date"), txtDate, 2);
-    // A request without a date would drop out of every list.
+    // A document without a date would drop out of every list.
     date->SetAllowNulls(false);
     if (draft)
         date->SetDefaultValue(mdlTemplate::ShamsiDate(os::Clock::today(), 0));
-    rowkit::Field *requester = f.Add(QStringLiteral("DarkhastKonandehID->%1.UserName").arg(dar), dbcDarkhastKonandeh, 1);
-    requester->SetCaption(QStringLiteral("درخواست كننده"));
+    rowkit::Field *drafter = f.Add(drafterField, dbcDarkhastKonandeh, 1);
+    drafter->SetCaption(doc.drafterCaption);
     if (draft)
-        requester->SetDefaultValue(gUserID);
-    f.Add(QStringLiteral("TaeedKonandehID->%1.UserName").arg(tae), dbcTaeedKonandeh, 1)
-        ->SetCaption(QStringLiteral(" تاييد كننده"));
-    f.Add(QStringLiteral("TasvibKonandehID->%1.UserName").arg(tas), dbcTasvibKonandeh, 1)
-        ->SetCaption(QStringLiteral(" تصويب كننده"));
+        drafter->SetDefaultValue(gUserID);
+    f.Add(confirmerField, dbcTaeedKonandeh, 1)->SetCaption(QStringLiteral(" تاييد كننده"));
+    f.Add(approverField, dbcTasvibKonandeh, 1)->SetCaption(QStringLiteral(" تصويب كننده"));
     for (const HeaderExtra &e : m_config.headerExtras) {
-        const QString alias = dv->AddJoin(QStringLiteral("tDarkhast"), 1, e.view, e.column, e.viewKey);
+        const QString alias = dv->AddJoin(doc.header, 1, e.view, e.column, e.viewKey);
         f.Add(QStringLiteral("%1->%2.%3").arg(e.column, alias, e.viewText), headerExtraBoxes.value(e.column))
             ->SetCaption(e.caption);
     }
+}
+
+void frmDarkhastStage::addHeaderFields()
+{
+    CXDataView *dv = DataViewDarkhast;
+    dv->SetSQLOrderBy(QStringLiteral("tDarkhast.Date, tDarkhast.DarkhastNO"));
+    const bool approvedList = m_config.stage == Stage::ApprovedList;
+    addLeadingHeaderFields();
+    rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("Tozih"), txtTozih, 1);
     f.Add(QStringLiteral("DalilEbtal"), txtDalilEbtal, 1);
     rowkit::Field *status = f.Add(QStringLiteral("Vaziat"), fraVaziat);
@@ -398,17 +418,10 @@ void frmDarkhastStage::buildRowsView()
     DataViewDarkhastHa = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DataViewDarkhastHa;
     // The rows bar also prints the request.
-    dv->Init(picGrid1, nullptr, picCommands1, picNavigation1, 223);
-    dv->SetTableName(QStringLiteral("tDarkhastHa"));
+    dv->Init(picGrid1, nullptr, picCommands1, picNavigation1, m_config.rowOptions);
+    dv->SetTableName(m_config.doc.rows);
     dv->SetEditInGrid(true);
-    dv->AddJoin(QStringLiteral("tDarkhastHa"), 1, QStringLiteral("vw_aNoeAnbar"), QStringLiteral("res5f"),
-                QStringLiteral("NoeAnbarSN"));
-    if (m_config.rowsByPicking)
-        m_sourceNumberJoin = dv->AddJoin(QStringLiteral("tDarkhastHa"), 1, QStringLiteral("__vw_DarkhastNo"),
-                                         QStringLiteral("DarkhastHaID"), QStringLiteral("DarkhastHaSN"));
-    dv->SetInsertSPName(QStringLiteral("tDarkhastHa_Insert"));
-    dv->SetSQLOrderBy(QStringLiteral("tDarkhastHa.Radif"));
-    const int rights = mdlUserspj::GetAccessRight(QStringLiteral("tDarkhastHa"));
+    const int rights = mdlUserspj::GetAccessRight(m_config.doc.rows);
     switch (m_config.stage) {
     case Stage::Draft: dv->SetAccessRight(rights); break;
     case Stage::Confirm:
@@ -422,7 +435,15 @@ void frmDarkhastStage::buildRowsView()
 
 void frmDarkhastStage::addRowFields()
 {
-    rowkit::FieldCollection &f = DataViewDarkhastHa->Fields();
+    CXDataView *dv = DataViewDarkhastHa;
+    dv->AddJoin(QStringLiteral("tDarkhastHa"), 1, QStringLiteral("vw_aNoeAnbar"), QStringLiteral("res5f"),
+                QStringLiteral("NoeAnbarSN"));
+    if (m_config.rowsByPicking)
+        m_sourceNumberJoin = dv->AddJoin(QStringLiteral("tDarkhastHa"), 1, QStringLiteral("__vw_DarkhastNo"),
+                                         QStringLiteral("DarkhastHaID"), QStringLiteral("DarkhastHaSN"));
+    dv->SetInsertSPName(QStringLiteral("tDarkhastHa_Insert"));
+    dv->SetSQLOrderBy(QStringLiteral("tDarkhastHa.Radif"));
+    rowkit::FieldCollection &f = dv->Fields();
     const RowFields kind = m_config.rowFields();
     const bool fixedGoods = kind == RowFields::Confirm || kind == RowFields::Approve;
     const bool approve = kind == RowFields::Approve;

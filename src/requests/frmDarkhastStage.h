@@ -24,6 +24,7 @@ class ShamsiD;
 
 namespace rowkit {
 class DateCtrl;
+class FieldCollection;
 class Record;
 } // namespace rowkit
 
@@ -98,6 +99,41 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // What a document adds to the frame. The defaults are the requests'.
+    // The header's joins, order and fields, and the rows' (with their joins,
+    // insert procedure and order).
+    virtual void addHeaderFields();
+    virtual void addRowFields();
+    // The header's key, number, kind, department, date, signers and the
+    // type's own columns, in the document's words.
+    void addLeadingHeaderFields();
+    // The header view's command before the library runs it (save checks).
+    virtual void headerCommand(int command, bool &cancel);
+    virtual void headerSave(bool &cancel);
+    virtual void rowSave(bool &cancel);
+    virtual void headerShown(bool fetched);
+    virtual void rowShown(bool fetched);
+    // What the user may edit on the header shown now.
+    virtual requests::EditRights editRightsNow();
+    // "درخواستهاي قديم" of the row shown.
+    virtual void earlierDocuments();
+    // The goods list of a row of `group`, and the row's lists.
+    virtual void bindGoodsAndUnits(const QVariant &group, bool restrictGoodsToKind);
+    virtual void rebindRowCombos(bool restrictGoodsToKind);
+
+    void applyButtonRules();
+    void applyEditRules();
+    bool hasRows() const;
+    bool rowsEditing() const;
+    Key currentKind() const;
+    QString currentKindText() const;
+    void showError(const QString &text);
+    // Who inserted or last changed a header or row, and when.
+    static void stampAudit(rowkit::FieldCollection &f, int state);
+
+    requests::StageConfig m_config;
+    requests::StageUser m_user;
+
 private:
     void buildLayout();
     void buildDetailPanel();
@@ -107,31 +143,15 @@ private:
     void buildKindsView();
     void buildHeaderView();
     void buildRowsView();
-    void addRowFields();
     void connectHeaderEvents();
     void connectRowEvents();
     void connectRowPicking();
 
-    void headerShown(bool fetched);
-    void rowShown(bool fetched);
-    void applyButtonRules();
-    void applyEditRules();
     void colorRequestGrid();
-    void headerSave(bool &cancel);
-    void rowSave(bool &cancel);
     void print();
-    void rebindRowCombos(bool restrictGoodsToKind);
-    void bindGoodsAndUnits(const QVariant &group, bool restrictGoodsToKind);
-    bool hasRows() const;
-    bool rowsEditing() const;
-    Key currentKind() const;
-    QString currentKindText() const;
     void tabClicked(int tab);
-    void showError(const QString &text);
     void unload();
 
-    requests::StageConfig m_config;
-    requests::StageUser m_user;
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_showNoeAnbar = false;

@@ -48,31 +48,35 @@ void frmDarkhastStage::StatusButtonClick(StatusButton button)
     if (!DataViewDarkhast || !gMainConnection)
         return;
     const ButtonRule &r = rule(button);
+    const StageDocument &doc = m_config.doc;
     const int status = CurrentStatus();
     if (button == StatusButton::Ret) {
         // Back to drafting acts only on a sent request, and asks nothing else.
         if (status != Sent)
             return;
     } else if (!hasRows()) {
-        showError(QStringLiteral("اين درخواست رديف ندارد"));
+        showError(doc.text(QStringLiteral("اين درخواست رديف ندارد")));
         return;
     }
-    const int answer = mdlTemplate::MsgBox(r.question, kQuestion, r.questionTitle);
+    const int answer = mdlTemplate::MsgBox(doc.text(r.question), kQuestion, doc.text(r.questionTitle));
     if (answer != rowkit::Prompts::IdYes)
         return;
 
     const rowkit::Record header = DataViewDarkhast->CurrentRecord();
-    QVariantList args{header.value(u"DarkhastSN"), gUserID, mdlTemplate::ShamsiDate(os::Clock::today(), 0),
+    QVariantList args{header.value(doc.key), gUserID, mdlTemplate::ShamsiDate(os::Clock::today(), 0),
                       r.target, status};
     if (button == StatusButton::Ebtal) {
         const std::optional<QString> reason = rowkit::Prompts::inputBox(
-            QStringLiteral("لطفاً دلايل ابطال اين درخواست را وارد نماييد"), QStringLiteral("ابطال درخواست"));
+            doc.text(QStringLiteral("لطفاً دلايل ابطال اين درخواست را وارد نماييد")),
+            doc.text(QStringLiteral("ابطال درخواست")));
         args << reason.value_or(QString());
     } else {
         args << QString();
     }
-    args << gCompanyID;
-    if (gMainConnection->CallSP(QStringLiteral("_sp_Change_Vaziyat_Darkhast"), args) != 0)
+    // The permit procedure takes the company of the user's location itself.
+    if (!doc.permit)
+        args << gCompanyID;
+    if (gMainConnection->CallSP(doc.statusProcedure, args) != 0)
         showError(gMainConnection->LastError());
     else if (button == StatusButton::Tasvib && m_config.purchaseStepOnApproval)
         gMainConnection->CallSP(QStringLiteral("_sp_Purchase"), {header.value(u"DarkhastSN")});
@@ -87,20 +91,24 @@ void frmDarkhastStage::cmdCloseDarkhastHa_Click()
 {
     if (m_config.keepsDeliveredRows && isDelivered(DataViewDarkhast->CurrentRecord().text(u"Res4f")))
         return;
+    const StageDocument &doc = m_config.doc;
     if (!hasRows()) {
-        showError(QStringLiteral("اين درخواست رديف ندارد"));
+        showError(doc.text(QStringLiteral("اين درخواست رديف ندارد")));
         return;
     }
     if (CurrentStatus() != Approved) {
-        showError(QStringLiteral("اين درخواست هنوز تصويب نشده است"));
+        showError(doc.text(QStringLiteral("اين درخواست هنوز تصويب نشده است")));
         return;
     }
-    if (mdlTemplate::MsgBox(QStringLiteral("آيا اين رديف درخواست بسته شود ؟"), kQuestion,
-                            QStringLiteral("بستن درخواست"))
+    if (mdlTemplate::MsgBox(doc.text(QStringLiteral("آيا اين رديف درخواست بسته شود ؟")), kQuestion,
+                            doc.text(QStringLiteral("بستن درخواست")))
         != rowkit::Prompts::IdYes)
         return;
-    const QVariant row = DataViewDarkhastHa->CurrentRecord().value(u"DarkhastHaSN");
-    if (gMainConnection->CallSP(QStringLiteral("_sp_Close_DarkhastHa"), {row, 1, gUserID, gCompanyID}) != 0)
+    const QVariant row = DataViewDarkhastHa->CurrentRecord().value(doc.rowKey);
+    QVariantList args{row, 1};
+    if (!doc.permit)
+        args << gUserID << gCompanyID;
+    if (gMainConnection->CallSP(doc.closeProcedure, args) != 0)
         showError(gMainConnection->LastError());
     DataViewDarkhastHa->FetchCurRecord();
     rowShown(true);
@@ -128,8 +136,12 @@ void frmDarkhastStage::cmdDarkhastHaHaml_Click()
 
 void frmDarkhastStage::cmdOldDarkhast_Click()
 {
-    if (!DataViewDarkhastHa)
-        return;
+    if (DataViewDarkhastHa)
+        earlierDocuments();
+}
+
+void frmDarkhastStage::earlierDocuments()
+{
     const rowkit::Record header = DataViewDarkhast->CurrentRecord();
     const rowkit::Record row = DataViewDarkhastHa->CurrentRecord();
     const QString types =
@@ -236,6 +248,9 @@ void frmDarkhastStage::dbcKalaID_LostFocus()
     if (!rowsEditing() || !dbcKalaID)
         return;
     rowkit::FieldCollection &f = DataViewDarkhastHa->Fields();
+    // Rows whose unit follows the goods (permits) have no unit to set.
+    if (!f(QStringLiteral("VahedeSanjeshID")))
+        return;
     const bool draft = m_config.rowFields() == RowFields::Draft;
     const QVariant goods = dbcKalaID->currentIndex() >= 0 ? dbcKalaID->currentData() : QVariant();
     const bool hasGroup = dbcGKalaID && dbcGKalaID->currentIndex() >= 0;

@@ -43,8 +43,9 @@ QString today8()
     return mdlTemplate::ShamsiDate(os::Clock::today(), 0);
 }
 
-// Who inserted or last changed a row, and when.
-void stampAudit(rowkit::FieldCollection &f, int state)
+} // namespace
+
+void frmDarkhastStage::stampAudit(rowkit::FieldCollection &f, int state)
 {
     if (state == 1) {
         f(QStringLiteral("IUserid"))->SetValue(gUserID);
@@ -55,17 +56,12 @@ void stampAudit(rowkit::FieldCollection &f, int state)
     }
 }
 
-} // namespace
-
 void frmDarkhastStage::connectHeaderEvents()
 {
     CXDataView *dv = DataViewDarkhast;
     // The log's before step runs first, ahead of the screen's own checks.
-    mdlLog::WatchDataView(dv, QStringLiteral("DarkhastSN"), QStringLiteral("DarkhastKonandehID"));
-    connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
-        if (command == rowkit::cmdSave)
-            headerSave(cancel);
-    });
+    mdlLog::WatchDataView(dv, m_config.doc.key, m_config.doc.drafter);
+    connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) { headerCommand(command, cancel); });
     connect(dv, &CXDataView::FillDetailsWithData, this,
             [this](const rowkit::Record &, bool fetched) { headerShown(fetched); });
     connect(dv, &CXDataView::GetGridProperties, this, [this, dv] {
@@ -87,7 +83,7 @@ void frmDarkhastStage::connectRowEvents()
             print();
         } else if (command == rowkit::cmdNew || command == rowkit::cmdEdit) {
             // A row is added or edited only under a saved request.
-            if (!DataViewDarkhast->CurrentRecord().value(u"DarkhastSN").isValid()
+            if (!DataViewDarkhast->CurrentRecord().value(m_config.doc.key).isValid()
                 || DataViewDarkhast->State() != 0)
                 cancel = true;
         }
@@ -175,7 +171,19 @@ void frmDarkhastStage::applyEditRules()
 {
     if (DataViewDarkhast->State() != 0)
         return;
-    const bool hasHeader = !DataViewDarkhast->CurrentRecord().text(u"DarkhastSN").isEmpty();
+    const bool hasHeader = !DataViewDarkhast->CurrentRecord().text(m_config.doc.key).isEmpty();
+    const EditRights r = editRightsNow();
+    // The view's access mask still decides what may be offered at all.
+    DataViewDarkhast->SetCommandEnabled(rowkit::cmdEdit, hasHeader && r.headerEdit);
+    DataViewDarkhast->SetCommandEnabled(rowkit::cmdDelete, hasHeader && r.headerDelete);
+    DataViewDarkhastHa->SetCommandEnabled(rowkit::cmdNew, hasHeader && r.rowNew);
+    DataViewDarkhastHa->SetCommandEnabled(rowkit::cmdEdit, hasHeader && r.rowEdit);
+    DataViewDarkhastHa->SetCommandEnabled(rowkit::cmdDelete, hasHeader && r.rowDelete);
+}
+
+EditRights frmDarkhastStage::editRightsNow()
+{
+    const bool hasHeader = !DataViewDarkhast->CurrentRecord().text(m_config.doc.key).isEmpty();
     EditRights r = editRightsOfType(m_config.type, m_config.stage, hasHeader ? CurrentStatus() : 0, gIsSuperUser);
     // Past drafting, the rows of the warehouse types follow the stage's own
     // rule (requests from the warehouse: the confirmer's flag too).
@@ -185,12 +193,7 @@ void frmDarkhastStage::applyEditRules()
     // The approved list of transfer requests edits rows of confirmed ones only.
     if (m_config.stage == Stage::ApprovedList && m_config.type == Transfer)
         r.rowEdit = r.rowEdit && CurrentStatus() == Confirmed;
-    // The view's access mask still decides what may be offered at all.
-    DataViewDarkhast->SetCommandEnabled(rowkit::cmdEdit, hasHeader && r.headerEdit);
-    DataViewDarkhast->SetCommandEnabled(rowkit::cmdDelete, hasHeader && r.headerDelete);
-    DataViewDarkhastHa->SetCommandEnabled(rowkit::cmdNew, hasHeader && r.rowNew);
-    DataViewDarkhastHa->SetCommandEnabled(rowkit::cmdEdit, hasHeader && r.rowEdit);
-    DataViewDarkhastHa->SetCommandEnabled(rowkit::cmdDelete, hasHeader && r.rowDelete);
+    return r;
 }
 
 void frmDarkhastStage::colorRequestGrid()
@@ -201,6 +204,12 @@ void frmDarkhastStage::colorRequestGrid()
     rowkit::Grid *grid = DataViewDarkhast->FlexGrid();
     if (grid)
         mdlMain::ColorGridRowsByStatus(grid, grid->ColIndex(QStringLiteral("Vaziat")));
+}
+
+void frmDarkhastStage::headerCommand(int command, bool &cancel)
+{
+    if (command == rowkit::cmdSave)
+        headerSave(cancel);
 }
 
 void frmDarkhastStage::headerSave(bool &cancel)
@@ -310,10 +319,10 @@ void frmDarkhastStage::rowShown(bool fetched)
     }
     if (cmdCloseDarkhastHa) {
         bool enable = false;
-        if (fetched && !row.text(u"DarkhastHaSN").isEmpty()) {
+        if (fetched && !row.text(m_config.doc.rowKey).isEmpty()) {
             if (row.text(u"VaziatBaz") == u"باز")
-                enable = mdlUserspj::HasAccess(QStringLiteral("cmdCloseDarkhastHa_%1").arg(m_config.type), 8)
-                         && mdlUserspj::HasAccess(QStringLiteral("tDarkhastHa"), 2);
+                enable = mdlUserspj::HasAccess(QStringLiteral("%1_%2").arg(m_config.doc.closeButton).arg(m_config.type), 8)
+                         && mdlUserspj::HasAccess(m_config.doc.rows, 2);
             else
                 enable = gIsSuperUser;
         }

@@ -63,10 +63,18 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 
 } // namespace
 
-frmVDarkhastOldV::frmVDarkhastOldV(QWidget *parent) : QWidget(parent)
+frmVDarkhastOldV::frmVDarkhastOldV(QWidget *parent) : frmVDarkhastOldV(OldListDescription(), parent) {}
+
+frmVDarkhastOldV::frmVDarkhastOldV(OldListDescription description, QWidget *parent)
+    : QWidget(parent), m_description(std::move(description))
 {
-    setObjectName(QStringLiteral("frmVDarkhastOldV"));
-    setWindowTitle(QStringLiteral("ليست درخواست هاي قبلي"));
+    if (!m_description.query)
+        m_description.query = [](const requests::DarkhastOldFilter &f) { return requests::darkhastOldQuery(f); };
+    if (m_description.columnCaptions.isEmpty())
+        for (const char16_t *c : kCaptions)
+            m_description.columnCaptions << QString::fromUtf16(c);
+    setObjectName(m_description.formName);
+    setWindowTitle(m_description.caption);
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1000, 600);
@@ -74,7 +82,7 @@ frmVDarkhastOldV::frmVDarkhastOldV(QWidget *parent) : QWidget(parent)
     txtNoeDarkhast = box(this, QStringLiteral("txtNoeDarkhast"), true);
     txtVahed = box(this, QStringLiteral("txtVahed"), true);
 
-    fraDate = new QGroupBox(QStringLiteral("تاريخ درخواست"), this);
+    fraDate = new QGroupBox(m_description.dateCaption, this);
     fraDate->setObjectName(QStringLiteral("fraDate"));
     txtFDate = box(fraDate, QStringLiteral("txtFDate"), false);
     txtTDate = box(fraDate, QStringLiteral("txtTDate"), false);
@@ -107,6 +115,7 @@ frmVDarkhastOldV::frmVDarkhastOldV(QWidget *parent) : QWidget(parent)
         options->addWidget(*o.button);
     }
     optAll->setChecked(true);
+    optAll->setVisible(m_description.allStatusesOption);
 
     cmdOk = button(this, QStringLiteral("cmdOk"), QStringLiteral("تاييد"));
     cmdRefresh = button(this, QStringLiteral("cmdRefresh"), QStringLiteral("بازخواني"));
@@ -120,7 +129,7 @@ frmVDarkhastOldV::frmVDarkhastOldV(QWidget *parent) : QWidget(parent)
     picN->setObjectName(QStringLiteral("picN"));
 
     auto *head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("نوع درخواست"), this), 0, 0);
+    head->addWidget(new QLabel(m_description.kindLabel, this), 0, 0);
     head->addWidget(txtNoeDarkhast, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("واحد متقاضي"), this), 1, 0);
     head->addWidget(txtVahed, 1, 1);
@@ -131,6 +140,7 @@ frmVDarkhastOldV::frmVDarkhastOldV(QWidget *parent) : QWidget(parent)
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {cmdOk, cmdRefresh, CmdPrint, cmdExcel, cmdShowHideCols})
         buttons->addWidget(b);
+    CmdPrint->setVisible(m_description.printOffered);
     buttons->addStretch(1);
     buttons->addWidget(cmdExit);
     auto *layout = new QVBoxLayout(this);
@@ -182,36 +192,51 @@ frmVDarkhastOldV *frmVDarkhastOldV::Open(QWidget *caller, const QString &types, 
         form = new frmVDarkhastOldV;
         s_instance = form;
     }
-    form->pDarkhastType = types;
-    form->pDepID = dep;
-    form->pTKHadamatSN = kind;
-    form->pGorooheKalaSN = group;
-    form->pKalaSN = kala;
-    form->pDarkhastHaSN = row;
-    form->txtNoeDarkhast->setText(kindText);
-    form->txtVahed->setText(depText);
+    form->takeRow(types, dep, kind, group, kala, row, kindText, depText);
+    form->showAndRun(isNew);
+    return form;
+}
 
+void frmVDarkhastOldV::takeRow(const QString &types, Key dep, Key kind, Key group, Key kala, Key row,
+                               const QString &kindText, const QString &depText)
+{
+    pDarkhastType = types;
+    pDepID = dep;
+    pTKHadamatSN = kind;
+    pGorooheKalaSN = group;
+    pKalaSN = kala;
+    pDarkhastHaSN = row;
+    txtNoeDarkhast->setText(kindText);
+    txtVahed->setText(depText);
+}
+
+void frmVDarkhastOldV::showAndRun(bool isNew)
+{
     mdiMain *main = mdiMain::instance();
     if (main && main->mdiArea()) {
-        QMdiSubWindow *sub = SubWindows::place(main->mdiArea(), form);
+        QMdiSubWindow *sub = SubWindows::place(main->mdiArea(), this);
         sub->show();
         sub->raise();
         if (isNew)
-            mdlMain::CenterForm(form);
+            mdlMain::CenterForm(this);
         main->mdiArea()->setActiveSubWindow(sub);
     } else {
-        form->show();
-        form->raise();
-        form->activateWindow();
+        show();
+        raise();
+        activateWindow();
     }
-    form->setFocus();
-    form->cmdOk_Click();
-    return form;
+    setFocus();
+    cmdOk_Click();
 }
 
 QString frmVDarkhastOldV::ColsOptionName()
 {
     return QStringLiteral("frmVDarkhastOldV\\0");
+}
+
+QString frmVDarkhastOldV::colsOptionName() const
+{
+    return m_description.formName + QStringLiteral("\\0");
 }
 
 requests::DarkhastOldFilter frmVDarkhastOldV::Filter() const
@@ -254,10 +279,10 @@ bool frmVDarkhastOldV::cmdOk_Click()
                             QStringLiteral("خطا"));
         return false;
     }
-    const std::optional<requests::DarkhastOldQuery> query = requests::darkhastOldQuery(filter);
+    const std::optional<requests::DarkhastOldQuery> query = m_description.query(filter);
     if (!query) {
         // A caller's fault: the type text must be numbers separated by commas.
-        mdlTemplate::LogStr(QStringLiteral("frmVDarkhastOldV: request types not a list of numbers: ") + pDarkhastType);
+        mdlTemplate::LogStr(objectName() + QStringLiteral(": types not a list of numbers: ") + pDarkhastType);
         Viewer->SetDataSource(db::RecordSet());
         return false;
     }
@@ -278,7 +303,7 @@ void frmVDarkhastOldV::cmdRefresh_Click()
 void frmVDarkhastOldV::CmdPrint_Click()
 {
     // The request-list designer over the list's own query.
-    if (!Viewer->SQLSelect().isEmpty())
+    if (m_description.printOffered && !Viewer->SQLSelect().isEmpty())
         requests::ShowRequestList(QStringLiteral("dsrDarkhastList"), Viewer->Sql(), Viewer->SqlParams());
 }
 
@@ -306,16 +331,13 @@ bool frmVDarkhastOldV::cmdExcel_Click()
 
 void frmVDarkhastOldV::cmdShowHideCols_Click()
 {
-    frmShowHideCols::Choose(Viewer->Grid(), ColsOptionName(), this);
+    frmShowHideCols::Choose(Viewer->Grid(), colsOptionName(), this);
 }
 
 void frmVDarkhastOldV::formatGrid()
 {
     rowkit::Grid *g = Viewer->Grid();
-    QStringList captions;
-    for (const char16_t *c : kCaptions)
-        captions << QString::fromUtf16(c);
-    g->SetFormatString(captions.join(u'|'));
+    g->SetFormatString(m_description.columnCaptions.join(u'|'));
     g->SetAllowSelection(false);
     g->SetAllowUserFreezing(3);
     g->SetAllowUserResizing(3);
@@ -325,7 +347,7 @@ void frmVDarkhastOldV::formatGrid()
     g->SetFocusRect(1);
     g->setFont(QFont(QStringLiteral("Tahoma"), 9));
     g->AutoSize(0, -1);
-    frmShowHideCols::LoadColsSetting(g, ColsOptionName());
+    frmShowHideCols::LoadColsSetting(g, colsOptionName());
 }
 
 void frmVDarkhastOldV::keyPressEvent(QKeyEvent *event)

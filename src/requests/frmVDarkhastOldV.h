@@ -9,7 +9,9 @@
 #include "requests/DarkhastOldQuery.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class CXViewer;
 class QGroupBox;
@@ -19,6 +21,20 @@ class QRadioButton;
 namespace rowkit {
 class DateCtrl;
 }
+
+// What the earlier-documents list of a document is: its window, captions,
+// status options and query. The request list is the default; the earlier
+// permits (frmVMojavezOldV) are another.
+struct OldListDescription {
+    QString formName = QStringLiteral("frmVDarkhastOldV");
+    QString caption = QStringLiteral("ليست درخواست هاي قبلي");
+    QString dateCaption = QStringLiteral("تاريخ درخواست");
+    QString kindLabel = QStringLiteral("نوع درخواست");
+    QStringList columnCaptions;     // empty: the request list's
+    bool allStatusesOption = true;  // "همه حالات"
+    bool printOffered = true;       // "چاپ گزارش"
+    std::function<std::optional<requests::DarkhastOldQuery>(const requests::DarkhastOldFilter &)> query;
+};
 
 class frmVDarkhastOldV : public QWidget {
     Q_OBJECT
@@ -63,12 +79,22 @@ public:
 
     // The column choice is kept under this option name.
     static QString ColsOptionName();
+    QString colsOptionName() const;
 
 protected:
+    frmVDarkhastOldV(OldListDescription description, QWidget *parent);
+    // Shows the window (a sub-window of the main window when there is one),
+    // gives it the focus and runs the list; `isNew` centres it.
+    void showAndRun(bool isNew);
+    // The caller's row: the members and the two information boxes.
+    void takeRow(const QString &types, Key dep, Key kind, Key group, Key kala, Key row, const QString &kindText,
+                 const QString &depText);
+
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    OldListDescription m_description;
     void formatGrid();
     void unload();
     bool m_unloaded = false;
