@@ -9,6 +9,7 @@
 #include "support/RequestStageFixture.h"
 #include "support/MenuScreens.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Session.h"
 #include "support/TestDb.h"
 
 #include "db/Decimal.h"
@@ -775,10 +776,7 @@ void TestPurchaseFromRowsRoad::followUpListButtonsAndPrint()
 
     // F1: the purchase requests' help page.
     QTest::keyClick(form, Qt::Key_F1);
-    HelpWindow *help = nullptr;
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *h = qobject_cast<HelpWindow *>(w); h && h->isVisible())
-            help = h;
+    HelpWindow *help = testsupport::shownHelpWindow();
     QVERIFY(help);
     QCOMPARE(help->pageFile(), mdlPublic::HelpPagePath(QStringLiteral("Html\\Darkhast Kharid.htm")));
     help->close();

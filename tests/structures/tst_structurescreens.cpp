@@ -3,8 +3,11 @@
 // by group, makes it final, copies it and marks it acted on; the save check
 // speaks with its message; the product screen offers only goods of the
 // chosen type; the final version is closed to an ordinary user and open to
-// the super user; an alert recipient is saved. The database is read at each
-// step.
+// the super user; an alert recipient is saved. The raw-material list of a
+// line follows its group only while the line is entered, and is every
+// active goods again once it is saved or abandoned; "نمايش آخرين نسخه"
+// takes effect with "تائيد" (or another goods type); F1 opens each
+// screen's help page. The database is read at each step.
 
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -14,7 +17,9 @@
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
 #include "platform/rowkit/Grid.h"
+#include "shell/HelpWindow.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 #include "structures/VersionRules.h"
 #include "structures/frmSakhtar_.h"
@@ -64,6 +69,14 @@ private slots:
     void productScreenOffersItsType();
     void finalVersionOnlyForTheSuperUser();
     void alertRecipient();
+    void materialListBoundAgain_data();
+    void materialListBoundAgain();
+    void groupNarrowsMaterials_data();
+    void groupNarrowsMaterials();
+    void lastVersionsToggle_data();
+    void lastVersionsToggle();
+    void helpPages_data();
+    void helpPages();
 
 private:
     template<class Form> Form *open(const QString &item)
@@ -72,12 +85,25 @@ private:
         return screen;
     }
     QVariant value(const QString &sql, const QVariantList &params = {}) { return f.value(sql, params); }
-    // A goods of the type not used by another case.
+    // A goods of the type not used by another case, without versions.
     QVariant goodsOfType(QStringView type);
+    // A version stored past the procedures (number, date, status), with a
+    // line of `material` when one is given; its key.
+    QVariant addVersion(const QVariant &goods, int noskheh, int vaziat, const QVariant &material = {});
+    // The active goods, of one group when given, as the raw-material lists
+    // hold them.
+    QStringList activeGoods(const QVariant &group = {});
+    // The user, logged in as the road does (the super user through the
+    // clerk's login: his own asks for one of his locations).
+    void loginAs(int user);
+    // The container screen of the structure clerk at a version; nullptr
+    // when it does not list it.
+    frmSakhtar_ *openAtVersion(const QVariant &version);
 
     testsupport::RequestStageFixture f;
     QMdiArea m_area;
     QStringList m_used;
+    int m_versions = 0;
 };
 
 void TestStructureScreens::initTestCase()
@@ -97,7 +123,9 @@ void TestStructureScreens::cleanupTestCase()
 QVariant TestStructureScreens::goodsOfType(QStringView type)
 {
     const db::RecordSet rs = f.db().main().query(
-        QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive = 1 ORDER BY KalaCode"), {kv(type)});
+        QStringLiteral("SELECT k.KalaSN FROM Anbar.aKala k WHERE k.NoeKalaID = ? AND k.IsActive = 1"
+                       " AND NOT EXISTS (SELECT 1 FROM tSakhtar s WHERE s.KalaID = k.KalaSN) ORDER BY k.KalaCode"),
+        {kv(type)});
     for (int i = 0; i < rs.rowCount(); ++i) {
         const QString k = rs.key(i, u"KalaSN").toString();
         if (!m_used.contains(k)) {
@@ -106,6 +134,52 @@ QVariant TestStructureScreens::goodsOfType(QStringView type)
         }
     }
     return {};
+}
+
+QVariant TestStructureScreens::addVersion(const QVariant &goods, int noskheh, int vaziat, const QVariant &material)
+{
+    ++m_versions;
+    const QVariant version = kv(QStringLiteral("%1.999").arg(991000 + m_versions));
+    f.db().main().exec(QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vaziat, IsDone)"
+                                      " VALUES (?, ?, ?, ?, ?, 1)"),
+                       {version, goods, noskheh, QStringLiteral("1405%1").arg(noskheh, 2, 10, QLatin1Char('0')) + "01",
+                        vaziat});
+    if (material.isValid())
+        f.db().main().exec(QStringLiteral("INSERT INTO tSakhtarHa (SakhtarHaSN, SakhtarID, AvaliehKalaID, Meghdar)"
+                                          " VALUES (?, ?, ?, 100)"),
+                           {kv(QStringLiteral("%1.999").arg(992000 + m_versions)), version, material});
+    return version;
+}
+
+QStringList TestStructureScreens::activeGoods(const QVariant &group)
+{
+    const QString sql = QStringLiteral("SELECT KalaSN FROM vw_aKala WHERE ISActive = 1%1 ORDER BY KalaCode")
+                            .arg(group.isValid() ? QStringLiteral(" AND GorooheKalaID = ?") : QString());
+    const db::RecordSet rs = f.db().main().query(sql, group.isValid() ? QVariantList{group} : QVariantList{});
+    QStringList keys;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        keys << rs.key(i, u"KalaSN").toString();
+    return keys;
+}
+
+void TestStructureScreens::loginAs(int user)
+{
+    f.loginAs(user == 55 ? 126 : user);
+    testsupport::actAs(user);
+}
+
+frmSakhtar_ *TestStructureScreens::openAtVersion(const QVariant &version)
+{
+    loginAs(126);
+    auto *form = open<frmSakhtar_>(QStringLiteral("mnuSakhtareZarf"));
+    if (!form)
+        return nullptr;
+    CXDataView *versions = form->DataViewSakhtar;
+    const int row = versions->GetKeyRow(version);
+    if (row < 0)
+        return nullptr;
+    versions->Grid()->SetRow(row);
+    return versions->CurrentRecord().value(u"SakhtarSN").toString() == version.toString() ? form : nullptr;
 }
 
 void TestStructureScreens::menuItems_data()
@@ -119,6 +193,10 @@ void TestStructureScreens::menuItems_data()
     QTest::newRow("viewer, products") << 127 << "mnuSakhtarN" << "frmSakhtarN_" << "ساختار محصول" << true;
     QTest::newRow("clerk, alert recipients") << 126 << "mnuAlertSakhtarAccess" << "frmUserAlertSakhtar" << "" << false;
     QTest::newRow("buyer, containers") << 104 << "mnuSakhtareZarf" << "frmSakhtar_" << "" << false;
+    QTest::newRow("super user, containers") << 55 << "mnuSakhtareZarf" << "frmSakhtar_" << "ساختار بطري / درب" << true;
+    QTest::newRow("super user, products") << 55 << "mnuSakhtarN" << "frmSakhtarN_" << "ساختار محصول" << true;
+    QTest::newRow("super user, alert recipients")
+        << 55 << "mnuAlertSakhtarAccess" << "frmUserAlertSakhtar" << "دسترسي كاربران به هشدار تغيير ساختار ظروف" << true;
 }
 
 void TestStructureScreens::menuItems()
@@ -128,7 +206,7 @@ void TestStructureScreens::menuItems()
     QFETCH(QString, form);
     QFETCH(QString, caption);
     QFETCH(bool, enabled);
-    f.loginAs(user);
+    loginAs(user);
     ScriptedPrompts prompts;
     QVERIFY(ScreenRegistry::has(item));
     QCOMPARE(bool(mdlUserspj::GetAccessBits(item) & 1), enabled);
@@ -343,6 +421,175 @@ void TestStructureScreens::alertRecipient()
     QVERIFY(users);
     QVERIFY(users->findText(QStringLiteral("126 - پروين اكبري")) >= 0);
     m_area.closeAllSubWindows();
+}
+
+void TestStructureScreens::materialListBoundAgain_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("lines");   // stored afterwards
+    QTest::newRow("line saved") << int(rowkit::cmdSave) << 1;
+    QTest::newRow("line abandoned") << int(rowkit::cmdAbort) << 0;
+}
+
+void TestStructureScreens::materialListBoundAgain()
+{
+    QFETCH(int, command);
+    QFETCH(int, lines);
+    const QVariant version = addVersion(goodsOfType(u"7.101"), 1, 1);
+    ScriptedPrompts prompts;
+    frmSakhtar_ *form = openAtVersion(version);
+    QVERIFY(form);
+    CXDataView *lineView = form->DataViewSakhtarHa;
+
+    // While the line is entered, the list is the group's.
+    const QVariant masterbatch = kv(u"12.101");
+    QVERIFY(lineView->RunCommand(rowkit::cmdNew));
+    form->dbcGKalaID->setCurrentIndex(indexOfKey(form->dbcGKalaID, masterbatch));
+    QFocusEvent into(QEvent::FocusIn);
+    QApplication::sendEvent(form->dbcKalaID, &into);
+    const QStringList ofGroup = activeGoods(masterbatch);
+    QCOMPARE(comboKeys(form->dbcKalaID), ofGroup);
+    lineView->Fields()(QStringLiteral("AvaliehKalaID"))->SetValue(kv(ofGroup.first()));
+    lineView->Fields()(QStringLiteral("Meghdar"))->SetValue(QVariant::fromValue(Decimal::fromWhole(3)));
+
+    // Saved or abandoned: every active goods again, the temporarily
+    // inactive ones left out.
+    QVERIFY(lineView->RunCommand(command));
+    QCOMPARE(comboKeys(form->dbcKalaID), activeGoods());
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSakhtarHa WHERE SakhtarID = ?"), {version}).toInt(), lines);
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestStructureScreens::groupNarrowsMaterials_data()
+{
+    QTest::addColumn<bool>("leaveGroup");   // else: enter the raw-material combo
+    QTest::addColumn<int>("lineCommand");   // 0: the line is only shown
+    for (bool leave : {true, false}) {
+        const char *event = leave ? "leaving the group" : "entering the material";
+        QTest::addRow("%s, new line", event) << leave << int(rowkit::cmdNew);
+        QTest::addRow("%s, line edited", event) << leave << int(rowkit::cmdEdit);
+        QTest::addRow("%s, line shown", event) << leave << 0;
+    }
+}
+
+void TestStructureScreens::groupNarrowsMaterials()
+{
+    QFETCH(bool, leaveGroup);
+    QFETCH(int, lineCommand);
+    // The line's material: a granule of group 11, the group chosen again.
+    const db::RecordSet material = f.db().main().query(
+        QStringLiteral("SELECT KalaSN, GorooheKalaID FROM Anbar.aKala WHERE GorooheKalaID = ? AND IsActive = 1"
+                       " ORDER BY KalaCode LIMIT 1"),
+        {kv(u"11.101")});
+    const QVariant granule = material.value(0, u"KalaSN");
+    const QVariant version = addVersion(goodsOfType(u"7.101"), 1, 1, granule);
+    ScriptedPrompts prompts;
+    frmSakhtar_ *form = openAtVersion(version);
+    QVERIFY(form);
+    CXDataView *lines = form->DataViewSakhtarHa;
+    QCOMPARE(lines->DataRows(), 1);
+    rowkit::Field *materialField = lines->Fields()(QStringLiteral("AvaliehKalaID"));
+    if (lineCommand) {
+        QVERIFY(lines->RunCommand(lineCommand));
+        materialField->SetValue(granule);
+    }
+    form->dbcGKalaID->setCurrentIndex(indexOfKey(form->dbcGKalaID, material.value(0, u"GorooheKalaID")));
+    const QStringList before = comboKeys(form->dbcKalaID);
+
+    QFocusEvent event(leaveGroup ? QEvent::FocusOut : QEvent::FocusIn);
+    QApplication::sendEvent(leaveGroup ? static_cast<QWidget *>(form->dbcGKalaID) : form->dbcKalaID, &event);
+    if (lineCommand) {
+        // The material is chosen again, from the group's active goods.
+        QVERIFY(materialField->Value().isNull());
+        QCOMPARE(comboKeys(form->dbcKalaID), activeGoods(material.value(0, u"GorooheKalaID")));
+        QVERIFY(lines->RunCommand(rowkit::cmdAbort));
+    } else {
+        QCOMPARE(Key::fromVariantOrZero(materialField->Value()), Key::fromVariantOrZero(granule));
+        QCOMPARE(comboKeys(form->dbcKalaID), before);
+    }
+    QCOMPARE(Key::fromVariantOrZero(value(QStringLiteral("SELECT AvaliehKalaID FROM tSakhtarHa WHERE SakhtarID = ?"),
+                                          {version})),
+             Key::fromVariantOrZero(granule));
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestStructureScreens::lastVersionsToggle_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("byAnotherType");   // else by "تائيد"
+    QTest::newRow("containers, تائيد") << "mnuSakhtareZarf" << false;
+    QTest::newRow("products, تائيد") << "mnuSakhtarN" << false;
+    QTest::newRow("products, another goods type shown") << "mnuSakhtarN" << true;
+}
+
+void TestStructureScreens::lastVersionsToggle()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, byAnotherType);
+    const QVariant bottle = goodsOfType(u"7.101");
+    const QVariant first = addVersion(bottle, 1, 4);
+    const QVariant last = addVersion(bottle, 2, 1);
+    loginAs(127);
+    ScriptedPrompts prompts;
+    auto *form = open<frmSakhtar_>(item);
+    QVERIFY(form);
+    CXDataView *versions = form->DataViewSakhtar;
+    CXDataView *types = form->DataViewNoeKala;
+    const auto showBottles = [&] {
+        if (types)
+            types->Grid()->SetRow(types->GetKeyRow(kv(u"7.101")));
+    };
+    const auto apply = [&] {
+        if (byAnotherType) {
+            types->Grid()->SetRow(types->GetKeyRow(kv(u"8.101")));
+            showBottles();
+        } else {
+            form->cmdOk->click();
+        }
+    };
+    showBottles();
+    QVERIFY(form->chkLastVer->isChecked());
+    QVERIFY(versions->GetKeyRow(last) >= 0);
+    QCOMPARE(versions->GetKeyRow(first), -1);
+
+    // Unchecked, nothing changes until it is applied; then every version.
+    form->chkLastVer->setChecked(false);
+    QCOMPARE(versions->GetKeyRow(first), -1);
+    apply();
+    QVERIFY(versions->GetKeyRow(first) >= 0);
+    QVERIFY(versions->GetKeyRow(last) >= 0);
+
+    // Checked again: the last versions only, once applied.
+    form->chkLastVer->setChecked(true);
+    QVERIFY(versions->GetKeyRow(first) >= 0);
+    apply();
+    QCOMPARE(versions->GetKeyRow(first), -1);
+    QVERIFY(versions->GetKeyRow(last) >= 0);
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestStructureScreens::helpPages_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("containers") << "mnuSakhtareZarf" << "Html\\Sakhtar Zoroof.htm";
+    QTest::newRow("products") << "mnuSakhtarN" << "Html\\Sakhtar Zoroof.htm";
+    QTest::newRow("alert recipients") << "mnuAlertSakhtarAccess" << "Html\\Dastresi Alarm Sakhtar Zoroof.htm";
+}
+
+void TestStructureScreens::helpPages()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, page);
+    loginAs(55);
+    ScriptedPrompts prompts;
+    QWidget *form = ScreenRegistry::open(item, &m_area);
+    QVERIFY(form);
+    QTest::keyClick(form, Qt::Key_F1);
+    HelpWindow *help = testsupport::shownHelpWindow();
+    QVERIFY(help);
+    QCOMPARE(help->pageFile(), mdlPublic::HelpPagePath(page));
+    help->close();
 }
 
 QTEST_MAIN(TestStructureScreens)

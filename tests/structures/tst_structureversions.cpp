@@ -86,7 +86,10 @@ private:
 void TestStructureVersions::initTestCase()
 {
     m_db = std::make_unique<testsupport::TestDb>();
-    const RecordSet rs = m_db->main().query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala ORDER BY KalaCode"));
+    // Goods of the demo without versions.
+    const RecordSet rs = m_db->main().query(QStringLiteral("SELECT k.KalaSN FROM Anbar.aKala k WHERE NOT EXISTS"
+                                                           " (SELECT 1 FROM tSakhtar s WHERE s.KalaID = k.KalaSN)"
+                                                           " ORDER BY k.KalaCode"));
     for (int i = 0; i < rs.rowCount(); ++i)
         m_goods << rs.key(i, u"KalaSN");
     QVERIFY(m_goods.size() > 60);

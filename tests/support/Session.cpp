@@ -7,12 +7,14 @@
 #include "framework/TableDictionary.h"
 #include "platform/auth/CLoginAuth.h"
 #include "platform/rowkit/Connection.h"
+#include "shell/HelpWindow.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlKelvandar.h"
 #include "shell/mdlUserspj.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -71,6 +73,14 @@ QString loginDemoUser(int user)
         return QStringLiteral("login of %1 failed: %2").arg(user).arg(prompts.texts().join(u" / "));
     gKeyFieldMode = gIsSuperUser ? 0 : 1;
     return {};
+}
+
+HelpWindow *shownHelpWindow()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *h = qobject_cast<HelpWindow *>(w); h && h->isVisible())
+            return h;
+    return nullptr;
 }
 
 QWidget *openMenuItem(mdiMain &main, const QString &item)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class HelpWindow;
 class mdiMain;
 class QWidget;
 
@@ -43,6 +44,8 @@ QString loginDemoUser(int user);
 QWidget *openMenuItem(mdiMain &main, const QString &item);
 // True when the item is visible with every menu above it.
 bool menuItemReachable(mdiMain &main, const QString &item);
+// The help window that F1 brought up, nullptr when none is shown.
+HelpWindow *shownHelpWindow();
 
 // StartInfo.ini pointing the login at the site; removeStartInfo deletes the
 // folder it was written in.

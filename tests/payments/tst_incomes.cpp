@@ -1,0 +1,256 @@
+// Non-operating income below its screens, on a small fixture of incomes of
+// both modes: which incomes a window lists for its period (a payment inside,
+// payments outside only, none yet), the period's total and its summary per
+// payment type; moving an income between temporary and final by the acting
+// user's right and the status shown; a final income and its payments closed
+// to the data view's writes while new incomes and staff rows stay open, and
+// every update stamped.
+
+#include "support/TestDb.h"
+
+#include "db/JalaliCalendar.h"
+#include "db/NumberFormat.h"
+#include "db/Procedures.h"
+#include "payments/IncomeRules.h"
+#include "platform/os/Clock.h"
+#include "platform/rowkit/RowWriter.h"
+
+#include <QtTest>
+
+using namespace db;
+using namespace payments;
+
+namespace {
+
+QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+
+const Key kFraction = Key::parse(u"0.999").value();
+const rowkit::RowWriter::Target kIncomes{QStringLiteral("tInCome"), QStringLiteral("IncomeId"), {}, {}, {}, kFraction};
+const rowkit::RowWriter::Target kPayments{QStringLiteral("tInComeD"), QStringLiteral("IncomeDId"), {}, {}, {}, kFraction};
+const rowkit::RowWriter::Target kStaff{QStringLiteral("tInComeOwner"), QStringLiteral("IncomeOwnerId"), {}, {}, {},
+                                       kFraction};
+
+const QString kCash = QStringLiteral("1.111"), kCheque = QStringLiteral("2.111"), kDeposit = QStringLiteral("3.111");
+
+} // namespace
+
+class TestIncomes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listTotalAndSummary_data();
+    void listTotalAndSummary();
+    void statusMoves_data();
+    void statusMoves();
+    void finalIncomeClosedToWrites();
+
+private:
+    void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
+    // An income of the fixture (key serial.999) and its payments (date,
+    // type, amount).
+    struct Payment {
+        const char *date;
+        QString type;
+        const char *amount;
+    };
+    QVariant addIncome(int serial, int mode, int status, const QList<Payment> &payments);
+    QVariant stored(const QString &column, const QVariant &income);
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    QVariant m_supplier, m_type;
+    int m_payment = 0;
+    int m_serial = 20;   // the status cases' incomes
+};
+
+void TestIncomes::initTestCase()
+{
+    m_db = std::make_unique<testsupport::TestDb>();
+    Database &d = m_db->main();
+    m_supplier = QVariant::fromValue(d.query(QStringLiteral("SELECT MIN(PeymankarSN) AS s FROM tPeymankar")).key(0, u"s"));
+    m_type = kv(u"9001.999");
+    d.exec(QStringLiteral("INSERT INTO tIncomeType (InComeTypeId, InComeTypeCode, InComeTypeDesc) VALUES (?, 1, ?)"),
+           {m_type, QStringLiteral("اجاره قالب")});
+    // Mode 0: A paid inside the first period, B only in Shahrivar though its
+    // own period covers the year, C without payments; mode 1: D.
+    addIncome(1, 0, IncomeTemporary, {{"14050210", kCash, "1500000"}, {"14050305", kCash, "250000"},
+                                      {"14050420", kCheque, "2000000"}});
+    addIncome(2, 0, IncomeTemporary, {{"14050620", kCheque, "3000000"}});
+    addIncome(3, 0, IncomeTemporary, {});
+    addIncome(4, 1, IncomeTemporary, {{"14050215", kDeposit, "5000000"}, {"14050216", kCash, "250000"}});
+}
+
+QVariant TestIncomes::addIncome(int serial, int mode, int status, const QList<Payment> &payments)
+{
+    Database &d = m_db->main();
+    const QVariant income = kv(QStringLiteral("%1.999").arg(8000 + serial));
+    d.exec(QStringLiteral("INSERT INTO tInCome (IncomeId, PeymankarId, InComeTypeId, fDate, tDate, Status, IsNoneInCome,"
+                          " iUserid, iDate) VALUES (?, ?, ?, '14050101', '14051229', ?, ?, 106, '14050101')"),
+           {income, m_supplier, m_type, status, mode});
+    for (const Payment &p : payments)
+        d.exec(QStringLiteral("INSERT INTO tInComeD (IncomeDId, IncomeId, PayTypeId, Amount, Date) VALUES (?, ?, ?, ?, ?)"),
+               {kv(QStringLiteral("%1.999").arg(8100 + ++m_payment)), income, kv(p.type), dec(p.amount),
+                QString::fromLatin1(p.date)});
+    return income;
+}
+
+QVariant TestIncomes::stored(const QString &column, const QVariant &income)
+{
+    return m_db->main().scalar(QStringLiteral("SELECT %1 FROM tInCome WHERE IncomeId = ?").arg(column), {income});
+}
+
+void TestIncomes::listTotalAndSummary_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("listed");    // fixture serials
+    QTest::addColumn<QString>("total");         // as the screen shows it
+    QTest::addColumn<QStringList>("summary");   // payment type and sum
+    QTest::newRow("payments inside, one income without payments")
+        << 0 << "14050201" << "14050331" << QStringList{"8001", "8003"} << "1,750,000" << QStringList{"نقدي 1750000"};
+    QTest::newRow("payments only outside, though the income's own period covers it")
+        << 0 << "14050601" << "14050630" << QStringList{"8002", "8003"} << "3,000,000" << QStringList{"چك 3000000"};
+    QTest::newRow("both bounds on a payment's day")
+        << 0 << "14050420" << "14050420" << QStringList{"8001", "8003"} << "2,000,000" << QStringList{"چك 2000000"};
+    QTest::newRow("types summed apart, over the whole year")
+        << 0 << "14050101" << "14051229" << QStringList{"8001", "8002", "8003"} << "6,750,000"
+        << QStringList{"نقدي 1750000", "چك 5000000"};
+    QTest::newRow("the other mode sees only its own")
+        << 1 << "14050201" << "14050331" << QStringList{"8004"} << "5,250,000"
+        << QStringList{"نقدي 250000", "واريز به حساب 5000000"};
+    QTest::newRow("a period without payments") << 1 << "14060101" << "14061229" << QStringList{} << "0" << QStringList{};
+}
+
+void TestIncomes::listTotalAndSummary()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, total);
+    QFETCH(QStringList, summary);
+    Database &d = m_db->main();
+    const Fragment c = incomeListCondition(mode, from, to);
+    const RecordSet rs = d.query(QStringLiteral("SELECT IncomeId FROM tInCome WHERE %1 ORDER BY IncomeId").arg(c.text), c.params);
+    QStringList got;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        got << rs.key(r, u"IncomeId").toString().section(u'.', 0, 0);
+    QCOMPARE(got, listed);
+    QCOMPARE(NumberFormat::formatAmount(periodTotal(d, mode, from, to)), total);
+    const RecordSet s = summaryByPaymentType(d, mode, from, to);
+    QStringList sums;
+    for (int r = 0; r < s.rowCount(); ++r)
+        sums << s.text(r, u"PayTypeDesc") + QLatin1Char(' ') + s.decimal(r, u"Amount").toString();
+    QCOMPARE(sums, summary);
+}
+
+void TestIncomes::statusMoves_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("storedStatus");
+    QTest::addColumn<int>("shownStatus");
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("accountant makes it final") << 106 << 1 << 1 << 2 << true;
+    QTest::newRow("viewer may not make it final") << 104 << 1 << 1 << 2 << false;
+    QTest::newRow("accountant may not take it back") << 106 << 2 << 2 << 1 << false;
+    QTest::newRow("super user takes it back") << 55 << 2 << 2 << 1 << true;
+    QTest::newRow("final meanwhile: the shown status is stale") << 106 << 2 << 1 << 2 << false;
+    QTest::newRow("already final") << 55 << 2 << 2 << 2 << false;
+}
+
+void TestIncomes::statusMoves()
+{
+    QFETCH(int, user);
+    QFETCH(int, storedStatus);
+    QFETCH(int, shownStatus);
+    QFETCH(int, wanted);
+    QFETCH(bool, moved);
+    const QVariant income = addIncome(++m_serial, 0, storedStatus, {{"14050301", kCash, "100"}});
+    actAs(user);
+    const ProcedureResult r = Procedures::call(m_db->main(), QStringLiteral("__SP_tInCome_Status"),
+                                               {{QStringLiteral("IncomeId"), income},
+                                                {QStringLiteral("Status"), shownStatus},
+                                                {QStringLiteral("NewStatus"), wanted}});
+    QCOMPARE(r.ok, moved);
+    if (!moved) {
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(stored(QStringLiteral("Status"), income).toInt(), storedStatus);
+        QVERIFY(stored(QStringLiteral("uUserid"), income).isNull());
+        return;
+    }
+    QCOMPARE(stored(QStringLiteral("Status"), income).toInt(), wanted);
+    QCOMPARE(stored(QStringLiteral("uUserid"), income).toInt(), user);
+    QCOMPARE(stored(QStringLiteral("uDate"), income).toString(), jalali::compose8(jalali::fromQDate(os::Clock::today())));
+}
+
+void TestIncomes::finalIncomeClosedToWrites()
+{
+    Database &d = m_db->main();
+    const QVariant income = addIncome(40, 0, IncomeFinal, {{"14050301", kCash, "100"}});
+    const QVariant payment = kv(QStringLiteral("%1.999").arg(8100 + m_payment));
+    const QVariant open = addIncome(41, 0, IncomeTemporary, {{"14050301", kCash, "100"}});
+    const QVariant openPayment = kv(QStringLiteral("%1.999").arg(8100 + m_payment));
+    const auto header = [&](const QVariant &key) {
+        return QVariantMap{{QStringLiteral("Dsc"), stored(QStringLiteral("Dsc"), key)}};
+    };
+    const QVariantMap newIncome{{QStringLiteral("IncomeId"), QVariant()},
+                                {QStringLiteral("PeymankarId"), m_supplier},
+                                {QStringLiteral("InComeTypeId"), m_type},
+                                {QStringLiteral("IsNoneInCome"), 0}};
+
+    // Even the super user changes a final income only through "موقت".
+    actAs(55);
+    const struct {
+        const char *what;
+        rowkit::RowWriter::Result result;
+    } refused[] = {
+        {"header changed", rowkit::RowWriter::update(d, kIncomes, income, {{QStringLiteral("Dsc"), QStringLiteral("x")}},
+                                                     header(income), {})},
+        {"header deleted", rowkit::RowWriter::remove(d, kIncomes, income, {})},
+        {"payment added", rowkit::RowWriter::insert(d, kPayments, {{QStringLiteral("IncomeDId"), QVariant()},
+                                                                   {QStringLiteral("IncomeId"), income},
+                                                                   {QStringLiteral("PayTypeId"), kv(kCash)},
+                                                                   {QStringLiteral("Amount"), QStringLiteral("5")},
+                                                                   {QStringLiteral("Date"), QStringLiteral("14050302")}})},
+        {"payment changed", rowkit::RowWriter::update(d, kPayments, payment, {{QStringLiteral("Amount"), QStringLiteral("7")}},
+                                                      {{QStringLiteral("Amount"), dec("100")}}, {})},
+        {"payment deleted", rowkit::RowWriter::remove(d, kPayments, payment, {})},
+        {"payment moved onto it", rowkit::RowWriter::update(d, kPayments, openPayment, {{QStringLiteral("IncomeId"), income}},
+                                                            {{QStringLiteral("IncomeId"), open}}, {})},
+        {"mode changed", rowkit::RowWriter::update(d, kIncomes, open, {{QStringLiteral("IsNoneInCome"), 1}},
+                                                   {{QStringLiteral("IsNoneInCome"), 0}}, {})},
+    };
+    for (const auto &r : refused)
+        QVERIFY2(!r.result.ok, r.what);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tInComeD WHERE IncomeId = ?"), {income}).toInt(), 1);
+    QCOMPARE(Decimal::fromVariantOrZero(d.scalar(QStringLiteral("SELECT Amount FROM tInComeD WHERE IncomeDId = ?"),
+                                                 {payment}))
+                 .toString(),
+             QStringLiteral("100"));
+
+    // Still open: a new income, the staff of the final one, a temporary
+    // income's payment, stamped with the user and the day.
+    actAs(106);
+    QVERIFY(rowkit::RowWriter::insert(d, kIncomes, newIncome).ok);
+    const rowkit::RowWriter::Result staff = rowkit::RowWriter::insert(
+        d, kStaff, {{QStringLiteral("IncomeOwnerId"), QVariant()}, {QStringLiteral("IncomeId"), income}});
+    QVERIFY2(staff.ok, qPrintable(staff.error));
+    const rowkit::RowWriter::Result edit = rowkit::RowWriter::update(
+        d, kPayments, openPayment, {{QStringLiteral("Amount"), QStringLiteral("150")}}, {{QStringLiteral("Amount"), dec("100")}},
+        {});
+    QVERIFY2(edit.ok, qPrintable(edit.error));
+    const RecordSet stamp = d.query(QStringLiteral("SELECT uUserid, uDate FROM tInComeD WHERE IncomeDId = ?"), {openPayment});
+    QCOMPARE(stamp.integer(0, u"uUserid"), 106);
+    QCOMPARE(stamp.text(0, u"uDate"), jalali::compose8(jalali::fromQDate(os::Clock::today())));
+    // Saved as final at once needs the right to make it final.
+    actAs(104);
+    QVariantMap finalAtOnce = newIncome;
+    finalAtOnce.insert(QStringLiteral("Status"), 2);
+    QVERIFY(!rowkit::RowWriter::insert(d, kIncomes, finalAtOnce).ok);
+}
+
+QTEST_GUILESS_MAIN(TestIncomes)
+#include "tst_incomes.moc"
