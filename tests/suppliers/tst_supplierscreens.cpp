@@ -577,14 +577,8 @@ void TestSupplierScreens::helpKeyAndClosing()
     QVERIFY(screen);
     screen->setAttribute(Qt::WA_DeleteOnClose, false);
 
-    const auto shownHelp = [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *h = qobject_cast<HelpWindow *>(w); h && h->isVisible())
-                return h;
-        return static_cast<HelpWindow *>(nullptr);
-    };
     QTest::keyClick(screen, Qt::Key_F1);
-    HelpWindow *page = shownHelp();
+    HelpWindow *page = testsupport::shownHelpWindow();
     QCOMPARE(page != nullptr, !help.isEmpty());
     if (page) {
         QCOMPARE(page->pageFile(), mdlPublic::HelpPagePath(help));
