@@ -209,12 +209,7 @@ void frmSefaresh::buildHeader(QWidget *grid, QWidget *commands)
     status->SetCaption(QStringLiteral("وضعيت"));
     status->SetOptionBase(1);
     status->SetDefaultValue(int(orders::Temporary));
-    rowkit::Field *user = f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox <Disabled>"));
-    user->SetCaption(QStringLiteral("ثبت كننده"));
-    user->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
-    rowkit::Field *entered = f.Add(QStringLiteral("Res5f"), QStringLiteral("TextBox <Disabled>"), 2);
-    entered->SetCaption(QStringLiteral("تاريخ ثبت"));
-    entered->SetDefaultValue(today);
+    addRegistration(f);
 
     dbcMarjaSefareshID = qobject_cast<QComboBox *>(master->Component());
     dbcMarahelSefareshID = qobject_cast<QComboBox *>(stage->Component());
@@ -280,6 +275,17 @@ void frmSefaresh::headerSave(bool &cancel)
                                     !rowkit::isEmptyValue(row.value(u"MarahelSefareshID")),
                                     lines && lines->Rows() > lines->FixedRows() + 1};
     refuse(orders::headerRefusals(gMainConnection->db(), draft), cancel);
+}
+
+void frmSefaresh::addRegistration(rowkit::FieldCollection &f)
+{
+    // Who registered the row, and when.
+    rowkit::Field *user = f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox <Disabled>"));
+    user->SetCaption(QStringLiteral("ثبت كننده"));
+    user->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
+    rowkit::Field *entered = f.Add(QStringLiteral("Res5f"), QStringLiteral("TextBox <Disabled>"), 2);
+    entered->SetCaption(QStringLiteral("تاريخ ثبت"));
+    entered->SetDefaultValue(Date_Module::TodayShamsi());
 }
 
 void frmSefaresh::refuse(const QStringList &refusals, bool &cancel)

@@ -24,7 +24,8 @@ class QLineEdit;
 class QPushButton;
 namespace rowkit {
 class DateCtrl;
-}
+class FieldCollection;
+} // namespace rowkit
 
 class frmSefaresh : public QWidget {
     Q_OBJECT
@@ -80,6 +81,7 @@ private:
     void headerSave(bool &cancel);
     void lineSave(bool &cancel);
     void lineEdit();
+    static void addRegistration(rowkit::FieldCollection &fields);
     static void refuse(const QStringList &refusals, bool &cancel);
     void bindStages();
     void goodsLeft();

@@ -63,7 +63,6 @@ void frmSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
     dv->SetEditInGrid(true);
     dv->SetAccessRight(mdlUserspj::GetAccessRight(orders::kLinesItem));
     dv->AddJoin(QStringLiteral("tSefareshHa"), 1, QStringLiteral("tDarkhastHa"), kPickColumn, QStringLiteral("DarkhastHaSN"));
-    const QString today = Date_Module::TodayShamsi();
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("SefareshHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("SefareshID"), QString(), 1);
@@ -81,12 +80,7 @@ void frmSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
     weight->SetCaption(QStringLiteral("وزن (گرم)"));
     f.Add(QStringLiteral("Taghrib"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تقريب (گرم)"));
     f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
-    rowkit::Field *user = f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox <Disabled>"));
-    user->SetCaption(QStringLiteral("ثبت كننده"));
-    user->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
-    rowkit::Field *entered = f.Add(QStringLiteral("Res5f"), QStringLiteral("TextBox <Disabled>"), 2);
-    entered->SetCaption(QStringLiteral("تاريخ ثبت"));
-    entered->SetDefaultValue(today);
+    addRegistration(f);
     dv->SetParent(DataViewSefaresh);
 
     dbcKalaID = qobject_cast<QComboBox *>(goods->Component());
@@ -171,21 +165,13 @@ void frmSefaresh::PickRequestRow()
         return;
     rowkit::Grid *grid = DataViewSefareshHa->FlexGrid();
     grid->cancelEdit();
-    Key taken;
-    rowkit::Record source;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        frmSelectDarkhast picker(this);
-        picker.Load();
+    const auto picked = frmSelectDarkhast::pickOne<frmSelectDarkhast>(this, [this](frmSelectDarkhast &picker) {
         picker.SelectDarkhast(Key::fromVariantOrZero(currentOrder()));
-        QApplication::restoreOverrideCursor();
-        picker.exec();
-        taken = picker.SelectedSN();
-        if (!taken.isZero())
-            source = picker.Viewer->CurrentRecord();
-    }
-    if (taken.isZero())
+    });
+    if (!picked)
         return;
+    const rowkit::Record &source = *picked;
+    const Key taken = Key::fromVariantOrZero(source.value(u"DarkhastHaSN"));
     rowkit::FieldCollection &f = DataViewSefareshHa->Fields();
     const QVariant group = source.value(u"GorooheKalaID");
     const QVariant goods = source.value(u"KalaID");

@@ -45,21 +45,12 @@ void frmDarkhastStage::PickSourceRow()
     // The cell's own editor would write its text back over the pick.
     grid->cancelEdit();
 
-    Key taken;
-    rowkit::Record source;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        frmSelectDarkhast_ picker(this);
-        picker.Load();
-        picker.NoeDarkhast = currentKind();
-        QApplication::restoreOverrideCursor();
-        picker.exec();
-        taken = picker.SelectedSN();
-        if (!taken.isZero())
-            source = picker.Viewer->CurrentRecord();
-    }
-    if (taken.isZero())
+    const auto picked = frmSelectDarkhast::pickOne<frmSelectDarkhast_>(
+        this, [this](frmSelectDarkhast_ &picker) { picker.NoeDarkhast = currentKind(); });
+    if (!picked)
         return;
+    const rowkit::Record &source = *picked;
+    const Key taken = Key::fromVariantOrZero(source.value(u"DarkhastHaSN"));
 
     rowkit::FieldCollection &f = DataViewDarkhastHa->Fields();
     QVariant group = source.value(u"GorooheKalaID");
