@@ -70,7 +70,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuDarkhast", "mnuDarkhastKalaAzAnbar",
                                                          "mnuDarkhastKalaEjra", "mnuDarkhastEnteghal",
                                                          "mnuDarkhastEnteghalEjra", "mnuDarkhastTFA",
-                                                         "mnuDarkhastTFAEjra", "mnuGharardad", "mnuGharardadKartable"});
+                                                         "mnuDarkhastTFAEjra", "mnuGharardad", "mnuGharardadKartable",
+                                                         "mnuSefaresh"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
