@@ -94,10 +94,6 @@ void frmSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
     connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
         if (command == rowkit::cmdSave)
             lineSave(cancel);
-        else if (command == rowkit::cmdPrint) {
-            // The printed order is the order form, not the grid.
-            DataViewSefareshHa->IgnoreDefaultAction();
-        }
     });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int command) {
         if (command == rowkit::cmdEdit)
