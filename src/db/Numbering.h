@@ -7,6 +7,7 @@
 // number. A unique index on the number column stays the last guard.
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace db {
@@ -26,9 +27,17 @@ struct Series {
                          // all numbers of a range have as many digits
 };
 
+// A series within the rows of one value of another column (the orders of
+// one unit). With `digits`, numbers of another length than the range's
+// (typed by hand) are not the series'.
+struct Scope {
+    QString column;
+    QVariant value;
+};
+
 // The number after the largest one of the range, or the first; empty when
 // the range is used up. Nothing is reserved.
-std::optional<qint64> nextFree(Database &db, const Series &series);
+std::optional<qint64> nextFree(Database &db, const Series &series, const Scope *scope = nullptr);
 
 // Takes the series' lock until the running transaction ends.
 void lock(Database &db, const Series &series);
@@ -36,7 +45,7 @@ void lock(Database &db, const Series &series);
 // Under the lock: `proposed` when it lies in the range and is still free,
 // otherwise the next free number; empty when the range is used up. Must run
 // inside the insert's transaction.
-std::optional<qint64> confirm(Database &db, const Series &series, qint64 proposed);
+std::optional<qint64> confirm(Database &db, const Series &series, qint64 proposed, const Scope *scope = nullptr);
 
 } // namespace Numbering
 } // namespace db

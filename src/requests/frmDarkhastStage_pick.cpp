@@ -8,6 +8,7 @@
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "framework/PickColumn.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Values.h"
@@ -31,27 +32,9 @@ bool hasValue(const QVariant &v)
 
 void frmDarkhastStage::connectRowPicking()
 {
-    rowkit::Grid *grid = DataViewDarkhastHa->FlexGrid();
-    if (!grid)
-        return;
-    // The grid lays its columns out anew with every fill: the pick cell
-    // takes its button each time.
-    const auto pickButton = [grid] {
-        const int col = grid->ColIndex(kPickColumn);
-        if (col >= 0)
-            grid->SetColComboList(col, QStringLiteral("..."));
-    };
-    pickButton();
-    connect(DataViewDarkhastHa, &CXDataView::GetGridProperties, this, pickButton);
     // The pick cell opens only on a row being added or edited.
-    connect(grid, &rowkit::Grid::PickBeforeEdit, this, [this, grid](int, int c, bool &cancel) {
-        if (c == grid->ColIndex(kPickColumn) && !rowsEditing())
-            cancel = true;
-    });
-    connect(grid, &rowkit::Grid::PickButtonClick, this, [this, grid](int, int c) {
-        if (c == grid->ColIndex(kPickColumn))
-            PickSourceRow();
-    });
+    ConnectPickColumn(DataViewDarkhastHa, this, kPickColumn, [this] { return rowsEditing(); },
+                      [this] { PickSourceRow(); });
 }
 
 void frmDarkhastStage::PickSourceRow()
@@ -62,21 +45,12 @@ void frmDarkhastStage::PickSourceRow()
     // The cell's own editor would write its text back over the pick.
     grid->cancelEdit();
 
-    Key taken;
-    rowkit::Record source;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        frmSelectDarkhast_ picker(this);
-        picker.Load();
-        picker.NoeDarkhast = currentKind();
-        QApplication::restoreOverrideCursor();
-        picker.exec();
-        taken = picker.SelectedSN();
-        if (!taken.isZero())
-            source = picker.Viewer->CurrentRecord();
-    }
-    if (taken.isZero())
+    const auto picked = frmSelectDarkhast::pickOne<frmSelectDarkhast_>(
+        this, [this](frmSelectDarkhast_ &picker) { picker.NoeDarkhast = currentKind(); });
+    if (!picked)
         return;
+    const rowkit::Record &source = *picked;
+    const Key taken = Key::fromVariantOrZero(source.value(u"DarkhastHaSN"));
 
     rowkit::FieldCollection &f = DataViewDarkhastHa->Fields();
     QVariant group = source.value(u"GorooheKalaID");

@@ -14,6 +14,7 @@
 #include "platform/rowkit/Prompts.h"
 #include "shell/mdlMain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -423,4 +424,16 @@ void frmSelectDarkhast::unload()
         m_toDate->Done();
     if (Viewer)
         Viewer->Done();
+}
+
+void frmSelectDarkhast::loadWaiting()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Load();
+    QApplication::restoreOverrideCursor();
+}
+
+rowkit::Record frmSelectDarkhast::takenRecord() const
+{
+    return Viewer->CurrentRecord();
 }

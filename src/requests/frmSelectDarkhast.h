@@ -11,8 +11,11 @@
 // modally and reads SelectedSN (0: nothing taken), blnOk and the grid.
 
 #include "db/Key.h"
+#include "platform/rowkit/Record.h"
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class CXViewer;
 class QComboBox;
@@ -60,6 +63,20 @@ public:
     // Group mode: toggles the tick of a data row (grid numbering).
     void ToggleTick(int row);
 
+    // A new single-mode picker, loaded and then set up by `prepare`, shown
+    // modally: the row taken, or nothing.
+    template<class Picker>
+    static std::optional<rowkit::Record> pickOne(QWidget *parent, const std::function<void(Picker &)> &prepare)
+    {
+        Picker picker(parent);
+        picker.loadWaiting();
+        prepare(picker);
+        picker.exec();
+        if (picker.SelectedSN().isZero())
+            return std::nullopt;
+        return picker.takenRecord();
+    }
+
 protected:
     // `forOrders` false: the warehouse-row picker.
     frmSelectDarkhast(bool forOrders, QWidget *parent);
@@ -70,6 +87,9 @@ protected:
     void reject() override;
 
 private:
+    // Load under the hourglass.
+    void loadWaiting();
+    rowkit::Record takenRecord() const;
     void build();
     void formatGrid();
     void saveFilters() const;

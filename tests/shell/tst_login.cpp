@@ -74,7 +74,7 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuDarkhastEnteghalEjra", "mnuDarkhastTFA",
                                                          "mnuDarkhastTFAEjra", "mnuGharardad", "mnuGharardadKartable",
                                                          "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalEjra",
-                                                         "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniEjra"});
+                                                         "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniEjra", "mnuSefaresh"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

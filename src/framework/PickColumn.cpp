@@ -1,0 +1,29 @@
+#include "framework/PickColumn.h"
+
+#include "framework/CXDataView.h"
+#include "platform/rowkit/Grid.h"
+
+void ConnectPickColumn(CXDataView *view, QObject *context, const QString &column, std::function<bool()> allowed,
+                       std::function<void()> pick)
+{
+    rowkit::Grid *grid = view->FlexGrid();
+    if (!grid)
+        return;
+    // The grid lays its columns out anew with every fill: the pick cell
+    // takes its button each time.
+    const auto pickButton = [grid, column] {
+        const int col = grid->ColIndex(column);
+        if (col >= 0)
+            grid->SetColComboList(col, QStringLiteral("..."));
+    };
+    pickButton();
+    QObject::connect(view, &CXDataView::GetGridProperties, context, pickButton);
+    QObject::connect(grid, &rowkit::Grid::PickBeforeEdit, context, [grid, column, allowed](int, int c, bool &cancel) {
+        if (c == grid->ColIndex(column) && !allowed())
+            cancel = true;
+    });
+    QObject::connect(grid, &rowkit::Grid::PickButtonClick, context, [grid, column, pick](int, int c) {
+        if (c == grid->ColIndex(column))
+            pick();
+    });
+}

@@ -1,0 +1,14 @@
+#pragma once
+// fnc_SumFactor: what invoices took of an order line, the quantities of the
+// invoice lines that name it in invoices not cancelled (Res4f 6). One SQL
+// fragment for every list that shows it or leaves out lines fully invoiced.
+
+#include <QString>
+
+namespace orders {
+
+// A scalar subquery over the order-line key given as program text (a column
+// of the outer query, "h.SefareshHaSN"); 0 when no invoice names the line.
+QString invoicedSql(const QString &lineColumn);
+
+} // namespace orders

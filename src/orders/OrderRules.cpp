@@ -1,0 +1,185 @@
+#include "orders/OrderRules.h"
+
+#include "db/Database.h"
+#include "db/JalaliCalendar.h"
+#include "db/ProcedureArgs.h"
+
+namespace orders {
+
+namespace {
+
+std::optional<Key> keyOf(const QVariant &v)
+{
+    const auto k = Key::fromVariant(v);
+    return k && !k->isZero() ? k : std::nullopt;
+}
+
+QString forUpdate(const db::Database &db)
+{
+    return db.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+} // namespace
+
+std::optional<StoredOrder> storedOrder(db::Database &db, const QVariant &key, bool lock)
+{
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT SefareshSN, NoeSefaresh, Res2f, KelvandarID, PeymankarID,"
+                                                     " Date, MarjaSefareshID, MarahelSefareshID FROM tSefaresh"
+                                                     " WHERE SefareshSN = ?")
+                                          + (lock ? forUpdate(db) : QString()),
+                                      {key});
+    if (rs.isEmpty())
+        return std::nullopt;
+    StoredOrder o;
+    o.key = rs.key(0, u"SefareshSN");
+    o.kind = int(rs.integer(0, u"NoeSefaresh"));
+    o.status = int(rs.integer(0, u"Res2f"));
+    o.unit = rs.key(0, u"KelvandarID");
+    o.supplier = keyOf(rs.value(0, u"PeymankarID"));
+    o.date = rs.text(0, u"Date");
+    o.master = keyOf(rs.value(0, u"MarjaSefareshID"));
+    o.stage = keyOf(rs.value(0, u"MarahelSefareshID"));
+    return o;
+}
+
+bool hasLines(db::Database &db, const QVariant &order)
+{
+    return !db.query(QStringLiteral("SELECT 1 FROM tSefareshHa WHERE SefareshID = ? LIMIT 1"), {order}).isEmpty();
+}
+
+bool editable(const db::Session &session, int status)
+{
+    return status <= Temporary || session.superUser();
+}
+
+QString deleteRefusal(db::Database &db, const QVariant &order, const QVariant &line)
+{
+    const bool oneLine = line.isValid() && !line.isNull();
+    const QString lines = oneLine ? QStringLiteral("?") : QStringLiteral("SELECT l.SefareshHaSN FROM tSefareshHa l WHERE l.SefareshID = ?");
+    const QVariant which = oneLine ? line : order;
+    if (!db.query(QStringLiteral("SELECT 1 FROM tFactorHa WHERE SefareshHaID IN (%1) LIMIT 1").arg(lines), {which})
+             .isEmpty())
+        return oneLine ? QStringLiteral("براي اين رديف سفارش فاكتور ثبت شده است و حذف نمي شود")
+                       : QStringLiteral("براي اين سفارش فاكتور ثبت شده است و حذف نمي شود");
+    const QString permits = db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aRadifeBarnameh"));
+    if (!db.query(QStringLiteral("SELECT 1 FROM %1 WHERE SefareshHaID IN (%2) LIMIT 1").arg(permits, lines), {which})
+             .isEmpty())
+        return oneLine ? QStringLiteral("براي اين رديف سفارش مجوز خريد ثبت شده است و حذف نمي شود")
+                       : QStringLiteral("براي اين سفارش مجوز خريد ثبت شده است و حذف نمي شود");
+    if (!oneLine) {
+        const QString plans = db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aBarnameh"));
+        if (!db.query(QStringLiteral("SELECT 1 FROM %1 WHERE SefareshID = ? LIMIT 1").arg(plans), {order}).isEmpty())
+            return QStringLiteral("براي اين سفارش مجوز خريد ثبت شده است و حذف نمي شود");
+        if (!db.query(QStringLiteral("SELECT 1 FROM tSefaresh WHERE MarjaSefareshID = ? LIMIT 1"), {order}).isEmpty())
+            return QStringLiteral("سفارشهايي طبق اين سفارش ثبت شده است و حذف نمي شود");
+    }
+    return {};
+}
+
+QString OverOrder::message() const
+{
+    return QStringList{QStringLiteral("مجموع سفارش از 10 مقدار درخواست بيشتر مي شود."),
+                       QStringLiteral("مقدار درخواست : ") + approved.toString(),
+                       QStringLiteral("مجموع سفارش قبلي : ") + ordered.toString(),
+                       QStringLiteral("سفارش جديد : ") + quantity.toString(),
+                       QStringLiteral("حداكثر سفارش ممكن : ") + (limit() - ordered).toString()}
+        .join(QStringLiteral("\r\n"));
+}
+
+std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVariant &line, Decimal quantity, bool lock)
+{
+    const QVariant row = QVariant::fromValue(requestRow);
+    const db::RecordSet rs = db.query(
+        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + (lock ? forUpdate(db) : QString()),
+        {row});
+    if (rs.isEmpty())
+        return std::nullopt;
+    OverOrder o;
+    o.approved = rs.decimal(0, u"TedadTasvib");
+    o.quantity = quantity;
+    // Summed here, exactly: SQLite keeps the quantities as REAL.
+    const QVariant exclude = line.isValid() && !line.isNull() ? line : QVariant(QVariant::fromValue(Key()));
+    const db::RecordSet others =
+        db.query(QStringLiteral("SELECT Tedad FROM tSefareshHa WHERE DarkhastHaID = ? AND SefareshHaSN <> ?"),
+                 {row, exclude});
+    for (int r = 0; r < others.rowCount(); ++r)
+        o.ordered += others.decimal(r, u"Tedad");
+    return o;
+}
+
+QStringList headerRefusals(db::Database &db, const HeaderDraft &d)
+{
+    QStringList why;
+    if (d.linesShown) {
+        const bool fromRequests =
+            !db.query(QStringLiteral("SELECT 1 FROM tSefareshHa WHERE SefareshID = ? AND DarkhastHaID IS NOT NULL LIMIT 1"),
+                      {d.key})
+                 .isEmpty();
+        if ((fromRequests && (d.master || d.stage)) || (!fromRequests && (!d.master || !d.stage)))
+            why << QStringLiteral(" ابتدا کل رديفهاي سفارش حذف شود.");
+    }
+    if (d.master != d.stage)
+        why << QStringLiteral("هر دو سفارش مرجع و مرحله سفارش بايد انتخاب شود");
+    const QString earliest = db.scalar(QStringLiteral("SELECT MIN(d.Date) FROM tSefareshHa s"
+                                                      " INNER JOIN tDarkhastHa h ON s.DarkhastHaID = h.DarkhastHaSN"
+                                                      " INNER JOIN tDarkhast d ON h.DarkhastID = d.DarkhastSN"
+                                                      " WHERE s.SefareshID = ?"),
+                                       {d.key})
+                                 .toString();
+    if (d.date < earliest)
+        why << QStringLiteral(" تاريخ سفارش قبل از تاريخ درخواست ميباشد.");
+    return why;
+}
+
+QStringList lineRefusals(db::Database &db, const LineDraft &d)
+{
+    QStringList why;
+    if (d.orderDate > d.today)
+        why << QStringLiteral("تاريخ سفارش از تاريخ روز جلوتر است.");
+    if (!d.underMaster) {
+        if (!d.requestRow) {
+            why << QStringLiteral(" سفارش خريد بايد طبق درخواست باشد.");
+        } else {
+            const QString requested =
+                db.scalar(QStringLiteral("SELECT d.Date FROM tDarkhast d INNER JOIN tDarkhastHa h ON d.DarkhastSN = h.DarkhastID"
+                                         " WHERE h.DarkhastHaSN = ?"),
+                          {QVariant::fromValue(*d.requestRow)})
+                    .toString()
+                    .trimmed();
+            if (d.orderDate < requested)
+                why << QStringLiteral(" تاريخ سفارش قبل از تاريخ درخواست ميباشد.");
+        }
+    }
+    if (d.requestRow) {
+        if (const auto o = overOrder(db, *d.requestRow, d.line, d.quantity, false); o && o->exceeds())
+            why << o->message();
+    }
+    return why;
+}
+
+db::Numbering::Series numberSeries(Key unit, int year)
+{
+    const qint64 yy = ((year % 100) + 100) % 100;
+    const qint64 first = (100 + yy) * 10000 + 1;
+    db::Numbering::Series s;
+    s.table = QStringLiteral("tSefaresh");
+    s.column = QStringLiteral("SefareshNO");
+    s.lockTable = QStringLiteral("tSefareshNumberBase");
+    s.base = unit.units() * 100 + yy;
+    s.first = first;
+    s.last = first + 9998;
+    s.digits = true;
+    return s;
+}
+
+db::Numbering::Scope numberScope(Key unit)
+{
+    return {QStringLiteral("KelvandarID"), QVariant::fromValue(unit)};
+}
+
+QString today(db::Database &db)
+{
+    return jalali::compose8(jalali::fromQDate(db.serverNow().date()));
+}
+
+} // namespace orders

@@ -1,0 +1,109 @@
+#pragma once
+// Purchase orders: their codes, the stored state the procedures and write
+// guards decide by, who may change an order at its status, the over-order
+// rule of request rows, the checks a save of a header or a line runs, and
+// the number series of a unit.
+
+#include "db/Decimal.h"
+#include "db/Key.h"
+#include "db/Numbering.h"
+#include "db/Session.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace orders {
+
+// tSefaresh.NoeSefaresh.
+enum Kind { Plain = 0, Master = 1, SendReceive = 2 };
+// tSefaresh.Res2f. 2, 3, 5 and 6 are never set by the program; an order
+// holding one counts as not temporary.
+enum Status { Temporary = 1, Final = 4 };
+
+// The access items of orders.
+inline const QString kHeaderItem = QStringLiteral("tSefaresh");
+inline const QString kLinesItem = QStringLiteral("tSefareshHa");
+inline const QString kPlanItem = QStringLiteral("tZamanBandieErsal");
+inline const QString kStagePlanItem = QStringLiteral("tSefareshXMarahel");
+inline const QString kReopenItem = QStringLiteral("cmdMovaghatSefaresh");
+inline const QString kPermitsItem = QStringLiteral("cmdDarjMojavezKharid");
+inline const QString kMasterStatusItem = QStringLiteral("JariNahaiee");
+
+struct StoredOrder {
+    Key key;
+    int kind = Plain;
+    int status = Temporary;
+    Key unit;
+    std::optional<Key> supplier;
+    QString date;
+    std::optional<Key> master;
+    std::optional<Key> stage;
+};
+
+// The order as stored; `lock` holds its row until the transaction ends.
+std::optional<StoredOrder> storedOrder(db::Database &db, const QVariant &key, bool lock = false);
+bool hasLines(db::Database &db, const QVariant &order);
+
+// Header, lines and delivery plans of an order above 1 are the super
+// user's only; below, the table rights decide.
+bool editable(const db::Session &session, int status);
+
+// Why an order (or one of its lines, `line` given) may not be deleted:
+// invoice lines, purchase permits or, for an order, orders placed under it
+// name it. Empty when nothing does.
+QString deleteRefusal(db::Database &db, const QVariant &order, const QVariant &line = {});
+
+// All order lines of one request row together stay within 110 percent of
+// its approved quantity.
+struct OverOrder {
+    Decimal approved;   // the request row's approved quantity
+    Decimal ordered;    // on its other order lines
+    Decimal quantity;   // the line being saved
+    Decimal limit() const { return approved + approved.percent(Decimal::fromWhole(10)); }
+    bool exceeds() const { return quantity + ordered > limit(); }
+    // The five lines the refusal shows.
+    QString message() const;
+};
+// The request row's figures, `line` left out of what is ordered; `lock`
+// holds the request row until the transaction ends, so that two buyers
+// ordering it at once are judged one after the other. Empty when the
+// request row does not exist.
+std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVariant &line, Decimal quantity,
+                                   bool lock);
+
+// What a save of the header shows before it writes, every check run.
+struct HeaderDraft {
+    QVariant key;              // the order's key (a new one matches no line)
+    QString date;
+    bool master = false;       // a master order is chosen
+    bool stage = false;        // a stage is chosen
+    bool linesShown = false;   // the lines grid shows a line
+};
+QStringList headerRefusals(db::Database &db, const HeaderDraft &draft);
+
+// What a save of a line shows before it writes, every check run.
+struct LineDraft {
+    QString orderDate;
+    QString today;
+    bool underMaster = false;   // the order names a master order
+    std::optional<Key> requestRow;
+    QVariant line;              // the line's key (a new one matches no line)
+    Decimal quantity;
+};
+QStringList lineRefusals(db::Database &db, const LineDraft &draft);
+
+// The order numbers that a unit gives by itself in a year:
+// 1yy0001 .. 1yy9999 with yy = year mod 100 (1405: 1050001, ...), within
+// the unit's orders (numberScope).
+db::Numbering::Series numberSeries(Key unit, int year);
+db::Numbering::Scope numberScope(Key unit);
+
+// Today's date on the server, eight digits.
+QString today(db::Database &db);
+
+} // namespace orders

@@ -1,0 +1,52 @@
+// Demo rights on purchase orders: the system managers keep everything; the
+// procurement experts (104, 109) write orders, their lines, delivery and
+// stage plans, make them final and temporary again and register their
+// purchase permits, and look at the stage catalogue.
+
+#include "db/Database.h"
+#include "db/DemoData.h"
+#include "db/neighbours/DemoRows.h"
+
+namespace {
+
+using enum demo::RightBits;
+
+// Numbered from 2251, past the items of the other demo fillers.
+constexpr int kFirstItem = 2251;
+constexpr int kFirstRight = 22500;
+
+const demo::AccessItem kItems[] = {
+    {"mnuSefaresh", u"سفارشات خريد", "Mnu"},
+    {"tSefaresh", u"سفارشات", "Tbl"},
+    {"tSefareshHa", u"رديفهاي سفارش", "Tbl"},
+    {"tZamanBandieErsal", u"زمانبندي ارسال كالا", "Tbl"},
+    {"tSefareshXMarahel", u"مراحل سفارش مرحله دار", "Tbl"},
+    {"tMarahelSefaresh", u"مراحل سفارش", "Tbl"},
+    {"cmdMovaghatSefaresh", u"موقت كردن سفارش نهايي", "Spc"},
+    {"cmdDarjMojavezKharid", u"درج مجوز خريد", "Spc"},
+    {"JariNahaiee", u"جاري / نهايي سفارش مرحله دار", "Spc"},
+};
+
+struct Right {
+    int group;   // 1 system managers, 5 procurement experts
+    int item;    // index in kItems
+    int bits;
+};
+
+const Right kRights[] = {
+    {1, 0, All}, {1, 1, All}, {1, 2, All}, {1, 3, All}, {1, 4, All}, {1, 5, All}, {1, 6, All}, {1, 7, All}, {1, 8, All},
+    {5, 0, E},   {5, 1, All}, {5, 2, All}, {5, 3, All}, {5, 4, All}, {5, 5, E},   {5, 6, E},   {5, 7, E},   {5, 8, E},
+};
+
+void fill(db::Database &d)
+{
+    for (int i = 0; i < int(std::size(kItems)); ++i)
+        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
+    int serial = kFirstRight;
+    for (const Right &r : kRights)
+        demo::insertGroupRight(d, ++serial, r.group, kFirstItem + r.item, r.bits);
+}
+
+const bool registered = db::DemoData::add({265, QStringLiteral("tSefaresh rights"), fill});
+
+} // namespace

@@ -1,0 +1,415 @@
+#include "orders/frmSefaresh.h"
+
+#include "db/Database.h"
+#include "framework/CXDataView.h"
+#include "framework/ClsManiFest.h"
+#include "framework/Date_Module.h"
+#include "framework/DateBoundFilter.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "orders/OrderRules.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/DateCtrl.h"
+#include "platform/rowkit/Grid.h"
+#include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/Values.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdlMain.h"
+#include "shell/mdlPublic.h"
+#include "shell/mdlUserspj.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace rowkit::Prompts;
+
+namespace {
+
+QGroupBox *frame(const QString &title, QWidget **grid, QWidget **commands, QWidget **navigation, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *layout = new QVBoxLayout(box);
+    *commands = new QWidget(box);
+    layout->addWidget(*commands);
+    *grid = new QWidget(box);
+    layout->addWidget(*grid, 1);
+    if (navigation) {
+        *navigation = new QWidget(box);
+        layout->addWidget(*navigation);
+    }
+    return box;
+}
+
+QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+void error(const QString &text, const QString &title = QStringLiteral("خطا"))
+{
+    mdlTemplate::MsgBox(text, Critical | MsgBoxRight | MsgBoxRtlReading, title);
+}
+
+} // namespace
+
+frmSefaresh::Config frmSefaresh::plainOrders()
+{
+    return {orders::Plain, QStringLiteral("frmSefaresh"), QStringLiteral("سفارش خريد"),
+            QStringLiteral("Html\\Sefareshat Kharid.htm")};
+}
+
+frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : QWidget(parent), m_config(config)
+{
+    setObjectName(config.formName);
+    setWindowTitle(config.caption);
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *filter = new QHBoxLayout;
+    auto *lblFilter = new QLabel(QStringLiteral("از تاريخ"), this);
+    lblFilter->setObjectName(QStringLiteral("lblFilter"));
+    txtFilter = new QLineEdit(this);
+    txtFilter->setObjectName(QStringLiteral("txtFilter"));
+    cmdFilter = button(QStringLiteral("cmdFilter"), QStringLiteral("انتخاب"), this);
+    filter->addWidget(lblFilter);
+    filter->addWidget(txtFilter);
+    filter->addWidget(cmdFilter);
+    filter->addStretch(1);
+    layout->addLayout(filter);
+
+    QWidget *grid, *commands, *linesGrid, *linesCommands, *linesNavigation, *planGrid, *planCommands, *planNavigation;
+    auto *header = frame(QString(), &grid, &commands, nullptr, this);
+    layout->addWidget(header, 2);
+
+    auto *picNavigation = new QWidget(this);
+    picNavigation->setObjectName(QStringLiteral("picNavigation"));
+    auto *statusBar = new QHBoxLayout(picNavigation);
+    cmdMovaghatSefaresh = button(QStringLiteral("cmdMovaghatSefaresh"), QStringLiteral("موقت "), picNavigation);
+    cmdNahaieeSefaresh = button(QStringLiteral("cmdNahaieeSefaresh"), QStringLiteral("نهايي "), picNavigation);
+    cmdDarjMojavezKharid = button(QStringLiteral("cmdDarjMojavezKharid"), QStringLiteral("درج مجوز خريد"), picNavigation);
+    fraVaziat = new QGroupBox(QStringLiteral("وضعيت"), picNavigation);
+    fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
+    auto *options = new QHBoxLayout(fraVaziat);
+    for (const QString &caption : {QStringLiteral("موقت"), QStringLiteral("تاييد شده"), QStringLiteral("رزرو3"),
+                                   QStringLiteral("نهايي"), QStringLiteral("رزرو2"), QStringLiteral("باطل شده")}) {
+        // The status moves only by the buttons.
+        auto *option = new QRadioButton(caption, fraVaziat);
+        option->setEnabled(false);
+        options->addWidget(option);
+    }
+    statusBar->addWidget(fraVaziat);
+    statusBar->addWidget(cmdNahaieeSefaresh);
+    statusBar->addWidget(cmdMovaghatSefaresh);
+    statusBar->addWidget(cmdDarjMojavezKharid);
+    statusBar->addStretch(1);
+    layout->addWidget(picNavigation);
+
+    auto *lines = frame(QStringLiteral(" رديفهاي سفارش "), &linesGrid, &linesCommands, &linesNavigation, this);
+    auto *lineButtons = new QHBoxLayout;
+    cmdGroupInsert = button(QStringLiteral("cmdGroupInsert"), QStringLiteral("درج گروهي"), lines);
+    cmdViewDarkhast = button(QStringLiteral("cmdViewDarkhast"), QStringLiteral("نمايش درخواست"), lines);
+    lineButtons->addWidget(cmdGroupInsert);
+    lineButtons->addWidget(cmdViewDarkhast);
+    lineButtons->addStretch(1);
+    static_cast<QVBoxLayout *>(lines->layout())->addLayout(lineButtons);
+    layout->addWidget(lines, 2);
+
+    auto *plan = frame(QStringLiteral("زمانبندي ارسال كالا"), &planGrid, &planCommands, &planNavigation, this);
+    cmdDarjHaml = button(QStringLiteral("cmdDarjHaml"), QStringLiteral("درج طبق برنامه حمل"), plan);
+    plan->layout()->addWidget(cmdDarjHaml);
+    layout->addWidget(plan, 1);
+
+    if (!gMainConnection)
+        return;
+    m_dateCtrl = gTemplate->NewDateCtrl(txtFilter, this);
+    QString lower = FromDateSetting(m_config.formName);
+    m_dateCtrl->SetValue(lower);
+    if (!m_dateCtrl->IsValid() || m_dateCtrl->Value().isEmpty())
+        lower = FirstDayOfYear();
+
+    buildHeader(grid, commands);
+    buildLines(linesGrid, linesCommands, linesNavigation);
+    buildPlan(planGrid, planCommands, planNavigation);
+
+    m_headerBase = QStringLiteral("tSefaresh.KelvandarID = ? AND tSefaresh.NoeSefaresh = ?");
+    m_headerParams = {QVariant::fromValue(gKelvandarSN), m_config.kind};
+    QVariantList subUnitParams;
+    const QString subUnits = mdlUserspj::SubUnitCondition(QStringLiteral("tSefaresh.Res1f"), subUnitParams);
+    if (!subUnits.isEmpty()) {
+        m_headerBase += QStringLiteral(" AND ") + subUnits;
+        m_headerParams += subUnitParams;
+    }
+    DataViewSefaresh->SetWhere(m_headerBase + QStringLiteral(" AND tSefaresh.Date >= ?"), m_headerParams + QVariantList{lower});
+
+    connect(cmdFilter, &QPushButton::clicked, this, &frmSefaresh::cmdFilter_Click);
+    connect(cmdNahaieeSefaresh, &QPushButton::clicked, this, &frmSefaresh::cmdNahaieeSefaresh_Click);
+    connect(cmdMovaghatSefaresh, &QPushButton::clicked, this, &frmSefaresh::cmdMovaghatSefaresh_Click);
+    connect(cmdDarjMojavezKharid, &QPushButton::clicked, this, &frmSefaresh::cmdDarjMojavezKharid_Click);
+    connect(cmdGroupInsert, &QPushButton::clicked, this, &frmSefaresh::cmdGroupInsert_Click);
+    connect(cmdViewDarkhast, &QPushButton::clicked, this, &frmSefaresh::cmdViewDarkhast_Click);
+    connect(cmdDarjHaml, &QPushButton::clicked, this, &frmSefaresh::cmdDarjHaml_Click);
+
+    DataViewSefaresh->Refresh();
+    headerShown(DataViewSefaresh->DataRows() > 0);
+    mdlMain::CenterForm(this);
+    ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+frmSefaresh::~frmSefaresh()
+{
+    endViews();
+}
+
+void frmSefaresh::buildHeader(QWidget *grid, QWidget *commands)
+{
+    DataViewSefaresh = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = DataViewSefaresh;
+    dv->Init(grid, nullptr, commands, nullptr, 207);
+    dv->SetTableName(QStringLiteral("tSefaresh"));
+    dv->SetEditInGrid(true);
+    dv->SetSQLOrderBy(QStringLiteral("tSefaresh.SefareshNO"));
+    dv->SetAccessRight(mdlUserspj::GetAccessRight(orders::kHeaderItem));
+    const QString today = Date_Module::TodayShamsi();
+    rowkit::FieldCollection &f = dv->Fields();
+    f.Add(QStringLiteral("SefareshSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("SefareshNO"), QStringLiteral("TextBox"));
+    f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(QVariant::fromValue(gKelvandarSN));
+    f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2)->SetDefaultValue(today);
+    f.Add(QStringLiteral("PeymankarID"), QStringLiteral("DataCombo"))
+        ->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN IN (SELECT PeymankarID FROM tKelvandarXPeymankar"
+                                       " WHERE tKelvandarXPeymankar.Res2f = 1 AND KelvandarID = ?)"),
+                        {QVariant::fromValue(gKelvandarSN)});
+    f.Add(QStringLiteral("PeymankarID->Telephone as Telephone"), QStringLiteral("TextBox <Disabled>"));
+    f.Add(QStringLiteral("PeymankarID->Fax as Fax"), QStringLiteral("TextBox <Disabled>"));
+    rowkit::Field *buyer = f.Add(QStringLiteral("MamooreKharidName"), QStringLiteral("TextBox"));
+    buyer->SetCaption(QStringLiteral("مسئول خريد"));
+    buyer->SetDefaultValue(gUserName);
+    f.Add(QStringLiteral("GheymateBaravordi"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("قيمت برآوردي"));
+    rowkit::Field *master = f.Add(QStringLiteral("MarjaSefareshID"), QStringLiteral("DataCombo"));
+    master->SetComboWhere(QStringLiteral("NoeSefaresh = ? AND KelvandarID = ?"),
+                          {int(orders::Master), QVariant::fromValue(gKelvandarSN)});
+    rowkit::Field *stage = f.Add(QStringLiteral("MarahelSefareshID"), QStringLiteral("DataCombo"));
+    f.Add(QStringLiteral("NoeSefaresh"), QString(), 1)->SetDefaultValue(m_config.kind);
+    rowkit::Field *subUnit = f.Add(QStringLiteral("Res1f"), QString(), 1);
+    const QStringList codes = mdlUserspj::VisibleSubUnitCodes();
+    if (codes.size() == 1)
+        subUnit->SetDefaultValue(codes.first());
+    rowkit::Field *status = f.Add(QStringLiteral("Res2f"), fraVaziat);
+    status->SetCaption(QStringLiteral("وضعيت"));
+    status->SetOptionBase(1);
+    status->SetDefaultValue(int(orders::Temporary));
+    addRegistration(f);
+
+    dbcMarjaSefareshID = qobject_cast<QComboBox *>(master->Component());
+    dbcMarahelSefareshID = qobject_cast<QComboBox *>(stage->Component());
+    if (dbcMarjaSefareshID)
+        dbcMarjaSefareshID->installEventFilter(this);
+
+    connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
+        if (command == rowkit::cmdSave)
+            headerSave(cancel);
+    });
+    connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    connect(dv, &CXDataView::FillDetailsWithData, this,
+            [this](const rowkit::Record &, bool fetched) { headerShown(fetched); });
+}
+
+QVariant frmSefaresh::currentOrder() const
+{
+    return DataViewSefaresh->CurrentRecord().value(u"SefareshSN");
+}
+
+bool frmSefaresh::underMaster() const
+{
+    return m_underMaster;
+}
+
+void frmSefaresh::headerShown(bool fetched)
+{
+    const rowkit::Record row = DataViewSefaresh->CurrentRecord();
+    if (fetched)
+        m_underMaster = !rowkit::isEmptyValue(row.value(u"MarjaSefareshID"))
+                        && !rowkit::isEmptyValue(row.value(u"MarahelSefareshID"));
+    linesShown();
+    for (QPushButton *b : {cmdMovaghatSefaresh, cmdNahaieeSefaresh, cmdDarjHaml, cmdDarjMojavezKharid})
+        b->setEnabled(false);
+    if (!fetched || rowkit::isEmptyValue(row.value(u"SefareshSN")))
+        return;
+    const int status = int(row.value(u"Res2f").toLongLong());
+    const bool open = status <= orders::Temporary;
+    cmdMovaghatSefaresh->setEnabled(!open && mdlUserspj::HasAccess(orders::kReopenItem, 8));
+    cmdNahaieeSefaresh->setEnabled(open && mdlUserspj::HasAccess(orders::kHeaderItem, 2));
+    cmdDarjMojavezKharid->setEnabled(!open && mdlUserspj::HasAccess(orders::kPermitsItem, 8));
+    cmdGroupInsert->setEnabled(open);
+    const auto right = [open](const QString &item, int mask) {
+        return open ? mdlUserspj::HasAccess(item, mask) : gIsSuperUser;
+    };
+    DataViewSefaresh->SetCommandEnabled(rowkit::cmdEdit, right(orders::kHeaderItem, 2));
+    DataViewSefaresh->SetCommandEnabled(rowkit::cmdDelete, right(orders::kHeaderItem, 4));
+    DataViewSefareshHa->SetCommandEnabled(rowkit::cmdNew, right(orders::kLinesItem, 1));
+    DataViewSefareshHa->SetCommandEnabled(rowkit::cmdEdit, right(orders::kLinesItem, 2));
+    DataViewSefareshHa->SetCommandEnabled(rowkit::cmdDelete, right(orders::kLinesItem, 4));
+    cmdDarjHaml->setEnabled(right(orders::kPlanItem, 1));
+    DataViewZamanErsal->SetCommandEnabled(rowkit::cmdNew, right(orders::kPlanItem, 1));
+    DataViewZamanErsal->SetCommandEnabled(rowkit::cmdEdit, right(orders::kPlanItem, 2));
+    DataViewZamanErsal->SetCommandEnabled(rowkit::cmdDelete, right(orders::kPlanItem, 4));
+}
+
+void frmSefaresh::headerSave(bool &cancel)
+{
+    const rowkit::Record row = DataViewSefaresh->CurrentRecord();
+    const rowkit::Grid *lines = DataViewSefareshHa->FlexGrid();
+    const orders::HeaderDraft draft{row.value(u"SefareshSN"), row.text(u"Date").trimmed(),
+                                    !rowkit::isEmptyValue(row.value(u"MarjaSefareshID")),
+                                    !rowkit::isEmptyValue(row.value(u"MarahelSefareshID")),
+                                    lines && lines->Rows() > lines->FixedRows() + 1};
+    refuse(orders::headerRefusals(gMainConnection->db(), draft), cancel);
+}
+
+void frmSefaresh::addRegistration(rowkit::FieldCollection &f)
+{
+    // Who registered the row, and when.
+    rowkit::Field *user = f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox <Disabled>"));
+    user->SetCaption(QStringLiteral("ثبت كننده"));
+    user->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
+    rowkit::Field *entered = f.Add(QStringLiteral("Res5f"), QStringLiteral("TextBox <Disabled>"), 2);
+    entered->SetCaption(QStringLiteral("تاريخ ثبت"));
+    entered->SetDefaultValue(Date_Module::TodayShamsi());
+}
+
+void frmSefaresh::refuse(const QStringList &refusals, bool &cancel)
+{
+    // Every check ran: each refusal is told, and the save waits.
+    for (const QString &why : refusals)
+        error(why);
+    if (!refusals.isEmpty())
+        cancel = true;
+}
+
+void frmSefaresh::bindStages()
+{
+    if (!dbcMarjaSefareshID || !dbcMarahelSefareshID)
+        return;
+    const int i = dbcMarjaSefareshID->currentIndex();
+    const bool matches = i >= 0 && dbcMarjaSefareshID->currentText() == dbcMarjaSefareshID->itemText(i);
+    const QVariant master = matches ? dbcMarjaSefareshID->currentData() : QVariant::fromValue(Key());
+    gMainConnection->BindComponent(dbcMarahelSefareshID,
+                                   QStringLiteral("SELECT MarahelSefareshSN, Sharh, MarahelSefareshCode FROM tMarahelSefaresh"
+                                                  " WHERE MarahelSefareshSN IN (SELECT MarahelSefareshID FROM tSefareshXMarahel"
+                                                  " WHERE SefareshID = ?)"),
+                                   QStringLiteral("MarahelSefareshSN"), QStringLiteral("Sharh"), {master});
+    DataViewSefaresh->Fields()(QStringLiteral("MarahelSefareshID"))->SetValue(QVariant());
+    dbcMarahelSefareshID->setCurrentIndex(-1);
+    dbcMarahelSefareshID->setEditText(QString());
+}
+
+void frmSefaresh::cmdFilter_Click()
+{
+    if (m_dateCtrl)
+        SetFromDateFilter(*DataViewSefaresh, *m_dateCtrl, QStringLiteral("Date"), m_headerBase, m_config.formName,
+                          m_headerParams);
+}
+
+void frmSefaresh::changeStatus(int target)
+{
+    const QVariant order = currentOrder();
+    if (rowkit::isEmptyValue(order))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int shown = int(DataViewSefaresh->CurrentRecord().value(u"Res2f").toLongLong());
+    if (gMainConnection->CallSP(QStringLiteral("_sp_Change_Vaziyat_Sefaresh"), {order, target, shown}) != 0) {
+        QApplication::restoreOverrideCursor();
+        error(gMainConnection->LastError());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    DataViewSefaresh->FetchCurRecord();
+    headerShown(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmSefaresh::cmdNahaieeSefaresh_Click()
+{
+    if (DataViewSefareshHa->DataRows() <= 0) {
+        mdlTemplate::MsgBox(QStringLiteral("اين سفارش بايد رديف داشته باشد"), Critical, QStringLiteral("خطا در نهايي كردن"));
+        return;
+    }
+    changeStatus(orders::Final);
+}
+
+void frmSefaresh::cmdMovaghatSefaresh_Click()
+{
+    changeStatus(orders::Temporary);
+}
+
+void frmSefaresh::cmdDarjMojavezKharid_Click()
+{
+    const QVariant order = currentOrder();
+    if (rowkit::isEmptyValue(order) || DataViewSefaresh->State() != 0)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int r = gMainConnection->CallSP(QStringLiteral("_sp_Darj_SefareshInMojavezKharid_BaranamehRizi"), {order, gUserID});
+    QApplication::restoreOverrideCursor();
+    if (r == 0)
+        mdlTemplate::MsgBox(QStringLiteral("درج مجوزهاي خريد طبق سفارش با موفقيت انجام شد"), OkOnly | MsgBoxRight | MsgBoxRtlReading);
+    else
+        error(gMainConnection->LastError());
+}
+
+void frmSefaresh::SearchSefaresh()
+{
+    rowkit::Grid *grid = DataViewSefaresh->Grid();
+    const int col = grid ? grid->ColIndex(QStringLiteral("SefareshSN")) : -1;
+    const QString wanted = Key::fromVariant(pSearchSefareshSN) ? Key::fromVariant(pSearchSefareshSN)->toString()
+                                                               : pSearchSefareshSN.toString();
+    // Every row of the list, not only those fetched so far.
+    const int row = col >= 0 ? grid->FindRow(wanted, -1, col, false, true) : -1;
+    if (row < grid->FixedRows()) {
+        mdlTemplate::MsgBox(QStringLiteral("سفارش پيدا نشد."), Information, QStringLiteral("توجه"));
+        return;
+    }
+    grid->SetRow(row);
+}
+
+bool frmSefaresh::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && watched == dbcMarjaSefareshID)
+        bindStages();
+    if (event->type() == QEvent::FocusOut && watched == dbcKalaID)
+        goodsLeft();
+    if (event->type() == QEvent::FocusIn && watched == txtVaznKala)
+        weightEntered();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSefaresh::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        mdlPublic::ShowHelp(this, m_config.help);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmSefaresh::endViews()
+{
+    if (m_dateCtrl)
+        m_dateCtrl->Done();
+    for (CXDataView *view : {DataViewZamanErsal, DataViewSefareshHa, DataViewSefaresh})
+        if (view)
+            view->Done();
+    ClsManiFest::RollbackTuning(this);
+}
+
+static const bool kPlainOrders =
+    ScreenRegistry::addScreen(QStringLiteral("frmSefaresh"), [] { return static_cast<QWidget *>(new frmSefaresh); });
