@@ -10,6 +10,7 @@
 // a row.
 
 #include "support/MenuScreens.h"
+#include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
@@ -30,7 +31,6 @@
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "reports/CReportMan.h"
-#include "reports/ReportRegistry.h"
 #include "reports/ReportWindow.h"
 #include "requests/RequestRules.h"
 
@@ -377,25 +377,21 @@ void TestPermitScreens::transferRoad()
     QVERIFY(!approve->cmdCloseDarkhastHa->isEnabled());
     QVERIFY(!prompts.hadUnexpected());
 
-    // The print is the permit's, by its own report name and key.
+    // The print is the permit's own form, by its report name and key.
     prompts.clear();
-    const bool registered = reports::ReportRegistry::instance().document(QStringLiteral("MojavezEnteghal"));
-    if (!registered)
-        prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(lines->RunCommand(rowkit::cmdPrint));
-    if (registered) {
-        reports::ReportWindow *window = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *r = qobject_cast<reports::ReportWindow *>(w))
-                window = r;
-        QVERIFY(window);
-        while (window->isRunning())
-            QTest::qWait(10);
-        QCOMPARE(keyText(window->DataControl1.parameters.value(0)), keyText(permit));
-        delete window;
-    } else {
-        QCOMPARE(prompts.texts(), QStringList{reports::CReportMan::noDocumentMessage(QStringLiteral("MojavezEnteghal"))});
-    }
+    reports::ReportWindow *window = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *r = qobject_cast<reports::ReportWindow *>(w))
+            window = r;
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), 10000);
+    QVERIFY2(window->lastError().isEmpty(), qPrintable(window->lastError()));
+    QCOMPARE(keyText(window->DataControl1.parameters.value(0)), keyText(permit));
+    const QStringList printed = testsupport::pageTexts(window->Pages());
+    QVERIFY(printed.contains(QString::number(base * 10000 + 1)));
+    QCOMPARE(prompts.texts(), QStringList());
+    delete window;
 
     // A used request is offered no more.
     f.loginAs(101);
