@@ -81,6 +81,7 @@ private:
     void headerSave(bool &cancel);
     void lineSave(bool &cancel);
     void lineEdit();
+    void printOrder();
     static void addRegistration(rowkit::FieldCollection &fields);
     static void refuse(const QStringList &refusals, bool &cancel);
     void bindStages();

@@ -21,7 +21,9 @@
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Values.h"
 #include "requests/frmSelectDarkhast.h"
+#include "reports/CReportMan.h"
 #include "requests/frmSelectViewerDarkhast.h"
+#include "shell/ReportManSetup.h"
 #include "shell/mdlUserspj.h"
 
 #include <QApplication>
@@ -94,6 +96,8 @@ void frmSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
     connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
         if (command == rowkit::cmdSave)
             lineSave(cancel);
+        else if (command == rowkit::cmdPrint)
+            printOrder();
     });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int command) {
         if (command == rowkit::cmdEdit)
@@ -101,6 +105,16 @@ void frmSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
         ClsManiFest::ChangeCtlContainer_DataView(this);
     });
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { linesShown(); });
+}
+
+void frmSefaresh::printOrder()
+{
+    // The printed order form, not the grid.
+    DataViewSefareshHa->IgnoreDefaultAction();
+    mdlKelvandar::InitReportManBaseData();
+    if (gReportMan)
+        gReportMan->ShowReport(QStringLiteral("SefareshHa_Plastic"), QString(),
+                               {DataViewSefareshHa->CurrentRecord().value(u"SefareshID")});
 }
 
 void frmSefaresh::buildPlan(QWidget *grid, QWidget *commands, QWidget *navigation)

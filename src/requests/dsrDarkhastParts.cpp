@@ -23,12 +23,18 @@ void setUpSheet(reporting::LayoutBuilder &builder)
 
 void readCompanyLabel(reporting::Layout &layout, db::Database *database)
 {
+    readPreferenceLabel(layout, database, u"lblCompany", QStringLiteral("ReportCompName"));
+}
+
+void readPreferenceLabel(reporting::Layout &layout, db::Database *database, QStringView label,
+                         const QString &preferenceKey)
+{
     if (!database)
         return;
     const db::RecordSet rs = database->query(
-        QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"), {QStringLiteral("ReportCompName")});
+        QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"), {preferenceKey});
     if (!rs.isEmpty())
-        layout.setText(u"lblCompany", rs.text(0, u"PrefVarCharValue"));
+        layout.setText(label, rs.text(0, u"PrefVarCharValue"));
 }
 
 void formatStatus(reporting::Band &band)

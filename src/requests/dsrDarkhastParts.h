@@ -22,6 +22,9 @@ void setUpSheet(reporting::LayoutBuilder &builder);
 // value is null); the label keeps its text when there is no such setting
 // or no database.
 void readCompanyLabel(reporting::Layout &layout, db::Database *database);
+// The same for any setting and label.
+void readPreferenceLabel(reporting::Layout &layout, db::Database *database, QStringView label,
+                         const QString &preferenceKey);
 
 // Group header: `lblVaziyat` shows the status text, red unless the request
 // is approved (black); it stays hidden until the band stands on a record.

@@ -60,19 +60,26 @@ const char16_t *const kWarehouseCaptions =
 const char16_t *const kOrderCaptions =
     u"||نوع درخواست|شماره درخواست|واحد درخواست كننده| تاريخ || گروه كالا ||كد كالا|نام كالا|مقدار/تعداد||واحد سنجش"
     u"|قبلاسفارش شده|ميتواندسفارش شود|توقف سفارش|توضيحات";
+const char16_t *const kOrderLineCaptions =
+    u"|شماره سفارش |تاريخ |قيمت برآوردي|في ط ت سفارش|في ط ت فاكتور| گروه كالا |كد كالا|نام كالا|مقدار سفارش"
+    u"|مقدار فاكتور شده|مانده سفارش|واحد سنجش|";
 const char16_t *const kOrderGroupCaptions =
     u"|||نوع درخواست|شماره درخواست|واحد درخواست كننده| تاريخ || گروه كالا ||كد كالا|نام كالا|مقدار/تعداد||واحد سنجش"
     u"|قبلاسفارش شده|ميتواندسفارش شود|توقف سفارش|توضيحات";
 
 } // namespace
 
-frmSelectDarkhast::frmSelectDarkhast(QWidget *parent) : frmSelectDarkhast(true, parent) {}
+frmSelectDarkhast::frmSelectDarkhast(QWidget *parent) : frmSelectDarkhast(Lists::RequestRowsForOrders, parent) {}
 
-frmSelectDarkhast::frmSelectDarkhast(bool forOrders, QWidget *parent) : QDialog(parent), m_forOrders(forOrders)
+frmSelectDarkhast::frmSelectDarkhast(Lists lists, QWidget *parent)
+    : QDialog(parent), m_lists(lists), m_forOrders(lists == Lists::RequestRowsForOrders)
 {
-    setObjectName(forOrders ? QStringLiteral("frmSelectDarkhast") : QStringLiteral("frmSelectDarkhast_"));
-    setWindowTitle(forOrders ? QStringLiteral("انتخاب درخواست براي ثبت سفارش")
-                             : QStringLiteral("انتخاب درخواست براي درخواست خريد"));
+    const bool orderLines = lists == Lists::OrderLinesForInvoices;
+    setObjectName(orderLines ? QStringLiteral("frmSelectSefaresh")
+                  : m_forOrders ? QStringLiteral("frmSelectDarkhast") : QStringLiteral("frmSelectDarkhast_"));
+    setWindowTitle(orderLines ? QStringLiteral("انتخاب سفارش براي ثبت فاكتور")
+                   : m_forOrders ? QStringLiteral("انتخاب درخواست براي ثبت سفارش")
+                                 : QStringLiteral("انتخاب درخواست براي درخواست خريد"));
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
     resize(1000, 600);
@@ -84,7 +91,7 @@ frmSelectDarkhast::~frmSelectDarkhast()
     unload();
 }
 
-frmSelectDarkhast_::frmSelectDarkhast_(QWidget *parent) : frmSelectDarkhast(false, parent) {}
+frmSelectDarkhast_::frmSelectDarkhast_(QWidget *parent) : frmSelectDarkhast(Lists::WarehouseRows, parent) {}
 
 void frmSelectDarkhast::build()
 {
@@ -109,7 +116,8 @@ void frmSelectDarkhast::build()
     dbcTGKala = combo("dbcTGKala");
     dbcFKala = combo("dbcFKala");
     dbcTKala = combo("dbcTKala");
-    dbcDep = combo("dbcDep");
+    const bool orderLines = m_lists == Lists::OrderLinesForInvoices;
+    dbcDep = orderLines ? nullptr : combo("dbcDep");
 
     auto *filters = new QHBoxLayout;
     const auto pair = [this, filters](const QString &title, QWidget *from, QWidget *to) {
@@ -130,15 +138,17 @@ void frmSelectDarkhast::build()
         (new QVBoxLayout(frame))->addWidget(dbcNoeDarkhast);
         filters->addWidget(frame);
     }
-    pair(QStringLiteral("شماره درخواست"), txtFShomareh, txtTShomareh);
-    pair(QStringLiteral("تاريخ درخواست"), txtFDate, txtTDate);
+    pair(orderLines ? QStringLiteral("شماره سفارش") : QStringLiteral("شماره درخواست"), txtFShomareh, txtTShomareh);
+    pair(orderLines ? QStringLiteral("تاريخ سفارش") : QStringLiteral("تاريخ درخواست"), txtFDate, txtTDate);
     pair(QStringLiteral("گروه كالا"), dbcFGKala, dbcTGKala);
     pair(QStringLiteral("كالا"), dbcFKala, dbcTKala);
-    auto *dep = new QGroupBox(QStringLiteral("واحد متقاضي"), this);
-    (new QVBoxLayout(dep))->addWidget(dbcDep);
-    filters->addWidget(dep);
+    if (dbcDep) {
+        auto *dep = new QGroupBox(QStringLiteral("واحد متقاضي"), this);
+        (new QVBoxLayout(dep))->addWidget(dbcDep);
+        filters->addWidget(dep);
+    }
 
-    cmdOk = new QPushButton(QStringLiteral("مشاهده درخواست "), this);
+    cmdOk = new QPushButton(orderLines ? QStringLiteral("مشاهده سفارش") : QStringLiteral("مشاهده درخواست "), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdSelect = new QPushButton(QStringLiteral("انتخاب"), this);
     cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
@@ -191,8 +201,9 @@ void frmSelectDarkhast::Load()
     for (QComboBox *c : {dbcFKala, dbcTKala})
         gMainConnection->BindComponent(c, QStringLiteral("SELECT KalaSN, KalaCode, Dsc FROM vw_aKala ORDER BY KalaCode"),
                                        QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
-    gMainConnection->BindComponent(dbcDep, QStringLiteral("SELECT DepID, DepCode, DepName FROM tDeparteman ORDER BY DepID"),
-                                   QStringLiteral("DepID"), QStringLiteral("DepName"));
+    if (dbcDep)
+        gMainConnection->BindComponent(dbcDep, QStringLiteral("SELECT DepID, DepCode, DepName FROM tDeparteman ORDER BY DepID"),
+                                       QStringLiteral("DepID"), QStringLiteral("DepName"));
     if (dbcNoeDarkhast)
         gMainConnection->BindComponent(
             dbcNoeDarkhast,
@@ -262,17 +273,22 @@ void frmSelectDarkhast::cmdOk_Click()
         const QVariant v = matched(c);
         return QVariant::fromValue(v.isValid() ? Key::fromVariantOrZero(v) : Key());
     };
+    const bool orderLines = m_lists == Lists::OrderLinesForInvoices;
     QVariantList args{QVariant::fromValue(gKelvandarSN)};
-    if (m_forOrders)
+    if (m_forOrders || orderLines)
         args << QVariant::fromValue(m_order);
     args << m_fromDate->Value().trimmed() << m_toDate->Value().trimmed() << txtFShomareh->text().trimmed()
          << txtTShomareh->text().trimmed() << code(dbcFGKala) << code(dbcTGKala) << code(dbcFKala)
-         << code(dbcTKala) << key(dbcDep);
-    args << (m_forOrders ? key(dbcNoeDarkhast) : QVariant::fromValue(NoeDarkhast));
+         << code(dbcTKala);
+    if (orderLines)
+        args << orderLineArguments();
+    else
+        args << key(dbcDep) << (m_forOrders ? key(dbcNoeDarkhast) : QVariant::fromValue(NoeDarkhast));
     saveFilters();
-    const QString procedure = !m_forOrders ? QStringLiteral("__sp_GhabeleDarkhast")
-                              : blnGrp     ? QStringLiteral("_sp_GhabeleSefareshGrp")
-                                           : QStringLiteral("_sp_GhabeleSefaresh");
+    const QString procedure = orderLines    ? QStringLiteral("_sp_GhabeleFactor")
+                              : !m_forOrders ? QStringLiteral("__sp_GhabeleDarkhast")
+                              : blnGrp       ? QStringLiteral("_sp_GhabeleSefareshGrp")
+                                             : QStringLiteral("_sp_GhabeleSefaresh");
     const db::RecordSet rows = gMainConnection->SPRecordset(procedure, args);
     if (!gMainConnection->LastError().isEmpty())
         mdlTemplate::MsgBox(gMainConnection->LastError(),
@@ -285,8 +301,19 @@ void frmSelectDarkhast::cmdOk_Click()
 void frmSelectDarkhast::formatGrid()
 {
     rowkit::Grid *g = Viewer->Grid();
-    const char16_t *captions = !m_forOrders ? kWarehouseCaptions : blnGrp ? kOrderGroupCaptions : kOrderCaptions;
+    const bool orderLines = m_lists == Lists::OrderLinesForInvoices;
+    const char16_t *captions = orderLines    ? kOrderLineCaptions
+                               : !m_forOrders ? kWarehouseCaptions
+                               : blnGrp       ? kOrderGroupCaptions
+                                              : kOrderCaptions;
     g->SetFormatString(QString::fromUtf16(captions));
+    if (orderLines) {
+        for (const char *hidden : {"SefareshSN", "KelvandarID", "GorooheKalaID", "KalaID", "PeymankarID", "SefareshHaSN"})
+            if (const int c = g->ColIndex(QString::fromLatin1(hidden)); c >= 0)
+                g->SetColHidden(c, true);
+        SetViewerGridLook(g);
+        return;
+    }
     for (const char *hidden : {"DarkhastHaSN", "GorooheKalaID", "KalaID", "VahedeSanjeshID", "TavaghofeSefaresh",
                                "KalaName"}) {
         const int c = g->ColIndex(QString::fromLatin1(hidden));
@@ -309,9 +336,9 @@ void frmSelectDarkhast::SetSelectedSN(Key row)
     if (row.isZero() || !Viewer)
         return;
     rowkit::Grid *g = Viewer->Grid();
-    const int col = g->ColIndex(QStringLiteral("DarkhastHaSN"));
+    const int col = g->ColIndex(keyColumn());
     for (int r = g->FixedRows(); r < g->FixedRows() + Viewer->DataRows(); ++r)
-        if (Key::fromVariantOrZero(Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), r)) == row) {
+        if (Key::fromVariantOrZero(Viewer->FieldValue(keyColumn(), r)) == row) {
             g->SetRow(r);
             if (col >= 0)
                 g->SetCol(col);
@@ -326,7 +353,7 @@ void frmSelectDarkhast::cmdSelect_Click()
     rowkit::Grid *g = Viewer->Grid();
     const int row = g->Row();
     if (Viewer->DataRows() > 0 && row >= g->FixedRows())
-        m_selected = Key::fromVariantOrZero(Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), row));
+        m_selected = Key::fromVariantOrZero(Viewer->FieldValue(keyColumn(), row));
     blnOk = true;
     hide();
     done(Accepted);
@@ -337,10 +364,17 @@ void frmSelectDarkhast::cmdCancel_Click()
     reject();
 }
 
+QString frmSelectDarkhast::keyColumn() const
+{
+    return m_lists == Lists::OrderLinesForInvoices ? QStringLiteral("SefareshHaSN") : QStringLiteral("DarkhastHaSN");
+}
+
 void frmSelectDarkhast::reject()
 {
-    // Leaving takes nothing, also when the caller had named a row.
-    m_selected = Key();
+    // Leaving takes nothing, also when the caller had named a row; the
+    // order-line picker gives back the caller's line (blnOk tells).
+    if (m_lists != Lists::OrderLinesForInvoices)
+        m_selected = Key();
     blnOk = false;
     QDialog::reject();
 }

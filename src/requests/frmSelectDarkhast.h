@@ -7,6 +7,8 @@
 //    the space key and a double click takes them.
 //  - frmSelectDarkhast_ ("انتخاب درخواست براي درخواست خريد"): warehouse-request
 //    rows for purchase requests of the kind NoeDarkhast.
+//  - the order-line picker of invoices (orders/frmSelectSefaresh) lists
+//    invoiceable order lines with the same filters but department and kind.
 // The caller makes a new instance, sets its members, loads it, shows it
 // modally and reads SelectedSN (0: nothing taken), blnOk and the grid.
 
@@ -53,6 +55,7 @@ public:
     rowkit::Grid *vsFlx = nullptr;
 
     QLineEdit *txtFShomareh, *txtTShomareh, *txtFDate, *txtTDate;
+    // dbcDep: nullptr on the order-line picker.
     QComboBox *dbcFGKala, *dbcTGKala, *dbcFKala, *dbcTKala, *dbcDep, *dbcNoeDarkhast = nullptr;
     QPushButton *cmdOk, *cmdSelect, *cmdCancel;
     QWidget *picGrid, *picN;
@@ -78,8 +81,10 @@ public:
     }
 
 protected:
-    // `forOrders` false: the warehouse-row picker.
-    frmSelectDarkhast(bool forOrders, QWidget *parent);
+    enum class Lists { RequestRowsForOrders, WarehouseRows, OrderLinesForInvoices };
+    frmSelectDarkhast(Lists lists, QWidget *parent);
+    // Order lines: the arguments after the goods range (supplier, invoice date).
+    virtual QVariantList orderLineArguments() const { return {}; }
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -95,8 +100,11 @@ private:
     void saveFilters() const;
     void restoreFilters();
     QString settingsSection() const;
+    // The list's key: the request row, or the order line.
+    QString keyColumn() const;
     void unload();
 
+    const Lists m_lists;
     const bool m_forOrders;
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -3,8 +3,10 @@
 // request row; the checks of a line's save; the group insert; the delivery
 // plan copied from the request row, and refused a second time; final,
 // purchase permits, temporary again, and the reopening refused to a buyer
-// without its item; SearchSefaresh. The database is read at each step.
+// without its item; SearchSefaresh; the lines view's print. The database is
+// read at each step.
 
+#include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
@@ -15,6 +17,8 @@
 #include "framework/Globals.h"
 #include "orders/frmSefaresh.h"
 #include "platform/rowkit/Grid.h"
+#include "reports/CReportMan.h"
+#include "reports/ReportWindow.h"
 #include "requests/RequestRules.h"
 #include "requests/frmSelectDarkhast.h"
 #include "shell/ScreenRegistry.h"
@@ -285,6 +289,28 @@ void TestOrderScreen::orderRoad()
     // Final again, for the next case.
     form->cmdNahaieeSefaresh->click();
     QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toInt(), 4);
+
+    // The lines view prints the order form, not its grid.
+    prompts.clear();
+    reports::CReportMan man;
+    man.mainDatabase = [this] { return &f.db().main(); };
+    reports::CReportMan *const programs = std::exchange(gReportMan, &man);
+    lines->RunCommand(rowkit::cmdPrint);
+    gReportMan = programs;
+    QCOMPARE(prompts.texts(), QStringList());
+    QList<reports::ReportWindow *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *r = qobject_cast<reports::ReportWindow *>(w))
+            windows.append(r);
+    QCOMPARE(windows.size(), 1);
+    std::unique_ptr<reports::ReportWindow> printed(windows.first());
+    QCOMPARE(printed->layout().name, QStringLiteral("dsrSefareshPlastic_3"));
+    QTRY_VERIFY(!printed->isRunning());
+    const QStringList texts = testsupport::pageTexts(printed->Pages());
+    QVERIFY(texts.contains(number));
+    // Both lines, and line A's plan by its month and day.
+    for (const QString &t : {QStringLiteral("10"), QStringLiteral("20"), f.today().mid(4, 2) + u'/' + f.today().mid(6, 2)})
+        QVERIFY2(texts.contains(t), qPrintable(t));
 }
 
 void TestOrderScreen::reopenNeedsItsItem()
