@@ -74,7 +74,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuDarkhastEnteghalEjra", "mnuDarkhastTFA",
                                                          "mnuDarkhastTFAEjra", "mnuGharardad", "mnuGharardadKartable",
                                                          "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalEjra",
-                                                         "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniEjra", "mnuSefaresh"});
+                                                         "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniEjra",
+                                                         "mnuIncomeType", "mnuInCome", "mnuNoneInCome", "mnuSefaresh"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
@@ -335,7 +336,12 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << "101" << "1234" << P0 << L{} << true << "1.111" << tehran << 15 << kDrafterMenus;
     QTest::newRow("accountant: group's menus and her own right")
         << "106" << "1234" << P0 << L{} << true << "1.111" << tehran << 15
-        << [&] { L m = kBasicMenus + L{"mnuLog", "mnuLogCross"}; m.sort(); return m; }();
+        << [&] {
+               L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
+                                     "mnuInCome", "mnuNoneInCome"};
+               m.sort();
+               return m;
+           }();
     QTest::newRow("group without rights: no menu at all")
         << "107" << "1234" << P0 << L{} << true << "1.111" << tehran << 15 << L{};
     QTest::newRow("two locations, picks the second")

@@ -50,6 +50,16 @@ inline void insertAccessItem(db::Database &d, int no, const AccessItem &item)
             QString::fromLatin1(item.type), qstrcmp(item.type, "Mnu") == 0 ? 1 : 0});
 }
 
+// The number of this program's item named `name`, made before.
+inline int accessItemNo(db::Database &d, const char *name)
+{
+    const QVariant no = d.scalar(QStringLiteral("SELECT AccessNO FROM Common.uAccess WHERE Name = ? AND SystemID = ?"),
+                                 {QString::fromLatin1(name), key(1, 111)});
+    if (!no.isValid() || no.isNull())
+        qFatal("demo access item %s", name);
+    return no.toInt();
+}
+
 // The right `bits` of the group `group` on the item numbered `itemNo`, keyed
 // serial.111.
 inline void insertGroupRight(db::Database &d, int serial, int group, int itemNo, int bits)
