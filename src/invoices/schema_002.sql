@@ -49,7 +49,7 @@ CREATE INDEX ix_tFactor_Kelvandar ON tFactor (KelvandarID, Date);
 -- purchase lines the operations mode (1 one operation, 2 several), on unit
 -- petty-cash lines a location code, on expense lines an expense detail;
 -- Res4f: asset type; Res1f: full goods name; Res3f: technical
--- specification; Res5f: notes. Row to DarkhasthaId: store invoices only.
+-- description; Res5f: notes. Row to DarkhasthaId: store invoices only.
 CREATE TABLE tFactorHa (
     FactorHaSN          NUMERIC(19,4) NOT NULL PRIMARY KEY,
     FactorID            NUMERIC(19,4) NOT NULL REFERENCES tFactor (FactorSN) ON DELETE CASCADE,
