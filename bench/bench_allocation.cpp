@@ -48,7 +48,18 @@ Series series(bool pg, std::initializer_list<std::pair<const char *, int>> colum
     return s;
 }
 
+void generateRows(testsupport::TestDb &site);
+
 void generate(testsupport::TestDb &site)
+{
+    try {
+        generateRows(site);
+    } catch (const db::DbError &e) {
+        qFatal("generating the moulds failed: %s (%s)", e.what(), qPrintable(e.table()));
+    }
+}
+
+void generateRows(testsupport::TestDb &site)
 {
     db::Database &d = site.main();
     const bool pg = site.isPostgres();
@@ -77,14 +88,14 @@ void generate(testsupport::TestDb &site)
                                    " SELECT (700000 + i) * 10 + j + 0.999, 700000 + i + 0.999,"
                                    " 900000 + 1 + (i * 2 + j * 997) % 4000 + 0.999, 5 + (i + j) % 40")
                + s.from);
-    // Every tenth mould only at inactive contractors; every tenth but one at
-    // two active contractors from the same day.
+    // Every tenth mould only at inactive contractors; every tenth, five
+    // earlier, at two active contractors from the same day.
     s = series(pg, {{"i", kMoulds / 10}, {"j", 2}});
     d.exec(s.with + QStringLiteral("INSERT INTO tGhalebXPeymankar (GhalebXPeymankarSN, GhalebID, AzDate, GheyreFaal)"
                                    " SELECT (700000 + i * 10) * 10 + j + 0.999, 700000 + i * 10 + 0.999, '14090101', 1")
                + s.from);
     d.exec(s.with + QStringLiteral("INSERT INTO tGhalebXPeymankar (GhalebXPeymankarSN, GhalebID, AzDate, GheyreFaal)"
-                                   " SELECT (700000 + i * 10 + 1) * 10 + j + 0.999, 700000 + i * 10 + 1 + 0.999, '14090101', 0")
+                                   " SELECT (700000 + i * 10 - 5) * 10 + j + 0.999, 700000 + i * 10 - 5 + 0.999, '14090101', 0")
                + s.from);
     d.commit();
 }

@@ -1,5 +1,6 @@
 #include "structures/MouldAllocation.h"
 
+#include "db/BulkInsert.h"
 #include "db/Database.h"
 #include "structures/MouldDays.h"
 
@@ -100,24 +101,6 @@ MouldMonth monthOf(const Mould &m, const YearMonth &ym)
     return r;
 }
 
-// Multi-row inserts, a few hundred values each.
-void insertRows(Database &db, const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
-{
-    const int perStatement = 50;
-    const QString one = QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(u',')
-                        + QStringLiteral(")");
-    for (int from = 0; from < rows.size(); from += perStatement) {
-        const int n = int(std::min<qsizetype>(perStatement, rows.size() - from));
-        QVariantList params;
-        params.reserve(n * columns.size());
-        for (int i = from; i < from + n; ++i)
-            params << rows.at(i);
-        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                    .arg(table, columns.join(u','), QStringList(n, one).join(u',')),
-                params);
-    }
-}
-
 // The plan's row of a goods in a month.
 struct PlanRow {
     QVariantList columns;   // PPYear .. Vahed as read
@@ -194,7 +177,14 @@ Result allocate(Database &db, const Progress &progress)
         return it == planAt.constEnd() ? nullptr : &plan[*it];
     };
 
-    const QList<YearMonth> months = planMonths(db);
+    QList<YearMonth> months;
+    for (const PlanKey &k : planAt.keys())
+        months.append({int(k.first / 100), int(k.first % 100)});
+    std::sort(months.begin(), months.end(),
+              [](const YearMonth &a, const YearMonth &b) { return a.year * 100 + a.month < b.year * 100 + b.month; });
+    months.erase(std::unique(months.begin(), months.end(),
+                             [](const YearMonth &a, const YearMonth &b) { return a.year == b.year && a.month == b.month; }),
+                 months.end());
     const QList<Mould> ms = moulds(db);
     Result result;
     result.mouldMonths = int(ms.size() * months.size());
@@ -236,11 +226,11 @@ Result allocate(Database &db, const Progress &progress)
     planRows.reserve(plan.size());
     for (const PlanRow &p : plan)
         planRows.append(p.columns + QVariantList{qlonglong(p.taken.wholePart())});
-    insertRows(db, kPlanTable,
+    db::bulkInsert(db, kPlanTable,
                {QStringLiteral("PPYear"), QStringLiteral("Mah"), QStringLiteral("KalaSN"), QStringLiteral("KalaCode"),
                 QStringLiteral("KalaDsc"), QStringLiteral("Niaz"), QStringLiteral("Vahed"), QStringLiteral("TakhsisKala")},
                planRows);
-    insertRows(db, kMouldTable,
+    db::bulkInsert(db, kMouldTable,
                {QStringLiteral("GhalebSN"), QStringLiteral("GhalebNO"), QStringLiteral("Sharh"), QStringLiteral("PPYear"),
                 QStringLiteral("Mah"), QStringLiteral("ZarfiatGhaleb"), QStringLiteral("TakhsisGhaleb")},
                mouldRows);
