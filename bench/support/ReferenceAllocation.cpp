@@ -26,6 +26,7 @@ void referenceAllocation(db::Database &db)
                                " VALUES (?, ?, ?, ?, ?, ?, 0)")
                     .arg(t3),
                 {kv(m.mould), m.ghalebNo, m.sharh, m.year, m.month, m.capacity ? dv(*m.capacity) : QVariant()});
+    indexTables(db);
     db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t4));
     db.exec(QStringLiteral("CREATE TEMP TABLE %1 (GhalebSN NUMERIC(19,4), GhalebNO INTEGER, Sharh VARCHAR(200),"
                            " PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4), KalaCode BIGINT, KalaDsc VARCHAR(200),"

@@ -154,7 +154,10 @@ void createTables(Database &db)
     db.exec(QStringLiteral("CREATE TEMP TABLE %1 (GhalebSN NUMERIC(19,4), GhalebNO INTEGER, Sharh VARCHAR(200),"
                            " PPYear INTEGER, Mah INTEGER, ZarfiatGhaleb NUMERIC(19,4), TakhsisGhaleb BIGINT NOT NULL)")
                 .arg(kMouldTable));
-    // The result screens and statement-by-statement updates find rows by these.
+}
+
+void indexTables(Database &db)
+{
     db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (KalaSN, PPYear, Mah)").arg(kPlanTable));
     db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (GhalebSN, PPYear, Mah)").arg(kMouldTable));
 }
@@ -234,6 +237,7 @@ Result allocate(Database &db, const Progress &progress)
                {QStringLiteral("GhalebSN"), QStringLiteral("GhalebNO"), QStringLiteral("Sharh"), QStringLiteral("PPYear"),
                 QStringLiteral("Mah"), QStringLiteral("ZarfiatGhaleb"), QStringLiteral("TakhsisGhaleb")},
                mouldRows);
+    indexTables(db);
     tx.commit();
     return result;
 }

@@ -61,8 +61,10 @@ using Progress = std::function<void(int done, int total)>;
 // part, for every year and month of the plan.
 QList<MouldMonth> mouldMonths(db::Database &db);
 
-// (Re)creates both tables empty.
+// (Re)creates both tables empty; once they are filled, indexTables gives
+// them the indexes by which rows are found.
 void createTables(db::Database &db);
+void indexTables(db::Database &db);
 
 // Runs the whole allocation in one transaction; the tables are replaced.
 Result allocate(db::Database &db, const Progress &progress = {});
