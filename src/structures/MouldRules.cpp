@@ -16,7 +16,10 @@
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace structures {
 
@@ -147,6 +150,30 @@ QByteArray storedFile(Database &db, Key owner)
 {
     const RecordSet rs = db.query(QStringLiteral("SELECT File_Doc FROM Files WHERE EslahatId = ?"), {QVariant::fromValue(owner)});
     return rs.isEmpty() ? QByteArray() : rs.value(0, u"File_Doc").toByteArray();
+}
+
+QString scratchFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/mould-pictures");
+}
+
+QString writeScratchPicture(Database &db, Key mould, const QString &storedName)
+{
+    const QString name = QFileInfo(shownFileName(storedName)).fileName();
+    if (name.isEmpty())
+        return {};
+    QDir folder(scratchFolder());
+    folder.mkpath(QStringLiteral("."));
+    for (const QFileInfo &f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        QFile::remove(f.absoluteFilePath());
+    const QByteArray bytes = storedFile(db, mould);
+    if (bytes.isEmpty())
+        return {};
+    const QString path = folder.absoluteFilePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
 }
 
 } // namespace structures

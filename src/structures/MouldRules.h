@@ -27,4 +27,13 @@ QString shownFileName(const QString &stored);
 // The bytes stored for an owner; empty when it has none.
 QByteArray storedFile(db::Database &db, Key owner);
 
+// The folder of the pictures written to be shown: one of ours in the user's
+// cache folder.
+QString scratchFolder();
+// Writes the mould's stored picture into the scratch folder under its
+// stored name, after removing the files the folder held (subfolders and
+// links are left alone). Returns the file's path; empty when the mould has
+// no picture or the file could not be written.
+QString writeScratchPicture(db::Database &db, Key mould, const QString &storedName);
+
 } // namespace structures
