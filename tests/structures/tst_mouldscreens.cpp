@@ -5,13 +5,17 @@
 // goods with its capacity and a contractor period marked inactive, and is
 // kept on a lower tab while its row is unsaved; a picture is attached,
 // replaced and shown, No and a file that is not a picture change nothing;
-// a mould status is saved. The database is read at each step.
+// a mould status is saved. The allocation runs from its screen and its
+// three result screens list the results in their modes; closing the
+// calculation screen closes them and drops the results. The database is
+// read at each step.
 
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 
+#include "db/JalaliCalendar.h"
 #include "db/Keys.h"
 #include "framework/CXDataView.h"
 #include "platform/rowkit/Grid.h"
@@ -21,8 +25,17 @@
 #include "structures/frmGhalebVaziat.h"
 #include "structures/frmGhaleb_.h"
 #include "structures/frmGhaleb_image.h"
+#include "structures/frmTakhsisGhaleb.h"
+#include "structures/frmViewerTakhsis.h"
+#include "framework/CXViewer.h"
+#include "framework/Globals.h"
+#include "platform/os/Clock.h"
+#include "platform/rowkit/Connection.h"
+#include "structures/MouldAllocation.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QProgressBar>
 #include <QGroupBox>
 #include <QImage>
 #include <QMdiArea>
@@ -40,6 +53,12 @@ namespace {
 
 const QString kReplace = QStringLiteral("آيا قصد جايگزيني  را داريد ؟");
 
+QString jalaliToday()
+{
+    const jalali::JDate d = jalali::fromQDate(os::Clock::today());
+    return jalali::compose8(d);
+}
+
 } // namespace
 
 class TestMouldScreens : public QObject {
@@ -56,6 +75,7 @@ private slots:
     void lowerTabsKeepAnUnsavedRow();
     void picture();
     void mouldStatus();
+    void allocationRoad();
 
 private:
     template<class Form> Form *open(const QString &item) { return qobject_cast<Form *>(ScreenRegistry::open(item, &m_area)); }
@@ -339,6 +359,91 @@ void TestMouldScreens::mouldStatus()
     QVERIFY(dv->RunCommand(rowkit::cmdSave));
     QCOMPARE(value(QStringLiteral("SELECT GhalebVaziatDsc FROM tGhalebVaziat WHERE GhalebVaziatCode = 7")).toString(),
              QStringLiteral("در تعمير"));
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestMouldScreens::allocationRoad()
+{
+    f.loginAs(127);
+    ScriptedPrompts prompts;
+    auto *form = open<frmTakhsisGhaleb>(QStringLiteral("mnuTakhsisGhaleb"));
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("فرم محاسبه تخصيص قالب"));
+    QVERIFY(form->optDarbBotri->isChecked());
+    QCOMPARE(form->cmbToMah->currentText(), QStringLiteral("اسفند"));
+    for (QPushButton *b : {form->cmdOk, form->cmdBarAvard, form->cmdZarfiat, form->cmdNiazMavad})
+        QVERIFY(!b->isEnabled());
+    form->cmdCalc->click();
+    for (QPushButton *b : {form->cmdOk, form->cmdBarAvard, form->cmdZarfiat, form->cmdNiazMavad})
+        QVERIFY(b->isEnabled());
+    QVERIFY(!form->ProgressBar1->isVisible());
+    db::Database &session = gMainConnection->db();
+    const auto count = [&session](const QString &sql) { return session.scalar(sql).toInt(); };
+    // The demo's blow mould of the 500 cc bottle gives its whole capacity
+    // in a month its plan need exceeds it.
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Z_tmp_T3 WHERE GhalebNO = 101 AND TakhsisGhaleb > 0")) > 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Z_tmp_T3 WHERE GhalebNO = 202")), 0);
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Z_tmp_T1 WHERE TakhsisKala > 0")) > 0);
+    QCOMPARE(prompts.texts(), QStringList());
+
+    // The plan list of the year's months.
+    const int year = QStringView(jalaliToday()).left(4).toInt();
+    form->cmbSal->setCurrentText(QString::number(year));
+    form->cmbMah->setCurrentIndex(0);
+    form->cmdOk->click();
+    QCOMPARE(form->Viewer->DataRows(),
+             count(QStringLiteral("SELECT COUNT(*) FROM vw_pNiazFromProductPlanning p INNER JOIN vw_aKala k"
+                                  " ON k.KalaSN = p.KalaSN WHERE p.PPYear = %1 AND k.NoeKalaID IN (7.101, 8.101)")
+                       .arg(year)));
+
+    // The results start from the calculation's choices.
+    const struct {
+        QPushButton *button;
+        const char *name;
+    } results[] = {{form->cmdBarAvard, "frmViewercmdBarAvard"},
+                   {form->cmdZarfiat, "frmViewercmdZarfiatGhaleb"},
+                   {form->cmdNiazMavad, "frmViewercmdNiazMavad"}};
+    QList<QPointer<frmViewerTakhsis>> shown;
+    for (const auto &r : results) {
+        r.button->click();
+        frmViewerTakhsis *screen = nullptr;
+        for (auto *w : m_area.findChildren<frmViewerTakhsis *>())
+            if (w->objectName() == QLatin1String(r.name))
+                screen = w;
+        QVERIFY2(screen, r.name);
+        QCOMPARE(screen->cmbSal->currentText(), QString::number(year));
+        QCOMPARE(screen->cmbMah->currentIndex(), 0);
+        QVERIFY(screen->cmdOk_Click());
+        QVERIFY(screen->Viewer->DataRows() > 0);
+        shown << screen;
+    }
+    frmViewerTakhsis *planNeed = shown.at(0), *capacity = shown.at(1), *material = shown.at(2);
+    QCOMPARE(planNeed->Viewer->DataRows(),
+             count(QStringLiteral("SELECT COUNT(*) FROM Z_tmp_T1 t INNER JOIN vw_aKala k ON k.KalaSN = t.KalaSN"
+                                  " WHERE t.PPYear = %1 AND k.NoeKalaID IN (7.101, 8.101)")
+                       .arg(year)));
+    capacity->optSarjam->setChecked(true);
+    QVERIFY(capacity->cmdOk_Click());
+    QCOMPARE(capacity->Viewer->DataRows(),
+             count(QStringLiteral("SELECT COUNT(DISTINCT GhalebSN) FROM Z_tmp_T3 WHERE PPYear = %1").arg(year)));
+    // The material need in its four layouts.
+    const struct {
+        bool byMaterial, summed;
+    } modes[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto &m : modes) {
+        (m.byMaterial ? material->optMavad : material->optSakhtar)->setChecked(true);
+        (m.summed ? material->optSarjam : material->optMah)->setChecked(true);
+        QVERIFY(material->cmdOk_Click());
+        QVERIFY(material->Viewer->DataRows() > 0);
+        QCOMPARE(material->dbcFrom->isEnabled(), !m.byMaterial);
+    }
+
+    // Closing the calculation closes its results and drops the tables.
+    form->close();
+    QCoreApplication::processEvents();
+    for (const auto &s : shown)
+        QVERIFY(!s || !s->isVisible());
+    QVERIFY_THROWS_EXCEPTION(db::DbError, session.scalar(QStringLiteral("SELECT COUNT(*) FROM Z_tmp_T1")));
     QCOMPARE(prompts.texts(), QStringList());
 }
 
