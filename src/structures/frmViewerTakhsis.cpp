@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "framework/Globals.h"
 #include "platform/rowkit/Connection.h"
+#include "platform/rowkit/Grid.h"
 #include "structures/frmTakhsisGhaleb.h"
 
 #include <QComboBox>
@@ -37,6 +38,9 @@ QueryScreenDesign designOf(frmViewerTakhsis::Report report)
     case frmViewerTakhsis::Report::MaterialNeed:
         d.formName = QStringLiteral("frmViewercmdNiazMavad");
         d.caption = QStringLiteral("محاسبه نياز مواد");
+        d.hiddenColumns = {QStringLiteral("NoeKalaID"),   QStringLiteral("KalaSN"),  QStringLiteral("SakhtarSN"),
+                           QStringLiteral("SakhtarHaSN"), QStringLiteral("Taghrib"), QStringLiteral("TaghribNiazMavad"),
+                           QStringLiteral("Noskheh"),     QStringLiteral("AvaliehKalaID")};
         break;
     }
     return d;
@@ -240,6 +244,30 @@ std::optional<db::ReportQuery> frmViewerTakhsis::composeQuery()
                                   : (split == Split::PerMonth ? MaterialMode::MaterialPerMonth : MaterialMode::MaterialSummed);
     return materialNeedQuery(mode, period, goodsKind(), optSakhtar->isChecked() ? codeRangeOf(dbcFrom, dbcTo) : CodeRange{},
                              codeRangeOf(dbcFMavad, dbcTMavad));
+}
+
+void frmViewerTakhsis::formatGridMore(rowkit::Grid *g)
+{
+    if (g->Rows() <= g->FixedRows())
+        return;
+    const QColor red(255, 0, 0), blue(0, 0, 255), purple(192, 0, 192), green(0, 192, 0);
+    QList<std::pair<QString, QColor>> colours;
+    switch (m_report) {
+    case Report::PlanNeed:
+        colours = {{QStringLiteral("Niaz"), red}, {QStringLiteral("TakhsisKala"), blue}, {QStringLiteral("DiffTakhsis"), purple}};
+        break;
+    case Report::MouldCapacity:
+        colours = {{QStringLiteral("ZarfiatGhaleb"), red},
+                   {QStringLiteral("TakhsisGhaleb"), blue},
+                   {QStringLiteral("DiffTakhsisGhaleb"), green}};
+        break;
+    case Report::MaterialNeed:
+        colours = {{QStringLiteral("Niaz"), red}, {QStringLiteral("NiazMavad"), blue}};
+        break;
+    }
+    for (const auto &[column, colour] : colours)
+        if (const int c = g->ColIndex(column); c >= 0)
+            g->SetCell(rowkit::cpForeColor, g->FixedRows(), c, g->Rows() - 1, c, colour);
 }
 
 bool frmViewerTakhsis::eventFilter(QObject *watched, QEvent *event)

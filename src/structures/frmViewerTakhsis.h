@@ -29,6 +29,7 @@ public:
 
 protected:
     std::optional<db::ReportQuery> composeQuery() override;
+    void formatGridMore(rowkit::Grid *grid) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -19,6 +19,7 @@
 #include "db/Keys.h"
 #include "framework/CXDataView.h"
 #include "platform/rowkit/Grid.h"
+#include <QColor>
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlUserspj.h"
 #include "structures/MouldRules.h"
@@ -422,6 +423,10 @@ void TestMouldScreens::allocationRoad()
              count(QStringLiteral("SELECT COUNT(*) FROM Z_tmp_T1 t INNER JOIN vw_aKala k ON k.KalaSN = t.KalaSN"
                                   " WHERE t.PPYear = %1 AND k.NoeKalaID IN (7.101, 8.101)")
                        .arg(year)));
+    rowkit::Grid *g = planNeed->Viewer->Grid();
+    QCOMPARE(g->Cell(rowkit::cpForeColor, g->FixedRows(), g->ColIndex(QStringLiteral("DiffTakhsis"))).value<QColor>(),
+             QColor(192, 0, 192));
+    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("KalaSN"))));
     capacity->optSarjam->setChecked(true);
     QVERIFY(capacity->cmdOk_Click());
     QCOMPARE(capacity->Viewer->DataRows(),
