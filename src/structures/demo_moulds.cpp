@@ -125,7 +125,7 @@ void fill(db::Database &d)
                                        {key(41, kUnit)});
     const qint64 firstCode = d.scalar(QStringLiteral("SELECT MAX(KalaCode) FROM Anbar.aKala")).toLongLong() + 1;
     const qint64 firstKala = d.scalar(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala")).toLongLong() + 5000;
-    int mould = 0, product = 0, period = 0, spec = 0;
+    int mould = 0, product = 0, period = 0, featureRow = 0;
     for (const Mould &m : moulds()) {
         ++mould;
         const QVariant kala = key(firstKala + mould, kUnit);
@@ -161,7 +161,7 @@ void fill(db::Database &d)
         insert(d, QStringLiteral("tGhalebXSpec"),
                {QStringLiteral("GhalebSpecSN"), QStringLiteral("GhalebID"), QStringLiteral("GhalebVaziatID"),
                 QStringLiteral("CapInDay"), QStringLiteral("Description")},
-               {key(++spec, kUnit), sn, key(m.status ? 1 : 2, kUnit), dec(m.products.first().capacity), QString()});
+               {key(++featureRow, kUnit), sn, key(m.status ? 1 : 2, kUnit), dec(m.products.first().capacity), QString()});
         if (m.withPicture)
             insert(d, QStringLiteral("Files"),
                    {QStringLiteral("EslahatId"), QStringLiteral("File_Doc"), QStringLiteral("SiteID"), QStringLiteral("UserID"),
