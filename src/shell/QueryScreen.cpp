@@ -77,6 +77,7 @@ QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
 
     m_filters = new QHBoxLayout;
     m_filters->addWidget(fraDate);
+    fraDate->setVisible(m_design.dateRange);
 
     cmdOk = button(this, QStringLiteral("cmdOk"), QStringLiteral("تاييد"));
     cmdRefresh = button(this, QStringLiteral("cmdRefresh"), QStringLiteral("بازخواني"));
@@ -152,6 +153,19 @@ QString QueryScreen::chooserName() const
 
 bool QueryScreen::cmdOk_Click()
 {
+    if (m_design.dateRange && !datesGiven())
+        return false;
+    const std::optional<db::ReportQuery> query = composeQuery();
+    if (!query)
+        return false;
+    WaitCursor wait;
+    Viewer->SetSelect(query->sql(), query->params());
+    Viewer->Refresh();
+    return true;
+}
+
+bool QueryScreen::datesGiven()
+{
     // A date typed wrong is said so, not taken for a missing one.
     for (const auto &[ctrl, label] : {std::pair{FDateCtrl, QStringLiteral("از تاريخ")},
                                       std::pair{TDateCtrl, QStringLiteral("تا تاريخ")}}) {
@@ -168,12 +182,6 @@ bool QueryScreen::cmdOk_Click()
         refuse(QStringLiteral("تا تاريخ مشخص نشده است\n"));
         return false;
     }
-    const std::optional<db::ReportQuery> query = composeQuery();
-    if (!query)
-        return false;
-    WaitCursor wait;
-    Viewer->SetSelect(query->sql(), query->params());
-    Viewer->Refresh();
     return true;
 }
 

@@ -33,6 +33,7 @@ struct QueryScreenDesign {
     QString caption;                   // the window caption
     QString helpPage;                  // "Html\\<page>.htm"; empty: none
     QString dateCaption = QStringLiteral("تاريخ");
+    bool dateRange = true;             // false: a report chosen by other filters shows no date range
     QStringList columnCaptions;        // one per grid column, the fixed first column's first
     QStringList hiddenColumns;         // column keys hidden after each load
     QString chooserName;               // empty: the form name
@@ -91,6 +92,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool datesGiven();
     void formatGrid();
     void unload();
 

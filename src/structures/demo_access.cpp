@@ -1,7 +1,8 @@
 // Demo rights on the structure screens: the system managers keep
 // everything; the structure clerk (126) enters and changes versions and
 // their lines; the quality inspector (127) only looks at them. Only the
-// system managers keep the alert recipients.
+// system managers keep the alert recipients. The clerk also keeps the
+// moulds and their statuses; the inspector looks at them.
 
 #include "db/DemoData.h"
 #include "db/neighbours/DemoRows.h"
@@ -22,6 +23,16 @@ const demo::AccessItem kItems[] = {
     {"tSakhtar", u"نسخه هاي ساختار", "Tbl"},
     {"tSakhtarHa", u"مواد نسخه هاي ساختار", "Tbl"},
     {"tAlertSakhtarAccess_", u"دريافت كنندگان هشدار ساختار ظروف", "Tbl"},
+    // The moulds.
+    {"mnuGhaleb", u"اطلاعات قالبها", "Mnu"},
+    {"mnuGhalebVaziat", u"وضعيت هاي قالب", "Mnu"},
+    {"mnuTakhsisGhaleb", u"محاسبه تخصيص قالب", "Mnu"},
+    {"tGhaleb", u"قالبها", "Tbl"},
+    {"tGhalebXSpec", u"مشخصات قالب", "Tbl"},
+    {"tTolidateGhaleb", u"محصولات توليدي قالب", "Tbl"},
+    {"tGhalebXSituation", u"شرايط كاري قالب", "Tbl"},
+    {"tGhalebXPeymankar", u"سوابق انتقال قالب بين پيمانكاران", "Tbl"},
+    {"tGhalebVaziat", u"وضعيت هاي قالب", "Tbl"},
 };
 
 // The groups of these users, keyed past the users database's own.
@@ -37,12 +48,20 @@ const Right kRights[] = {
     {1, 0, All},       {1, 1, All},       {1, 2, All},       {1, 3, All}, {1, 4, All}, {1, 5, All}, {1, 6, All},
     {kClerks, 0, E},   {kClerks, 1, E},   {kClerks, 2, E},   {kClerks, 4, E | I | U}, {kClerks, 5, All},
     {kViewers, 0, E},  {kViewers, 1, E},  {kViewers, 2, E},  {kViewers, 4, E},        {kViewers, 5, E},
+    // The moulds: the clerk keeps them, the viewer looks at them; both run
+    // the allocation.
+    {1, 7, All}, {1, 8, All}, {1, 9, All}, {1, 10, All}, {1, 11, All}, {1, 12, All}, {1, 13, All}, {1, 14, All},
+    {1, 15, All},
+    {kClerks, 7, E},  {kClerks, 8, E},  {kClerks, 9, E},  {kClerks, 10, All}, {kClerks, 11, All},
+    {kClerks, 12, All}, {kClerks, 13, All}, {kClerks, 14, All}, {kClerks, 15, All},
+    {kViewers, 7, E}, {kViewers, 8, E}, {kViewers, 9, E}, {kViewers, 10, E}, {kViewers, 11, E},
+    {kViewers, 12, E}, {kViewers, 13, E}, {kViewers, 14, E}, {kViewers, 15, E},
 };
 
 // Every working group may leave, log in again, reload its rights and change
 // the unit; these two also open the operations menu.
 const char *const kBasicItems[] = {"mnuExit", "mnuLogin", "mnuSystemManage", "mnuRefreshAccess",
-                                   "mnuSelectCurrentSystem", "mnuOperation"};
+                                   "mnuSelectCurrentSystem", "mnuOperation", "mnuBaseInfo"};
 
 // The number of an access item of the program that an earlier filler added.
 int itemNo(db::Database &d, const char *name)

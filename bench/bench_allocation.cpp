@@ -1,0 +1,139 @@
+// The mould allocation at full size: 2,000 moulds of 8 goods each over a
+// plan of 36 months of 4,000 goods (each goods made by about four moulds),
+// some moulds held by two contractors at once, some only by inactive ones.
+// The allocation (one pass in memory, the results written in multi-row
+// inserts) against the reference that sends its statements one by one.
+// One run each.
+//
+// SQLite by default; KELVANDAR_BENCH_PG="host=127.0.0.1 port=55432 user=postgres"
+// runs it on PostgreSQL (a database of its own, dropped afterwards).
+
+#include "support/BigList.h"
+#include "support/Compare.h"
+#include "support/ReferenceAllocation.h"
+#include "support/TestDb.h"
+
+#include "structures/MouldAllocation.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kMoulds = 2000, kGoodsPerMould = 8, kGoods = 4000, kMonths = 36;
+
+// Rows 1..n as a series of the engine, with the WITH text it needs.
+struct Series {
+    QString with;
+    QString from;
+};
+
+Series series(bool pg, std::initializer_list<std::pair<const char *, int>> columns)
+{
+    Series s;
+    QStringList withs, froms;
+    for (const auto &[name, n] : columns) {
+        const QString c = QString::fromLatin1(name);
+        if (pg) {
+            froms << QStringLiteral("generate_series(1, %1) AS %2(%2)").arg(n).arg(c);
+        } else {
+            withs << QStringLiteral("%1(%1) AS (SELECT 1 UNION ALL SELECT %1 + 1 FROM %1 WHERE %1 < %2)").arg(c).arg(n);
+            froms << c;
+        }
+    }
+    if (!withs.isEmpty())
+        s.with = QStringLiteral("WITH RECURSIVE ") + withs.join(QStringLiteral(", ")) + u' ';
+    s.from = QStringLiteral(" FROM ") + froms.join(QStringLiteral(" CROSS JOIN "));
+    return s;
+}
+
+void generateRows(testsupport::TestDb &site);
+
+void generate(testsupport::TestDb &site)
+{
+    try {
+        generateRows(site);
+    } catch (const db::DbError &e) {
+        qFatal("generating the moulds failed: %s (%s)", e.what(), qPrintable(e.table()));
+    }
+}
+
+void generateRows(testsupport::TestDb &site)
+{
+    db::Database &d = site.main();
+    const bool pg = site.isPostgres();
+    d.begin();
+    const db::RecordSet like = d.query(QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala"
+                                                      " ORDER BY KalaCode LIMIT 1"));
+    Series s = series(pg, {{"g", kGoods}});
+    d.exec(s.with + QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
+                                   " SELECT 900000 + g + 0.999, 990000000 + g, 'بطري آزمايشي ' || CAST(g AS VARCHAR(10)), ?, ?, ?")
+               + s.from,
+           {like.value(0, u"VahedeSanjeshID"), like.value(0, u"GorooheKalaID"), like.value(0, u"NoeKalaID")});
+    const QVariant factory = d.scalar(QStringLiteral("SELECT MIN(FactorySN) FROM ProductPlanning.pFactory"));
+    s = series(pg, {{"m", kMonths}, {"g", kGoods}});
+    d.exec(s.with + QStringLiteral("INSERT INTO ProductPlanning.pPlanKala (PPYear, Mah, FactoryID, KalaSN, Niaz)"
+                                   " SELECT 1410 + (m - 1) / 12, 1 + (m - 1) % 12, ?, 900000 + g + 0.999,"
+                                   " 100 + (g * 37 + m * 11) % 9000 + 0.5")
+               + s.from,
+           {factory});
+    s = series(pg, {{"i", kMoulds}});
+    d.exec(s.with + QStringLiteral("INSERT INTO tGhaleb (GhalebSN, KalaID, GhalebNO, Sharh, ShorooDate)"
+                                   " SELECT 700000 + i + 0.999, 900001.999, 100000 + i, 'قالب آزمايشي',"
+                                   " CASE WHEN i % 7 = 0 THEN '14100516' ELSE '' END")
+               + s.from);
+    s = series(pg, {{"i", kMoulds}, {"j", kGoodsPerMould}});
+    d.exec(s.with + QStringLiteral("INSERT INTO tTolidateGhaleb (TolidateGhalebSN, GhalebID, KalaID, ZarfiateTolid)"
+                                   " SELECT (700000 + i) * 10 + j + 0.999, 700000 + i + 0.999,"
+                                   " 900000 + 1 + (i * 2 + j * 997) % 4000 + 0.999, 5 + (i + j) % 40")
+               + s.from);
+    // Every tenth mould only at inactive contractors; every tenth, five
+    // earlier, at two active contractors from the same day.
+    s = series(pg, {{"i", kMoulds / 10}, {"j", 2}});
+    d.exec(s.with + QStringLiteral("INSERT INTO tGhalebXPeymankar (GhalebXPeymankarSN, GhalebID, AzDate, GheyreFaal)"
+                                   " SELECT (700000 + i * 10) * 10 + j + 0.999, 700000 + i * 10 + 0.999, '14090101', 1")
+               + s.from);
+    d.exec(s.with + QStringLiteral("INSERT INTO tGhalebXPeymankar (GhalebXPeymankarSN, GhalebID, AzDate, GheyreFaal)"
+                                   " SELECT (700000 + i * 10 - 5) * 10 + j + 0.999, 700000 + i * 10 - 5 + 0.999, '14090101', 0")
+               + s.from);
+    d.commit();
+}
+
+std::unique_ptr<testsupport::TestDb> g_site;
+
+testsupport::TestDb &site()
+{
+    if (!g_site) {
+        g_site = std::make_unique<testsupport::TestDb>();
+        generate(*g_site);
+    }
+    return *g_site;
+}
+
+void BM_Allocation(benchmark::State &state)
+{
+    for (auto _ : state)
+        structures::allocation::allocate(site().main());
+}
+
+void BM_Allocation_Reference(benchmark::State &state)
+{
+    for (auto _ : state)
+        bench::referenceAllocation(site().main());
+}
+
+BENCHMARK(BM_Allocation)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Allocation_Reference)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::chooseServer();
+    QCoreApplication app(argc, argv);
+    site();
+    const int code = bench::runAndCompare(argc, argv, {{"BM_Allocation", "BM_Allocation_Reference", 0.01}});
+    g_site.reset();
+    return code;
+}

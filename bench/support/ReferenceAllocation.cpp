@@ -1,0 +1,76 @@
+#include "support/ReferenceAllocation.h"
+
+#include "db/Database.h"
+#include "structures/MouldAllocation.h"
+
+namespace bench {
+
+namespace {
+
+QVariant kv(Key k) { return QVariant::fromValue(k); }
+QVariant dv(Decimal d) { return QVariant::fromValue(d); }
+
+} // namespace
+
+void referenceAllocation(db::Database &db)
+{
+    using namespace structures::allocation;
+    const QString t1 = kPlanTable, t3 = kMouldTable, t4 = QStringLiteral("Z_tmp_T4");
+    db::Transaction tx(db);
+    createTables(db);
+    db.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed, TakhsisKala)"
+                           " SELECT PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed, 0 FROM vw_pNiazFromProductPlanning")
+                .arg(t1));
+    for (const MouldMonth &m : mouldMonths(db))
+        db.exec(QStringLiteral("INSERT INTO %1 (GhalebSN, GhalebNO, Sharh, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb)"
+                               " VALUES (?, ?, ?, ?, ?, ?, 0)")
+                    .arg(t3),
+                {kv(m.mould), m.ghalebNo, m.sharh, m.year, m.month, m.capacity ? dv(*m.capacity) : QVariant()});
+    indexTables(db);
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t4));
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (GhalebSN NUMERIC(19,4), GhalebNO INTEGER, Sharh VARCHAR(200),"
+                           " PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4), KalaCode BIGINT, KalaDsc VARCHAR(200),"
+                           " ZarfiatGhaleb NUMERIC(19,4), Niaz NUMERIC(19,4))")
+                .arg(t4));
+
+    const db::RecordSet months = db.query(
+        QStringLiteral("SELECT GhalebSN, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb FROM %1 ORDER BY GhalebSN, PPYear, Mah").arg(t3));
+    for (int i = 0; i < months.rowCount(); ++i) {
+        const QVariant mould = months.value(i, u"GhalebSN"), year = months.value(i, u"PPYear"),
+                       month = months.value(i, u"Mah");
+        const auto capacity = Decimal::fromVariant(months.value(i, u"ZarfiatGhaleb"));
+        if (!capacity)
+            continue;   // no capacity: skipped
+        db.exec(QStringLiteral("DELETE FROM %1").arg(t4));
+        db.exec(QStringLiteral(
+                    "INSERT INTO %1 (GhalebSN, GhalebNO, Sharh, PPYear, Mah, KalaSN, KalaCode, KalaDsc, ZarfiatGhaleb, Niaz)"
+                    " SELECT T3.GhalebSN, T3.GhalebNO, T3.Sharh, T3.PPYear, T3.Mah, t.KalaID, k.KalaCode, k.Dsc,"
+                    " T3.ZarfiatGhaleb, COALESCE(T1.Niaz, 0) - COALESCE(T1.TakhsisKala, 0)"
+                    " FROM %2 T3"
+                    " INNER JOIN (SELECT DISTINCT GhalebID, KalaID FROM tTolidateGhaleb) t ON t.GhalebID = T3.GhalebSN"
+                    " INNER JOIN vw_aKala k ON k.KalaSN = t.KalaID"
+                    " LEFT JOIN %3 T1 ON T1.PPYear = T3.PPYear AND T1.Mah = T3.Mah AND T1.KalaSN = t.KalaID"
+                    " WHERE T3.GhalebSN = ? AND T3.PPYear = ? AND T3.Mah = ?")
+                    .arg(t4, t3, t1),
+                {mould, year, month});
+        const db::RecordSet sum = db.query(QStringLiteral("SELECT GhalebSN, PPYear, Mah, SUM(Niaz) AS SumNiaz FROM %1"
+                                                          " GROUP BY GhalebSN, PPYear, Mah")
+                                               .arg(t4));
+        if (sum.isEmpty())
+            continue;   // no goods in the goods list: skipped
+        const Decimal total = sum.decimal(0, u"SumNiaz");
+        const Decimal free = *capacity - months.decimal(i, u"TakhsisGhaleb");
+        db.exec(QStringLiteral("UPDATE %1 SET TakhsisGhaleb = ? WHERE GhalebSN = ? AND PPYear = ? AND Mah = ?").arg(t3),
+                {qlonglong(taken(*capacity, total).wholePart()), mould, year, month});
+        const db::RecordSet goods = db.query(QStringLiteral("SELECT KalaSN, Niaz FROM %1 ORDER BY KalaSN").arg(t4));
+        for (int g = 0; g < goods.rowCount(); ++g)
+            db.exec(QStringLiteral("UPDATE %1 SET TakhsisKala = TakhsisKala + ? WHERE PPYear = ? AND Mah = ? AND KalaSN = ?")
+                        .arg(t1),
+                    {qlonglong(share(goods.decimal(g, u"Niaz"), free, total).wholePart()), year, month,
+                     goods.value(g, u"KalaSN")});
+    }
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t4));
+    tx.commit();
+}
+
+} // namespace bench

@@ -1,0 +1,41 @@
+#pragma once
+// The allocation's result screens, one frame in three configurations:
+// the plan need against what the moulds can make (frmViewercmdBarAvard),
+// the moulds' capacity (frmViewercmdZarfiatGhaleb) and the raw material the
+// allocated quantities need (frmViewercmdNiazMavad). Each starts from the
+// calculation screen's choices and reads its scratch tables.
+
+#include "shell/QueryScreen.h"
+#include "structures/AllocationQueries.h"
+
+class QComboBox;
+class QRadioButton;
+class frmTakhsisGhaleb;
+
+class frmViewerTakhsis : public QueryScreen {
+    Q_OBJECT
+public:
+    enum class Report { PlanNeed, MouldCapacity, MaterialNeed };
+    frmViewerTakhsis(Report report, frmTakhsisGhaleb *calculation, QWidget *parent = nullptr);
+
+    Report report() const { return m_report; }
+
+    QComboBox *cmbSal, *cmbMah, *cmbToMah;
+    QRadioButton *optMah, *optSarjam;              // "به تفكيك ماه", "سرجمع از ماه تا ماه"
+    QRadioButton *optBotri = nullptr, *optdarb = nullptr, *optDarbBotri = nullptr;
+    QRadioButton *optSakhtar = nullptr, *optMavad = nullptr;   // material screen's report kind
+    QComboBox *dbcFrom = nullptr, *dbcTo = nullptr;             // goods or moulds
+    QComboBox *dbcFMavad = nullptr, *dbcTMavad = nullptr;       // materials
+
+protected:
+    std::optional<db::ReportQuery> composeQuery() override;
+    void formatGridMore(rowkit::Grid *grid) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    structures::allocation::GoodsKind goodsKind() const;
+    void bindRange();
+    QStringList captions() const;
+
+    Report m_report;
+};
