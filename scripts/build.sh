@@ -42,6 +42,20 @@ for target in "$@"; do
     targets+=(--target "$target")
 done
 
+# A source file added to a library: bring the build files up to date first,
+# then make that library's moc step run again (its Ninja rule does not see a
+# new header by itself, and the link then misses the header's meta-object).
+if [ -f "$build_dir/build.ninja" ]; then
+    ninja -C "$build_dir" build.ninja >/dev/null
+    find "$build_dir" -path '*/CMakeFiles/*_autogen.dir/AutogenInfo.json' | while read -r info; do
+        dir=$(dirname "$info")
+        stamp="$(dirname "$(dirname "$dir")")/$(basename "$dir" .dir)/timestamp"
+        if [ -f "$stamp" ] && [ "$info" -nt "$stamp" ]; then
+            rm -f "$stamp"
+        fi
+    done
+fi
+
 echo "build: building $build_dir${*:+ ($*)}"
 if ! cmake --build "$build_dir" "${targets[@]}"; then
     echo "build: FAILED to build $build_dir (see the compiler output above)" >&2
