@@ -8,6 +8,7 @@
 // the return documents of the supplier; the receipt search.
 
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
@@ -62,6 +63,7 @@ private slots:
     void guardsByStatus();
     void returnDocumentsOfTheSupplier();
     void receiptSearch();
+    void twoWorkstationsOnOneReceipt();
 
 private:
     void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
@@ -597,6 +599,39 @@ void TestStoreInvoices::receiptSearch()
     QCOMPARE(receiptSearchMessage(db, QStringLiteral("88123")),
              QStringLiteral("رسيد به شماره 88123 به فاكتور A-1 به تاريخ %1 فاكتور B-2 به تاريخ %1  متصل مي باشد.").arg(date));
     QCOMPARE(receiptSearchMessage(db, QStringLiteral("88124")), QStringLiteral("رسيد به شماره 88124 به هيچ فاكتوري متصل نشده است."));
+}
+
+void TestStoreInvoices::twoWorkstationsOnOneReceipt()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    // Rounds of one receipt: both workstations save an invoice on it at
+    // once; one is refused, the receipt keeps one invoice and its lines.
+    constexpr int rounds = 8;
+    QList<QVariant> receipts;
+    for (int i = 0; i < rounds; ++i)
+        receipts << addReceipt(++m_serial, m_party, {{1, "2"}, {2, "3"}});
+    QAtomicInt refused;
+    const auto work = [&](Database &w, int round, QString &error) {
+        w.setSession(Session{104, 23, Key::parse(u"1.111").value()});
+        const auto r = rowkit::RowWriter::insert(w, kHeaders, newHeader(receipts[round]));
+        if (!r.ok) {
+            if (r.error.contains(QStringLiteral("رسيد انبار")))
+                refused.fetchAndAddRelaxed(1);
+            else
+                error = r.error;
+        }
+    };
+    const QString error = testsupport::runTogether(m_db->server(), 2, rounds, work);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(refused.loadRelaxed(), rounds);
+    for (const QVariant &receipt : std::as_const(receipts)) {
+        QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE SanadId = ?"), {receipt}).toInt(), 1);
+        QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                                                    " WHERE f.SanadId = ?"),
+                                     {receipt}).toInt(),
+                 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStoreInvoices)
