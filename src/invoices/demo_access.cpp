@@ -25,8 +25,8 @@ const demo::AccessItem kItems[] = {
     {"CanReRial", u"ريالي مجدد فاكتور نهايي", "Spc"},
     {"tFactorChanges", u"مجوز موقت كردن فاكتور نهايي", "Tbl"},
     {"cmdSanad", u"ارسال سند حسابداري فاكتور", "Spc"},
-    {"mnuFactorPOS", u"فاكتورها", "Mnu"},
-    {"mnuFactorPOSTankhah", u"فاكتورهاي تنخواه پرداخت نقدي", "Mnu"},
+    {"mnuFactor", u"فاكتورها", "Mnu"},
+    {"mnuFunFactor", u"فاكتورهاي تنخواه پرداخت نقدي", "Mnu"},
 };
 
 struct Right {
@@ -36,8 +36,8 @@ struct Right {
 };
 
 const Right kRights[] = {
-    {5, "mnuFactorPOS", E}, {5, "tFactor", All}, {5, "tFactorHa", All},
-    {7, "mnuFactorPOSTankhah", E}, {7, "tFactor", All}, {7, "tFactorHa", All}, {7, "tFactorReject", All},
+    {5, "mnuFactor", E}, {5, "tFactor", All}, {5, "tFactorHa", All},
+    {7, "mnuFunFactor", E}, {7, "tFactor", All}, {7, "tFactorHa", All}, {7, "tFactorReject", All},
     {7, "cmdTaeedFactor", E}, {7, "cmdEbtal", All}, {7, "CanEditTax", All},
 };
 
