@@ -58,6 +58,7 @@ private slots:
     void saveRefusals();
     void receiptComboAsksForTheSupplier();
     void receiptSearchAndPrint();
+    void cashPaidInvoiceWithItsReturn();
 
 private:
     void loginAs(int user);
@@ -317,6 +318,50 @@ void TestStoreInvoiceScreen::receiptSearchAndPrint()
         screen->dvFactorHa->RunCommand(rowkit::cmdPrint);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("گزارش «Factor_Full» در سيستم تعريف نشده است")});
     }
+}
+
+void TestStoreInvoiceScreen::cashPaidInvoiceWithItsReturn()
+{
+    loginAs(106);
+    frmFactorPOS *screen = open(QStringLiteral("mnuFunFactor"));
+    QVERIFY(screen && screen->DVFactorReject);
+    testsupport::ScriptedPrompts unexpected;
+    CXDataView *header = screen->dvFactor;
+    const int before = stored(QStringLiteral("SELECT COUNT(*) FROM tFactor")).toInt();
+    // A supplier Tehran does not pay in cash is refused.
+    QVERIFY(header->AddNew());
+    header->Fields()(QStringLiteral("SaderKonandehID"))->SetValue(kv(QStringLiteral("1.101")));
+    header->Fields()(QStringLiteral("SanadId"))->SetValue(kv(QStringLiteral("4107.101")));
+    header->Fields()(QStringLiteral("FundId"))->SetValue(kv(QStringLiteral("2.101")));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdOk);
+        QVERIFY(!header->Save());
+        QCOMPARE(prompts.prompts().size(), 1);
+    }
+    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tFactor")).toInt(), before);
+    header->Abort();
+
+    // His own fund and a cash-payment supplier: stored with the receipt's
+    // line, in his list.
+    QVERIFY(header->AddNew());
+    header->Fields()(QStringLiteral("FactorNO"))->SetText(QStringLiteral("3390"));
+    header->Fields()(QStringLiteral("SaderKonandehID"))->SetValue(kv(kSupplier));
+    header->Fields()(QStringLiteral("SanadId"))->SetValue(kv(QStringLiteral("4108.101")));
+    header->Fields()(QStringLiteral("FundId"))->SetValue(kv(QStringLiteral("2.101")));
+    QVERIFY(header->Save());
+    const QVariant invoice = header->CurrentRecord().value(u"FactorSN");
+    QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("SELECT NoeFactorID FROM tFactor WHERE FactorSN = ?"), {invoice})),
+             Key::parse(u"2.842").value());
+    QCOMPARE(screen->dvFactorHa->DataRows(), 1);
+
+    // One of the supplier's return documents goes with it.
+    CXDataView *returns = screen->DVFactorReject;
+    QVERIFY(returns->AddNew());
+    returns->Fields()(QStringLiteral("SanadId"))->SetValue(kv(QStringLiteral("4113.101")));
+    QVERIFY(returns->Save());
+    QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("SELECT SanadId FROM tFactorReject WHERE FactorID = ?"), {invoice})),
+             Key::parse(u"4113.101").value());
 }
 
 QTEST_MAIN(TestStoreInvoiceScreen)
