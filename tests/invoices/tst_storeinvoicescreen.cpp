@@ -37,9 +37,9 @@ namespace {
 QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
 Decimal d(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
 
-// The demo's free receipt of supplier 3 at Tehran: 15 of goods 3 and 10 of
+// The demo's free receipt of supplier 6 at Tehran: 15 of goods 3 and 10 of
 // goods 4, priced by the Tehran list.
-const QString kFreeReceipt = QStringLiteral("4111.101"), kSupplier = QStringLiteral("3.101");
+const QString kFreeReceipt = QStringLiteral("4111.101"), kSupplier = QStringLiteral("6.101");
 
 } // namespace
 
