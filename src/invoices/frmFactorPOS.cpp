@@ -298,6 +298,10 @@ void frmFactorPOS::buildHeader(QWidget *grid, QWidget *detail, QWidget *commands
     dbcSanadId = qobject_cast<QComboBox *>(receipt->Component());
     if (dbcSanadId)
         dbcSanadId->installEventFilter(this);
+    // The store's cash-payment suppliers are read again each time the list
+    // is entered.
+    if (cashPaid() && dbcSaderKonandehID)
+        dbcSaderKonandehID->installEventFilter(this);
 
     connect(dv, &CXDataView::CommandClick, this, &frmFactorPOS::headerCommand);
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
@@ -392,6 +396,11 @@ bool frmFactorPOS::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && watched == dbcSanadId)
         receiptEntered();
+    if (event->type() == QEvent::FocusIn && watched == dbcSaderKonandehID && cashPaid()) {
+        rowkit::Field *supplier = dvFactor->Fields()(QStringLiteral("SaderKonandehID"));
+        supplier->RefreshCombo();
+        supplier->Refresh();
+    }
     if (event->type() == QEvent::FocusIn && watched == dbcSanadID)
         returnEntered();
     return ViewScreen::eventFilter(watched, event);

@@ -362,6 +362,22 @@ void TestStoreInvoiceScreen::cashPaidInvoiceWithItsReturn()
     QVERIFY(returns->Save());
     QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("SELECT SanadId FROM tFactorReject WHERE FactorID = ?"), {invoice})),
              Key::parse(u"4113.101").value());
+
+    // The supplier list is the store's cash-payment suppliers, read again
+    // each time it is entered.
+    const auto listed = [&] {
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(screen->dbcSaderKonandehID, &in);
+        QStringList keys;
+        for (int i = 0; i < screen->dbcSaderKonandehID->count(); ++i)
+            keys << Key::fromVariantOrZero(screen->dbcSaderKonandehID->itemData(i)).toString();
+        keys.sort();
+        return keys;
+    };
+    QCOMPARE(listed(), (QStringList{QStringLiteral("6.101"), QStringLiteral("9.101")}));
+    m_db->main().exec(QStringLiteral("INSERT INTO tCashPayment (CashPaymentId, PeymankarId, KelvandarId) VALUES (9.999, 1.101, 1.101)"));
+    QCOMPARE(listed(), (QStringList{QStringLiteral("1.101"), QStringLiteral("6.101"), QStringLiteral("9.101")}));
+    m_db->main().exec(QStringLiteral("DELETE FROM tCashPayment WHERE CashPaymentId = 9.999"));
 }
 
 QTEST_MAIN(TestStoreInvoiceScreen)
