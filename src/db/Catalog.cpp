@@ -23,6 +23,7 @@ static QList<LogicalDatabase> &list()
         {QStringLiteral("Anbar"), false},
         {QStringLiteral("ProductPlanning"), false},
         {QStringLiteral("Pos"), false},
+        {QStringLiteral("SornikaFinanceDataBase"), false},
     };
     return l;
 }

@@ -1,5 +1,8 @@
 #include "db/WriteGuards.h"
 
+#include "db/Database.h"
+#include "db/JalaliCalendar.h"
+
 #include <QHash>
 #include <QList>
 
@@ -75,6 +78,16 @@ bool addFollowUp(const QString &table, WriteGuard followUp)
 void followUp(Database &db, const GuardedWrite &write)
 {
     run(followUps(), db, write);
+}
+
+bool addUpdateStamp(const QString &table, const QString &keyColumn)
+{
+    return addFollowUp(table, [table, keyColumn](Database &db, const GuardedWrite &w) {
+        if (w.op != GuardedWrite::Update || w.key.isNull() || !w.key.isValid())
+            return;
+        db.exec(QStringLiteral("UPDATE %1 SET uUserid = ?, uDate = ? WHERE %2 = ?").arg(table, keyColumn),
+                {db.session().userId, jalali::compose8(jalali::fromQDate(db.serverNow().date())), w.key});
+    });
 }
 
 void refuse(const QString &message)

@@ -54,6 +54,10 @@ void check(Database &db, const GuardedWrite &write);
 bool addFollowUp(const QString &table, WriteGuard followUp);
 void followUp(Database &db, const GuardedWrite &write);
 
+// Registers the follow-up that stamps every update of the table's rows with
+// the acting user and the server's Jalali day (columns uUserid and uDate).
+bool addUpdateStamp(const QString &table, const QString &keyColumn);
+
 // Refuses the write with `message`.
 [[noreturn]] void refuse(const QString &message);
 

@@ -49,6 +49,19 @@ const Definition kTables[] = {
     {"Logs", "گزارش فعاليت"},
     {"tFilterName", "فيلتر ذخيره شده"},
     {"Preferences", "تنظيمات"},
+    {"tFactor", "فاكتور"},
+    {"tFactorHa", "رديف فاكتور"},
+    {"tFactorHaAmaliat", "عمليات رديف فاكتور"},
+    {"tFactorHaXSanad", "رسيد رديف فاكتور"},
+    {"tHazinehFactor", "هزينه فاكتور"},
+    {"tAvarezeFactor", "عوارض فاكتور"},
+    {"tNoeFactor", "نوع فاكتور"},
+    {"tNoeFactorXKelvandar", "نوع فاكتور واحد كلونداري"},
+    {"tFactorReject", "سند برگشت فاكتور"},
+    {"tCashPayment", "تامين كننده پرداخت نقدي"},
+    {"tDarkhastCheck", "درخواست چك"},
+    {"tDarkhastCheckHa", "رديف درخواست چك"},
+    {"tKosooratType", "نوع كسورات"},
     {"SchemaVersion", "نسخه ساختار پايگاه داده"},
     {"KeySerials", "شمارنده كليدها"},
 
@@ -79,12 +92,20 @@ const Definition kTables[] = {
     {"aKala", "كالا"},
     {"aTarafeSanad", "طرف سند"},
     {"aNoeAnbar", "نوع انبار"},
+    {"aTarakonesh", "نوع تراكنش"},
+    {"aSanad", "سند انبار"},
+    {"aRadifeSanad", "رديف سند انبار"},
     {"pFactory", "كارخانه"},
 
     // The stores' database.
     {"Product", "كالاي فروشگاه"},
     {"Store", "فروشگاه"},
     {"StoreStock", "موجودي فروشگاه"},
+
+    // The finance database.
+    {"CurrencyType", "ارز"},
+    {"Fund", "تنخواه"},
+    {"FundUser", "كاربر تنخواه"},
 };
 
 } // namespace

@@ -17,6 +17,8 @@ const Preference kPreferences[] = {
     {"minConflictPrice", nullptr, 3, -1},
     {"EditAvarez", nullptr, 1, 5},
     {"ErsalSanadType", u"T", -1, -1},
+    {"AccountinServerIP", u"127.0.0.1", -1, -1},
+    {"AccountinServerDB", u"SornikaFinanceDataBase", -1, -1},
     {"RemoteKhazaneh", u"N", -1, -1},
     {"RemoteTimeOut", u"15", -1, -1},
     {"KelKarpardaziID", u"1.101", -1, -1},

@@ -5,7 +5,6 @@
 // a payment or a staff row is stamped with the user and the day.
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/WriteGuards.h"
 #include "payments/IncomeRules.h"
 
@@ -73,23 +72,11 @@ void guardPayment(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(kFinal);
 }
 
-// The user and the day of the last update.
-WriteGuard stamp(const QString &table, const QString &keyColumn)
-{
-    return [table, keyColumn](Database &db, const GuardedWrite &w) {
-        if (w.op != GuardedWrite::Update || w.key.isNull() || !w.key.isValid())
-            return;
-        db.exec(QStringLiteral("UPDATE %1 SET uUserid = ?, uDate = ? WHERE %2 = ?").arg(table, keyColumn),
-                {db.session().userId, jalali::compose8(jalali::fromQDate(db.serverNow().date())), w.key});
-    };
-}
-
 const bool g1 = WriteGuards::add(QStringLiteral("tInCome"), guardIncome);
 const bool g2 = WriteGuards::add(QStringLiteral("tInComeD"), guardPayment);
-const bool s1 = WriteGuards::addFollowUp(QStringLiteral("tInCome"), stamp(QStringLiteral("tInCome"), QStringLiteral("IncomeId")));
-const bool s2 =
-    WriteGuards::addFollowUp(QStringLiteral("tInComeD"), stamp(QStringLiteral("tInComeD"), QStringLiteral("IncomeDId")));
-const bool s3 = WriteGuards::addFollowUp(QStringLiteral("tInComeOwner"),
-                                         stamp(QStringLiteral("tInComeOwner"), QStringLiteral("IncomeOwnerId")));
+// The user and the day of the last update.
+const bool s1 = WriteGuards::addUpdateStamp(QStringLiteral("tInCome"), QStringLiteral("IncomeId"));
+const bool s2 = WriteGuards::addUpdateStamp(QStringLiteral("tInComeD"), QStringLiteral("IncomeDId"));
+const bool s3 = WriteGuards::addUpdateStamp(QStringLiteral("tInComeOwner"), QStringLiteral("IncomeOwnerId"));
 
 } // namespace

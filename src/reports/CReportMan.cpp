@@ -1,4 +1,5 @@
 #include "reports/CReportMan.h"
+#include "db/Preferences.h"
 
 #include "reports/ReportWindow.h"
 #include "reports/reportsetting.h"
@@ -112,9 +113,7 @@ QString CReportMan::variantOf(const QString &reportName)
     db::Database *database = mainDatabase ? mainDatabase() : nullptr;
     if (!database)
         return {};
-    const db::RecordSet rs = database->query(
-        QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"), {QStringLiteral("PrintChequeBarimet")});
-    if (!rs.isEmpty() && rs.text(0, u"PrefVarCharValue").trimmed().toUpper() == QLatin1String("Y"))
+    if (db::preferences::groupChequeLayout(*database))
         return QStringLiteral("G");
     return {};
 }

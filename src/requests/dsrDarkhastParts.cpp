@@ -1,4 +1,5 @@
 #include "requests/dsrDarkhastParts.h"
+#include "db/Preferences.h"
 
 #include "framework/Date_Module.h"
 #include "platform/os/Clock.h"
@@ -31,10 +32,8 @@ void readPreferenceLabel(reporting::Layout &layout, db::Database *database, QStr
 {
     if (!database)
         return;
-    const db::RecordSet rs = database->query(
-        QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"), {preferenceKey});
-    if (!rs.isEmpty())
-        layout.setText(label, rs.text(0, u"PrefVarCharValue"));
+    if (const auto text = db::preferences::labelText(*database, preferenceKey))
+        layout.setText(label, *text);
 }
 
 void formatStatus(reporting::Band &band)

@@ -1,4 +1,5 @@
 #include "requests/frmDarkhastStage.h"
+#include "db/Preferences.h"
 
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
@@ -243,11 +244,7 @@ void frmDarkhastStage::load()
     if (!m_config.purchaseRowColumns) {
         m_showNoeAnbar = false;
     } else if (m_config.stage != Stage::ApprovedList) {
-        const db::RecordSet rs = gMainConnection->db().query(
-            QStringLiteral("SELECT COALESCE(PrefVarCharValue, '') AS PrefVarCharValue FROM Preferences"
-                           " WHERE PreferenceKey = ?"),
-            {QStringLiteral("DarkhastNoeAnbar")});
-        m_showNoeAnbar = !rs.isEmpty() && rs.text(0, u"PrefVarCharValue").trimmed() == u"1";
+        m_showNoeAnbar = db::preferences::requestsShowWarehouseKind(gMainConnection->db());
     } else {
         m_showNoeAnbar = true;
     }

@@ -1,9 +1,12 @@
 #pragma once
 // The price list in force for a supplier at a date, and the net purchase
 // price of a goods in it, for the screens that price orders and invoices.
+// A store scope narrows the lists to those of the whole country (national
+// scope) and those made for that store.
 
 #include "db/Decimal.h"
 #include "db/Key.h"
+#include "suppliers/PriceLists.h"
 
 #include <QString>
 #include <optional>
@@ -16,11 +19,23 @@ namespace suppliers::pricelists {
 
 // A final list (not a production contract) of the supplier with
 // AzDate <= date <= TaDate; of several, the latest AzDate, then the larger
-// key. Empty without one or without a date.
-std::optional<Key> listInForce(db::Database &db, Key supplier, const QString &date);
+// key. With `store`, only national lists and lists for that store. Empty
+// without one or without a date.
+std::optional<Key> listInForce(db::Database &db, Key supplier, const QString &date,
+                               std::optional<Key> store = std::nullopt);
 
 // fn_getFinalPrice: the net purchase price (finalPrice) of the goods' row in
 // the list in force; empty when there is no list or it lacks the goods.
 std::optional<Decimal> finalPriceInForce(db::Database &db, Key supplier, Key goods, const QString &date);
+
+// A goods row of a list with its prices.
+struct PricedRow {
+    Key list;
+    Key row;   // GharardadHaSN
+    RowPrices prices;
+};
+// The goods' row in the latest list in force for the store that holds the
+// goods (the same order as listInForce); empty when none does.
+std::optional<PricedRow> storeRowInForce(db::Database &db, Key supplier, Key goods, const QString &date, Key store);
 
 } // namespace suppliers::pricelists

@@ -1,4 +1,5 @@
 #include "suppliers/frmGharardadPos.h"
+#include "db/Preferences.h"
 
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
@@ -35,13 +36,9 @@ const QString kSure = QStringLiteral("آيا مطمئن هستيد؟");
 QVariant keyValue(const Key &k) { return QVariant::fromValue(k); }
 
 // A margin threshold of the site; empty when its key is missing.
-std::optional<Decimal> threshold(const char *key)
+std::optional<Decimal> threshold(std::optional<qint64> percent)
 {
-    const db::RecordSet rs = gMainConnection->db().query(
-        QStringLiteral("SELECT PrefInt1Value FROM Preferences WHERE PreferenceKey = ?"), {QString::fromLatin1(key)});
-    if (rs.isEmpty() || rs.value(0, 0).isNull())
-        return std::nullopt;
-    return Decimal::fromWhole(rs.integer(0, u"PrefInt1Value"));
+    return percent ? std::optional<Decimal>(Decimal::fromWhole(*percent)) : std::nullopt;
 }
 
 Decimal decimalOf(rowkit::FieldCollection &f, const char *name)
@@ -107,8 +104,8 @@ frmGharardadPos::frmGharardadPos(QWidget *parent) : ViewScreen(parent, QStringLi
     buildHeader(hGrid, details, hCommands, hNavigation);
     buildStores(sGrid, sCommands);
     buildRows(rGrid, rCommands, rNavigation);
-    m_minMarginWarning = threshold("MinMarginWarning");
-    m_minMarginValue = threshold("MinMarginValue");
+    m_minMarginWarning = threshold(db::preferences::minMarginWarning(gMainConnection->db()));
+    m_minMarginValue = threshold(db::preferences::minMarginValue(gMainConnection->db()));
     applyFilter();
 
     connect(cmdRefresh, &QPushButton::clicked, this, &frmGharardadPos::applyFilter);

@@ -1,4 +1,5 @@
 #include "warehouse_requests/DeliveryLists.h"
+#include "db/Preferences.h"
 
 #include "db/Database.h"
 #include "requests/RequestRules.h"
@@ -32,9 +33,7 @@ QString notDeliveredText() { return QStringLiteral("تحويل نشده"); }
 
 bool siteKeepsDelivery(db::Database &db)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"),
-                                      {QStringLiteral("Tahvilazanbar")});
-    return !rs.isEmpty() && rs.text(0, u"PrefVarCharValue").trimmed() == u"T";
+    return db::preferences::deliveryButtons(db);
 }
 
 Query kindsQuery(Key kind)

@@ -1,4 +1,5 @@
 #include "warehouse_requests/frmStageWarehouseButtons.h"
+#include "db/Preferences.h"
 
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
@@ -36,9 +37,7 @@ void showStock(QWidget *w)
         return;
     db::Database &db = gMainConnection->db();
     // The warehouse the site counts in; every warehouse when none is set.
-    const db::RecordSet pref = db.query(QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"),
-                                        {QStringLiteral("AnbarID")});
-    const QString warehouse = pref.isEmpty() ? QString() : pref.text(0, u"PrefVarCharValue").trimmed();
+    const QString warehouse = db::preferences::stockWarehouse(db);
     QVariantList out;
     if (gMainConnection->CallSP(QStringLiteral("sp_GetVaredehSadereh"),
                                 {warehouse, form->DataViewDarkhast->CurrentRecord().value(u"Date"), row.value(u"KalaID"),

@@ -75,7 +75,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuDarkhastTFAEjra", "mnuGharardad", "mnuGharardadKartable",
                                                          "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalEjra",
                                                          "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniEjra",
-                                                         "mnuIncomeType", "mnuInCome", "mnuNoneInCome", "mnuSefaresh"});
+                                                         "mnuIncomeType", "mnuInCome", "mnuNoneInCome", "mnuSefaresh",
+                                                         "mnuFactor"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
@@ -338,7 +339,7 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << "106" << "1234" << P0 << L{} << true << "1.111" << tehran << 15
         << [&] {
                L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
-                                     "mnuInCome", "mnuNoneInCome"};
+                                     "mnuInCome", "mnuNoneInCome", "mnuFunFactor"};
                m.sort();
                return m;
            }();

@@ -349,9 +349,10 @@ void TestReferenceScreens::referencedRowIsNotDeleted_data()
     QTest::addColumn<QString>("keyColumn");
     QTest::addColumn<QString>("referrer");   // the caption of the table the message names
 
-    // The unit has entered price lists and is linked to suppliers too: the
-    // lists are found first.
-    QTest::newRow("unit with kinds, suppliers and price lists") << "units" << "1.101" << "tKelvandar" << "KelvandarSN" << "مصوبه";
+    // The unit has entered price lists, is linked to suppliers and pays
+    // some in cash: the cash-payment suppliers are found first.
+    QTest::newRow("unit with kinds, suppliers and price lists") << "units" << "1.101" << "tKelvandar" << "KelvandarSN"
+                                                                << "تامين كننده پرداخت نقدي";
     QTest::newRow("kind handled by a unit") << "kinds" << "5.111" << "tTKhadamat" << "TKhadamatSN" << "خدمات واحد كلونداري";
     QTest::newRow("kind with goods and requests") << "kinds" << "2.111" << "tTKhadamat" << "TKhadamatSN" << "درخواست";
     QTest::newRow("department of a unit") << "departments" << "1.101" << "tDeparteman" << "DepID" << "درخواست";

@@ -9,13 +9,15 @@ namespace warehouse {
 
 namespace {
 
-const std::array<TransactionKind, 6> kKinds = {{
+const std::array<TransactionKind, 8> kKinds = {{
     {PurchaseReceipt, u"رسيد خريد", 1, Direction::Receipt},
     {ContractorReceipt, u"رسيد از پيمانكار", 2, Direction::Receipt},
     {TransferReceipt, u"رسيد انتقال بين انبارها", 3, Direction::Receipt},
     {ConsumptionIssue, u"حواله مصرف", 4, Direction::Issue},
     {ContractorIssue, u"حواله ارسال به پيمانكار", 5, Direction::Issue},
     {TransferIssue, u"حواله انتقال بين انبارها", 6, Direction::Issue},
+    {SupplierReturn, u"حواله برگشت كالا به تامين كننده", 7, Direction::Issue, u"1.111"},
+    {ReceiptShortage, u"سند كسري رسيد خريد", 8, Direction::Issue, u"2.111"},
 }};
 
 // The warehouse database of the demo holds the kinds as this table gives them.

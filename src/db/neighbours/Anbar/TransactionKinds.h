@@ -1,8 +1,9 @@
 #pragma once
 // The transaction kinds of warehouse documents (aTarakonesh) that the
 // procurement system names: receipts of the firm's own warehouses and of
-// warehouses at contractors, and the issues that answer them. Every kind a
-// screen or report names is added here, once.
+// warehouses at contractors, the issues that answer them, and the documents
+// that send goods back to a supplier. Every kind a screen, view or report
+// names is added here, once.
 
 #include <QString>
 #include <span>
@@ -16,6 +17,9 @@ struct TransactionKind {
     const char16_t *name;   // Dsc
     int order;              // Tartib
     Direction direction;
+    // Documents that go back to a supplier: the deduction kind
+    // (tKosooratType) a cheque request sets them against; nullptr otherwise.
+    const char16_t *deduction = nullptr;
 };
 
 // The kinds as ids, for the code that names one.
@@ -26,6 +30,8 @@ enum Kind {
     ConsumptionIssue = 101,
     ContractorIssue = 103,
     TransferIssue = 104,
+    SupplierReturn = 105,
+    ReceiptShortage = 106,
 };
 
 std::span<const TransactionKind> transactionKinds();

@@ -1,0 +1,58 @@
+#include "invoices/InvoiceRules.h"
+
+namespace invoices {
+
+bool isStoreMode(Key mode)
+{
+    return mode == kStoreMode || mode == kCashPaidMode;
+}
+
+namespace {
+
+QString column(const QString &alias, const char *name)
+{
+    return alias.isEmpty() ? QString::fromLatin1(name) : alias + u'.' + QString::fromLatin1(name);
+}
+
+QString notStoreMode(const QString &alias)
+{
+    const QString mode = column(alias, "NoeFactorID");
+    return QStringLiteral("(%1 IS NULL OR %1 NOT IN (?, ?))").arg(mode);
+}
+
+} // namespace
+
+Fragment purchaseInvoice(const QString &alias)
+{
+    return {QStringLiteral("(%1 IS NULL AND %2)").arg(column(alias, "Res2f"), notStoreMode(alias)),
+            {QVariant::fromValue(kStoreMode), QVariant::fromValue(kCashPaidMode)}};
+}
+
+Fragment notStoreInvoice(const QString &alias)
+{
+    return {notStoreMode(alias), {QVariant::fromValue(kStoreMode), QVariant::fromValue(kCashPaidMode)}};
+}
+
+std::optional<qint64> departurePercent(Decimal net, Decimal supplierPrice)
+{
+    if (!(supplierPrice > Decimal()))
+        return std::nullopt;
+    // One exact division rounded once: |net - supplier| x 0.01 / supplier is
+    // the percentage in ten-thousandths, so its units are the percentage
+    // rounded to a whole number.
+    return Decimal::mulDiv((net - supplierPrice).abs(), Decimal::fromUnits(100), supplierPrice, Rounding::HalfEven)
+        .units();
+}
+
+bool departsBeyond(Decimal net, Decimal supplierPrice, qint64 tolerance)
+{
+    const auto d = departurePercent(net, supplierPrice);
+    return d && *d > tolerance;
+}
+
+Decimal lineNet(Decimal quantity, Decimal fee, Decimal discount, Decimal shareOfWholeDiscount, Decimal vat)
+{
+    return quantity * fee - discount - shareOfWholeDiscount + vat;
+}
+
+} // namespace invoices

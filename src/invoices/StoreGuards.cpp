@@ -1,0 +1,185 @@
+// The write guards of store invoices, their lines and their return
+// documents: whatever the screen showed, the stored status and the user's
+// rights decide. A temporary invoice changes with the rights on tFactor, a
+// final or approved one only with CanEditFinalFactor and never in its
+// supplier or amounts of the supplier's invoice; its receipt and mode never
+// change, nor its status outside the status commands. Lines come only from
+// the receipt; while the invoice is temporary their unit, tax and supplier
+// price change, afterwards only the tax, by CanEditTax. Return documents
+// are those of the invoice's supplier. Every update is stamped.
+
+#include "db/Database.h"
+#include "db/JalaliCalendar.h"
+#include "db/Rights.h"
+#include "db/WriteGuards.h"
+#include "invoices/StoreInvoices.h"
+
+namespace {
+
+using namespace db;
+using namespace invoices;
+using namespace invoices::store;
+
+const QString kGone = QStringLiteral("اين فاكتور ديگر وجود ندارد");
+const QString kClosed = QStringLiteral("اين فاكتور در وضعيت فعلي تغيير نمي كند");
+
+struct Stored {
+    int status = 0;
+    Key mode, unit;
+    std::optional<Key> supplier, fund;
+};
+
+std::optional<Stored> storedInvoice(Database &db, const QVariant &invoice)
+{
+    const RecordSet rs = db.query(QStringLiteral("SELECT Res4f, NoeFactorID, KelvandarID, SaderKonandehID, FundId FROM tFactor"
+                                                 " WHERE FactorSN = ?"),
+                                  {invoice});
+    if (rs.isEmpty())
+        return std::nullopt;
+    Stored s{rs.text(0, u"Res4f").trimmed().toInt(), rs.key(0, u"NoeFactorID"), rs.key(0, u"KelvandarID"), {}, {}};
+    if (!rs.value(0, u"SaderKonandehID").isNull())
+        s.supplier = rs.key(0, u"SaderKonandehID");
+    if (!rs.value(0, u"FundId").isNull())
+        s.fund = rs.key(0, u"FundId");
+    return s;
+}
+
+bool holds(Database &db, const char *item, int bits)
+{
+    return Rights::holds(db, db.session(), QString::fromLatin1(item), bits);
+}
+
+// CanEditTax with view or every right (the data-view masks 8 and 15): the
+// Enabled bit.
+bool taxEditor(Database &db) { return holds(db, "CanEditTax", Rights::Enabled); }
+
+QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
+
+void guardHeader(Database &db, const GuardedWrite &w)
+{
+    if (w.op == GuardedWrite::Insert) {
+        const Header h = headerOf(w.values);
+        if (!isStoreMode(h.mode))
+            return;
+        if (!holds(db, "tFactor", Rights::Insert))
+            WriteGuards::refuse(QStringLiteral("شما اجازه ثبت فاكتور را نداريد"));
+        const Key site = Key::fromVariantOrZero(w.value(u"FactorSN")).fraction();
+        if (const auto refusal = newInvoiceRefusal(db, h, site, db.session().userId, today(db)))
+            WriteGuards::refuse(*refusal);
+        return;
+    }
+    const auto stored = storedInvoice(db, w.key);
+    if (!stored)
+        WriteGuards::refuse(kGone);
+    if (!isStoreMode(stored->mode))
+        return;
+    const int status = stored->status;
+    if (w.op == GuardedWrite::Delete) {
+        if (status != StoreTemporary || !holds(db, "tFactor", Rights::Delete))
+            WriteGuards::refuse(kClosed);
+        return;
+    }
+    if (status == StoreTemporary) {
+        if (!holds(db, "tFactor", Rights::Update))
+            WriteGuards::refuse(QStringLiteral("شما اجازه تغيير فاكتور را نداريد"));
+    } else if (status == StoreFinal || status == StoreApproved) {
+        if (!holds(db, "CanEditFinalFactor", Rights::Update))
+            WriteGuards::refuse(kClosed);
+        for (const char *column : {"SaderKonandehID", "vDiscount", "SupplierPrice", "SupplierDisCount", "SupplierVat",
+                                   "SupplierGrassPrice"})
+            if (w.changes(QString::fromLatin1(column)))
+                WriteGuards::refuse(QStringLiteral("تامين كننده و مبالغ فاكتور نهايي تغيير نمي كند"));
+    } else {
+        WriteGuards::refuse(kClosed);
+    }
+    if (w.changes(u"SanadId"))
+        WriteGuards::refuse(QStringLiteral("رسيد انبار فاكتور ثبت شده تغيير نمي كند"));
+    if (w.changes(u"NoeFactorID") || w.changes(u"KelvandarID"))
+        WriteGuards::refuse(QStringLiteral("نوع و فروشگاه فاكتور ثبت شده تغيير نمي كند"));
+    if (w.changes(u"Res4f"))
+        WriteGuards::refuse(QStringLiteral("وضعيت فاكتور فقط با دستورهاي وضعيت تغيير مي كند"));
+    if (w.changes(u"Date")) {
+        const QString date = w.value(u"Date").toString().trimmed();
+        if (date > today(db))
+            WriteGuards::refuse(futureDateMessage());
+    }
+    if (w.changes(u"vDiscount") && Decimal::fromVariantOrZero(w.value(u"vDiscount")).isNegative())
+        WriteGuards::refuse(negativeDiscountMessage());
+    if (stored->mode == kCashPaidMode && (w.changes(u"FundId") || w.changes(u"SaderKonandehID"))) {
+        Header h;
+        h.mode = stored->mode;
+        h.unit = stored->unit;
+        h.supplier = w.changes(u"SaderKonandehID") ? Key::fromVariant(w.value(u"SaderKonandehID")) : stored->supplier;
+        h.fund = w.changes(u"FundId") ? Key::fromVariant(w.value(u"FundId")) : stored->fund;
+        if (const auto refusal = cashPaidRefusal(db, h, db.session().userId))
+            WriteGuards::refuse(*refusal);
+    }
+}
+
+// The invoice of a line or return document, and its stored header.
+Stored parentOf(Database &db, const GuardedWrite &w, const QString &table, const QString &keyColumn)
+{
+    QVariant invoice = w.value(u"FactorID");
+    if (w.op != GuardedWrite::Insert) {
+        invoice = db.scalar(QStringLiteral("SELECT FactorID FROM %1 WHERE %2 = ?").arg(table, keyColumn), {w.key});
+        if (!invoice.isValid() || invoice.isNull())
+            WriteGuards::refuse(QStringLiteral("اين رديف ديگر وجود ندارد"));
+        if (w.op == GuardedWrite::Update && w.changes(u"FactorID"))
+            WriteGuards::refuse(QStringLiteral("رديف به فاكتور ديگري منتقل نمي شود"));
+    }
+    const auto stored = storedInvoice(db, invoice);
+    if (!stored)
+        WriteGuards::refuse(kGone);
+    return *stored;
+}
+
+void guardLine(Database &db, const GuardedWrite &w)
+{
+    const Stored invoice = parentOf(db, w, QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"));
+    if (!isStoreMode(invoice.mode))
+        return;
+    if (w.op == GuardedWrite::Insert)
+        WriteGuards::refuse(QStringLiteral("رديفهاي فاكتور فروشگاه از رسيد انبار آن مي آيند"));
+    if (w.op == GuardedWrite::Delete) {
+        if (invoice.status != StoreTemporary || !holds(db, "tFactorHa", Rights::Delete))
+            WriteGuards::refuse(kClosed);
+        return;
+    }
+    QStringList open;
+    if (invoice.status == StoreTemporary && holds(db, "tFactorHa", Rights::Update))
+        open = {QStringLiteral("VahedeSanjeshID"), QStringLiteral("Vat"), QStringLiteral("SupplierPrice")};
+    else if ((invoice.status == StoreFinal || invoice.status == StoreApproved) && taxEditor(db))
+        open = {QStringLiteral("Vat")};
+    if (open.isEmpty())
+        WriteGuards::refuse(kClosed);
+    open << QStringLiteral("IUserid") << QStringLiteral("IDate") << QStringLiteral("UUserid") << QStringLiteral("UDate");
+    for (auto it = w.values.cbegin(); it != w.values.cend(); ++it)
+        if (!open.contains(it.key(), Qt::CaseInsensitive))
+            WriteGuards::refuse(QStringLiteral("اين ستون رديف فاكتور فقط با ريالي كردن از روي مصوبه تغيير مي كند"));
+}
+
+void guardReturn(Database &db, const GuardedWrite &w)
+{
+    const Stored invoice = parentOf(db, w, QStringLiteral("tFactorReject"), QStringLiteral("FactorRejectSN"));
+    if (invoice.mode != kCashPaidMode)
+        WriteGuards::refuse(QStringLiteral("سند برگشت فقط براي فاكتورهاي تنخواه پرداخت نقدي ثبت مي شود"));
+    const int bit = w.op == GuardedWrite::Insert ? Rights::Insert : w.op == GuardedWrite::Update ? Rights::Update : Rights::Delete;
+    if (w.op == GuardedWrite::Update || invoice.status != StoreTemporary || !holds(db, "tFactorReject", bit))
+        WriteGuards::refuse(kClosed);
+    if (w.op == GuardedWrite::Insert) {
+        const Fragment returns = supplierReturns(invoice.supplier.value_or(Key()));
+        QVariantList params{w.value(u"SanadId")};
+        params += returns.params;
+        if (db.query(QStringLiteral("SELECT 1 FROM VW_Asnad_Reject r WHERE r.SanadSN = ? AND %1").arg(returns.text), params)
+                .isEmpty())
+            WriteGuards::refuse(QStringLiteral("اين سند برگشت از اسناد تامين كننده فاكتور نيست"));
+    }
+}
+
+const bool g1 = WriteGuards::add(QStringLiteral("tFactor"), guardHeader);
+const bool g2 = WriteGuards::add(QStringLiteral("tFactorHa"), guardLine);
+const bool g3 = WriteGuards::add(QStringLiteral("tFactorReject"), guardReturn);
+const bool s1 = WriteGuards::addUpdateStamp(QStringLiteral("tFactor"), QStringLiteral("FactorSN"));
+const bool s2 = WriteGuards::addUpdateStamp(QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"));
+
+} // namespace

@@ -1,0 +1,271 @@
+#include "invoices/StoreInvoices.h"
+
+#include "db/Database.h"
+#include "db/JalaliCalendar.h"
+#include "db/Keys.h"
+#include "suppliers/PriceInForce.h"
+
+namespace invoices::store {
+
+namespace {
+
+QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+QVariant decimalValue(Decimal d) { return QVariant::fromValue(d); }
+
+std::optional<Key> keyOf(const QVariantMap &values, QStringView column)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
+            const auto k = Key::fromVariant(it.value());
+            return k && !k->isZero() ? k : std::nullopt;
+        }
+    return std::nullopt;
+}
+
+QVariant valueOf(const QVariantMap &values, QStringView column)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+} // namespace
+
+Fragment offeredReceipts(Key site, Key supplier)
+{
+    return {QStringLiteral("s.Identifier = ? AND s.TarafeSanadId IN (SELECT p.TarafeSanadID FROM tPeymankar p"
+                           " WHERE p.PeymankarSN = ?) AND NOT EXISTS (SELECT 1 FROM tFactor u"
+                           " WHERE u.SanadId = s.SanadId AND u.Res4f <> ?)"),
+            {keyValue(site), keyValue(supplier), QString::number(StoreVoid)}};
+}
+
+Fragment supplierReturns(Key supplier)
+{
+    return {QStringLiteral("r.PeymankarSN = ?"), {keyValue(supplier)}};
+}
+
+Header headerOf(const QVariantMap &values)
+{
+    Header h;
+    h.mode = keyOf(values, u"NoeFactorID").value_or(Key());
+    h.unit = keyOf(values, u"KelvandarID").value_or(Key());
+    h.supplier = keyOf(values, u"SaderKonandehID");
+    h.receipt = keyOf(values, u"SanadId");
+    h.fund = keyOf(values, u"FundId");
+    h.date = valueOf(values, u"Date").toString().trimmed();
+    h.wholeDiscount = Decimal::fromVariantOrZero(valueOf(values, u"vDiscount"));
+    return h;
+}
+
+QString futureDateMessage() { return QStringLiteral("امكان ثبت فاكتور به تاريخ آينده وجود ندارد"); }
+QString negativeDiscountMessage() { return QStringLiteral("مبلغ تخفيف نمي تواند منفي باشد"); }
+
+std::optional<QString> cashPaidRefusal(db::Database &db, const Header &h, int user)
+{
+    if (h.mode != kCashPaidMode)
+        return std::nullopt;
+    if (!h.fund || db.query(QStringLiteral("SELECT 1 FROM vwFundUsers WHERE FundID = ? AND userid = ? AND isMaster = 1"),
+                            {keyValue(*h.fund), user})
+                       .isEmpty())
+        return QStringLiteral("تنخواه دار بايد تنخواه خود شما باشد");
+    if (h.supplier && db.query(QStringLiteral("SELECT 1 FROM tCashPayment WHERE KelvandarId = ? AND PeymankarId = ?"),
+                               {keyValue(h.unit), keyValue(*h.supplier)})
+                          .isEmpty())
+        return QStringLiteral("اين تامين كننده از تامين كنندگان پرداخت نقدي اين فروشگاه نيست");
+    return std::nullopt;
+}
+
+std::optional<QString> newInvoiceRefusal(db::Database &db, const Header &h, Key site, int user, const QString &today)
+{
+    if (!isStoreMode(h.mode))
+        return QStringLiteral("نوع فاكتور فروشگاه نادرست است");
+    if (h.unit.isZero())
+        return QStringLiteral("فروشگاه فاكتور داده نشده است");
+    if (!h.supplier)
+        return QStringLiteral("لطفا ابتدا تامين كننده را انتخاب نماييد.");
+    if (h.date.size() != 8)
+        return QStringLiteral("تاريخ فاكتور را وارد كنيد");
+    if (h.date > today)
+        return futureDateMessage();
+    if (h.wholeDiscount.isNegative())
+        return negativeDiscountMessage();
+    if (!h.receipt)
+        return QStringLiteral("رسيد انبار را انتخاب نماييد");
+    const Fragment offered = offeredReceipts(site, *h.supplier);
+    QVariantList params{keyValue(*h.receipt)};
+    params += offered.params;
+    if (db.query(QStringLiteral("SELECT 1 FROM vw_Sanad s WHERE s.SanadId = ? AND %1").arg(offered.text), params).isEmpty())
+        return QStringLiteral("اين رسيد انبار از رسيدهاي اين سايت و اين تامين كننده نيست يا فاكتور ديگري براي آن ثبت شده است");
+    return cashPaidRefusal(db, h, user);
+}
+
+int writeReceiptLines(db::Database &db, Key invoice, Key receipt, Key fraction, int user, const QString &today)
+{
+    const db::RecordSet rows = db.query(QStringLiteral("SELECT r.KalaID, k.VahedeSanjeshID, r.MeghdareVaredeh, r.DarkhastHaID"
+                                                       " FROM vw_aRadifeSanad r LEFT JOIN vw_aKala k ON k.KalaSN = r.KalaID"
+                                                       " WHERE r.SanadID = ? AND r.ESVaziyat IS NULL ORDER BY r.RadifeSanadSN"),
+                                        {keyValue(receipt)});
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QVariantMap line{{QStringLiteral("FactorID"), keyValue(invoice)},
+                         {QStringLiteral("Row"), r + 1},
+                         {QStringLiteral("Tedad"), decimalValue(rows.decimal(r, u"MeghdareVaredeh"))},
+                         {QStringLiteral("SupplierPrice"), decimalValue(Decimal())},
+                         {QStringLiteral("IUserid"), user},
+                         {QStringLiteral("IDate"), today}};
+        for (const auto &[from, to] : {std::pair{u"KalaID", QStringLiteral("KalaID")},
+                                       std::pair{u"VahedeSanjeshID", QStringLiteral("VahedeSanjeshID")},
+                                       std::pair{u"DarkhastHaID", QStringLiteral("DarkhasthaId")}})
+            if (!rows.value(r, from).isNull())
+                line.insert(to, QVariant::fromValue(rows.key(r, from)));
+        db::Keys::insert(db, QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), fraction, line);
+    }
+    return rows.rowCount();
+}
+
+PricingResult price(db::Database &db, Key invoice)
+{
+    const db::RecordSet head = db.query(QStringLiteral("SELECT SaderKonandehID, KelvandarID, Date, vDiscount FROM tFactor"
+                                                       " WHERE FactorSN = ?"),
+                                        {keyValue(invoice)});
+    PricingResult result;
+    if (head.isEmpty())
+        return result;
+    const Key supplier = head.key(0, u"SaderKonandehID");
+    const Key store = head.key(0, u"KelvandarID");
+    const QString date = head.text(0, u"Date");
+    const Decimal wholeDiscount = head.decimal(0, u"vDiscount");
+    const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Row, KalaID, Tedad FROM tFactorHa"
+                                                        " WHERE FactorID = ? ORDER BY Row, FactorHaSN"),
+                                         {keyValue(invoice)});
+    struct Priced {
+        Key line;
+        std::optional<suppliers::pricelists::PricedRow> row;
+        Decimal quantity, discount, vat, net;
+    };
+    QList<Priced> priced;
+    Decimal totalNet;
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        Priced p{lines.key(r, u"FactorHaSN"), std::nullopt, lines.decimal(r, u"Tedad"), {}, {}, {}};
+        if (!lines.value(r, u"KalaID").isNull())
+            p.row = suppliers::pricelists::storeRowInForce(db, supplier, lines.key(r, u"KalaID"), date, store);
+        if (p.row) {
+            const auto &pr = p.row->prices;
+            p.discount = p.quantity * (pr.discount + pr.price.percent(pr.discountPercent));
+            p.vat = p.quantity * (pr.vat + pr.price.percent(pr.vatPercent));
+            p.net = lineNet(p.quantity, pr.price, p.discount, Decimal(), p.vat);
+            totalNet += p.net;
+        } else {
+            result.unpriced << int(lines.integer(r, u"Row"));
+        }
+        priced << p;
+    }
+    // The whole-invoice discount by the lines' nets; the last priced line
+    // takes what the rounding left.
+    int lastPriced = -1;
+    for (int i = 0; i < priced.size(); ++i)
+        if (priced.at(i).row)
+            lastPriced = i;
+    LineSums total;
+    Decimal spread, payable;
+    for (int i = 0; i < priced.size(); ++i) {
+        const Priced &p = priced.at(i);
+        if (!p.row) {
+            db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = NULL, DisCount = 0, vDisCount = 0, Vat = 0, GharardadHaId = NULL"
+                                   " WHERE FactorHaSN = ?"),
+                    {keyValue(p.line)});
+            continue;
+        }
+        Decimal share;
+        if (i == lastPriced)
+            share = wholeDiscount - spread;
+        else if (!totalNet.isZero())
+            share = Decimal::mulDiv(wholeDiscount, p.net, totalNet);
+        spread += share;
+        db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = ?, DisCount = ?, vDisCount = ?, Vat = ?, GharardadHaId = ?"
+                               " WHERE FactorHaSN = ?"),
+                {decimalValue(p.row->prices.price), decimalValue(p.discount), decimalValue(share), decimalValue(p.vat),
+                 keyValue(p.row->row), keyValue(p.line)});
+        total.gross += p.quantity * p.row->prices.price;
+        total.discount += p.discount;
+        total.vat += p.vat;
+        payable += p.net - share;
+    }
+    db.exec(QStringLiteral("UPDATE tFactor SET TotalPrice = ?, Discount = ?, Vat = ?, Price = ? WHERE FactorSN = ?"),
+            {decimalValue(total.gross), decimalValue(total.discount), decimalValue(total.vat), decimalValue(payable),
+             keyValue(invoice)});
+    return result;
+}
+
+QString unpricedMessage(const QList<int> &rows)
+{
+    if (rows.isEmpty())
+        return {};
+    QStringList numbers;
+    for (int r : rows)
+        numbers << QString::number(r);
+    return QStringLiteral("رديفهاي %1 در مصوبه هاي اين تامين كننده قيمت ندارند و ريالي نشدند").arg(numbers.join(QStringLiteral("، ")));
+}
+
+LineSums sums(db::Database &db, Key invoice)
+{
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT Tedad, Fee, DisCount, Vat, SupplierPrice FROM tFactorHa"
+                                                     " WHERE FactorID = ?"),
+                                      {keyValue(invoice)});
+    LineSums s;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        s.gross += rs.decimal(r, u"Tedad") * rs.decimal(r, u"Fee");
+        s.discount += rs.decimal(r, u"DisCount");
+        s.vat += rs.decimal(r, u"Vat");
+        s.supplier += rs.decimal(r, u"SupplierPrice");
+    }
+    return s;
+}
+
+QString receiptSearchMessage(db::Database &db, const QString &number)
+{
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT DISTINCT x.Shomareh, f.FactorNO, f.Date FROM tFactorHaXSanad x"
+                                                     " INNER JOIN tFactorHa h ON x.FactorHaID = h.FactorHaSN"
+                                                     " INNER JOIN tFactor f ON h.FactorID = f.FactorSN"
+                                                     " WHERE x.Shomareh = ? ORDER BY f.Date, f.FactorNO"),
+                                      {number});
+    if (rs.isEmpty())
+        return QStringLiteral("رسيد به شماره ") + number + QStringLiteral(" به هيچ فاكتوري متصل نشده است.");
+    QString text = QStringLiteral("رسيد به شماره ") + number + QStringLiteral(" به ");
+    for (int r = 0; r < rs.rowCount(); ++r)
+        text += QStringLiteral("فاكتور ") + rs.text(r, u"FactorNO") + QStringLiteral(" به تاريخ ")
+              + jalali::toSlash(rs.text(r, u"Date")) + QLatin1Char(' ');
+    return text + QStringLiteral(" متصل مي باشد.");
+}
+
+Enabling enablingFor(int status, const Masks &m)
+{
+    constexpr int View = 8, Insert = 1, Update = 2;
+    const auto viewOrAll = [](int mask) { return mask == View || mask == 15; };
+    Enabling e;
+    const bool taxEditor = viewOrAll(m.editTax);
+    switch (status) {
+    case StoreTemporary:
+        e.headerMask = m.factor;
+        e.linesMask = m.lines;
+        e.rejectsMask = m.rejects;
+        e.deleteAll = e.pricing = e.makeFinal = m.lines != 0;
+        e.taxFrame = taxEditor;
+        break;
+    case StoreFinal:
+    case StoreApproved:
+        e.headerMask = m.editFinal != 0 ? m.editFinal : Insert;
+        e.linesMask = e.rejectsMask = taxEditor ? Update : View;
+        e.approve = status == StoreFinal && m.approve != 0;
+        e.voidCommand = viewOrAll(m.voidCommand) || m.superUser;
+        e.taxFrame = taxEditor;
+        break;
+    default:   // void, document issued
+        e.headerMask = Insert;
+        e.linesMask = e.rejectsMask = View;
+        break;
+    }
+    return e;
+}
+
+} // namespace invoices::store

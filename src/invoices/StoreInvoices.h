@@ -1,0 +1,91 @@
+#pragma once
+// Store invoices below their screen: the receipts an invoice may pay for,
+// the checks of a header before it is stored, the lines a receipt gives,
+// pricing from the supplier's approved price lists, and what each status
+// opens to the user's rights.
+
+#include "db/Decimal.h"
+#include "db/Key.h"
+#include "invoices/InvoiceRules.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace invoices::store {
+
+// The receipts (vw_Sanad) a new invoice of `supplier` may name at the site
+// `site`: final receipts of the site's warehouses, of the supplier's
+// document party, that no invoice other than a void one names. On the
+// columns of vw_Sanad (alias s).
+Fragment offeredReceipts(Key site, Key supplier);
+// The return documents (VW_Asnad_Reject, alias r) of the invoice's
+// supplier.
+Fragment supplierReturns(Key supplier);
+
+// The header as a screen or procedure gives it (tFactor columns).
+struct Header {
+    Key mode;            // NoeFactorID
+    Key unit;            // KelvandarID
+    std::optional<Key> supplier, receipt, fund;
+    QString date;
+    Decimal wholeDiscount;   // vDiscount
+};
+Header headerOf(const QVariantMap &values);
+
+// Messages of the header's checks.
+QString futureDateMessage();      // "امكان ثبت فاكتور به تاريخ آينده وجود ندارد"
+QString negativeDiscountMessage();
+
+// The refusal of a new invoice, or nullopt: the mode, supplier, date and
+// whole-invoice discount, the receipt (offered to this site and supplier),
+// and in the cash-paid mode the holder (the user's own master fund) and
+// the supplier (a cash-payment supplier of the unit).
+std::optional<QString> newInvoiceRefusal(db::Database &db, const Header &h, Key site, int user, const QString &today);
+// The refusal of a changed header field in the cash-paid mode: the holder
+// and the supplier as on a new invoice.
+std::optional<QString> cashPaidRefusal(db::Database &db, const Header &h, int user);
+
+// Writes the lines of the receipt under the invoice: one per receipt row in
+// force, numbered 1..n, goods, the goods' unit, the received quantity and the
+// request row, supplier price 0. Inside the caller's transaction.
+int writeReceiptLines(db::Database &db, Key invoice, Key receipt, Key fraction, int user, const QString &today);
+
+// Pricing from the approved lists. Per line the goods' row of the latest
+// final list in force for the store (or national) at the invoice date:
+// Fee = Price, DisCount = Tedad x (Discount + Price x DiscountPercent / 100),
+// Vat = Tedad x (Vat + Price x VatPercent / 100); the whole-invoice discount
+// spread over the lines by their nets, the remainder on the last; the
+// header's totals are the lines' sums. Lines without a row are left
+// unpriced and named (their Row numbers).
+struct PricingResult {
+    QList<int> unpriced;
+};
+PricingResult price(db::Database &db, Key invoice);
+// The message naming the unpriced lines; empty when every line was priced.
+QString unpricedMessage(const QList<int> &rows);
+
+// The sums under the lines, read from the database.
+LineSums sums(db::Database &db, Key invoice);
+
+// The receipt search: which invoices' lines are tied to receipts numbered
+// `number` (tFactorHaXSanad), as the one message the screen shows.
+QString receiptSearchMessage(db::Database &db, const QString &number);
+
+// What the screen opens in a status, from the user's data-view masks
+// (8 view, 1 insert, 2 update, 4 delete; 15 everything).
+struct Masks {
+    int factor = 0, lines = 0, rejects = 0, editTax = 0, editFinal = 0, approve = 0, voidCommand = 0;
+    bool superUser = false;
+};
+struct Enabling {
+    int headerMask = 0, linesMask = 0, rejectsMask = 0;
+    bool deleteAll = false, pricing = false, makeFinal = false, approve = false, voidCommand = false, taxFrame = false;
+};
+Enabling enablingFor(int status, const Masks &m);
+
+} // namespace invoices::store

@@ -1,0 +1,384 @@
+// The store invoice screen from the main menu, driven offscreen as demo
+// users on the demo's Tehran receipts and invoices: one window per click in
+// each mode with its caption and its own invoices; an invoice entered on a
+// free receipt gets the receipt's lines; the supplier's prices typed; pricing
+// fills the lines and the totals and marks the line that departs; a future
+// date and a negative whole discount refused; deleting every line leaves
+// zero sums; the receipt search names two invoices; the receipt combo asks
+// for the supplier first; print tells that the invoice print is not defined.
+
+#include "db/Decimal.h"
+#include "db/JalaliCalendar.h"
+#include "framework/CXDataView.h"
+#include "framework/Date_Module.h"
+#include "framework/Globals.h"
+#include "framework/ShamsiD.h"
+#include "invoices/frmFactorPOS.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/Grid.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlUserspj.h"
+#include "support/MenuScreens.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace rowkit::Prompts;
+
+namespace {
+
+QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+Decimal d(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
+
+// The demo's free receipt of supplier 6 at Tehran: 15 of goods 3 and 10 of
+// goods 4, priced by the Tehran list.
+const QString kFreeReceipt = QStringLiteral("4111.101"), kSupplier = QStringLiteral("6.101");
+
+} // namespace
+
+class TestStoreInvoiceScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void menusOpenWindows_data();
+    void menusOpenWindows();
+    void invoiceOnAReceiptPricedAndEmptied();
+    void saveRefusals_data();
+    void saveRefusals();
+    void receiptComboAsksForTheSupplier();
+    void receiptSearchAndPrint();
+    void cashPaidInvoiceWithItsReturn();
+
+private:
+    void loginAs(int user);
+    frmFactorPOS *open(const QString &item) { return qobject_cast<frmFactorPOS *>(testsupport::openMenuItem(*m_main, item)); }
+    // The window's list from the first day of the year.
+    void showYear(frmFactorPOS *screen);
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<mdiMain> m_main;
+    QString m_today;
+};
+
+void TestStoreInvoiceScreen::initTestCase()
+{
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    testsupport::isolateSettings(QStringLiteral("tst_storeinvoicescreen"));
+    m_db = std::make_unique<testsupport::TestDb>();
+    QVERIFY(testsupport::writeStartInfo(*m_db));
+    m_today = Date_Module::TodayShamsi(QStringLiteral("LONG"));
+}
+
+void TestStoreInvoiceScreen::cleanupTestCase()
+{
+    m_main.reset();
+    testsupport::closeMainConnection();
+    testsupport::removeStartInfo();
+    m_db.reset();
+}
+
+void TestStoreInvoiceScreen::cleanup() { m_main.reset(); }
+
+void TestStoreInvoiceScreen::loginAs(int user)
+{
+    m_main.reset();
+    mdlUserspj::ClearAccessRows();
+    const QString failure = testsupport::loginDemoUser(user);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    // The unit of his location, as the login form takes it.
+    m_main->GetSystemSN();
+    m_main->show();
+}
+
+void TestStoreInvoiceScreen::showYear(frmFactorPOS *screen)
+{
+    screen->txtFromDate->SetDateString(m_today.left(4) + QStringLiteral("0101"));
+    QTest::mouseClick(screen->cmdShow, Qt::LeftButton);
+}
+
+void TestStoreInvoiceScreen::menusOpenWindows_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("invoices");   // this year's of the mode he sees
+    QTest::newRow("store invoices, procurement expert") << 104 << "mnuFactor" << "فاكتورها" << "1.842" << 5;
+    QTest::newRow("cash-paid invoices of his own fund, accountant")
+        << 106 << "mnuFunFactor" << "فاكتورهاي تنخواه پرداخت نقدي" << "2.842" << 5;
+}
+
+void TestStoreInvoiceScreen::menusOpenWindows()
+{
+    QFETCH(int, user);
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, mode);
+    QFETCH(int, invoices);
+    loginAs(user);
+    testsupport::checkMenuOpensScreen(item, QStringLiteral("frmFactorPOS"), caption);
+    frmFactorPOS *first = open(item);
+    frmFactorPOS *second = open(item);
+    QVERIFY(first && second && first != second);
+    QCOMPARE(first->NoeFactorId, Key::parse(mode).value());
+    QCOMPARE(first->windowTitle(), caption);
+    QCOMPARE(first->txtFromDate->DateString(), m_today.left(6) + QStringLiteral("01"));
+    QCOMPARE(first->tabLines->isTabVisible(1), mode == u"2.842");
+    QCOMPARE(first->dbcFundId != nullptr, mode == u"2.842");
+    showYear(first);
+    QCOMPARE(first->dvFactor->DataRows(), invoices);
+    for (int row = 1; row <= first->dvFactor->DataRows(); ++row)
+        QCOMPARE(Key::fromVariantOrZero(first->dvFactor->FieldValue(QStringLiteral("NoeFactorID"), row)), Key::parse(mode).value());
+}
+
+void TestStoreInvoiceScreen::invoiceOnAReceiptPricedAndEmptied()
+{
+    loginAs(104);
+    frmFactorPOS *screen = open(QStringLiteral("mnuFactor"));
+    QVERIFY(screen);
+    // No prompt but those each step expects.
+    testsupport::ScriptedPrompts unexpected;
+    CXDataView *header = screen->dvFactor;
+    QVERIFY(header->AddNew());
+    header->Fields()(QStringLiteral("FactorNO"))->SetText(QStringLiteral("9911"));
+    header->Fields()(QStringLiteral("SaderKonandehID"))->SetValue(kv(kSupplier));
+    header->Fields()(QStringLiteral("SanadId"))->SetValue(kv(kFreeReceipt));
+    QVERIFY(header->Save());
+    const QVariant invoice = header->CurrentRecord().value(u"FactorSN");
+    QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("SELECT SanadId FROM tFactor WHERE FactorSN = ?"), {invoice})),
+             Key::parse(kFreeReceipt).value());
+    CXDataView *lines = screen->dvFactorHa;
+    QCOMPARE(lines->DataRows(), 2);
+    QCOMPARE(screen->lblSumFactor->text(), QStringLiteral("0"));
+
+    // The supplier's prices: the first line as the list will price it, the
+    // second 120 000 against a net of 125 800 (5 percent).
+    const char *typed[] = {"13897.5", "120000"};
+    for (int row = 1; row <= 2; ++row) {
+        lines->Grid()->SetRow(row);
+        QVERIFY(lines->Edit());
+        lines->Fields()(QStringLiteral("SupplierPrice"))->SetText(QString::fromLatin1(typed[row - 1]));
+        QVERIFY(lines->Save());
+    }
+    QCOMPARE(screen->lblSumSupplier->text(), QStringLiteral("133,898"));
+
+    QVERIFY(screen->cmdRial->isEnabled());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QTest::mouseClick(screen->cmdRial, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا مطمئن هستيد؟")});
+    }
+    const db::RecordSet priced = m_db->main().query(QStringLiteral("SELECT Fee, DisCount, Vat, GharardadHaId FROM tFactorHa"
+                                                                   " WHERE FactorID = ? ORDER BY Row"),
+                                                    {invoice});
+    QCOMPARE(priced.decimal(0, u"Fee"), d("850"));
+    QCOMPARE(priced.decimal(0, u"Vat"), d("1147.5"));
+    QCOMPARE(priced.decimal(1, u"Fee"), d("12000"));
+    QCOMPARE(priced.decimal(1, u"DisCount"), d("5000"));
+    QCOMPARE(priced.decimal(1, u"Vat"), d("10800"));
+    QVERIFY(!priced.value(1, u"GharardadHaId").isNull());
+    QCOMPARE(Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT Price FROM tFactor WHERE FactorSN = ?"), {invoice})),
+             d("139697.5"));
+    QCOMPARE(Decimal::fromVariantOrZero(header->CurrentRecord().value(u"Price")), d("139697.5"));
+    QCOMPARE(screen->lblSumFactor->text(), QStringLiteral("132,750"));
+    QCOMPARE(screen->lblSumDiscount->text(), QStringLiteral("5,000"));
+    QCOMPARE(screen->MarkedRows(), QList<int>{2});
+    QCOMPARE(lines->Grid()->Cell(rowkit::cpBackColor, 2, 1).value<QColor>(), QColor(245, 170, 141));
+
+    // Every line goes; the sums are zero and so are the header's totals.
+    QVERIFY(screen->cmdDeleteAll->isEnabled());
+    QVERIFY(screen->cmdDeleteAll->isVisible());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QTest::mouseClick(screen->cmdDeleteAll, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("كليه رديفهاي مربوط به اين فاكتور حذف خواهد شد\nآيا مطمئن هستيد؟")});
+    }
+    QCOMPARE(lines->DataRows(), 0);
+    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {invoice}).toInt(), 0);
+    for (QLabel *sum : {screen->lblSumFactor, screen->lblSumDiscount, screen->lblSumVat, screen->lblSumSupplier})
+        QCOMPARE(sum->text(), QStringLiteral("0"));
+    QVERIFY(Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT Price FROM tFactor WHERE FactorSN = ?"), {invoice})).isZero());
+}
+
+void TestStoreInvoiceScreen::saveRefusals_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    const QString tomorrow = jalali::compose8(jalali::fromDayNumber(jalali::dayNumber(*jalali::parse8(Date_Module::TodayShamsi(QStringLiteral("LONG")))) + 1));
+    QTest::newRow("dated tomorrow") << "Date" << tomorrow << "امكان ثبت فاكتور به تاريخ آينده وجود ندارد";
+    QTest::newRow("a negative whole discount") << "vDiscount" << "-1" << "مبلغ تخفيف نمي تواند منفي باشد";
+}
+
+void TestStoreInvoiceScreen::saveRefusals()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    loginAs(104);
+    frmFactorPOS *screen = open(QStringLiteral("mnuFactor"));
+    QVERIFY(screen);
+    const int before = stored(QStringLiteral("SELECT COUNT(*) FROM tFactor")).toInt();
+    CXDataView *header = screen->dvFactor;
+    QVERIFY(header->AddNew());
+    header->Fields()(QStringLiteral("SaderKonandehID"))->SetValue(kv(kSupplier));
+    header->Fields()(QStringLiteral("SanadId"))->SetValue(kv(QStringLiteral("4108.101")));
+    header->Fields()(column)->SetText(value);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdOk);
+        QVERIFY(!header->Save());
+        QCOMPARE(prompts.texts(), QStringList{message});
+    }
+    QCOMPARE(header->State(), 1);
+    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tFactor")).toInt(), before);
+    header->Abort();
+}
+
+void TestStoreInvoiceScreen::receiptComboAsksForTheSupplier()
+{
+    loginAs(104);
+    frmFactorPOS *screen = open(QStringLiteral("mnuFactor"));
+    QVERIFY(screen && screen->dbcSanadId);
+    QVERIFY(screen->dvFactor->AddNew());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdOk);
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(screen->dbcSanadId, &in);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("لطفا ابتدا تامين كننده را انتخاب نماييد.")});
+    }
+    // With the supplier, the receipts offered: his free receipt, not those
+    // of his live invoices nor his documents that go back to him.
+    screen->dvFactor->Fields()(QStringLiteral("SaderKonandehID"))->SetValue(kv(kSupplier));
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(screen->dbcSanadId, &in);
+    QStringList offered;
+    for (int i = 0; i < screen->dbcSanadId->count(); ++i)
+        offered << Key::fromVariantOrZero(screen->dbcSanadId->itemData(i)).toString();
+    QVERIFY(offered.contains(QStringLiteral("4108.101")));
+    for (const char *taken : {"4104.101", "4105.101", "4112.101", "4113.101"})
+        QVERIFY2(!offered.contains(QString::fromLatin1(taken)), taken);
+    screen->dvFactor->Abort();
+}
+
+void TestStoreInvoiceScreen::receiptSearchAndPrint()
+{
+    // Two demo invoices whose lines are tied to receipt 88123.
+    db::Database &db = m_db->main();
+    int serial = 0;
+    for (const char *invoice : {"4.101", "5.101"}) {
+        const QVariant line = stored(QStringLiteral("SELECT MIN(FactorHaSN) FROM tFactorHa WHERE FactorID = ?"), {kv(QString::fromLatin1(invoice))});
+        db.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, Shomareh, Meghdar) VALUES (?, ?, '88123', 1)"),
+                {kv(QStringLiteral("%1.999").arg(++serial)), line});
+    }
+    loginAs(104);
+    frmFactorPOS *screen = open(QStringLiteral("mnuFactor"));
+    QVERIFY(screen);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerText(QStringLiteral("88123"));
+        prompts.answerButton(IdOk);
+        QTest::mouseClick(screen->cmdSearchResid, Qt::LeftButton);
+        QCOMPARE(prompts.prompts().size(), 2);
+        QCOMPARE(prompts.prompts().at(0).text, QStringLiteral("شماره رسيد مورد نظر را وارد كنيد"));
+        const QString found = prompts.prompts().at(1).text;
+        QVERIFY2(found.contains(QStringLiteral("فاكتور 7690 به تاريخ")) && found.contains(QStringLiteral("فاكتور 7655 به تاريخ")),
+                 qPrintable(found));
+    }
+    {   // An empty answer ends it.
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerText(QString());
+        QTest::mouseClick(screen->cmdSearchResid, Qt::LeftButton);
+        QCOMPARE(prompts.prompts().size(), 1);
+    }
+    showYear(screen);
+    screen->dvFactor->SetCurrentKey(QStringLiteral("5.101"));
+    QVERIFY(screen->dvFactorHa->DataRows() > 0);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdOk);
+        screen->dvFactorHa->RunCommand(rowkit::cmdPrint);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("گزارش «Factor_Full» در سيستم تعريف نشده است")});
+    }
+}
+
+void TestStoreInvoiceScreen::cashPaidInvoiceWithItsReturn()
+{
+    loginAs(106);
+    frmFactorPOS *screen = open(QStringLiteral("mnuFunFactor"));
+    QVERIFY(screen && screen->DVFactorReject);
+    testsupport::ScriptedPrompts unexpected;
+    CXDataView *header = screen->dvFactor;
+    const int before = stored(QStringLiteral("SELECT COUNT(*) FROM tFactor")).toInt();
+    // A supplier Tehran does not pay in cash is refused.
+    QVERIFY(header->AddNew());
+    header->Fields()(QStringLiteral("SaderKonandehID"))->SetValue(kv(QStringLiteral("1.101")));
+    header->Fields()(QStringLiteral("SanadId"))->SetValue(kv(QStringLiteral("4107.101")));
+    header->Fields()(QStringLiteral("FundId"))->SetValue(kv(QStringLiteral("2.101")));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdOk);
+        QVERIFY(!header->Save());
+        QCOMPARE(prompts.prompts().size(), 1);
+    }
+    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tFactor")).toInt(), before);
+    header->Abort();
+
+    // His own fund and a cash-payment supplier: stored with the receipt's
+    // line, in his list.
+    QVERIFY(header->AddNew());
+    header->Fields()(QStringLiteral("FactorNO"))->SetText(QStringLiteral("3390"));
+    header->Fields()(QStringLiteral("SaderKonandehID"))->SetValue(kv(kSupplier));
+    header->Fields()(QStringLiteral("SanadId"))->SetValue(kv(QStringLiteral("4108.101")));
+    header->Fields()(QStringLiteral("FundId"))->SetValue(kv(QStringLiteral("2.101")));
+    QVERIFY(header->Save());
+    const QVariant invoice = header->CurrentRecord().value(u"FactorSN");
+    QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("SELECT NoeFactorID FROM tFactor WHERE FactorSN = ?"), {invoice})),
+             Key::parse(u"2.842").value());
+    QCOMPARE(screen->dvFactorHa->DataRows(), 1);
+
+    // One of the supplier's return documents goes with it.
+    CXDataView *returns = screen->DVFactorReject;
+    QVERIFY(returns->AddNew());
+    returns->Fields()(QStringLiteral("SanadId"))->SetValue(kv(QStringLiteral("4113.101")));
+    QVERIFY(returns->Save());
+    QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("SELECT SanadId FROM tFactorReject WHERE FactorID = ?"), {invoice})),
+             Key::parse(u"4113.101").value());
+
+    // The supplier list is the store's cash-payment suppliers, read again
+    // each time it is entered.
+    const auto listed = [&] {
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(screen->dbcSaderKonandehID, &in);
+        QStringList keys;
+        for (int i = 0; i < screen->dbcSaderKonandehID->count(); ++i)
+            keys << Key::fromVariantOrZero(screen->dbcSaderKonandehID->itemData(i)).toString();
+        keys.sort();
+        return keys;
+    };
+    QCOMPARE(listed(), (QStringList{QStringLiteral("6.101"), QStringLiteral("9.101")}));
+    m_db->main().exec(QStringLiteral("INSERT INTO tCashPayment (CashPaymentId, PeymankarId, KelvandarId) VALUES (9.999, 1.101, 1.101)"));
+    QCOMPARE(listed(), (QStringList{QStringLiteral("1.101"), QStringLiteral("6.101"), QStringLiteral("9.101")}));
+    m_db->main().exec(QStringLiteral("DELETE FROM tCashPayment WHERE CashPaymentId = 9.999"));
+}
+
+QTEST_MAIN(TestStoreInvoiceScreen)
+#include "tst_storeinvoicescreen.moc"
