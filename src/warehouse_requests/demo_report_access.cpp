@@ -15,7 +15,6 @@ const demo::AccessItem kItems[] = {
     {"mnuR17DarkhastKala", u"13- گزارش درخواستهاي اداري", "Mnu"},
     {"mnuVDarkhastTFA", u"گزارش درخواستهاي توليد از انبار", "Mnu"},
     {"mnuR38Darkhast", u"20-گزارش درخواست از انبار", "Mnu"},
-    {"mnuViewRpt", u"گزارش درخواستهاي انتقال", "Mnu"},
     {"mnuR22MojavezAmani", u"16- گزارش مجوزهاي تحويل اماني", "Mnu"},
 };
 

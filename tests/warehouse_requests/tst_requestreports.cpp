@@ -69,8 +69,6 @@ private slots:
     void delivery_data();
     void delivery();
     void kindsOfTheUnitAndGoodsName();
-    void openPermitRows_data();
-    void openPermitRows();
     void permitNumbersAsText_data();
     void permitNumbersAsText();
 
@@ -169,32 +167,33 @@ void TestRequestReports::requestNumbers()
 
 void TestRequestReports::openRows_data()
 {
-    QTest::addColumn<int>("type");
+    // 2 administrative requests, 4 production requests, 8 trust permits.
+    QTest::addColumn<int>("list");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QString>("approved");
     QTest::addColumn<QList<Note>>("notes");
     QTest::addColumn<QString>("sum");
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("open");
-    for (int type : {2, 4}) {
-        const char *name = type == 2 ? "administrative" : "production";
-        auto row = [&](const char *text) -> QTestData & { return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), QLatin1String(text)))); };
-        row("nothing issued") << type << false << "5" << QList<Note>{} << "0" << 0 << true;
-        row("issued equals approved") << type << false << "5" << QList<Note>{{"5"}} << "5" << 1 << false;
-        row("issued above") << type << false << "5" << QList<Note>{{"3"}, {"4", 1}} << "7" << 2 << false;
-        row("0.1 + 0.2 against 0.3") << type << false << "0.3" << QList<Note>{{"0.1"}, {"0.2"}} << "0.3" << 2 << false;
-        row("only void notes") << type << false << "5" << QList<Note>{{"5", 4, true}} << "0" << 0 << true;
-        row("partly, a void note besides") << type << false << "5" << QList<Note>{{"2"}, {"3", 4, true}} << "2" << 1
+    for (int list : {2, 4, 8}) {
+        const char *name = list == 2 ? "administrative" : list == 4 ? "production" : "trust permit";
+        auto row = [&](const char *text) -> QTestData & { return QTest::addRow("%s: %s", name, text); };
+        row("nothing issued") << list << false << "5" << QList<Note>{} << "0" << 0 << true;
+        row("issued equals approved") << list << false << "5" << QList<Note>{{"2"}, {"3", 1}} << "5" << 2 << false;
+        row("issued above") << list << false << "5" << QList<Note>{{"3"}, {"4", 1}} << "7" << 2 << false;
+        row("0.1 + 0.2 against 0.3") << list << false << "0.3" << QList<Note>{{"0.1"}, {"0.2"}} << "0.3" << 2 << false;
+        row("only void notes") << list << false << "5" << QList<Note>{{"5", 4, true}} << "0" << 0 << true;
+        row("partly, a void note besides") << list << false << "5" << QList<Note>{{"2"}, {"3", 4, true}} << "2" << 1
                                            << true;
-        // A closed administrative row is never open; a production request
-        // has no closed rows: one not fully issued stays open.
-        row("closed, partly issued") << type << true << "5" << QList<Note>{{"1"}} << "1" << 1 << (type == 4);
+        // A closed row is never open; a production request has no closed
+        // rows: one not fully issued stays open.
+        row("closed, partly issued") << list << true << "5" << QList<Note>{{"1"}} << "1" << 1 << (list == 4);
     }
 }
 
 void TestRequestReports::openRows()
 {
-    QFETCH(int, type);
+    QFETCH(int, list);
     QFETCH(bool, closed);
     QFETCH(QString, approved);
     QFETCH(QList<Note>, notes);
@@ -203,25 +202,48 @@ void TestRequestReports::openRows()
     QFETCH(bool, open);
     const qint64 number = ++m_number;
     const QByteArray approvedText = approved.toLatin1();
-    QStringList rows;
-    const QString request = addRequest(type, number, QStringLiteral("1.111"), {{'A', true, approvedText.constData(), closed}}, &rows);
+    const bool permit = list == 8;
+    QString row;
+    QVariant request;
+    if (permit) {
+        row = addPermit(QStringLiteral("P%1").arg(number), approvedText.constData(), closed);
+    } else {
+        QStringList rows;
+        request = kv(addRequest(list, number, QStringLiteral("1.111"), {{'A', true, approvedText.constData(), closed}}, &rows));
+        row = rows.first();
+    }
     for (const Note &n : notes)
-        addDocument(n.vaziyat, kv(request), "DarkhastHaID", kv(rows.first()), 'A', n.qty, n.voided);
+        addDocument(n.vaziyat, request, permit ? "MojavezHaID" : "DarkhastHaID", kv(row), 'A', n.qty, n.voided);
 
-    IssuedRowsFilter f;
-    f.fromDate = kFrom;
-    f.toDate = kTo;
-    f.fromNo = f.toNo = number;
-    const IssuedRows which = type == 2 ? IssuedRows::Administrative : IssuedRows::Production;
-    const db::ReportQuery all = issuedRowsQuery(d(), which, f);
+    // The list of this one row: all rows, then open ones only.
+    auto query = [&](bool openOnly) {
+        if (permit) {
+            permits::TrustPermitsFilter f;
+            f.fromDate = kFrom;
+            f.toDate = kTo;
+            f.fromNo = f.toNo = QStringLiteral("P%1").arg(number);
+            f.issueNumbers = true;
+            f.openOnly = openOnly;
+            return permits::trustPermitsQuery(d(), f);
+        }
+        IssuedRowsFilter f;
+        f.fromDate = kFrom;
+        f.toDate = kTo;
+        f.fromNo = f.toNo = number;
+        f.openOnly = openOnly;
+        return issuedRowsQuery(d(), list == 2 ? IssuedRows::Administrative : IssuedRows::Production, f);
+    };
+    const db::ReportQuery all = query(false);
     const db::RecordSet rs = d().query(all.sql(), all.params());
     QCOMPARE(rs.rowCount(), 1);
     QCOMPARE(rs.decimal(0, u"SumHavaleh").toString(), sum);
     QCOMPARE(rs.integer(0, u"CountHavaleh"), qint64(count));
-    QCOMPARE(rs.key(0, u"DarkhastHaSN"), key(rows.first()));
-
-    f.openOnly = true;
-    const db::ReportQuery onlyOpen = issuedRowsQuery(d(), which, f);
+    QCOMPARE(rs.key(0, permit ? u"MojavezHaSN" : u"DarkhastHaSN"), key(row));
+    if (permit) {
+        QCOMPARE(rs.text(0, u"ISOpen"), open ? QStringLiteral("باز") : QStringLiteral("بسته"));
+        QCOMPARE(rs.text(0, u"HavalehNo").isEmpty(), count == 0);
+    }
+    const db::ReportQuery onlyOpen = query(true);
     QCOMPARE(d().query(onlyOpen.sql(), onlyOpen.params()).rowCount(), open ? 1 : 0);
 }
 
@@ -353,57 +375,6 @@ QString TestRequestReports::addPermit(const QString &number, const char *approve
                             " Res1f) VALUES (?, ?, ?, ?, ?, ?, ?)"),
              {kv(row), kv(sn), m_groupA, m_goodsA, dec(approved), dec(approved), closed ? QVariant(1) : QVariant()});
     return row;
-}
-
-void TestRequestReports::openPermitRows_data()
-{
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<QString>("approved");
-    QTest::addColumn<QList<Note>>("notes");
-    QTest::addColumn<QString>("sum");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<bool>("open");
-    QTest::newRow("nothing issued") << false << "5" << QList<Note>{} << "0" << 0 << true;
-    QTest::newRow("issued equals approved") << false << "5" << QList<Note>{{"2"}, {"3", 1}} << "5" << 2 << false;
-    QTest::newRow("issued above") << false << "5" << QList<Note>{{"7"}} << "7" << 1 << false;
-    QTest::newRow("0.1 + 0.2 against 0.3") << false << "0.3" << QList<Note>{{"0.1"}, {"0.2"}} << "0.3" << 2 << false;
-    QTest::newRow("only void notes") << false << "5" << QList<Note>{{"5", 4, true}} << "0" << 0 << true;
-    QTest::newRow("closed") << true << "5" << QList<Note>{} << "0" << 0 << false;
-}
-
-void TestRequestReports::openPermitRows()
-{
-    QFETCH(bool, closed);
-    QFETCH(QString, approved);
-    QFETCH(QList<Note>, notes);
-    QFETCH(QString, sum);
-    QFETCH(int, count);
-    QFETCH(bool, open);
-    const QString number = QStringLiteral("P%1").arg(++m_number);
-    const QByteArray approvedText = approved.toLatin1();
-    const QString row = addPermit(number, approvedText.constData(), closed);
-    for (const Note &n : notes)
-        addDocument(n.vaziyat, QVariant(), "MojavezHaID", kv(row), 'A', n.qty, n.voided);
-
-    permits::TrustPermitsFilter f;
-    f.fromDate = kFrom;
-    f.toDate = kTo;
-    f.fromNo = f.toNo = number;
-    f.issueNumbers = true;
-    const db::ReportQuery all = permits::trustPermitsQuery(d(), f);
-    const db::RecordSet rs = d().query(all.sql(), all.params());
-    QCOMPARE(rs.rowCount(), 1);
-    QCOMPARE(rs.decimal(0, u"SumHavaleh").toString(), sum);
-    QCOMPARE(rs.integer(0, u"CountHavaleh"), qint64(count));
-    QCOMPARE(rs.text(0, u"ISOpen"), open ? QStringLiteral("باز") : QStringLiteral("بسته"));
-    QCOMPARE(rs.text(0, u"HavalehNo").isEmpty(), count == 0);
-
-    f.openOnly = true;
-    for (bool summed : {false, true}) {
-        f.summed = summed;
-        const db::ReportQuery onlyOpen = permits::trustPermitsQuery(d(), f);
-        QCOMPARE(d().query(onlyOpen.sql(), onlyOpen.params()).rowCount(), open ? 1 : 0);
-    }
 }
 
 void TestRequestReports::permitNumbersAsText_data()

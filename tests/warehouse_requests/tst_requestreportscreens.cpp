@@ -66,6 +66,8 @@ private slots:
     void cleanup();
     void menuItems_data();
     void menuItems();
+    void kindsOffered_data();
+    void kindsOffered();
     void requestReports_data();
     void requestReports();
     void permitReport_data();
@@ -204,6 +206,33 @@ void TestRequestReportScreens::menuItems()
         testsupport::checkMenuOpensScreen(item, form, caption);
     else
         QVERIFY(!(mdlUserspj::GetAccessBits(item) & 1));
+}
+
+void TestRequestReportScreens::kindsOffered_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("administrative") << 2;
+    QTest::newRow("production") << 4;
+}
+
+void TestRequestReportScreens::kindsOffered()
+{
+    QFETCH(int, type);
+    loginAs(104);
+    std::unique_ptr<frmVDarkhastKala> form(type == 2 ? new frmVDarkhastKala : new frmVDarkhastTFA);
+    const db::RecordSet kinds = m_db->main().query(
+        QStringLiteral("SELECT Sharh FROM tTKhadamat WHERE TKhadamatSN IN"
+                       " (SELECT TKhadamatID FROM tDarkhast WHERE DarkhastType = ?) ORDER BY Sharh"),
+        {type});
+    QStringList offered, want;
+    for (int i = 0; i < form->lstAnbar->count(); ++i)
+        offered << form->lstAnbar->item(i)->text();
+    for (int i = 0; i < kinds.rowCount(); ++i)
+        want << kinds.text(i, u"Sharh");
+    QVERIFY(!want.isEmpty());
+    QCOMPARE(offered, want);
+    // Only the administrative report asks for request numbers.
+    QCOMPARE(form->txtFShomareh != nullptr, type == 2);
 }
 
 void TestRequestReportScreens::requestReports_data()
