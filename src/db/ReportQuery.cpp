@@ -31,6 +31,14 @@ ReportQuery &ReportQuery::havingAlso(const QString &condition, const QVariantLis
     return *this;
 }
 
+ReportQuery ReportQuery::over(const ReportQuery &inner, const QString &alias)
+{
+    ReportQuery q;
+    q.from = u'(' + inner.sql() + QStringLiteral(") ") + alias;
+    q.m_fromValues = inner.params();
+    return q;
+}
+
 QString ReportQuery::sql() const
 {
     QString s = QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + from;
@@ -47,7 +55,7 @@ QString ReportQuery::sql() const
 
 QVariantList ReportQuery::params() const
 {
-    return m_whereValues + m_havingValues;
+    return m_fromValues + m_whereValues + m_havingValues;
 }
 
 Decimal ReportQuery::leadingNumber(const QString &text)
@@ -74,6 +82,20 @@ Decimal ReportQuery::leadingNumber(const QString &text)
     if (number.endsWith(u'.'))
         number.chop(1);
     return Decimal::parse(number).value_or(Decimal());
+}
+
+QString ReportQuery::escapeLike(const QString &text)
+{
+    QString v = text;
+    v.replace(u'\\', QLatin1String("\\\\"));
+    v.replace(u'%', QLatin1String("\\%"));
+    v.replace(u'_', QLatin1String("\\_"));
+    return v;
+}
+
+QString ReportQuery::containsPattern(const QString &text)
+{
+    return u'%' + escapeLike(text) + u'%';
 }
 
 } // namespace db

@@ -35,6 +35,10 @@ public:
     // A condition on the group: appended to `having` with AND.
     ReportQuery &havingAlso(const QString &condition, const QVariantList &values = {});
 
+    // A query over `inner` as a derived table named `alias`: its values come
+    // before this query's own.
+    static ReportQuery over(const ReportQuery &inner, const QString &alias);
+
     QString sql() const;
     QVariantList params() const;
     bool hasConditions() const { return !m_where.isEmpty(); }
@@ -42,8 +46,13 @@ public:
     // The number a number-range box gives: the value of the leading number of
     // the trimmed text ("12ab" 12, "-3.5" -3.5, "ab" and "" 0).
     static Decimal leadingNumber(const QString &text);
+    // The value of "LIKE ? ESCAPE '\\'" for a text to be found anywhere: "%"
+    // and "_" in the text match themselves.
+    static QString containsPattern(const QString &text);
+    static QString escapeLike(const QString &text);
 
 private:
+    QVariantList m_fromValues;
     QStringList m_where;
     QVariantList m_whereValues;
     QVariantList m_havingValues;

@@ -179,18 +179,40 @@ Fragment groupStockSql(const Database &db, const QString &groupColumn, const QSt
     return rowColumnStockSql(db, QStringLiteral("GoroohekalaID"), groupColumn, date, docs);
 }
 
+namespace {
+
+// The issued sum and count of the rows in force that name `outer` in their
+// reference column (DarkhastHaID for a request row, MojavezHaID for a permit row).
+Fragment issuedOnRowsSql(const Database &db, const QString &aggregate, const char *reference, const QString &outer)
+{
+    return {QStringLiteral("(SELECT %1 FROM %2 r WHERE r.%3 = %4 AND r.ESVaziyat IS NULL)")
+                .arg(aggregate, tablesOf(db).radif, QLatin1String(reference), outer),
+            {}};
+}
+
+const QString kIssuedSum = roundedSumSql(QStringLiteral("r.MeghdareSadereh"));
+const QString kIssuedCount = QStringLiteral("COUNT(*)");
+
+} // namespace
+
 Fragment requestRowIssuedSql(const Database &db, const QString &requestRowColumn)
 {
-    return {QStringLiteral("(SELECT %1 FROM %2 r WHERE r.DarkhastHaID = %3 AND r.ESVaziyat IS NULL)")
-                .arg(roundedSumSql(QStringLiteral("r.MeghdareSadereh")), tablesOf(db).radif, requestRowColumn),
-            {}};
+    return issuedOnRowsSql(db, kIssuedSum, "DarkhastHaID", requestRowColumn);
 }
 
 Fragment requestRowIssueCountSql(const Database &db, const QString &requestRowColumn)
 {
-    return {QStringLiteral("(SELECT COUNT(*) FROM %1 r WHERE r.DarkhastHaID = %2 AND r.ESVaziyat IS NULL)")
-                .arg(tablesOf(db).radif, requestRowColumn),
-            {}};
+    return issuedOnRowsSql(db, kIssuedCount, "DarkhastHaID", requestRowColumn);
+}
+
+Fragment permitRowIssuedSql(const Database &db, const QString &permitRowColumn)
+{
+    return issuedOnRowsSql(db, kIssuedSum, "MojavezHaID", permitRowColumn);
+}
+
+Fragment permitRowIssueCountSql(const Database &db, const QString &permitRowColumn)
+{
+    return issuedOnRowsSql(db, kIssuedCount, "MojavezHaID", permitRowColumn);
 }
 
 Fragment requestIssueNumbersSql(const Database &db, const QString &requestColumn)

@@ -64,6 +64,10 @@ Fragment requestRowIssuedSql(const Database &db, const QString &requestRowColumn
 // How many rows in force issued against a request row.
 Fragment requestRowIssueCountSql(const Database &db, const QString &requestRowColumn);
 Fragment requestIssueNumbersSql(const Database &db, const QString &requestColumn);
+// The same two figures for a permit row: what the rows in force that serve
+// it issued, and how many they are.
+Fragment permitRowIssuedSql(const Database &db, const QString &permitRowColumn);
+Fragment permitRowIssueCountSql(const Database &db, const QString &permitRowColumn);
 // fnc_Mojavez_HavalehNos: the numbers of the documents with a row in force
 // that served a permit row, by date, joined by ", ".
 Fragment permitRowIssueNumbersSql(const Database &db, const QString &permitRowColumn);

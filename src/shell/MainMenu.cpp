@@ -115,6 +115,7 @@ QList<Entry> makeEntries()
         screen(2, u"mnuDarkhastTFATaeed", u"تاييد درخواست", u"frmDarkhastTFATaeed", Show | Focus | NormalSize | Log, {{"curDrakhastSN", key(u"0")}, {"curTKhadamatSN", key(u"0")}}),
         screen(2, u"mnuDarkhastTFATasvib", u"تصويب درخواست", u"frmDarkhastTFATasvib", Show | Focus | NormalSize | Log, {{"curDrakhastSN", key(u"0")}, {"curTKhadamatSN", key(u"0")}}),
         screen(2, u"mnuDarkhastTFAEjra", u"درخواستهاي تصويب شده توليد ", u"frmDarkhastTFAEjra", Show | Focus | NormalSize | Log),
+        screen(2, u"mnuVDarkhastTFA", u"گزارش درخواستهاي توليد از انبار", u"frmVDarkhastTFA", Show | Focus | NormalSize | Log),
         screen(1, u"mnuAlertTree", u"كارهاي ارجاعي", u"frmAlertTree", Show | Focus | NormalSize | Log),
 
         menu(u"mnuMojavezHa", u"مجوز"),

@@ -92,7 +92,7 @@ QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
     picN = new QWidget(this);
     picN->setObjectName(QStringLiteral("picN"));
 
-    auto *buttons = new QHBoxLayout;
+    auto *buttons = m_buttons = new QHBoxLayout;
     for (QPushButton *b : {cmdOk, cmdRefresh, CmdPrint, cmdExcel, cmdShowHideCols})
         buttons->addWidget(b);
     if (!m_design.totalColumns.isEmpty()) {
@@ -127,8 +127,15 @@ QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
     connect(cmdShowHideCols, &QPushButton::clicked, this, &QueryScreen::cmdShowHideCols_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 
+    SetClosesOnEscape(m_design.closesOnEscape);
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+void QueryScreen::addCommand(QPushButton *command)
+{
+    command->setParent(this);
+    m_buttons->insertWidget(m_buttons->indexOf(cmdOk) + 1, command);
 }
 
 QueryScreen::~QueryScreen()
@@ -161,6 +168,7 @@ bool QueryScreen::cmdOk_Click()
     WaitCursor wait;
     Viewer->SetSelect(query->sql(), query->params());
     Viewer->Refresh();
+    currentRowChanged();
     return true;
 }
 
@@ -189,8 +197,11 @@ void QueryScreen::cmdRefresh_Click()
 {
     if (Viewer->SQLSelect().isEmpty())
         return;
-    WaitCursor wait;
-    Viewer->Refresh();
+    {
+        WaitCursor wait;
+        Viewer->Refresh();
+    }
+    currentRowChanged();
 }
 
 bool QueryScreen::cmdExcel_Click()
@@ -232,6 +243,13 @@ void QueryScreen::formatGrid()
                     cols << c;
         g->SetSumRow(cols, {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true});
     }
+    if (!m_design.mergedColumns.isEmpty() || g->MergeCells() != rowkit::mcNever) {
+        // A report whose columns follow its options may merge in one layout only.
+        g->SetMergeCells(m_design.mergedColumns.isEmpty() ? rowkit::mcNever : rowkit::mcRestrictAll);
+        g->SetMergeCompare(2);
+        for (int c = 0; c < g->Cols(); ++c)
+            g->SetMergeCol(c, m_design.mergedColumns.contains(g->ColKey(c), Qt::CaseInsensitive));
+    }
     formatGridMore(g);
     if (m_design.gridSettings) {
         g->SetAllowSelection(false);
@@ -250,6 +268,7 @@ void QueryScreen::formatGrid()
     for (const QString &key : m_design.hiddenColumns)
         if (const int c = g->ColIndex(key); c >= 0)
             g->SetColHidden(c, true);
+    connect(g, &rowkit::Grid::RowColChange, this, &QueryScreen::currentRowChanged, Qt::UniqueConnection);
 }
 
 void QueryScreen::keyPressEvent(QKeyEvent *event)

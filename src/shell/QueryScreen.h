@@ -42,6 +42,8 @@ struct QueryScreenDesign {
     bool gridSettings = true;          // the usual grid settings after each load
     bool keepViewerFont = false;       // the grid keeps the viewer's font
     QStringList totalColumns;          // non-empty: the total box "  مجموع " sums them
+    QStringList mergedColumns;         // equal neighbouring cells merged (restricted, compared as text)
+    bool closesOnEscape = false;       // Esc closes the screen
 };
 
 class QueryScreen : public ViewScreen {
@@ -87,6 +89,14 @@ protected:
     QHBoxLayout *filterPanel() const { return m_filters; }
     // Changes the captions (a report whose columns follow its options).
     void setColumnCaptions(const QStringList &captions) { m_design.columnCaptions = captions; }
+    // Changes the hidden and the merged columns in the same way.
+    void setHiddenColumns(const QStringList &keys) { m_design.hiddenColumns = keys; }
+    void setMergedColumns(const QStringList &keys) { m_design.mergedColumns = keys; }
+    // A command of the report's own on the button bar, after "تاييد".
+    void addCommand(QPushButton *command);
+    // After each load and whenever the grid's current row changes: the
+    // report's row commands follow the current row.
+    virtual void currentRowChanged() {}
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -98,5 +108,6 @@ private:
 
     QueryScreenDesign m_design;
     QHBoxLayout *m_filters = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
     bool m_unloaded = false;
 };

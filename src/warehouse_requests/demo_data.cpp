@@ -205,6 +205,7 @@ struct Line {
     int pending = 0;  // issued on a temporary note
     int voided = 0;   // on a void note row
     const char16_t *named = nullptr;
+    bool closed = false;  // closed by the approver
 };
 
 struct Request {
@@ -242,6 +243,12 @@ QList<Request> requestList()
          {{0, 0, 1, 0, 0, 0, u"دريل شارژي"}, {0, 0, 2, 0, 0, 0, u"كوليس ديجيتال 15 سانتي"}}},
         {FromWarehouse, 31, 2, Confirmed, 5, u"جك يدكي دستگاه بادي", {{0, 0, 1, 0, 0, 0, u"جك پنوماتيك دستگاه بادي"}}},
         {FromWarehouse, 1, 1, Approved, 22, u"مواد شوينده خط پركن", {{13, 3, 40, 40}}, 0, 0, 0, true},
+        // Issued above the approved quantity, issued only on a void row, and
+        // closed before it was fully issued.
+        {FromWarehouse, 1, 2, Approved, 26, u"ملزومات ايمني كارگاه",
+         {{13, 2, 10, 12}, {13, 4, 8, 0, 0, 8}, {41, 2, 5, 1, 0, 0, nullptr, true}}},
+        {Production, 4, 1, Approved, 19, u"توليد درب سفارش صادراتي", {{22, 2, 3000, 1000, 500}, {22, 3, 2000, 2000}},
+         2, 0, 1},
     };
 }
 
@@ -345,8 +352,8 @@ void fillRequests(db::Database &d)
     const QStringList rowCols = {QStringLiteral("DarkhastHaSN"), QStringLiteral("DarkhastID"), QStringLiteral("Radif"),
                                  QStringLiteral("GorooheKalaID"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"),
                                  QStringLiteral("KalaName"), QStringLiteral("Tedad"), QStringLiteral("TedadTasvib"),
-                                 QStringLiteral("NiazDate"), QStringLiteral("AnbarID"), QStringLiteral("IUserid"),
-                                 QStringLiteral("IDate")};
+                                 QStringLiteral("NiazDate"), QStringLiteral("AnbarID"), QStringLiteral("TavaghofeSefaresh"),
+                                 QStringLiteral("IUserid"), QStringLiteral("IDate")};
     const QVariant none;
     const QString empty = QStringLiteral("");
     int requestSerial = kFirstRequest, rowSerial = kFirstRequest * 10;
@@ -375,7 +382,8 @@ void fillRequests(db::Database &d)
             const QVariant rowKey = key(++rowSerial, kUnit);
             insert(d, QStringLiteral("tDarkhastHa"), rowCols,
                    {rowKey, sn, ++radif, g.group, g.key, g.unit, g.name, l.quantity, l.quantity,
-                    Days::text(days.after(drafted, 7 * radif)), key(1, kUnit), 101, Days::text(drafted)});
+                    Days::text(days.after(drafted, 7 * radif)), key(1, kUnit), l.closed ? 1 : 0, 101,
+                    Days::text(drafted)});
             if (l.issued + l.pending + l.voided == 0)
                 continue;
             docs.receipt(g, l.issued + l.pending + l.voided + 100);

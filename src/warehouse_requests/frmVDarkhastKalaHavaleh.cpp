@@ -5,6 +5,7 @@
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Grid.h"
+#include "platform/rowkit/Viewer.h"
 #include "shell/GridToExcel.h"
 #include "shell/SubWindows.h"
 #include "shell/mdiMain.h"
@@ -106,6 +107,32 @@ frmVDarkhastKalaHavaleh *frmVDarkhastKalaHavaleh::Instance(const QString &name)
     }
     screenparts::showSingle(form);
     return form;
+}
+
+frmVDarkhastKalaHavaleh *frmVDarkhastKalaHavaleh::OpenForRow(const QString &name, CXViewer *rows)
+{
+    rowkit::Grid *g = rows->Grid();
+    if (!g || g->Row() < g->FixedRows())
+        return nullptr;
+    const auto cell = [g](const char *column) {
+        const int c = g->ColIndex(QString::fromLatin1(column));
+        return c >= 0 ? g->TextMatrix(g->Row(), c) : QString();
+    };
+    frmVDarkhastKalaHavaleh *notes = Instance(name);
+    notes->pDarkhastHaSN = Key::fromVariantOrZero(rows->Viewer()->CurrentRecord().value(u"DarkhastHaSN"));
+    notes->txtDarkhastDate->setText(cell("DarkhastDate"));
+    notes->txtDarkhastNo->setText(cell("DarkhastNO"));
+    notes->txtDep->setText(cell("Depname"));
+    notes->txtGKala->setText(cell("GorooheKalaDsc"));
+    notes->txtKalaCode->setText(cell("KalaCode"));
+    notes->txtKalaDsc->setText(cell("KalaDsc"));
+    notes->txtMeghdar->setText(cell("TedadTasvib"));
+    notes->txtNoeDarkhast->setText(cell("Sharh"));
+    notes->txtVahed->setText(cell("Vahed"));
+    notes->txtCountSef->setText(cell("CountHavaleh"));
+    notes->txtSumSef->setText(cell("SumHavaleh"));
+    notes->CmdOk_Click();
+    return notes;
 }
 
 void frmVDarkhastKalaHavaleh::CmdOk_Click()

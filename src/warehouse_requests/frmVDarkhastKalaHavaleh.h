@@ -27,6 +27,11 @@ public:
     // The open instance under `name`, or nullptr.
     static frmVDarkhastKalaHavaleh *OpenInstance(const QString &name);
 
+    // The instance under `name` for the current row of a list of request
+    // rows (DarkhastHaSN, the request's and the goods' texts, TedadTasvib,
+    // CountHavaleh, SumHavaleh), its list run; nothing without a current row.
+    static frmVDarkhastKalaHavaleh *OpenForRow(const QString &name, CXViewer *rows);
+
     // Lists the issue-note rows of pDarkhastHaSN.
     void CmdOk_Click();
     void cmdRefresh_Click();

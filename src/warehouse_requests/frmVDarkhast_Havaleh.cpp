@@ -151,27 +151,7 @@ void frmVDarkhast_Havaleh::rowChanged()
 
 void frmVDarkhast_Havaleh::cmdSefaresh_Click()
 {
-    rowkit::Grid *g = Viewer->Grid();
-    if (!g || g->Row() < g->FixedRows())
-        return;
-    const auto cell = [g](const char *column) {
-        const int c = g->ColIndex(QString::fromLatin1(column));
-        return c >= 0 ? g->TextMatrix(g->Row(), c) : QString();
-    };
-    frmVDarkhastKalaHavaleh *notes = frmVDarkhastKalaHavaleh::Instance(QStringLiteral("frmVDarkhastKalaHavaleh"));
-    notes->pDarkhastHaSN = Key::fromVariantOrZero(Viewer->Viewer()->CurrentRecord().value(u"DarkhastHaSN"));
-    notes->txtDarkhastDate->setText(cell("DarkhastDate"));
-    notes->txtDarkhastNo->setText(cell("DarkhastNO"));
-    notes->txtDep->setText(cell("Depname"));
-    notes->txtGKala->setText(cell("GorooheKalaDsc"));
-    notes->txtKalaCode->setText(cell("KalaCode"));
-    notes->txtKalaDsc->setText(cell("KalaDsc"));
-    notes->txtMeghdar->setText(cell("TedadTasvib"));
-    notes->txtNoeDarkhast->setText(cell("Sharh"));
-    notes->txtVahed->setText(cell("Vahed"));
-    notes->txtCountSef->setText(cell("CountHavaleh"));
-    notes->txtSumSef->setText(cell("SumHavaleh"));
-    notes->CmdOk_Click();
+    frmVDarkhastKalaHavaleh::OpenForRow(QStringLiteral("frmVDarkhastKalaHavaleh"), Viewer);
 }
 
 bool frmVDarkhast_Havaleh::cmdExcel_Click()

@@ -20,10 +20,11 @@ CREATE VIEW vw_pFactory AS
 SELECT FactorySN, Name
 FROM ProductPlanning.pFactory;
 
--- ISClosed: the row's TavaghofeSefaresh (1 closed).
-CREATE VIEW vw_AllDarkhastKala AS
-SELECT k.Sharh, fnc_ShowDate(d.Date) AS DarkhastDate, d.Date, d.DarkhastNO, d.DarkhastSN, d.TKhadamatID,
-       d.DepID AS DepId, p.DepName AS Depname, d.TasvibKonandehID, d.Tozih AS TozihDarkhast,
+-- Every row of the approved requests of every type; ISClosed: the row's
+-- TavaghofeSefaresh (1 closed).
+CREATE VIEW vw_AllDarkhastRows AS
+SELECT d.DarkhastType, k.Sharh, fnc_ShowDate(d.Date) AS DarkhastDate, d.Date, d.DarkhastNO, d.DarkhastSN,
+       d.TKhadamatID, d.DepID AS DepId, p.DepName AS Depname, d.TasvibKonandehID, d.Tozih AS TozihDarkhast,
        h.DarkhastHaSN, h.GorooheKalaID, g.GorooheKalaCode, g.Dsc AS GorooheKalaDsc, h.KalaID, a.KalaCode,
        a.Dsc AS KalaDsc, h.VahedeSanjeshID, v.Dsc AS Vahed, h.Tedad AS DarkhastTedad, h.TedadTasvib,
        h.Description AS TozihDarkhastHa, h.TavaghofeSefaresh AS ISClosed
@@ -34,4 +35,15 @@ LEFT OUTER JOIN tDeparteman p ON p.DepID = d.DepID
 LEFT OUTER JOIN Anbar.aGorooheKala g ON g.GorooheKalaSN = h.GorooheKalaID
 LEFT OUTER JOIN Anbar.aKala a ON a.KalaSN = h.KalaID
 LEFT OUTER JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = h.VahedeSanjeshID
-WHERE d.DarkhastType = 2 AND d.Vaziat = 4;
+WHERE d.Vaziat = 4;
+
+-- The requests from the warehouse (type 2).
+CREATE VIEW vw_AllDarkhastKala AS
+SELECT * FROM vw_AllDarkhastRows WHERE DarkhastType = 2;
+
+-- The production requests from the warehouse (type 4): no closed-row column.
+CREATE VIEW vw_AllDarkhastTFA AS
+SELECT Sharh, DarkhastDate, Date, DarkhastNO, DarkhastSN, TKhadamatID, DepId, Depname, TasvibKonandehID,
+       TozihDarkhast, DarkhastHaSN, GorooheKalaID, GorooheKalaCode, GorooheKalaDsc, KalaID, KalaCode, KalaDsc,
+       VahedeSanjeshID, Vahed, DarkhastTedad, TedadTasvib, TozihDarkhastHa
+FROM vw_AllDarkhastRows WHERE DarkhastType = 4;

@@ -76,7 +76,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalEjra",
                                                          "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniEjra",
                                                          "mnuIncomeType", "mnuInCome", "mnuNoneInCome", "mnuSefaresh",
-                                                         "mnuFactor"});
+                                                         "mnuFactor", "mnuR17DarkhastKala", "mnuR22MojavezAmani",
+                                                         "mnuR38Darkhast", "mnuVDarkhastTFA"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

@@ -1,6 +1,7 @@
 #include "platform/rowkit/FilterCtrl.h"
 
 #include "db/PersianText.h"
+#include "db/ReportQuery.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DataView.h"
 #include "platform/rowkit/DataViewPrivate.h"
@@ -94,15 +95,6 @@ std::optional<Filterable> findFilterable(const CDataView &view, const QString &n
         if (f.name.compare(name, Qt::CaseInsensitive) == 0)
             return f;
     return std::nullopt;
-}
-
-QString escapeLike(const QString &value)
-{
-    QString v = value;
-    v.replace(u'\\', QLatin1String("\\\\"));
-    v.replace(u'%', QLatin1String("\\%"));
-    v.replace(u'_', QLatin1String("\\_"));
-    return v;
 }
 
 const QList<QPair<QString, QString>> &operatorList()
@@ -357,7 +349,7 @@ bool FilterCtrl::BuildCondition(const CDataView &view, const QList<FilterConditi
             // Any column compares as text here: numbers by their digits.
             parts << persian::searchableSql(QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(f->column), engine)
                          + QStringLiteral(" LIKE ? ESCAPE '\\'");
-            const QString v = escapeLike(persian::searchableValue(value));
+            const QString v = db::ReportQuery::escapeLike(persian::searchableValue(value));
             values << (c.op == QLatin1String("like") ? u'%' + v + u'%' : v + u'%');
         } else if (f->type == Filterable::Text && (c.op == QLatin1String("=") || c.op == QLatin1String("<>"))) {
             parts << QStringLiteral("%1 %2 ?").arg(persian::searchableSql(f->column, engine), c.op);

@@ -1,0 +1,36 @@
+// Demo rights on the warehouse and permit reports: the system managers keep
+// everything; the approvers, the procurement experts and the storekeepers
+// open the reports. The menu "گزارش ها" above them needs no item of its own.
+
+#include "db/DemoData.h"
+#include "db/neighbours/DemoRows.h"
+
+namespace {
+
+using enum demo::RightBits;
+
+// Numbered from 4701, past the items of the other demo fillers.
+constexpr int kFirstItem = 4701;
+const demo::AccessItem kItems[] = {
+    {"mnuR17DarkhastKala", u"13- گزارش درخواستهاي اداري", "Mnu"},
+    {"mnuVDarkhastTFA", u"گزارش درخواستهاي توليد از انبار", "Mnu"},
+    {"mnuR38Darkhast", u"20-گزارش درخواست از انبار", "Mnu"},
+    {"mnuR22MojavezAmani", u"16- گزارش مجوزهاي تحويل اماني", "Mnu"},
+};
+
+void fill(db::Database &d)
+{
+    // Numbered from 47001, past the rights of the other demo fillers.
+    int serial = 47000;
+    for (int i = 0; i < int(std::size(kItems)); ++i) {
+        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
+        // 1 system managers, 4 approvers, 5 procurement experts, 6 storekeepers.
+        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
+        for (int group : {4, 5, 6})
+            demo::insertGroupRight(d, ++serial, group, kFirstItem + i, E);
+    }
+}
+
+const bool registered = db::DemoData::add({253, QStringLiteral("warehouse and permit report rights"), fill});
+
+} // namespace
