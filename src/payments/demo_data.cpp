@@ -46,11 +46,13 @@ struct Income {
     int ownerMask;   // bit 1 the first staff member, bit 2 the second
 };
 
+// Suppliers 3 and 4 stay free of incomes: the supplier screens' tests
+// delete them.
 const Income kIncomes[] = {
     {1, 1, 1, 0, payments::IncomeFinal, u"اجاره غرفه شش ماه اول", 3},
     {2, 2, 2, 0, payments::IncomeTemporary, u"جريمه تاخير محموله گرانول", 1},
-    {3, 3, 3, 0, payments::IncomeTemporary, u"سهم تبليغات نمايشگاه پاييز", 0},
-    {4, 4, 1, 1, payments::IncomeTemporary, u"اجاره انبار موقت", 2},
+    {3, 12, 3, 0, payments::IncomeTemporary, u"سهم تبليغات نمايشگاه پاييز", 0},
+    {4, 5, 1, 1, payments::IncomeTemporary, u"اجاره انبار موقت", 2},
     {5, 1, 3, 1, payments::IncomeFinal, u"سهم تبليغات بروشور", 0},
 };
 
