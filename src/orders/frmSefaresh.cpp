@@ -15,14 +15,13 @@
 #include "platform/rowkit/Values.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,7 +67,7 @@ frmSefaresh::Config frmSefaresh::plainOrders()
             QStringLiteral("Html\\Sefareshat Kharid.htm")};
 }
 
-frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : QWidget(parent), m_config(config)
+frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(parent, config.help), m_config(config)
 {
     setObjectName(config.formName);
     setWindowTitle(config.caption);
@@ -141,6 +140,7 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : QWidget(parent
     buildHeader(grid, commands);
     buildLines(linesGrid, linesCommands, linesNavigation);
     buildPlan(planGrid, planCommands, planNavigation);
+    EndsViews({DataViewZamanErsal, DataViewSefareshHa, DataViewSefaresh});
 
     m_headerBase = QStringLiteral("tSefaresh.KelvandarID = ? AND tSefaresh.NoeSefaresh = ?");
     m_headerParams = {QVariant::fromValue(gKelvandarSN), m_config.kind};
@@ -166,10 +166,7 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : QWidget(parent
     ClsManiFest::ChangeCtlContainer(this, true);
 }
 
-frmSefaresh::~frmSefaresh()
-{
-    endViews();
-}
+frmSefaresh::~frmSefaresh() = default;
 
 void frmSefaresh::buildHeader(QWidget *grid, QWidget *commands)
 {
@@ -392,23 +389,12 @@ bool frmSefaresh::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmSefaresh::keyPressEvent(QKeyEvent *event)
+void frmSefaresh::closeEvent(QCloseEvent *event)
 {
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, m_config.help);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmSefaresh::endViews()
-{
+    // The filter's date control gives its box back; the views end after it.
     if (m_dateCtrl)
         m_dateCtrl->Done();
-    for (CXDataView *view : {DataViewZamanErsal, DataViewSefareshHa, DataViewSefaresh})
-        if (view)
-            view->Done();
-    ClsManiFest::RollbackTuning(this);
+    ViewScreen::closeEvent(event);
 }
 
 static const bool kPlainOrders =

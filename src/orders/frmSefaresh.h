@@ -13,9 +13,9 @@
 // order (pSearchSefareshSN).
 
 #include "db/Key.h"
+#include "shell/ViewScreen.h"
 
 #include <QVariant>
-#include <QWidget>
 
 class CXDataView;
 class QComboBox;
@@ -27,7 +27,7 @@ class DateCtrl;
 class FieldCollection;
 } // namespace rowkit
 
-class frmSefaresh : public QWidget {
+class frmSefaresh : public ViewScreen {
     Q_OBJECT
 public:
     // What one kind of order screen shows and is called.
@@ -68,7 +68,7 @@ public:
     void PickRequestRow();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -91,7 +91,6 @@ private:
     bool underMaster() const;
     bool linesEditing() const;
     QVariant currentOrder() const;
-    void endViews();
 
     Config m_config;
     rowkit::DateCtrl *m_dateCtrl = nullptr;
