@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 
 #include <QPointer>
+#include <memory>
 #include <QTabWidget>
 
 void GuardTabs(QTabWidget *tabs, CXDataView *view)
@@ -17,7 +18,7 @@ void GuardTabs(QTabWidget *tabs, CXDataView *view)
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [tabs, state, guarded](int tab) {
         if (state->puttingBack)
             return;
-        if (tab == 0 || !guarded || guarded->CanLostFocus()) {
+        if (state->accepted == 0 || !guarded || guarded->CanLostFocus()) {
             state->accepted = tab;
             return;
         }

@@ -299,7 +299,8 @@ void frmSefaresh::buildHeader(QWidget *grid, QWidget *details, QWidget *commands
         fraVaziateTaeed->setEnabled(false);
         fraVaziateTaeed->hide();
     }
-    rowkit::Field *masterOrder = caption(f.Add(QStringLiteral("MarjaSefareshID"), QStringLiteral("DataCombo")),
+    rowkit::Field *masterOrder = caption(f.Add(QStringLiteral("MarjaSefareshID->tSefaresh2.SefareshNO as MarjaSefareshNO"),
+                                               QStringLiteral("DataCombo")),
                                          master ? QStringLiteral("طبق شماره سفارش") : QStringLiteral("طبق سفارش مرحله دار"));
     const orders::Condition offered = orders::mastersOffered(m_config.kind, gKelvandarSN);
     masterOrder->SetComboWhere(offered.sql, offered.params);

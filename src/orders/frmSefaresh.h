@@ -7,8 +7,8 @@
 // stages, "نهايي " and "جاري", the flag for management's decision) and the
 // send-and-receive order (frmSefareshEt, kind 2: goods sent and received
 // under a current master's stage). The staged screens edit the header in a
-// panel on the second tab of sstParent, which the first tab's list leaves
-// only without an unfinished edit.
+// panel on the second tab of sstParent, left only without an unfinished
+// edit.
 //
 // The header lists the unit's orders of the kind from a lower date bound;
 // lines order approved request rows, picked one by one on the line's

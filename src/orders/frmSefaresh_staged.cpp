@@ -33,12 +33,12 @@ void frmSefaresh::buildMasterLines(rowkit::FieldCollection &f)
     f.Add(QStringLiteral("tDarkhastHa.DarkhastID->DarkhastNo AS DarkhastNo"), QStringLiteral("DataCombo <Disabled>"));
     f.Add(QStringLiteral("tDarkhastHa.GorooheKalaID->Dsc AS GorooheKalaID"), QStringLiteral("DataCombo <Disabled>"))
         ->SetCaption(QStringLiteral("گروه كالاي كد شده"));
-    f.Add(QStringLiteral("tDarkhastHa.KalaName AS DKalaName"), QStringLiteral("TextBox <Disabled>"));
+    f.Add(QStringLiteral("{tDarkhastHa.KalaName} AS DKalaName"), QStringLiteral("TextBox <Disabled>"));
     rowkit::Field *goods = f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"));
     goods->SetCaption(QStringLiteral("كالاي كد شده"));
     goods->SetComboWhereCondition(QStringLiteral("ISActive = 1"));
     rowkit::Field *unit = f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo <Disabled>"));
-    f.Add(QStringLiteral("tDarkhastHa.Tedad AS DTedad"), QStringLiteral("TextBox <Disabled>"));
+    f.Add(QStringLiteral("{tDarkhastHa.Tedad} AS DTedad"), QStringLiteral("TextBox <Disabled>"));
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مقدار سفارشي"));
     f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
     f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
@@ -84,7 +84,9 @@ void frmSefaresh::sentGoodsEntered()
 {
     // With the filter ticked, the goods that stand on the master's lines.
     rowkit::Field *sent = DataViewSefareshHa->Fields()(QStringLiteral("KalaID"));
-    const QVariant master = DataViewSefaresh->CurrentRecord().value(u"MarjaSefareshID");
+    const QVariant master = dbcMarjaSefareshID && dbcMarjaSefareshID->currentIndex() >= 0
+                                ? dbcMarjaSefareshID->currentData()
+                                : DataViewSefaresh->CurrentRecord().value(u"MarjaSefareshID");
     if (!chkKala->isChecked())
         sent->SetComboWhereCondition(QString());
     else if (!rowkit::isEmptyValue(master))

@@ -130,9 +130,9 @@ void frmTaeedeSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *na
     f.Add(QStringLiteral("tDarkhastHa.DarkhastID->DarkhastNo AS DarkhastNo"), QStringLiteral("DataCombo <Disabled>"));
     f.Add(QStringLiteral("tDarkhastHa.KalaID->Dsc AS DKalaID"), QStringLiteral("DataCombo <Disabled>"))
         ->SetCaption(QStringLiteral("كالاي كد شده"));
-    f.Add(QStringLiteral("tDarkhastHa.KalaName AS DKalaName"), QStringLiteral("TextBox <Disabled>"));
+    f.Add(QStringLiteral("{tDarkhastHa.KalaName} AS DKalaName"), QStringLiteral("TextBox <Disabled>"));
     f.Add(QStringLiteral("tDarkhastHa.VahedeSanjeshID->Dsc AS DVahedeSanjeshID"), QStringLiteral("DataCombo <Disabled>"));
-    f.Add(QStringLiteral("tDarkhastHa.Tedad AS DTedad"), QStringLiteral("TextBox <Disabled>"));
+    f.Add(QStringLiteral("{tDarkhastHa.Tedad} AS DTedad"), QStringLiteral("TextBox <Disabled>"));
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
     dv->SetParent(DataViewSefaresh);
     const auto closed = [this] {
