@@ -31,19 +31,21 @@
 
 using namespace requests;
 
-frmDarkhastStage::frmDarkhastStage(StageConfig config, QWidget *parent) : QWidget(parent), m_config(std::move(config))
+frmDarkhastStage::frmDarkhastStage(StageConfig config, QWidget *parent)
+    : ViewScreen(parent), m_config(std::move(config))
 {
     setObjectName(m_config.formName);
     setWindowTitle(m_config.caption);
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(980, 720);
+    SetHelpPage(m_config.helpPage);
     buildLayout();
 }
 
 frmDarkhastStage::~frmDarkhastStage()
 {
-    unload();
+    endDateCtrl();
 }
 
 void frmDarkhastStage::buildLayout()
@@ -267,6 +269,7 @@ void frmDarkhastStage::load()
     DataViewDarkhastHa->SetParent(DataViewDarkhast);
     connectHeaderEvents();
     connectRowEvents();
+    EndsViews({DataViewDarkhastHa, DataViewDarkhast, DataViewTKhadamat});
     if (m_config.rowsByPicking && m_config.stage == Stage::Draft)
         connectRowPicking();
     DataViewTKhadamat->Refresh(false, false);
@@ -531,32 +534,18 @@ void frmDarkhastStage::tabClicked(int tab)
     m_puttingBack = false;
 }
 
-void frmDarkhastStage::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1 && !m_config.helpPage.isEmpty()) {
-        mdlPublic::ShowHelp(this, m_config.helpPage);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void frmDarkhastStage::closeEvent(QCloseEvent *event)
 {
-    unload();
-    QWidget::closeEvent(event);
+    endDateCtrl();
+    ViewScreen::closeEvent(event);
 }
 
-void frmDarkhastStage::unload()
+void frmDarkhastStage::endDateCtrl()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    if (m_dateCtrl)
+    if (m_dateCtrl && !m_dateEnded) {
+        m_dateEnded = true;
         m_dateCtrl->Done();
-    for (CXDataView *dv : {DataViewDarkhastHa, DataViewDarkhast, DataViewTKhadamat})
-        if (dv)
-            dv->Done();
-    ClsManiFest::RollbackTuning(this);
+    }
 }
 
 void frmDarkhastStage::showError(const QString &text)

@@ -10,7 +10,7 @@
 #include "requests/StageConfig.h"
 
 #include <QHash>
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 class QComboBox;
@@ -28,7 +28,7 @@ class FieldCollection;
 class Record;
 } // namespace rowkit
 
-class frmDarkhastStage : public QWidget {
+class frmDarkhastStage : public ViewScreen {
     Q_OBJECT
     Q_PROPERTY(Key curDrakhastSN MEMBER curDrakhastSN)
     Q_PROPERTY(Key curTKhadamatSN MEMBER curTKhadamatSN)
@@ -95,7 +95,6 @@ protected:
     frmDarkhastStage(requests::StageConfig config, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -150,10 +149,10 @@ private:
     void colorRequestGrid();
     void print();
     void tabClicked(int tab);
-    void unload();
+    void endDateCtrl();
 
     bool m_loaded = false;
-    bool m_unloaded = false;
+    bool m_dateEnded = false;
     bool m_showNoeAnbar = false;
     requests::Condition m_headerBase;
     rowkit::DateCtrl *m_dateCtrl = nullptr;

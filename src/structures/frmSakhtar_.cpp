@@ -73,7 +73,8 @@ void error(const QString &text)
 
 } // namespace
 
-frmSakhtar_::frmSakhtar_(bool product, QWidget *parent) : QWidget(parent), m_product(product)
+frmSakhtar_::frmSakhtar_(bool product, QWidget *parent)
+    : ViewScreen(parent, QStringLiteral("Html\\Sakhtar Zoroof.htm")), m_product(product)
 {
     setObjectName(product ? QStringLiteral("frmSakhtarN_") : QStringLiteral("frmSakhtar_"));
     setWindowTitle(product ? QStringLiteral("ساختار محصول") : QStringLiteral("ساختار بطري / درب"));
@@ -137,13 +138,9 @@ frmSakhtar_::frmSakhtar_(bool product, QWidget *parent) : QWidget(parent), m_pro
         applyFilter();
         DataViewSakhtar->Refresh();
     }
+    EndsViews({DataViewSakhtarHa, DataViewSakhtar, DataViewNoeKala});
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmSakhtar_::~frmSakhtar_()
-{
-    endViews();
 }
 
 void frmSakhtar_::buildTypes(QWidget *grid)
@@ -384,23 +381,6 @@ void frmSakhtar_::cmdIsDone_Click()
         error(gMainConnection->LastError());
     DataViewSakhtar->FetchCurRecord();
     cmdIsDone->setEnabled(false);
-}
-
-void frmSakhtar_::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Sakhtar Zoroof.htm"));
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmSakhtar_::endViews()
-{
-    for (CXDataView *view : {DataViewSakhtarHa, DataViewSakhtar, DataViewNoeKala})
-        if (view)
-            view->Done();
-    ClsManiFest::RollbackTuning(this);
 }
 
 static const bool kContainerScreen =

@@ -4,7 +4,7 @@
 // (frmSakhtarN_, a grid of goods types on top and the versions of goods of
 // the chosen type). One class; the product flag is its configuration.
 
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 class QCheckBox;
@@ -12,11 +12,10 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 
-class frmSakhtar_ : public QWidget {
+class frmSakhtar_ : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmSakhtar_(bool product = false, QWidget *parent = nullptr);
-    ~frmSakhtar_() override;
 
     CXDataView *DataViewNoeKala = nullptr;   // product screen only
     CXDataView *DataViewSakhtar = nullptr;
@@ -35,7 +34,6 @@ public:
     void cmdIsDone_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -50,7 +48,6 @@ private:
     // chosen group (none without one), or every active goods.
     void bindMaterials(bool byGroup);
     bool linesEditing() const;
-    void endViews();
 
     bool m_product;
 };

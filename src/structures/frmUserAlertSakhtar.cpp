@@ -14,7 +14,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-frmUserAlertSakhtar::frmUserAlertSakhtar(QWidget *parent) : QWidget(parent)
+frmUserAlertSakhtar::frmUserAlertSakhtar(QWidget *parent)
+    : ViewScreen(parent, QStringLiteral("Html\\Dastresi Alarm Sakhtar Zoroof.htm"))
 {
     setObjectName(QStringLiteral("frmUserAlertSakhtar"));
     setWindowTitle(QStringLiteral("دسترسي كاربران به هشدار تغيير ساختار ظروف"));
@@ -58,25 +59,10 @@ frmUserAlertSakhtar::frmUserAlertSakhtar(QWidget *parent) : QWidget(parent)
             QStringLiteral("UserId"), QStringLiteral("UserText"));
     });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    EndsViews({DataViewDas});
     dv->Refresh();
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmUserAlertSakhtar::~frmUserAlertSakhtar()
-{
-    if (DataViewDas)
-        DataViewDas->Done();
-    ClsManiFest::RollbackTuning(this);
-}
-
-void frmUserAlertSakhtar::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, QStringLiteral("Html\\Dastresi Alarm Sakhtar Zoroof.htm"));
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 KEL_REGISTER_SCREEN(frmUserAlertSakhtar);

@@ -2,18 +2,14 @@
 // Who receives the structure-change alert: users of the security database
 // with their department, each active or not.
 
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXDataView;
 
-class frmUserAlertSakhtar : public QWidget {
+class frmUserAlertSakhtar : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmUserAlertSakhtar(QWidget *parent = nullptr);
-    ~frmUserAlertSakhtar() override;
 
     CXDataView *DataViewDas = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };
