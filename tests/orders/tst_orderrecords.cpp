@@ -20,6 +20,7 @@
 #include "orders/GroupInsert.h"
 #include "orders/Invoiced.h"
 #include "orders/OrderRules.h"
+#include "orders/StagedOrdersReport.h"
 #include "platform/rowkit/RowWriter.h"
 
 #include <QtTest>
@@ -99,6 +100,8 @@ private slots:
     void managementDecision();
     void dateCorrection_data();
     void dateCorrection();
+    void stagedOrdersReport_data();
+    void stagedOrdersReport();
 
 private:
     Database &db() { return m_db->main(); }
@@ -1209,6 +1212,99 @@ void TestOrderRecords::dateCorrection()
     QVERIFY2(r.ok == written, qPrintable(r.error));
     QCOMPARE(db().scalar(QStringLiteral("SELECT Date FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)}).toString(),
              written ? date : kOrderDate);
+}
+
+void TestOrderRecords::stagedOrdersReport_data()
+{
+    // Under one master of the other unit: order 1 at stage A with a line of
+    // goods coded 97 (100 ordered, 99.5 invoiced) and one coded 100 (100
+    // ordered and invoiced); order 2 at stage B with a line coded 97 (50).
+    // A plain order of the same unit outside any master is never listed.
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("every line") << QString() << QStringList{"1/97", "1/100", "2/97"};
+    QTest::newRow("not invoiced in full: 99.5 stays, 100 goes") << "open" << QStringList{"1/97", "2/97"};
+    QTest::newRow("one stage") << "stage A" << QStringList{"1/97", "1/100"};
+    QTest::newRow("two stages") << "stages A B" << QStringList{"1/97", "1/100", "2/97"};
+    QTest::newRow("goods from 9, as text: 97 but not 100") << "from 9" << QStringList{"1/97", "2/97"};
+    QTest::newRow("goods up to 98, as text: 100 and 97") << "to 98" << QStringList{"1/97", "1/100", "2/97"};
+    QTest::newRow("the contractor") << "contractor" << QStringList{"1/97", "1/100", "2/97"};
+    QTest::newRow("another contractor") << "other contractor" << QStringList();
+    QTest::newRow("another master") << "other master" << QStringList();
+    QTest::newRow("dates before the orders") << "early" << QStringList();
+}
+
+void TestOrderRecords::stagedOrdersReport()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, lines);
+    static QHash<QString, QString> orderNames;   // by the order key's text
+    static Key master, stageA, stageB, otherMaster;
+    if (orderNames.isEmpty()) {
+        master = addOrder(Master, Temporary, {}, {}, kOtherUnit);
+        stageA = addStage(master);
+        stageB = addStage(master);
+        otherMaster = addOrder(Master, Temporary, {}, {}, kOtherUnit);
+        const auto goods = [&](int code) {
+            const Key k = addGoods(QStringLiteral("1.101"));
+            db().exec(QStringLiteral("UPDATE Anbar.aKala SET KalaCode = ? WHERE KalaSN = ?"), {code, kv(k)});
+            return k;
+        };
+        const Key g97 = goods(97), g100 = goods(100);
+        const auto line = [&](Key order, Key g, const char *quantity) {
+            const Key k = next();
+            db().exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, Tedad) VALUES (?, ?, ?, ?)"),
+                      {kv(k), kv(order), kv(g), dv(quantity)});
+            return k;
+        };
+        const Key one = addOrder(Plain, Final, master, stageA, kOtherUnit);
+        const Key two = addOrder(SendReceive, Temporary, master, stageB, kOtherUnit);
+        orderNames.insert(one.toString(), QStringLiteral("1"));
+        orderNames.insert(two.toString(), QStringLiteral("2"));
+        const Key l97 = line(one, g97, "100"), l100 = line(one, g100, "100");
+        line(two, g97, "50");
+        addInvoiceLine(l97, "99.5", QStringLiteral("4"));
+        addInvoiceLine(l100, "60", QStringLiteral("1"));
+        addInvoiceLine(l100, "40", QStringLiteral("4"));
+        line(addOrder(Plain, Final, {}, {}, kOtherUnit), g97, "7");
+    }
+    StagedOrdersFilter f;
+    f.unit = kOtherUnit;
+    f.fromDate = QStringLiteral("14050101");
+    f.toDate = QStringLiteral("14051229");
+    if (filter == QStringLiteral("open"))
+        f.openOnly = true;
+    else if (filter == QStringLiteral("stage A"))
+        f.stages = {kv(stageA)};
+    else if (filter == QStringLiteral("stages A B"))
+        f.stages = {kv(stageA), kv(stageB)};
+    else if (filter == QStringLiteral("from 9"))
+        f.fromGoodsCode = QStringLiteral("9");
+    else if (filter == QStringLiteral("to 98"))
+        f.toGoodsCode = QStringLiteral("98");
+    else if (filter == QStringLiteral("contractor"))
+        f.contractor = m_supplier;
+    else if (filter == QStringLiteral("other contractor"))
+        f.contractor = next();
+    else if (filter == QStringLiteral("other master"))
+        f.master = otherMaster;
+    else if (filter == QStringLiteral("early"))
+        f.toDate = QStringLiteral("14050114");
+    if (filter != QStringLiteral("other master"))
+        f.master = f.master.value_or(master);
+    const db::ReportQuery q = stagedOrdersQuery(f);
+    const RecordSet rs = db().query(q.sql(), q.params());
+    QStringList listed;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString name = orderNames.value(rs.key(r, u"SefareshSN").toString(), QStringLiteral("?")) + u'/' + rs.text(r, u"KalaCode");
+        listed << name;
+        // What invoices took, as listed.
+        if (name == QStringLiteral("1/97"))
+            QCOMPARE(rs.decimal(r, u"SumFactor"), dec("99.5"));
+    }
+    listed.sort();
+    lines.sort();
+    QCOMPARE(listed, lines);
 }
 
 QTEST_GUILESS_MAIN(TestOrderRecords)

@@ -8,14 +8,16 @@
 // master's, goods received defaulting to the sent; final, permits of the
 // goods received, printed); management (103) decides the flagged master,
 // listed first while undecided, after which the buyer can no longer change
-// the flag; the buyer corrects a temporary order's date. The database is
-// read at each step.
+// the flag; the buyer corrects a temporary order's date; report 18 opens on
+// every order, runs, keeps its chosen columns and saves its list to Excel.
+// The database is read at each step.
 
 #include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/XlsxSheet.h"
 
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
@@ -24,6 +26,9 @@
 #include "orders/frmEditSefareshDate_.h"
 #include "orders/frmSefaresh.h"
 #include "orders/frmTaeedeSefaresh.h"
+#include "orders/frmVSefareshM.h"
+#include "framework/CXViewer.h"
+#include "framework/frmShowHideCols.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Values.h"
 #include "reports/CReportMan.h"
@@ -41,6 +46,8 @@
 #include <QFocusEvent>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -87,6 +94,7 @@ private slots:
     void sendReceiveRoad();
     void managementDecides();
     void dateCorrected();
+    void report18();
 
 private:
     template<class Form> Form *open(const QString &item)
@@ -135,6 +143,8 @@ void TestStagedOrderScreens::menuItems_data()
                             << "Html\\Marahel Sefaresh.htm";
     QTest::newRow("management's decision") << "mnuTaeedeSefaresh" << 103 << "frmTaeedeSefaresh"
                                            << "تاييد سفارش خريد" << "";
+    QTest::newRow("report 18") << "mnuR29SefareshM" << 104 << "frmVSefareshM"
+                               << "گزارش سفارشات طبق سفارش مرحله دار" << "Html\\Re Sefareshat Marhaledar.htm";
     QTest::newRow("date correction") << "mnuEditSefaresh" << 104 << "frmEditSefareshDate_" << "فرم اصلاح تاريخ سفارش"
                                      << "Html\\Eslah Date Sefaresh.htm";
 }
@@ -155,9 +165,11 @@ void TestStagedOrderScreens::menuItems()
     QCOMPARE(screen->windowTitle(), caption);
     QCOMPARE(prompts.texts(), QStringList());
     const QList<CXDataView *> views = screen->findChildren<CXDataView *>();
-    QVERIFY(!views.isEmpty());
-    // The first view is the screen's own list, open to its users.
-    QVERIFY(views.first()->CommandEnabled(rowkit::cmdEdit) || views.first()->CommandEnabled(rowkit::cmdNew));
+    // The first view is the screen's own list, open to its users (the report
+    // has a viewer only).
+    QVERIFY(views.isEmpty() == (form == QStringLiteral("frmVSefareshM")));
+    if (!views.isEmpty())
+        QVERIFY(views.first()->CommandEnabled(rowkit::cmdEdit) || views.first()->CommandEnabled(rowkit::cmdNew));
 
     QTest::keyClick(screen, Qt::Key_F1);
     HelpWindow *page = testsupport::shownHelpWindow();
@@ -423,6 +435,60 @@ void TestStagedOrderScreens::dateCorrected()
     QVERIFY(view->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts(), QStringList());
     QCOMPARE(value(QStringLiteral("SELECT Date FROM tSefaresh WHERE SefareshSN = ?"), {order}).toString(), date);
+}
+
+void TestStagedOrderScreens::report18()
+{
+    login(104);
+    ScriptedPrompts prompts;
+    auto *form = open<frmVSefareshM>(QStringLiteral("mnuR29SefareshM"));
+    QVERIFY(form);
+    QVERIFY(form->optAll->isChecked());
+    QVERIFY(!form->CmdPrint->isEnabled());
+    QVERIFY(form->cmdOk_Click());
+    QCOMPARE(prompts.texts(), QStringList());
+    // Every line of the unit's orders under a master, the demo's among them.
+    const int lines = value(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa h INNER JOIN tSefaresh o"
+                                           " ON o.SefareshSN = h.SefareshID WHERE o.KelvandarID = ?"
+                                           " AND o.MarjaSefareshID IS NOT NULL AND o.Date BETWEEN ? AND ?"),
+                            {kv(u"1.101"), form->FromDate(), form->ToDate()})
+                          .toInt();
+    QVERIFY(lines > 0);
+    QCOMPARE(form->Viewer->DataRows(), lines);
+    rowkit::Grid *g = form->Viewer->Grid();
+    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("SefareshSN"))));
+    // The lines not invoiced in full: fewer.
+    form->optOpen->setChecked(true);
+    QVERIFY(form->cmdOk_Click());
+    QVERIFY(form->Viewer->DataRows() < lines);
+
+    // A column hidden is kept for the next time the report opens.
+    g = form->Viewer->Grid();
+    g->SetColHidden(g->ColIndex(QStringLiteral("Amaliat")), true);
+    frmShowHideCols::SaveColsSetting(g, form->chooserName());
+    QCOMPARE(form->chooserName(), QStringLiteral("frmVSefareshM\\0"));
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = open<frmVSefareshM>(QStringLiteral("mnuR29SefareshM"));
+    QVERIFY2(form->cmdOk_Click(), qPrintable(prompts.texts().join(QStringLiteral("; "))));
+    g = form->Viewer->Grid();
+    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("Amaliat"))));
+    QVERIFY(!g->ColHidden(g->ColIndex(QStringLiteral("KalaDsc"))));
+
+    // Excel, read back: right to left, the Persian captions and names intact.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r18.xlsx"));
+    prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(form->cmdExcel_Click());
+    const QList<QStringList> rows = testsupport::xlsxRows(path);
+    QCOMPARE(rows.size(), lines + 1);
+    QVERIFY(rows.at(0).contains(QStringLiteral("مرحله سفارش")));
+    QVERIFY(rows.at(0).contains(QStringLiteral("مجموع فاكتور شده")));
+    bool named = false;
+    for (const QStringList &row : rows)
+        named |= row.contains(QStringLiteral("شركت پلاستيك سازان شرق"));
+    QVERIFY(named);
+    QVERIFY(testsupport::xlsxRightToLeft(path));
 }
 
 QTEST_MAIN(TestStagedOrderScreens)
