@@ -75,7 +75,9 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuDarkhastTFAEjra", "mnuGharardad", "mnuGharardadKartable",
                                                          "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalEjra",
                                                          "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniEjra",
-                                                         "mnuIncomeType", "mnuInCome", "mnuNoneInCome", "mnuSefaresh"});
+                                                         "mnuIncomeType", "mnuInCome", "mnuNoneInCome", "mnuSefaresh",
+                                                         "mnuSefareshMarhaledar", "mnuSefareshEt", "mnuMarahelSefaresh",
+                                                         "mnuEditSefaresh", "mnuR29SefareshM"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
