@@ -5,10 +5,18 @@
 // orders name is not deleted; every line of a request row is judged by the
 // over-order rule under a lock on that request row. An order saved without
 // a number gets the unit's next one.
+//
+// Two writes pass whatever the order's status: management's decision on an
+// order (only VaziateTaeed, by a holder of "mnuTaeedeSefaresh" with the
+// update right on orders), and the correction of a temporary plain order's
+// date (only Date, by the update right of "mnuEditSefaresh"). The flag that
+// asks for management's decision stays once a decision exists.
 
 #include "db/Database.h"
 #include "db/Decimal.h"
+#include "db/JalaliCalendar.h"
 #include "db/Numbering.h"
+#include "db/References.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
 #include "orders/OrderRules.h"
@@ -56,16 +64,59 @@ std::optional<Key> keyOf(const QVariant &v)
     return k && !k->isZero() ? k : std::nullopt;
 }
 
-// A master order is an order of kind 1 of the same unit; a stage one of its
-// plan.
+// Whether the update changes `column` and nothing else.
+bool changesOnly(const GuardedWrite &w, QStringView column)
+{
+    return w.op == GuardedWrite::Update && w.values.size() == 1 && w.changes(column);
+}
+
+void requireDecisionValue(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return;
+    const int d = int(v.toLongLong());
+    if (d != Reject && d != Negotiate && d != Buy)
+        WriteGuards::refuse(QStringLiteral("وضعيت تاييد سفارش نادرست است"));
+}
+
+// The exceptions to the status rule; true when the write passes by one.
+bool passesAsException(Database &db, const Session &session, const GuardedWrite &w)
+{
+    if (changesOnly(w, u"VaziateTaeed") && Rights::holds(db, session, kDecisionItem, Rights::Enabled)
+        && Rights::holds(db, session, kHeaderItem, Rights::Enabled | Rights::Update)) {
+        if (!storedOrder(db, w.key))
+            WriteGuards::refuse(kGone);
+        requireDecisionValue(w.value(u"VaziateTaeed"));
+        return true;
+    }
+    if (changesOnly(w, u"Date") && Rights::holds(db, session, kDateItem, Rights::Enabled | Rights::Update)) {
+        const auto stored = storedOrder(db, w.key);
+        if (!stored)
+            WriteGuards::refuse(kGone);
+        if (stored->kind != Plain || stored->status != Temporary)
+            return false;
+        if (!jalali::parse8(w.value(u"Date").toString()))
+            WriteGuards::refuse(QStringLiteral("تاريخ سفارش نادرست است"));
+        return true;
+    }
+    return false;
+}
+
+// A master order is an order of kind 1 of the same unit (a current one for
+// a send-and-receive order); a stage one of its plan. A send-and-receive
+// order names both.
 void guardMaster(Database &db, const GuardedWrite &w, const StoredOrder &after)
 {
+    if (after.kind == SendReceive && (!after.master || !after.stage))
+        WriteGuards::refuse(QStringLiteral("هر دو سفارش مرجع و مرحله سفارش بايد انتخاب شود"));
     if (!w.changes(u"MarjaSefareshID") && !w.changes(u"MarahelSefareshID"))
         return;
     if (after.master) {
         const auto master = storedOrder(db, QVariant::fromValue(*after.master));
         if (!master || master->kind != Master || master->unit != after.unit || *after.master == after.key)
             WriteGuards::refuse(QStringLiteral("سفارش مرجع بايد سفارش مرحله دار همين واحد باشد"));
+        if (after.kind == SendReceive && master->status > Temporary && w.changes(u"MarjaSefareshID"))
+            WriteGuards::refuse(QStringLiteral("سفارش مرحله دار انتخاب شده جاري نيست"));
     }
     if (after.stage
         && (!after.master
@@ -78,13 +129,22 @@ void guardMaster(Database &db, const GuardedWrite &w, const StoredOrder &after)
 void guardHeader(Database &db, const GuardedWrite &w)
 {
     const Session &session = loggedIn(db);
+    if (passesAsException(db, session, w))
+        return;
     requireRight(db, session, kHeaderItem, w);
+    const bool decides = w.op != GuardedWrite::Delete && w.changes(u"VaziateTaeed")
+                         && !w.value(u"VaziateTaeed").isNull();
+    if (decides && !Rights::holds(db, session, kDecisionItem, Rights::Enabled))
+        WriteGuards::refuse(QStringLiteral("وضعيت تاييد سفارش را فقط مديريت تعيين مي كند"));
+    if (decides)
+        requireDecisionValue(w.value(u"VaziateTaeed"));
     if (w.op == GuardedWrite::Insert) {
         const QVariant status = w.value(u"Res2f");
         if (!status.isNull() && status.isValid() && Decimal::fromVariantOrZero(status) != Decimal::fromWhole(Temporary))
             WriteGuards::refuse(QStringLiteral("سفارش جديد فقط در وضعيت «موقت» ثبت مي شود"));
         StoredOrder after;
         after.key = Key::fromVariantOrZero(w.key);
+        after.kind = int(w.value(u"NoeSefaresh").toLongLong());
         after.unit = Key::fromVariantOrZero(w.value(u"KelvandarID"));
         after.master = keyOf(w.value(u"MarjaSefareshID"));
         after.stage = keyOf(w.value(u"MarahelSefareshID"));
@@ -101,11 +161,28 @@ void guardHeader(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("وضعيت سفارش فقط با دكمه هاي «نهايي» و «موقت» تغيير مي كند"));
     if (w.changes(u"NoeSefaresh") || w.changes(u"KelvandarID"))
         WriteGuards::refuse(QStringLiteral("نوع و واحد سفارش تغيير نمي كند"));
+    if (w.changes(u"TaeedShavad") && stored.decision
+        && int(w.value(u"TaeedShavad").toLongLong()) != int(stored.flagged))
+        WriteGuards::refuse(QStringLiteral("مديريت در باره اين سفارش تصميم گرفته است و نياز به تاييد آن تغيير نمي كند"));
     if (w.changes(u"MarjaSefareshID"))
         stored.master = keyOf(w.value(u"MarjaSefareshID"));
     if (w.changes(u"MarahelSefareshID"))
         stored.stage = keyOf(w.value(u"MarahelSefareshID"));
     guardMaster(db, w, stored);
+}
+
+// The figures of a send-and-receive line: quantities sent and received above
+// 0, loss and conversion factors 0 or more; they need not agree.
+void guardSendReceiveFigures(const GuardedWrite &w)
+{
+    const bool insert = w.op == GuardedWrite::Insert;
+    for (const auto column : {u"Tedad", u"Tedad1"})
+        if (insert || w.changes(column))
+            if (Decimal::fromVariantOrZero(w.value(column)) <= Decimal())
+                WriteGuards::refuse(QStringLiteral("مقدار كالاي ارسالي و دريافتي بايد بيشتر از صفر باشد"));
+    for (const auto column : {u"LossFactor", u"SndRcvFactor"})
+        if (w.changes(column) && Decimal::fromVariantOrZero(w.value(column)) < Decimal())
+            WriteGuards::refuse(QStringLiteral("ضريب ضايعات و ضريب تبديل نمي توانند منفي باشند"));
 }
 
 void guardLines(Database &db, const GuardedWrite &w)
@@ -137,6 +214,10 @@ void guardLines(Database &db, const GuardedWrite &w)
     const auto row = keyOf(requestRow);
     if (row && stored.kind == SendReceive)
         WriteGuards::refuse(QStringLiteral("رديف سفارش ارسال و دريافت به درخواست متصل نمي شود"));
+    if (!row && stored.kind == Master)
+        WriteGuards::refuse(kMasterByRequest);
+    if (stored.kind == SendReceive)
+        guardSendReceiveFigures(w);
     if (!row || (w.op == GuardedWrite::Update && !w.changes(u"DarkhastHaID") && !w.changes(u"Tedad")))
         return;
     const auto o = overOrder(db, *row, w.op == GuardedWrite::Insert ? QVariant() : w.key, quantity, true);
@@ -189,5 +270,9 @@ const bool g2 = WriteGuards::add(kLinesItem, guardLines);
 const bool g3 = WriteGuards::add(kPlanItem, guardPlan);
 const bool g4 = WriteGuards::add(kStagePlanItem, guardStagePlan);
 const bool f1 = WriteGuards::addFollowUp(kHeaderItem, numberIfEmpty);
+// An order names its stage with no foreign key in the schema: a stage that
+// orders name is kept as the plans keep theirs.
+const bool k1 = References::declareAcrossDatabases(kHeaderItem, QStringLiteral("MarahelSefareshID"), kStagesItem,
+                                                   QStringLiteral("MarahelSefareshSN"));
 
 } // namespace

@@ -24,7 +24,7 @@ QString forUpdate(const db::Database &db)
 std::optional<StoredOrder> storedOrder(db::Database &db, const QVariant &key, bool lock)
 {
     const db::RecordSet rs = db.query(QStringLiteral("SELECT SefareshSN, NoeSefaresh, Res2f, KelvandarID, PeymankarID,"
-                                                     " Date, MarjaSefareshID, MarahelSefareshID FROM tSefaresh"
+                                                     " Date, MarjaSefareshID, MarahelSefareshID, TaeedShavad, VaziateTaeed FROM tSefaresh"
                                                      " WHERE SefareshSN = ?")
                                           + (lock ? forUpdate(db) : QString()),
                                       {key});
@@ -39,6 +39,9 @@ std::optional<StoredOrder> storedOrder(db::Database &db, const QVariant &key, bo
     o.date = rs.text(0, u"Date");
     o.master = keyOf(rs.value(0, u"MarjaSefareshID"));
     o.stage = keyOf(rs.value(0, u"MarahelSefareshID"));
+    o.flagged = rs.integer(0, u"TaeedShavad") == 1;
+    if (const QVariant decision = rs.value(0, u"VaziateTaeed"); decision.isValid() && !decision.isNull())
+        o.decision = int(rs.integer(0, u"VaziateTaeed"));
     return o;
 }
 
@@ -107,9 +110,51 @@ std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVari
     return o;
 }
 
+namespace {
+
+const QString kLaterThanToday = QStringLiteral("تاريخ سفارش از تاريخ روز جلوتر است.");
+const QString kBeforeRequest = QStringLiteral(" تاريخ سفارش قبل از تاريخ درخواست ميباشد.");
+const QString kMasterAndStage = QStringLiteral("هر دو سفارش مرجع و مرحله سفارش بايد انتخاب شود");
+
+// The earliest date of the requests the order's lines order; empty without one.
+QString earliestRequest(db::Database &db, const QVariant &order)
+{
+    return db.scalar(QStringLiteral("SELECT MIN(d.Date) FROM tSefareshHa s"
+                                    " INNER JOIN tDarkhastHa h ON s.DarkhastHaID = h.DarkhastHaSN"
+                                    " INNER JOIN tDarkhast d ON h.DarkhastID = d.DarkhastSN"
+                                    " WHERE s.SefareshID = ?"),
+                     {order})
+        .toString();
+}
+
+QString requestDate(db::Database &db, Key requestRow)
+{
+    return db.scalar(QStringLiteral("SELECT d.Date FROM tDarkhast d INNER JOIN tDarkhastHa h ON d.DarkhastSN = h.DarkhastID"
+                                    " WHERE h.DarkhastHaSN = ?"),
+                     {QVariant::fromValue(requestRow)})
+        .toString()
+        .trimmed();
+}
+
+} // namespace
+
 QStringList headerRefusals(db::Database &db, const HeaderDraft &d)
 {
     QStringList why;
+    if (d.kind == SendReceive) {
+        if (d.date > d.today)
+            why << kLaterThanToday;
+        else if (!d.master || !d.stage)
+            why << kMasterAndStage;
+        return why;
+    }
+    if (d.kind == Master) {
+        if (d.date > d.today)
+            why << kLaterThanToday;
+        if (d.date < earliestRequest(db, d.key))
+            why << kBeforeRequest;
+        return why;
+    }
     if (d.linesShown) {
         const bool fromRequests =
             !db.query(QStringLiteral("SELECT 1 FROM tSefareshHa WHERE SefareshID = ? AND DarkhastHaID IS NOT NULL LIMIT 1"),
@@ -119,42 +164,47 @@ QStringList headerRefusals(db::Database &db, const HeaderDraft &d)
             why << QStringLiteral(" ابتدا کل رديفهاي سفارش حذف شود.");
     }
     if (d.master != d.stage)
-        why << QStringLiteral("هر دو سفارش مرجع و مرحله سفارش بايد انتخاب شود");
-    const QString earliest = db.scalar(QStringLiteral("SELECT MIN(d.Date) FROM tSefareshHa s"
-                                                      " INNER JOIN tDarkhastHa h ON s.DarkhastHaID = h.DarkhastHaSN"
-                                                      " INNER JOIN tDarkhast d ON h.DarkhastID = d.DarkhastSN"
-                                                      " WHERE s.SefareshID = ?"),
-                                       {d.key})
-                                 .toString();
-    if (d.date < earliest)
-        why << QStringLiteral(" تاريخ سفارش قبل از تاريخ درخواست ميباشد.");
+        why << kMasterAndStage;
+    if (d.date < earliestRequest(db, d.key))
+        why << kBeforeRequest;
     return why;
 }
 
 QStringList lineRefusals(db::Database &db, const LineDraft &d)
 {
     QStringList why;
+    if (d.kind == SendReceive)
+        return why;
     if (d.orderDate > d.today)
-        why << QStringLiteral("تاريخ سفارش از تاريخ روز جلوتر است.");
-    if (!d.underMaster) {
-        if (!d.requestRow) {
-            why << QStringLiteral(" سفارش خريد بايد طبق درخواست باشد.");
-        } else {
-            const QString requested =
-                db.scalar(QStringLiteral("SELECT d.Date FROM tDarkhast d INNER JOIN tDarkhastHa h ON d.DarkhastSN = h.DarkhastID"
-                                         " WHERE h.DarkhastHaSN = ?"),
-                          {QVariant::fromValue(*d.requestRow)})
-                    .toString()
-                    .trimmed();
-            if (d.orderDate < requested)
-                why << QStringLiteral(" تاريخ سفارش قبل از تاريخ درخواست ميباشد.");
-        }
+        why << kLaterThanToday;
+    if (d.kind == Master || !d.underMaster) {
+        if (!d.requestRow)
+            why << (d.kind == Master ? kMasterByRequest : QStringLiteral(" سفارش خريد بايد طبق درخواست باشد."));
+        else if (d.orderDate < requestDate(db, *d.requestRow))
+            why << kBeforeRequest;
     }
-    if (d.requestRow) {
+    // A master's lines are bounded by the picker; the server still judges
+    // them by the over-order rule.
+    if (d.requestRow && d.kind != Master) {
         if (const auto o = overOrder(db, *d.requestRow, d.line, d.quantity, false); o && o->exceeds())
             why << o->message();
     }
     return why;
+}
+
+Condition mastersOffered(int kind, Key unit)
+{
+    Condition c{QStringLiteral("NoeSefaresh = ? AND KelvandarID = ?"), {int(Master), QVariant::fromValue(unit)}};
+    if (kind == SendReceive)
+        c.sql += QStringLiteral(" AND COALESCE(Res2f, 1) = 1");
+    return c;
+}
+
+int standardDuration(db::Database &db, const QVariant &stage)
+{
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT ModatStandard FROM tMarahelSefaresh WHERE MarahelSefareshSN = ?"), {stage});
+    return rs.isEmpty() ? 0 : int(rs.integer(0, u"ModatStandard"));
 }
 
 db::Numbering::Series numberSeries(Key unit, int year)

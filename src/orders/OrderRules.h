@@ -33,6 +33,17 @@ inline const QString kStagePlanItem = QStringLiteral("tSefareshXMarahel");
 inline const QString kReopenItem = QStringLiteral("cmdMovaghatSefaresh");
 inline const QString kPermitsItem = QStringLiteral("cmdDarjMojavezKharid");
 inline const QString kMasterStatusItem = QStringLiteral("JariNahaiee");
+inline const QString kStagesItem = QStringLiteral("tMarahelSefaresh");
+// Management's decision on flagged orders, and the date correction of
+// temporary plain orders.
+inline const QString kDecisionItem = QStringLiteral("mnuTaeedeSefaresh");
+inline const QString kDateItem = QStringLiteral("mnuEditSefaresh");
+
+// A master order's line orders a request row.
+inline const QString kMasterByRequest = QStringLiteral(" سفارش مرحله دار بايد طبق درخواست باشد.");
+
+// tSefaresh.VaziateTaeed; NULL until management decides.
+enum Decision { Reject = 1, Negotiate = 2, Buy = 3 };
 
 struct StoredOrder {
     Key key;
@@ -43,6 +54,8 @@ struct StoredOrder {
     QString date;
     std::optional<Key> master;
     std::optional<Key> stage;
+    bool flagged = false;             // TaeedShavad: management decides it
+    std::optional<int> decision;      // VaziateTaeed
 };
 
 // The order as stored; `lock` holds its row until the transaction ends.
@@ -76,13 +89,16 @@ struct OverOrder {
 std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVariant &line, Decimal quantity,
                                    bool lock);
 
-// What a save of the header shows before it writes, every check run.
+// What a save of the header shows before it writes, every check run (a
+// send-and-receive order tells only the first that fails).
 struct HeaderDraft {
     QVariant key;              // the order's key (a new one matches no line)
     QString date;
     bool master = false;       // a master order is chosen
     bool stage = false;        // a stage is chosen
     bool linesShown = false;   // the lines grid shows a line
+    int kind = Plain;
+    QString today;             // masters and send-and-receive orders: none after it
 };
 QStringList headerRefusals(db::Database &db, const HeaderDraft &draft);
 
@@ -94,8 +110,22 @@ struct LineDraft {
     std::optional<Key> requestRow;
     QVariant line;              // the line's key (a new one matches no line)
     Decimal quantity;
+    int kind = Plain;           // a master's lines order request rows; send-and-receive lines are not checked
 };
 QStringList lineRefusals(db::Database &db, const LineDraft &draft);
+
+// The master orders an order of `kind` may be placed under: the unit's
+// masters, only current ones (status 1 or empty) for send-and-receive
+// orders. A condition on tSefaresh's own columns, as a combo's list takes it.
+struct Condition {
+    QString sql;
+    QVariantList params;
+};
+Condition mastersOffered(int kind, Key unit);
+
+// The planned duration a stage proposes: its standard duration, 0 when it
+// has none.
+int standardDuration(db::Database &db, const QVariant &stage);
 
 // The order numbers that a unit gives by itself in a year:
 // 1yy0001 .. 1yy9999 with yy = year mod 100 (1405: 1050001, ...), within

@@ -6,6 +6,7 @@
 #include "framework/Date_Module.h"
 #include "framework/DateBoundFilter.h"
 #include "framework/Globals.h"
+#include "framework/TabGuard.h"
 #include "framework/mdlTemplate.h"
 #include "orders/OrderRules.h"
 #include "platform/rowkit/Connection.h"
@@ -15,18 +16,19 @@
 #include "platform/rowkit/Values.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace rowkit::Prompts;
@@ -68,12 +70,25 @@ frmSefaresh::Config frmSefaresh::plainOrders()
             QStringLiteral("Html\\Sefareshat Kharid.htm")};
 }
 
-frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : QWidget(parent), m_config(config)
+frmSefaresh::Config frmSefaresh::masterOrders()
+{
+    return {orders::Master, QStringLiteral("frmSefareshMarhaledar"), QStringLiteral("سفارش مرحله دار"),
+            QStringLiteral("Html\\Sefareshat Marhaledar.htm")};
+}
+
+frmSefaresh::Config frmSefaresh::sendReceiveOrders()
+{
+    return {orders::SendReceive, QStringLiteral("frmSefareshEt"), QStringLiteral("سفارش خريد مرحله دار"),
+            QStringLiteral("Html\\Sefareshat Kharid.htm")};
+}
+
+frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(parent, config.help), m_config(config)
 {
     setObjectName(config.formName);
     setWindowTitle(config.caption);
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
+    const bool plain = isKind(orders::Plain), master = isKind(orders::Master);
     auto *layout = new QVBoxLayout(this);
 
     auto *filter = new QHBoxLayout;
@@ -86,23 +101,24 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : QWidget(parent
     filter->addWidget(txtFilter);
     filter->addWidget(cmdFilter);
     filter->addStretch(1);
-    layout->addLayout(filter);
-
-    QWidget *grid, *commands, *linesGrid, *linesCommands, *linesNavigation, *planGrid, *planCommands, *planNavigation;
-    auto *header = frame(QString(), &grid, &commands, nullptr, this);
-    layout->addWidget(header, 2);
 
     auto *picNavigation = new QWidget(this);
     picNavigation->setObjectName(QStringLiteral("picNavigation"));
     auto *statusBar = new QHBoxLayout(picNavigation);
-    cmdMovaghatSefaresh = button(QStringLiteral("cmdMovaghatSefaresh"), QStringLiteral("موقت "), picNavigation);
-    cmdNahaieeSefaresh = button(QStringLiteral("cmdNahaieeSefaresh"), QStringLiteral("نهايي "), picNavigation);
-    cmdDarjMojavezKharid = button(QStringLiteral("cmdDarjMojavezKharid"), QStringLiteral("درج مجوز خريد"), picNavigation);
+    // A master's status 1 is "جاري", and its buttons are named so.
+    cmdMovaghatSefaresh = button(master ? QStringLiteral("cmdJari") : QStringLiteral("cmdMovaghatSefaresh"),
+                                 master ? QStringLiteral("جاري") : QStringLiteral("موقت "), picNavigation);
+    cmdNahaieeSefaresh = button(master ? QStringLiteral("cmdNahaiee") : QStringLiteral("cmdNahaieeSefaresh"),
+                                QStringLiteral("نهايي "), picNavigation);
+    if (!master)
+        cmdDarjMojavezKharid =
+            button(QStringLiteral("cmdDarjMojavezKharid"), QStringLiteral("درج مجوز خريد"), picNavigation);
     fraVaziat = new QGroupBox(QStringLiteral("وضعيت"), picNavigation);
     fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
     auto *options = new QHBoxLayout(fraVaziat);
-    for (const QString &caption : {QStringLiteral("موقت"), QStringLiteral("تاييد شده"), QStringLiteral("رزرو3"),
-                                   QStringLiteral("نهايي"), QStringLiteral("رزرو2"), QStringLiteral("باطل شده")}) {
+    for (const QString &caption : {master ? QStringLiteral("جاري") : QStringLiteral("موقت"), QStringLiteral("تاييد شده"),
+                                   QStringLiteral("رزرو3"), QStringLiteral("نهايي"), QStringLiteral("رزرو2"),
+                                   QStringLiteral("باطل شده")}) {
         // The status moves only by the buttons.
         auto *option = new QRadioButton(caption, fraVaziat);
         option->setEnabled(false);
@@ -111,24 +127,71 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : QWidget(parent
     statusBar->addWidget(fraVaziat);
     statusBar->addWidget(cmdNahaieeSefaresh);
     statusBar->addWidget(cmdMovaghatSefaresh);
-    statusBar->addWidget(cmdDarjMojavezKharid);
+    if (cmdDarjMojavezKharid)
+        statusBar->addWidget(cmdDarjMojavezKharid);
     statusBar->addStretch(1);
-    layout->addWidget(picNavigation);
+
+    QWidget *grid, *commands, *details = nullptr, *linesGrid, *linesCommands, *linesNavigation, *planGrid, *planCommands,
+        *planNavigation;
+    if (plain) {
+        layout->addLayout(filter);
+        layout->addWidget(frame(QString(), &grid, &commands, nullptr, this), 2);
+        layout->addWidget(picNavigation);
+    } else {
+        // The list on the first tab, the panel that edits it on the second.
+        sstParent = new QTabWidget(this);
+        sstParent->setObjectName(QStringLiteral("sstParent"));
+        auto *list = new QWidget(sstParent);
+        auto *listLayout = new QVBoxLayout(list);
+        listLayout->addLayout(filter);
+        grid = new QWidget(list);
+        grid->setObjectName(QStringLiteral("picGrid"));
+        listLayout->addWidget(grid, 1);
+        auto *panel = new QWidget(sstParent);
+        auto *panelLayout = new QVBoxLayout(panel);
+        commands = new QWidget(panel);
+        commands->setObjectName(QStringLiteral("picCommands"));
+        details = new QWidget(panel);
+        details->setObjectName(QStringLiteral("picDetails"));
+        panelLayout->addWidget(commands);
+        panelLayout->addWidget(details, 1);
+        panelLayout->addWidget(picNavigation);
+        sstParent->addTab(list, QStringLiteral("فهرست سفارشات"));
+        sstParent->addTab(panel, QStringLiteral("مشخصات سفارش"));
+        layout->addWidget(sstParent, 2);
+    }
 
     auto *lines = frame(QStringLiteral(" رديفهاي سفارش "), &linesGrid, &linesCommands, &linesNavigation, this);
     auto *lineButtons = new QHBoxLayout;
-    cmdGroupInsert = button(QStringLiteral("cmdGroupInsert"), QStringLiteral("درج گروهي"), lines);
-    cmdViewDarkhast = button(QStringLiteral("cmdViewDarkhast"), QStringLiteral("نمايش درخواست"), lines);
-    lineButtons->addWidget(cmdGroupInsert);
-    lineButtons->addWidget(cmdViewDarkhast);
+    if (plain) {
+        cmdGroupInsert = button(QStringLiteral("cmdGroupInsert"), QStringLiteral("درج گروهي"), lines);
+        lineButtons->addWidget(cmdGroupInsert);
+    }
+    if (!isKind(orders::SendReceive)) {
+        cmdViewDarkhast = button(QStringLiteral("cmdViewDarkhast"), QStringLiteral("نمايش درخواست"), lines);
+        lineButtons->addWidget(cmdViewDarkhast);
+    } else {
+        chkKala = new QCheckBox(QStringLiteral("فيلتر بر حسب كالاي سفارش مرحله دار"), lines);
+        chkKala->setObjectName(QStringLiteral("chkKala"));
+        lineButtons->addWidget(chkKala);
+    }
     lineButtons->addStretch(1);
-    static_cast<QVBoxLayout *>(lines->layout())->addLayout(lineButtons);
-    layout->addWidget(lines, 2);
+    static_cast<QVBoxLayout *>(lines->layout())->insertLayout(0, lineButtons);
 
-    auto *plan = frame(QStringLiteral("زمانبندي ارسال كالا"), &planGrid, &planCommands, &planNavigation, this);
-    cmdDarjHaml = button(QStringLiteral("cmdDarjHaml"), QStringLiteral("درج طبق برنامه حمل"), plan);
-    plan->layout()->addWidget(cmdDarjHaml);
-    layout->addWidget(plan, 1);
+    if (master) {
+        // Lines and the plan of stages on two tabs.
+        SSTab1 = new QTabWidget(this);
+        SSTab1->setObjectName(QStringLiteral("SSTab1"));
+        SSTab1->addTab(lines, QStringLiteral("رديفهاي سفارش"));
+        SSTab1->addTab(frame(QString(), &planGrid, &planCommands, &planNavigation, SSTab1), QStringLiteral("مراحل سفارش"));
+        layout->addWidget(SSTab1, 2);
+    } else {
+        layout->addWidget(lines, 2);
+        auto *plan = frame(QStringLiteral("زمانبندي ارسال كالا"), &planGrid, &planCommands, &planNavigation, this);
+        cmdDarjHaml = button(QStringLiteral("cmdDarjHaml"), QStringLiteral("درج طبق برنامه حمل"), plan);
+        plan->layout()->addWidget(cmdDarjHaml);
+        layout->addWidget(plan, 1);
+    }
 
     if (!gMainConnection)
         return;
@@ -138,9 +201,13 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : QWidget(parent
     if (!m_dateCtrl->IsValid() || m_dateCtrl->Value().isEmpty())
         lower = FirstDayOfYear();
 
-    buildHeader(grid, commands);
+    buildHeader(grid, details, commands);
     buildLines(linesGrid, linesCommands, linesNavigation);
-    buildPlan(planGrid, planCommands, planNavigation);
+    if (master)
+        buildStagePlan(planGrid, planCommands, planNavigation);
+    else
+        buildPlan(planGrid, planCommands, planNavigation);
+    EndsViews({DataViewZamanErsal, DataViewSefareshXMarahel, DataViewSefareshHa, DataViewSefaresh});
 
     m_headerBase = QStringLiteral("tSefaresh.KelvandarID = ? AND tSefaresh.NoeSefaresh = ?");
     m_headerParams = {QVariant::fromValue(gKelvandarSN), m_config.kind};
@@ -152,54 +219,93 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : QWidget(parent
     }
     DataViewSefaresh->SetWhere(m_headerBase + QStringLiteral(" AND tSefaresh.Date >= ?"), m_headerParams + QVariantList{lower});
 
-    connect(cmdFilter, &QPushButton::clicked, this, &frmSefaresh::cmdFilter_Click);
-    connect(cmdNahaieeSefaresh, &QPushButton::clicked, this, &frmSefaresh::cmdNahaieeSefaresh_Click);
-    connect(cmdMovaghatSefaresh, &QPushButton::clicked, this, &frmSefaresh::cmdMovaghatSefaresh_Click);
-    connect(cmdDarjMojavezKharid, &QPushButton::clicked, this, &frmSefaresh::cmdDarjMojavezKharid_Click);
-    connect(cmdGroupInsert, &QPushButton::clicked, this, &frmSefaresh::cmdGroupInsert_Click);
-    connect(cmdViewDarkhast, &QPushButton::clicked, this, &frmSefaresh::cmdViewDarkhast_Click);
-    connect(cmdDarjHaml, &QPushButton::clicked, this, &frmSefaresh::cmdDarjHaml_Click);
+    const auto onClick = [this](QPushButton *b, void (frmSefaresh::*slot)()) {
+        if (b)
+            connect(b, &QPushButton::clicked, this, slot);
+    };
+    onClick(cmdFilter, &frmSefaresh::cmdFilter_Click);
+    onClick(cmdNahaieeSefaresh, &frmSefaresh::cmdNahaieeSefaresh_Click);
+    onClick(cmdMovaghatSefaresh, &frmSefaresh::cmdMovaghatSefaresh_Click);
+    onClick(cmdDarjMojavezKharid, &frmSefaresh::cmdDarjMojavezKharid_Click);
+    onClick(cmdGroupInsert, &frmSefaresh::cmdGroupInsert_Click);
+    onClick(cmdViewDarkhast, &frmSefaresh::cmdViewDarkhast_Click);
+    onClick(cmdDarjHaml, &frmSefaresh::cmdDarjHaml_Click);
 
     DataViewSefaresh->Refresh();
     headerShown(DataViewSefaresh->DataRows() > 0);
+    if (sstParent) {
+        sstParent->setCurrentIndex(1);
+        GuardTabs(sstParent, DataViewSefaresh);
+    }
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
 }
 
-frmSefaresh::~frmSefaresh()
-{
-    endViews();
-}
+frmSefaresh::~frmSefaresh() = default;
 
-void frmSefaresh::buildHeader(QWidget *grid, QWidget *commands)
+void frmSefaresh::buildHeader(QWidget *grid, QWidget *details, QWidget *commands)
 {
+    const bool plain = isKind(orders::Plain), master = isKind(orders::Master);
     DataViewSefaresh = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DataViewSefaresh;
-    dv->Init(grid, nullptr, commands, nullptr, 207);
+    dv->Init(grid, details, commands, nullptr, 207);
     dv->SetTableName(QStringLiteral("tSefaresh"));
-    dv->SetEditInGrid(true);
+    dv->SetEditInGrid(plain);
     dv->SetSQLOrderBy(QStringLiteral("tSefaresh.SefareshNO"));
     dv->SetAccessRight(mdlUserspj::GetAccessRight(orders::kHeaderItem));
     const QString today = Date_Module::TodayShamsi();
+    const auto caption = [plain](rowkit::Field *field, const QString &text) {
+        // The staged screens' panel labels.
+        if (!plain)
+            field->SetCaption(text);
+        return field;
+    };
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("SefareshSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
-    f.Add(QStringLiteral("SefareshNO"), QStringLiteral("TextBox"));
+    caption(f.Add(QStringLiteral("SefareshNO"), QStringLiteral("TextBox")),
+            master ? QStringLiteral("شماره سفارش مرحله دار") : QStringLiteral("شماره سفارش"));
     f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(QVariant::fromValue(gKelvandarSN));
-    f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2)->SetDefaultValue(today);
-    f.Add(QStringLiteral("PeymankarID"), QStringLiteral("DataCombo"))
-        ->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN IN (SELECT PeymankarID FROM tKelvandarXPeymankar"
-                                       " WHERE tKelvandarXPeymankar.Res2f = 1 AND KelvandarID = ?)"),
-                        {QVariant::fromValue(gKelvandarSN)});
-    f.Add(QStringLiteral("PeymankarID->Telephone as Telephone"), QStringLiteral("TextBox <Disabled>"));
-    f.Add(QStringLiteral("PeymankarID->Fax as Fax"), QStringLiteral("TextBox <Disabled>"));
+    caption(f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2), QStringLiteral("تاريخ"))->SetDefaultValue(today);
+    rowkit::Field *supplier = caption(f.Add(QStringLiteral("PeymankarID"), QStringLiteral("DataCombo")),
+                                      QStringLiteral("پيمانكار"));
+    // A master may name any supplier; the others one active for the unit.
+    if (!master)
+        supplier->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN IN (SELECT PeymankarID FROM tKelvandarXPeymankar"
+                                               " WHERE tKelvandarXPeymankar.Res2f = 1 AND KelvandarID = ?)"),
+                                {QVariant::fromValue(gKelvandarSN)});
+    if (!master)
+        caption(f.Add(QStringLiteral("PeymankarID->Telephone as Telephone"), QStringLiteral("TextBox <Disabled>")),
+                QStringLiteral("شماره تلفن"));
+    if (plain)
+        f.Add(QStringLiteral("PeymankarID->Fax as Fax"), QStringLiteral("TextBox <Disabled>"));
     rowkit::Field *buyer = f.Add(QStringLiteral("MamooreKharidName"), QStringLiteral("TextBox"));
-    buyer->SetCaption(QStringLiteral("مسئول خريد"));
-    buyer->SetDefaultValue(gUserName);
+    buyer->SetCaption(plain ? QStringLiteral("مسئول خريد") : QStringLiteral("مامور خريد"));
+    if (!master)
+        buyer->SetDefaultValue(gUserName);
     f.Add(QStringLiteral("GheymateBaravordi"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("قيمت برآوردي"));
-    rowkit::Field *master = f.Add(QStringLiteral("MarjaSefareshID"), QStringLiteral("DataCombo"));
-    master->SetComboWhere(QStringLiteral("NoeSefaresh = ? AND KelvandarID = ?"),
-                          {int(orders::Master), QVariant::fromValue(gKelvandarSN)});
-    rowkit::Field *stage = f.Add(QStringLiteral("MarahelSefareshID"), QStringLiteral("DataCombo"));
+    if (isKind(orders::SendReceive))
+        caption(f.Add(QStringLiteral("PeymankarID->Fax as Fax"), QStringLiteral("TextBox <Disabled>")),
+                QStringLiteral("شماره فكس"));
+    if (master) {
+        chkTaeedShavad = qobject_cast<QCheckBox *>(
+            f.Add(QStringLiteral("TaeedShavad"), QStringLiteral("CheckBox (احتياج به تاييد مديريت دارد)"))->Component());
+        // The decision is management's: shown on their screen, not here.
+        auto *fraVaziateTaeed = new QGroupBox(this);
+        fraVaziateTaeed->setObjectName(QStringLiteral("fraVaziateTaeed"));
+        auto *decisions = new QHBoxLayout(fraVaziateTaeed);
+        for (const QString &c : {QStringLiteral("رد "), QStringLiteral("مذاكره شود"), QStringLiteral("خريداري شود")})
+            decisions->addWidget(new QRadioButton(c, fraVaziateTaeed));
+        f.Add(QStringLiteral("VaziateTaeed"), fraVaziateTaeed, 1)->SetOptionBase(1);
+        fraVaziateTaeed->setEnabled(false);
+        fraVaziateTaeed->hide();
+    }
+    rowkit::Field *masterOrder = caption(f.Add(QStringLiteral("MarjaSefareshID->tSefaresh2.SefareshNO as MarjaSefareshNO"),
+                                               QStringLiteral("DataCombo")),
+                                         master ? QStringLiteral("طبق شماره سفارش") : QStringLiteral("طبق سفارش مرحله دار"));
+    const orders::Condition offered = orders::mastersOffered(m_config.kind, gKelvandarSN);
+    masterOrder->SetComboWhere(offered.sql, offered.params);
+    rowkit::Field *stage = caption(f.Add(QStringLiteral("MarahelSefareshID"), QStringLiteral("DataCombo")),
+                                   QStringLiteral("مرحله سفارش"));
     f.Add(QStringLiteral("NoeSefaresh"), QString(), 1)->SetDefaultValue(m_config.kind);
     rowkit::Field *subUnit = f.Add(QStringLiteral("Res1f"), QString(), 1);
     const QStringList codes = mdlUserspj::VisibleSubUnitCodes();
@@ -211,7 +317,7 @@ void frmSefaresh::buildHeader(QWidget *grid, QWidget *commands)
     status->SetDefaultValue(int(orders::Temporary));
     addRegistration(f);
 
-    dbcMarjaSefareshID = qobject_cast<QComboBox *>(master->Component());
+    dbcMarjaSefareshID = qobject_cast<QComboBox *>(masterOrder->Component());
     dbcMarahelSefareshID = qobject_cast<QComboBox *>(stage->Component());
     if (dbcMarjaSefareshID)
         dbcMarjaSefareshID->installEventFilter(this);
@@ -220,7 +326,14 @@ void frmSefaresh::buildHeader(QWidget *grid, QWidget *commands)
         if (command == rowkit::cmdSave)
             headerSave(cancel);
     });
-    connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    connect(dv, &CXDataView::AfterCommandClick, this, [this](int command) {
+        ClsManiFest::ChangeCtlContainer_DataView(this);
+        // The flag for management is the buyer's until management decides.
+        if (chkTaeedShavad && command == rowkit::cmdNew)
+            chkTaeedShavad->setEnabled(true);
+        if (chkTaeedShavad && command == rowkit::cmdEdit)
+            chkTaeedShavad->setEnabled(rowkit::isEmptyValue(DataViewSefaresh->CurrentRecord().value(u"VaziateTaeed")));
+    });
     connect(dv, &CXDataView::FillDetailsWithData, this,
             [this](const rowkit::Record &, bool fetched) { headerShown(fetched); });
 }
@@ -243,15 +356,27 @@ void frmSefaresh::headerShown(bool fetched)
                         && !rowkit::isEmptyValue(row.value(u"MarahelSefareshID"));
     linesShown();
     for (QPushButton *b : {cmdMovaghatSefaresh, cmdNahaieeSefaresh, cmdDarjHaml, cmdDarjMojavezKharid})
-        b->setEnabled(false);
+        if (b)
+            b->setEnabled(false);
     if (!fetched || rowkit::isEmptyValue(row.value(u"SefareshSN")))
         return;
     const int status = int(row.value(u"Res2f").toLongLong());
     const bool open = status <= orders::Temporary;
-    cmdMovaghatSefaresh->setEnabled(!open && mdlUserspj::HasAccess(orders::kReopenItem, 8));
-    cmdNahaieeSefaresh->setEnabled(open && mdlUserspj::HasAccess(orders::kHeaderItem, 2));
-    cmdDarjMojavezKharid->setEnabled(!open && mdlUserspj::HasAccess(orders::kPermitsItem, 8));
-    cmdGroupInsert->setEnabled(open);
+    const auto enable = [](QPushButton *b, bool on) {
+        if (b)
+            b->setEnabled(on);
+    };
+    if (isKind(orders::Master)) {
+        // "نهايي " and "جاري" by one item.
+        const bool moves = mdlUserspj::HasAccess(orders::kMasterStatusItem, 8);
+        enable(cmdNahaieeSefaresh, open && moves);
+        enable(cmdMovaghatSefaresh, !open && moves);
+    } else {
+        enable(cmdMovaghatSefaresh, !open && mdlUserspj::HasAccess(orders::kReopenItem, 8));
+        enable(cmdNahaieeSefaresh, open && mdlUserspj::HasAccess(orders::kHeaderItem, 2));
+    }
+    enable(cmdDarjMojavezKharid, !open && mdlUserspj::HasAccess(orders::kPermitsItem, 8));
+    enable(cmdGroupInsert, open);
     const auto right = [open](const QString &item, int mask) {
         return open ? mdlUserspj::HasAccess(item, mask) : gIsSuperUser;
     };
@@ -260,20 +385,24 @@ void frmSefaresh::headerShown(bool fetched)
     DataViewSefareshHa->SetCommandEnabled(rowkit::cmdNew, right(orders::kLinesItem, 1));
     DataViewSefareshHa->SetCommandEnabled(rowkit::cmdEdit, right(orders::kLinesItem, 2));
     DataViewSefareshHa->SetCommandEnabled(rowkit::cmdDelete, right(orders::kLinesItem, 4));
-    cmdDarjHaml->setEnabled(right(orders::kPlanItem, 1));
-    DataViewZamanErsal->SetCommandEnabled(rowkit::cmdNew, right(orders::kPlanItem, 1));
-    DataViewZamanErsal->SetCommandEnabled(rowkit::cmdEdit, right(orders::kPlanItem, 2));
-    DataViewZamanErsal->SetCommandEnabled(rowkit::cmdDelete, right(orders::kPlanItem, 4));
+    enable(cmdDarjHaml, right(orders::kPlanItem, 1));
+    if (DataViewZamanErsal) {
+        DataViewZamanErsal->SetCommandEnabled(rowkit::cmdNew, right(orders::kPlanItem, 1));
+        DataViewZamanErsal->SetCommandEnabled(rowkit::cmdEdit, right(orders::kPlanItem, 2));
+        DataViewZamanErsal->SetCommandEnabled(rowkit::cmdDelete, right(orders::kPlanItem, 4));
+    }
 }
 
 void frmSefaresh::headerSave(bool &cancel)
 {
     const rowkit::Record row = DataViewSefaresh->CurrentRecord();
     const rowkit::Grid *lines = DataViewSefareshHa->FlexGrid();
-    const orders::HeaderDraft draft{row.value(u"SefareshSN"), row.text(u"Date").trimmed(),
+    orders::HeaderDraft draft{row.value(u"SefareshSN"), row.text(u"Date").trimmed(),
                                     !rowkit::isEmptyValue(row.value(u"MarjaSefareshID")),
                                     !rowkit::isEmptyValue(row.value(u"MarahelSefareshID")),
                                     lines && lines->Rows() > lines->FixedRows() + 1};
+    draft.kind = m_config.kind;
+    draft.today = Date_Module::ServerShamsiDate(QStringLiteral("LONG"));
     refuse(orders::headerRefusals(gMainConnection->db(), draft), cancel);
 }
 
@@ -387,29 +516,30 @@ bool frmSefaresh::eventFilter(QObject *watched, QEvent *event)
         bindStages();
     if (event->type() == QEvent::FocusOut && watched == dbcKalaID)
         goodsLeft();
+    if (event->type() == QEvent::FocusIn && watched == dbcKalaID && chkKala)
+        sentGoodsEntered();
+    if (event->type() == QEvent::FocusIn && watched == dbcKalaID1)
+        receivedGoodsEntered();
+    if (event->type() == QEvent::FocusOut && watched == dbcKalaID1)
+        unitOf(dbcKalaID1, QStringLiteral("VahedeSanjeshID1"), dbcVahedeSanjeshID1);
     if (event->type() == QEvent::FocusIn && watched == txtVaznKala)
         weightEntered();
     return QWidget::eventFilter(watched, event);
 }
 
-void frmSefaresh::keyPressEvent(QKeyEvent *event)
+void frmSefaresh::closeEvent(QCloseEvent *event)
 {
-    if (event->key() == Qt::Key_F1) {
-        mdlPublic::ShowHelp(this, m_config.help);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmSefaresh::endViews()
-{
+    // The filter's date control gives its box back; the views end after it.
     if (m_dateCtrl)
         m_dateCtrl->Done();
-    for (CXDataView *view : {DataViewZamanErsal, DataViewSefareshHa, DataViewSefaresh})
-        if (view)
-            view->Done();
-    ClsManiFest::RollbackTuning(this);
+    ViewScreen::closeEvent(event);
 }
 
 static const bool kPlainOrders =
     ScreenRegistry::addScreen(QStringLiteral("frmSefaresh"), [] { return static_cast<QWidget *>(new frmSefaresh); });
+static const bool kMasterOrders = ScreenRegistry::addScreen(QStringLiteral("frmSefareshMarhaledar"), [] {
+    return static_cast<QWidget *>(new frmSefaresh(frmSefaresh::masterOrders()));
+});
+static const bool kSendReceiveOrders = ScreenRegistry::addScreen(QStringLiteral("frmSefareshEt"), [] {
+    return static_cast<QWidget *>(new frmSefaresh(frmSefaresh::sendReceiveOrders()));
+});

@@ -2,7 +2,13 @@
 // The order module: an order header, its lines and each line's delivery
 // plan, in one window per kind of order. The plain purchase order
 // (frmSefaresh, "سفارش خريد", kind 0) is one configuration; the staged
-// order screens are others of the same class.
+// order screens are others of the same class: the master order
+// (frmSefareshMarhaledar, kind 1: lines by request rows and a plan of
+// stages, "نهايي " and "جاري", the flag for management's decision) and the
+// send-and-receive order (frmSefareshEt, kind 2: goods sent and received
+// under a current master's stage). The staged screens edit the header in a
+// panel on the second tab of sstParent, left only without an unfinished
+// edit.
 //
 // The header lists the unit's orders of the kind from a lower date bound;
 // lines order approved request rows, picked one by one on the line's
@@ -13,21 +19,23 @@
 // order (pSearchSefareshSN).
 
 #include "db/Key.h"
+#include "shell/ViewScreen.h"
 
 #include <QVariant>
-#include <QWidget>
 
 class CXDataView;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 namespace rowkit {
 class DateCtrl;
 class FieldCollection;
 } // namespace rowkit
 
-class frmSefaresh : public QWidget {
+class frmSefaresh : public ViewScreen {
     Q_OBJECT
 public:
     // What one kind of order screen shows and is called.
@@ -38,16 +46,29 @@ public:
         QString help;          // help page
     };
     static Config plainOrders();
+    static Config masterOrders();
+    static Config sendReceiveOrders();
 
     explicit frmSefaresh(const Config &config = plainOrders(), QWidget *parent = nullptr);
     ~frmSefaresh() override;
 
     CXDataView *DataViewSefaresh = nullptr;
     CXDataView *DataViewSefareshHa = nullptr;
-    CXDataView *DataViewZamanErsal = nullptr;
+    CXDataView *DataViewZamanErsal = nullptr;          // not on master orders
+    CXDataView *DataViewSefareshXMarahel = nullptr;    // master orders only
+    // Staged screens: the tabs of the header and, on masters, of lines and
+    // stage plan; the management flag (masters) and the goods filter by the
+    // master's lines (send-and-receive).
+    QTabWidget *sstParent = nullptr, *SSTab1 = nullptr;
+    QCheckBox *chkTaeedShavad = nullptr, *chkKala = nullptr;
+    QComboBox *dbcKalaID1 = nullptr, *dbcVahedeSanjeshID1 = nullptr, *dbcPlanStage = nullptr;
     QLineEdit *txtFilter;
-    QPushButton *cmdFilter, *cmdMovaghatSefaresh, *cmdNahaieeSefaresh, *cmdDarjMojavezKharid, *cmdGroupInsert,
-        *cmdViewDarkhast, *cmdDarjHaml;
+    // Each screen has the buttons of its kind; the others stay null (a
+    // master's "جاري" and "نهايي " are cmdMovaghatSefaresh and
+    // cmdNahaieeSefaresh, named cmdJari and cmdNahaiee).
+    QPushButton *cmdFilter = nullptr, *cmdMovaghatSefaresh = nullptr, *cmdNahaieeSefaresh = nullptr,
+                *cmdDarjMojavezKharid = nullptr, *cmdGroupInsert = nullptr, *cmdViewDarkhast = nullptr,
+                *cmdDarjHaml = nullptr;
     QGroupBox *fraVaziat;
     QComboBox *dbcMarjaSefareshID = nullptr, *dbcMarahelSefareshID = nullptr, *dbcKalaID = nullptr,
               *dbcVahedeSanjeshID = nullptr;
@@ -68,12 +89,19 @@ public:
     void PickRequestRow();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildHeader(QWidget *grid, QWidget *commands);
+    bool isKind(int kind) const { return m_config.kind == kind; }
+    void buildHeader(QWidget *grid, QWidget *details, QWidget *commands);
+    void buildStagePlan(QWidget *grid, QWidget *commands, QWidget *navigation);
+    void buildSendReceiveLines(rowkit::FieldCollection &fields);
+    void sentGoodsEntered();
+    void receivedGoodsEntered();
+    void unitOf(QComboBox *goods, const QString &unitField, QComboBox *unit);
     void buildLines(QWidget *grid, QWidget *commands, QWidget *navigation);
+    void buildMasterLines(rowkit::FieldCollection &fields);
     void buildPlan(QWidget *grid, QWidget *commands, QWidget *navigation);
     void connectRowPicking();
     void headerShown(bool fetched);
@@ -91,7 +119,6 @@ private:
     bool underMaster() const;
     bool linesEditing() const;
     QVariant currentOrder() const;
-    void endViews();
 
     Config m_config;
     rowkit::DateCtrl *m_dateCtrl = nullptr;

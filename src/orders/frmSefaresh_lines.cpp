@@ -68,6 +68,11 @@ void frmSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("SefareshHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("SefareshID"), QString(), 1);
+    if (isKind(orders::SendReceive)) {
+        buildSendReceiveLines(f);
+    } else if (isKind(orders::Master)) {
+        buildMasterLines(f);
+    } else {
     f.Add(kPickColumn, QStringLiteral("TextBox"), 0)->SetCaption(QStringLiteral("انتخاب درخواست"));
     f.Add(QStringLiteral("tDarkhastHa.DarkhastID->DarkhastNo AS DarkhastNo"), QStringLiteral("DataCombo <Disabled>"));
     f.Add(QStringLiteral("tDarkhastHa.GorooheKalaID->Dsc AS GorooheKalaID"), QStringLiteral("DataCombo <Disabled>"))
@@ -82,21 +87,23 @@ void frmSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
     weight->SetCaption(QStringLiteral("وزن (گرم)"));
     f.Add(QStringLiteral("Taghrib"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تقريب (گرم)"));
     f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
-    addRegistration(f);
-    dv->SetParent(DataViewSefaresh);
-
     dbcKalaID = qobject_cast<QComboBox *>(goods->Component());
     dbcVahedeSanjeshID = qobject_cast<QComboBox *>(unit->Component());
     txtVaznKala = qobject_cast<QLineEdit *>(weight->Component());
-    for (QWidget *w : std::initializer_list<QWidget *>{dbcKalaID, txtVaznKala})
+    }
+    addRegistration(f);
+    dv->SetParent(DataViewSefaresh);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{dbcKalaID, txtVaznKala, dbcKalaID1})
         if (w)
             w->installEventFilter(this);
-    connectRowPicking();
+    if (!isKind(orders::SendReceive))
+        connectRowPicking();
 
     connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
         if (command == rowkit::cmdSave)
             lineSave(cancel);
-        else if (command == rowkit::cmdPrint)
+        else if (command == rowkit::cmdPrint && !isKind(orders::Master))
             printOrder();
     });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int command) {
@@ -159,7 +166,8 @@ void frmSefaresh::connectRowPicking()
 {
     // The request row is picked on a line being added or edited, of an order
     // not placed under a master order.
-    ConnectPickColumn(DataViewSefareshHa, this, kPickColumn, [this] { return linesEditing() && !underMaster(); },
+    ConnectPickColumn(DataViewSefareshHa, this, kPickColumn,
+                      [this] { return linesEditing() && (isKind(orders::Master) || !underMaster()); },
                       [this] { PickRequestRow(); });
 }
 
@@ -171,7 +179,8 @@ bool frmSefaresh::linesEditing() const
 
 void frmSefaresh::PickRequestRow()
 {
-    if (!linesEditing() || underMaster())
+    const bool master = isKind(orders::Master);
+    if (!linesEditing() || (underMaster() && !master))
         return;
     rowkit::Grid *grid = DataViewSefareshHa->FlexGrid();
     grid->cancelEdit();
@@ -189,22 +198,31 @@ void frmSefaresh::PickRequestRow()
     f(kPickColumn)->SetValue(QVariant::fromValue(taken));
     f(QStringLiteral("DarkhastNo"))->SetValue(source.value(u"DarkhastNO"));
     rowkit::Field *quantity = f(QStringLiteral("Tedad"));
+    const Decimal orderable = Decimal::fromVariantOrZero(source.value(u"SefaresheJadid"));
     quantity->SetValue(source.value(u"SefaresheJadid"));
     quantity->SetMinValue(QVariant::fromValue(Decimal::fromUnits(1)));
+    if (master) {
+        // Up to 10 percent over what the row still has to order.
+        quantity->SetMaxValue(QVariant::fromValue(orderable + orderable.percent(Decimal::fromWhole(10))));
+        f(QStringLiteral("DTedad"))->SetValue(source.value(u"Tedad"));
+        f(QStringLiteral("DKalaName"))->SetValue(source.value(u"Kala"));
+    }
     f(QStringLiteral("GorooheKalaID"))->SetValue(group);
     if (dbcKalaID) {
         if (hasGroup)
             gMainConnection->BindComponent(dbcKalaID, kGoodsOfGroup, QStringLiteral("KalaSN"), QStringLiteral("Dsc"), {group});
         else
-            gMainConnection->BindComponent(dbcKalaID, kAllGoods, QStringLiteral("KalaSN"), QStringLiteral("Dsc"));
+            gMainConnection->BindComponent(dbcKalaID, master ? kActiveGoods : kAllGoods, QStringLiteral("KalaSN"),
+                                           QStringLiteral("Dsc"));
     }
     f(QStringLiteral("KalaID"))->SetValue(hasGoods ? goods : QVariant());
     f(QStringLiteral("VahedeSanjeshID"))->SetValue(source.value(u"VahedeSanjeshID"));
     for (const char *name : {"KalaID", "VahedeSanjeshID"})
         f(QString::fromLatin1(name))->Refresh();
-    setCombo(dbcKalaID, !hasGoods || hasGroup);
-    setCombo(dbcVahedeSanjeshID, !hasGoods);
-    const bool toGoods = !hasGoods || hasGroup;
+    // A master's coded goods stay as the row names them.
+    setCombo(dbcKalaID, master ? !hasGoods : !hasGoods || hasGroup);
+    setCombo(dbcVahedeSanjeshID, !master && !hasGoods);
+    const bool toGoods = master ? !hasGoods : !hasGoods || hasGroup;
     int col = grid->ColIndex(toGoods ? QStringLiteral("aKala_KalaID") : QStringLiteral("Tedad"));
     if (col < 0)
         col = grid->ColIndex(toGoods ? QStringLiteral("KalaID") : QStringLiteral("Tedad"));
@@ -232,20 +250,26 @@ void frmSefaresh::lineEdit()
 
 void frmSefaresh::goodsLeft()
 {
-    if (!linesEditing() || !dbcKalaID)
+    unitOf(dbcKalaID, QStringLiteral("VahedeSanjeshID"), dbcVahedeSanjeshID);
+}
+
+void frmSefaresh::unitOf(QComboBox *goods, const QString &unitField, QComboBox *unitCombo)
+{
+    // A goods of the list gives its unit, which then stays.
+    if (!linesEditing() || !goods)
         return;
-    const int i = dbcKalaID->currentIndex();
-    const bool matches = i >= 0 && dbcKalaID->currentText() == dbcKalaID->itemText(i);
+    const int i = goods->currentIndex();
+    const bool matches = i >= 0 && goods->currentText() == goods->itemText(i);
     QVariantList out;
-    if (matches && gMainConnection->CallSP(QStringLiteral("_sp_GetVahedeSanjesh"), {dbcKalaID->currentData()}, out) == 0
+    if (matches && gMainConnection->CallSP(QStringLiteral("_sp_GetVahedeSanjesh"), {goods->currentData()}, out) == 0
         && Decimal::fromVariantOrZero(out.value(0)) > Decimal()) {
-        rowkit::Field *unit = DataViewSefareshHa->Fields()(QStringLiteral("VahedeSanjeshID"));
+        rowkit::Field *unit = DataViewSefareshHa->Fields()(unitField);
         unit->SetValue(out.value(0));
         unit->Refresh();
-        setCombo(dbcVahedeSanjeshID, false);
+        setCombo(unitCombo, false);
         return;
     }
-    setCombo(dbcVahedeSanjeshID, true);
+    setCombo(unitCombo, !isKind(orders::SendReceive));
 }
 
 void frmSefaresh::weightEntered()
@@ -280,7 +304,8 @@ void frmSefaresh::linesShown()
         if (col >= 0)
             grid->SetColHidden(col, m_underMaster);
     }
-    cmdViewDarkhast->setEnabled(!rowkit::isEmptyValue(DataViewSefareshHa->CurrentRecord().value(kPickColumn)));
+    if (cmdViewDarkhast)
+        cmdViewDarkhast->setEnabled(!rowkit::isEmptyValue(DataViewSefareshHa->CurrentRecord().value(kPickColumn)));
 }
 
 void frmSefaresh::lineSave(bool &cancel)
@@ -295,6 +320,7 @@ void frmSefaresh::lineSave(bool &cancel)
         draft.requestRow = *row;
     draft.line = line.value(u"SefareshHaSN");
     draft.quantity = Decimal::fromVariantOrZero(line.value(u"Tedad"));
+    draft.kind = m_config.kind;
     refuse(orders::lineRefusals(gMainConnection->db(), draft), cancel);
 }
 

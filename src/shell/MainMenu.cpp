@@ -145,7 +145,7 @@ QList<Entry> makeEntries()
         separator(1, u"sep"),
         screen(1, u"mnuDarkhast", u"درخواست هاي خريد", u"frmDarkhastEjra", Show | Focus | NormalSize | Log),
         screen(1, u"mnuSefaresh", u"سفارشات خريد", u"frmSefaresh", Show | Focus | NormalSize | Log),
-        screen(1, u"mnuSefareshMarhaledar", u"سفارشات مرحلهدار", u"frmSefareshMarhaledar", Show | Focus | NormalSize | Log),
+        screen(1, u"mnuSefareshMarhaledar", u"سفارشات مرحله\u200cدار", u"frmSefareshMarhaledar", Show | Focus | NormalSize | Log),
         screen(1, u"mnuSefareshEt", u"سفارش خريد مرحله دار ", u"frmSefareshEt", Show | Focus | NormalSize | Log),
         screen(1, u"mnuTankhah", u"ثبت تنخواه", u"frmTankhah", Show | Focus | NormalSize | Log),
         screen(1, u"mnuFactorTankhah", u"فاکتورهاي تنخواه", u"frmFactorTankhah", Show | Focus | NormalSize | Log),

@@ -4,7 +4,12 @@
 // status, the write guard of a final order, the group insert, the delivery
 // plan copied from the request row, the purchase permits, the delete rules,
 // the invoiceable lines with what is left of them, the weight of a bottle
-// or cap by its structure, order numbers per unit, and two buyers at once.
+// or cap by its structure, order numbers per unit, and two buyers at once;
+// the demo's orders as they stand pass the same rules. Staged orders: the
+// checks of a master's and a send-and-receive order's saves, their writes,
+// the masters offered to each kind, a stage's proposed duration, and the two
+// writes that pass whatever the status: management's decision and the date
+// correction.
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -13,7 +18,9 @@
 #include "db/Procedures.h"
 #include "db/neighbours/DemoRows.h"
 #include "orders/GroupInsert.h"
+#include "orders/Invoiced.h"
 #include "orders/OrderRules.h"
+#include "orders/StagedOrdersReport.h"
 #include "platform/rowkit/RowWriter.h"
 
 #include <QtTest>
@@ -37,6 +44,9 @@ constexpr int kSuper = 55, kBuyer = 104;
 // A member of a group of this test's own: all rights on order headers and
 // lines, none of the order items.
 constexpr int kPlainBuyer = 107;
+// Management decides (103, an approver); 106 (an accountant) is given the
+// date correction alone.
+constexpr int kManager = 103, kDateClerk = 106;
 const QString kRequestDate = QStringLiteral("14050110");
 const QString kOrderDate = QStringLiteral("14050115");
 
@@ -54,6 +64,8 @@ class TestOrderRecords : public QObject {
 
 private slots:
     void initTestCase();
+    // First, before the other cases add orders of their own.
+    void demoOrders();
     void overOrder_data();
     void overOrder();
     void headerChecks_data();
@@ -76,6 +88,20 @@ private slots:
     void structureWeight();
     void numbers();
     void twoBuyersAtOnce();
+    void stagedChecks_data();
+    void stagedChecks();
+    void stagedWrites_data();
+    void stagedWrites();
+    void mastersOffered_data();
+    void mastersOffered();
+    void stageDuration_data();
+    void stageDuration();
+    void managementDecision_data();
+    void managementDecision();
+    void dateCorrection_data();
+    void dateCorrection();
+    void stagedOrdersReport_data();
+    void stagedOrdersReport();
 
 private:
     Database &db() { return m_db->main(); }
@@ -121,6 +147,7 @@ void TestOrderRecords::initTestCase()
         QVERIFY(no > 0);
         demo::insertGroupRight(db(), ++serial, 9801, no, demo::All);
     }
+    demo::insertGroupRight(db(), ++serial, 7, demo::accessItemNo(db(), "mnuEditSefaresh"), demo::E | demo::U);
     m_supplier = db().query(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN LIMIT 1")).key(0, u"PeymankarSN");
     m_goods = addGoods(QStringLiteral("1.101"));
 }
@@ -787,6 +814,497 @@ void TestOrderRecords::twoBuyersAtOnce()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT SefareshNO) FROM tSefaresh WHERE KelvandarID = ? AND Date = ?"),
                    {kv(kUnit), QStringLiteral("14090101")}),
              2 * rounds);
+}
+
+void TestOrderRecords::demoOrders()
+{
+    // The demo's orders (keys of fraction 0.101, unit 1.101): every kind at
+    // both statuses, and each as the save of its header and lines would
+    // judge it today.
+    const QString today = orders::today(db());
+    const RecordSet stored = db().query(QStringLiteral("SELECT SefareshSN, NoeSefaresh, Res2f, Date, MarjaSefareshID,"
+                                                       " MarahelSefareshID, TaeedShavad, VaziateTaeed FROM tSefaresh"
+                                                       " WHERE KelvandarID = ? AND SefareshSN IN"
+                                                       " (SELECT SefareshID FROM tSefareshHa)"),
+                                        {kv(kUnit)});
+    QSet<QPair<int, int>> kinds;
+    int flagged = 0, decided = 0;
+    for (int r = 0; r < stored.rowCount(); ++r) {
+        const QVariant key = stored.value(r, u"SefareshSN");
+        const int kind = int(stored.integer(r, u"NoeSefaresh"));
+        kinds.insert({kind, int(stored.integer(r, u"Res2f"))});
+        const QString date = stored.text(r, u"Date");
+        QVERIFY(date <= today);
+        const bool master = !stored.value(r, u"MarjaSefareshID").isNull();
+        const bool stage = !stored.value(r, u"MarahelSefareshID").isNull();
+        QCOMPARE(master, stage);
+        QCOMPARE(kind == SendReceive, kind == SendReceive && master);
+        HeaderDraft header{key, date, master, stage, true};
+        header.kind = kind;
+        header.today = today;
+        const QStringList refused = headerRefusals(db(), header);
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
+        if (stored.integer(r, u"TaeedShavad") == 1) {
+            ++flagged;
+            decided += stored.value(r, u"VaziateTaeed").isNull() ? 0 : 1;
+        }
+        const RecordSet lines = db().query(QStringLiteral("SELECT SefareshHaSN, DarkhastHaID, Tedad FROM tSefareshHa"
+                                                          " WHERE SefareshID = ?"),
+                                           {key});
+        for (int l = 0; l < lines.rowCount(); ++l) {
+            const auto row = Key::fromVariant(lines.value(l, u"DarkhastHaID"));
+            QCOMPARE(bool(row), kind != SendReceive && !master);
+            LineDraft draft{date, today, master, row, kv(lines.key(l, u"SefareshHaSN")), lines.decimal(l, u"Tedad")};
+            draft.kind = kind;
+            const QStringList why = lineRefusals(db(), draft);
+            QVERIFY2(why.isEmpty(), qPrintable(why.join(u'\n')));
+        }
+    }
+    for (const int kind : {Plain, Master, SendReceive})
+        for (const int status : {Temporary, Final})
+            QVERIFY2(kinds.contains({kind, status}), qPrintable(QStringLiteral("%1 at %2").arg(kind).arg(status)));
+    QVERIFY(flagged >= 2 && decided >= 1 && decided < flagged);
+
+    // A request row ordered to exactly its limit, and one with little room.
+    const RecordSet rows = db().query(QStringLiteral("SELECT DISTINCT DarkhastHaID FROM tSefareshHa s"
+                                                     " INNER JOIN tSefaresh o ON o.SefareshSN = s.SefareshID"
+                                                     " WHERE o.KelvandarID = ? AND s.DarkhastHaID IS NOT NULL"),
+                                      {kv(kUnit)});
+    bool atLimit = false, nearLimit = false;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const auto o = orders::overOrder(db(), rows.key(r, u"DarkhastHaID"), QVariant(), Decimal(), false);
+        QVERIFY(o && !o->exceeds());
+        atLimit |= o->ordered == o->limit();
+        nearLimit |= o->ordered < o->limit() && o->limit() - o->ordered <= o->approved.percent(Decimal::fromWhole(1));
+    }
+    QVERIFY(atLimit && nearLimit);
+
+    // Masters plan their stages; one stage has no standard duration.
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshXMarahel x INNER JOIN tSefaresh o"
+                                 " ON o.SefareshSN = x.SefareshID WHERE o.NoeSefaresh = 1")) >= 4);
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM tMarahelSefaresh WHERE ModatStandard IS NULL")) >= 1);
+    // Permits of final orders only, the goods received on send-and-receive
+    // lines.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Anbar.aBarnameh b INNER JOIN tSefaresh o"
+                                  " ON o.SefareshSN = b.SefareshID WHERE o.Res2f <> 4")),
+             0);
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Anbar.aRadifeBarnameh r INNER JOIN tSefareshHa s"
+                                 " ON s.SefareshHaSN = r.SefareshHaID INNER JOIN tSefaresh o ON o.SefareshSN = s.SefareshID"
+                                 " WHERE o.NoeSefaresh = 2 AND r.KalaID1 = s.KalaID1 AND r.Tedad1 IS NOT NULL"))
+            >= 1);
+    // A bottle weighed by its structure and one without a structure.
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa s INNER JOIN vw_aKala k ON k.KalaSN = s.KalaID"
+                                 " WHERE k.NoeKalaID = ? AND s.Vazn > 0"),
+                  {kv(u"7.101")})
+            >= 1);
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa s INNER JOIN vw_aKala k ON k.KalaSN = s.KalaID"
+                                 " WHERE k.NoeKalaID = ? AND NOT EXISTS (SELECT 1 FROM tSakhtar t WHERE t.KalaID = s.KalaID)"),
+                  {kv(u"7.101")})
+            >= 1);
+    // Invoice lines: never more than ordered, a line invoiced in full and one
+    // partly, a cancelled invoice counting for nothing.
+    const RecordSet invoiced = db().query(QStringLiteral("SELECT s.Tedad, %1 AS Invoiced FROM tSefareshHa s"
+                                                         " WHERE EXISTS (SELECT 1 FROM tFactorHa f WHERE f.SefareshHaID"
+                                                         " = s.SefareshHaSN)")
+                                              .arg(invoicedSql(QStringLiteral("s.SefareshHaSN"))));
+    bool full = false, partly = false;
+    for (int r = 0; r < invoiced.rowCount(); ++r) {
+        const Decimal ordered = invoiced.decimal(r, u"Tedad"), taken = invoiced.decimal(r, u"Invoiced");
+        QVERIFY(taken <= ordered);
+        full |= taken == ordered;
+        partly |= taken > Decimal() && taken < ordered;
+    }
+    QVERIFY(full && partly);
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                                 " WHERE f.Res4f = '6' AND h.SefareshHaID IS NOT NULL"))
+            >= 1);
+}
+
+void TestOrderRecords::stagedChecks_data()
+{
+    // The save of a header (`line` false) or of a line of an order of
+    // `kind`, today being 14061229.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("masterAndStage");
+    QTest::addColumn<bool>("withRequest");
+    QTest::addColumn<QStringList>("shown");
+    const QString later = QStringLiteral("تاريخ سفارش از تاريخ روز جلوتر است.");
+    const QString beforeRequest = QStringLiteral(" تاريخ سفارش قبل از تاريخ درخواست ميباشد.");
+    const QString both = QStringLiteral("هر دو سفارش مرجع و مرحله سفارش بايد انتخاب شود");
+    const QString future = QStringLiteral("14070101");
+    QTest::newRow("master") << int(Master) << false << kOrderDate << false << true << QStringList();
+    QTest::newRow("master, after today and before its request")
+        << int(Master) << false << QStringLiteral("14050109") << false << true << QStringList{beforeRequest};
+    QTest::newRow("master, after today") << int(Master) << false << future << false << true << QStringList{later};
+    QTest::newRow("master line") << int(Master) << true << kOrderDate << false << true << QStringList();
+    QTest::newRow("master line without a request row") << int(Master) << true << future << false << false
+                                                        << QStringList{later, kMasterByRequest};
+    QTest::newRow("master line before its request") << int(Master) << true << QStringLiteral("14050109") << false
+                                                    << true << QStringList{beforeRequest};
+    QTest::newRow("send-and-receive") << int(SendReceive) << false << kOrderDate << true << false << QStringList();
+    QTest::newRow("send-and-receive without master") << int(SendReceive) << false << kOrderDate << false << false
+                                                     << QStringList{both};
+    QTest::newRow("send-and-receive after today: the date only") << int(SendReceive) << false << future << false
+                                                                 << false << QStringList{later};
+    QTest::newRow("send-and-receive line, nothing checked") << int(SendReceive) << true << future << true << false
+                                                            << QStringList();
+}
+
+void TestOrderRecords::stagedChecks()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, line);
+    QFETCH(QString, date);
+    QFETCH(bool, masterAndStage);
+    QFETCH(bool, withRequest);
+    QFETCH(QStringList, shown);
+    const std::optional<Key> row = withRequest ? std::optional<Key>(addRequestRow("10")) : std::nullopt;
+    const Key order = addOrder(kind);
+    if (row)
+        addLine(order, row, "4");
+    const QString today = QStringLiteral("14061229");
+    if (line) {
+        LineDraft d{date, today, masterAndStage, row, QVariant(), dec("1")};
+        d.kind = kind;
+        QCOMPARE(lineRefusals(db(), d), shown);
+    } else {
+        HeaderDraft d{kv(order), date, masterAndStage, masterAndStage, row.has_value()};
+        d.kind = kind;
+        d.today = today;
+        QCOMPARE(headerRefusals(db(), d), shown);
+    }
+}
+
+void TestOrderRecords::stagedWrites_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("master line from a request row") << QStringLiteral("master line") << true;
+    QTest::newRow("master line without a request row") << QStringLiteral("master line, free") << false;
+    QTest::newRow("master line over 110 percent") << QStringLiteral("master line, over") << false;
+    QTest::newRow("send-and-receive line") << QStringLiteral("sr line") << true;
+    QTest::newRow("send-and-receive line of a request row") << QStringLiteral("sr line, request") << false;
+    QTest::newRow("send-and-receive line, nothing received") << QStringLiteral("sr line, received 0") << false;
+    QTest::newRow("send-and-receive line, negative loss") << QStringLiteral("sr line, loss -1") << false;
+    QTest::newRow("send-and-receive order under a current master") << QStringLiteral("sr order") << true;
+    QTest::newRow("send-and-receive order without a stage") << QStringLiteral("sr order, no stage") << false;
+    QTest::newRow("send-and-receive order under a final master") << QStringLiteral("sr order, final master") << false;
+    QTest::newRow("a stage in a master's plan is kept") << QStringLiteral("delete planned stage") << false;
+    QTest::newRow("a stage an order names is kept") << QStringLiteral("delete named stage") << false;
+    QTest::newRow("a stage nothing names goes") << QStringLiteral("delete free stage") << true;
+}
+
+void TestOrderRecords::stagedWrites()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, written);
+    const Key master = addOrder(Master, write.contains(u"final master") ? Final : Temporary);
+    const Key stage = addStage(master);
+    actAs(kBuyer);
+    const rowkit::RowWriter::Target kStages{QStringLiteral("tMarahelSefaresh"), QStringLiteral("MarahelSefareshSN"),
+                                            {}, {}, {}, {}};
+    const auto line = [&](Key order, std::optional<Key> row, const char *quantity, QVariantMap more = {}) {
+        more.insert(QStringLiteral("SefareshHaSN"), kv(kFraction));
+        more.insert(QStringLiteral("SefareshID"), kv(order));
+        more.insert(QStringLiteral("KalaID"), kv(m_goods));
+        more.insert(QStringLiteral("Tedad"), dv(quantity));
+        if (row)
+            more.insert(QStringLiteral("DarkhastHaID"), kv(*row));
+        return rowkit::RowWriter::insert(db(), kLines, more);
+    };
+    const QVariantMap received{{QStringLiteral("KalaID1"), kv(m_goods)}, {QStringLiteral("Tedad1"), dv("300")},
+                               {QStringLiteral("LossFactor"), dv("2")}, {QStringLiteral("SndRcvFactor"), dv("0")}};
+    const auto sendReceive = [&](std::optional<Key> m, std::optional<Key> st) {
+        return addOrder(SendReceive, Temporary, m, st);
+    };
+    rowkit::RowWriter::Result r;
+    if (write == QStringLiteral("master line"))
+        r = line(master, addRequestRow("100"), "110");
+    else if (write == QStringLiteral("master line, free"))
+        r = line(master, std::nullopt, "1");
+    else if (write == QStringLiteral("master line, over"))
+        r = line(master, addRequestRow("100"), "110.5");
+    else if (write == QStringLiteral("sr line"))
+        r = line(sendReceive(master, stage), std::nullopt, "1.5", received);
+    else if (write == QStringLiteral("sr line, request"))
+        r = line(sendReceive(master, stage), addRequestRow("10"), "1", received);
+    else if (write == QStringLiteral("sr line, received 0")) {
+        QVariantMap none = received;
+        none.insert(QStringLiteral("Tedad1"), dv("0"));
+        r = line(sendReceive(master, stage), std::nullopt, "1", none);
+    } else if (write == QStringLiteral("sr line, loss -1")) {
+        QVariantMap loss = received;
+        loss.insert(QStringLiteral("LossFactor"), dv("-1"));
+        r = line(sendReceive(master, stage), std::nullopt, "1", loss);
+    } else if (write.startsWith(u"sr order")) {
+        QVariantMap header{{QStringLiteral("SefareshSN"), kv(kFraction)}, {QStringLiteral("SefareshNO"), QStringLiteral("SR%1").arg(m_serial)},
+                           {QStringLiteral("KelvandarID"), kv(kUnit)}, {QStringLiteral("Date"), kOrderDate},
+                           {QStringLiteral("NoeSefaresh"), int(SendReceive)}, {QStringLiteral("MarjaSefareshID"), kv(master)}};
+        if (!write.contains(u"no stage"))
+            header.insert(QStringLiteral("MarahelSefareshID"), kv(stage));
+        r = rowkit::RowWriter::insert(db(), kHeaders, header);
+    } else if (write == QStringLiteral("delete planned stage")) {
+        r = rowkit::RowWriter::remove(db(), kStages, kv(stage), {});
+    } else if (write == QStringLiteral("delete named stage")) {
+        addOrder(Plain, Temporary, master, stage);
+        db().exec(QStringLiteral("DELETE FROM tSefareshXMarahel WHERE MarahelSefareshID = ?"), {kv(stage)});
+        r = rowkit::RowWriter::remove(db(), kStages, kv(stage), {});
+    } else {
+        db().exec(QStringLiteral("DELETE FROM tSefareshXMarahel WHERE MarahelSefareshID = ?"), {kv(stage)});
+        r = rowkit::RowWriter::remove(db(), kStages, kv(stage), {});
+    }
+    QVERIFY2(r.ok == written, qPrintable(r.error));
+}
+
+void TestOrderRecords::mastersOffered_data()
+{
+    QTest::addColumn<int>("kind");        // of the order choosing
+    QTest::addColumn<int>("candidate");   // the kind of the order offered
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("otherUnit");
+    QTest::addColumn<bool>("offered");
+    for (const int kind : {int(Plain), int(SendReceive)}) {
+        const bool toSendReceive = kind == SendReceive;
+        QTest::addRow("kind %d: a current master", kind) << kind << int(Master) << int(Temporary) << false << true;
+        QTest::addRow("kind %d: a final master", kind) << kind << int(Master) << int(Final) << false << !toSendReceive;
+        QTest::addRow("kind %d: a cancelled master", kind) << kind << int(Master) << 6 << false << !toSendReceive;
+        QTest::addRow("kind %d: another unit's master", kind) << kind << int(Master) << int(Temporary) << true << false;
+        QTest::addRow("kind %d: a plain order", kind) << kind << int(Plain) << int(Temporary) << false << false;
+    }
+}
+
+void TestOrderRecords::mastersOffered()
+{
+    QFETCH(int, kind);
+    QFETCH(int, candidate);
+    QFETCH(int, status);
+    QFETCH(bool, otherUnit);
+    QFETCH(bool, offered);
+    const Key order = addOrder(candidate, status, {}, {}, otherUnit ? kOtherUnit : kUnit);
+    const Condition c = orders::mastersOffered(kind, kUnit);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefaresh WHERE SefareshSN = ? AND ") + c.sql,
+                   QVariantList{kv(order)} + c.params),
+             offered ? 1 : 0);
+}
+
+void TestOrderRecords::stageDuration_data()
+{
+    QTest::addColumn<QVariant>("standard");
+    QTest::addColumn<int>("planned");
+    QTest::newRow("standard duration") << QVariant(30) << 30;
+    QTest::newRow("none: 0") << QVariant(QMetaType::fromType<int>()) << 0;
+}
+
+void TestOrderRecords::stageDuration()
+{
+    QFETCH(QVariant, standard);
+    QFETCH(int, planned);
+    const Key stage = next();
+    db().exec(QStringLiteral("INSERT INTO tMarahelSefaresh (MarahelSefareshSN, Sharh, ModatStandard) VALUES (?, ?, ?)"),
+              {kv(stage), QStringLiteral("مرحله"), standard});
+    QCOMPARE(standardDuration(db(), kv(stage)), planned);
+}
+
+void TestOrderRecords::managementDecision_data()
+{
+    // A flagged order of `kind` at `status`, decided before or not; `user`
+    // changes `column` (and the buyer's name with it when `more`).
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("decidedBefore");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("more");
+    QTest::addColumn<bool>("written");
+    const QString decision = QStringLiteral("VaziateTaeed"), flag = QStringLiteral("TaeedShavad");
+    QTest::newRow("a decision on a final master") << int(Master) << int(Final) << false << kManager << decision
+                                                  << QVariant(int(Buy)) << false << true;
+    QTest::newRow("a decision on a temporary plain order") << int(Plain) << int(Temporary) << false << kManager
+                                                           << decision << QVariant(int(Reject)) << false << true;
+    QTest::newRow("a decision changed") << int(Master) << int(Final) << true << kManager << decision
+                                        << QVariant(int(Negotiate)) << false << true;
+    QTest::newRow("a decision by the buyer, without the item") << int(Master) << int(Temporary) << false << kBuyer
+                                                               << decision << QVariant(int(Buy)) << false << false;
+    QTest::newRow("a decision with another column on a final order")
+        << int(Master) << int(Final) << false << kManager << decision << QVariant(int(Buy)) << true << false;
+    QTest::newRow("no such decision") << int(Master) << int(Final) << false << kManager << decision << QVariant(7)
+                                      << false << false;
+    QTest::newRow("the flag taken back before a decision") << int(Master) << int(Temporary) << false << kBuyer << flag
+                                                           << QVariant(0) << false << true;
+    QTest::newRow("the flag taken back after a decision") << int(Master) << int(Temporary) << true << kBuyer << flag
+                                                          << QVariant(0) << false << false;
+}
+
+void TestOrderRecords::managementDecision()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(bool, decidedBefore);
+    QFETCH(int, user);
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(bool, more);
+    QFETCH(bool, written);
+    const Key order = addOrder(kind, status);
+    db().exec(QStringLiteral("UPDATE tSefaresh SET TaeedShavad = 1, VaziateTaeed = ? WHERE SefareshSN = ?"),
+              {decidedBefore ? QVariant(int(Reject)) : QVariant(QMetaType::fromType<int>()), kv(order)});
+    actAs(user);
+    QVariantMap changed{{column, value}};
+    QVariantMap original{{column, column == QStringLiteral("TaeedShavad") ? QVariant(1)
+                                  : decidedBefore                       ? QVariant(int(Reject))
+                                                                        : QVariant(QMetaType::fromType<int>())}};
+    if (more) {
+        changed.insert(QStringLiteral("MamooreKharidName"), QStringLiteral("x"));
+        original.insert(QStringLiteral("MamooreKharidName"), null());
+    }
+    const auto r = rowkit::RowWriter::update(db(), kHeaders, kv(order), changed, original, {});
+    QVERIFY2(r.ok == written, qPrintable(r.error));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT %1 FROM tSefaresh WHERE SefareshSN = ?").arg(column), {kv(order)}).toInt(),
+             written ? value.toInt() : original.value(column).toInt());
+}
+
+void TestOrderRecords::dateCorrection_data()
+{
+    // `user` changes the date of an order of `kind` at `status` as the list
+    // showed it, the buyer's name with it when `more`.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("more");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("plain, temporary") << int(Plain) << int(Temporary) << kDateClerk << QStringLiteral("14050112") << false
+                                      << true;
+    QTest::newRow("a date after today") << int(Plain) << int(Temporary) << kDateClerk << QStringLiteral("14101229")
+                                        << false << true;
+    QTest::newRow("no such date") << int(Plain) << int(Temporary) << kDateClerk << QStringLiteral("14051331") << false
+                                  << false;
+    QTest::newRow("final meanwhile: a stale list") << int(Plain) << int(Final) << kDateClerk
+                                                   << QStringLiteral("14050112") << false << false;
+    QTest::newRow("a master") << int(Master) << int(Temporary) << kDateClerk << QStringLiteral("14050112") << false
+                              << false;
+    QTest::newRow("with another column") << int(Plain) << int(Temporary) << kDateClerk << QStringLiteral("14050112")
+                                         << true << false;
+    QTest::newRow("without the item (a confirmer of requests)") << int(Plain) << int(Temporary) << 102
+                                                                << QStringLiteral("14050112") << false << false;
+}
+
+void TestOrderRecords::dateCorrection()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(int, user);
+    QFETCH(QString, date);
+    QFETCH(bool, more);
+    QFETCH(bool, written);
+    const Key order = addOrder(kind, status);
+    actAs(user);
+    QVariantMap changed{{QStringLiteral("Date"), date}};
+    QVariantMap original{{QStringLiteral("Date"), kOrderDate}};
+    if (more) {
+        changed.insert(QStringLiteral("MamooreKharidName"), QStringLiteral("x"));
+        original.insert(QStringLiteral("MamooreKharidName"), null());
+    }
+    const auto r = rowkit::RowWriter::update(db(), kHeaders, kv(order), changed, original, {});
+    QVERIFY2(r.ok == written, qPrintable(r.error));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Date FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)}).toString(),
+             written ? date : kOrderDate);
+}
+
+void TestOrderRecords::stagedOrdersReport_data()
+{
+    // Under one master of the other unit: order 1 at stage A with a line of
+    // goods coded 97 (100 ordered, 99.5 invoiced) and one coded 100 (100
+    // ordered and invoiced); order 2 at stage B with a line coded 97 (50).
+    // A plain order of the same unit outside any master is never listed.
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("every line") << QString() << QStringList{"1/97", "1/100", "2/97"};
+    QTest::newRow("not invoiced in full: 99.5 stays, 100 goes") << "open" << QStringList{"1/97", "2/97"};
+    QTest::newRow("one stage") << "stage A" << QStringList{"1/97", "1/100"};
+    QTest::newRow("two stages") << "stages A B" << QStringList{"1/97", "1/100", "2/97"};
+    QTest::newRow("goods from 9, as text: 97 but not 100") << "from 9" << QStringList{"1/97", "2/97"};
+    QTest::newRow("goods up to 98, as text: 100 and 97") << "to 98" << QStringList{"1/97", "1/100", "2/97"};
+    QTest::newRow("the contractor") << "contractor" << QStringList{"1/97", "1/100", "2/97"};
+    QTest::newRow("another contractor") << "other contractor" << QStringList();
+    QTest::newRow("another master") << "other master" << QStringList();
+    QTest::newRow("dates before the orders") << "early" << QStringList();
+}
+
+void TestOrderRecords::stagedOrdersReport()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, lines);
+    static QHash<QString, QString> orderNames;   // by the order key's text
+    static Key master, stageA, stageB, otherMaster;
+    if (orderNames.isEmpty()) {
+        master = addOrder(Master, Temporary, {}, {}, kOtherUnit);
+        stageA = addStage(master);
+        stageB = addStage(master);
+        otherMaster = addOrder(Master, Temporary, {}, {}, kOtherUnit);
+        const auto goods = [&](int code) {
+            const Key k = addGoods(QStringLiteral("1.101"));
+            db().exec(QStringLiteral("UPDATE Anbar.aKala SET KalaCode = ? WHERE KalaSN = ?"), {code, kv(k)});
+            return k;
+        };
+        const Key g97 = goods(97), g100 = goods(100);
+        const auto line = [&](Key order, Key g, const char *quantity) {
+            const Key k = next();
+            db().exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, Tedad) VALUES (?, ?, ?, ?)"),
+                      {kv(k), kv(order), kv(g), dv(quantity)});
+            return k;
+        };
+        const Key one = addOrder(Plain, Final, master, stageA, kOtherUnit);
+        const Key two = addOrder(SendReceive, Temporary, master, stageB, kOtherUnit);
+        orderNames.insert(one.toString(), QStringLiteral("1"));
+        orderNames.insert(two.toString(), QStringLiteral("2"));
+        const Key l97 = line(one, g97, "100"), l100 = line(one, g100, "100");
+        line(two, g97, "50");
+        addInvoiceLine(l97, "99.5", QStringLiteral("4"));
+        addInvoiceLine(l100, "60", QStringLiteral("1"));
+        addInvoiceLine(l100, "40", QStringLiteral("4"));
+        line(addOrder(Plain, Final, {}, {}, kOtherUnit), g97, "7");
+    }
+    StagedOrdersFilter f;
+    f.unit = kOtherUnit;
+    f.fromDate = QStringLiteral("14050101");
+    f.toDate = QStringLiteral("14051229");
+    if (filter == QStringLiteral("open"))
+        f.openOnly = true;
+    else if (filter == QStringLiteral("stage A"))
+        f.stages = {kv(stageA)};
+    else if (filter == QStringLiteral("stages A B"))
+        f.stages = {kv(stageA), kv(stageB)};
+    else if (filter == QStringLiteral("from 9"))
+        f.fromGoodsCode = QStringLiteral("9");
+    else if (filter == QStringLiteral("to 98"))
+        f.toGoodsCode = QStringLiteral("98");
+    else if (filter == QStringLiteral("contractor"))
+        f.contractor = m_supplier;
+    else if (filter == QStringLiteral("other contractor"))
+        f.contractor = next();
+    else if (filter == QStringLiteral("other master"))
+        f.master = otherMaster;
+    else if (filter == QStringLiteral("early"))
+        f.toDate = QStringLiteral("14050114");
+    if (filter != QStringLiteral("other master"))
+        f.master = f.master.value_or(master);
+    const db::ReportQuery q = stagedOrdersQuery(f);
+    const RecordSet rs = db().query(q.sql(), q.params());
+    QStringList listed;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString name = orderNames.value(rs.key(r, u"SefareshSN").toString(), QStringLiteral("?")) + u'/' + rs.text(r, u"KalaCode");
+        listed << name;
+        // What invoices took, as listed.
+        if (name == QStringLiteral("1/97"))
+            QCOMPARE(rs.decimal(r, u"SumFactor"), dec("99.5"));
+    }
+    listed.sort();
+    lines.sort();
+    QCOMPARE(listed, lines);
 }
 
 QTEST_GUILESS_MAIN(TestOrderRecords)

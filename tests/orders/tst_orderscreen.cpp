@@ -14,7 +14,9 @@
 #include "db/neighbours/DemoRows.h"
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
+#include "db/Numbering.h"
 #include "framework/Globals.h"
+#include "orders/OrderRules.h"
 #include "orders/frmSefaresh.h"
 #include "platform/rowkit/Grid.h"
 #include "reports/CReportMan.h"
@@ -187,12 +189,18 @@ void TestOrderScreen::orderRoad()
     const QVariant supplier = value(QStringLiteral("SELECT MIN(PeymankarID) FROM tKelvandarXPeymankar"
                                                    " WHERE KelvandarID = ? AND Res2f = 1"),
                                     {kv(u"1.101")});
+    const db::Numbering::Scope scope = orders::numberScope(Key::parse(u"1.101").value());
+    const auto expected = db::Numbering::nextFree(
+        f.db().main(), orders::numberSeries(Key::parse(u"1.101").value(), f.today().left(4).toInt()), &scope);
+    QVERIFY(expected);
     QVERIFY(header->RunCommand(rowkit::cmdNew));
     header->Fields()(QStringLiteral("PeymankarID"))->SetValue(supplier);
     QVERIFY(header->RunCommand(rowkit::cmdSave));
     m_order = header->CurrentRecord().value(u"SefareshSN");
     const QString number = value(QStringLiteral("SELECT SefareshNO FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toString();
-    QCOMPARE(number, QStringLiteral("1") + f.today().mid(2, 2) + QStringLiteral("0001"));
+    // The unit's next number of the year, after the demo's orders.
+    QCOMPARE(number, QString::number(*expected));
+    QVERIFY(number.startsWith(QStringLiteral("1") + f.today().mid(2, 2)));
     QCOMPARE(value(QStringLiteral("SELECT MamooreKharidName FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toString(),
              gUserName);
 

@@ -77,7 +77,9 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniEjra",
                                                          "mnuIncomeType", "mnuInCome", "mnuNoneInCome", "mnuSefaresh",
                                                          "mnuFactor", "mnuR17DarkhastKala", "mnuR22MojavezAmani",
-                                                         "mnuR38Darkhast", "mnuVDarkhastTFA"});
+                                                         "mnuR38Darkhast", "mnuVDarkhastTFA", "mnuSefareshMarhaledar",
+                                                         "mnuSefareshEt", "mnuMarahelSefaresh", "mnuEditSefaresh",
+                                                         "mnuR29SefareshM"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

@@ -27,6 +27,15 @@ QByteArray entry(const QString &path, const char *name)
 
 } // namespace
 
+bool xlsxRightToLeft(const QString &path)
+{
+    QXmlStreamReader x(entry(path, "xl/worksheets/sheet1.xml"));
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"sheetView")
+            return x.attributes().value(QStringLiteral("rightToLeft")) == QStringLiteral("1");
+    return false;
+}
+
 QList<QList<XlsxCell>> xlsxCells(const QString &path)
 {
     QStringList shared;

@@ -18,5 +18,7 @@ struct XlsxCell {
 QList<QList<XlsxCell>> xlsxCells(const QString &path);
 // The same, texts only.
 QList<QStringList> xlsxRows(const QString &path);
+// Whether the first sheet reads right to left.
+bool xlsxRightToLeft(const QString &path);
 
 } // namespace testsupport
