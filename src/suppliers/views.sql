@@ -211,3 +211,45 @@ LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
 LEFT JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
 LEFT JOIN SornikaSecurity.Users ui ON ui.UserId = g.iUserid
 LEFT JOIN SornikaSecurity.Users uu ON uu.UserId = g.uUserid;
+
+-- The store units to which a user may give local lists: units with a store
+-- server of their own (Res1f) whose site identifier is one of the user's
+-- system locations.
+CREATE VIEW VW_LocalKelvandar AS
+SELECT DISTINCT k.KelvandarSN AS KelvandarId, gu.UserID AS Userid
+FROM tKelvandar k
+INNER JOIN Common.uSystemLocation l ON l.Identifier = k.Identifier
+INNER JOIN Common.uGroupUser gu ON gu.SystemLocationID = l.SystemLocationSN
+WHERE k.Res1f IS NOT NULL AND k.Res1f <> '';
+
+-- The goods on a supplier's price lists, of either status (never a
+-- production contract's).
+CREATE VIEW vw_KalaPeymankar AS
+SELECT DISTINCT g.TarafeGharardadID AS TarafeGharardadId, h.KalaID AS Kalaid
+FROM tGharardad g
+INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
+WHERE g.IsProduction = 0 AND g.TarafeGharardadID IS NOT NULL AND h.KalaID IS NOT NULL;
+
+-- The goods rows of final price lists for the approvals alert, in the
+-- columns its grid shows: the list's key, supplier code and name, list
+-- number and date, type, goods name and barcode, net purchase and consumer
+-- price; azDate is the start date the alert filters by.
+CREATE VIEW vw_AlertGharardad AS
+SELECT g.GharardadSN AS GharardadSn,
+       p.PeymankarNo,
+       p.Sharh AS Peymankar,
+       g.GharardadNO AS GharardadNo,
+       SUBSTR(g.AzDate, 1, 4) || '/' || SUBSTR(g.AzDate, 5, 2) || '/' || SUBSTR(g.AzDate, 7, 2) AS GharardadDate,
+       n.Sharh AS NoeGharardad,
+       k.Dsc AS Kala,
+       k.KalaCode AS BarCode,
+       h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 + h.Vat + h.Price * h.VatPercent / 100.0
+           AS FinalPrice,
+       h.SalePrice,
+       g.AzDate AS azDate
+FROM tGharardad g
+INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
+LEFT JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID
+LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = g.NoeGharardadID
+LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
+WHERE g.IsProduction = 0 AND g.Vaziyat = 2;
