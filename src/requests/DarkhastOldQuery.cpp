@@ -2,7 +2,6 @@
 
 #include "requests/ShownDate.h"
 
-#include <QStringList>
 
 namespace requests {
 
@@ -28,7 +27,7 @@ std::optional<DarkhastOldQuery> darkhastOldQuery(const DarkhastOldFilter &filter
         return std::nullopt;
 
     DarkhastOldQuery q;
-    q.sql = QStringLiteral("SELECT ") + shownDateSql(QStringLiteral("tDarkhast.Date"))
+    q.select = shownDateSql(QStringLiteral("tDarkhast.Date"))
         + QStringLiteral(" AS DarkhastDate, tDarkhast.DarkhastNO, vw_aGorooheKala.Dsc AS GorooheKalaDsc,"
                          " vw_aKala.KalaCode, vw_aKala.Dsc AS KalaDsc, vw_aVahedeSanjesh.Dsc AS Vahed,"
                          " tDarkhastHa.Tedad AS DarkhastTedad, tDarkhastHa.TedadTasvib,"
@@ -36,35 +35,27 @@ std::optional<DarkhastOldQuery> darkhastOldQuery(const DarkhastOldFilter &filter
                          " WHEN 4 THEN 'تصويب شده' WHEN 6 THEN 'باطل' ELSE 'نا مشخص' END AS Vaziat,"
                          " CASE COALESCE(tDarkhastHa.TavaghofeSefaresh, 0) WHEN 0 THEN 'باز' WHEN 1 THEN 'بسته'"
                          " END AS ISClosed,"
-                         " tDarkhast.Tozih AS TozihDarkhast, tDarkhastHa.Description AS TozihDarkhastHa"
-                         " FROM tDarkhastHa"
-                         " INNER JOIN tDarkhast ON tDarkhastHa.DarkhastID = tDarkhast.DarkhastSN"
-                         " LEFT OUTER JOIN vw_aVahedeSanjesh"
-                         " ON vw_aVahedeSanjesh.VahedeSanjeshSN = tDarkhastHa.VahedeSanjeshID"
-                         " LEFT OUTER JOIN vw_aKala ON vw_aKala.KalaSN = tDarkhastHa.KalaID"
-                         " LEFT OUTER JOIN vw_aGorooheKala ON tDarkhastHa.GorooheKalaID = vw_aGorooheKala.GorooheKalaSN"
-                         " WHERE tDarkhast.Date BETWEEN ? AND ?"
-                         " AND tDarkhastHa.DarkhastHaSN <> ?");
-    q.params << filter.fromDate << filter.toDate << QVariant::fromValue(filter.darkhastHaSN);
-
-    QStringList marks;
-    for (const int type : *types) {
-        marks << QStringLiteral("?");
-        q.params << type;
-    }
-    q.sql += QStringLiteral(" AND tDarkhast.DarkhastType IN (") + marks.join(QStringLiteral(", ")) + u')';
-    q.sql += QStringLiteral(" AND tDarkhast.TKhadamatID = ? AND tDarkhast.DepID = ? AND tDarkhastHa.GorooheKalaID = ?");
-    q.params << QVariant::fromValue(filter.tkhadamatSN) << QVariant::fromValue(filter.depID)
-             << QVariant::fromValue(filter.gorooheKalaSN);
-    if (filter.kalaSN > Key()) {
-        q.sql += QStringLiteral(" AND tDarkhastHa.KalaID = ?");
-        q.params << QVariant::fromValue(filter.kalaSN);
-    }
-    if (filter.vaziat != 0) {
-        q.sql += QStringLiteral(" AND tDarkhast.Vaziat = ?");
-        q.params << filter.vaziat;
-    }
-    q.sql += QStringLiteral(" ORDER BY tDarkhast.Date DESC, tDarkhast.DarkhastNO, vw_aGorooheKala.Dsc, vw_aKala.KalaCode");
+                         " tDarkhast.Tozih AS TozihDarkhast, tDarkhastHa.Description AS TozihDarkhastHa");
+    q.from = QStringLiteral("tDarkhastHa"
+                            " INNER JOIN tDarkhast ON tDarkhastHa.DarkhastID = tDarkhast.DarkhastSN"
+                            " LEFT OUTER JOIN vw_aVahedeSanjesh"
+                            " ON vw_aVahedeSanjesh.VahedeSanjeshSN = tDarkhastHa.VahedeSanjeshID"
+                            " LEFT OUTER JOIN vw_aKala ON vw_aKala.KalaSN = tDarkhastHa.KalaID"
+                            " LEFT OUTER JOIN vw_aGorooheKala ON tDarkhastHa.GorooheKalaID = vw_aGorooheKala.GorooheKalaSN");
+    q.between(QStringLiteral("tDarkhast.Date"), filter.fromDate, filter.toDate);
+    q.where(QStringLiteral("tDarkhastHa.DarkhastHaSN <> ?"), {QVariant::fromValue(filter.darkhastHaSN)});
+    QVariantList typeValues;
+    for (const int type : *types)
+        typeValues << type;
+    q.inList(QStringLiteral("tDarkhast.DarkhastType"), typeValues);
+    q.where(QStringLiteral("tDarkhast.TKhadamatID = ? AND tDarkhast.DepID = ? AND tDarkhastHa.GorooheKalaID = ?"),
+            {QVariant::fromValue(filter.tkhadamatSN), QVariant::fromValue(filter.depID),
+             QVariant::fromValue(filter.gorooheKalaSN)});
+    if (filter.kalaSN > Key())
+        q.where(QStringLiteral("tDarkhastHa.KalaID = ?"), {QVariant::fromValue(filter.kalaSN)});
+    if (filter.vaziat != 0)
+        q.where(QStringLiteral("tDarkhast.Vaziat = ?"), {filter.vaziat});
+    q.orderBy = QStringLiteral("tDarkhast.Date DESC, tDarkhast.DarkhastNO, vw_aGorooheKala.Dsc, vw_aKala.KalaCode");
     return q;
 }
 

@@ -4,6 +4,7 @@
 // newest request first. Every value goes in as a bound parameter.
 
 #include "db/Key.h"
+#include "db/ReportQuery.h"
 
 #include <QList>
 #include <QString>
@@ -24,10 +25,7 @@ struct DarkhastOldFilter {
     int vaziat = 0;         // tDarkhast.Vaziat to list; 0 every status
 };
 
-struct DarkhastOldQuery {
-    QString sql;
-    QVariantList params;
-};
+using DarkhastOldQuery = db::ReportQuery;
 
 // "1", "1 ,5", " 2, 3 " -> the type numbers; nullopt for an empty text or
 // any item that is not a whole number.

@@ -7,20 +7,16 @@
 
 #include "db/Key.h"
 #include "requests/DarkhastOldQuery.h"
+#include "shell/QueryScreen.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 
-class CXViewer;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
-namespace rowkit {
-class DateCtrl;
-}
 
 // What the earlier-documents list of a document is: its window, captions,
 // status options and query. The request list is the default; the earlier
@@ -36,11 +32,10 @@ struct OldListDescription {
     std::function<std::optional<requests::DarkhastOldQuery>(const requests::DarkhastOldFilter &)> query;
 };
 
-class frmVDarkhastOldV : public QWidget {
+class frmVDarkhastOldV : public QueryScreen {
     Q_OBJECT
 public:
     explicit frmVDarkhastOldV(QWidget *parent = nullptr);
-    ~frmVDarkhastOldV() override;
 
     // The one instance (made when none is open: a sub-window of the main
     // window when there is one, else a window of its own), given the row's
@@ -52,15 +47,8 @@ public:
     // The open instance, or nullptr.
     static frmVDarkhastOldV *Instance();
 
-    // The buttons' work.
-    // Runs the list; false when refused (a date missing, a type text that is
-    // not a list of numbers).
-    bool cmdOk_Click();
-    void cmdRefresh_Click();
-    void CmdPrint_Click();
-    // Asks for a file and saves the grid there; false when nothing was saved.
-    bool cmdExcel_Click();
-    void cmdShowHideCols_Click();
+    // The request-list designer over the list's own query.
+    void CmdPrint_Click() override;
 
     // The filter the screen's members and controls make now.
     requests::DarkhastOldFilter Filter() const;
@@ -69,17 +57,12 @@ public:
     QString pDarkhastType;
     Key pDepID, pTKHadamatSN, pGorooheKalaSN, pKalaSN, pDarkhastHaSN;
 
-    QLineEdit *txtNoeDarkhast, *txtVahed, *txtFDate, *txtTDate;
-    rowkit::DateCtrl *FDateCtrl = nullptr, *TDateCtrl = nullptr;
-    QGroupBox *fraDate, *fraVaziat;
+    QLineEdit *txtNoeDarkhast, *txtVahed;
+    QGroupBox *fraVaziat;
     QRadioButton *optAll, *optNotTaeed, *optNotTasvib, *optTasvib, *optBatel;
-    QPushButton *cmdOk, *cmdRefresh, *CmdPrint, *cmdExcel, *cmdShowHideCols, *cmdExit;
-    QWidget *picMrpGrid, *picN;
-    CXViewer *Viewer = nullptr;
 
     // The column choice is kept under this option name.
     static QString ColsOptionName();
-    QString colsOptionName() const;
 
 protected:
     frmVDarkhastOldV(OldListDescription description, QWidget *parent);
@@ -89,13 +72,8 @@ protected:
     // The caller's row: the members and the two information boxes.
     void takeRow(const QString &types, Key dep, Key kind, Key group, Key kala, Key row, const QString &kindText,
                  const QString &depText);
-
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    std::optional<db::ReportQuery> composeQuery() override;
 
 private:
     OldListDescription m_description;
-    void formatGrid();
-    void unload();
-    bool m_unloaded = false;
 };

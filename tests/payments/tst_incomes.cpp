@@ -70,6 +70,9 @@ void TestIncomes::initTestCase()
     Database &d = m_db->main();
     m_supplier = QVariant::fromValue(d.query(QStringLiteral("SELECT MIN(PeymankarSN) AS s FROM tPeymankar")).key(0, u"s"));
     m_type = kv(u"9001.999");
+    // The cases count every income: the demo's go first.
+    for (const char *table : {"tInComeOwner", "tInComeD", "tInCome"})
+        d.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     d.exec(QStringLiteral("INSERT INTO tIncomeType (InComeTypeId, InComeTypeCode, InComeTypeDesc) VALUES (?, 1, ?)"),
            {m_type, QStringLiteral("اجاره قالب")});
     // Mode 0: A paid inside the first period, B only in Shahrivar though its

@@ -80,6 +80,9 @@ void TestIncomeScreens::initTestCase()
 
     db::Database &d = m_db->main();
     const QVariant supplier = d.scalar(QStringLiteral("SELECT MIN(PeymankarSN) FROM tPeymankar"));
+    // The cases count every income: the demo's go first.
+    for (const char *table : {"tInComeOwner", "tInComeD", "tInCome"})
+        d.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     d.exec(QStringLiteral("INSERT INTO tIncomeType (InComeTypeId, InComeTypeCode, InComeTypeDesc) VALUES (?, 1, ?)"),
            {kv("9001.999"), QStringLiteral("اجاره قالب")});
     d.exec(QStringLiteral("INSERT INTO tOwner (OwnerId, OwnerName, OwnerLastName) VALUES (?, ?, ?)"),

@@ -188,7 +188,7 @@ QStringList TestDarkhastOldV::run(const requests::DarkhastOldFilter &filter, con
     const std::optional<requests::DarkhastOldQuery> q = requests::darkhastOldQuery(filter);
     if (!q)
         return {QStringLiteral("<refused>")};
-    const db::RecordSet rows = m_db->main().query(q->sql, q->params);
+    const db::RecordSet rows = m_db->main().query(q->sql(), q->params());
     QStringList values;
     for (int r = 0; r < rows.rowCount(); ++r)
         values << rows.value(r, column).toString();
@@ -285,7 +285,7 @@ void TestDarkhastOldV::statusTexts()
     f.fromDate = QStringLiteral("14040101");
     const std::optional<requests::DarkhastOldQuery> q = requests::darkhastOldQuery(f);
     QVERIFY(q);
-    const db::RecordSet rows = m_db->main().query(q->sql, q->params);
+    const db::RecordSet rows = m_db->main().query(q->sql(), q->params());
     QHash<QString, QString> status, date;
     for (int r = 0; r < rows.rowCount(); ++r) {
         status.insert(rows.value(r, u"TozihDarkhastHa").toString(), rows.value(r, u"Vaziat").toString());

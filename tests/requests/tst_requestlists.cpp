@@ -94,7 +94,7 @@ db::RecordSet TestRequestLists::earlierRows()
     filter.fromDate = QStringLiteral("14050101");
     filter.toDate = QStringLiteral("14051229");
     const auto query = requests::darkhastOldQuery(filter);
-    return m_db->main().query(query->sql, query->params);
+    return m_db->main().query(query->sql(), query->params());
 }
 
 void TestRequestLists::listOfTheEarlierRequests_data()

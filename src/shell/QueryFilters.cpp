@@ -1,0 +1,125 @@
+#include "shell/QueryFilters.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace queryfilters {
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+
+bool isEmptyValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+// The entry the shown text names; -1 when none.
+int listedIndex(const QComboBox *combo)
+{
+    return combo->findText(combo->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+}
+
+// Gives a box its partner's entry when it gets the focus, by the pairing.
+class RangePartner : public QObject {
+public:
+    RangePartner(QComboBox *box, QComboBox *partner, Pairing pairing)
+        : QObject(box), m_box(box), m_partner(partner), m_pairing(pairing)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box && event->type() == QEvent::FocusIn)
+            takePartner();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void takePartner()
+    {
+        const QVariant partner = m_pairing == Pairing::Strict ? listedValue(m_partner) : m_partner->currentData();
+        if (isEmptyValue(partner))
+            return;
+        const bool own = m_pairing == Pairing::Strict ? !isEmptyValue(listedValue(m_box))
+                                                      : !isEmptyValue(m_box->currentData());
+        if (own)
+            return;
+        const int i = m_box->findData(partner);
+        if (i >= 0)
+            m_box->setCurrentIndex(i);
+    }
+
+    QComboBox *m_box, *m_partner;
+    Pairing m_pairing;
+};
+
+class NumberPartner : public QObject {
+public:
+    NumberPartner(QLineEdit *box, QLineEdit *partner) : QObject(box), m_box(box), m_partner(partner)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box && event->type() == QEvent::FocusOut && !m_box->text().trimmed().isEmpty()
+            && m_partner->text().trimmed().isEmpty())
+            m_partner->setText(m_box->text());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit *m_box, *m_partner;
+};
+
+} // namespace
+
+void fillKeyedList(QListWidget *list, const db::RecordSet &rows, const QString &keyColumn, const QString &textColumn)
+{
+    list->clear();
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    const int key = rows.columnIndex(keyColumn);
+    const int text = rows.columnIndex(textColumn);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        auto *item = new QListWidgetItem(rows.value(r, text).toString(), list);
+        item->setData(kKeyRole, rows.value(r, key));
+    }
+}
+
+QVariantList selectedKeys(const QListWidget *list)
+{
+    QVariantList keys;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            keys << list->item(i)->data(kKeyRole);
+    return keys;
+}
+
+QVariant listedValue(const QComboBox *combo)
+{
+    const int i = listedIndex(combo);
+    if (i < 0)
+        return {};
+    const QVariant v = combo->itemData(i);
+    return isEmptyValue(v) ? QVariant() : v;
+}
+
+void pairRange(QComboBox *from, QComboBox *to, Pairing pairing)
+{
+    new RangePartner(from, to, pairing);
+    new RangePartner(to, from, pairing);
+}
+
+void pairNumbers(QLineEdit *from, QLineEdit *to)
+{
+    new NumberPartner(from, to);
+    new NumberPartner(to, from);
+}
+
+} // namespace queryfilters

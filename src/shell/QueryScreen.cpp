@@ -1,0 +1,273 @@
+#include "shell/QueryScreen.h"
+
+#include "db/JalaliCalendar.h"
+#include "framework/CXViewer.h"
+#include "framework/ClsManiFest.h"
+#include "framework/Globals.h"
+#include "framework/frmShowHideCols.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/Clock.h"
+#include "platform/rowkit/DateCtrl.h"
+#include "platform/rowkit/Grid.h"
+#include "platform/rowkit/GridTotals.h"
+#include "platform/rowkit/Prompts.h"
+#include "reports/FileSaved.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLineEdit *dateBox(QWidget *parent, const QString &name)
+{
+    auto *b = new QLineEdit(parent);
+    b->setObjectName(name);
+    return b;
+}
+
+void refuse(const QString &text)
+{
+    using namespace rowkit::Prompts;
+    mdlTemplate::MsgBox(text, Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+}
+
+} // namespace
+
+QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
+    : ViewScreen(parent, design.helpPage), m_design(std::move(design))
+{
+    setObjectName(m_design.formName);
+    setWindowTitle(m_design.caption);
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1000, 600);
+
+    fraDate = new QGroupBox(m_design.dateCaption, this);
+    fraDate->setObjectName(QStringLiteral("fraDate"));
+    txtFDate = dateBox(fraDate, QStringLiteral("txtFDate"));
+    txtTDate = dateBox(fraDate, QStringLiteral("txtTDate"));
+    auto *dates = new QHBoxLayout(fraDate);
+    dates->addWidget(new QLabel(QStringLiteral("از "), fraDate));
+    dates->addWidget(txtFDate);
+    dates->addWidget(new QLabel(QStringLiteral("تا "), fraDate));
+    dates->addWidget(txtTDate);
+
+    m_filters = new QHBoxLayout;
+    m_filters->addWidget(fraDate);
+
+    cmdOk = button(this, QStringLiteral("cmdOk"), QStringLiteral("تاييد"));
+    cmdRefresh = button(this, QStringLiteral("cmdRefresh"), QStringLiteral("بازخواني"));
+    CmdPrint = button(this, QStringLiteral("CmdPrint"), QStringLiteral("چاپ گزارش"));
+    cmdExcel = button(this, QStringLiteral("cmdExcel"), QStringLiteral("EXCEL"));
+    cmdShowHideCols = button(this, QStringLiteral("cmdShowHideCols"), QStringLiteral("نمايش ستونها"));
+    cmdExit = button(this, QStringLiteral("cmdExit"), QStringLiteral("خروج"));
+    CmdPrint->setVisible(m_design.printOffered);
+    CmdPrint->setEnabled(m_design.prints);
+    picMrpGrid = new QWidget(this);
+    picMrpGrid->setObjectName(QStringLiteral("picMrpGrid"));
+    picN = new QWidget(this);
+    picN->setObjectName(QStringLiteral("picN"));
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {cmdOk, cmdRefresh, CmdPrint, cmdExcel, cmdShowHideCols})
+        buttons->addWidget(b);
+    if (!m_design.totalColumns.isEmpty()) {
+        chkSum = new QCheckBox(QStringLiteral("  مجموع "), this);
+        chkSum->setObjectName(QStringLiteral("chkSum"));
+        buttons->addWidget(chkSum);
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(cmdExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(m_filters);
+    layout->addLayout(buttons);
+    layout->addWidget(picMrpGrid, 1);
+    layout->addWidget(picN);
+
+    // From the first day of this Jalali year to today.
+    const jalali::JDate today = jalali::fromQDate(os::Clock::today());
+    FDateCtrl = new rowkit::DateCtrl(txtFDate, this);
+    TDateCtrl = new rowkit::DateCtrl(txtTDate, this);
+    FDateCtrl->SetValue(jalali::compose8(today.year, 1, 1));
+    TDateCtrl->SetValue(jalali::compose8(today));
+
+    // The list stays empty until "تاييد".
+    Viewer = mdlTemplate::NewXViewer(gMainConnection, this);
+    Viewer->Init(picMrpGrid, picN);
+    connect(Viewer, &CXViewer::GetGridProperties, this, &QueryScreen::formatGrid);
+
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdRefresh, &QPushButton::clicked, this, &QueryScreen::cmdRefresh_Click);
+    connect(CmdPrint, &QPushButton::clicked, this, &QueryScreen::CmdPrint_Click);
+    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    connect(cmdShowHideCols, &QPushButton::clicked, this, &QueryScreen::cmdShowHideCols_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+
+    mdlMain::CenterForm(this);
+    ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+QueryScreen::~QueryScreen()
+{
+    unload();
+}
+
+QString QueryScreen::FromDate() const
+{
+    return FDateCtrl->Value();
+}
+
+QString QueryScreen::ToDate() const
+{
+    return TDateCtrl->Value();
+}
+
+QString QueryScreen::chooserName() const
+{
+    return m_design.chooserName.isEmpty() ? m_design.formName : m_design.chooserName;
+}
+
+bool QueryScreen::cmdOk_Click()
+{
+    // A date typed wrong is said so, not taken for a missing one.
+    for (const auto &[ctrl, label] : {std::pair{FDateCtrl, QStringLiteral("از تاريخ")},
+                                      std::pair{TDateCtrl, QStringLiteral("تا تاريخ")}}) {
+        if (!ctrl->IsValid()) {
+            refuse(QStringLiteral("%1 «%2» معتبر نيست").arg(label, ctrl->Text().trimmed()));
+            return false;
+        }
+    }
+    if (FromDate().trimmed().isEmpty()) {
+        refuse(QStringLiteral("از تاريخ مشخص نشده است\n"));
+        return false;
+    }
+    if (ToDate().trimmed().isEmpty()) {
+        refuse(QStringLiteral("تا تاريخ مشخص نشده است\n"));
+        return false;
+    }
+    const std::optional<db::ReportQuery> query = composeQuery();
+    if (!query)
+        return false;
+    WaitCursor wait;
+    Viewer->SetSelect(query->sql(), query->params());
+    Viewer->Refresh();
+    return true;
+}
+
+void QueryScreen::cmdRefresh_Click()
+{
+    if (Viewer->SQLSelect().isEmpty())
+        return;
+    WaitCursor wait;
+    Viewer->Refresh();
+}
+
+bool QueryScreen::cmdExcel_Click()
+{
+    using namespace rowkit::Prompts;
+    const QString filter = QStringLiteral("Excel Format (*.xlsx)|*.xlsx");
+    const QString file = mdiMain::instance()
+                             ? mdiMain::instance()->GetFileName_PJ(filter, QStringLiteral(".xlsx"), false)
+                             : saveFileName(QString(), QStringLiteral("Excel Format (*.xlsx)"), QString(), this);
+    if (file.isEmpty())
+        return false;
+    bool saved = false;
+    {
+        WaitCursor wait;
+        saved = Viewer->Grid()->SaveGrid(file);
+    }
+    if (saved)
+        reports::TellFileSaved(file, QStringLiteral("EXCEL"), this);
+    else
+        refuse(QStringLiteral("فايل ذخيره نشد"));
+    return saved;
+}
+
+void QueryScreen::cmdShowHideCols_Click()
+{
+    frmShowHideCols::Choose(Viewer->Grid(), chooserName(), this);
+}
+
+void QueryScreen::formatGrid()
+{
+    rowkit::Grid *g = Viewer->Grid();
+    if (!m_design.columnCaptions.isEmpty())
+        g->SetFormatString(m_design.columnCaptions.join(u'|'));
+    if (chkSum) {
+        QList<int> cols;
+        if (chkSum->isChecked())
+            for (const QString &key : m_design.totalColumns)
+                if (const int c = g->ColIndex(key); c >= 0)
+                    cols << c;
+        g->SetSumRow(cols, {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true});
+    }
+    formatGridMore(g);
+    if (m_design.gridSettings) {
+        g->SetAllowSelection(false);
+        g->SetAllowUserFreezing(3);
+        g->SetAllowUserResizing(3);
+        g->SetExplorerBar(rowkit::ebSortShowMove);
+        g->SetSelectionMode(rowkit::smByRow);
+        g->SetBackColorFrozen(QColor(255, 224, 192));
+        g->SetFocusRect(1);
+        if (!m_design.keepViewerFont)
+            g->setFont(QFont(QStringLiteral("Tahoma"), 9));
+        g->AutoSize(0, -1);
+    }
+    frmShowHideCols::LoadColsSetting(g, chooserName());
+    // Key columns stay hidden whatever the user's choice says.
+    for (const QString &key : m_design.hiddenColumns)
+        if (const int c = g->ColIndex(key); c >= 0)
+            g->SetColHidden(c, true);
+}
+
+void QueryScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    ViewScreen::keyPressEvent(event);
+}
+
+void QueryScreen::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (FDateCtrl)
+        FDateCtrl->Done();
+    if (TDateCtrl)
+        TDateCtrl->Done();
+    if (Viewer)
+        Viewer->Done();
+}
+
+void QueryScreen::closeEvent(QCloseEvent *event)
+{
+    unload();
+    ViewScreen::closeEvent(event);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The report screens' common design: a filter panel with a date range,
+// "تاييد" composing the report's query from the filters and handing it to a
+// read-only viewer, "بازخواني" running the last query again, "EXCEL",
+// "نمايش ستونها" (the user's visible columns kept under the screen's chooser
+// name), "خروج", and "چاپ گزارش" where the report prints. Enter moves to the
+// next control; F1 opens the screen's help page.
+//
+// A report is a configuration: its design (captions, hidden key columns,
+// the columns of the optional total row, the chooser name, help page) and
+// its query for the filters now (composeQuery). The filters it adds go on
+// filterPanel(); QueryFilters.h has the list boxes and range boxes they use.
+
+#include "db/ReportQuery.h"
+#include "shell/ViewScreen.h"
+
+#include <QStringList>
+#include <optional>
+
+class CXViewer;
+class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+namespace rowkit {
+class DateCtrl;
+class Grid;
+}
+
+struct QueryScreenDesign {
+    QString formName;                  // the screen's object name
+    QString caption;                   // the window caption
+    QString helpPage;                  // "Html\\<page>.htm"; empty: none
+    QString dateCaption = QStringLiteral("تاريخ");
+    QStringList columnCaptions;        // one per grid column, the fixed first column's first
+    QStringList hiddenColumns;         // column keys hidden after each load
+    QString chooserName;               // empty: the form name
+    bool printOffered = true;          // "چاپ گزارش" shown (enabled only when the screen prints)
+    bool prints = false;               // "چاپ گزارش" enabled: CmdPrint_Click prints
+    bool gridSettings = true;          // the usual grid settings after each load
+    bool keepViewerFont = false;       // the grid keeps the viewer's font
+    QStringList totalColumns;          // non-empty: the total box "  مجموع " sums them
+};
+
+class QueryScreen : public ViewScreen {
+    Q_OBJECT
+public:
+    ~QueryScreen() override;
+
+    // "تاييد": false when refused (a date missing or invalid, or the
+    // report's own refusal) and the previous list stays.
+    bool cmdOk_Click();
+    void cmdRefresh_Click();
+    // Asks for a file and saves the grid there; false when nothing was saved.
+    bool cmdExcel_Click();
+    void cmdShowHideCols_Click();
+    virtual void CmdPrint_Click() {}
+
+    // Eight-digit Jalali dates of the range boxes ("" when empty).
+    QString FromDate() const;
+    QString ToDate() const;
+    // The name the column choice is kept under.
+    virtual QString chooserName() const;
+    const QueryScreenDesign &design() const { return m_design; }
+
+    QGroupBox *fraDate;
+    QLineEdit *txtFDate, *txtTDate;
+    rowkit::DateCtrl *FDateCtrl = nullptr, *TDateCtrl = nullptr;
+    QCheckBox *chkSum = nullptr;       // only with total columns
+    QPushButton *cmdOk, *cmdRefresh, *CmdPrint, *cmdExcel, *cmdShowHideCols, *cmdExit;
+    QWidget *picMrpGrid, *picN;
+    CXViewer *Viewer = nullptr;
+
+protected:
+    QueryScreen(QueryScreenDesign design, QWidget *parent = nullptr);
+
+    // The report's query for the filters now, the date range included;
+    // nullopt refuses "تاييد" (the screen has told the user why).
+    virtual std::optional<db::ReportQuery> composeQuery() = 0;
+    // The report's own grid work after each load, before the column choice
+    // is applied (merges, colours).
+    virtual void formatGridMore(rowkit::Grid *grid) { Q_UNUSED(grid); }
+
+    // Where the report's filters go, after the date range.
+    QHBoxLayout *filterPanel() const { return m_filters; }
+    // Changes the captions (a report whose columns follow its options).
+    void setColumnCaptions(const QStringList &captions) { m_design.columnCaptions = captions; }
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void formatGrid();
+    void unload();
+
+    QueryScreenDesign m_design;
+    QHBoxLayout *m_filters = nullptr;
+    bool m_unloaded = false;
+};

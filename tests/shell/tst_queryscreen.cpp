@@ -1,0 +1,420 @@
+// The report screens' common frame: a query composed from filters with its
+// values bound, and the screen's steps (dates, "تاييد", "بازخواني", total
+// row, column choice, Excel) on a small probe report, on both engines.
+
+#include "db/JalaliCalendar.h"
+#include "db/ReportQuery.h"
+#include "framework/CXViewer.h"
+#include "framework/Globals.h"
+#include "framework/frmShowHideCols.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/Clock.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/DateCtrl.h"
+#include "platform/rowkit/Grid.h"
+#include "shell/QueryFilters.h"
+#include "shell/QueryScreen.h"
+#include "shell/mdiMain.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+#include "support/XlsxSheet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testsupport::ScriptedPrompts;
+
+namespace {
+
+// A report over tQueryProbe: kinds from a list, a code range from two bound
+// combo boxes, an amount range from two number boxes.
+class ProbeReport : public QueryScreen {
+public:
+    static QueryScreenDesign probeDesign(const QString &chooser)
+    {
+        QueryScreenDesign d;
+        d.formName = QStringLiteral("frmProbeReport");
+        d.caption = QStringLiteral("گزارش آزمايشي");
+        d.columnCaptions = QStringLiteral(" |رديف|كد|مبلغ|كليد").split(u'|');
+        d.hiddenColumns = {QStringLiteral("KindKey")};
+        d.chooserName = chooser;
+        d.printOffered = true;
+        d.totalColumns = {QStringLiteral("Amount")};
+        return d;
+    }
+
+    explicit ProbeReport(const QString &chooser = QStringLiteral("frmProbeReport\\0"))
+        : QueryScreen(probeDesign(chooser))
+    {
+        lstKind = new QListWidget(this);
+        queryfilters::fillKeyedList(lstKind,
+                                    gMainConnection->db().query(QStringLiteral(
+                                        "SELECT DISTINCT Kind, 'نوع ' || Kind AS Dsc FROM tQueryProbe ORDER BY Kind")),
+                                    QStringLiteral("Kind"), QStringLiteral("Dsc"));
+        cboFCode = new QComboBox(this);
+        cboTCode = new QComboBox(this);
+        for (QComboBox *c : {cboFCode, cboTCode}) {
+            c->setEditable(true);
+            gMainConnection->BindComponent(c, QStringLiteral("SELECT DISTINCT Code FROM tQueryProbe ORDER BY Code"),
+                                           QStringLiteral("Code"), QStringLiteral("Code"));
+            c->setCurrentIndex(-1);
+        }
+        txtFAmount = new QLineEdit(this);
+        txtTAmount = new QLineEdit(this);
+        for (QWidget *w : std::initializer_list<QWidget *>{lstKind, cboFCode, cboTCode, txtFAmount, txtTAmount})
+            filterPanel()->addWidget(w);
+        queryfilters::pairRange(cboFCode, cboTCode);
+    }
+
+    std::optional<db::ReportQuery> composeQuery() override
+    {
+        db::ReportQuery q;
+        q.select = QStringLiteral("Id, Code, Amount, Kind AS KindKey");
+        q.from = QStringLiteral("tQueryProbe");
+        q.orderBy = QStringLiteral("Id");
+        q.between(QStringLiteral("Dt"), FromDate(), ToDate());
+        q.inList(QStringLiteral("Kind"), queryfilters::selectedKeys(lstKind));
+        if (const QVariant v = queryfilters::listedValue(cboFCode); v.isValid())
+            q.where(QStringLiteral("Code >= ?"), {v});
+        if (const QVariant v = queryfilters::listedValue(cboTCode); v.isValid())
+            q.where(QStringLiteral("Code <= ?"), {v});
+        if (!txtFAmount->text().trimmed().isEmpty())
+            q.where(QStringLiteral("Amount >= ?"), {db::ReportQuery::leadingNumber(txtFAmount->text()).toString()});
+        return q;
+    }
+
+    void addFilter(QWidget *w) { filterPanel()->addWidget(w); }
+
+    QListWidget *lstKind;
+    QComboBox *cboFCode, *cboTCode;
+    QLineEdit *txtFAmount, *txtTAmount;
+};
+
+struct Probe {
+    int id;
+    const char *date;
+    int kind;
+    const char *code;
+    const char *amount;
+};
+
+const Probe kProbes[] = {
+    {1, "14050105", 1, "A10", "100"},
+    {2, "14050310", 2, "B20", "250.5"},
+    {3, "14050601", 1, "C'30", "12"},
+    {4, "14050920", 3, "D40", "7"},
+    {5, "14041220", 1, "A10", "999"},   // last year
+};
+
+QStringList ids(CXViewer *viewer)
+{
+    QStringList out;
+    const int first = viewer->Grid()->FixedRows();
+    for (int r = 0; r < viewer->DataRows(); ++r)
+        out << viewer->FieldText(QStringLiteral("Id"), first + r);
+    return out;
+}
+
+void select(QListWidget *list, const QStringList &texts)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setSelected(texts.contains(list->item(i)->text()));
+}
+
+} // namespace
+
+class TestQueryScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void composedQuery_data();
+    void composedQuery();
+    void leadingNumber_data();
+    void leadingNumber();
+
+    void opensOnThisYear_data();
+    void opensOnThisYear();
+    void filters_data();
+    void filters();
+    void missingDateKeepsTheList();
+    void refreshRunsTheLastQuery();
+    void rangeBoxesHelpEachOther();
+    void totalRow();
+    void columnChoiceKeptPerChooserName();
+    void emptyListStillExportsItsHeader();
+
+private:
+    std::unique_ptr<testsupport::TestDb> m_db;
+};
+
+void TestQueryScreen::initTestCase()
+{
+    testsupport::isolateSettings(QStringLiteral("tst_queryscreen"));
+    QVERIFY(mdlTemplate::CreateTemplate());
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    os::Clock::setFakeNow(QDateTime(jalali::toQDate({1405, 9, 22}), QTime(10, 0)));
+    m_db = std::make_unique<testsupport::TestDb>();
+    QVERIFY2(testsupport::openMainConnection(*m_db, 55, Key()), qPrintable(gMainConnection->LastError()));
+    db::Database &d = m_db->main();
+    d.exec(QStringLiteral("CREATE TABLE tQueryProbe (Id INTEGER PRIMARY KEY, Dt VARCHAR(8), Kind INTEGER,"
+                          " Code VARCHAR(10), Amount NUMERIC(18, 4))"));
+    for (const Probe &p : kProbes)
+        d.exec(QStringLiteral("INSERT INTO tQueryProbe (Id, Dt, Kind, Code, Amount) VALUES (?, ?, ?, ?, ?)"),
+               {p.id, QString::fromLatin1(p.date), p.kind, QString::fromLatin1(p.code), QString::fromLatin1(p.amount)});
+}
+
+void TestQueryScreen::cleanupTestCase()
+{
+    testsupport::closeMainConnection();
+    m_db.reset();
+    os::Clock::setFakeNow(QDateTime());
+    mdlTemplate::DoneTemplate();
+}
+
+void TestQueryScreen::composedQuery_data()
+{
+    QTest::addColumn<QVariantList>("kinds");
+    QTest::addColumn<QString>("having");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    const QString head = QStringLiteral("SELECT Kind, SUM(Amount) FROM tQueryProbe WHERE (Dt BETWEEN ? AND ?)");
+    QTest::newRow("no kinds: no restriction") << QVariantList() << QString()
+                                              << head + QStringLiteral(" GROUP BY Kind ORDER BY Kind")
+                                              << QVariantList{QStringLiteral("1"), QStringLiteral("2")};
+    QTest::newRow("kinds in list order") << QVariantList{3, 1} << QString()
+                                         << head + QStringLiteral(" AND (Kind IN (?, ?)) GROUP BY Kind ORDER BY Kind")
+                                         << QVariantList{QStringLiteral("1"), QStringLiteral("2"), 3, 1};
+    QTest::newRow("group condition after the row conditions")
+        << QVariantList{2} << QStringLiteral("SUM(Amount) > ?")
+        << head + QStringLiteral(" AND (Kind IN (?)) GROUP BY Kind HAVING SUM(Amount) > ? ORDER BY Kind")
+        << QVariantList{QStringLiteral("1"), QStringLiteral("2"), 2, 5};
+}
+
+void TestQueryScreen::composedQuery()
+{
+    QFETCH(QVariantList, kinds);
+    QFETCH(QString, having);
+    db::ReportQuery q;
+    q.select = QStringLiteral("Kind, SUM(Amount)");
+    q.from = QStringLiteral("tQueryProbe");
+    q.groupBy = QStringLiteral("Kind");
+    q.orderBy = QStringLiteral("Kind");
+    // The group condition is given first: its value still comes last.
+    if (!having.isEmpty())
+        q.havingAlso(having, {5});
+    q.between(QStringLiteral("Dt"), QStringLiteral("1"), QStringLiteral("2"));
+    q.inList(QStringLiteral("Kind"), kinds);
+    QTEST(q.sql(), "sql");
+    QTEST(q.params(), "params");
+}
+
+void TestQueryScreen::leadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("plain") << QStringLiteral(" 120 ") << QStringLiteral("120");
+    QTest::newRow("letters after") << QStringLiteral("12ab") << QStringLiteral("12");
+    QTest::newRow("fraction and sign") << QStringLiteral("-3.5x") << QStringLiteral("-3.5");
+    QTest::newRow("leading point") << QStringLiteral(".5") << QStringLiteral("0.5");
+    QTest::newRow("letters first") << QStringLiteral("ab12") << QStringLiteral("0");
+    QTest::newRow("empty") << QString() << QStringLiteral("0");
+    QTest::newRow("an injection is a number or nothing") << QStringLiteral("1 OR 1=1") << QStringLiteral("1");
+}
+
+void TestQueryScreen::leadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, number);
+    QCOMPARE(db::ReportQuery::leadingNumber(text), Decimal::parse(number).value());
+}
+
+void TestQueryScreen::opensOnThisYear_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("late in the year") << jalali::toQDate({1405, 9, 22}) << QStringLiteral("14050101") << QStringLiteral("14050922");
+    QTest::newRow("first day of the year") << jalali::toQDate({1405, 1, 1}) << QStringLiteral("14050101") << QStringLiteral("14050101");
+}
+
+void TestQueryScreen::opensOnThisYear()
+{
+    QFETCH(QDate, today);
+    os::Clock::setFakeNow(QDateTime(today, QTime(9, 0)));
+    ProbeReport form;
+    QTEST(form.FromDate(), "from");
+    QTEST(form.ToDate(), "to");
+    // Nothing is listed before "تاييد"; print offered but never enabled here.
+    QCOMPARE(form.Viewer->DataRows(), 0);
+    QVERIFY(form.CmdPrint->isVisibleTo(&form));
+    QVERIFY(!form.CmdPrint->isEnabled());
+    os::Clock::setFakeNow(QDateTime(jalali::toQDate({1405, 9, 22}), QTime(10, 0)));
+}
+
+void TestQueryScreen::filters_data()
+{
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<QString>("fromCode");
+    QTest::addColumn<QString>("toCode");
+    QTest::addColumn<QString>("fromAmount");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("no filter: this year") << QStringList() << QString() << QString() << QString()
+                                          << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("two kinds") << QStringList{QStringLiteral("نوع 1"), QStringLiteral("نوع 3")} << QString() << QString() << QString()
+                               << QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("code range") << QStringList() << QStringLiteral("B20") << QStringLiteral("C'30") << QString()
+                                << QStringList{QStringLiteral("2"), QStringLiteral("3")};
+    QTest::newRow("a code matching no entry adds nothing") << QStringList() << QStringLiteral("B2") << QStringLiteral("zzz") << QString()
+                                                           << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("amount from its leading number") << QStringList() << QString() << QString() << QStringLiteral("12ab")
+                                                    << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    QTest::newRow("an amount that is no number is 0") << QStringList() << QString() << QString()
+                                                      << QStringLiteral("x' OR '1'='1")
+                                                      << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+}
+
+void TestQueryScreen::filters()
+{
+    QFETCH(QStringList, kinds);
+    QFETCH(QString, fromCode);
+    QFETCH(QString, toCode);
+    QFETCH(QString, fromAmount);
+    ProbeReport form;
+    select(form.lstKind, kinds);
+    form.cboFCode->setEditText(fromCode);
+    form.cboTCode->setEditText(toCode);
+    form.txtFAmount->setText(fromAmount);
+    QVERIFY(form.cmdOk_Click());
+    QTEST(ids(form.Viewer), "listed");
+}
+
+void TestQueryScreen::missingDateKeepsTheList()
+{
+    ProbeReport form;
+    QVERIFY(form.cmdOk_Click());
+    const QString before = form.Viewer->Sql();
+    form.FDateCtrl->SetValue(QString());
+    ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!form.cmdOk_Click());
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.prompts().at(0).text, QStringLiteral("از تاريخ مشخص نشده است\n"));
+    QCOMPARE(form.Viewer->Sql(), before);
+    QCOMPARE(form.Viewer->DataRows(), 4);
+}
+
+void TestQueryScreen::refreshRunsTheLastQuery()
+{
+    ProbeReport form;
+    select(form.lstKind, {QStringLiteral("نوع 1")});
+    QVERIFY(form.cmdOk_Click());
+    QCOMPARE(ids(form.Viewer), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    m_db->main().exec(QStringLiteral("INSERT INTO tQueryProbe (Id, Dt, Kind, Code, Amount) VALUES (9, '14050701', 1, 'Z', 1)"));
+    // A filter changed since "تاييد" waits for the next "تاييد".
+    select(form.lstKind, {QStringLiteral("نوع 2")});
+    form.cmdRefresh->click();
+    QCOMPARE(ids(form.Viewer), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("9")}));
+    m_db->main().exec(QStringLiteral("DELETE FROM tQueryProbe WHERE Id = 9"));
+}
+
+void TestQueryScreen::rangeBoxesHelpEachOther()
+{
+    ProbeReport form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.cboFCode->setCurrentIndex(form.cboFCode->findText(QStringLiteral("B20")));
+    form.cboTCode->setFocus();
+    QTRY_COMPARE(form.cboTCode->currentText(), QStringLiteral("B20"));
+
+    // A box that already has a value keeps it.
+    form.cboFCode->setFocus();
+    form.cboFCode->setCurrentIndex(form.cboFCode->findText(QStringLiteral("A10")));
+    form.cboTCode->setFocus();
+    QTRY_VERIFY(form.cboTCode->hasFocus());
+    QCOMPARE(form.cboTCode->currentText(), QStringLiteral("B20"));
+
+    // Strict pairing: a text that names no entry counts as no value.
+    QComboBox strictFrom(&form), strictTo(&form);
+    for (QComboBox *c : {&strictFrom, &strictTo}) {
+        c->setEditable(true);
+        c->addItem(QStringLiteral("A10"), QStringLiteral("A10"));
+        c->addItem(QStringLiteral("B20"), QStringLiteral("B20"));
+        form.addFilter(c);
+    }
+    queryfilters::pairRange(&strictFrom, &strictTo, queryfilters::Pairing::Strict);
+    strictFrom.setCurrentIndex(1);
+    strictTo.setCurrentIndex(0);
+    strictTo.setEditText(QStringLiteral("nothing"));
+    strictTo.setFocus();
+    QTRY_COMPARE(strictTo.currentText(), QStringLiteral("B20"));
+
+    queryfilters::pairNumbers(form.txtFAmount, form.txtTAmount);
+    form.txtFAmount->setFocus();
+    form.txtFAmount->setText(QStringLiteral("15"));
+    form.cmdOk->setFocus();
+    QTRY_COMPARE(form.txtTAmount->text(), QStringLiteral("15"));
+}
+
+void TestQueryScreen::totalRow()
+{
+    ProbeReport form;
+    QVERIFY(form.chkSum);
+    QVERIFY(form.cmdOk_Click());
+    rowkit::Grid *g = form.Viewer->Grid();
+    QVERIFY(!g->HasSumRow());
+    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("KindKey"))));
+    form.chkSum->setChecked(true);
+    QVERIFY(form.cmdOk_Click());
+    QVERIFY(g->HasSumRow());
+    QCOMPARE(g->SumRowValue(g->ColIndex(QStringLiteral("Amount"))), Decimal::parse(u"369.5").value());
+    // The total row is not a data row.
+    QCOMPARE(form.Viewer->DataRows(), 4);
+}
+
+void TestQueryScreen::columnChoiceKeptPerChooserName()
+{
+    {
+        ProbeReport form(QStringLiteral("frmProbeReport\\0"));
+        QVERIFY(form.cmdOk_Click());
+        rowkit::Grid *g = form.Viewer->Grid();
+        g->SetColHidden(g->ColIndex(QStringLiteral("Code")), true);
+        frmShowHideCols::SaveColsSetting(g, form.chooserName());
+    }
+    for (const auto &[chooser, hidden] : {std::pair{QStringLiteral("frmProbeReport\\0"), true}, std::pair{QStringLiteral("frmProbeReport\\1"), false}}) {
+        ProbeReport form(chooser);
+        QVERIFY(form.cmdOk_Click());
+        rowkit::Grid *g = form.Viewer->Grid();
+        QCOMPARE(g->ColHidden(g->ColIndex(QStringLiteral("Code"))), hidden);
+    }
+}
+
+void TestQueryScreen::emptyListStillExportsItsHeader()
+{
+    ProbeReport form;
+    form.FDateCtrl->SetValue(QStringLiteral("13990101"));
+    form.TDateCtrl->SetValue(QStringLiteral("13990102"));
+    QVERIFY(form.cmdOk_Click());
+    QCOMPARE(form.Viewer->DataRows(), 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("probe.xlsx"));
+    ScriptedPrompts prompts;
+    prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(form.cmdExcel_Click());
+    const QList<QStringList> rows = testsupport::xlsxRows(path);
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(rows.at(0).contains(QStringLiteral("رديف")));
+    QVERIFY(rows.at(0).contains(QStringLiteral("مبلغ")));
+}
+
+QTEST_MAIN(TestQueryScreen)
+#include "tst_queryscreen.moc"
