@@ -2,7 +2,8 @@
 // locations of the stores' own system, where the super user and the
 // procurement experts work, so that their local lists may name them; a final
 // firm-purchase local list for both stores and a temporary one for Vanak;
-// the rights on the local lists.
+// the rights on the local lists and on the reports of approved goods and
+// suppliers (and the reports menu above them).
 
 #include "db/Database.h"
 #include "db/DemoData.h"
@@ -23,6 +24,10 @@ const demo::AccessItem kItems[] = {
     {"tGharardadLocal", u"مصوبه هاي محلي", "Tbl"},
     {"tGharardadHaLocal", u"رديفهاي مصوبه محلي", "Tbl"},
     {"tGharardadKelvandarLocal", u"فروشگاههاي مصوبه محلي", "Tbl"},
+    {"mnuGozareshha", u"گزارش ها", "Mnu"},
+    {"mnuR01GharardadKala", u"01- گزارش مصوبه هاي كالاها", "Mnu"},
+    {"mnuR21KalaPaymankar", u"22-گزارش کالاهاي تامين كننده", "Mnu"},
+    {"mnuRptShenasnameh", u"05 - گزارش شناسنامه كالاها", "Mnu"},
 };
 
 struct Right {
@@ -36,6 +41,10 @@ const Right kRights[] = {
     {1, "tGharardadKelvandarLocal", All},
     {5, "mnutGharardadLocal", E}, {5, "tGharardadLocal", All}, {5, "tGharardadHaLocal", All},
     {5, "tGharardadKelvandarLocal", All},
+    {1, "mnuGozareshha", All}, {1, "mnuR01GharardadKala", All}, {1, "mnuR21KalaPaymankar", All},
+    {1, "mnuRptShenasnameh", All},
+    {5, "mnuGozareshha", E}, {5, "mnuR01GharardadKala", E}, {5, "mnuR21KalaPaymankar", E},
+    {5, "mnuRptShenasnameh", E},
 };
 
 // Store locations: the store unit's serial (.101) and site identifier.
