@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
+#include "db/Keys.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
 #include "platform/office/WorkbookReader.h"
@@ -10,6 +11,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace suppliers::priceimport {
 
@@ -40,6 +43,55 @@ QVariant v(const Key &k)
 QVariant v(const Decimal &d)
 {
     return QVariant::fromValue(d);
+}
+
+// The matched rows into the list in one prepared statement, their keys
+// reserved at once: the checks of the row procedure were made for the whole
+// load by the caller, in the same transaction.
+void insertRows(db::Database &db, const Key &list, const Key &site, Layout layout, const db::RecordSet &rows,
+                const QList<int> &matched, const QList<Key> &goodsOfRow, const Progress &progress)
+{
+    QStringList names{QStringLiteral("GharardadHaSN"), QStringLiteral("GharardadId"), QStringLiteral("KalaID"),
+                      QStringLiteral("iUserid"), QStringLiteral("idate")};
+    QStringList values;
+    for (const Target &t : targets(layout))
+        if (t.key != u"BarCode")
+            values << t.key;
+    names += values;
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql =
+        QStringLiteral("INSERT INTO tGharardadHa (%1) VALUES (%2)").arg(names.join(u", "), marks.join(u", "));
+    const Key first = db::Keys::reserve(db, QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"),
+                                        site.fraction(), int(matched.size()));
+    const QVariant user = db.session().userId;
+    const QString today = jalali::compose8(jalali::fromQDate(db.serverNow().date()));
+    QSqlQuery q(db.handle());
+    db.run(sql, [&] {
+        if (!q.prepare(sql))
+            throw db::DbError::fromSql(db.engine(), q.lastError(), sql);
+    });
+    for (int i = 0; i < matched.size(); ++i) {
+        const int r = matched.at(i);
+        if (progress)
+            progress(i + 1, int(matched.size()));
+        q.addBindValue(db.toSqlValue(v(Key::compose(first.serial() + i, site.fraction()))));
+        q.addBindValue(db.toSqlValue(v(list)));
+        q.addBindValue(db.toSqlValue(v(goodsOfRow.at(r))));
+        q.addBindValue(user);
+        q.addBindValue(today);
+        for (const QString &column : values)
+            q.addBindValue(db.toSqlValue(v(Decimal::fromVariantOrZero(rows.value(r, column)))));
+        try {
+            db.run(sql, [&] {
+                if (!q.exec())
+                    throw db::DbError::fromSql(db.engine(), q.lastError(), sql);
+            });
+        } catch (const db::DbError &e) {
+            throw db::DbError(QStringLiteral("باركد %1: %2").arg(rows.text(r, u"BarCode"), e.message()));
+        }
+    }
 }
 
 } // namespace
@@ -226,15 +278,20 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
                 c << target.key;
             return c;
         }();
+        // The list stays temporary until this insert ends: making it final
+        // elsewhere waits for it.
+        if (db.exec(QStringLiteral("UPDATE tGharardad SET Version = Version"
+                                   " WHERE GharardadSN = ? AND Vaziyat = 1 AND IsProduction = 0"),
+                    {v(list)})
+            != 1)
+            throw db::DbError(pricelists::finalLocked());
+        pricelists::guardInsert(db, QStringLiteral("tGharardadHa"), {{QStringLiteral("GharardadId"), v(list)}});
+
         const db::RecordSet rows = db.query(
             QStringLiteral("SELECT %1 FROM %2 ORDER BY RowNo").arg(columns.join(u", "), rowsTable()));
-        const QString today = jalali::compose8(jalali::fromQDate(db.serverNow().date()));
-        const bool firm = layout == Layout::FirmPurchase;
-        const QString procedure = firm ? QStringLiteral("tGharardadha_Insert") : QStringLiteral("SP_tGharardadha_Insert");
-        const QVariant none, zero = v(Decimal());
+        QList<int> matched;
+        QList<Key> goodsOfRow(rows.rowCount());
         for (int r = 0; r < rows.rowCount(); ++r) {
-            if (progress)
-                progress(r + 1, rows.rowCount());
             const QString barcode = rows.text(r, u"BarCode");
             const std::optional<qint64> code = goodsCodeOf(barcode);
             if (!code || !goods.contains(*code)) {
@@ -242,30 +299,12 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
                 result.unmatched << barcode;
                 continue;
             }
-            const auto cell = [&](const char *column) { return v(Decimal::fromVariantOrZero(rows.value(r, QString::fromLatin1(column)))); };
-            const QVariantList args{v(site),
-                                    v(list),
-                                    v(goods.value(*code)),
-                                    none,
-                                    firm ? cell("Price") : zero,
-                                    firm ? zero : cell("PricePercent"),
-                                    zero,
-                                    cell("DiscountPercent"),
-                                    zero,
-                                    firm ? cell("VatPercent") : zero,
-                                    cell("SalePrice"),
-                                    none, none, none, none, none,
-                                    firm ? zero : cell("AdsPercent"),
-                                    firm ? zero : cell("KasrPercent"),
-                                    db.session().userId,
-                                    today,
-                                    none, none,
-                                    0, zero};
-            const db::ProcedureResult inserted = db::Procedures::callPositional(db, procedure, args);
-            if (!inserted.ok)
-                throw db::DbError(QStringLiteral("باركد %1: %2").arg(barcode, inserted.error));
-            ++result.inserted;
+            goodsOfRow[r] = goods.value(*code);
+            matched << r;
         }
+        if (!matched.isEmpty())
+            insertRows(db, list, site, layout, rows, matched, goodsOfRow, progress);
+        result.inserted = int(matched.size());
         t.commit();
     } catch (const db::DbError &e) {
         result.error = e.message();

@@ -75,7 +75,9 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuDarkhastTFAEjra", "mnuGharardad", "mnuGharardadKartable",
                                                          "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalEjra",
                                                          "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniEjra",
-                                                         "mnuIncomeType", "mnuInCome", "mnuNoneInCome", "mnuSefaresh"});
+                                                         "mnuIncomeType", "mnuInCome", "mnuNoneInCome", "mnuSefaresh",
+                                                         "mnutGharardadLocal", "mnuGozareshha", "mnuR01GharardadKala",
+                                                         "mnuR21KalaPaymankar", "mnuRptShenasnameh"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

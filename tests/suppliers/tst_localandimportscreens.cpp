@@ -83,6 +83,8 @@ private slots:
     void importIntoAFinalListIsRefused();
     void alertWindow_data();
     void alertWindow();
+    void alertAtLogin_data();
+    void alertAtLogin();
 
 private:
     void loginAs(int user);
@@ -564,6 +566,44 @@ void TestLocalAndImportScreens::alertWindow()
     QVERIFY(groups >= int(shown.size()) + 1);
     QCOMPARE(g->Cell(rowkit::cpBackColor, 1, 0).value<QColor>(), QColor(254, 253, 224));
     QCOMPARE(g->Cell(rowkit::cpBackColor, 2, 0).value<QColor>(), QColor(255, 255, 0));
+}
+
+// The main window keeps the alert after login only when it found new lists.
+void TestLocalAndImportScreens::alertAtLogin_data()
+{
+    QTest::addColumn<QString>("start");   // of a final list; empty: none new
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("a list started yesterday") << "14200121" << true;
+    QTest::newRow("nothing new") << QString() << false;
+}
+
+void TestLocalAndImportScreens::alertAtLogin()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, shown);
+
+    db::Database &d = m_db->main();
+    const QVariant list = kv(u"99.978");
+    if (!start.isEmpty()) {
+        d.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, NoeGharardadID, TarafeGharardadID,"
+                              " AzDate, LimitId, Vaziyat) VALUES (?, 97699999, ?, ?, ?, ?, 2)"),
+               {list, kv(u"1.111"), kv(u"1.101"), start, kv(u"1.101")});
+        d.exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Price, SalePrice)"
+                              " VALUES (?, ?, ?, 100, 120)"),
+               {kv(u"99.979"), list, kv(u"1.101")});
+    }
+    const auto removeList = qScopeGuard([&] {
+        d.exec(QStringLiteral("DELETE FROM tGharardadHa WHERE GharardadId = ?"), {list});
+        d.exec(QStringLiteral("DELETE FROM tGharardad WHERE GharardadSN = ?"), {list});
+    });
+    m_main->LoadAlerts();
+    auto *alert = qobject_cast<frmAlertGharardad *>(AlertHost::openInstance(QStringLiteral("frmAlertGharardad")));
+    QCOMPARE(alert != nullptr, shown);
+    if (alert) {
+        QCOMPARE(alert->DataRows(), 1);
+        alert->close();
+    }
 }
 
 QTEST_MAIN(TestLocalAndImportScreens)

@@ -83,6 +83,8 @@ private slots:
     void importsPercentagesByTheStoredType();
     void failureHalfwayLeavesNothing_data();
     void failureHalfwayLeavesNothing();
+    void rowProcedureByPosition_data();
+    void rowProcedureByPosition();
 
 private:
     Database &d() { return m_db->main(); }
@@ -419,6 +421,48 @@ void TestPriceImport::failureHalfwayLeavesNothing()
     QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Error")).toInt(), 0);
     // The load stays for another try.
     QVERIFY(import.loaded());
+}
+
+// The row procedure under the import's names takes the 24 arguments in
+// order; a final list refuses it.
+void TestPriceImport::rowProcedureByPosition_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("vaziyat");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("firm purchase") << "tGharardadha_Insert" << "1.111" << 1
+                                   << QStringList{"1236", "980.5", "0", "3", "9", "0", "0", "1250", "104"}
+                                   << QString();
+    QTest::newRow("percentages") << "SP_tGharardadha_Insert" << "3.111" << 1
+                                 << QStringList{"1236", "0", "12", "3", "0", "2", "1", "1250", "104"}
+                                 << QString();
+    QTest::newRow("a final list") << "tGharardadha_Insert" << "1.111" << 2 << QStringList{}
+                                  << QStringLiteral("اين قرارداد نهايي شده است و قابل تغيير نمي باشد");
+}
+
+void TestPriceImport::rowProcedureByPosition()
+{
+    QFETCH(QString, procedure);
+    QFETCH(QString, type);
+    QFETCH(int, vaziyat);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, error);
+
+    const QString list = addList(type, vaziyat);
+    const bool firm = type == u"1.111";
+    const QVariant none;
+    const auto d = [](const char *t) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(t)).value()); };
+    const ProcedureResult r = Procedures::callPositional(
+        this->d(), procedure,
+        {QVariant::fromValue(kSite), kv(list), kv(QStringLiteral("3.977")), none, firm ? d("980.5") : d("0"),
+         firm ? d("0") : d("12"), d("0"), d("3"), d("0"), firm ? d("9") : d("0"), d("1250"), none, none, none, none,
+         none, firm ? d("0") : d("2"), firm ? d("0") : d("1"), 104, QStringLiteral("14200122"), none, none, 0, d("0")});
+    QCOMPARE(r.error, error);
+    const QList<QStringList> stored = rowsOf(list);
+    QCOMPARE(stored.isEmpty() ? QStringList() : stored.first(), rows);
 }
 
 QTEST_MAIN(TestPriceImport)
