@@ -24,6 +24,7 @@ const QString kOtherType = QStringLiteral("نوع اين قرارداد با س�
 const QString kNoLayout = QStringLiteral("براي اين نوع قرارداد ساختاري تعريف نشده است");
 const QString kNoRight = QStringLiteral("شما مجاز به اين كار نيستيد");
 constexpr int kBarcodeWidth = 100;
+constexpr int kBatch = 100;   // temporary rows per statement
 
 bool digitsOnly(QStringView text)
 {
@@ -194,8 +195,15 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
         definitions << (t.key == u"BarCode" ? QStringLiteral("BarCode VARCHAR(%1)").arg(kBarcodeWidth)
                                             : QStringLiteral("%1 NUMERIC(19,4) NOT NULL DEFAULT 0").arg(t.key));
     }
-    const QString insertSql =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(rowsTable(), names.join(u", "), marks.join(u", "));
+    // Rows go in batches of kBatch, one statement each.
+    const QString rowMarks = u'(' + marks.join(u", ") + u')';
+    const auto insertSql = [&](int rowCount) {
+        QStringList all;
+        for (int i = 0; i < rowCount; ++i)
+            all << rowMarks;
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(rowsTable(), names.join(u", "), all.join(u", "));
+    };
+    const QString fullBatch = insertSql(kBatch);
     try {
         db::Transaction t(db);
         db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(rowsTable()));
@@ -203,7 +211,14 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
         db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo INTEGER NOT NULL, %2)").arg(rowsTable(), definitions.join(u", ")));
         db.exec(QStringLiteral("CREATE TEMP TABLE %1 (BarCode VARCHAR(%2))").arg(unmatchedTable()).arg(kBarcodeWidth));
         const int total = int(sheet.rows.size());
-        int loaded = 0;
+        int loaded = 0, batched = 0;
+        QVariantList batch;
+        const auto flush = [&] {
+            if (batched > 0)
+                db.exec(batched == kBatch ? fullBatch : insertSql(batched), batch);
+            batch.clear();
+            batched = 0;
+        };
         for (int r = 0; r < total; ++r) {
             if (progress)
                 progress(r + 1, total);
@@ -225,9 +240,12 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
                 }
                 values << v(*value);
             }
-            db.exec(insertSql, values);
+            batch += values;
             ++loaded;
+            if (++batched == kBatch)
+                flush();
         }
+        flush();
         t.commit();
         m_rows = loaded;
     } catch (const db::DbError &e) {
