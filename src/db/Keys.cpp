@@ -51,6 +51,43 @@ Key next(Database &db, const QString &table, const QString &keyColumn, Key fract
     }
 }
 
+Key reserve(Database &db, const QString &table, const QString &keyColumn, Key fraction, int count)
+{
+    if (count <= 1)
+        return next(db, table, keyColumn, fraction);
+    requireIdentifier(table, true);
+    requireIdentifier(keyColumn, false);
+    // The counter row exists once a key was taken the usual way.
+    const Key first = next(db, table, keyColumn, fraction);
+    const QString prefix = table.contains(u'.') ? table.section(u'.', 0, 0) + u'.' : QString();
+    const QString counter = prefix + QStringLiteral("KeySerials");
+    const QString name = table.section(u'.', -1).toLower();
+    const qint64 frac = fraction.units() % Key::One;
+    const QString bump = QStringLiteral("UPDATE %1 SET LastSerial = LastSerial + ?"
+                                        " WHERE TableName = ? AND FractionUnits = ? RETURNING LastSerial")
+                             .arg(counter);
+    const auto advance = [&](int by) {
+        const RecordSet rs = db.query(bump, {by, name, frac});
+        if (rs.isEmpty())
+            throw DbError(QStringLiteral("شماره كليد جديد گرفته نشد"));
+        return rs.integer(0, u"LastSerial");
+    };
+    // The counter's row stays locked by this transaction: the block is ours.
+    for (qint64 start = first.serial();;) {
+        const qint64 last = advance(count - 1);
+        // A key of this fraction typed by hand inside the block: a new block after it.
+        const RecordSet held = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= ? AND %1 <= ?").arg(keyColumn, table),
+                                        {QVariant::fromValue(Key::compose(start, Key::fromUnits(frac))),
+                                         QVariant::fromValue(Key::compose(last, Key::fromUnits(frac)))});
+        bool taken = false;
+        for (int r = 0; r < held.rowCount() && !taken; ++r)
+            taken = held.key(r, keyColumn).units() % Key::One == frac;
+        if (!taken)
+            return Key::compose(start, Key::fromUnits(frac));
+        start = advance(1);
+    }
+}
+
 Key insert(Database &db, const QString &table, const QString &keyColumn, Key fraction,
            const QVariantMap &values)
 {

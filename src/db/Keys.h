@@ -18,6 +18,11 @@ namespace Keys {
 // `table` may be qualified with its database ("Common.tUsers").
 Key next(Database &db, const QString &table, const QString &keyColumn, Key fraction);
 
+// Reserves `count` new keys of `table` for that fraction at once (a batch
+// of inserts): the serials first .. first + count - 1, none of which the
+// table holds; returns the first key. Must run inside a transaction.
+Key reserve(Database &db, const QString &table, const QString &keyColumn, Key fraction, int count);
+
 // Inserts one row, its key completed from `fraction`; returns the key.
 // Opens its own transaction when none is running.
 Key insert(Database &db, const QString &table, const QString &keyColumn, Key fraction,

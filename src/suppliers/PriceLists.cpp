@@ -141,7 +141,8 @@ bool actsAt(db::Database &db, int user, const Key &stage)
                 .isEmpty();
 }
 
-std::optional<Condition> storeServerScope(const QString &serverName, const QString &centralServer)
+std::optional<Condition> storeServerScope(const QString &serverName, const QString &centralServer,
+                                          const QString &listKey)
 {
     const QString central = centralServer.trimmed();
     const QString server = serverName.trimmed();
@@ -149,7 +150,7 @@ std::optional<Condition> storeServerScope(const QString &serverName, const QStri
         return std::nullopt;
     return Condition{QStringLiteral("EXISTS (SELECT 1 FROM tGharardadKelvandar GT INNER JOIN tKelvandar T"
                                     " ON T.KelvandarSN = GT.KelvandarID"
-                                    " WHERE GT.GharardadID = tGharardad.GharardadSN AND T.res1f = ?)"),
+                                    " WHERE GT.GharardadID = %1 AND T.res1f = ?)").arg(listKey),
                      {server}};
 }
 

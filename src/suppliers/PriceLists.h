@@ -89,6 +89,8 @@ bool actsAt(db::Database &db, int user, const Key &stage);
 // store's own server and sees only the lists assigned to the store unit
 // whose tKelvandar.res1f names that server. With no central server set, or
 // on the central server itself, no condition (empty: every list).
-std::optional<Condition> storeServerScope(const QString &serverName, const QString &centralServer);
+// `listKey` is the list key's column in the query the condition goes into.
+std::optional<Condition> storeServerScope(const QString &serverName, const QString &centralServer,
+                                          const QString &listKey = QStringLiteral("tGharardad.GharardadSN"));
 
 } // namespace suppliers::pricelists

@@ -14,6 +14,7 @@
 #include "shell/mdlMain.h"
 #include "shell/mdlUserspj.h"
 #include "suppliers/PriceLists.h"
+#include "suppliers/frmFetchGharardadFromExcel.h"
 #include "suppliers/frmGharardadShared.h"
 
 #include <QComboBox>
@@ -46,12 +47,49 @@ Decimal decimalOf(rowkit::FieldCollection &f, const char *name)
     return Decimal::fromVariantOrZero(f(QString::fromLatin1(name))->Value());
 }
 
+QString unitName()
+{
+    return rowkit::valueText(gMainConnection->db().scalar(
+        QStringLiteral("SELECT Sharh FROM tKelvandar WHERE KelvandarSN = ?"), {keyValue(gKelvandarSN)}));
+}
+
 } // namespace
 
-frmGharardadPos::frmGharardadPos(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Gharardad.htm"))
+GharardadScreenConfig GharardadScreenConfig::main()
 {
-    setObjectName(QStringLiteral("frmGharardadPos"));
-    setWindowTitle(QStringLiteral("قرارداد / مصوبه ها"));
+    return {false,
+            QStringLiteral("frmGharardadPos"),
+            QStringLiteral("tGharardad"),
+            QStringLiteral("tGharardadHa"),
+            QStringLiteral("tGharardadKelvandar"),
+            QStringLiteral("SP_tGharardad_Insert"),
+            QStringLiteral("SP_tGharardad_Delete"),
+            QStringLiteral("SP_tGharardadHa_Insert"),
+            QStringLiteral("PrintGharardad")};
+}
+
+GharardadScreenConfig GharardadScreenConfig::localLists()
+{
+    return {true,
+            QStringLiteral("frmGharardadLocal"),
+            QStringLiteral("tGharardadLocal"),
+            QStringLiteral("tGharardadHaLocal"),
+            QStringLiteral("tGharardadKelvandarLocal"),
+            QStringLiteral("SP_tGharardadLocal_Insert"),
+            QStringLiteral("SP_tGharardadLocal_Delete"),
+            QStringLiteral("SP_tGharardadHaLocal_Insert"),
+            QStringLiteral("PrintGharardadLocal")};
+}
+
+frmGharardadPos::frmGharardadPos(QWidget *parent) : frmGharardadPos(GharardadScreenConfig::main(), parent) {}
+
+frmGharardadLocal::frmGharardadLocal(QWidget *parent) : frmGharardadPos(GharardadScreenConfig::localLists(), parent) {}
+
+frmGharardadPos::frmGharardadPos(const GharardadScreenConfig &config, QWidget *parent)
+    : ViewScreen(parent, QStringLiteral("Html\\Gharardad.htm")), m_config(config)
+{
+    setObjectName(config.formName);
+    setWindowTitle(config.local ? QStringLiteral("مصوبه هاي محلي ") + unitName() : QStringLiteral("قرارداد / مصوبه ها"));
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -63,7 +101,8 @@ frmGharardadPos::frmGharardadPos(QWidget *parent) : ViewScreen(parent, QStringLi
     auto *filter = new QHBoxLayout;
     filter->addWidget(new QLabel(QStringLiteral("نمايش از تاريخ:"), this));
     filter->addWidget(txtDate);
-    filter->addWidget(new QLabel(QStringLiteral("تامين كننده:"), this));
+    m_supplierLabel = new QLabel(QStringLiteral("تامين كننده:"), this);
+    filter->addWidget(m_supplierLabel);
     filter->addWidget(dcbPeymankar, 1);
     filter->addWidget(cmdRefresh);
 
@@ -80,8 +119,9 @@ frmGharardadPos::frmGharardadPos(QWidget *parent) : ViewScreen(parent, QStringLi
     CmdDeleteAll = gharardadscreens::button("CmdDeleteAll", QStringLiteral("حذف كليه رديفها"), this);
     cmdFromExcel = gharardadscreens::button("cmdFromExcel", QStringLiteral("دريافت از Excel"), this);
     cmdMashmool = gharardadscreens::button("cmdMashmool", QStringLiteral("مشمول"), this);
+    cmdFinal = gharardadscreens::button("cmdFinal", QStringLiteral("نهايي"), this);
     auto *actions = new QHBoxLayout;
-    for (QPushButton *b : {cmdSendToKartable, cmdvDiscount, CmdDeleteAll, cmdFromExcel, cmdMashmool})
+    for (QPushButton *b : {cmdSendToKartable, cmdvDiscount, CmdDeleteAll, cmdFromExcel, cmdMashmool, cmdFinal})
         actions->addWidget(b);
     actions->addStretch(1);
 
@@ -97,9 +137,14 @@ frmGharardadPos::frmGharardadPos(QWidget *parent) : ViewScreen(parent, QStringLi
     // The lists from the first day of this month.
     txtDate->SetDateString(gharardadscreens::today8().left(6) + QStringLiteral("01"));
     cmdMashmool->setEnabled(mdlUserspj::GetAccessRight(QStringLiteral("cmdMashmool")) != 0);
-    // The Excel import of rows is not connected to this screen yet.
-    cmdFromExcel->setEnabled(false);
-    fillSuppliers();
+    // A local list has no supplier filter and no approval chain: it is made
+    // final here.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_supplierLabel, dcbPeymankar, cmdSendToKartable, cmdvDiscount,
+                                                       CmdDeleteAll, cmdFromExcel, cmdMashmool})
+        w->setVisible(!config.local);
+    cmdFinal->setVisible(config.local);
+    if (!config.local)
+        fillSuppliers();
 
     buildHeader(hGrid, details, hCommands, hNavigation);
     buildStores(sGrid, sCommands);
@@ -126,6 +171,8 @@ frmGharardadPos::frmGharardadPos(QWidget *parent) : ViewScreen(parent, QStringLi
             callOnList(QStringLiteral("SP_SetGharardadDutyDiscount"), false);
     });
     connect(cmdMashmool, &QPushButton::clicked, this, &frmGharardadPos::toggleTaxable);
+    connect(cmdFromExcel, &QPushButton::clicked, this, &frmGharardadPos::importFromExcel);
+    connect(cmdFinal, &QPushButton::clicked, this, &frmGharardadPos::makeLocalFinal);
 
     for (CXDataView *view : {dvGharardad, dvKelvandar, DvGharardadHa})
         connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
@@ -152,20 +199,19 @@ void frmGharardadPos::buildHeader(QWidget *grid, QWidget *details, QWidget *comm
     dvGharardad = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = dvGharardad;
     dv->Init(grid, details, commands, navigation, 31 | rowkit::optPrint);
-    dv->SetTableName(QStringLiteral("tGharardad"));
+    const QString &t = m_config.header;
+    dv->SetTableName(t);
     dv->SetEditInGrid(false);
-    dv->SetInsertSPName(QStringLiteral("SP_tGharardad_Insert"));
-    dv->SetDeleteSPName(QStringLiteral("SP_tGharardad_Delete"));
-    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tGharardad")));
-    dv->AddJoin(QStringLiteral("tGharardad"), 1, QStringLiteral("vw_Gharardad"), QStringLiteral("ParentId"),
-                QStringLiteral("GharardadSN"));
-    dv->AddJoin(QStringLiteral("tGharardad"), 1, QStringLiteral("tPeymankar"), QStringLiteral("TarafeGharardadID"),
-                QStringLiteral("PeymankarSN"));
-    dv->AddJoin(QStringLiteral("tGharardad"), 1, QStringLiteral("tlimit"), QStringLiteral("LimitId"),
-                QStringLiteral("LimitId"));
-    dv->AddJoin(QStringLiteral("tGharardad"), 1, QStringLiteral("Status"), QStringLiteral("StatusId"),
-                QStringLiteral("StatusId"));
-    dv->SetSQLOrderBy(QStringLiteral("tGharardad.AzDate, tGharardad.GharardadNO"));
+    dv->SetInsertSPName(m_config.insertProcedure);
+    dv->SetDeleteSPName(m_config.deleteProcedure);
+    dv->SetAccessRight(mdlUserspj::GetAccessRight(t));
+    dv->AddJoin(t, 1, QStringLiteral("vw_Gharardad"), QStringLiteral("ParentId"), QStringLiteral("GharardadSN"));
+    dv->AddJoin(t, 1, QStringLiteral("tPeymankar"), QStringLiteral("TarafeGharardadID"), QStringLiteral("PeymankarSN"));
+    if (!m_config.local) {
+        dv->AddJoin(t, 1, QStringLiteral("tlimit"), QStringLiteral("LimitId"), QStringLiteral("LimitId"));
+        dv->AddJoin(t, 1, QStringLiteral("Status"), QStringLiteral("StatusId"), QStringLiteral("StatusId"));
+    }
+    dv->SetSQLOrderBy(QStringLiteral("%1.AzDate, %1.GharardadNO").arg(t));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("GharardadSN"), QString(), gKeyFieldMode)->SetDefaultValue(keyValue(gIdentifier));
     rowkit::Field *number = f.Add(QStringLiteral("GharardadNO"), QStringLiteral("TextBox <Disabled>"));
@@ -173,17 +219,25 @@ void frmGharardadPos::buildHeader(QWidget *grid, QWidget *details, QWidget *comm
     number->SetDefaultValue(0);
     f.Add(QStringLiteral("Sharh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("عنوان قرارداد"));
     f.Add(QStringLiteral("NoeGharardadID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("نوع قرارداد"));
-    f.Add(QStringLiteral("TarafeGharardadID->tPeymankar.Sharh AS TarafeGharardad"), QStringLiteral("DataCombo"))
-        ->SetCaption(QStringLiteral("تامين كننده"));
+    rowkit::Field *supplier =
+        f.Add(QStringLiteral("TarafeGharardadID->tPeymankar.Sharh AS TarafeGharardad"), QStringLiteral("DataCombo"));
+    supplier->SetCaption(QStringLiteral("تامين كننده"));
+    // A local list is made with the suppliers active for the unit.
+    if (m_config.local)
+        supplier->SetComboWhere(QStringLiteral("PeymankarSN IN (SELECT PeymankarID FROM tKelvandarXPeymankar"
+                                               " WHERE Res2f = 1 AND KelvandarID = ?)"),
+                                {keyValue(gKelvandarSN)});
     const QString today = gharardadscreens::today8();
     f.Add(QStringLiteral("AzDate"), QStringLiteral("TextBox"), 2)->SetDefaultValue(today);
     rowkit::Field *to = f.Add(QStringLiteral("TaDate"), QStringLiteral("TextBox"), 2);
     to->SetDefaultValue(today.left(4) + QStringLiteral("1229"));
-    rowkit::Field *scope = f.Add(QStringLiteral("LimitId->tlimit.LimitDesc"), QStringLiteral("DataCombo"));
-    scope->SetCaption(QStringLiteral("محدوده"));
-    scope->SetDefaultValue(keyValue(pricelists::nationalScope()));
-    f.Add(QStringLiteral("StatusId->Status.Dsc AS StatusDsc"), QStringLiteral("DataCombo <Disabled>"))
-        ->SetCaption(QStringLiteral("كارتابل"));
+    if (!m_config.local) {
+        rowkit::Field *scope = f.Add(QStringLiteral("LimitId->tlimit.LimitDesc"), QStringLiteral("DataCombo"));
+        scope->SetCaption(QStringLiteral("محدوده"));
+        scope->SetDefaultValue(keyValue(pricelists::nationalScope()));
+        f.Add(QStringLiteral("StatusId->Status.Dsc AS StatusDsc"), QStringLiteral("DataCombo <Disabled>"))
+            ->SetCaption(QStringLiteral("كارتابل"));
+    }
     rowkit::Field *state = f.Add(QStringLiteral("Vaziyat"), QStringLiteral("Frame(موقت,نهايي) <Disabled>"));
     state->SetCaption(QStringLiteral("وضعيت"));
     state->SetOptionBase(1);
@@ -209,7 +263,10 @@ void frmGharardadPos::buildHeader(QWidget *grid, QWidget *details, QWidget *comm
 
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { headerShown(); });
     connect(dv, &CXDataView::CommandClick, this, &frmGharardadPos::headerCommand);
-    gharardadscreens::printListOnCommand8(dv, this);
+    gharardadscreens::printListOnCommand8(dv, this, m_config.printReport);
+    if (m_config.local)
+        if (auto *combo = qobject_cast<QComboBox *>(supplier->Component()))
+            connect(combo, &QComboBox::currentIndexChanged, this, [this] { limitLocalCombos(); });
     if (QWidget *type = f(QStringLiteral("NoeGharardadID"))->Component())
         if (auto *combo = qobject_cast<QComboBox *>(type))
             connect(combo, &QComboBox::currentIndexChanged, this, [this] { followType(); });
@@ -222,12 +279,16 @@ void frmGharardadPos::buildStores(QWidget *grid, QWidget *commands)
     dvKelvandar = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = dvKelvandar;
     dv->Init(grid, nullptr, commands, nullptr, 7);
-    dv->SetTableName(QStringLiteral("tGharardadKelvandar"));
+    dv->SetTableName(m_config.stores);
     dv->SetEditInGrid(true);
-    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tGharardadKelvandar")));
+    dv->SetAccessRight(mdlUserspj::GetAccessRight(m_config.stores));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("GharardadKelvandarSN"), QString(), gKeyFieldMode)->SetDefaultValue(keyValue(gIdentifier));
-    f.Add(QStringLiteral("KelvandarID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("كلوندار فروشگاه"));
+    rowkit::Field *store = f.Add(QStringLiteral("KelvandarID"), QStringLiteral("DataCombo"));
+    store->SetCaption(QStringLiteral("كلوندار فروشگاه"));
+    if (m_config.local)
+        store->SetComboWhere(QStringLiteral("KelvandarSN IN (SELECT KelvandarId FROM VW_LocalKelvandar WHERE Userid = ?)"),
+                             {gUserID});
     f.Add(QStringLiteral("GharardadID"), QString(), 1);
     dv->SetParent(dvGharardad);
 }
@@ -237,21 +298,28 @@ void frmGharardadPos::buildRows(QWidget *grid, QWidget *commands, QWidget *navig
     DvGharardadHa = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DvGharardadHa;
     dv->Init(grid, nullptr, commands, navigation, 207);
-    dv->SetTableName(QStringLiteral("tGharardadHa"));
+    dv->SetTableName(m_config.rows);
     dv->SetEditInGrid(true);
-    dv->SetInsertSPName(QStringLiteral("SP_tGharardadHa_Insert"));
-    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tGharardadHa")));
-    gharardadscreens::addRowFields(dv, false);
+    dv->SetInsertSPName(m_config.rowInsertProcedure);
+    dv->SetAccessRight(mdlUserspj::GetAccessRight(m_config.rows));
+    gharardadscreens::addRowFields(dv, false, m_config.local);
     dv->SetParent(dvGharardad);
     connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
         if (command == rowkit::cmdSave)
             rowSave(cancel);
+        else if (m_config.local && (command == rowkit::cmdNew || command == rowkit::cmdEdit))
+            limitLocalCombos();
     });
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { rowShown(); });
 }
 
 void frmGharardadPos::applyFilter()
 {
+    if (m_config.local) {
+        dvGharardad->SetWhere(QStringLiteral("tGharardadLocal.AzDate >= ?"), {txtDate->DateString()});
+        dvGharardad->Refresh();
+        return;
+    }
     QString where = QStringLiteral("tGharardad.IsProduction = 0 AND tGharardad.AzDate >= ?");
     QVariantList params{txtDate->DateString()};
     const QVariant supplier = dcbPeymankar->currentData();
@@ -282,17 +350,23 @@ void frmGharardadPos::headerShown()
     const bool saved = !currentList().isZero();
     const bool final = rowkit::valueText(list.value(u"Vaziyat")).toInt() == pricelists::kFinal;
     const bool sent = !Key::fromVariantOrZero(list.value(u"StatusId")).isZero();
+    if (m_config.local) {
+        headerShownLocal(saved, final);
+        return;
+    }
     const bool national = Key::fromVariantOrZero(list.value(u"LimitId")) == pricelists::nationalScope();
     if (final || !saved) {
         dvGharardad->SetCommandEnabled(rowkit::cmdDelete, false);
         DvGharardadHa->SetAccessRight(rowkit::accView);
         dvKelvandar->SetAccessRight(rowkit::accView);
-        for (QPushButton *b : {cmdSendToKartable, cmdvDiscount, CmdDeleteAll})
+        for (QPushButton *b : {cmdSendToKartable, cmdvDiscount, CmdDeleteAll, cmdFromExcel})
             b->setEnabled(false);
     } else {
         dvGharardad->SetCommandEnabled(rowkit::cmdDelete, true);
-        DvGharardadHa->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tGharardadHa")));
+        const int rowsRight = mdlUserspj::GetAccessRight(QStringLiteral("tGharardadHa"));
+        DvGharardadHa->SetAccessRight(rowsRight);
         CmdDeleteAll->setEnabled(true);
+        cmdFromExcel->setEnabled((rowsRight & rowkit::accInsert) != 0);
         cmdSendToKartable->setEnabled(!sent);
         cmdvDiscount->setEnabled(!sent);
         dvKelvandar->SetAccessRight(national ? int(rowkit::accView)
@@ -309,8 +383,11 @@ void frmGharardadPos::headerCommand(int command, bool &cancel)
     if (command == rowkit::cmdSave) {
         if (dv->State() == rowkit::stNew)
             f(QStringLiteral("GharardadNO"))
-                ->SetValue(gharardadscreens::proposedNumber(rowkit::valueText(f(QStringLiteral("AzDate"))->Value())));
+                ->SetValue(gharardadscreens::proposedNumber(rowkit::valueText(f(QStringLiteral("AzDate"))->Value()),
+                                                            m_config.local));
         gharardadscreens::stampAudit(dv, "iUserid", "iDate", "uUserid", "uDate");
+    } else if (command == rowkit::cmdEdit && final && m_config.local) {
+        cancel = true;   // a final local list takes no amendment
     } else if (command == rowkit::cmdEdit && final) {
         cancel = true;
         const Key list = currentList();
@@ -369,7 +446,7 @@ void frmGharardadPos::rowSave(bool &cancel)
     const pricelists::RowPrices prices{decimalOf(f, "Price"),     decimalOf(f, "Discount"),
                                        decimalOf(f, "DiscountPercent"), decimalOf(f, "Vat"),
                                        decimalOf(f, "VatPercent"), decimalOf(f, "SalePrice"),
-                                       decimalOf(f, "SaleDiscountPercent")};
+                                       m_config.local ? Decimal() : decimalOf(f, "SaleDiscountPercent")};
     switch (pricelists::checkMargin(prices, m_minMarginValue, m_minMarginWarning)) {
     case pricelists::MarginVerdict::NoConsumerPrice:
         mdlTemplate::MsgBox(QStringLiteral("قيمت مصرف كننده اين كالا وارد نشده است"), MsgBoxRight | MsgBoxRtlReading);
@@ -443,4 +520,79 @@ void frmGharardadPos::toggleTaxable()
     DvGharardadHa->SetCurrentKey(key);
 }
 
+// A local list: final, it takes no more changes, but new lists may still be
+// added; temporary, the user's rights decide, and its stores are open.
+void frmGharardadPos::headerShownLocal(bool saved, bool final)
+{
+    const int headerRight = mdlUserspj::GetAccessRight(m_config.header);
+    if (final) {
+        dvGharardad->SetAccessRight((headerRight & rowkit::accInsert) | rowkit::accView);
+        DvGharardadHa->SetAccessRight(rowkit::accView);
+        dvKelvandar->SetAccessRight(rowkit::accView);
+    } else {
+        dvGharardad->SetAccessRight(headerRight);
+        DvGharardadHa->SetAccessRight(saved ? mdlUserspj::GetAccessRight(m_config.rows) : int(rowkit::accView));
+        dvKelvandar->SetAccessRight(saved ? int(rowkit::accAll) : int(rowkit::accView));
+    }
+    dvGharardad->SetCommandEnabled(rowkit::cmdDelete, saved && !final);
+    cmdFinal->setEnabled(saved && !final && (headerRight & rowkit::accUpdate) != 0);
+    gharardadscreens::showColumnsOfType(DvGharardadHa,
+                                        Key::fromVariantOrZero(dvGharardad->CurrentRecord().value(u"NoeGharardadID")));
+    limitLocalCombos();
+}
+
+void frmGharardadPos::limitLocalCombos()
+{
+    if (!m_config.local)
+        return;
+    const auto supplier = Key::fromVariant(dvGharardad->Fields()(QStringLiteral("TarafeGharardadID"))->Value());
+    rowkit::Field *goods = DvGharardadHa->Fields()(QStringLiteral("KalaID"));
+    // No goods are offered before the list has a supplier.
+    if (supplier && !supplier->isZero())
+        goods->SetComboWhere(QStringLiteral("KalaSN IN (SELECT Kalaid FROM vw_KalaPeymankar WHERE TarafeGharardadId = ?)"),
+                             {keyValue(*supplier)});
+    else
+        goods->SetComboWhereCondition(QStringLiteral("1 = 0"));
+    goods->RefreshCombo();
+    dvKelvandar->Fields()(QStringLiteral("KelvandarID"))->RefreshCombo();
+}
+
+// The rows of the current temporary list from an Excel sheet.
+void frmGharardadPos::importFromExcel()
+{
+    const Key list = currentList();
+    if (list.isZero())
+        return;
+    Frm_FetchGharardadFromExcel dialog(this);
+    dialog.GharardadId = list;
+    dialog.NoeGharardadId = Key::fromVariantOrZero(dvGharardad->CurrentRecord().value(u"NoeGharardadID"));
+    dialog.prepare();
+    dialog.exec();
+    DvGharardadHa->Refresh();
+}
+
+void frmGharardadPos::makeLocalFinal()
+{
+    const Key list = currentList();
+    if (list.isZero())
+        return;
+    if (DvGharardadHa->DataRows() == 0) {
+        mdlTemplate::MsgBox(QStringLiteral("رديفهاي اين قرارداد تعريف نشده اند."), MsgBoxRight | MsgBoxRtlReading);
+        return;
+    }
+    if (!gharardadscreens::confirmed(QStringLiteral("قرارداد بعد از نهايي كردن قابل تغيير نمي باشد.") + u'\n' + kSure,
+                                     QStringLiteral("هشدار")))
+        return;
+    const db::ProcedureResult r = gMainConnection->CallProcedure(
+        QStringLiteral("SP_MakeGharardadLocalFinal_II"),
+        {{QStringLiteral("GharardadSN"), keyValue(list)},
+         {QStringLiteral("UserID"), gUserID},
+         {QStringLiteral("Vaziyat"), rowkit::valueText(dvGharardad->CurrentRecord().value(u"Vaziyat")).toInt()}});
+    if (!r.ok)
+        showError(r.error);
+    dvGharardad->Refresh();
+    dvGharardad->SetCurrentKey(list.toString());
+}
+
 KEL_REGISTER_SCREEN(frmGharardadPos);
+KEL_REGISTER_SCREEN(frmGharardadLocal);

@@ -8,6 +8,7 @@
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
+#include "suppliers/LocalLists.h"
 #include "suppliers/PriceLists.h"
 
 #include <QGroupBox>
@@ -77,17 +78,17 @@ void showColumnsOfType(CXDataView *rows, const Key &type)
     hide(grid, "Margin", !firm);
 }
 
-void addRowFields(CXDataView *rows, bool withHistory)
+void addRowFields(CXDataView *rows, bool withHistory, bool local)
 {
-    rows->AddJoin(QStringLiteral("tGharardadHa"), 3, QStringLiteral("vw_aKala"), QStringLiteral("KalaID"),
-                  QStringLiteral("KalaSN"));
-    rows->AddJoin(QStringLiteral("tGharardadHa"), 1, QStringLiteral("VW_Product_Kala"), QStringLiteral("KalaID"),
-                  QStringLiteral("ProductId"));
-    rows->AddJoin(QStringLiteral("tGharardadHa"), 1, QStringLiteral("vw_GharardadHaPrice"),
-                  QStringLiteral("GharardadHaSN"), QStringLiteral("GharardadHaSN"));
+    const QString t = local ? QStringLiteral("tGharardadHaLocal") : QStringLiteral("tGharardadHa");
+    rows->AddJoin(t, 3, QStringLiteral("vw_aKala"), QStringLiteral("KalaID"), QStringLiteral("KalaSN"));
+    rows->AddJoin(t, 1, QStringLiteral("VW_Product_Kala"), QStringLiteral("KalaID"), QStringLiteral("ProductId"));
+    if (!local)
+        rows->AddJoin(t, 1, QStringLiteral("vw_GharardadHaPrice"), QStringLiteral("GharardadHaSN"),
+                      QStringLiteral("GharardadHaSN"));
     if (withHistory)
-        rows->AddJoin(QStringLiteral("tGharardadHa"), 1, QStringLiteral("_Vw_AlertSupplier_Product"),
-                      QStringLiteral("KalaID"), QStringLiteral("KalaSn"));
+        rows->AddJoin(t, 1, QStringLiteral("_Vw_AlertSupplier_Product"), QStringLiteral("KalaID"),
+                      QStringLiteral("KalaSn"));
     rowkit::FieldCollection &f = rows->Fields();
     f.Add(QStringLiteral("GharardadHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("GharardadId"), QString(), 1);
@@ -96,17 +97,23 @@ void addRowFields(CXDataView *rows, bool withHistory)
     f.Add(QStringLiteral("{COALESCE(VW_Product_Kala.IsTaxable, 0)} AS IsTaxable"), QStringLiteral("CheckBox <Disabled>"))
         ->SetCaption(QStringLiteral("مشمول ماليات"));
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
-    amount(f, "Price");
+    // The local lists show whole amounts with thousands separators.
+    const QString amountFormat = local ? QStringLiteral("#,#") : QStringLiteral("#.#");
+    amount(f, "Price")->SetFormat(amountFormat);
     percent(f, "PricePercent");
-    amount(f, "Discount");
-    percent(f, "DiscountPercent");
+    amount(f, "Discount")->SetFormat(amountFormat);
+    rowkit::Field *discountPercent = percent(f, "DiscountPercent");
+    if (local)
+        discountPercent->SetFormat(QStringLiteral("#,#.#"));
     f.Add(QStringLiteral("vDisPercent"), QStringLiteral("CheckBox"))->SetDefaultValue(0);
-    amount(f, "Vat");
-    percent(f, "VatPercent");
+    amount(f, "Vat")->SetFormat(amountFormat);
+    rowkit::Field *vatPercent = percent(f, "VatPercent");
+    if (local)
+        vatPercent->SetCaption(QStringLiteral("درصد ماليات/عوارض"));
     percent(f, "AdsPercent");
     percent(f, "KasrPercent");
-    amount(f, "SalePrice");
-    const QString computed = withHistory ? QStringLiteral("#,#") : QStringLiteral("#.#");
+    amount(f, "SalePrice")->SetFormat(amountFormat);
+    const QString computed = withHistory || local ? QStringLiteral("#,#") : QStringLiteral("#.#");
     if (withHistory) {
         f.Add(QStringLiteral("{vw_GharardadHaPrice.LastSalePrice} AS LastSalePrice"), QStringLiteral("TextBox <Disabled>"))
             ->SetCaption(QStringLiteral("قيمت مصرف كننده قبلي"));
@@ -123,19 +130,24 @@ void addRowFields(CXDataView *rows, bool withHistory)
               QStringLiteral("TextBox <Disabled>"));
     }
     percent(f, "SaleDiscountPercent");
-    rowkit::Field *net = f.Add(QStringLiteral("{vw_GharardadHaPrice.FinalPrice} AS FinalPrice"),
-                               QStringLiteral("TextBox <Disabled>"));
-    net->SetCaption(QStringLiteral("قيمت خالص"));
-    net->SetFormat(computed);
+    // A local row's net price and margin are computed here, the margin on
+    // the consumer price as it is; a main list's come from its price view.
+    const QString net = local ? QStringLiteral("(%1.Price - %1.Discount - %1.Price * %1.DiscountPercent / 100.0"
+                                               " + %1.Vat + %1.Price * %1.VatPercent / 100.0)")
+                                    .arg(t)
+                              : QStringLiteral("vw_GharardadHaPrice.FinalPrice");
+    rowkit::Field *netField = f.Add(QStringLiteral("{%1} AS FinalPrice").arg(net), QStringLiteral("TextBox <Disabled>"));
+    netField->SetCaption(QStringLiteral("قيمت خالص"));
+    netField->SetFormat(computed);
     if (withHistory)
         f.Add(QStringLiteral("{vw_GharardadHaPrice.LastPrice} AS LastPrice"), QStringLiteral("TextBox <Disabled>"))
             ->SetCaption(QStringLiteral("قيمت قبلي"));
     // No margin without a consumer price.
+    const QString sale = local ? QStringLiteral("%1.SalePrice").arg(t)
+                               : QStringLiteral("(tGharardadHa.SalePrice * (100 - tGharardadHa.SaleDiscountPercent)"
+                                                " / 100.0)");
     rowkit::Field *margin = f.Add(
-        QStringLiteral("{CASE WHEN tGharardadHa.SalePrice * (100 - tGharardadHa.SaleDiscountPercent) = 0 THEN NULL"
-                       " ELSE (tGharardadHa.SalePrice * (100 - tGharardadHa.SaleDiscountPercent) / 100.0"
-                       " - vw_GharardadHaPrice.FinalPrice) * 100"
-                       " / (tGharardadHa.SalePrice * (100 - tGharardadHa.SaleDiscountPercent) / 100.0) END} AS Margin"),
+        QStringLiteral("{CASE WHEN %1 = 0 THEN NULL ELSE (%1 - %2) * 100 / %1 END} AS Margin").arg(sale, net),
         QStringLiteral("TextBox <Disabled>"));
     margin->SetCaption(QStringLiteral("حاشيه سود"));
     margin->SetFormat(computed);
@@ -162,13 +174,15 @@ void stampAudit(CXDataView *view, const char *insertUser, const char *insertDate
     }
 }
 
-qint64 proposedNumber(const QString &azDate)
+qint64 proposedNumber(const QString &azDate, bool local)
 {
     const std::optional<int> year = pricelists::yearOf(azDate);
     if (!year || !gMainConnection)
         return 0;
     try {
-        return db::Numbering::nextFree(gMainConnection->db(), pricelists::numberSeries(*year)).value_or(0);
+        return db::Numbering::nextFree(gMainConnection->db(), local ? locallists::numberSeries(*year)
+                                                                    : pricelists::numberSeries(*year))
+            .value_or(0);
     } catch (const db::DbError &) {
         return 0;   // the insert numbers the list itself
     }
@@ -227,22 +241,22 @@ void stampOnSave(CXDataView *view)
     });
 }
 
-void printList(const Key &list)
+void printList(const Key &list, const QString &report)
 {
     if (list.isZero())
         return;
     mdlKelvandar::InitReportManBaseData();
     if (gReportMan)
-        gReportMan->ShowReport(QStringLiteral("PrintGharardad"), QString(), {QVariant::fromValue(list)});
+        gReportMan->ShowReport(report, QString(), {QVariant::fromValue(list)});
 }
 
-void printListOnCommand8(CXDataView *view, QWidget *screen)
+void printListOnCommand8(CXDataView *view, QWidget *screen, const QString &report)
 {
-    QObject::connect(view, &CXDataView::CommandClick, screen, [view](int command, bool &) {
+    QObject::connect(view, &CXDataView::CommandClick, screen, [view, report](int command, bool &) {
         if (command != rowkit::cmdPrint)
             return;
         view->IgnoreDefaultAction();
-        printList(Key::parse(view->CurrentKey()).value_or(Key()));
+        printList(Key::parse(view->CurrentKey()).value_or(Key()), report);
     });
 }
 

@@ -23,18 +23,18 @@ QString today8();
 // percentages; any other type leaves the columns as they are.
 void showColumnsOfType(CXDataView *rows, const Key &type);
 
-// The row fields of a list, in order; `formatOfComputed` is the format of
-// the net price and the margin. `withHistory` adds the cartable's previous
-// prices, national stock and gain columns.
-void addRowFields(CXDataView *rows, bool withHistory);
+// The row fields of a list, in order. `withHistory` adds the cartable's
+// previous prices, national stock and gain columns; `local` makes them the
+// fields of a local list's rows (tGharardadHaLocal).
+void addRowFields(CXDataView *rows, bool withHistory, bool local = false);
 
 // Who inserted (state new) or last changed (state edit) a row, and when.
 void stampAudit(CXDataView *view, const char *insertUser, const char *insertDate, const char *updateUser,
                 const char *updateDate);
 
 // The number shown for a new list starting on `azDate` (the insert confirms
-// it); 0 when the date is not a date.
-qint64 proposedNumber(const QString &azDate);
+// it), of the local lists' series with `local`; 0 when the date is not a date.
+qint64 proposedNumber(const QString &azDate, bool local = false);
 
 // Editing a final list: asks whether to amend it and, on Yes, makes the
 // amendment copy. True when a copy was made (the caller reloads the lists).
@@ -53,11 +53,13 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent);
 // Yes/No with No as default; true on Yes.
 bool confirmed(const QString &question, const QString &title);
 
-// Prints a list's form through the report manager; nothing for no list.
-void printList(const Key &list);
+// Prints a list's form (`report`) through the report manager; nothing for
+// no list.
+void printList(const Key &list, const QString &report = QStringLiteral("PrintGharardad"));
 // Prints the view's current list on its print command (8) in place of the
 // library's grid print.
-void printListOnCommand8(CXDataView *view, QWidget *screen);
+void printListOnCommand8(CXDataView *view, QWidget *screen,
+                         const QString &report = QStringLiteral("PrintGharardad"));
 
 // A procedure's refusal or failure as the screens show it.
 void showError(const QString &text);

@@ -13,6 +13,7 @@
 #include "db/Procedures.h"
 #include "db/Rights.h"
 #include "suppliers/PriceListGuards.h"
+#include "suppliers/PriceListProcedures.h"
 #include "suppliers/PriceLists.h"
 
 namespace {
@@ -34,15 +35,13 @@ const QString kNotEnd = QStringLiteral("اين قرارداد در مرحله پ
 const QString kNoReason = QStringLiteral("دليل برگشت داده نشده است");
 const QString kNotFinal = QStringLiteral("فقط قرارداد نهايي اصلاحيه مي گيرد");
 const QString kAmended = QStringLiteral("براي اين قرارداد قبلاً اصلاحيه صادر شده است.");
-const QString kUsedUp = QStringLiteral("شماره هاي قرارداد اين سال تمام شده است");
-const QString kBadDate = QStringLiteral("تاريخ شروع قرارداد نادرست است");
 const QString kNoProduct = QStringLiteral("اين كالا در اطلاعات فروشگاهها تعريف نشده است");
 const QString kTaxableChanged = QStringLiteral("مشمول ماليات بودن اين كالا در اين فاصله تغيير كرده است");
 constexpr int kReasonWidth = 500;   // Cycle.ReasonDsc
 
 QString today(Database &db)
 {
-    return jalali::compose8(jalali::fromQDate(db.serverNow().date()));
+    return serverToday(db);
 }
 
 QVariant v(const Key &k)
@@ -65,22 +64,10 @@ void requireTemporary(ProcedureContext &c, const StoredList &l)
         c.fail(finalLocked());
 }
 
-void requireRight(ProcedureContext &c, const QString &item, int bits)
-{
-    if (!Rights::holds(c.db(), c.session(), item, bits))
-        c.fail(kNoRight);
-}
-
 // The number of a list that starts on `date`, confirmed under its year's lock.
 qint64 confirmedNumber(ProcedureContext &c, const QString &date, qint64 proposed)
 {
-    const std::optional<int> year = yearOf(date);
-    if (!year)
-        c.fail(kBadDate);
-    const std::optional<qint64> number = Numbering::confirm(c.db(), numberSeries(*year), proposed);
-    if (!number)
-        c.fail(kUsedUp);
-    return *number;
+    return suppliers::pricelists::confirmedNumber(c, numberSeries, date, proposed);
 }
 
 // One referral: the stage the list went to, who sent it, why, in order.
@@ -144,14 +131,6 @@ const InsertColumn kHeaderColumns[] = {
     {"res5f", Text},
 };
 
-const InsertColumn kRowColumns[] = {
-    {"GharardadHaSN", Number}, {"GharardadId", Number}, {"KalaID", Number},        {"Tedad", Number},
-    {"Price", Number},         {"PricePercent", Number}, {"Discount", Number},     {"DiscountPercent", Number},
-    {"vDisPercent", Integer},  {"Vat", Number},          {"VatPercent", Number},   {"AdsPercent", Number},
-    {"KasrPercent", Number},   {"SalePrice", Number},    {"SaleDiscountPercent", Number},
-    {"res1f", Text},           {"res2f", Text},          {"res3f", Text},          {"res4f", Text},
-    {"res5f", Text},
-};
 
 // The status, stage, amendment and audit columns a data view hands along
 // are taken as parameters and set by the procedure itself.
@@ -207,27 +186,29 @@ const bool r2 = Procedures::add({
             c.fail(kStale);
     }});
 
-// A new row of a temporary list.
-const bool r3 = Procedures::add({
-    QStringLiteral("SP_tGharardadHa_Insert"),
-    withStamps(parameterNames(kRowColumns), {"iUserid", "idate", "uUserid", "uDate"}),
-    {QStringLiteral("GharardadHaSN")},
-    [](ProcedureContext &c) {
-        const int user = c.actingUser(u"iUserid");
-        requireRight(c, QStringLiteral("tGharardadHa"), Rights::Insert);
-        const Key fraction = ProcedureArgs::requireKey(c, u"GharardadHaSN", QStringLiteral("شناسه محل")).fraction();
-        const Key list = ProcedureArgs::requireKey(c, u"GharardadId", kList);
-        Database &db = c.db();
-        if (!storedList(db, v(list)))
-            c.fail(listGone());
-        QVariantMap values = insertValues(c, kRowColumns, QStringLiteral("GharardadHaSN"));
-        guardInsert(db, QStringLiteral("tGharardadHa"), values);
-        values.insert(QStringLiteral("iUserid"), user);
-        values.insert(QStringLiteral("idate"), today(db));
-        const Key key =
-            Keys::insert(db, QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"), fraction, values);
-        c.setOutput(QStringLiteral("GharardadHaSN"), v(key));
-    }});
+// A new row of a temporary list. The Excel import calls it by position, as
+// SP_tGharardadha_Insert or tGharardadha_Insert.
+void insertRow(ProcedureContext &c)
+{
+    const int user = c.actingUser(u"iUserid");
+    requireRight(c, QStringLiteral("tGharardadHa"), Rights::Insert);
+    const Key fraction = ProcedureArgs::requireKey(c, u"GharardadHaSN", QStringLiteral("شناسه محل")).fraction();
+    const Key list = ProcedureArgs::requireKey(c, u"GharardadId", kList);
+    Database &db = c.db();
+    if (!storedList(db, v(list)))
+        c.fail(listGone());
+    QVariantMap values = insertValues(c, rowColumns(), QStringLiteral("GharardadHaSN"));
+    guardInsert(db, QStringLiteral("tGharardadHa"), values);
+    values.insert(QStringLiteral("iUserid"), user);
+    values.insert(QStringLiteral("idate"), today(db));
+    const Key key = Keys::insert(db, QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"), fraction, values);
+    c.setOutput(QStringLiteral("GharardadHaSN"), v(key));
+}
+
+const bool r3 = Procedures::add({QStringLiteral("SP_tGharardadHa_Insert"), rowParameterNames(),
+                                 {QStringLiteral("GharardadHaSN")}, insertRow});
+const bool r3b = Procedures::add({QStringLiteral("tGharardadha_Insert"), rowParameterNames(),
+                                  {QStringLiteral("GharardadHaSN")}, insertRow});
 
 // Into the approval chain: a temporary list with rows and no stage gets the
 // first stage.

@@ -161,7 +161,10 @@ SELECT g.GharardadSN AS GharardadSn,
        pr.LastPrice,
        h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 AS PriceBeforeVat,
        ui.UserName AS iUser,
-       uu.UserName AS uUser
+       uu.UserName AS uUser,
+       h.KalaID AS KalaId,
+       g.TarafeGharardadID AS TarafeGharardadId,
+       g.AzDate AS AzDateFull
 FROM tGharardad g
 INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
 INNER JOIN vw_GharardadHaPrice pr ON pr.GharardadHaSN = h.GharardadHaSN
@@ -211,3 +214,133 @@ LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
 LEFT JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
 LEFT JOIN SornikaSecurity.Users ui ON ui.UserId = g.iUserid
 LEFT JOIN SornikaSecurity.Users uu ON uu.UserId = g.uUserid;
+
+-- The store units to which a user may give local lists: units with a store
+-- server of their own (Res1f) whose site identifier is one of the user's
+-- system locations.
+CREATE VIEW VW_LocalKelvandar AS
+SELECT DISTINCT k.KelvandarSN AS KelvandarId, gu.UserID AS Userid
+FROM tKelvandar k
+INNER JOIN Common.uSystemLocation l ON l.Identifier = k.Identifier
+INNER JOIN Common.uGroupUser gu ON gu.SystemLocationID = l.SystemLocationSN
+WHERE k.Res1f IS NOT NULL AND k.Res1f <> '';
+
+-- The goods on a supplier's price lists, of either status (never a
+-- production contract's).
+CREATE VIEW vw_KalaPeymankar AS
+SELECT DISTINCT g.TarafeGharardadID AS TarafeGharardadId, h.KalaID AS Kalaid
+FROM tGharardad g
+INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
+WHERE g.IsProduction = 0 AND g.TarafeGharardadID IS NOT NULL AND h.KalaID IS NOT NULL;
+
+-- The goods rows of final price lists for the approvals alert, in the
+-- columns its grid shows: the list's key, supplier code and name, list
+-- number and date, type, goods name and barcode, net purchase and consumer
+-- price; azDate is the start date the alert filters by.
+CREATE VIEW vw_AlertGharardad AS
+SELECT g.GharardadSN AS GharardadSn,
+       p.PeymankarNo,
+       p.Sharh AS Peymankar,
+       g.GharardadNO AS GharardadNo,
+       SUBSTR(g.AzDate, 1, 4) || '/' || SUBSTR(g.AzDate, 5, 2) || '/' || SUBSTR(g.AzDate, 7, 2) AS GharardadDate,
+       n.Sharh AS NoeGharardad,
+       k.Dsc AS Kala,
+       k.KalaCode AS BarCode,
+       h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 + h.Vat + h.Price * h.VatPercent / 100.0
+           AS FinalPrice,
+       h.SalePrice,
+       g.AzDate AS azDate
+FROM tGharardad g
+INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
+LEFT JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID
+LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = g.NoeGharardadID
+LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
+WHERE g.IsProduction = 0 AND g.Vaziyat = 2;
+
+-- The goods rows of price lists of either status, for the approved-goods
+-- report: AzDate is the list's start date (eight digits); the margin is
+-- empty without a consumer price.
+CREATE VIEW vw_rpt_Gharardad AS
+SELECT g.GharardadSN AS GharardadSn,
+       h.GharardadHaSN,
+       p.Sharh AS TarfeGharardad,
+       g.GharardadNO AS GharardadNo,
+       n.Sharh AS NoeGharardad,
+       l.LimitDesc,
+       g.AzDate,
+       CASE g.Vaziyat WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي' END AS Vaziyat,
+       g.DaysTasvieh,
+       gk.Dsc AS GorooheKala,
+       k.KalaCode,
+       k.Dsc AS Kala,
+       h.Price,
+       h.Discount AS disCount,
+       h.DiscountPercent AS disCountPercent,
+       h.Vat,
+       h.VatPercent,
+       h.AdsPercent,
+       h.KasrPercent,
+       h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 + h.Vat + h.Price * h.VatPercent / 100.0
+           AS FinalPrice,
+       h.SalePrice,
+       CASE WHEN h.SalePrice = 0 THEN NULL
+            ELSE (h.SalePrice - (h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 + h.Vat
+                                 + h.Price * h.VatPercent / 100.0)) * 100 / h.SalePrice END AS Margin,
+       h.KalaID AS KalaId,
+       g.TarafeGharardadID AS TarafeGharardadId
+FROM tGharardad g
+INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
+LEFT JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID
+LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = g.NoeGharardadID
+LEFT JOIN tlimit l ON l.LimitId = g.LimitId
+LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
+LEFT JOIN Anbar.aGorooheKala gk ON gk.GorooheKalaSN = k.GorooheKalaID
+WHERE g.IsProduction = 0;
+
+-- The goods of the suppliers' final price lists, with the list that carries
+-- them. A registration number is kept nowhere: SabtNo is empty.
+CREATE VIEW VW_RPTKALAPAYMANKAR AS
+SELECT k.Dsc,
+       k.KalaCode,
+       gk.Dsc AS GorooheKala,
+       v.Dsc AS VahedeSanjesh,
+       p.Sharh,
+       CAST('' AS VARCHAR(30)) AS SabtNo,
+       COALESCE(p.CodeEghtesadi, '') AS CodeEghtesadi,
+       p.PeymankarSN,
+       p.PeymankarNo,
+       g.GharardadNO AS gharardadno,
+       g.GharardadSN AS GharardadSn,
+       h.GharardadHaSN
+FROM tGharardad g
+INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
+INNER JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID
+LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
+LEFT JOIN Anbar.aGorooheKala gk ON gk.GorooheKalaSN = k.GorooheKalaID
+LEFT JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
+WHERE g.IsProduction = 0 AND g.Vaziyat = 2;
+
+-- The goods rows of final price lists for the goods identity card: per
+-- goods its code, name, unit, the list's number and date, net and consumer
+-- price.
+CREATE VIEW vw_RptShenasnameh AS
+SELECT g.TarafeGharardadID AS TarafeGharardadId,
+       g.GharardadSN AS GharardadSn,
+       h.GharardadHaSN,
+       h.KalaID AS KalaId,
+       g.AzDate AS azDate,
+       SUBSTR(g.AzDate, 1, 4) || '/' || SUBSTR(g.AzDate, 5, 2) || '/' || SUBSTR(g.AzDate, 7, 2) AS GharardadDate,
+       g.GharardadNO AS GharardadNo,
+       p.Sharh AS Peymankar,
+       k.KalaCode,
+       k.Dsc AS Kala,
+       v.Dsc AS VahedeSanjesh,
+       h.Price - h.Discount - h.Price * h.DiscountPercent / 100.0 + h.Vat + h.Price * h.VatPercent / 100.0
+           AS FinalPrice,
+       h.SalePrice
+FROM tGharardad g
+INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
+LEFT JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID
+LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
+LEFT JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
+WHERE g.IsProduction = 0 AND g.Vaziyat = 2;

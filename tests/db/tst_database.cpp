@@ -133,6 +133,40 @@ private slots:
                                                        QStringLiteral("RowSN"), Key(), {}));
     }
 
+    // A block of five keys for a batch of inserts: the first of the block,
+    // then the next single key; a key of the block's fraction typed by hand
+    // inside it moves the block past it, one of another fraction does not.
+    void keyBlocks_data()
+    {
+        QTest::addColumn<QString>("typed");   // empty: none
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("after");
+
+        QTest::newRow("a free block") << QString() << "43.111" << "48.111";
+        QTest::newRow("a key typed inside it") << "45.111" << "48.111" << "53.111";
+        QTest::newRow("another fraction inside it") << "45.101" << "43.111" << "48.111";
+    }
+    void keyBlocks()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        QFETCH(QString, after);
+        Database &d = m_db->main();
+        d.exec(QStringLiteral("INSERT INTO tTestRow (RowSN, Sharh) VALUES (?, 'old')"),
+               {QVariant::fromValue(Key::parse(u"41.101").value())});
+        const Key fraction = Key::parse(u"0.111").value();
+        // The counter runs (42.111), then a key is typed ahead of it.
+        Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), fraction, {});
+        if (!typed.isEmpty())
+            d.exec(QStringLiteral("INSERT INTO tTestRow (RowSN, Sharh) VALUES (?, 'typed')"),
+                   {QVariant::fromValue(Key::parse(typed).value())});
+        d.begin();
+        const Key block = Keys::reserve(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), fraction, 5);
+        d.commit();
+        QCOMPARE(block.toString(), first);
+        QCOMPARE(Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), fraction, {}).toString(), after);
+    }
+
     void concurrentInsertsNeverShareAKey()
     {
         constexpr int perThread = 40;

@@ -49,6 +49,8 @@ void TestAlerts::init()
     mdiMain::DirectLoginHook = nullptr;
     m_rows = 0;
     m_made = 0;
+    // Only the test's own alert: the program's alert screens have tests of their own.
+    AlertHost::remove(QStringLiteral("frmAlertGharardad"));
     AlertHost::add({kAlert,
                     [this] {
                         ++m_made;

@@ -79,7 +79,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuFactor", "mnuR17DarkhastKala", "mnuR22MojavezAmani",
                                                          "mnuR38Darkhast", "mnuVDarkhastTFA", "mnuSefareshMarhaledar",
                                                          "mnuSefareshEt", "mnuMarahelSefaresh", "mnuEditSefaresh",
-                                                         "mnuR29SefareshM"});
+                                                         "mnuR29SefareshM", "mnutGharardadLocal", "mnuGozareshha",
+                                                         "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

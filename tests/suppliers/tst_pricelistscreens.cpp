@@ -228,7 +228,7 @@ void TestPriceListScreens::showingRules_data()
     QTest::addColumn<QString>("list");
     QTest::addColumn<bool>("deletable");
     QTest::addColumn<bool>("sendable");      // send and the discount mark
-    QTest::addColumn<bool>("rowsDeletable");  // delete-all
+    QTest::addColumn<bool>("rowsDeletable");  // delete-all, and rows from Excel
     QTest::addColumn<int>("rowsMask");
     QTest::addColumn<int>("storesMask");
 
@@ -255,7 +255,8 @@ void TestPriceListScreens::showingRules()
     QCOMPARE(s->cmdSendToKartable->isEnabled(), sendable);
     QCOMPARE(s->cmdvDiscount->isEnabled(), sendable);
     QCOMPARE(s->CmdDeleteAll->isEnabled(), rowsDeletable);
-    QVERIFY(!s->cmdFromExcel->isEnabled());
+    // Rows come from Excel into a temporary list only.
+    QCOMPARE(s->cmdFromExcel->isEnabled(), rowsDeletable);
     QVERIFY(s->cmdFromExcel->isVisible());
     QCOMPARE(s->DvGharardadHa->DataView()->EffectiveAccess(), rowsMask);
     QCOMPARE(s->dvKelvandar->DataView()->EffectiveAccess(), storesMask);

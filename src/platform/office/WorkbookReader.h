@@ -1,0 +1,66 @@
+#pragma once
+// Reads the sheets of an Excel workbook: .xlsx (minizip and
+// QXmlStreamReader) or the older .xls (libfreexl), chosen by the file's
+// extension. A sheet is its header row (the first row: the column names) and
+// the data rows below it. A blank header gets a generated name ("F" and the
+// column's number, from 1), and a repeated one its number after it, so that
+// every column has a name of its own.
+//
+// Cells are typed: text, number or empty. A number keeps the digits the
+// file holds: a whole number is its digits, never an exponent; a formula
+// cell gives the value stored with it, never its formula.
+//
+//   office::Workbook book;
+//   if (!book.open(path)) show(book.errorText());
+//   for (const QString &name : book.sheetNames()) ...
+//   const office::Sheet sheet = book.sheet(name);
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace office {
+
+struct Cell {
+    enum Kind { Empty, Text, Number };
+    Kind kind = Empty;
+    // A number as plain decimal digits ("-12.5", "1234567890123456"); a text
+    // as it stands in the file.
+    QString text;
+    bool isEmpty() const { return kind == Empty || (kind == Text && text.trimmed().isEmpty()); }
+};
+
+struct Sheet {
+    QStringList columns;          // header names, one per column
+    QList<QList<Cell>> rows;      // data rows; each as wide as `columns`
+    int column(const QString &name) const { return columns.indexOf(name); }
+};
+
+class Workbook {
+public:
+    Workbook();
+    ~Workbook();
+    Workbook(const Workbook &) = delete;
+    Workbook &operator=(const Workbook &) = delete;
+
+    // Opens a workbook; false with errorText() when it cannot be read.
+    bool open(const QString &path);
+    QStringList sheetNames() const;
+    // The sheet named `name`; an empty sheet and errorText() when it cannot
+    // be read.
+    Sheet sheet(const QString &name);
+    QString errorText() const { return m_error; }
+
+    class Source;
+
+private:
+    std::unique_ptr<Source> m_source;
+    QString m_error;
+};
+
+// A number as plain digits: whole numbers without fraction or exponent, the
+// others with the digits they need (at most 15 significant).
+QString numberText(double value);
+
+} // namespace office

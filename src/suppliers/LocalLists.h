@@ -1,0 +1,32 @@
+#pragma once
+// A procurement unit's local price lists: valid only for the stores the unit
+// chooses, temporary until made final on their own screen, without stages.
+// Their numbers run apart from the main lists'; the write guards keep a
+// final local list, its rows and its stores as they are.
+
+#include "db/Key.h"
+#include "db/Numbering.h"
+
+#include <QString>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace suppliers::locallists {
+
+// The local lists whose AzDate falls in `year`: yy100001 .. yy999999 with
+// yy = year mod 100 (1404: 4100001, 4100002, ...), whatever the main lists
+// of that year hold.
+db::Numbering::Series numberSeries(int year);
+
+struct StoredLocal {
+    Key key;
+    int vaziyat = 0;
+    bool final() const;
+};
+std::optional<StoredLocal> storedLocal(db::Database &db, const QVariant &key);
+bool hasRows(db::Database &db, const QVariant &key);
+
+} // namespace suppliers::locallists

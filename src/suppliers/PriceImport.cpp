@@ -1,0 +1,345 @@
+#include "suppliers/PriceImport.h"
+
+#include "db/Database.h"
+#include "db/JalaliCalendar.h"
+#include "db/Keys.h"
+#include "db/Procedures.h"
+#include "db/Rights.h"
+#include "platform/office/WorkbookReader.h"
+#include "suppliers/PriceListGuards.h"
+#include "suppliers/PriceLists.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace suppliers::priceimport {
+
+namespace {
+
+const QString kLoadFirst = QStringLiteral("ابتدا اطلاعات را در ساختار موقت درج نماييد");
+const QString kInsertedOnce = QStringLiteral("اين اطلاعات يك بار درج شده است؛ براي درج دوباره آن را دوباره در ساختار موقت درج نماييد");
+const QString kOtherType = QStringLiteral("نوع اين قرارداد با ساختار موقت يكي نيست؛ اطلاعات را دوباره در ساختار موقت درج نماييد");
+const QString kNoLayout = QStringLiteral("براي اين نوع قرارداد ساختاري تعريف نشده است");
+const QString kNoRight = QStringLiteral("شما مجاز به اين كار نيستيد");
+constexpr int kBarcodeWidth = 100;
+constexpr int kBatch = 100;   // temporary rows per statement
+
+bool digitsOnly(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QVariant v(const Key &k)
+{
+    return QVariant::fromValue(k);
+}
+
+QVariant v(const Decimal &d)
+{
+    return QVariant::fromValue(d);
+}
+
+// The matched rows into the list in one prepared statement, their keys
+// reserved at once: the checks of the row procedure were made for the whole
+// load by the caller, in the same transaction.
+void insertRows(db::Database &db, const Key &list, const Key &site, Layout layout, const db::RecordSet &rows,
+                const QList<int> &matched, const QList<Key> &goodsOfRow, const Progress &progress)
+{
+    QStringList names{QStringLiteral("GharardadHaSN"), QStringLiteral("GharardadId"), QStringLiteral("KalaID"),
+                      QStringLiteral("iUserid"), QStringLiteral("idate")};
+    QStringList values;
+    for (const Target &t : targets(layout))
+        if (t.key != u"BarCode")
+            values << t.key;
+    names += values;
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql =
+        QStringLiteral("INSERT INTO tGharardadHa (%1) VALUES (%2)").arg(names.join(u", "), marks.join(u", "));
+    const Key first = db::Keys::reserve(db, QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"),
+                                        site.fraction(), int(matched.size()));
+    const QVariant user = db.session().userId;
+    const QString today = jalali::compose8(jalali::fromQDate(db.serverNow().date()));
+    QSqlQuery q(db.handle());
+    db.run(sql, [&] {
+        if (!q.prepare(sql))
+            throw db::DbError::fromSql(db.engine(), q.lastError(), sql);
+    });
+    for (int i = 0; i < matched.size(); ++i) {
+        const int r = matched.at(i);
+        if (progress)
+            progress(i + 1, int(matched.size()));
+        q.addBindValue(db.toSqlValue(v(Key::compose(first.serial() + i, site.fraction()))));
+        q.addBindValue(db.toSqlValue(v(list)));
+        q.addBindValue(db.toSqlValue(v(goodsOfRow.at(r))));
+        q.addBindValue(user);
+        q.addBindValue(today);
+        for (const QString &column : values)
+            q.addBindValue(db.toSqlValue(v(Decimal::fromVariantOrZero(rows.value(r, column)))));
+        try {
+            db.run(sql, [&] {
+                if (!q.exec())
+                    throw db::DbError::fromSql(db.engine(), q.lastError(), sql);
+            });
+        } catch (const db::DbError &e) {
+            throw db::DbError(QStringLiteral("باركد %1: %2").arg(rows.text(r, u"BarCode"), e.message()));
+        }
+    }
+}
+
+} // namespace
+
+std::optional<qint64> goodsCodeOf(const QString &barcode)
+{
+    QString code = barcode.trimmed();
+    if (!digitsOnly(code) && digitsOnly(QStringView(code).mid(1)))
+        code = code.mid(1);
+    if (!digitsOnly(code) || code.size() > 16)
+        return std::nullopt;
+    return code.toLongLong();
+}
+
+std::optional<Decimal> valueOf(const office::Cell &cell)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))"));
+    if (cell.kind == office::Cell::Empty)
+        return Decimal();
+    const QRegularExpressionMatch m = leading.match(cell.text);
+    if (!m.hasMatch())
+        return Decimal();
+    QString number = m.captured(1);
+    if (number.startsWith(u'+'))
+        number = number.mid(1);
+    if (number.endsWith(u'.'))
+        number.chop(1);
+    return Decimal::parse(number);
+}
+
+Layout layoutOf(const std::optional<Key> &type)
+{
+    if (!type)
+        return Layout::None;
+    if (*type == pricelists::firmPurchaseType())
+        return Layout::FirmPurchase;
+    if (*type == pricelists::consignmentType() || *type == pricelists::boothType())
+        return Layout::Percentages;
+    return Layout::None;
+}
+
+QList<Target> targets(Layout layout)
+{
+    const Target barcode{QStringLiteral("BarCode"), QStringLiteral("باركد")};
+    switch (layout) {
+    case Layout::FirmPurchase:
+        return {barcode,
+                {QStringLiteral("Price"), QStringLiteral("قيمت خريد")},
+                {QStringLiteral("DiscountPercent"), QStringLiteral("درصد تخفيف")},
+                {QStringLiteral("VatPercent"), QStringLiteral("درصد عوارض")},
+                {QStringLiteral("SalePrice"), QStringLiteral("قيمت مصرف كننده")}};
+    case Layout::Percentages:
+        return {barcode,
+                {QStringLiteral("PricePercent"), QStringLiteral("درصد مشاركت")},
+                {QStringLiteral("DiscountPercent"), QStringLiteral("درصد تخفيف")},
+                {QStringLiteral("AdsPercent"), QStringLiteral("درصد تبليغات")},
+                {QStringLiteral("KasrPercent"), QStringLiteral("درصد كسري")},
+                {QStringLiteral("SalePrice"), QStringLiteral("قيمت مصرف كننده")}};
+    case Layout::None:
+        break;
+    }
+    return {};
+}
+
+QString blank()
+{
+    return QStringLiteral("Blank...");
+}
+
+QString Import::rowsTable()
+{
+    return QStringLiteral("T_excel");
+}
+
+QString Import::unmatchedTable()
+{
+    return QStringLiteral("T_Error");
+}
+
+bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, const ColumnMap &map, QString &error,
+                  const Progress &progress)
+{
+    m_loaded = false;
+    m_inserted = false;
+    m_rows = 0;
+    m_layout = layout;
+    const QList<Target> columns = targets(layout);
+    if (columns.isEmpty()) {
+        error = kNoLayout;
+        return false;
+    }
+    // The sheet column of each target; -1: none (its value stays 0).
+    QList<int> source;
+    QStringList names{QStringLiteral("RowNo")}, marks{QStringLiteral("?")}, definitions;
+    for (const Target &t : columns) {
+        const QString chosen = map.value(t.key);
+        source << (chosen.isEmpty() || chosen == blank() ? -1 : sheet.column(chosen));
+        names << t.key;
+        marks << QStringLiteral("?");
+        definitions << (t.key == u"BarCode" ? QStringLiteral("BarCode VARCHAR(%1)").arg(kBarcodeWidth)
+                                            : QStringLiteral("%1 NUMERIC(19,4) NOT NULL DEFAULT 0").arg(t.key));
+    }
+    // Rows go in batches of kBatch, one statement each.
+    const QString rowMarks = u'(' + marks.join(u", ") + u')';
+    const auto insertSql = [&](int rowCount) {
+        QStringList all;
+        for (int i = 0; i < rowCount; ++i)
+            all << rowMarks;
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(rowsTable(), names.join(u", "), all.join(u", "));
+    };
+    const QString fullBatch = insertSql(kBatch);
+    try {
+        db::Transaction t(db);
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(rowsTable()));
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(unmatchedTable()));
+        db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo INTEGER NOT NULL, %2)").arg(rowsTable(), definitions.join(u", ")));
+        db.exec(QStringLiteral("CREATE TEMP TABLE %1 (BarCode VARCHAR(%2))").arg(unmatchedTable()).arg(kBarcodeWidth));
+        const int total = int(sheet.rows.size());
+        int loaded = 0, batched = 0;
+        QVariantList batch;
+        const auto flush = [&] {
+            if (batched > 0)
+                db.exec(batched == kBatch ? fullBatch : insertSql(batched), batch);
+            batch.clear();
+            batched = 0;
+        };
+        for (int r = 0; r < total; ++r) {
+            if (progress)
+                progress(r + 1, total);
+            const QList<office::Cell> &row = sheet.rows.at(r);
+            if (source.at(0) < 0 || row.at(source.at(0)).isEmpty())
+                continue;
+            QVariantList values{loaded + 1, row.at(source.at(0)).text.trimmed().left(kBarcodeWidth)};
+            for (int c = 1; c < columns.size(); ++c) {
+                if (source.at(c) < 0) {
+                    values << v(Decimal());
+                    continue;
+                }
+                const std::optional<Decimal> value = valueOf(row.at(source.at(c)));
+                if (!value) {
+                    error = QStringLiteral("مقدار ستون «%1» در رديف %2 اكسل بيش از حد بزرگ است")
+                                .arg(columns.at(c).caption)
+                                .arg(r + 2);
+                    return false;
+                }
+                values << v(*value);
+            }
+            batch += values;
+            ++loaded;
+            if (++batched == kBatch)
+                flush();
+        }
+        flush();
+        t.commit();
+        m_rows = loaded;
+    } catch (const db::DbError &e) {
+        error = e.message();
+        return false;
+    } catch (const DecimalOverflow &e) {
+        error = QString::fromUtf8(e.what());
+        return false;
+    }
+    m_loaded = true;
+    return true;
+}
+
+Import::Result Import::insert(db::Database &db, const Key &list, const Key &site, const Progress &progress)
+{
+    Result result;
+    if (!m_loaded) {
+        result.error = m_inserted ? kInsertedOnce : kLoadFirst;
+        return result;
+    }
+    try {
+        db::Transaction t(db);
+        const std::optional<pricelists::StoredList> stored = pricelists::storedList(db, v(list));
+        if (!stored)
+            throw db::DbError(pricelists::listGone());
+        if (stored->final())
+            throw db::DbError(pricelists::finalLocked());
+        if (!db::Rights::holds(db, db.session(), QStringLiteral("tGharardadHa"), db::Rights::Insert))
+            throw db::DbError(kNoRight);
+        const Layout layout = layoutOf(stored->type);
+        if (layout != m_layout)
+            throw db::DbError(kOtherType);
+
+        QHash<qint64, Key> goods;
+        const db::RecordSet codes = db.query(QStringLiteral("SELECT KalaSN, KalaCode FROM vw_aKala ORDER BY KalaSN"));
+        for (int r = 0; r < codes.rowCount(); ++r) {
+            // Read as a whole number: codes may exceed the decimals' range.
+            bool ok = false;
+            const qint64 code = codes.value(r, u"KalaCode").toLongLong(&ok);
+            if (!ok)
+                continue;
+            if (!goods.contains(code))
+                goods.insert(code, codes.key(r, u"KalaSN"));
+        }
+        const QStringList columns = [&] {
+            QStringList c;
+            for (const Target &target : targets(layout))
+                c << target.key;
+            return c;
+        }();
+        // The list stays temporary until this insert ends: making it final
+        // elsewhere waits for it.
+        if (db.exec(QStringLiteral("UPDATE tGharardad SET Version = Version"
+                                   " WHERE GharardadSN = ? AND Vaziyat = 1 AND IsProduction = 0"),
+                    {v(list)})
+            != 1)
+            throw db::DbError(pricelists::finalLocked());
+        pricelists::guardInsert(db, QStringLiteral("tGharardadHa"), {{QStringLiteral("GharardadId"), v(list)}});
+
+        const db::RecordSet rows = db.query(
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY RowNo").arg(columns.join(u", "), rowsTable()));
+        QList<int> matched;
+        QList<Key> goodsOfRow(rows.rowCount());
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QString barcode = rows.text(r, u"BarCode");
+            const std::optional<qint64> code = goodsCodeOf(barcode);
+            if (!code || !goods.contains(*code)) {
+                db.exec(QStringLiteral("INSERT INTO %1 (BarCode) VALUES (?)").arg(unmatchedTable()), {barcode});
+                result.unmatched << barcode;
+                continue;
+            }
+            goodsOfRow[r] = goods.value(*code);
+            matched << r;
+        }
+        if (!matched.isEmpty())
+            insertRows(db, list, site, layout, rows, matched, goodsOfRow, progress);
+        result.inserted = int(matched.size());
+        t.commit();
+    } catch (const db::DbError &e) {
+        result.error = e.message();
+        result.inserted = 0;
+        result.unmatched.clear();
+        return result;
+    } catch (const DecimalOverflow &e) {
+        result.error = QString::fromUtf8(e.what());
+        result.inserted = 0;
+        result.unmatched.clear();
+        return result;
+    }
+    std::sort(result.unmatched.begin(), result.unmatched.end());
+    m_loaded = false;
+    m_inserted = true;
+    result.ok = true;
+    return result;
+}
+
+} // namespace suppliers::priceimport

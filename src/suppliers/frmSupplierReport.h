@@ -1,0 +1,60 @@
+#pragma once
+// The supplier reports opened from the reports menu: a supplier combo and
+// "تاييد", which shows the report's printed list over its query.
+//  - FrmRepPaymankar (report 22): the goods of the chosen supplier, or of
+//    all suppliers when none is chosen, into RptPaymankarKala;
+//  - frmRptShenasnameh (report 05): the identity card of the chosen
+//    supplier's goods, into RptShenasnameh; a supplier is required.
+
+#include "db/Key.h"
+#include "shell/ViewScreen.h"
+
+#include <optional>
+
+class QComboBox;
+class QPushButton;
+namespace reports {
+class ReportWindow;
+}
+
+class frmSupplierReport : public ViewScreen {
+    Q_OBJECT
+public:
+    QComboBox *supplierCombo;
+    QPushButton *okButton, *exitButton;
+
+    // "تاييد": the report window shown, or nullptr (refused or failed).
+    reports::ReportWindow *Run();
+    std::optional<Key> Supplier() const;
+
+protected:
+    struct Design {
+        const char *formName, *comboName, *okName, *exitName;
+        QString caption, frameCaption, exitCaption;
+        bool supplierRequired;
+        QString orderBy;   // of the supplier list
+    };
+    frmSupplierReport(const Design &design, QWidget *parent);
+    virtual reports::ReportWindow *show(const std::optional<Key> &supplier) = 0;
+
+private:
+    bool m_required;
+};
+
+class FrmRepPaymankar : public frmSupplierReport {
+    Q_OBJECT
+public:
+    explicit FrmRepPaymankar(QWidget *parent = nullptr);
+
+protected:
+    reports::ReportWindow *show(const std::optional<Key> &supplier) override;
+};
+
+class frmRptShenasnameh : public frmSupplierReport {
+    Q_OBJECT
+public:
+    explicit frmRptShenasnameh(QWidget *parent = nullptr);
+
+protected:
+    reports::ReportWindow *show(const std::optional<Key> &supplier) override;
+};

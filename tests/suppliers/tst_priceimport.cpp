@@ -1,0 +1,469 @@
+// The Excel import of price-list rows below the screens, on both engines:
+// the barcode rule, the number of a cell, the workbook reader on an .xlsx
+// made here and on the committed .xls (see fixtures/make_pricelist_xls.py),
+// the column map, and the load and insert: values as typed, cells kept as
+// data, unmatched barcodes listed, a second insert refused, a failure
+// halfway leaving nothing, a final list refused.
+
+#include "support/SourceDir.h"
+#include "support/TestDb.h"
+#include "support/XlsxBook.h"
+
+#include "db/Procedures.h"
+#include "platform/office/WorkbookReader.h"
+#include "suppliers/PriceImport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace db;
+using namespace suppliers::priceimport;
+
+namespace {
+
+Key key(const QString &text)
+{
+    return Key::parse(text).value();
+}
+
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(key(text));
+}
+
+const Key kSite = Key::parse(u"0.101").value();
+
+office::Cell text(const QString &t) { return {office::Cell::Text, t}; }
+
+// A sheet of the given header and rows; "" is an empty cell, "#n" a number.
+office::Sheet sheetOf(const QStringList &header, const QList<QStringList> &rows)
+{
+    office::Sheet s;
+    s.columns = header;
+    for (const QStringList &r : rows) {
+        QList<office::Cell> cells;
+        for (const QString &c : r)
+            cells << (c.isEmpty() ? office::Cell() : c.startsWith(u'#') ? office::Cell{office::Cell::Number, c.mid(1)}
+                                                                          : text(c));
+        s.rows << cells;
+    }
+    return s;
+}
+
+QString cells(const office::Sheet &s)
+{
+    QStringList rows;
+    for (const QList<office::Cell> &r : s.rows) {
+        QStringList out;
+        for (const office::Cell &c : r)
+            out << (c.kind == office::Cell::Number ? u'#' + c.text : c.text);
+        rows << out.join(u'|');
+    }
+    return rows.join(u'\n');
+}
+
+} // namespace
+
+class TestPriceImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void barcodes_data();
+    void barcodes();
+    void cellValues_data();
+    void cellValues();
+    void readsXlsx();
+    void readsXls();
+    void columnMap_data();
+    void columnMap();
+    void importsXlsAsTyped();
+    void importsPercentagesByTheStoredType();
+    void failureHalfwayLeavesNothing_data();
+    void failureHalfwayLeavesNothing();
+    void rowProcedureByPosition_data();
+    void rowProcedureByPosition();
+
+private:
+    Database &d() { return m_db->main(); }
+    // A temporary (1) or final (2) list of the type; its key.
+    QString addList(const QString &type, int vaziyat = 1);
+    QList<QStringList> rowsOf(const QString &list);
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    QTemporaryDir m_dir;
+    int m_serial = 0;
+};
+
+void TestPriceImport::initTestCase()
+{
+    m_db = std::make_unique<testsupport::TestDb>();
+    // Goods whose codes the sheets name, of the demo's first unit, group and kind.
+    const RecordSet first = d().query(
+        QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
+    int n = 0;
+    for (qint64 code : {qint64(1234), qint64(1235), qint64(1236), qint64(1237), qint64(1238), qint64(1239),
+                        qint64(1234567890123456)})
+        d().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
+                                " NoeKalaID) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {kv(QStringLiteral("%1.977").arg(++n)), code, QStringLiteral("كالاي %1").arg(code),
+                  first.value(0, 0), first.value(0, 1), first.value(0, 2)});
+    d().setSession({104, 23, Key::parse(u"1.111").value()});
+}
+
+void TestPriceImport::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+QString TestPriceImport::addList(const QString &type, int vaziyat)
+{
+    const QString sn = QStringLiteral("%1.979").arg(++m_serial);
+    d().exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, NoeGharardadID, TarafeGharardadID,"
+                            " AzDate, LimitId, Vaziyat) VALUES (?, ?, ?, ?, '13980101', ?, ?)"),
+             {kv(sn), 98700000 + m_serial, kv(type), kv(QStringLiteral("1.101")), kv(QStringLiteral("1.101")),
+              vaziyat});
+    return sn;
+}
+
+// Goods code, then the stored price columns, of each row of the list.
+QList<QStringList> TestPriceImport::rowsOf(const QString &list)
+{
+    const RecordSet rs = d().query(
+        QStringLiteral("SELECT k.KalaCode, h.Price, h.PricePercent, h.DiscountPercent, h.VatPercent, h.AdsPercent,"
+                       " h.KasrPercent, h.SalePrice, h.iUserid FROM tGharardadHa h JOIN Anbar.aKala k"
+                       " ON k.KalaSN = h.KalaID WHERE h.GharardadId = ? ORDER BY k.KalaCode"),
+        {kv(list)});
+    QList<QStringList> out;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QStringList row{QString::number(rs.value(r, u"KalaCode").toLongLong())};
+        for (const char *c : {"Price", "PricePercent", "DiscountPercent", "VatPercent", "AdsPercent", "KasrPercent",
+                              "SalePrice"})
+            row << rs.decimal(r, QString::fromLatin1(c)).toString();
+        row << QString::number(rs.integer(r, u"iUserid"));
+        out << row;
+    }
+    return out;
+}
+
+void TestPriceImport::barcodes_data()
+{
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<qint64>("code");   // -1: names no goods
+
+    QTest::newRow("digits") << "1234" << qint64(1234);
+    QTest::newRow("zeros in front") << "0000000000001234" << qint64(1234);
+    QTest::newRow("blanks around") << " 1234 " << qint64(1234);
+    QTest::newRow("sixteen digits") << "1234567890123456" << qint64(1234567890123456);
+    QTest::newRow("seventeen digits, zeros in front") << "00000000000001234" << qint64(-1);
+    QTest::newRow("one letter in front") << "A1234" << qint64(1234);
+    QTest::newRow("one Persian letter in front") << QStringLiteral("ك1234") << qint64(1234);
+    QTest::newRow("two letters in front") << "AB1234" << qint64(-1);
+    QTest::newRow("a letter inside") << "12A34" << qint64(-1);
+    QTest::newRow("a letter only") << "A" << qint64(-1);
+    QTest::newRow("empty cell") << "" << qint64(-1);
+    QTest::newRow("a decimal point") << "12.34" << qint64(-1);
+}
+
+void TestPriceImport::barcodes()
+{
+    QFETCH(QString, barcode);
+    QFETCH(qint64, code);
+    const std::optional<qint64> got = goodsCodeOf(barcode);
+    QCOMPARE(got.value_or(-1), code);
+}
+
+void TestPriceImport::cellValues_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("value");   // "none": too large to keep
+
+    const int n = office::Cell::Number, t = office::Cell::Text, e = office::Cell::Empty;
+    QTest::newRow("number") << n << "1250.5" << "1250.5";
+    QTest::newRow("fraction beyond four places, rounded") << n << "0.33335" << "0.3334";
+    QTest::newRow("negative") << n << "-3" << "-3";
+    QTest::newRow("empty") << e << "" << "0";
+    QTest::newRow("text") << t << "ten" << "0";
+    QTest::newRow("text with a number in front") << t << "12.5 kg" << "12.5";
+    QTest::newRow("text with blanks in front") << t << "  7" << "7";
+    QTest::newRow("formula-looking text") << t << "=2+3" << "0";
+    QTest::newRow("too large") << n << "100000000000000000000" << "none";
+}
+
+void TestPriceImport::cellValues()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, cell);
+    QFETCH(QString, value);
+    const std::optional<Decimal> got = valueOf({office::Cell::Kind(kind), cell});
+    QCOMPARE(got ? got->toString() : QStringLiteral("none"), value);
+}
+
+// An .xlsx as a supplier sends it: shared and inline strings, a blank and a
+// numeric header, a repeated header, numbers large and small, a formula
+// with its stored value, an apostrophe.
+void TestPriceImport::readsXlsx()
+{
+    const QString path = m_dir.filePath(QStringLiteral("list.xlsx"));
+    QVERIFY(testsupport::writeXlsxBook(
+        path, {{QStringLiteral("Sheet1"),
+                {{QStringLiteral("باركد"), "", "#2024", "price", "price"},
+                 {"#1234567890123456", "#1e17", "=1000+250.5:1250.5", "'; DELETE FROM tGharardadHa; --", "#-0.25"},
+                 {},
+                 {"A1236"}}},
+               {QStringLiteral("قيمتها"), {}}}));
+    office::Workbook book;
+    QVERIFY2(book.open(path), qPrintable(book.errorText()));
+    QCOMPARE(book.sheetNames(), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("قيمتها")}));
+    const office::Sheet s = book.sheet(QStringLiteral("Sheet1"));
+    QVERIFY2(book.errorText().isEmpty(), qPrintable(book.errorText()));
+    QCOMPARE(s.columns, (QStringList{QStringLiteral("باركد"), QStringLiteral("F2"), QStringLiteral("2024"),
+                                     QStringLiteral("price"), QStringLiteral("price2")}));
+    QCOMPARE(cells(s), QStringLiteral("#1234567890123456|#100000000000000000|#1250.5|'; DELETE FROM tGharardadHa; --|#-0.25\n"
+                                      "||||\n"
+                                      "A1236||||"));
+    QVERIFY(book.sheet(QStringLiteral("قيمتها")).rows.isEmpty());
+    QVERIFY(book.sheet(QStringLiteral("Sheet9")).columns.isEmpty());
+    QVERIFY(!book.errorText().isEmpty());
+}
+
+void TestPriceImport::readsXls()
+{
+    office::Workbook book;
+    const QString path = testsupport::sourceDir() + QStringLiteral("/tests/suppliers/fixtures/pricelist.xls");
+    QVERIFY2(book.open(path), qPrintable(book.errorText()));
+    QCOMPARE(book.sheetNames(), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("قيمتها")}));
+    const office::Sheet s = book.sheet(QStringLiteral("Sheet1"));
+    QCOMPARE(s.columns, (QStringList{QStringLiteral("barcode"), QStringLiteral("price"), QStringLiteral("discount"),
+                                     QStringLiteral("duties"), QStringLiteral("consumer"), QStringLiteral("F6")}));
+    QCOMPARE(s.rows.size(), 8);
+    QCOMPARE(cells(s).section(u'\n', 0, 0), QStringLiteral("#1234|#1000|#5|#9|#1200|first"));
+    QCOMPARE(cells(s).section(u'\n', 7, 7), QStringLiteral("#1239|#99999999999|#0|#0|#120000000000|large whole numbers"));
+    QCOMPARE(cells(book.sheet(QStringLiteral("قيمتها"))), QStringLiteral("#1234|#990"));
+    QVERIFY(!office::Workbook().open(m_dir.filePath(QStringLiteral("missing.xls"))));
+}
+
+// The map of a list type over one sheet; the rows loaded, each as its
+// columns' values.
+void TestPriceImport::columnMap_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("map");     // target=column
+    QTest::addColumn<QStringList>("loaded");  // rows, values joined by '|'
+    QTest::addColumn<QString>("error");
+
+    const QString noLayout = QStringLiteral("براي اين نوع قرارداد ساختاري تعريف نشده است");
+    QTest::newRow("firm purchase") << "1.111"
+                                   << QStringList{"BarCode=code", "Price=2024", "SalePrice=sale", "VatPercent=Blank..."}
+                                   << QStringList{"1234|1000|0|0|1200", "0099|5.5|0|0|0"} << QString();
+    QTest::newRow("a numeric header maps") << "2.111" << QStringList{"BarCode=code", "PricePercent=2024"}
+                                           << QStringList{"1234|1000|0|0|0|0", "0099|5.5|0|0|0|0"} << QString();
+    QTest::newRow("no column for the barcode") << "1.111" << QStringList{"Price=2024"} << QStringList{} << QString();
+    QTest::newRow("Blank... for the barcode") << "1.111" << QStringList{"BarCode=Blank...", "Price=2024"}
+                                              << QStringList{} << QString();
+    QTest::newRow("another type") << "4.111" << QStringList{"BarCode=code"} << QStringList{} << noLayout;
+}
+
+void TestPriceImport::columnMap()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, map);
+    QFETCH(QStringList, loaded);
+    QFETCH(QString, error);
+
+    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("2024"), QStringLiteral("sale")},
+                                        {{"#1234", "#1000", "#1200"}, {"", "#7", "#8"}, {"0099", "5.5 box", ""}});
+    ColumnMap columns;
+    for (const QString &m : map)
+        columns.insert(m.section(u'=', 0, 0), m.section(u'=', 1));
+    Import import;
+    QString failure;
+    const bool ok = import.load(d(), sheet, layoutOf(Key::parse(type)), columns, failure);
+    QCOMPARE(failure, error);
+    QCOMPARE(ok, error.isEmpty());
+    if (!ok)
+        return;
+    const RecordSet rs = d().query(QStringLiteral("SELECT * FROM T_excel ORDER BY RowNo"));
+    QStringList got;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QStringList values{rs.text(r, u"BarCode")};
+        for (int c = 2; c < rs.columnCount(); ++c)
+            values << Decimal::fromVariantOrZero(rs.value(r, c)).toString();
+        got << values.join(u'|');
+    }
+    QCOMPARE(got, loaded);
+    QCOMPARE(import.loadedRows(), int(loaded.size()));
+}
+
+// The committed .xls into a temporary firm-purchase list.
+void TestPriceImport::importsXlsAsTyped()
+{
+    const QString list = addList(QStringLiteral("1.111"));
+    Import import;
+    QCOMPARE(import.insert(d(), key(list), kSite).error,
+             QStringLiteral("ابتدا اطلاعات را در ساختار موقت درج نماييد"));
+
+    office::Workbook book;
+    QVERIFY(book.open(testsupport::sourceDir() + QStringLiteral("/tests/suppliers/fixtures/pricelist.xls")));
+    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("barcode")},
+                        {QStringLiteral("Price"), QStringLiteral("price")},
+                        {QStringLiteral("DiscountPercent"), QStringLiteral("discount")},
+                        {QStringLiteral("VatPercent"), QStringLiteral("duties")},
+                        {QStringLiteral("SalePrice"), QStringLiteral("consumer")}};
+    QString error;
+    int steps = 0;
+    QVERIFY2(import.load(d(), book.sheet(QStringLiteral("Sheet1")), Layout::FirmPurchase, map, error,
+                         [&](int, int) { ++steps; }),
+             qPrintable(error));
+    QCOMPARE(import.loadedRows(), 7);   // the row without a barcode is left out
+    QCOMPARE(steps, 8);
+
+    const Import::Result r = import.insert(d(), key(list), kSite);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.inserted, 4);
+    QCOMPARE(r.unmatched, (QStringList{QStringLiteral("'--; DROP TABLE tGharardadHa"),
+                                       QStringLiteral("000000000000001235"), QStringLiteral("AB1237")}));
+    QCOMPARE(rowsOf(list), (QList<QStringList>{
+                               {"1234", "1000", "0", "5", "9", "0", "0", "1200", "104"},
+                               {"1236", "1500.5", "0", "2.5", "0", "0", "0", "1800", "104"},
+                               {"1238", "1500", "0", "0", "0", "0", "0", "1900", "104"},
+                               {"1239", "99999999999", "0", "0", "0", "0", "0", "120000000000", "104"},
+                           }));
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Error")).toInt(), 3);
+
+    // The same load is inserted once.
+    const Import::Result again = import.insert(d(), key(list), kSite);
+    QVERIFY(!again.ok);
+    QCOMPARE(again.error, QStringLiteral("اين اطلاعات يك بار درج شده است؛ براي درج دوباره آن را دوباره در ساختار موقت"
+                                         " درج نماييد"));
+    QCOMPARE(rowsOf(list).size(), 4);
+}
+
+// A consignment list maps the percentages; the map follows the type the
+// list has in the database, whatever the screen showed.
+void TestPriceImport::importsPercentagesByTheStoredType()
+{
+    const QString list = addList(QStringLiteral("2.111"));
+    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("share"), QStringLiteral("ads"),
+                                         QStringLiteral("sale")},
+                                        {{"#1234", "#12", "#2.5", "#450000"}, {"#1236", "15", "x", "#380000"}});
+    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
+                        {QStringLiteral("PricePercent"), QStringLiteral("share")},
+                        {QStringLiteral("AdsPercent"), QStringLiteral("ads")},
+                        {QStringLiteral("SalePrice"), QStringLiteral("sale")}};
+    QString error;
+    Import asFirm;
+    QVERIFY(asFirm.load(d(), sheet, Layout::FirmPurchase, map, error));
+    QCOMPARE(asFirm.insert(d(), key(list), kSite).error,
+             QStringLiteral("نوع اين قرارداد با ساختار موقت يكي نيست؛ اطلاعات را دوباره در ساختار موقت درج نماييد"));
+    QVERIFY(rowsOf(list).isEmpty());
+
+    Import import;
+    QVERIFY(import.load(d(), sheet, Layout::Percentages, map, error));
+    const Import::Result r = import.insert(d(), key(list), kSite);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(rowsOf(list), (QList<QStringList>{{"1234", "0", "12", "0", "0", "2.5", "0", "450000", "104"},
+                                               {"1236", "0", "15", "0", "0", "0", "0", "380000", "104"}}));
+}
+
+// A load or an insert that fails part way writes nothing.
+void TestPriceImport::failureHalfwayLeavesNothing_data()
+{
+    QTest::addColumn<int>("vaziyat");
+    QTest::addColumn<QString>("lastDiscount");
+    QTest::addColumn<QString>("loadError");
+    QTest::addColumn<QString>("insertError");
+
+    QTest::newRow("a percentage over 100 in the last row") << 1 << "#150" << QString() << QStringLiteral("باركد 1236");
+    QTest::newRow("a number too large in the last row") << 1 << "#100000000000000000000" << QStringLiteral("رديف 3")
+                                                        << QString();
+    QTest::newRow("a final list") << 2 << "#5" << QString()
+                                  << QStringLiteral("اين قرارداد نهايي شده است و قابل تغيير نمي باشد");
+}
+
+void TestPriceImport::failureHalfwayLeavesNothing()
+{
+    QFETCH(int, vaziyat);
+    QFETCH(QString, lastDiscount);
+    QFETCH(QString, loadError);
+    QFETCH(QString, insertError);
+
+    const QString list = addList(QStringLiteral("1.111"), vaziyat);
+    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
+                        {QStringLiteral("DiscountPercent"), QStringLiteral("discount")}};
+    QString error;
+    Import import;
+    // An earlier load is there to be lost or kept.
+    QVERIFY(import.load(d(), sheetOf({QStringLiteral("code"), QStringLiteral("discount")}, {{"#1238", "#1"}}),
+                        Layout::FirmPurchase, map, error));
+    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("discount")},
+                                        {{"#1234", "#5"}, {"#1236", lastDiscount}});
+    const bool loaded = import.load(d(), sheet, Layout::FirmPurchase, map, error);
+    if (!loadError.isEmpty()) {
+        QVERIFY(!loaded);
+        QVERIFY2(error.contains(loadError), qPrintable(error));
+        QVERIFY(!import.loaded());
+        // The failed load wrote nothing: the earlier rows are as they were,
+        // but no longer offered for insert.
+        QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM T_excel")).toInt(), 1);
+        QVERIFY(!import.insert(d(), key(list), kSite).ok);
+        QVERIFY(rowsOf(list).isEmpty());
+        return;
+    }
+    QVERIFY2(loaded, qPrintable(error));
+    const Import::Result r = import.insert(d(), key(list), kSite);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(insertError), qPrintable(r.error));
+    QVERIFY(rowsOf(list).isEmpty());
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Error")).toInt(), 0);
+    // The load stays for another try.
+    QVERIFY(import.loaded());
+}
+
+// The row procedure under the import's names takes the 24 arguments in
+// order; a final list refuses it.
+void TestPriceImport::rowProcedureByPosition_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("vaziyat");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("firm purchase") << "tGharardadha_Insert" << "1.111" << 1
+                                   << QStringList{"1236", "980.5", "0", "3", "9", "0", "0", "1250", "104"}
+                                   << QString();
+    QTest::newRow("percentages") << "SP_tGharardadha_Insert" << "3.111" << 1
+                                 << QStringList{"1236", "0", "12", "3", "0", "2", "1", "1250", "104"}
+                                 << QString();
+    QTest::newRow("a final list") << "tGharardadha_Insert" << "1.111" << 2 << QStringList{}
+                                  << QStringLiteral("اين قرارداد نهايي شده است و قابل تغيير نمي باشد");
+}
+
+void TestPriceImport::rowProcedureByPosition()
+{
+    QFETCH(QString, procedure);
+    QFETCH(QString, type);
+    QFETCH(int, vaziyat);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, error);
+
+    const QString list = addList(type, vaziyat);
+    const bool firm = type == u"1.111";
+    const QVariant none;
+    const auto d = [](const char *t) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(t)).value()); };
+    const ProcedureResult r = Procedures::callPositional(
+        this->d(), procedure,
+        {QVariant::fromValue(kSite), kv(list), kv(QStringLiteral("3.977")), none, firm ? d("980.5") : d("0"),
+         firm ? d("0") : d("12"), d("0"), d("3"), d("0"), firm ? d("9") : d("0"), d("1250"), none, none, none, none,
+         none, firm ? d("0") : d("2"), firm ? d("0") : d("1"), 104, QStringLiteral("14200122"), none, none, 0, d("0")});
+    QCOMPARE(r.error, error);
+    const QList<QStringList> stored = rowsOf(list);
+    QCOMPARE(stored.isEmpty() ? QStringList() : stored.first(), rows);
+}
+
+QTEST_MAIN(TestPriceImport)
+#include "tst_priceimport.moc"

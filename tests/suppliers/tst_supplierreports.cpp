@@ -1,0 +1,362 @@
+// The approved-goods and supplier reports on both engines: the conditions of
+// the goods-of-lists report (supplier, goods, latest lists, dates), the
+// identity card's newest list per goods, the goods of suppliers; their
+// printed lists to PDF (row numbers running on across the supplier groups);
+// the report screens offscreen as a procurement expert.
+
+#include "db/ReportQuery.h"
+#include "framework/CXViewer.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/Clock.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/DateCtrl.h"
+#include "platform/reporting/Renderer.h"
+#include "reports/ReportWindow.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlUserspj.h"
+#include "suppliers/SupplierReports.h"
+#include "suppliers/frmSupplierReport.h"
+#include "suppliers/frmrptKalaGharardad.h"
+#include "suppliers/rptSupplierGoods.h"
+#include "support/PrintedPages.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace suppliers::supplierreports;
+
+namespace {
+
+Key key(QStringView text) { return Key::parse(text).value(); }
+
+// The letters and digits of a text, presentation forms folded: how a PDF's
+// extracted text compares with what was printed.
+QString letters(const QString &text)
+{
+    QString out;
+    for (const QChar c : text.normalized(QString::NormalizationForm_KC))
+        if (c.isLetterOrNumber())
+            out += c;
+    return out;
+}
+QVariant kv(QStringView text) { return QVariant::fromValue(key(text)); }
+
+// Fixture suppliers (new ones, .960) and goods with codes 9601.. 9603.
+const QString kS1 = QStringLiteral("1.960"), kS2 = QStringLiteral("2.960"), kS3 = QStringLiteral("3.960");
+
+// Lists: name, key, supplier, start, status (1 temporary, 2 final), goods
+// codes. L6 starts with L3 and has the larger key.
+struct FixtureList {
+    const char *name, *key;
+    const QString &supplier;
+    const char *start;
+    int vaziyat;
+    std::initializer_list<int> goods;
+    bool production = false;
+};
+
+} // namespace
+
+class TestSupplierReports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void goodsOfLists_data();
+    void goodsOfLists();
+    void identityCard_data();
+    void identityCard();
+    void goodsOfSuppliers();
+    void printedLists();
+    void reportScreens();
+
+private:
+    // "list:code" per row of a query over the fixture's lists, sorted.
+    QStringList rowsOf(const db::ReportQuery &query, const char *listColumn, const char *codeColumn);
+    QString listName(const QVariant &list) const;
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<mdiMain> m_main;
+    QHash<QString, QString> m_names;   // list key -> fixture name
+};
+
+void TestSupplierReports::initTestCase()
+{
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    testsupport::isolateSettings(QStringLiteral("tst_supplierreports"));
+    m_db = std::make_unique<testsupport::TestDb>();
+    db::Database &d = m_db->main();
+    const db::RecordSet first = d.query(
+        QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
+    for (int code : {9601, 9602, 9603})
+        d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
+                              " NoeKalaID) VALUES (?, ?, ?, ?, ?, ?)"),
+               {kv(QStringLiteral("%1.960").arg(code)), code, QStringLiteral("كالاي آزمايشي %1").arg(code),
+                first.value(0, 0), first.value(0, 1), first.value(0, 2)});
+    int n = 0;
+    for (const QString &s : {kS1, kS2, kS3})
+        d.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, CodeEghtesadi) VALUES (?, ?, ?, ?)"),
+               {kv(s), 9600 + ++n, QStringLiteral("تامين كننده آزمايشي %1").arg(n), QStringLiteral("41114%1").arg(n)});
+    const FixtureList lists[] = {
+        {"L1", "91.960", kS1, "13980110", 2, {9601, 9602}},
+        {"L2", "92.960", kS2, "13980210", 2, {9601}},
+        {"L3", "93.960", kS1, "13980310", 2, {9602, 9603}},
+        {"L4", "94.960", kS2, "13990110", 2, {9602}},
+        {"L5", "95.960", kS1, "13980120", 2, {9601}, true},
+        {"L6", "96.960", kS1, "13980310", 2, {9603}},
+        {"L7", "97.960", kS2, "13980215", 1, {9601}},
+    };
+    int row = 0;
+    for (const FixtureList &l : lists) {
+        m_names.insert(key(QString::fromLatin1(l.key)).toString(), QString::fromLatin1(l.name));
+        d.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, NoeGharardadID, TarafeGharardadID,"
+                              " AzDate, LimitId, Vaziyat, IsProduction) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {kv(QString::fromLatin1(l.key)), 96000000 + QString::fromLatin1(l.name).mid(1).toInt(), kv(u"1.111"),
+                kv(l.supplier), QString::fromLatin1(l.start), kv(u"1.101"), l.vaziyat, l.production ? 1 : 0});
+        for (int code : l.goods)
+            d.exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Price, Vat, SalePrice)"
+                                  " VALUES (?, ?, ?, 1000, 90, 1200)"),
+                   {kv(QStringLiteral("%1.961").arg(++row)), kv(QString::fromLatin1(l.key)),
+                    kv(QStringLiteral("%1.960").arg(code))});
+    }
+}
+
+void TestSupplierReports::cleanupTestCase()
+{
+    m_main.reset();
+    os::Clock::setFakeNow({});
+    testsupport::closeMainConnection();
+    testsupport::removeStartInfo();
+    m_db.reset();
+}
+
+QString TestSupplierReports::listName(const QVariant &list) const
+{
+    return m_names.value(Key::fromVariantOrZero(list).toString(), QStringLiteral("?"));
+}
+
+QStringList TestSupplierReports::rowsOf(const db::ReportQuery &query, const char *listColumn, const char *codeColumn)
+{
+    const db::RecordSet rs = m_db->main().query(query.sql(), query.params());
+    QStringList rows;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        rows << listName(rs.value(r, QString::fromLatin1(listColumn))) + u':'
+                    + QString::number(rs.value(r, QString::fromLatin1(codeColumn)).toLongLong());
+    rows.sort();
+    return rows;
+}
+
+// From 1398/01/01 to 1398/12/29.
+void TestSupplierReports::goodsOfLists_data()
+{
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<int>("goods");   // 0: none chosen
+    QTest::addColumn<bool>("latest");
+    QTest::addColumn<QStringList>("rows");
+
+    const QStringList all{"L1:9601", "L1:9602", "L2:9601", "L3:9602", "L3:9603", "L6:9603", "L7:9601"};
+    QTest::newRow("the dates only: lists of either status") << QString() << 0 << false << all;
+    QTest::newRow("a goods") << QString() << 9601 << false << QStringList{"L1:9601", "L2:9601", "L7:9601"};
+    QTest::newRow("a supplier") << kS1 << 0 << false
+                                << QStringList{"L1:9601", "L1:9602", "L3:9602", "L3:9603", "L6:9603"};
+    QTest::newRow("a supplier's goods") << kS1 << 9601 << false << QStringList{"L1:9601"};
+    QTest::newRow("latest list of a goods, whoever's") << kS1 << 9601 << true << QStringList{"L7:9601"};
+    // 9601's latest is S2's, 9602's lies after the dates; 9603's is L6 (L3
+    // starts the same day with the smaller key).
+    QTest::newRow("latest lists of a supplier's goods") << kS1 << 0 << true << QStringList{"L6:9603"};
+    QTest::newRow("latest with neither: the dates only") << QString() << 0 << true << all;
+}
+
+void TestSupplierReports::goodsOfLists()
+{
+    QFETCH(QString, supplier);
+    QFETCH(int, goods);
+    QFETCH(bool, latest);
+    QFETCH(QStringList, rows);
+
+    GoodsOfListsFilter f;
+    f.from = QStringLiteral("13980101");
+    f.to = QStringLiteral("13981229");
+    if (!supplier.isEmpty())
+        f.supplier = key(supplier);
+    if (goods)
+        f.goodsCode = goods;
+    f.latestOnly = latest;
+    QCOMPARE(rowsOf(suppliers::supplierreports::goodsOfLists(f), "GharardadSn", "KalaCode"), rows);
+
+    // The printed form takes the same lists, and refuses latest lists of no
+    // goods and no supplier.
+    const std::optional<db::ReportQuery> print = goodsOfListsPrint(f);
+    QCOMPARE(print.has_value(), !(latest && !goods && supplier.isEmpty()));
+    if (print)
+        QCOMPARE(rowsOf(*print, "GharardadSn", "KalaCode"), rows);
+}
+
+// Each goods with the newest final list that carries it, when that is the
+// supplier's.
+void TestSupplierReports::identityCard_data()
+{
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("every goods has a newer list elsewhere but one") << kS1 << QStringList{"L6:9603"};
+    QTest::newRow("a temporary list does not count") << kS2 << QStringList{"L2:9601", "L4:9602"};
+    QTest::newRow("no lists") << kS3 << QStringList{};
+}
+
+void TestSupplierReports::identityCard()
+{
+    QFETCH(QString, supplier);
+    QFETCH(QStringList, rows);
+    QCOMPARE(rowsOf(suppliers::supplierreports::identityCard(key(supplier)), "GharardadSn", "KalaCode"), rows);
+}
+
+void TestSupplierReports::goodsOfSuppliers()
+{
+    // Final lists only, production contracts never.
+    db::ReportQuery one = suppliers::supplierreports::goodsOfSuppliers(key(kS1));
+    const db::RecordSet rs = m_db->main().query(one.sql(), one.params());
+    QStringList rows;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        rows << rs.text(r, u"gharardadno") + u':' + QString::number(rs.value(r, u"KalaCode").toLongLong());
+    QCOMPARE(rows, (QStringList{"96000001:9601", "96000001:9602", "96000003:9602", "96000003:9603", "96000006:9603"}));
+    QCOMPARE(rs.text(0, u"SabtNo"), QString());
+    QCOMPARE(rs.text(0, u"CodeEghtesadi"), QStringLiteral("411141"));
+    // No supplier: every supplier's goods, each supplier's together.
+    db::ReportQuery all = suppliers::supplierreports::goodsOfSuppliers(std::nullopt);
+    const db::RecordSet every = m_db->main().query(all.sql(), all.params());
+    QStringList seen;
+    for (int r = 0; r < every.rowCount(); ++r) {
+        const QString s = every.key(r, u"PeymankarSN").toString();
+        if (seen.isEmpty() || seen.last() != s) {
+            QVERIFY2(!seen.contains(s), qPrintable(s));
+            seen << s;
+        }
+    }
+    QVERIFY(seen.contains(kS1) && seen.contains(kS2));
+}
+
+void TestSupplierReports::printedLists()
+{
+    os::Clock::setFakeNow(QDateTime(QDate(2041, 4, 10), QTime(10, 5)));
+    const reports::ReportContext context{&m_db->main(), Key(), QString(), 0, QString(), QStringLiteral("مدير سيستم")};
+    db::ReportQuery two = suppliers::supplierreports::goodsOfSuppliers(std::nullopt);
+    two.where(QStringLiteral("PeymankarSN IN (?, ?)"), {kv(kS1), kv(kS2)});
+    const reporting::Document goods =
+        reporting::Renderer::render(suppliers::RptPaymankarKala(context), m_db->main().query(two.sql(), two.params()));
+    // Seven rows under two suppliers, numbered 1 to 7 without starting again.
+    QStringList numbers;
+    for (const QString &t : testsupport::pageTexts(goods))
+        if (t.size() == 1 && t.at(0).isDigit())
+            numbers << t;
+    for (const char *n : {"1", "2", "3", "4", "5", "6", "7"})
+        QVERIFY2(numbers.count(QString::fromLatin1(n)) >= 1, n);
+    QVERIFY(!numbers.contains(QStringLiteral("8")));
+    QTemporaryDir dir;
+    // Once per supplier's group (the PDF's text loses the lam-alef ligature:
+    // the title is looked for on the pages).
+    QCOMPARE(testsupport::pageTexts(goods).count(QStringLiteral("کالاي تامين کنندگان")), 2);
+    const QStringList expected{QStringLiteral("تامين كننده آزمايشي 1"),
+                               QStringLiteral("تامين كننده آزمايشي 2"), QStringLiteral("411142"),
+                               QStringLiteral("96000002"), QStringLiteral("واحدسنجش")};
+    const db::ReportQuery card = suppliers::supplierreports::identityCard(key(kS2));
+    const reporting::Document identity =
+        reporting::Renderer::render(suppliers::RptShenasnameh(context), m_db->main().query(card.sql(), card.params()));
+    for (const auto &[doc, file, texts] :
+         {std::tuple{&goods, "goods.pdf", expected},
+          std::tuple{&identity, "card.pdf",
+                     QStringList{QStringLiteral("گزارش شناسنامه"), QStringLiteral("9601"),
+                                 QStringLiteral("9602"), QStringLiteral("1398/02/10"), QStringLiteral("مدير سيستم")}}}) {
+        QString text, error;
+        const QString path = dir.filePath(QString::fromLatin1(file));
+        QVERIFY2(testsupport::pdfText(*doc, path, &text, &error), qPrintable(error));
+        if (text.isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString flat = letters(text);
+        for (const QString &t : texts)
+            QVERIFY2(flat.contains(letters(t)), qPrintable(t + QStringLiteral(" in ") + text));
+        const QImage page = testsupport::pdfPageImage(path);
+        if (page.isNull())
+            QSKIP("pdftoppm is not installed");
+        QVERIFY(testsupport::inkedPixels(page) > 500);
+    }
+}
+
+void TestSupplierReports::reportScreens()
+{
+    QVERIFY(testsupport::writeStartInfo(*m_db));
+    QVERIFY2(testsupport::openMainConnection(*m_db, 55, key(u"0.101")), qPrintable(gMainConnection->LastError()));
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->show();
+    m_main->GetSystemSN();
+    const QString failure = testsupport::loginDemoUser(104);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_main->GetSystemSN();
+    mdlTemplate::SetUserID(gUserID);
+    m_main->EnableMenus();
+
+    // Report 01: empty until "تاييد"; a supplier's lists of the dates.
+    auto *r01 = qobject_cast<frmrptKalaGharardad *>(
+        testsupport::openMenuItem(*m_main, QStringLiteral("mnuR01GharardadKala")));
+    QVERIFY(r01);
+    QCOMPARE(r01->Viewer->DataRows(), 0);
+    r01->FDateCtrl->SetValue(QStringLiteral("13980101"));
+    r01->TDateCtrl->SetValue(QStringLiteral("13981229"));
+    r01->dcbSupplier->setCurrentIndex(r01->dcbSupplier->findData(kv(kS1)));
+    // The goods offered are the supplier's.
+    QCOMPARE(r01->dcbKala->count(), 1 + 3);
+    QVERIFY(r01->cmdOk_Click());
+    QCOMPARE(r01->Viewer->DataRows(), 5);
+    {
+        // Latest lists with neither a goods nor a supplier are not printed.
+        r01->dcbSupplier->setCurrentIndex(0);
+        r01->chkLastGharardad->setChecked(true);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        r01->CmdPrint->click();
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("كالا يا تامين كننده مورد نظر خود را انتخاب نماييد.")});
+    }
+    r01->close();
+
+    // Report 22: every supplier's goods without a choice.
+    auto *r22 = qobject_cast<FrmRepPaymankar *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuR21KalaPaymankar")));
+    QVERIFY(r22);
+    reports::ReportWindow *w = r22->Run();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitFor([w] { return !w->isRunning(); }, 20000));
+    QVERIFY2(w->lastError().isEmpty(), qPrintable(w->lastError()));
+    QVERIFY(testsupport::itemWithText(w->Pages(), QStringLiteral("تامين كننده آزمايشي 1")));
+    w->close();
+    r22->close();
+
+    // Report 05 wants a supplier.
+    auto *r05 = qobject_cast<frmRptShenasnameh *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuRptShenasnameh")));
+    QVERIFY(r05);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!r05->Run());
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("تامين كننده مورد نظر را انتخاب نماييد.")});
+    }
+    r05->supplierCombo->setCurrentIndex(r05->supplierCombo->findData(kv(kS2)));
+    w = r05->Run();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitFor([w] { return !w->isRunning(); }, 20000));
+    QVERIFY(testsupport::itemWithText(w->Pages(), QStringLiteral("1398/02/10")));
+    w->close();
+    r05->close();
+}
+
+QTEST_MAIN(TestSupplierReports)
+#include "tst_supplierreports.moc"

@@ -1,0 +1,20 @@
+#pragma once
+// Writes an .xlsx workbook for tests, as a supplier's program would: shared
+// strings, numbers, formulas with their stored values, blank cells.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+struct XlsxBookSheet {
+    QString name;
+    // Rows of cells: "" blank, "#12.5" a number, "=1000+250.5:1250.5" a
+    // formula with its stored value, anything else text.
+    QList<QStringList> rows;
+};
+
+bool writeXlsxBook(const QString &path, const QList<XlsxBookSheet> &sheets);
+
+} // namespace testsupport
