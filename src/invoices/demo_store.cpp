@@ -184,7 +184,8 @@ void invoices(db::Database &d, const Days &days)
                 QStringLiteral("iUserid"), QStringLiteral("iDate")},
                {key(++serial, kSite), key(supplier, 101), key(1, 101), 55, days.day(1)});
     for (const Invoice &i : kInvoices) {
-        const Key invoice = Key::fromVariant(key(i.serial, kSite)).value();
+        // Past the invoices that the orders' demo writes before.
+        const Key invoice = Key::fromVariant(key(8000 + i.serial, kSite)).value();
         const Key receipt = Key::fromVariant(key(i.receipt, kSite)).value();
         const int user = i.cashPaid ? 106 : 104;
         const QString date = days.day(i.day);
@@ -234,7 +235,7 @@ void invoices(db::Database &d, const Days &days)
     insert(d, QStringLiteral("tFactorReject"),
            {QStringLiteral("FactorRejectSN"), QStringLiteral("FactorID"), QStringLiteral("SanadId"), QStringLiteral("IUserId"),
             QStringLiteral("IDate")},
-           {key(1, kSite), key(8, kSite), key(4112, kSite), 106, days.day(46)});
+           {key(1, kSite), key(8008, kSite), key(4112, kSite), 106, days.day(46)});
 }
 
 void fill(db::Database &d)

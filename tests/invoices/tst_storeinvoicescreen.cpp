@@ -284,7 +284,7 @@ void TestStoreInvoiceScreen::receiptSearchAndPrint()
     // Two demo invoices whose lines are tied to receipt 88123.
     db::Database &db = m_db->main();
     int serial = 0;
-    for (const char *invoice : {"4.101", "5.101"}) {
+    for (const char *invoice : {"8004.101", "8005.101"}) {
         const QVariant line = stored(QStringLiteral("SELECT MIN(FactorHaSN) FROM tFactorHa WHERE FactorID = ?"), {kv(QString::fromLatin1(invoice))});
         db.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, Shomareh, Meghdar) VALUES (?, ?, '88123', 1)"),
                 {kv(QStringLiteral("%1.999").arg(++serial)), line});
@@ -310,7 +310,7 @@ void TestStoreInvoiceScreen::receiptSearchAndPrint()
         QCOMPARE(prompts.prompts().size(), 1);
     }
     showYear(screen);
-    screen->dvFactor->SetCurrentKey(QStringLiteral("5.101"));
+    screen->dvFactor->SetCurrentKey(QStringLiteral("8005.101"));
     QVERIFY(screen->dvFactorHa->DataRows() > 0);
     {
         testsupport::ScriptedPrompts prompts;
