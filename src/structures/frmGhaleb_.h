@@ -1,7 +1,7 @@
 #pragma once
 // The mould register: a mould with its detail panel (upper tabs: the mould,
 // the list of moulds) and four lists under it (lower tabs: contractor
-// periods, machine conditions, producible goods, specification rows); the
+// periods, machine conditions, producible goods, feature rows); the
 // plate number is given on the first save; the mould's picture is attached
 // and shown.
 

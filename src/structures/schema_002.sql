@@ -1,5 +1,5 @@
 -- Moulds: the register (a mould is a warehouse goods with a plate number),
--- its specification rows per mould status, the goods it makes with their
+-- its feature rows per mould status, the goods it makes with their
 -- daily capacity, its machine conditions and the periods contractors held
 -- it; the mould statuses; and the files (pictures) stored for a record.
 --
