@@ -2,10 +2,15 @@
 
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "shell/mdlMain.h"
 #include "shell/mdlPublic.h"
+#include "shell/mdlUserspj.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QVBoxLayout>
 
 ViewScreen::ViewScreen(QWidget *parent, const QString &helpPage)
     : QWidget(parent), m_helpPage(helpPage)
@@ -53,4 +58,37 @@ void ViewScreen::closeEvent(QCloseEvent *event)
     endViews();
     ClsManiFest::RollbackTuning(this);
     QWidget::closeEvent(event);
+}
+
+CXDataView *ViewScreen::makeTableGrid(const QString &formName, const QString &caption, int viewId,
+                                      const QString &table, const QString &rightItem, QWidget *&grid,
+                                      QWidget *&commands, QWidget *&navigation)
+{
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+    commands = new QWidget(this);
+    grid = new QWidget(this);
+    navigation = new QWidget(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(commands);
+    layout->addWidget(grid, 1);
+    layout->addWidget(navigation);
+
+    CXDataView *view = mdlTemplate::NewXDataView(gMainConnection, this);
+    view->Init(grid, nullptr, commands, navigation, viewId);
+    view->SetTableName(table);
+    view->SetEditInGrid(true);
+    view->SetAccessRight(mdlUserspj::GetAccessRight(rightItem));
+    return view;
+}
+
+void ViewScreen::showTableGrid(CXDataView *view)
+{
+    view->Refresh();
+    connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    mdlMain::CenterForm(this);
+    ClsManiFest::ChangeCtlContainer(this, true);
+    EndsViews({view});
 }

@@ -28,6 +28,15 @@ protected:
     // Esc closes the screen.
     void SetClosesOnEscape(bool on) { m_closesOnEscape = on; }
 
+    // A screen that is one editable grid of one table: named, captioned,
+    // right to left, its command bar, grid and navigation boxes laid out top
+    // to bottom, and the view made on them with the user's right on
+    // `rightItem`. The screen then adds its fields and calls showTableGrid,
+    // which loads the rows, centres the screen and ends the view on closing.
+    CXDataView *makeTableGrid(const QString &formName, const QString &caption, int viewId, const QString &table,
+                              const QString &rightItem, QWidget *&grid, QWidget *&commands, QWidget *&navigation);
+    void showTableGrid(CXDataView *view);
+
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
