@@ -199,6 +199,7 @@ QList<Entry> makeEntries()
         screen(1, u"mnuR38Darkhast", u"20-گزارش درخواست از انبار", u"frmvDarkhastAnbar", Show | Focus | NormalSize | Log),
         screen(1, u"mnuR21FactorView", u"21-گزارش فاکتورهاي کلوندار", u"FrmRptFactorView", Show | Focus | NormalSize | Log),
         screen(1, u"mnuR21KalaPaymankar", u"22-گزارش کالاهاي تامين كننده", u"FrmRepPaymankar", Show | Focus | NormalSize | Log),
+        screen(1, u"mnuRPeymankar", u"ليست تامين كنندگان", u"dsrRPeymankar", Show | Focus | Log),
 
         menu(u"mnuSystemManage", u"مديريت سيستم"),
         command(1, u"mnuLogin", u"ورود كاربر"),

@@ -1,6 +1,7 @@
 // The contact data of a supplier, saved from the unit's supplier screen:
 // into the supplier's record and into its document party in the warehouse
-// database, in one transaction.
+// database, in one transaction. The name of a supplier, for the headings of
+// the reports about it.
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
@@ -65,6 +66,18 @@ const bool r1 = Procedures::add({
             {daftar, karkhaneh, masool, telephone, fax, mobile, party});
         if (written == 0)
             c.fail(QStringLiteral("طرف حساب مالي اين تامين كننده در انبار پيدا نشد"));
+    }});
+
+// The supplier's name; empty for a key that names no supplier.
+const bool r2 = Procedures::add({
+    QStringLiteral("_sp_Get_Peymankar_Name"),
+    {QStringLiteral("PeymankarSN")},
+    {QStringLiteral("Name")},
+    [](ProcedureContext &c) {
+        const Key supplier = ProcedureArgs::requireKey(c, u"PeymankarSN", QStringLiteral("تامين كننده"));
+        const RecordSet rs = c.db().query(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"),
+                                          {QVariant::fromValue(supplier)});
+        c.setOutput(QStringLiteral("Name"), rs.isEmpty() ? QString() : rs.text(0, u"Sharh"));
     }});
 
 } // namespace

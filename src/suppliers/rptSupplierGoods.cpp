@@ -1,4 +1,5 @@
 #include "suppliers/rptSupplierGoods.h"
+#include "suppliers/rptSupplierParts.h"
 
 #include "db/Database.h"
 #include "framework/Date_Module.h"
@@ -11,56 +12,8 @@
 
 namespace suppliers {
 
-namespace {
-
-using reporting::Align;
-
-QString companyName(db::Database *database)
-{
-    if (!database)
-        return {};
-    const db::RecordSet rs = database->query(
-        QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"), {QStringLiteral("ReportCompName")});
-    return rs.isEmpty() ? QString() : rs.text(0, u"PrefVarCharValue");
-}
-
-// Today as yy/mm/dd.
-QString shortToday()
-{
-    const QString d = Date_Module::TodayShamsi();   // yymmdd
-    return d.mid(0, 2) + u'/' + d.mid(2, 2) + u'/' + d.mid(4, 2);
-}
-
-struct Column {
-    const char *label, *field, *column;   // column nullptr: the running row number
-    const char16_t *caption;
-    double width;                          // 0: what is left
-};
-
-// One heading row and one detail row of the same columns, right to left.
-void table(reporting::SectionBuilder &headings, double headingsAt,
-           reporting::SectionBuilder &detail, double width, std::initializer_list<Column> columns)
-{
-    double fixed = 0;
-    for (const Column &c : columns)
-        fixed += c.width;
-    double x = width;
-    for (const Column &c : columns) {
-        const double w = c.width > 0 ? c.width : width - fixed;
-        x -= w;
-        headings.label(QString::fromLatin1(c.label), {x, headingsAt, w, 350}, QString::fromUtf16(c.caption))
-            .center()
-            .bold()
-            .border();
-        auto cell = detail.field(QString::fromLatin1(c.field), {x, 0, w, 330},
-                                 c.column ? QString::fromLatin1(c.column) : QString());
-        cell.border();
-        if (!c.column)
-            cell.center();
-    }
-}
-
-} // namespace
+using print::shortToday;
+using print::table;
 
 reporting::Layout RptPaymankarKala(const reports::ReportContext &context)
 {
@@ -69,7 +22,7 @@ reporting::Layout RptPaymankarKala(const reports::ReportContext &context)
     const double width = b.printWidth();
 
     auto page = b.pageHeader(800);
-    page.label(QStringLiteral("lblCompany"), {(width - 7000) / 2, 0, 7000, 400}, companyName(context.database))
+    page.label(QStringLiteral("lblCompany"), {(width - 7000) / 2, 0, 7000, 400}, print::companyName(context.database).value_or(QString()))
         .center()
         .bold()
         .size(12);

@@ -71,6 +71,23 @@ SELECT p.PeymankarSN, p.TarafeSanadID, t.Dsc AS TarafeSanadText, p.PeymankarNo, 
 FROM tPeymankar p
 LEFT JOIN Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID;
 
+-- One row per supplier and unit with its invoices in that unit: those it
+-- issued, and of them those posted to an accounting document.
+CREATE VIEW vw_Peymankar AS
+SELECT p.PeymankarSN, l.KelvandarID, p.Sharh AS Name, p.PeymankarNo,
+       TRIM(COALESCE(p.MasoolName, '') || ' ' || COALESCE(p.MasoolFamily, '')) AS Masool,
+       t.Dsc AS TarafeHesab, p.Telephone, p.Fax,
+       COALESCE(f.CountFactorSader, 0) AS CountFactorSader,
+       COALESCE(f.CountFactorSaderCode, 0) AS CountFactorSaderCode
+FROM tKelvandarXPeymankar l
+JOIN tPeymankar p ON p.PeymankarSN = l.PeymankarID
+LEFT JOIN Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID
+LEFT JOIN (SELECT KelvandarID, SaderKonandehID, COUNT(*) AS CountFactorSader,
+                  COUNT(SanadId) AS CountFactorSaderCode
+           FROM tFactor
+           GROUP BY KelvandarID, SaderKonandehID) f
+       ON f.KelvandarID = l.KelvandarID AND f.SaderKonandehID = p.PeymankarSN;
+
 -- Approved price lists (production contracts excluded): the number of a
 -- list, for the parent number of an amendment and the invoices' pick.
 CREATE VIEW vw_Gharardad AS

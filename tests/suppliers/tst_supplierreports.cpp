@@ -2,6 +2,7 @@
 // the goods-of-lists report (supplier, goods, latest lists, dates), the
 // identity card's newest list per goods, the goods of suppliers; their
 // printed lists to PDF (row numbers running on across the supplier groups);
+// the list of a unit's suppliers with their invoice counts and its print;
 // the report screens offscreen as a procurement expert.
 
 #include "db/ReportQuery.h"
@@ -15,7 +16,9 @@
 #include "reports/ReportWindow.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
+#include "db/Procedures.h"
 #include "suppliers/SupplierReports.h"
+#include "suppliers/dsrRPeymankar.h"
 #include "suppliers/frmSupplierReport.h"
 #include "suppliers/frmrptKalaGharardad.h"
 #include "suppliers/rptSupplierGoods.h"
@@ -77,6 +80,9 @@ private slots:
     void identityCard();
     void goodsOfSuppliers();
     void printedLists();
+    void supplierList_data();
+    void supplierList();
+    void supplierListPrint();
     void reportScreens();
 
 private:
@@ -88,6 +94,38 @@ private:
     std::unique_ptr<mdiMain> m_main;
     QHash<QString, QString> m_names;   // list key -> fixture name
 };
+
+namespace {
+
+// Links of the fixture's suppliers to the Tehran (1.101) and Qazvin (2.101)
+// units, and invoices: S1 issued two in Tehran (one posted to an accounting
+// document) and one in Qazvin; S2 only received one in Tehran.
+void addSupplierListFixture(db::Database &d)
+{
+    const struct {
+        const char *key, *unit;
+        const QString &supplier;
+    } links[] = {{"1.962", "1.101", kS1}, {"2.962", "2.101", kS1}, {"3.962", "1.101", kS2}};
+    for (const auto &l : links)
+        d.exec(QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID)"
+                              " VALUES (?, ?, ?)"),
+               {kv(QString::fromLatin1(l.key)), kv(QString::fromLatin1(l.unit)), kv(l.supplier)});
+    const struct {
+        const char *key, *unit;
+        const QString &issuer, &receiver;
+        bool posted;
+    } invoices[] = {{"1.963", "1.101", kS1, kS3, true},
+                    {"2.963", "1.101", kS1, kS3, false},
+                    {"3.963", "2.101", kS1, kS3, false},
+                    {"4.963", "1.101", kS3, kS2, true}};
+    for (const auto &f : invoices)
+        d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, Date, SaderKonandehID, TahvilGirandehID, SanadId)"
+                              " VALUES (?, ?, ?, ?, ?, ?)"),
+               {kv(QString::fromLatin1(f.key)), kv(QString::fromLatin1(f.unit)), QStringLiteral("13980505"),
+                kv(f.issuer), kv(f.receiver), f.posted ? kv(u"77.963") : QVariant()});
+}
+
+} // namespace
 
 void TestSupplierReports::initTestCase()
 {
@@ -129,6 +167,7 @@ void TestSupplierReports::initTestCase()
                    {kv(QStringLiteral("%1.961").arg(++row)), kv(QString::fromLatin1(l.key)),
                     kv(QStringLiteral("%1.960").arg(code))});
     }
+    addSupplierListFixture(d);
 }
 
 void TestSupplierReports::cleanupTestCase()
@@ -292,6 +331,66 @@ void TestSupplierReports::printedLists()
     }
 }
 
+// One row per supplier and unit: the invoices it issued in that unit, and
+// of them those posted; an invoice it only received does not count.
+void TestSupplierReports::supplierList_data()
+{
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("issued");
+    QTest::addColumn<int>("posted");
+
+    QTest::newRow("two in the unit, one posted") << kS1 << QStringLiteral("1.101") << 2 << 1;
+    QTest::newRow("another unit's invoices apart") << kS1 << QStringLiteral("2.101") << 1 << 0;
+    QTest::newRow("received only") << kS2 << QStringLiteral("1.101") << 0 << 0;
+}
+
+void TestSupplierReports::supplierList()
+{
+    QFETCH(QString, supplier);
+    QFETCH(QString, unit);
+    QFETCH(int, issued);
+    QFETCH(int, posted);
+
+    db::ReportQuery q = suppliers::suppliersOfUnit(key(unit));
+    q.where(QStringLiteral("PeymankarSN = ?"), {kv(supplier)});
+    const db::RecordSet rs = m_db->main().query(q.sql(), q.params());
+    QCOMPARE(rs.rowCount(), 1);
+    QCOMPARE(rs.value(0, u"CountFactorSader").toInt(), issued);
+    QCOMPARE(rs.value(0, u"CountFactorSaderCode").toInt(), posted);
+    // The name the reports' headings take.
+    const db::ProcedureResult name =
+        db::Procedures::call(m_db->main(), QStringLiteral("_sp_Get_Peymankar_Name"), {{"PeymankarSN", kv(supplier)}});
+    QVERIFY2(name.ok, qPrintable(name.error));
+    QCOMPARE(name.output(u"Name").toString(), rs.text(0, u"Name"));
+}
+
+void TestSupplierReports::supplierListPrint()
+{
+    os::Clock::setFakeNow(QDateTime(QDate(2041, 4, 10), QTime(10, 5)));
+    const reports::ReportContext context{&m_db->main(), Key(), QString(), 0, QString(), QStringLiteral("مدير سيستم")};
+    db::ReportQuery q = suppliers::suppliersOfUnit(key(u"1.101"));
+    q.where(QStringLiteral("PeymankarSN IN (?, ?)"), {kv(kS1), kv(kS2)});
+    const reporting::Document doc =
+        reporting::Renderer::render(suppliers::supplierListLayout(context), m_db->main().query(q.sql(), q.params()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("suppliers.pdf"));
+    QString text, error;
+    QVERIFY2(testsupport::pdfText(doc, path, &text, &error), qPrintable(error));
+    if (text.isEmpty())
+        QSKIP("pdftotext is not installed");
+    const QString flat = letters(text);
+    for (const QString &t : {QStringLiteral("شركت صنايع بسته بندي كلوندار"), QStringLiteral("تامين كننده آزمايشي 1"),
+                             QStringLiteral("تامين كننده آزمايشي 2"), QStringLiteral("9601"), QStringLiteral("1420/01/22"),
+                             QStringLiteral("10:05"), QStringLiteral("مدير سيستم")})
+        QVERIFY2(flat.contains(letters(t)), qPrintable(t + QStringLiteral(" in ") + text));
+    const QImage page = testsupport::pdfPageImage(path);
+    if (page.isNull())
+        QSKIP("pdftoppm is not installed");
+    QVERIFY(page.height() > page.width());   // A4 portrait
+    QVERIFY(testsupport::inkedPixels(page) > 500);
+}
+
 void TestSupplierReports::reportScreens()
 {
     QVERIFY(testsupport::writeStartInfo(*m_db));
@@ -356,6 +455,17 @@ void TestSupplierReports::reportScreens()
     QVERIFY(testsupport::itemWithText(w->Pages(), QStringLiteral("1398/02/10")));
     w->close();
     r05->close();
+
+    // The unit's suppliers, from the reports menu.
+    auto *list = qobject_cast<suppliers::dsrRPeymankar *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuRPeymankar")));
+    QVERIFY(list);
+    QVERIFY(QTest::qWaitFor([list] { return !list->isRunning() && list->pages() && list->pages()->pageCount() > 0; }, 20000));
+    QVERIFY2(list->lastError().isEmpty(), qPrintable(list->lastError()));
+    const QVariant anyName = m_db->main().scalar(QStringLiteral("SELECT MIN(Name) FROM vw_Peymankar WHERE KelvandarID = ?"),
+                                                 {QVariant::fromValue(gKelvandarSN)});
+    QVERIFY(!anyName.toString().isEmpty());
+    QVERIFY(testsupport::itemWithText(list->Pages(), anyName.toString()));
+    list->close();
 }
 
 QTEST_MAIN(TestSupplierReports)
