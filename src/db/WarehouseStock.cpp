@@ -179,6 +179,15 @@ Fragment groupStockSql(const Database &db, const QString &groupColumn, const QSt
     return rowColumnStockSql(db, QStringLiteral("GoroohekalaID"), groupColumn, date, docs);
 }
 
+Fragment goodsStockInWarehouseSql(const Database &db, const QString &goodsColumn, const QString &warehouseColumn,
+                                  const QString &date, Documents docs)
+{
+    return {QStringLiteral("(SELECT %1 %2 AND s.AnbarID = %3)")
+                .arg(roundedSumSql(QStringLiteral("r.MeghdareVaredeh - r.MeghdareSadereh")),
+                     countedRows(tablesOf(db), QStringLiteral("KalaID"), docs).arg(goodsColumn), warehouseColumn),
+            {date}};
+}
+
 namespace {
 
 // The issued sum and count of the rows in force that name `outer` in their

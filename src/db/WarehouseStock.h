@@ -60,6 +60,10 @@ Fragment goodsStockSql(const Database &db, const QString &goodsColumn, const QSt
                        Documents docs = Documents::FinalOnly);
 Fragment groupStockSql(const Database &db, const QString &groupColumn, const QString &date,
                        Documents docs = Documents::FinalOnly);
+// The stock of a goods in one warehouse, both named by columns of the outer
+// query ("h.KalaID", "d.TAnbarID").
+Fragment goodsStockInWarehouseSql(const Database &db, const QString &goodsColumn, const QString &warehouseColumn,
+                                  const QString &date, Documents docs = Documents::FinalOnly);
 Fragment requestRowIssuedSql(const Database &db, const QString &requestRowColumn);
 // How many rows in force issued against a request row.
 Fragment requestRowIssueCountSql(const Database &db, const QString &requestRowColumn);

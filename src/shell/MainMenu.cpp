@@ -110,6 +110,7 @@ QList<Entry> makeEntries()
         screen(2, u"mnuDarkhastEnteghalTaeed", u"تاييد درخواست انتقال", u"frmDarkhastEnteghalTaeed", Show | Focus | NormalSize | Log, {{"curDrakhastSN", key(u"0")}, {"curTKhadamatSN", key(u"0")}}),
         screen(2, u"mnuDarkhastEnteghalTasvib", u"تصويب درخواست انتقال", u"frmDarkhastEnteghalTasvib", Show | Focus | NormalSize | Log, {{"curDrakhastSN", key(u"0")}, {"curTKhadamatSN", key(u"0")}}),
         screen(2, u"mnuDarkhastEnteghalEjra", u"درخواستهاي انتقال تصويب شده", u"frmDarkhastEnteghalEjra", Show | Focus | NormalSize | Log),
+        screen(2, u"mnuViewRpt", u"گزارش درخواستهاي انتقال", u"frmViewRpt", Show | Focus | NormalSize | Log),
         submenu(u"mnuDarkhastTFA", u"درخواست توليد از انبار"),
         screen(2, u"mnuDarkhastTFATanzim", u"تنظيم درخواست", u"frmDarkhastTFAMake", Show | Focus | NormalSize | Log),
         screen(2, u"mnuDarkhastTFATaeed", u"تاييد درخواست", u"frmDarkhastTFATaeed", Show | Focus | NormalSize | Log, {{"curDrakhastSN", key(u"0")}, {"curTKhadamatSN", key(u"0")}}),

@@ -47,3 +47,28 @@ SELECT Sharh, DarkhastDate, Date, DarkhastNO, DarkhastSN, TKhadamatID, DepId, De
        TozihDarkhast, DarkhastHaSN, GorooheKalaID, GorooheKalaCode, GorooheKalaDsc, KalaID, KalaCode, KalaDsc,
        VahedeSanjeshID, Vahed, DarkhastTedad, TedadTasvib, TozihDarkhastHa
 FROM vw_AllDarkhastRows WHERE DarkhastType = 4;
+
+-- The transfer requests (type 3) of every status, with the requesting
+-- department and both warehouses; DarkhastSN repeats the hidden key for the
+-- rows' link.
+CREATE VIEW _vw_RptDarkhast AS
+SELECT d.DarkhastSN AS DarkhastSNHidden, d.DarkhastSN, d.DarkhastNO, k.Sharh, d.Date, p.DepName AS Depname,
+       fa.Dsc AS Fanbar, ta.Dsc AS Tanbar, d.TAnbarID
+FROM tDarkhast d
+LEFT OUTER JOIN tTKhadamat k ON k.TKhadamatSN = d.TKhadamatID
+LEFT OUTER JOIN tDeparteman p ON p.DepID = d.DepID
+LEFT OUTER JOIN Anbar.aAnbar fa ON fa.AnbarSN = d.FAnbarID
+LEFT OUTER JOIN Anbar.aAnbar ta ON ta.AnbarSN = d.TAnbarID
+WHERE d.DarkhastType = 3;
+
+-- Their rows, with the goods and the delivering warehouse (TAnbarID) that
+-- the stock is read in.
+CREATE VIEW _vw_RptDarkhastHa AS
+SELECT h.DarkhastID AS DarkhastSNHidden, h.DarkhastHaSN, g.Dsc AS GorooheKalaDsc, a.KalaCode, a.Dsc AS KalaDsc,
+       v.Dsc AS VahedeSanjash, h.Tedad, h.TedadTasvib, h.NiazDate, h.KalaID, d.TAnbarID
+FROM tDarkhastHa h
+INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID
+LEFT OUTER JOIN Anbar.aGorooheKala g ON g.GorooheKalaSN = h.GorooheKalaID
+LEFT OUTER JOIN Anbar.aKala a ON a.KalaSN = h.KalaID
+LEFT OUTER JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = h.VahedeSanjeshID
+WHERE d.DarkhastType = 3;
