@@ -1,0 +1,30 @@
+#pragma once
+// What became of a purchase request row and of an order line, as scalar
+// subqueries over a key column of the outer query (program text, never user
+// text), for the lists that show them per row:
+//  - an order line: what invoices not cancelled took of it (fnc_SumFactor),
+//    and what final receipt documents received for it through its purchase
+//    permit rows, on rows in force (fnc_SumResid_SefareshHa);
+//  - a request row: the quantity of the order lines taken from it
+//    (fnc_SumSefaresh), and over those lines what was invoiced
+//    (fnc_SumFactor_DarkhastHa), received (fnc_SumResid_DarkhastHa) and the
+//    date of the latest such receipt (fnc_DateResid_DarkhastHa, '' when none).
+// Sums are rounded to the quantity scale (SQLite adds them as REALs).
+
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+namespace db::purchase {
+
+QString lineInvoicedSql(const QString &lineColumn);
+QString lineReceivedSql(const Database &db, const QString &lineColumn);
+
+QString rowOrderedSql(const QString &rowColumn);
+QString rowInvoicedSql(const QString &rowColumn);
+QString rowReceivedSql(const Database &db, const QString &rowColumn);
+QString rowLastReceiptSql(const Database &db, const QString &rowColumn);
+
+} // namespace db::purchase

@@ -1,0 +1,130 @@
+#include "requests/PurchaseRequestReport.h"
+
+#include "db/PurchaseFigures.h"
+#include "db/WarehouseStock.h"
+
+namespace requests::purchasereport {
+
+namespace {
+
+// The columns of the view a row line shows, in the grid's order.
+const QStringList kRowColumns = {
+    QStringLiteral("Sharh"),          QStringLiteral("DarkhastDate"),   QStringLiteral("DarkhastNO"),
+    QStringLiteral("Depname"),        QStringLiteral("vaziyat"),        QStringLiteral("GorooheKalaCode"),
+    QStringLiteral("GorooheKalaDsc"), QStringLiteral("KalaCode"),       QStringLiteral("KalaDsc"),
+    QStringLiteral("KalaName"),       QStringLiteral("Vahed"),          QStringLiteral("DarkhastTedad"),
+    QStringLiteral("NiazDate"),       QStringLiteral("NiazTDate"),      QStringLiteral("AnbarDsc"),
+    QStringLiteral("TozihDarkhast"),  QStringLiteral("TozihDarkhastHa"),
+};
+const QStringList kRowKeys = {
+    QStringLiteral("DarkhastSN"), QStringLiteral("TKhadamatID"), QStringLiteral("DepId"),
+    QStringLiteral("TasvibKonandehID"), QStringLiteral("DarkhastHaSN"), QStringLiteral("GorooheKalaID"),
+    QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"), QStringLiteral("AnbarID"),
+};
+
+QString qualified(const QStringList &columns)
+{
+    QStringList out;
+    for (const QString &c : columns)
+        out << QStringLiteral("v.") + c;
+    return out.join(QStringLiteral(", "));
+}
+
+void addConditions(db::ReportQuery &q, const Filter &f)
+{
+    QVariantList units;
+    QStringList marks;
+    for (const Key &u : f.units) {
+        units << QVariant::fromValue(u);
+        marks << QStringLiteral("?");
+    }
+    if (units.isEmpty())
+        q.where(QStringLiteral("1 = 0"));   // no unit: no kinds
+    else
+        q.where(QStringLiteral("v.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x"
+                               " WHERE x.KelvandarID IN (%1))")
+                    .arg(marks.join(QStringLiteral(", "))),
+                units);
+    q.between(QStringLiteral("v.Date"), f.fromDate, f.toDate);
+    q.inList(QStringLiteral("v.TKhadamatID"), f.kinds);
+    // Goods filters narrow every layout, the one per request too.
+    if (f.fromGroup)
+        q.where(QStringLiteral("v.GorooheKalaCode >= ?"), {*f.fromGroup});
+    if (f.toGroup)
+        q.where(QStringLiteral("v.GorooheKalaCode <= ?"), {*f.toGroup});
+    if (f.fromGoods)
+        q.where(QStringLiteral("v.KalaCode >= ?"), {*f.fromGoods});
+    if (f.toGoods)
+        q.where(QStringLiteral("v.KalaCode <= ?"), {*f.toGoods});
+    if (f.fromNo)
+        q.where(QStringLiteral("v.DarkhastNO >= ?"), {*f.fromNo});
+    if (f.toNo)
+        q.where(QStringLiteral("v.DarkhastNO <= ?"), {*f.toNo});
+    const QString description = f.description.trimmed();
+    if (!description.isEmpty())
+        q.where(QStringLiteral("v.KalaDsc LIKE ? ESCAPE '\\'"), {db::ReportQuery::containsPattern(description)});
+}
+
+db::ReportQuery rowsQuery(const db::Database &db, const Filter &f)
+{
+    const QString row = QStringLiteral("v.DarkhastHaSN");
+    db::ReportQuery q;
+    q.select = qualified(kRowColumns)
+               + QStringLiteral(", COALESCE(v.TozihDarkhast, ' ') || '/' || COALESCE(v.TozihDarkhastHa, ' ') AS Tozih, ")
+               + qualified(kRowKeys)
+               + QStringLiteral(", COUNT(DISTINCT o.SefareshID) AS CountSef, %1 AS SumSef, %2 AS SumFactor,"
+                                " %3 AS SumAnbar, %4 AS DateAnbar,"
+                                " CASE WHEN v.ISClosed = 1 THEN 'بسته' ELSE 'باز' END AS ISClosed")
+                     .arg(db::purchase::rowOrderedSql(row), db::purchase::rowInvoicedSql(row),
+                          db::purchase::rowReceivedSql(db, row), db::purchase::rowLastReceiptSql(db, row));
+    q.from = QStringLiteral("vw_AllDarkhast v LEFT OUTER JOIN tSefareshHa o ON o.DarkhastHaID = v.DarkhastHaSN");
+    addConditions(q, f);
+    q.groupBy = qualified(kRowColumns + kRowKeys) + QStringLiteral(", v.ISClosed");
+    // Open: not closed, and more requested than ordered (both rounded to
+    // the quantity scale).
+    if (f.openOnly)
+        q.havingAlso(QStringLiteral("ROUND(v.DarkhastTedad, 4) > %1 AND v.ISClosed IS NULL")
+                         .arg(db::purchase::rowOrderedSql(row)));
+    return q;
+}
+
+} // namespace
+
+db::ReportQuery query(const db::Database &db, const Filter &filter)
+{
+    switch (filter.layout) {
+    case Layout::ByDate: {
+        db::ReportQuery q = rowsQuery(db, filter);
+        q.orderBy = QStringLiteral("v.DarkhastDate, v.DarkhastNO, v.GorooheKalaDsc, v.KalaDsc, v.KalaName, v.Sharh");
+        return q;
+    }
+    case Layout::PerGoods: {
+        db::ReportQuery q = db::ReportQuery::over(rowsQuery(db, filter), QStringLiteral("FromSql"));
+        q.select = QStringLiteral(
+            "GorooheKalaCode, GorooheKalaDsc, KalaCode, KalaDsc, KalaName, Vahed, %1 AS DarkhastTedad,"
+            " COUNT(DISTINCT DarkhastSN) AS CountDarkhast, GorooheKalaID, KalaID, VahedeSanjeshID,"
+            " SUM(CountSef) AS CountSef, %2 AS SumSef, %3 AS SumFactor, %4 AS SumAnbar")
+                       .arg(db::stock::roundedSumSql(QStringLiteral("DarkhastTedad")),
+                            db::stock::roundedSumSql(QStringLiteral("SumSef")),
+                            db::stock::roundedSumSql(QStringLiteral("SumFactor")),
+                            db::stock::roundedSumSql(QStringLiteral("SumAnbar")));
+        q.groupBy = QStringLiteral("GorooheKalaCode, GorooheKalaDsc, KalaCode, KalaDsc, KalaName, Vahed, GorooheKalaID,"
+                                   " KalaID, VahedeSanjeshID");
+        q.orderBy = QStringLiteral("GorooheKalaDsc, KalaDsc, KalaName");
+        return q;
+    }
+    case Layout::PerRequest: {
+        db::ReportQuery q;
+        q.select = QStringLiteral("v.DarkhastDate, v.DarkhastNO, v.Sharh, v.Depname, v.vaziyat, v.TozihDarkhast");
+        q.from = QStringLiteral("vw_AllDarkhast v");
+        addConditions(q, filter);
+        q.groupBy = QStringLiteral("v.Sharh, v.DarkhastDate, v.DarkhastNO, v.Depname, v.vaziyat, v.TozihDarkhast");
+        // By date and number, as the request list reads.
+        q.orderBy = QStringLiteral("v.DarkhastDate, v.DarkhastNO");
+        return q;
+    }
+    }
+    return {};
+}
+
+} // namespace requests::purchasereport
