@@ -3,8 +3,8 @@
 #include "framework/Globals.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/QueryFilters.h"
+#include "shell/ReportParts.h"
 #include "shell/ScreenRegistry.h"
-#include "warehouse_requests/frmReportParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/PersianText.h"
+#include "db/TypedNumbers.h"
 #include "db/WarehouseStock.h"
 
 #include <QStringList>
@@ -54,18 +55,7 @@ void addRanges(db::ReportQuery &q, const QVariant &fromGroup, const QVariant &to
 
 std::optional<qint64> requestNumber(const QString &text, bool *ok)
 {
-    const QString t = text.trimmed();
-    *ok = true;
-    if (t.isEmpty())
-        return std::nullopt;
-    bool isNumber = false;
-    const qint64 n = t.toLongLong(&isNumber);
-    // Digits only: no sign, no point, no spaces inside.
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            isNumber = false;
-    *ok = isNumber;
-    return isNumber ? std::optional<qint64>(n) : std::nullopt;
+    return db::wholeNumber(text, ok);
 }
 
 db::ReportQuery issuedRowsQuery(const db::Database &db, IssuedRows which, const IssuedRowsFilter &filter)

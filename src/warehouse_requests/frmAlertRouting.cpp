@@ -1,10 +1,10 @@
 #include "warehouse_requests/frmAlertRouting.h"
 
 #include "db/Key.h"
+#include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdiMain.h"
 #include "warehouse_requests/AlertRules.h"
-#include "warehouse_requests/frmScreenParts.h"
 
 namespace alertrouting {
 

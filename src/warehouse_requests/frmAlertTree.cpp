@@ -6,11 +6,11 @@
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
+#include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/SubWindows.h"
 #include "warehouse_requests/AlertRules.h"
 #include "warehouse_requests/frmAlertRouting.h"
-#include "warehouse_requests/frmScreenParts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -6,9 +6,9 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
 #include "shell/AlertHost.h"
+#include "shell/ScreenParts.h"
 #include "warehouse_requests/AlertRules.h"
 #include "warehouse_requests/frmAlertRouting.h"
-#include "warehouse_requests/frmScreenParts.h"
 
 #include <QCloseEvent>
 #include <QLabel>

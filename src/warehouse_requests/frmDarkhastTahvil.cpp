@@ -13,11 +13,11 @@
 #include "platform/rowkit/Prompts.h"
 #include "reports/CReportMan.h"
 #include "requests/RequestRules.h"
+#include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ReportManSetup.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlPublic.h"
-#include "warehouse_requests/frmScreenParts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -8,12 +8,12 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/GridToExcel.h"
+#include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 #include "warehouse_requests/AllowedGoods.h"
-#include "warehouse_requests/frmScreenParts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -6,9 +6,9 @@
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Viewer.h"
 #include "shell/QueryFilters.h"
+#include "shell/ReportParts.h"
 #include "shell/ScreenRegistry.h"
 #include "warehouse_requests/RequestReports.h"
-#include "warehouse_requests/frmReportParts.h"
 #include "warehouse_requests/frmVDarkhastKalaHavaleh.h"
 
 #include <QCloseEvent>

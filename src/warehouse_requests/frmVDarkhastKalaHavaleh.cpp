@@ -7,11 +7,11 @@
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Viewer.h"
 #include "shell/GridToExcel.h"
+#include "shell/ScreenParts.h"
 #include "shell/SubWindows.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlMain.h"
 #include "warehouse_requests/IssueQueries.h"
-#include "warehouse_requests/frmScreenParts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -9,8 +9,8 @@
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Viewer.h"
 #include "shell/GridToExcel.h"
+#include "shell/ScreenParts.h"
 #include "warehouse_requests/IssueQueries.h"
-#include "warehouse_requests/frmScreenParts.h"
 #include "warehouse_requests/frmVDarkhastKalaHavaleh.h"
 
 #include <QCloseEvent>

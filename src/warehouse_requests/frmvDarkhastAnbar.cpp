@@ -4,8 +4,8 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
 #include "shell/QueryFilters.h"
+#include "shell/ReportParts.h"
 #include "shell/ScreenRegistry.h"
-#include "warehouse_requests/frmReportParts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

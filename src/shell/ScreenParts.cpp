@@ -1,4 +1,4 @@
-#include "warehouse_requests/frmScreenParts.h"
+#include "shell/ScreenParts.h"
 
 #include "platform/rowkit/Grid.h"
 #include "shell/SubWindows.h"

@@ -1,11 +1,11 @@
-#include "warehouse_requests/frmReportParts.h"
+#include "shell/ReportParts.h"
 
+#include "db/TypedNumbers.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/QueryFilters.h"
-#include "warehouse_requests/RequestReports.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -123,7 +123,7 @@ bool requestNumbers(const QLineEdit *from, const QLineEdit *to, std::optional<qi
     for (const auto &[box, number, label] : {std::tuple{from, fromNo, QStringLiteral("از شماره درخواست")},
                                              std::tuple{to, toNo, QStringLiteral("تا شماره درخواست")}}) {
         bool ok = false;
-        *number = warehouse_requests::requestNumber(box->text(), &ok);
+        *number = db::wholeNumber(box->text(), &ok);
         if (!ok) {
             using namespace rowkit::Prompts;
             mdlTemplate::MsgBox(QStringLiteral("«%1» بايد عدد صحيح باشد").arg(label),

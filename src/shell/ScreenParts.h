@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the list screens of the warehouse requests share: read-only
+// Small pieces the list screens of the requests share: read-only
 // boxes, named buttons, a row of buttons, a screen shown once, the
 // hourglass pointer, the list grid's settings and Enter as Tab.
 

@@ -1,0 +1,20 @@
+#include "db/TypedNumbers.h"
+
+namespace db {
+
+std::optional<qint64> wholeNumber(const QString &text, bool *ok)
+{
+    const QString t = text.trimmed();
+    *ok = true;
+    if (t.isEmpty())
+        return std::nullopt;
+    bool isNumber = false;
+    const qint64 n = t.toLongLong(&isNumber);
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            isNumber = false;
+    *ok = isNumber;
+    return isNumber ? std::optional<qint64>(n) : std::nullopt;
+}
+
+} // namespace db
