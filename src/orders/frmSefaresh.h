@@ -37,6 +37,7 @@ class FieldCollection;
 
 class frmSefaresh : public ViewScreen {
     Q_OBJECT
+    Q_PROPERTY(QVariant pSearchSefareshSN MEMBER pSearchSefareshSN)
 public:
     // What one kind of order screen shows and is called.
     struct Config {
@@ -76,7 +77,7 @@ public:
 
     // The order SearchSefaresh looks for: the text of its key.
     QVariant pSearchSefareshSN;
-    void SearchSefaresh();
+    Q_INVOKABLE void SearchSefaresh();
 
     void cmdFilter_Click();
     void cmdNahaieeSefaresh_Click();

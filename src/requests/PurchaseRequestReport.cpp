@@ -127,4 +127,22 @@ db::ReportQuery query(const db::Database &db, const Filter &filter)
     return {};
 }
 
+db::ReportQuery ordersOfRow(const db::Database &db, const Key &row)
+{
+    const QString line = QStringLiteral("l.SefareshHaSN");
+    db::ReportQuery q;
+    q.select = QStringLiteral("o.SefareshNO, fnc_ShowDate(o.Date) AS SefDate, p.Sharh AS Peymankar, k.Dsc AS SefKalaDsc,"
+                              " l.Tedad AS TedadSef, COUNT(DISTINCT fh.FactorID) AS CountFactor, %1 AS SumFactor,"
+                              " %2 AS SumAnbar, l.SefareshID")
+                   .arg(db::purchase::lineInvoicedSql(line), db::purchase::lineReceivedSql(db, line));
+    q.from = QStringLiteral("tSefaresh o INNER JOIN tSefareshHa l ON o.SefareshSN = l.SefareshID"
+                            " INNER JOIN vw_aKala k ON l.KalaID = k.KalaSN"
+                            " LEFT OUTER JOIN tPeymankar p ON o.PeymankarID = p.PeymankarSN"
+                            " LEFT OUTER JOIN tFactorHa fh ON l.SefareshHaSN = fh.SefareshHaID");
+    q.where(QStringLiteral("l.DarkhastHaID = ?"), {QVariant::fromValue(row)});
+    q.groupBy = QStringLiteral("l.Tedad, l.SefareshID, o.SefareshNO, o.Date, l.SefareshHaSN, p.Sharh, k.Dsc");
+    q.orderBy = QStringLiteral("o.Date, o.SefareshNO");
+    return q;
+}
+
 } // namespace requests::purchasereport

@@ -39,4 +39,10 @@ struct Filter {
 // TozihDarkhast.
 db::ReportQuery query(const db::Database &db, const Filter &filter);
 
+// The order lines taken from a request row, by order date: SefareshNO,
+// SefDate, Peymankar, SefKalaDsc, TedadSef, CountFactor (invoices naming the
+// line), SumFactor (invoiced, cancelled invoices left out), SumAnbar
+// (received) and SefareshID.
+db::ReportQuery ordersOfRow(const db::Database &db, const Key &row);
+
 } // namespace requests::purchasereport

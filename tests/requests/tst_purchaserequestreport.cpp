@@ -5,11 +5,34 @@
 // its conditions (units, kinds, dates, goods and number ranges, open rows,
 // "%", "_" and a quote in the description taken literally) in each layout.
 
+#include "support/MenuScreens.h"
+#include "support/PrintedPages.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
 #include "support/TestDb.h"
 
 #include "db/Decimal.h"
 #include "db/Key.h"
+#include "framework/CXViewer.h"
+#include "framework/Globals.h"
+#include "platform/rowkit/DateCtrl.h"
+#include "platform/rowkit/Grid.h"
+#include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/Viewer.h"
+#include "reports/ReportWindow.h"
 #include "requests/PurchaseRequestReport.h"
+#include "requests/RequestCounts.h"
+#include "requests/frmViewerDarkhast.h"
+#include "requests/frmViewerDarkhastSef.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlUserspj.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -23,7 +46,9 @@ QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).valu
 QVariant dv(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 // Fixture (.550 keys): kinds K1 of the Tehran unit (1.101) and K2 of Qazvin
-// (2.101); goods G1 (95501) and G2 (95502, a name with "%", "_" and a quote).
+// (2.101), K1 also the only kind of the unit 5.550 (whose counts therefore
+// hold the fixture alone); goods G1 (95501) and G2 (95502, a name with "%",
+// "_" and a quote). Need dates: r1 13700120, r2 13700301, r4 13700201.
 struct RequestRow {
     const char *name, *key, *request, *goods, *quantity;
     bool closed;
@@ -58,16 +83,28 @@ private slots:
     void rowFigures();
     void conditions_data();
     void conditions();
+    void waitingCounts_data();
+    void waitingCounts();
+    void reportScreen();
+    void ordersOfRow();
 
 private:
+    void loginAs(int user);
+    // The names of the report's lines now (rows by date), sorted.
+    QStringList shownRows(frmViewerDarkhast *form);
+
     QStringList lines(const Filter &filter);
 
     std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<mdiMain> m_main;
     QHash<QString, QString> m_rowNames;   // DarkhastHaSN -> fixture name
 };
 
 void TestPurchaseRequestReport::initTestCase()
 {
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    testsupport::isolateSettings(QStringLiteral("tst_purchaserequestreport"));
     m_db = std::make_unique<testsupport::TestDb>();
     db::Database &d = m_db->main();
     const db::RecordSet like = d.query(
@@ -89,6 +126,10 @@ void TestPurchaseRequestReport::initTestCase()
                               " VALUES (?, ?, ?)"),
                {kv(QString::fromLatin1(link)), kv(QString::fromLatin1(unitKey)), kv(QString::fromLatin1(kind))});
     }
+    d.exec(QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier) VALUES (?, ?, ?, ?)"),
+           {kv(u"5.550"), 955, QStringLiteral("واحد آزمايشي"), kv(u"955")});
+    d.exec(QStringLiteral("INSERT INTO tKelvandarXTKhadamat (KelvandarXTKhadamatSN, KelvandarID, TKhadamatID) VALUES (?, ?, ?)"),
+           {kv(u"3.551"), kv(u"5.550"), kv(u"1.550")});
     for (const Request &r : kRequests)
         d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, Date, Vaziat)"
                               " VALUES (?, ?, ?, ?, ?, ?)"),
@@ -103,10 +144,14 @@ void TestPurchaseRequestReport::initTestCase()
                 r.closed ? 1 : 0});
     }
 
-    // Orders O1, O2: r1 ordered 4 + 6, r2 0.1 + 0.2.
+    for (const auto &[row, date] : {std::pair{u"1.553", "13700120"}, std::pair{u"2.553", "13700301"},
+                                    std::pair{u"4.553", "13700201"}})
+        d.exec(QStringLiteral("UPDATE tDarkhastHa SET NiazDate = ? WHERE DarkhastHaSN = ?"),
+               {QString::fromLatin1(date), kv(row)});
+    // Orders O1, O2 of the unit 5.550: r1 ordered 4 + 6, r2 0.1 + 0.2.
     for (const auto &[key, no] : {std::pair{"1.555", "955101"}, std::pair{"2.555", "955102"}})
         d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, SefareshNO, KelvandarID, Date) VALUES (?, ?, ?, ?)"),
-               {kv(QString::fromLatin1(key)), QString::fromLatin1(no), kv(u"1.101"), QStringLiteral("13700115")});
+               {kv(QString::fromLatin1(key)), QString::fromLatin1(no), kv(u"5.550"), QStringLiteral("13700115")});
     const struct {
         const char *key, *order, *row, *quantity;
     } lines[] = {{"1.556", "1.555", "1.553", "4"}, {"2.556", "2.555", "1.553", "6"},
@@ -155,7 +200,35 @@ void TestPurchaseRequestReport::initTestCase()
 
 void TestPurchaseRequestReport::cleanupTestCase()
 {
+    m_main.reset();
+    testsupport::closeMainConnection();
+    testsupport::removeStartInfo();
     m_db.reset();
+}
+
+void TestPurchaseRequestReport::loginAs(int user)
+{
+    m_main.reset();
+    mdlUserspj::ClearAccessRows();
+    const QString failure = testsupport::loginDemoUser(user);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->GetSystemSN();
+    m_main->show();
+    m_main->EnableMenus();
+}
+
+QStringList TestPurchaseRequestReport::shownRows(frmViewerDarkhast *form)
+{
+    QStringList rows;
+    const int first = form->Viewer->Grid()->FixedRows();
+    for (int r = 0; r < form->Viewer->DataRows(); ++r)
+        rows << m_rowNames.value(Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), first + r))
+                                     .toString(),
+                                 QStringLiteral("?"));
+    rows.sort();
+    return rows;
 }
 
 namespace {
@@ -298,6 +371,145 @@ void TestPurchaseRequestReport::conditions()
     QCOMPARE(this->lines(filter), lines);
 }
 
+
+// In the unit 5.550: only r4 is open and not ordered (r1 and r2 are
+// ordered, r3 closed, r5 of type 5, r7 not approved); O1 and O2 each have
+// a line of r2 without invoices (r1's lines are invoiced, one by a cancelled
+// invoice: an invoice line takes the order line out all the same).
+void TestPurchaseRequestReport::waitingCounts_data()
+{
+    QTest::addColumn<QString>("rowsDue");
+    QTest::addColumn<QString>("ordersDue");
+    QTest::addColumn<qint64>("notOrdered");
+    QTest::addColumn<qint64>("due");
+    QTest::addColumn<qint64>("orders");
+    QTest::newRow("the day before the needs") << "13700131" << "13700228" << qint64(1) << qint64(0) << qint64(0);
+    QTest::newRow("on the need dates") << "13700201" << "13700301" << qint64(1) << qint64(1) << qint64(2);
+}
+
+void TestPurchaseRequestReport::waitingCounts()
+{
+    QFETCH(QString, rowsDue);
+    QFETCH(QString, ordersDue);
+    QFETCH(qint64, notOrdered);
+    QFETCH(qint64, due);
+    QFETCH(qint64, orders);
+    const requests::WaitingCounts c = requests::waitingCounts(m_db->main(), Key::parse(u"5.550").value(), rowsDue, ordersDue);
+    QCOMPARE(c.notOrdered, notOrdered);
+    QCOMPARE(c.notOrderedDue, due);
+    QCOMPARE(c.ordersNotInvoiced, orders);
+}
+
+void TestPurchaseRequestReport::reportScreen()
+{
+    QVERIFY(testsupport::writeStartInfo(*m_db));
+    loginAs(104);   // a buyer of the Tehran unit
+    testsupport::checkMenuOpensScreen(QStringLiteral("mnuR07Darkhast"), QStringLiteral("frmViewerDarkhast"),
+                                      QStringLiteral("گزارش درخواستها"));
+    if (QTest::currentTestFailed())
+        return;
+    auto *form = qobject_cast<frmViewerDarkhast *>(m_main->OpenScreen(QStringLiteral("mnuR07Darkhast")));
+    QVERIFY(form);
+    QVERIFY(!form->PrintReport());   // nothing run yet
+    form->FDateCtrl->SetValue(QStringLiteral("13700101"));
+    form->TDateCtrl->SetValue(QStringLiteral("13700131"));
+    QVERIFY(form->cmdOk_Click());
+    const QStringList rows = shownRows(form);
+    for (const char *r : {"r1", "r2", "r3", "r4", "r5"})
+        QVERIFY2(rows.contains(QString::fromLatin1(r)), r);
+    QVERIFY(!rows.contains(QStringLiteral("r7")) && !rows.contains(QStringLiteral("r8")));
+
+    // "%" in the description is a percent sign.
+    form->txtKalaDsc->setText(QStringLiteral("%"));
+    QVERIFY(form->cmdOk_Click());
+    QCOMPARE(shownRows(form), (QStringList{"r2", "r3"}));
+    form->txtKalaDsc->clear();
+
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        form->txtFShomareh->setText(QStringLiteral("12a"));
+        QVERIFY(!form->cmdOk_Click());
+        QCOMPARE(prompts.texts().size(), 1);
+        form->txtFShomareh->clear();
+        form->txtTShomareh->clear();
+    }
+
+    // One line per request; its frames disabled.
+    form->OptDarkhast->setChecked(true);
+    QVERIFY(!form->fraKala->isEnabled());
+    QVERIFY(form->cmdOk_Click());
+    QCOMPARE(form->ViewMode(), 2);
+    QCOMPARE(form->chooserName(), QStringLiteral("frmViewerDarkhast\\2"));
+    QVERIFY(!form->cmdSefaresh->isEnabled());
+    QStringList numbers;
+    for (int r = 0; r < form->Viewer->DataRows(); ++r)
+        numbers << form->Viewer->FieldValue(QStringLiteral("DarkhastNO"), form->Viewer->Grid()->FixedRows() + r).toString();
+    QVERIFY(numbers.contains(QStringLiteral("955001")) && numbers.contains(QStringLiteral("955002")));
+    QVERIFY(!numbers.contains(QStringLiteral("955003")));
+
+    // The print takes the last run's layout and query, even after the option changed.
+    form->optTafkik->setChecked(true);
+    reports::ReportWindow *print = form->PrintReport();
+    QVERIFY(print);
+    QVERIFY(QTest::qWaitFor([print] { return !print->isRunning() && print->pages(); }, 20000));
+    QVERIFY2(print->lastError().isEmpty(), qPrintable(print->lastError()));
+    QVERIFY(testsupport::itemWithText(print->Pages(), QStringLiteral("955002")));
+    QTemporaryDir dir;
+    QString text, error;
+    QVERIFY2(testsupport::pdfText(print->Pages(), dir.filePath(QStringLiteral("list.pdf")), &text, &error),
+             qPrintable(error));
+    if (!text.isEmpty())
+        QVERIFY2(text.contains(QStringLiteral("955001")), qPrintable(text));
+    print->close();
+    form->close();
+}
+
+void TestPurchaseRequestReport::ordersOfRow()
+{
+    for (const int user : {104, 103}) {
+        loginAs(user);   // a buyer; an approver without the right to orders
+        auto *form = qobject_cast<frmViewerDarkhast *>(m_main->OpenScreen(QStringLiteral("mnuR07Darkhast")));
+        QVERIFY(form);
+        form->FDateCtrl->SetValue(QStringLiteral("13700101"));
+        form->TDateCtrl->SetValue(QStringLiteral("13700131"));
+        QVERIFY(form->cmdOk_Click());
+        rowkit::Grid *g = form->Viewer->Grid();
+        int r1 = -1, r4 = -1;
+        for (int r = g->FixedRows(); r < g->FixedRows() + form->Viewer->DataRows(); ++r) {
+            const QString name =
+                m_rowNames.value(Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), r)).toString());
+            if (name == u"r1")
+                r1 = r;
+            if (name == u"r4")
+                r4 = r;
+        }
+        QVERIFY(r1 >= 0 && r4 >= 0);
+        g->SetRow(r4);
+        QTRY_VERIFY(!form->cmdSefaresh->isEnabled());   // no orders
+        g->SetRow(r1);
+        QTRY_VERIFY(form->cmdSefaresh->isEnabled());
+        auto *orders = qobject_cast<frmViewerDarkhastSef *>(form->cmdSefaresh_Click());
+        QVERIFY(orders);
+        QCOMPARE(orders->Viewer->DataRows(), 2);
+        QCOMPARE(orders->txtDarkhastNo->text(), QStringLiteral("955001"));
+        QVERIFY(orders->cmdGotoSefaresh->isEnabled());
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QWidget *order = orders->cmdGotoSefaresh_Click();
+        if (user == 103) {
+            QVERIFY(!order);
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("به فرم سفارش دسترسي نداريد")});
+        } else {
+            QVERIFY(order);
+            QCOMPARE(order->objectName(), QStringLiteral("frmSefaresh"));
+            prompts.acknowledgeUnexpected();
+            order->close();
+        }
+        orders->close();
+        form->close();
+    }
+}
 
 QTEST_MAIN(TestPurchaseRequestReport)
 #include "tst_purchaserequestreport.moc"

@@ -81,7 +81,7 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuSefareshEt", "mnuMarahelSefaresh", "mnuEditSefaresh",
                                                          "mnuR29SefareshM", "mnutGharardadLocal", "mnuGozareshha",
                                                          "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh",
-                                                         "mnuRPeymankar", "mnuViewRpt"});
+                                                         "mnuRPeymankar", "mnuViewRpt", "mnuR07Darkhast"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
