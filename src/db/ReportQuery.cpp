@@ -31,6 +31,13 @@ ReportQuery &ReportQuery::havingAlso(const QString &condition, const QVariantLis
     return *this;
 }
 
+ReportQuery &ReportQuery::selectWith(const QString &selectList, const QVariantList &values)
+{
+    select = selectList;
+    m_selectValues = values;
+    return *this;
+}
+
 ReportQuery ReportQuery::over(const ReportQuery &inner, const QString &alias)
 {
     ReportQuery q;
@@ -55,7 +62,7 @@ QString ReportQuery::sql() const
 
 QVariantList ReportQuery::params() const
 {
-    return m_fromValues + m_whereValues + m_havingValues;
+    return m_selectValues + m_fromValues + m_whereValues + m_havingValues;
 }
 
 Decimal ReportQuery::leadingNumber(const QString &text)

@@ -35,6 +35,9 @@ public:
     // A condition on the group: appended to `having` with AND.
     ReportQuery &havingAlso(const QString &condition, const QVariantList &values = {});
 
+    // A select list holding values (figures of a date): they come first.
+    ReportQuery &selectWith(const QString &selectList, const QVariantList &values);
+
     // A query over `inner` as a derived table named `alias`: its values come
     // before this query's own.
     static ReportQuery over(const ReportQuery &inner, const QString &alias);
@@ -52,6 +55,7 @@ public:
     static QString escapeLike(const QString &text);
 
 private:
+    QVariantList m_selectValues;
     QVariantList m_fromValues;
     QStringList m_where;
     QVariantList m_whereValues;

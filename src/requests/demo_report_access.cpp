@@ -11,6 +11,7 @@ using enum demo::RightBits;
 constexpr int kFirstItem = 5403;
 const demo::AccessItem kItems[] = {
     {"mnuR07Darkhast", u"07- گزارش درخواستهاي خريد", "Mnu"},
+    {"mnuR08DarkhastVaziyat", u"07- وضعيت درخواستها و سفارشات", "Mnu"},
 };
 
 void fill(db::Database &d)

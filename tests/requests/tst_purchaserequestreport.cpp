@@ -15,13 +15,17 @@
 #include "db/Key.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "platform/os/Clock.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Viewer.h"
 #include "reports/ReportWindow.h"
 #include "requests/PurchaseRequestReport.h"
+#include "db/WarehouseStock.h"
+#include "requests/RemainingRequests.h"
 #include "requests/RequestCounts.h"
+#include "requests/frmRTedadDarkhast.h"
 #include "requests/frmViewerDarkhast.h"
 #include "requests/frmViewerDarkhastSef.h"
 #include "shell/ScreenRegistry.h"
@@ -85,8 +89,11 @@ private slots:
     void conditions();
     void waitingCounts_data();
     void waitingCounts();
+    void remainingRequests_data();
+    void remainingRequests();
     void reportScreen();
     void ordersOfRow();
+    void countsScreen();
 
 private:
     void loginAs(int user);
@@ -400,6 +407,58 @@ void TestPurchaseRequestReport::waitingCounts()
     QCOMPARE(c.ordersNotInvoiced, orders);
 }
 
+// Type-1 requests of the unit 5.550 of every status (R1 approved, R3 sent),
+// per goods: G1 (r1, r7), G2 (r2, r3) and the group-only row r4. G1 was
+// received 3 and 0.5 by final documents, 5 by a temporary one.
+void TestPurchaseRequestReport::remainingRequests_data()
+{
+    QTest::addColumn<bool>("everyDocument");
+    QTest::addColumn<QString>("stock");
+    QTest::newRow("final documents") << false << QStringLiteral("3.5");
+    QTest::newRow("temporary and final") << true << QStringLiteral("8.5");
+}
+
+void TestPurchaseRequestReport::remainingRequests()
+{
+    QFETCH(bool, everyDocument);
+    QFETCH(QString, stock);
+    using namespace requests::remaining;
+    QCOMPARE(monthNumber(QStringLiteral("اسفند")), 12);
+    QCOMPARE(monthNumber(QStringLiteral("مرداد ")), 5);
+    QCOMPARE(monthNumber(QStringLiteral("ماه")), 0);
+    requests::remaining::Filter f;
+    f.unit = Key::parse(u"5.550").value();
+    f.fromDate = QStringLiteral("13700101");
+    f.toDate = QStringLiteral("13700131");
+    f.receiptFrom = QStringLiteral("13700101");
+    f.receiptTo = QStringLiteral("13700231");
+    f.stockDate = QStringLiteral("13700301");
+    f.documents = everyDocument ? db::stock::Documents::Every : db::stock::Documents::FinalOnly;
+    f.year = 1370;
+    f.fromMonth = 0;   // a month name not known
+    f.toMonth = 12;
+    const db::ReportQuery q = requests::remaining::query(m_db->main(), f);
+    const db::RecordSet rs = m_db->main().query(q.sql(), q.params());
+    QMap<QString, int> line;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        line.insert(rs.value(r, u"KalaCode").isNull() ? QStringLiteral("group") : rs.text(r, u"KalaCode"), r);
+    QCOMPARE(line.keys(), (QList<QString>{"95501", "95502", "group"}));
+    const int g1 = line.value(QStringLiteral("95501")), g2 = line.value(QStringLiteral("95502")),
+              group = line.value(QStringLiteral("group"));
+    QCOMPARE(rs.decimal(g1, u"SumDarkhast").toString(), QStringLiteral("11"));   // the sent request counts
+    QCOMPARE(rs.decimal(g1, u"SumSef").toString(), QStringLiteral("10"));
+    QCOMPARE(rs.decimal(g2, u"SumDarkhast").toString(), QStringLiteral("5.3"));
+    QCOMPARE(rs.decimal(g2, u"SumSef").toString(), QStringLiteral("0.3"));
+    QCOMPARE(rs.decimal(g1, u"SumResid").toString(), QStringLiteral("3.5"));
+    QCOMPARE(rs.decimal(g1, u"Mojoodi").toString(), stock);
+    QCOMPARE(rs.decimal(g1, u"SumNiaz").toString(), QStringLiteral("0"));
+    // A row without goods takes its group's figures: the stock of the
+    // goods of its group (G1's 3.5 before the stock date; the group form
+    // counts final documents whatever the choice).
+    QCOMPARE(rs.text(group, u"KalaDsc"), QString());
+    QCOMPARE(rs.decimal(group, u"Mojoodi").toString(), QStringLiteral("3.5"));
+}
+
 void TestPurchaseRequestReport::reportScreen()
 {
     QVERIFY(testsupport::writeStartInfo(*m_db));
@@ -509,6 +568,41 @@ void TestPurchaseRequestReport::ordersOfRow()
         orders->close();
         form->close();
     }
+}
+
+void TestPurchaseRequestReport::countsScreen()
+{
+    os::Clock::setFakeNow(QDateTime(QDate(1991, 4, 1), QTime(9, 0)));   // 1370/01/12
+    loginAs(104);
+    auto *form = qobject_cast<frmRTedadDarkhast *>(m_main->OpenScreen(QStringLiteral("mnuR08DarkhastVaziyat")));
+    QVERIFY(form);
+    // Ten and five days ahead, counted at once.
+    QCOMPARE(form->DateDarkhast->Value(), QStringLiteral("13700122"));
+    QCOMPARE(form->DateDarkhastSef->Value(), QStringLiteral("13700117"));
+    const requests::WaitingCounts at = requests::waitingCounts(m_db->main(), gKelvandarSN, QStringLiteral("13700122"),
+                                                               QStringLiteral("13700117"));
+    QCOMPARE(form->txtCDarkhast->text(), QString::number(at.notOrdered));
+    QCOMPARE(form->txtCSefNazdik->text(), QString::number(at.ordersNotInvoiced));
+
+    // Days: digits only, moving the date; a date moves the days, negative before today.
+    const auto leave = [](QWidget *box) {
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+    };
+    form->txtDayDarkhast->clear();
+    QTest::keyClicks(form->txtDayDarkhast, QStringLiteral("2x0"));
+    QCOMPARE(form->txtDayDarkhast->text(), QStringLiteral("20"));
+    leave(form->txtDayDarkhast);
+    QCOMPARE(form->DateDarkhast->Value(), QStringLiteral("13700201"));
+    form->DateDarkhastSef->SetValue(QStringLiteral("13700110"));
+    leave(form->txtDateDarkhastSef);
+    QCOMPARE(form->txtDayDarkhastSef->text(), QStringLiteral("-2"));
+    form->cmdTaeed->click();
+    const requests::WaitingCounts later = requests::waitingCounts(m_db->main(), gKelvandarSN, QStringLiteral("13700201"),
+                                                                  QStringLiteral("13700110"));
+    QCOMPARE(form->txtCDarkhastNazdik->text(), QString::number(later.notOrderedDue));
+    form->close();
+    os::Clock::setFakeNow({});
 }
 
 QTEST_MAIN(TestPurchaseRequestReport)

@@ -81,7 +81,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuSefareshEt", "mnuMarahelSefaresh", "mnuEditSefaresh",
                                                          "mnuR29SefareshM", "mnutGharardadLocal", "mnuGozareshha",
                                                          "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh",
-                                                         "mnuRPeymankar", "mnuViewRpt", "mnuR07Darkhast"});
+                                                         "mnuRPeymankar", "mnuViewRpt", "mnuR07Darkhast",
+                                                         "mnuR08DarkhastVaziyat"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
