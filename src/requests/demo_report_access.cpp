@@ -12,6 +12,7 @@ constexpr int kFirstItem = 5403;
 const demo::AccessItem kItems[] = {
     {"mnuR07Darkhast", u"07- گزارش درخواستهاي خريد", "Mnu"},
     {"mnuR08DarkhastVaziyat", u"07- وضعيت درخواستها و سفارشات", "Mnu"},
+    {"mnuR085MandehDarkhastHa", u"07.5- گزارش مانده درخواستها", "Mnu"},
 };
 
 void fill(db::Database &d)

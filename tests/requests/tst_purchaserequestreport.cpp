@@ -27,12 +27,15 @@
 #include "requests/RequestCounts.h"
 #include "requests/frmRTedadDarkhast.h"
 #include "requests/frmViewerDarkhast.h"
+#include "requests/frmViewerMandehDarkhast.h"
+#include "reports/rptPrintGrid.h"
 #include "requests/frmViewerDarkhastSef.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 
 #include <QGroupBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -94,6 +97,7 @@ private slots:
     void reportScreen();
     void ordersOfRow();
     void countsScreen();
+    void remainingScreen();
 
 private:
     void loginAs(int user);
@@ -603,6 +607,57 @@ void TestPurchaseRequestReport::countsScreen()
     QCOMPARE(form->txtCDarkhastNazdik->text(), QString::number(later.notOrderedDue));
     form->close();
     os::Clock::setFakeNow({});
+}
+
+void TestPurchaseRequestReport::remainingScreen()
+{
+    loginAs(104);
+    auto *form = qobject_cast<frmViewerMandehDarkhast *>(m_main->OpenScreen(QStringLiteral("mnuR085MandehDarkhastHa")));
+    QVERIFY(form);
+    form->FDateCtrl->SetValue(QStringLiteral("13700101"));
+    form->TDateCtrl->SetValue(QStringLiteral("13700131"));
+    form->FDateResidCtrl->SetValue(QStringLiteral("13700101"));
+    form->TDateResidCtrl->SetValue(QStringLiteral("13700231"));
+    form->DateMojoodiCtrl->SetValue(QStringLiteral("13700301"));
+    // Each empty date refuses the run with its own message, in order.
+    const struct {
+        rowkit::DateCtrl *date;
+        const char16_t *message;
+    } dates[] = {{form->FDateCtrl, u"از تاريخ مشخص نشده است\n"},
+                 {form->TDateCtrl, u"تا تاريخ مشخص نشده است\n"},
+                 {form->FDateResidCtrl, u"از تاريخ رسيد مشخص نشده است\n"},
+                 {form->TDateResidCtrl, u"تا تاريخ رسيد مشخص نشده است\n"},
+                 {form->DateMojoodiCtrl, u"تاريخ موجودي مشخص نشده است\n"}};
+    for (const auto &d : dates) {
+        const QString kept = d.date->Value();
+        d.date->SetValue(QString());
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!form->cmdOk_Click());
+        QCOMPARE(prompts.texts(), QStringList{QString::fromUtf16(d.message)});
+        d.date->SetValue(kept);
+    }
+    form->opnMovaghatNahaiee->setChecked(true);
+    form->cmbMah->setEditText(QStringLiteral("ماه"));
+    QCOMPARE(form->Filter().fromMonth, 0);
+    QCOMPARE(form->Filter().documents, db::stock::Documents::Every);
+    QVERIFY(form->cmdOk_Click());
+    QCOMPARE(form->Viewer->DataRows(), 3);   // G1, G2 and the group-only row
+    reports::rptPrintGrid *print = form->PrintGrid();
+    QVERIFY(print);
+    QVERIFY(QTest::qWaitFor([print] { return !print->isRunning() && print->pages(); }, 20000));
+    QVERIFY(testsupport::itemWithText(print->Pages(), QStringLiteral("95502")));
+    QTemporaryDir dir;
+    QString text, error;
+    const QString path = dir.filePath(QStringLiteral("remaining.pdf"));
+    QVERIFY2(testsupport::pdfText(print->Pages(), path, &text, &error), qPrintable(error));
+    if (!text.isEmpty())
+        QVERIFY2(text.contains(QStringLiteral("95501")), qPrintable(text));
+    const QImage page = testsupport::pdfPageImage(path);
+    if (!page.isNull())
+        QVERIFY(page.width() > page.height());
+    print->close();
+    form->close();
 }
 
 QTEST_MAIN(TestPurchaseRequestReport)

@@ -82,7 +82,7 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR29SefareshM", "mnutGharardadLocal", "mnuGozareshha",
                                                          "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh",
                                                          "mnuRPeymankar", "mnuViewRpt", "mnuR07Darkhast",
-                                                         "mnuR08DarkhastVaziyat"});
+                                                         "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
