@@ -2,6 +2,13 @@
 
 namespace db {
 
+ReportQuery &ReportQuery::selectAlso(const QString &item, const QVariantList &values)
+{
+    select += (select.trimmed().isEmpty() ? QString() : QStringLiteral(", ")) + item;
+    m_selectValues << values;
+    return *this;
+}
+
 ReportQuery &ReportQuery::where(const QString &condition, const QVariantList &values)
 {
     m_where << u'(' + condition + u')';
@@ -55,7 +62,7 @@ QString ReportQuery::sql() const
 
 QVariantList ReportQuery::params() const
 {
-    return m_fromValues + m_whereValues + m_havingValues;
+    return m_selectValues + m_fromValues + m_whereValues + m_havingValues;
 }
 
 Decimal ReportQuery::leadingNumber(const QString &text)

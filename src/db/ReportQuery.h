@@ -26,6 +26,8 @@ public:
     QString having;
     QString orderBy;
 
+    // Appends ", item" to the select list; its values come first.
+    ReportQuery &selectAlso(const QString &item, const QVariantList &values = {});
     // Appends "AND (condition)"; `condition` holds one "?" per value.
     ReportQuery &where(const QString &condition, const QVariantList &values = {});
     // column BETWEEN from AND to.
@@ -52,6 +54,7 @@ public:
     static QString escapeLike(const QString &text);
 
 private:
+    QVariantList m_selectValues;
     QVariantList m_fromValues;
     QStringList m_where;
     QVariantList m_whereValues;
