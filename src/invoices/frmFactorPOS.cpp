@@ -9,6 +9,7 @@
 #include "framework/ShamsiD.h"
 #include "framework/mdlTemplate.h"
 #include "invoices/StoreInvoices.h"
+#include "invoices/frmInvoiceFilter.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Values.h"
@@ -42,21 +43,7 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
 
 QString today() { return Date_Module::TodayShamsi(QStringLiteral("LONG")); }
 
-// A view's grid, commands and navigation, top to bottom.
-QWidget *gridBox(QWidget *parent, QWidget **grid, QWidget **commands, QWidget **navigation)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    *commands = new QWidget(box);
-    layout->addWidget(*commands);
-    *grid = new QWidget(box);
-    layout->addWidget(*grid, 1);
-    if (navigation) {
-        *navigation = new QWidget(box);
-        layout->addWidget(*navigation);
-    }
-    return box;
-}
+using invoices::ui::gridBox;
 
 } // namespace
 
@@ -71,20 +58,11 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
 
     // The filter row.
     auto *filter = new QHBoxLayout;
-    cboKelvandar = new QComboBox(this);
-    cboKelvandar->setObjectName(QStringLiteral("cboKelvandar"));
-    cboPeymankar = new QComboBox(this);
-    cboPeymankar->setObjectName(QStringLiteral("cboPeymankar"));
-    txtFromDate = new ShamsiD(this);
-    txtFromDate->setObjectName(QStringLiteral("txtFromDate"));
-    cmdShow = button(QStringLiteral("cmdShow"), QStringLiteral("نمايش"), this);
-    filter->addWidget(new QLabel(QStringLiteral("فروشگاه:"), this));
-    filter->addWidget(cboKelvandar, 1);
-    filter->addWidget(new QLabel(QStringLiteral("تامين كننده:"), this));
-    filter->addWidget(cboPeymankar, 2);
-    filter->addWidget(new QLabel(QStringLiteral("نمايش از تاريخ:"), this));
-    filter->addWidget(txtFromDate);
-    filter->addWidget(cmdShow);
+    m_filter = invoices::ui::FilterRow::make(this, filter);
+    cboKelvandar = m_filter.cboKelvandar;
+    cboPeymankar = m_filter.cboPeymankar;
+    txtFromDate = m_filter.txtFromDate;
+    cmdShow = m_filter.cmdShow;
     layout->addLayout(filter);
 
     // Tab set one: the header panel and the list.
@@ -158,21 +136,11 @@ void frmFactorPOS::showEvent(QShowEvent *event)
 void frmFactorPOS::load()
 {
     // The filter combos, the site's tolerance, the mode's caption.
-    gMainConnection->BindComponent(cboKelvandar, QStringLiteral("SELECT KelvandarSN, Sharh FROM tKelvandar ORDER BY KelvandarNO"),
-                                   QStringLiteral("KelvandarSN"), QStringLiteral("Sharh"));
-    gMainConnection->BindComponent(
-        cboPeymankar,
-        QStringLiteral("SELECT PeymankarSN, COALESCE(CAST(PeymankarNo AS VARCHAR(10)), '') || ' - ' || Sharh AS Sharh"
-                       " FROM tPeymankar ORDER BY PeymankarNo"),
-        QStringLiteral("PeymankarSN"), QStringLiteral("Sharh"));
-    cboPeymankar->setCurrentIndex(-1);
-    cboKelvandar->setCurrentIndex(cboKelvandar->findData(QVariant::fromValue(gKelvandarSN)));
+    m_filter.load(gKelvandarSN);
     MinConflictPrice = db::preferences::minConflictPrice(gMainConnection->db());
     if (cashPaid())
         setWindowTitle(QStringLiteral("فاكتورهاي تنخواه پرداخت نقدي"));
     tabLines->setTabVisible(1, cashPaid());
-    const QString from = today().left(6) + QStringLiteral("01");
-    txtFromDate->SetDateString(from);
 
     buildHeader(m_grid, m_detail, m_commands, m_navigation);
     buildLines(m_linesGrid, m_linesCommands, m_linesNavigation);
@@ -186,7 +154,7 @@ void frmFactorPOS::load()
         m_baseParams << gUserID;
     }
     dvFactor->SetWhere(m_base + QStringLiteral(" AND tFactor.Date >= ? AND tFactor.KelvandarID = ?"),
-                       m_baseParams + QVariantList{from, QVariant::fromValue(gKelvandarSN)});
+                       m_baseParams + QVariantList{txtFromDate->DateString(), QVariant::fromValue(gKelvandarSN)});
     dvFactor->Refresh();
     headerShown();
 
@@ -376,17 +344,7 @@ void frmFactorPOS::cmdShow_Click()
 {
     QString condition = m_base;
     QVariantList params = m_baseParams;
-    const Key unit = Key::fromVariantOrZero(cboKelvandar->currentIndex() >= 0 ? cboKelvandar->currentData() : QVariant());
-    if (unit > Key()) {
-        condition += QStringLiteral(" AND tFactor.KelvandarID = ?");
-        params << QVariant::fromValue(unit);
-    }
-    if (cboPeymankar->currentIndex() >= 0 && !cboPeymankar->currentText().isEmpty()) {
-        condition += QStringLiteral(" AND tFactor.SaderKonandehID = ?");
-        params << cboPeymankar->currentData();
-    }
-    condition += QStringLiteral(" AND tFactor.Date >= ?");
-    params << txtFromDate->DateString();
+    m_filter.appendTo(condition, params);
     dvFactor->SetWhere(condition, params);
     dvFactor->Refresh();
     headerShown();

@@ -8,6 +8,7 @@
 // the return documents of the supplier.
 
 #include "db/Key.h"
+#include "invoices/frmInvoiceFilter.h"
 #include "shell/ViewScreen.h"
 
 class CXDataView;
@@ -76,6 +77,7 @@ private:
     QWidget *m_grid = nullptr, *m_detail = nullptr, *m_fields = nullptr, *m_commands = nullptr, *m_navigation = nullptr;
     QWidget *m_linesGrid = nullptr, *m_linesCommands = nullptr, *m_linesNavigation = nullptr;
     QWidget *m_returnsGrid = nullptr, *m_returnsCommands = nullptr;
+    invoices::ui::FilterRow m_filter;
     QString m_base;
     QVariantList m_baseParams;
     QList<int> m_marked;
