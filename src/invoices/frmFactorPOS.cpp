@@ -78,6 +78,7 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     auto *commandsRow = new QHBoxLayout;
     cmdRial = button(QStringLiteral("cmdRial"), QStringLiteral("ريالي كردن فاكتور از روي مصوبه"), this);
     commandsRow->addWidget(cmdRial);
+    buildStatusCommands(commandsRow);
     commandsRow->addStretch(1);
     layout->addLayout(commandsRow);
 
@@ -327,9 +328,15 @@ void frmFactorPOS::headerShown()
     m.editFinal = mdlUserspj::GetAccessRight(QStringLiteral("CanEditFinalFactor"));
     m.approve = mdlUserspj::GetAccessRight(QStringLiteral("cmdTaeedFactor"));
     m.voidCommand = mdlUserspj::GetAccessRight(QStringLiteral("cmdEbtal"));
+    m.changes = mdlUserspj::GetAccessRight(QStringLiteral("tFactorChanges"));
+    m.reRial = mdlUserspj::GetAccessRight(QStringLiteral("CanReRial"));
+    m.sanad = mdlUserspj::GetAccessRight(QStringLiteral("cmdSanad"));
     m.superUser = gIsSuperUser;
-    const invoices::store::Enabling e = invoices::store::enablingFor(status, m);
-    dvFactor->SetAccessRight(e.headerMask);
+    const invoices::store::Enabling e =
+        invoices::store::enablingFor(status, m, any ? dvFactor->CurrentRecord().text(u"Date") : QString());
+    // The list stays in view whatever the current invoice opens (a view
+    // without its view bit would list nothing at the next "نمايش").
+    dvFactor->SetAccessRight(e.headerMask | int(rowkit::accView));
     // Lines come from the receipt only: never added by hand.
     dvFactorHa->SetAccessRight(e.linesMask & ~int(rowkit::accInsert));
     if (DVFactorReject) {
@@ -338,6 +345,12 @@ void frmFactorPOS::headerShown()
     }
     cmdRial->setEnabled(any && e.pricing);
     cmdDeleteAll->setEnabled(any && e.deleteAll);
+    cmdFinal->setEnabled(any && e.makeFinal);
+    cmdTaeed->setEnabled(any && e.approve);
+    cmdEbtal->setEnabled(any && e.voidCommand);
+    cmdMovaghat->setVisible(any && e.backToTemporary);
+    cmdReRial->setVisible(any && e.rePricing);
+    fraTax->setEnabled(any && e.taxFrame);
 }
 
 void frmFactorPOS::cmdShow_Click()
