@@ -693,7 +693,7 @@ void TestStoreInvoices::guardsByStatus_data()
     QTest::newRow("temporary: a line's quantity never") << 1 << 104 << "tFactorHa" << "Tedad" << false;
     QTest::newRow("temporary: without rights") << 1 << 107 << "tFactorHa" << "SupplierPrice" << false;
     QTest::newRow("final: a line's tax by the tax editor") << 2 << 106 << "tFactorHa" << "Vat" << true;
-    QTest::newRow("final: a line's tax without CanEditTax") << 2 << 104 << "tFactorHa" << "Vat" << false;
+    QTest::newRow("final: a line's tax with view and insert (mask 9) on CanEditTax") << 2 << 104 << "tFactorHa" << "Vat" << false;
     QTest::newRow("final: a line's supplier price") << 2 << 106 << "tFactorHa" << "SupplierPrice" << false;
     QTest::newRow("temporary: the whole discount") << 1 << 104 << "tFactor" << "vDiscount" << true;
     QTest::newRow("final: the whole discount, even for the super user") << 2 << 55 << "tFactor" << "vDiscount" << false;

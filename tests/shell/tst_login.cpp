@@ -80,7 +80,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR38Darkhast", "mnuVDarkhastTFA", "mnuSefareshMarhaledar",
                                                          "mnuSefareshEt", "mnuMarahelSefaresh", "mnuEditSefaresh",
                                                          "mnuR29SefareshM", "mnutGharardadLocal", "mnuGozareshha",
-                                                         "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh"});
+                                                         "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh",
+                                                         "mnuFactorEdited", "mnucashpayment"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
@@ -343,7 +344,7 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << "106" << "1234" << P0 << L{} << true << "1.111" << tehran << 15
         << [&] {
                L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
-                                     "mnuInCome", "mnuNoneInCome", "mnuFunFactor"};
+                                     "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges"};
                m.sort();
                return m;
            }();
