@@ -2,6 +2,13 @@
 
 namespace db {
 
+ReportQuery &ReportQuery::selectAlso(const QString &item, const QVariantList &values)
+{
+    select += (select.trimmed().isEmpty() ? QString() : QStringLiteral(", ")) + item;
+    m_selectValues << values;
+    return *this;
+}
+
 ReportQuery &ReportQuery::where(const QString &condition, const QVariantList &values)
 {
     m_where << u'(' + condition + u')';

@@ -26,6 +26,8 @@ public:
     QString having;
     QString orderBy;
 
+    // Appends ", item" to the select list; its values come first.
+    ReportQuery &selectAlso(const QString &item, const QVariantList &values = {});
     // Appends "AND (condition)"; `condition` holds one "?" per value.
     ReportQuery &where(const QString &condition, const QVariantList &values = {});
     // column BETWEEN from AND to.

@@ -48,4 +48,10 @@ bool holds(Database &db, const Session &session, const QString &item, int bits)
     return (of(db, session, item) & bits) == bits;
 }
 
+int mask(Database &db, const Session &session, const QString &item)
+{
+    const int bits = of(db, session, item);
+    return (bits & Enabled ? 8 : 0) | (bits & Insert ? 1 : 0) | (bits & Update ? 2 : 0) | (bits & Delete ? 4 : 0);
+}
+
 } // namespace db::Rights

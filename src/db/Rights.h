@@ -22,6 +22,10 @@ enum Bit { Enabled = 1, Insert = 2, Update = 4, Delete = 8 };
 int of(Database &db, const Session &session, const QString &item);
 // Whether he holds every flag of `bits` on the item.
 bool holds(Database &db, const Session &session, const QString &item, int bits);
+// The item's flags as the data-view mask the screens compare (8 view,
+// 1 insert, 2 update, 4 delete; 15 everything): a rule written as "mask 8
+// or 15" holds for view alone or for every right, not for view and insert (9).
+int mask(Database &db, const Session &session, const QString &item);
 
 } // namespace Rights
 } // namespace db

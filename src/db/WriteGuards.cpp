@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
+#include "db/Rights.h"
 
 #include <QHash>
 #include <QList>
@@ -88,6 +89,16 @@ bool addUpdateStamp(const QString &table, const QString &keyColumn)
         db.exec(QStringLiteral("UPDATE %1 SET uUserid = ?, uDate = ? WHERE %2 = ?").arg(table, keyColumn),
                 {db.session().userId, jalali::compose8(jalali::fromQDate(db.serverNow().date())), w.key});
     });
+}
+
+int rightBit(const GuardedWrite &write)
+{
+    switch (write.op) {
+    case GuardedWrite::Insert: return Rights::Insert;
+    case GuardedWrite::Update: return Rights::Update;
+    case GuardedWrite::Delete: break;
+    }
+    return Rights::Delete;
 }
 
 void refuse(const QString &message)

@@ -58,6 +58,9 @@ void followUp(Database &db, const GuardedWrite &write);
 // the acting user and the server's Jalali day (columns uUserid and uDate).
 bool addUpdateStamp(const QString &table, const QString &keyColumn);
 
+// The right flag (db::Rights::Bit) the write needs: Insert, Update or Delete.
+int rightBit(const GuardedWrite &write);
+
 // Refuses the write with `message`.
 [[noreturn]] void refuse(const QString &message);
 

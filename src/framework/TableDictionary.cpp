@@ -59,6 +59,8 @@ const Definition kTables[] = {
     {"tNoeFactorXKelvandar", "نوع فاكتور واحد كلونداري"},
     {"tFactorReject", "سند برگشت فاكتور"},
     {"tCashPayment", "تامين كننده پرداخت نقدي"},
+    {"tFactorHaEdited", "اصلاحيه فاكتور"},
+    {"tFactorChanges", "مجوز تغيير وضعيت فاكتور"},
     {"tDarkhastCheck", "درخواست چك"},
     {"tDarkhastCheckHa", "رديف درخواست چك"},
     {"tKosooratType", "نوع كسورات"},

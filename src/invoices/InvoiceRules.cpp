@@ -50,6 +50,24 @@ bool departsBeyond(Decimal net, Decimal supplierPrice, qint64 tolerance)
     return d && *d > tolerance;
 }
 
+QList<Decimal> spreadByWeights(Decimal amount, const QList<Decimal> &weights)
+{
+    Decimal total;
+    for (Decimal w : weights)
+        total += w;
+    QList<Decimal> shares;
+    Decimal given;
+    for (qsizetype i = 0; i < weights.size(); ++i) {
+        const bool last = i == weights.size() - 1;
+        const Decimal share = last ? amount - given
+                              : total.isZero() ? Decimal()
+                                               : Decimal::mulDiv(amount, weights.at(i), total);
+        given += share;
+        shares << share;
+    }
+    return shares;
+}
+
 Decimal lineNet(Decimal quantity, Decimal fee, Decimal discount, Decimal shareOfWholeDiscount, Decimal vat)
 {
     return quantity * fee - discount - shareOfWholeDiscount + vat;

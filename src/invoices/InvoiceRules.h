@@ -42,6 +42,11 @@ bool departsBeyond(Decimal net, Decimal supplierPrice, qint64 tolerance);
 struct LineSums {
     Decimal gross, discount, vat, supplier;   // Σ Tedad x Fee, Σ DisCount, Σ Vat, Σ SupplierPrice
 };
+// `amount` spread over parts by their weights, each share cut to four
+// places, the last part taking what the rounding left (everything when
+// the weights sum to zero); empty for no parts.
+QList<Decimal> spreadByWeights(Decimal amount, const QList<Decimal> &weights);
+
 // The net payable of one line: Tedad x Fee - DisCount - vDisCount + Vat.
 Decimal lineNet(Decimal quantity, Decimal fee, Decimal discount, Decimal shareOfWholeDiscount, Decimal vat);
 

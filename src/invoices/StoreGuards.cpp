@@ -49,9 +49,13 @@ bool holds(Database &db, const char *item, int bits)
     return Rights::holds(db, db.session(), QString::fromLatin1(item), bits);
 }
 
-// CanEditTax with view or every right (the data-view masks 8 and 15): the
-// Enabled bit.
-bool taxEditor(Database &db) { return holds(db, "CanEditTax", Rights::Enabled); }
+// CanEditTax with view alone or every right (the data-view masks 8 and 15;
+// view and insert, 9, is not enough).
+bool taxEditor(Database &db)
+{
+    const int mask = Rights::mask(db, db.session(), QStringLiteral("CanEditTax"));
+    return mask == 8 || mask == 15;
+}
 
 QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
 
@@ -163,7 +167,7 @@ void guardReturn(Database &db, const GuardedWrite &w)
     const Stored invoice = parentOf(db, w, QStringLiteral("tFactorReject"), QStringLiteral("FactorRejectSN"));
     if (invoice.mode != kCashPaidMode)
         WriteGuards::refuse(QStringLiteral("سند برگشت فقط براي فاكتورهاي تنخواه پرداخت نقدي ثبت مي شود"));
-    const int bit = w.op == GuardedWrite::Insert ? Rights::Insert : w.op == GuardedWrite::Update ? Rights::Update : Rights::Delete;
+    const int bit = WriteGuards::rightBit(w);
     if (w.op == GuardedWrite::Update || invoice.status != StoreTemporary || !holds(db, "tFactorReject", bit))
         WriteGuards::refuse(kClosed);
     if (w.op == GuardedWrite::Insert) {

@@ -238,7 +238,7 @@ QString receiptSearchMessage(db::Database &db, const QString &number)
     return text + QStringLiteral(" متصل مي باشد.");
 }
 
-Enabling enablingFor(int status, const Masks &m)
+Enabling enablingFor(int status, const Masks &m, const QString &date)
 {
     constexpr int View = 8, Insert = 1, Update = 2;
     const auto viewOrAll = [](int mask) { return mask == View || mask == 15; };
@@ -259,13 +259,40 @@ Enabling enablingFor(int status, const Masks &m)
         e.approve = status == StoreFinal && m.approve != 0;
         e.voidCommand = viewOrAll(m.voidCommand) || m.superUser;
         e.taxFrame = taxEditor;
+        e.backToTemporary = status == StoreFinal && m.changes == 15;
+        e.rePricing = status == StoreFinal && m.reRial == 15 && date.trimmed() > QLatin1String("13900631");
         break;
     default:   // void, document issued
         e.headerMask = Insert;
         e.linesMask = e.rejectsMask = View;
         break;
     }
+    // Documents are sent from the approved invoice on (an issued one is
+    // refused by the register of posted documents); looked at from final on.
+    e.send = (status == StoreApproved || status == StoreDocumentIssued) && m.sanad == 15;
+    e.localSend = (status == StoreApproved || status == StoreDocumentIssued) && m.factor != 0;
+    e.viewDocument = status != StoreTemporary && m.sanad == 15;
     return e;
+}
+
+void spreadTax(db::Database &db, Key invoice, Decimal amount)
+{
+    const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Tedad, Fee, DisCount, vDisCount FROM tFactorHa"
+                                                        " WHERE FactorID = ? ORDER BY Row, FactorHaSN"),
+                                         {keyValue(invoice)});
+    QList<Decimal> nets;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        nets << lineNet(lines.decimal(r, u"Tedad"), lines.decimal(r, u"Fee"), lines.decimal(r, u"DisCount"),
+                        lines.decimal(r, u"vDisCount"), Decimal());
+    const QList<Decimal> shares = spreadByWeights(amount, nets);
+    Decimal price;
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        db.exec(QStringLiteral("UPDATE tFactorHa SET Vat = ? WHERE FactorHaSN = ?"),
+                {decimalValue(shares.at(r)), lines.value(r, u"FactorHaSN")});
+        price += nets.at(r) + shares.at(r);
+    }
+    db.exec(QStringLiteral("UPDATE tFactor SET Vat = ?, Price = ? WHERE FactorSN = ?"),
+            {decimalValue(amount), decimalValue(price), keyValue(invoice)});
 }
 
 } // namespace invoices::store

@@ -69,6 +69,12 @@ PricingResult price(db::Database &db, Key invoice);
 // The message naming the unpriced lines; empty when every line was priced.
 QString unpricedMessage(const QList<int> &rows);
 
+// Sets the invoice's tax and duties to `amount`: spread over its lines by
+// their nets before tax (spreadByWeights, in line order); the header's Vat
+// becomes the amount and its Price the lines' nets. Inside the caller's
+// transaction.
+void spreadTax(db::Database &db, Key invoice, Decimal amount);
+
 // The sums under the lines, read from the database.
 LineSums sums(db::Database &db, Key invoice);
 
@@ -80,12 +86,21 @@ QString receiptSearchMessage(db::Database &db, const QString &number);
 // (8 view, 1 insert, 2 update, 4 delete; 15 everything).
 struct Masks {
     int factor = 0, lines = 0, rejects = 0, editTax = 0, editFinal = 0, approve = 0, voidCommand = 0;
+    int changes = 0, reRial = 0, sanad = 0;   // tFactorChanges, CanReRial, cmdSanad
     bool superUser = false;
 };
 struct Enabling {
     int headerMask = 0, linesMask = 0, rejectsMask = 0;
     bool deleteAll = false, pricing = false, makeFinal = false, approve = false, voidCommand = false, taxFrame = false;
+    // Shown and enabled only then: back to temporary, re-pricing a final
+    // invoice.
+    bool backToTemporary = false, rePricing = false;
+    // "ارسال سند" (cmdSanad 15), "ارسال سند محلي" (any right on tFactor),
+    // "مشاهده سند" (cmdSanad 15).
+    bool send = false, localSend = false, viewDocument = false;
 };
-Enabling enablingFor(int status, const Masks &m);
+// `date`: the invoice's date; a final invoice is re-priced only when it is
+// dated after 13900631.
+Enabling enablingFor(int status, const Masks &m, const QString &date = {});
 
 } // namespace invoices::store

@@ -9,6 +9,7 @@
 #include "framework/ShamsiD.h"
 #include "framework/mdlTemplate.h"
 #include "invoices/StoreInvoices.h"
+#include "invoices/frmInvoiceFilter.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Values.h"
@@ -42,21 +43,7 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
 
 QString today() { return Date_Module::TodayShamsi(QStringLiteral("LONG")); }
 
-// A view's grid, commands and navigation, top to bottom.
-QWidget *gridBox(QWidget *parent, QWidget **grid, QWidget **commands, QWidget **navigation)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    *commands = new QWidget(box);
-    layout->addWidget(*commands);
-    *grid = new QWidget(box);
-    layout->addWidget(*grid, 1);
-    if (navigation) {
-        *navigation = new QWidget(box);
-        layout->addWidget(*navigation);
-    }
-    return box;
-}
+using invoices::ui::gridBox;
 
 } // namespace
 
@@ -71,20 +58,11 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
 
     // The filter row.
     auto *filter = new QHBoxLayout;
-    cboKelvandar = new QComboBox(this);
-    cboKelvandar->setObjectName(QStringLiteral("cboKelvandar"));
-    cboPeymankar = new QComboBox(this);
-    cboPeymankar->setObjectName(QStringLiteral("cboPeymankar"));
-    txtFromDate = new ShamsiD(this);
-    txtFromDate->setObjectName(QStringLiteral("txtFromDate"));
-    cmdShow = button(QStringLiteral("cmdShow"), QStringLiteral("نمايش"), this);
-    filter->addWidget(new QLabel(QStringLiteral("فروشگاه:"), this));
-    filter->addWidget(cboKelvandar, 1);
-    filter->addWidget(new QLabel(QStringLiteral("تامين كننده:"), this));
-    filter->addWidget(cboPeymankar, 2);
-    filter->addWidget(new QLabel(QStringLiteral("نمايش از تاريخ:"), this));
-    filter->addWidget(txtFromDate);
-    filter->addWidget(cmdShow);
+    m_filter = invoices::ui::FilterRow::make(this, filter);
+    cboKelvandar = m_filter.cboKelvandar;
+    cboPeymankar = m_filter.cboPeymankar;
+    txtFromDate = m_filter.txtFromDate;
+    cmdShow = m_filter.cmdShow;
     layout->addLayout(filter);
 
     // Tab set one: the header panel and the list.
@@ -100,6 +78,7 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     auto *commandsRow = new QHBoxLayout;
     cmdRial = button(QStringLiteral("cmdRial"), QStringLiteral("ريالي كردن فاكتور از روي مصوبه"), this);
     commandsRow->addWidget(cmdRial);
+    buildStatusCommands(commandsRow);
     commandsRow->addStretch(1);
     layout->addLayout(commandsRow);
 
@@ -158,21 +137,11 @@ void frmFactorPOS::showEvent(QShowEvent *event)
 void frmFactorPOS::load()
 {
     // The filter combos, the site's tolerance, the mode's caption.
-    gMainConnection->BindComponent(cboKelvandar, QStringLiteral("SELECT KelvandarSN, Sharh FROM tKelvandar ORDER BY KelvandarNO"),
-                                   QStringLiteral("KelvandarSN"), QStringLiteral("Sharh"));
-    gMainConnection->BindComponent(
-        cboPeymankar,
-        QStringLiteral("SELECT PeymankarSN, COALESCE(CAST(PeymankarNo AS VARCHAR(10)), '') || ' - ' || Sharh AS Sharh"
-                       " FROM tPeymankar ORDER BY PeymankarNo"),
-        QStringLiteral("PeymankarSN"), QStringLiteral("Sharh"));
-    cboPeymankar->setCurrentIndex(-1);
-    cboKelvandar->setCurrentIndex(cboKelvandar->findData(QVariant::fromValue(gKelvandarSN)));
+    m_filter.load(gKelvandarSN);
     MinConflictPrice = db::preferences::minConflictPrice(gMainConnection->db());
     if (cashPaid())
         setWindowTitle(QStringLiteral("فاكتورهاي تنخواه پرداخت نقدي"));
     tabLines->setTabVisible(1, cashPaid());
-    const QString from = today().left(6) + QStringLiteral("01");
-    txtFromDate->SetDateString(from);
 
     buildHeader(m_grid, m_detail, m_commands, m_navigation);
     buildLines(m_linesGrid, m_linesCommands, m_linesNavigation);
@@ -186,7 +155,7 @@ void frmFactorPOS::load()
         m_baseParams << gUserID;
     }
     dvFactor->SetWhere(m_base + QStringLiteral(" AND tFactor.Date >= ? AND tFactor.KelvandarID = ?"),
-                       m_baseParams + QVariantList{from, QVariant::fromValue(gKelvandarSN)});
+                       m_baseParams + QVariantList{txtFromDate->DateString(), QVariant::fromValue(gKelvandarSN)});
     dvFactor->Refresh();
     headerShown();
 
@@ -359,9 +328,15 @@ void frmFactorPOS::headerShown()
     m.editFinal = mdlUserspj::GetAccessRight(QStringLiteral("CanEditFinalFactor"));
     m.approve = mdlUserspj::GetAccessRight(QStringLiteral("cmdTaeedFactor"));
     m.voidCommand = mdlUserspj::GetAccessRight(QStringLiteral("cmdEbtal"));
+    m.changes = mdlUserspj::GetAccessRight(QStringLiteral("tFactorChanges"));
+    m.reRial = mdlUserspj::GetAccessRight(QStringLiteral("CanReRial"));
+    m.sanad = mdlUserspj::GetAccessRight(QStringLiteral("cmdSanad"));
     m.superUser = gIsSuperUser;
-    const invoices::store::Enabling e = invoices::store::enablingFor(status, m);
-    dvFactor->SetAccessRight(e.headerMask);
+    const invoices::store::Enabling e =
+        invoices::store::enablingFor(status, m, any ? dvFactor->CurrentRecord().text(u"Date") : QString());
+    // The list stays in view whatever the current invoice opens (a view
+    // without its view bit would list nothing at the next "نمايش").
+    dvFactor->SetAccessRight(e.headerMask | int(rowkit::accView));
     // Lines come from the receipt only: never added by hand.
     dvFactorHa->SetAccessRight(e.linesMask & ~int(rowkit::accInsert));
     if (DVFactorReject) {
@@ -370,23 +345,19 @@ void frmFactorPOS::headerShown()
     }
     cmdRial->setEnabled(any && e.pricing);
     cmdDeleteAll->setEnabled(any && e.deleteAll);
+    cmdFinal->setEnabled(any && e.makeFinal);
+    cmdTaeed->setEnabled(any && e.approve);
+    cmdEbtal->setEnabled(any && e.voidCommand);
+    cmdMovaghat->setVisible(any && e.backToTemporary);
+    cmdReRial->setVisible(any && e.rePricing);
+    fraTax->setEnabled(any && e.taxFrame);
 }
 
 void frmFactorPOS::cmdShow_Click()
 {
     QString condition = m_base;
     QVariantList params = m_baseParams;
-    const Key unit = Key::fromVariantOrZero(cboKelvandar->currentIndex() >= 0 ? cboKelvandar->currentData() : QVariant());
-    if (unit > Key()) {
-        condition += QStringLiteral(" AND tFactor.KelvandarID = ?");
-        params << QVariant::fromValue(unit);
-    }
-    if (cboPeymankar->currentIndex() >= 0 && !cboPeymankar->currentText().isEmpty()) {
-        condition += QStringLiteral(" AND tFactor.SaderKonandehID = ?");
-        params << cboPeymankar->currentData();
-    }
-    condition += QStringLiteral(" AND tFactor.Date >= ?");
-    params << txtFromDate->DateString();
+    m_filter.appendTo(condition, params);
     dvFactor->SetWhere(condition, params);
     dvFactor->Refresh();
     headerShown();

@@ -8,12 +8,16 @@
 // the return documents of the supplier.
 
 #include "db/Key.h"
+#include "db/Procedures.h"
+#include "invoices/frmInvoiceFilter.h"
 #include "shell/ViewScreen.h"
 
 class CXDataView;
+class QBoxLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class ShamsiD;
@@ -31,6 +35,11 @@ public:
     QComboBox *cboKelvandar = nullptr, *cboPeymankar = nullptr;
     ShamsiD *txtFromDate = nullptr;
     QPushButton *cmdShow = nullptr, *cmdRial = nullptr, *cmdDeleteAll = nullptr, *cmdSearchResid = nullptr;
+    // The status commands and the tax change.
+    QPushButton *cmdFinal = nullptr, *cmdTaeed = nullptr, *cmdEbtal = nullptr, *cmdMovaghat = nullptr, *cmdReRial = nullptr,
+                *cmdTax = nullptr;
+    QGroupBox *fraTax = nullptr;
+    QLineEdit *txtTax = nullptr;
     QTabWidget *tabHeader = nullptr, *tabLines = nullptr;
     QGroupBox *fraVaziat = nullptr, *fraSupplier = nullptr;
     QLabel *lblSumFactor = nullptr, *lblSumDiscount = nullptr, *lblSumVat = nullptr, *lblSumSupplier = nullptr;
@@ -43,6 +52,8 @@ public:
     void cmdShow_Click();
     // "ريالي كردن فاكتور از روي مصوبه"
     void cmdRial_Click();
+    // "نهايي ": through the payment system in the cash-paid mode.
+    void cmdFinal_Click();
     // "حذف كليه رديفها"
     void cmdDeleteAll_Click();
     // "جستجوي رسيدهاييكه قبلا به فاكتور اختصاص داده شده اند"
@@ -68,6 +79,14 @@ private:
     void receiptEntered();
     void returnEntered();
     void markDepartures();
+    void buildStatusCommands(QBoxLayout *row);
+    // Reads the current invoice's header and lines again after a command.
+    void rereadInvoice();
+    // Asks `question`, runs the procedure on the current invoice with the
+    // status shown, reads the header again and shows a refusal; nothing
+    // when there is no invoice or the answer is not yes.
+    std::optional<db::ProcedureResult> statusCommand(const QString &procedure, const QString &question,
+                                                     const QVariantMap &more = {});
     void printInvoice();
     QVariant currentInvoice() const;
     int currentStatus() const;
@@ -76,6 +95,7 @@ private:
     QWidget *m_grid = nullptr, *m_detail = nullptr, *m_fields = nullptr, *m_commands = nullptr, *m_navigation = nullptr;
     QWidget *m_linesGrid = nullptr, *m_linesCommands = nullptr, *m_linesNavigation = nullptr;
     QWidget *m_returnsGrid = nullptr, *m_returnsCommands = nullptr;
+    invoices::ui::FilterRow m_filter;
     QString m_base;
     QVariantList m_baseParams;
     QList<int> m_marked;

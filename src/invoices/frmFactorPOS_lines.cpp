@@ -147,10 +147,7 @@ void frmFactorPOS::cmdRial_Click()
         return;
     const db::ProcedureResult r =
         gMainConnection->CallProcedure(QStringLiteral("SP_MakeFactorRial_II"), {{QStringLiteral("FactorSN"), invoice}});
-    dvFactor->FetchCurRecord();
-    dvFactorHa->Refresh();
-    linesShown();
-    headerShown();
+    rereadInvoice();
     if (!r.ok) {
         error(r.error);
         return;

@@ -102,13 +102,25 @@ const bool r1 = Procedures::add({
 
 // FactorSN -> Unpriced: the message naming the lines no list prices ("" when
 // every line was priced).
+// A final invoice is priced again by mask 15 on CanReRial when it is dated
+// after 13900631. Vaziyat: the status the screen showed, when given.
 const bool r2 = Procedures::add({
     QStringLiteral("SP_MakeFactorRial_II"),
-    {QStringLiteral("FactorSN")},
+    {QStringLiteral("FactorSN"), QStringLiteral("Vaziyat")},
     {QStringLiteral("Unpriced")},
     [](ProcedureContext &c) {
         const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
-        requireOpenLines(c, invoice);
+        const int status = storedStatus(c, invoice);
+        if (c.has(u"Vaziyat") && c.integer(u"Vaziyat") != status)
+            c.fail(QStringLiteral("وضعيت اين فاكتور در همين فاصله تغيير كرده است؛ فاكتور دوباره خوانده مي شود"));
+        if (status == StoreFinal) {
+            const QString date = c.db().scalar(QStringLiteral("SELECT Date FROM tFactor WHERE FactorSN = ?"),
+                                               {keyValue(invoice)}).toString().trimmed();
+            if (Rights::mask(c.db(), c.session(), QStringLiteral("CanReRial")) != 15 || date <= QLatin1String("13900631"))
+                c.fail(QStringLiteral("شما اجازه ريالي مجدد اين فاكتور نهايي را نداريد"));
+        } else {
+            requireOpenLines(c, invoice);
+        }
         c.setOutput(QStringLiteral("Unpriced"), unpricedMessage(price(c.db(), invoice).unpriced));
     }});
 

@@ -12,11 +12,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -49,7 +51,17 @@ ReportWindow::ReportWindow(reporting::Layout layout, QWidget *parent) : QWidget(
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     box->addWidget(m_toolbar);
-    box->addWidget(m_viewer, 1);
+    // The contents list beside the pages, shown when the report lists any.
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    m_contents = new QListWidget(split);
+    m_contents->setObjectName(QStringLiteral("lstContents"));
+    m_contents->hide();
+    split->addWidget(m_contents);
+    split->addWidget(m_viewer);
+    split->setStretchFactor(1, 1);
+    box->addWidget(split, 1);
+    connect(m_contents, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { m_viewer->setCurrentPage(item->data(Qt::UserRole).toInt() - 1); });
     box->addWidget(m_status);
     connect(m_viewer, &reporting::ReportViewer::currentPageChanged, this, &ReportWindow::updatePageLabel);
     m_toolbarHandler = [](ReportWindow &w, const QString &tool) { reportsetting::ToolbarClick(w, tool); };
@@ -235,6 +247,12 @@ void ReportWindow::setPages(reporting::Document document)
 {
     m_pages = std::make_shared<const reporting::Document>(std::move(document));
     m_viewer->setDocument(m_pages);
+    m_contents->clear();
+    for (const reporting::ContentsEntry &e : m_pages->contents) {
+        auto *item = new QListWidgetItem(e.text, m_contents);
+        item->setData(Qt::UserRole, e.page);
+    }
+    m_contents->setVisible(m_contents->count() > 0);
     m_status->hide();
     updatePageLabel();
 }

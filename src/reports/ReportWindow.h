@@ -24,6 +24,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QMdiArea;
 class QTimer;
 class QToolBar;
@@ -99,6 +100,8 @@ public:
     QString lastError() const { return m_lastError; }
 
     reporting::ReportViewer *viewer() const { return m_viewer; }
+    // The report's contents list; activating an entry shows its page.
+    QListWidget *contentsList() const { return m_contents; }
     // The sub-window that holds the window in the document area, if any.
     QWidget *frame() const;
 
@@ -130,6 +133,7 @@ private:
     QLabel *m_pageLabel = nullptr;
     QLabel *m_status = nullptr;
     reporting::ReportViewer *m_viewer = nullptr;
+    QListWidget *m_contents = nullptr;
     QTimer *m_stepTimer = nullptr;
     QList<QAction *> m_tools;
     ToolbarHandler m_toolbarHandler;

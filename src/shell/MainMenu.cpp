@@ -165,6 +165,7 @@ QList<Entry> makeEntries()
         screen(2, u"mnuSakhtarN", u"ساختار محصول", u"frmSakhtarN_", Show | Focus | NormalSize | Log),
         screen(2, u"mnuGhaleb", u"اطلاعات قالبها", u"frmGhaleb_", Show | Focus | NormalSize | Log),
         screen(2, u"mnuTakhsisGhaleb", u"محاسبه تخصيص قالب", u"frmTakhsisGhaleb", Show | Focus | NormalSize | Log),
+        screen(2, u"mnuViewerNiaz", u"گزارش نياز مواد اوليه", u"frmViewerNiaz", Show | Focus | NormalSize | Log),
         submenu(u"mnuAmaliatMavad", u"عمليات مواد اوليه"),
         screen(2, u"mnuSakhtareMavad", u"ساختار مواد اوليه", u"frmSakhtarMavad", Show | Focus | NormalSize | Log),
         submenu(u"mnuAmaliatChap", u"عمليات چاپ"),

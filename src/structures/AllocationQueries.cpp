@@ -2,6 +2,7 @@
 
 #include "db/BulkInsert.h"
 #include "db/Database.h"
+#include "db/StockAndNeed.h"
 #include "structures/MouldAllocation.h"
 #include "structures/VersionInForce.h"
 
@@ -43,6 +44,16 @@ void goodsOfKind(db::ReportQuery &q, const QString &column, GoodsKind kind)
     q.where(QStringLiteral("%1 IN (SELECT KalaSN FROM vw_aKala WHERE NoeKalaID IN (%2))")
                 .arg(column, QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
             keys);
+}
+
+QString planTable(PlanSource source)
+{
+    return source == PlanSource::Allocated ? kPlanTable : QStringLiteral("vw_pNiazFromProductPlanning");
+}
+
+QString quantityColumn(PlanSource source)
+{
+    return source == PlanSource::Allocated ? QStringLiteral("TakhsisKala") : QStringLiteral("Niaz");
 }
 
 Decimal kilograms(Decimal quantity, Decimal percent, Decimal grams)
@@ -124,7 +135,7 @@ db::ReportQuery mouldCapacityQuery(Split split, const Period &p, const CodeRange
     return q;
 }
 
-void fillMaterialNeed(db::Database &db, const Period &p)
+void fillMaterialNeed(db::Database &db, const Period &p, PlanSource source)
 {
     db::Transaction tx(db);
     db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kMaterialTable));
@@ -138,9 +149,9 @@ void fillMaterialNeed(db::Database &db, const Period &p)
                                             " || CAST(t.Mah AS VARCHAR(2)) || '01')");
     const Fragment version = versionInForceSql(db, Operand::column(QStringLiteral("t.KalaSN")), Operand::column(firstDay));
     const db::RecordSet plan = db.query(
-        QStringLiteral("SELECT t.PPYear, t.Mah, t.KalaSN, t.TakhsisKala, %1 AS SakhtarSN FROM %2 t"
+        QStringLiteral("SELECT t.PPYear, t.Mah, t.KalaSN, t.%1 AS Quantity, %2 AS SakhtarSN FROM %3 t"
                        " WHERE t.PPYear = ? AND t.Mah BETWEEN ? AND ?")
-            .arg(version.text, kPlanTable),
+            .arg(quantityColumn(source), version.text, planTable(source)),
         version.params + QVariantList{p.year, p.fromMonth, p.toMonth});
 
     struct Line {
@@ -177,7 +188,7 @@ void fillMaterialNeed(db::Database &db, const Period &p)
                                             none, none, none, none, none, 0, 0});
             continue;
         }
-        const Decimal quantity = plan.decimal(i, u"TakhsisKala");
+        const Decimal quantity = plan.decimal(i, u"Quantity");
         const Decimal vazn = it->vazn.value_or(Decimal()), taghrib = it->taghrib.value_or(Decimal());
         for (const Line &l : it->lines)
             rows.append(head + QVariantList{QVariant::fromValue(*key), it->noskheh, QVariant::fromValue(vazn),
@@ -195,29 +206,32 @@ void fillMaterialNeed(db::Database &db, const Period &p)
 }
 
 db::ReportQuery materialNeedQuery(MaterialMode mode, const Period &p, GoodsKind kind, const CodeRange &goods,
-                                  const CodeRange &materials)
+                                  const CodeRange &materials, PlanSource source)
 {
+    // The allocation lists the need beside what the moulds take on.
+    const bool allocated = source == PlanSource::Allocated;
+    const QString taken = allocated ? QStringLiteral(" T1.TakhsisKala,") : QString();
+    const QString takenSum = allocated ? QStringLiteral(" SUM(T1.TakhsisKala) AS TakhsisKala,") : QString();
     db::ReportQuery q;
     q.from = QStringLiteral("%1 T1 INNER JOIN vw_aKala m ON m.KalaSN = T1.KalaSN"
                             " INNER JOIN %2 n ON n.PPYear = T1.PPYear AND n.Mah = T1.Mah AND n.KalaSN = T1.KalaSN"
                             " LEFT JOIN vw_aKala d ON d.KalaSN = n.AvaliehKalaID")
-                 .arg(kPlanTable, kMaterialTable);
+                 .arg(planTable(source), kMaterialTable);
     const QString structure = QStringLiteral(
         "n.Noskheh, COALESCE(n.Vazn, 0) AS Vazn, COALESCE(n.Taghrib, 0) AS Taghrib, d.KalaCode AS KalaCodeDet,"
         " d.Dsc AS KalaNameDet, COALESCE(n.Meghdar, 0) AS Meghdar");
     const QString keys = QStringLiteral("m.NoeKalaID, T1.KalaSN, n.SakhtarSN, n.SakhtarHaSN, n.AvaliehKalaID");
     switch (mode) {
     case MaterialMode::GoodsPerMonth:
-        q.select = QStringLiteral("T1.PPYear, T1.Mah, T1.KalaCode, T1.KalaDsc AS KalaName, T1.Niaz, T1.TakhsisKala, %1,"
-                                  " n.NiazMavad, n.TaghribNiazMavad, %2")
-                       .arg(structure, keys);
+        q.select = QStringLiteral("T1.PPYear, T1.Mah, T1.KalaCode, T1.KalaDsc AS KalaName, T1.Niaz,%1 %2,"
+                                  " n.NiazMavad, n.TaghribNiazMavad, %3")
+                       .arg(taken, structure, keys);
         q.orderBy = QStringLiteral("T1.PPYear, T1.Mah, T1.KalaCode, d.KalaCode NULLS LAST");
         break;
     case MaterialMode::GoodsSummed:
-        q.select = QStringLiteral("T1.PPYear, T1.KalaCode, T1.KalaDsc AS KalaName, SUM(T1.Niaz) AS Niaz,"
-                                  " SUM(T1.TakhsisKala) AS TakhsisKala, %1, SUM(n.NiazMavad) AS NiazMavad,"
-                                  " SUM(n.TaghribNiazMavad) AS TaghribNiazMavad, %2")
-                       .arg(structure, keys);
+        q.select = QStringLiteral("T1.PPYear, T1.KalaCode, T1.KalaDsc AS KalaName, SUM(T1.Niaz) AS Niaz,%1"
+                                  " %2, SUM(n.NiazMavad) AS NiazMavad, SUM(n.TaghribNiazMavad) AS TaghribNiazMavad, %3")
+                       .arg(takenSum, structure, keys);
         q.groupBy = QStringLiteral("T1.PPYear, T1.KalaCode, T1.KalaDsc, n.Noskheh, n.Vazn, n.Taghrib, d.KalaCode, d.Dsc,"
                                    " n.Meghdar, %1")
                         .arg(keys);
@@ -242,6 +256,24 @@ db::ReportQuery materialNeedQuery(MaterialMode mode, const Period &p, GoodsKind 
     range(q, QStringLiteral("m.KalaCode"), goods);
     range(q, QStringLiteral("d.KalaCode"), materials);
     period(q, QStringLiteral("T1."), p);
+    return q;
+}
+
+db::ReportQuery needReportQuery(const db::Database &db, MaterialMode mode, const Period &period, GoodsKind kind,
+                                const CodeRange &goods, const CodeRange &materials, const QString &date)
+{
+    db::ReportQuery q = materialNeedQuery(mode, period, kind, goods, materials, PlanSource::ProductionPlan);
+    if (mode == MaterialMode::GoodsPerMonth || mode == MaterialMode::GoodsSummed) {
+        using db::stock::Documents;
+        const db::stock::Fragment goodsStock = db::stockneed::mojoodiAnbarVaziyat(db, date, QStringLiteral("T1.KalaSN"),
+                                                                                Documents::FinalOnly);
+        const db::stock::Fragment materialStock = db::stockneed::mojoodiAnbarVaziyat(
+            db, date, QStringLiteral("n.AvaliehKalaID"), Documents::FinalOnly);
+        q.selectAlso(QStringLiteral("COALESCE(%1, 0) AS Mojoodi").arg(goodsStock.text), goodsStock.params);
+        q.selectAlso(QStringLiteral("CASE WHEN n.AvaliehKalaID IS NULL THEN NULL ELSE COALESCE(%1, 0) END AS MojoodiMavad")
+                         .arg(materialStock.text),
+                     materialStock.params);
+    }
     return q;
 }
 

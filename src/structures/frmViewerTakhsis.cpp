@@ -1,6 +1,7 @@
 #include "structures/frmViewerTakhsis.h"
 
 #include "db/Database.h"
+#include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
@@ -36,8 +37,12 @@ QueryScreenDesign designOf(frmViewerTakhsis::Report report)
         d.hiddenColumns = {QStringLiteral("GhalebSN")};
         break;
     case frmViewerTakhsis::Report::MaterialNeed:
-        d.formName = QStringLiteral("frmViewercmdNiazMavad");
-        d.caption = QStringLiteral("محاسبه نياز مواد");
+    case frmViewerTakhsis::Report::Need:
+        d.formName = report == frmViewerTakhsis::Report::Need ? QStringLiteral("frmViewerNiaz")
+                                                             : QStringLiteral("frmViewercmdNiazMavad");
+        d.caption = report == frmViewerTakhsis::Report::Need ? QStringLiteral("گزارش نياز مواد اوليه")
+                                                            : QStringLiteral("محاسبه نياز مواد");
+        d.prints = report == frmViewerTakhsis::Report::Need;
         d.hiddenColumns = {QStringLiteral("NoeKalaID"),   QStringLiteral("KalaSN"),  QStringLiteral("SakhtarSN"),
                            QStringLiteral("SakhtarHaSN"), QStringLiteral("Taghrib"), QStringLiteral("TaghribNiazMavad"),
                            QStringLiteral("Noskheh"),     QStringLiteral("AvaliehKalaID")};
@@ -117,7 +122,7 @@ frmViewerTakhsis::frmViewerTakhsis(Report report, frmTakhsisGhaleb *calculation,
     optMah->setChecked(true);
     filterPanel()->addWidget(fraSplit);
 
-    if (report == Report::MaterialNeed) {
+    if (materialScreen()) {
         auto *fraReport = new QGroupBox(QStringLiteral("نوع گزارش"), this);
         auto *l = new QVBoxLayout(fraReport);
         optSakhtar = option(fraReport, l, QStringLiteral("optSakhtar"), QStringLiteral("درب/بطري با ساختار"));
@@ -141,7 +146,7 @@ frmViewerTakhsis::frmViewerTakhsis(Report report, frmTakhsisGhaleb *calculation,
         filterPanel()->addWidget(rangeFrame(this, QStringLiteral("قالب"), QStringLiteral("از قالب"),
                                             QStringLiteral("تا قالب"), &dbcFrom, &dbcTo, QStringLiteral("Ghaleb")));
     }
-    if (report == Report::MaterialNeed) {
+    if (materialScreen()) {
         filterPanel()->addWidget(rangeFrame(this, QStringLiteral("محل مصرف كالا در درب/بطري"), QStringLiteral("از كالا"),
                                             QStringLiteral("تا كالا"), &dbcFMavad, &dbcTMavad, QStringLiteral("Mavad")));
         fillCodes(dbcFMavad, dbcTMavad,
@@ -212,6 +217,13 @@ QStringList frmViewerTakhsis::captions() const
         text = perMonth ? QStringLiteral(" |سال| ماه || شماره قالب |شرح قالب| ظرفيت اسمي قالب | سهم توليد قالب از نياز| مازاد ظرفيت قالب نسبت به نياز")
                         : QStringLiteral(" |سال| | شماره قالب |شرح قالب| ظرفيت قالب | سهم توليد قالب از نياز| مازاد ظرفيت قالب نسبت به نياز");
         break;
+    case Report::Need:
+        if (optSakhtar->isChecked()) {
+            text = perMonth ? QStringLiteral("|سال| ماه | كد كالا |شرح كالا| نياز |نسخه كالا|وزن | تقريب|كد مواد|شرح مواد |درصد|نياز مواد|تقريب نياز||||||موجودي كالا|موجودي مواد")
+                            : QStringLiteral("|سال| كد كالا |شرح كالا|جمع نياز |نسخه كالا|وزن | تقريب|كد مواد|شرح مواد |درصد|جمع نياز مواد|جمع تقريب نياز||||||موجودي كالا|موجودي مواد");
+            break;
+        }
+        [[fallthrough]];
     case Report::MaterialNeed:
         if (optSakhtar->isChecked())
             text = perMonth ? QStringLiteral("|سال| ماه | كد كالا |شرح كالا| نياز |تخصيص كالا|نسخه كالا|وزن | تقريب|كد مواد|شرح مواد |درصد|نياز مواد|تقريب نياز||||| ")
@@ -236,14 +248,27 @@ std::optional<db::ReportQuery> frmViewerTakhsis::composeQuery()
     case Report::MouldCapacity:
         return mouldCapacityQuery(split, period, codeRangeOf(dbcFrom, dbcTo));
     case Report::MaterialNeed:
+    case Report::Need:
         break;
     }
-    fillMaterialNeed(gMainConnection->db(), period);
-    const MaterialMode mode = optSakhtar->isChecked()
-                                  ? (split == Split::PerMonth ? MaterialMode::GoodsPerMonth : MaterialMode::GoodsSummed)
-                                  : (split == Split::PerMonth ? MaterialMode::MaterialPerMonth : MaterialMode::MaterialSummed);
-    return materialNeedQuery(mode, period, goodsKind(), optSakhtar->isChecked() ? codeRangeOf(dbcFrom, dbcTo) : CodeRange{},
-                             codeRangeOf(dbcFMavad, dbcTMavad));
+    const CodeRange goods = optSakhtar->isChecked() ? codeRangeOf(dbcFrom, dbcTo) : CodeRange{};
+    const CodeRange materials = codeRangeOf(dbcFMavad, dbcTMavad);
+    db::Database &db = gMainConnection->db();
+    if (m_report == Report::Need) {
+        fillMaterialNeed(db, period, PlanSource::ProductionPlan);
+        return needReportQuery(db, materialMode(), period, goodsKind(), goods, materials,
+                               Date_Module::TodayShamsi(QStringLiteral("LONG")));
+    }
+    fillMaterialNeed(db, period);
+    return materialNeedQuery(materialMode(), period, goodsKind(), goods, materials);
+}
+
+MaterialMode frmViewerTakhsis::materialMode() const
+{
+    const bool perMonth = optMah->isChecked();
+    if (optSakhtar && optSakhtar->isChecked())
+        return perMonth ? MaterialMode::GoodsPerMonth : MaterialMode::GoodsSummed;
+    return perMonth ? MaterialMode::MaterialPerMonth : MaterialMode::MaterialSummed;
 }
 
 void frmViewerTakhsis::formatGridMore(rowkit::Grid *g)
@@ -262,6 +287,7 @@ void frmViewerTakhsis::formatGridMore(rowkit::Grid *g)
                    {QStringLiteral("DiffTakhsisGhaleb"), green}};
         break;
     case Report::MaterialNeed:
+    case Report::Need:
         colours = {{QStringLiteral("Niaz"), red}, {QStringLiteral("NiazMavad"), blue}};
         break;
     }

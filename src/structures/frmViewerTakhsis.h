@@ -15,7 +15,9 @@ class frmTakhsisGhaleb;
 class frmViewerTakhsis : public QueryScreen {
     Q_OBJECT
 public:
-    enum class Report { PlanNeed, MouldCapacity, MaterialNeed };
+    // Need: the raw material the production plan itself needs, with stock
+    // (the need report, frmViewerNiaz).
+    enum class Report { PlanNeed, MouldCapacity, MaterialNeed, Need };
     frmViewerTakhsis(Report report, frmTakhsisGhaleb *calculation, QWidget *parent = nullptr);
 
     Report report() const { return m_report; }
@@ -29,6 +31,10 @@ public:
 
 protected:
     std::optional<db::ReportQuery> composeQuery() override;
+    // The material screens' list kind now: goods with structure or
+    // materials, per month or summed.
+    structures::allocation::MaterialMode materialMode() const;
+    bool materialScreen() const { return m_report == Report::MaterialNeed || m_report == Report::Need; }
     void formatGridMore(rowkit::Grid *grid) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -5,13 +5,17 @@
 // which price list prices a line; the amounts of pricing with the whole
 // discount spread; deleting every line; what each status opens to the
 // rights, and the write guards that hold it whatever the screen showed;
-// the return documents of the supplier; the receipt search.
+// the return documents of the supplier; the receipt search; the status
+// commands (final, approval, void, back to temporary) with the rights and
+// content rules they re-check, the payment request of a cash-paid final
+// invoice, and the tax spread over the lines.
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "db/neighbours/DemoRows.h"
 #include "invoices/StoreInvoices.h"
 #include "suppliers/PriceInForce.h"
 #include "platform/os/Clock.h"
@@ -59,6 +63,12 @@ private slots:
     void deleteAll();
     void enabling_data();
     void enabling();
+    void enablingCommands_data();
+    void enablingCommands();
+    void statusCommands_data();
+    void statusCommands();
+    void taxSpread_data();
+    void taxSpread();
     void guardsByStatus_data();
     void guardsByStatus();
     void returnDocumentsOfTheSupplier();
@@ -128,6 +138,9 @@ void TestStoreInvoices::initTestCase()
     // fixture's supplier at the store.
     db.exec(QStringLiteral("INSERT INTO tCashPayment (CashPaymentId, PeymankarId, KelvandarId) VALUES (1.999, ?, ?)"),
             {m_supplier, kv(kStore)});
+    // The procurement experts view and insert on CanEditTax (mask 9): not
+    // enough to change tax.
+    demo::insertGroupRight(db, 57990, 5, demo::accessItemNo(db, "CanEditTax"), demo::E | demo::I);
 }
 
 QVariant TestStoreInvoices::addReceipt(int serial, const QVariant &party, const QList<std::pair<int, const char *>> &rows,
@@ -500,6 +513,175 @@ void TestStoreInvoices::enabling()
     QCOMPARE(e.rejectsMask, e.linesMask);
 }
 
+void TestStoreInvoices::enablingCommands_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("changes");
+    QTest::addColumn<int>("reRial");
+    QTest::addColumn<int>("sanad");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("temporary: none") << 1 << 15 << 15 << 15 << "14050101" << "localSend:0";
+    QTest::newRow("final: back and re-pricing with mask 15, viewing") << 2 << 15 << 15 << 15 << "13900701" << "back rePricing view localSend:0";
+    QTest::newRow("final: re-pricing needs a date after 13900631") << 2 << 15 << 15 << 0 << "13900631" << "back localSend:0";
+    QTest::newRow("final: masks below 15 open neither") << 2 << 14 << 8 << 8 << "14050101" << "localSend:0";
+    QTest::newRow("approved: both sendings") << 3 << 15 << 15 << 15 << "14050101" << "send view localSend:1";
+    QTest::newRow("approved: local sending without cmdSanad") << 3 << 0 << 0 << 0 << "14050101" << "localSend:1";
+    QTest::newRow("issued: sent again is for the register to refuse") << 4 << 15 << 15 << 15 << "14050101" << "send view localSend:1";
+    QTest::newRow("void: looked at, not sent") << 0 << 15 << 15 << 15 << "14050101" << "view localSend:0";
+}
+
+void TestStoreInvoices::enablingCommands()
+{
+    QFETCH(int, status);
+    QFETCH(int, changes);
+    QFETCH(int, reRial);
+    QFETCH(int, sanad);
+    QFETCH(QString, date);
+    QFETCH(QString, expected);
+    Masks m;
+    m.factor = m.lines = 15;
+    m.changes = changes;
+    m.reRial = reRial;
+    m.sanad = sanad;
+    const Enabling e = enablingFor(status, m, date);
+    QStringList got;
+    for (const auto &[on, name] : {std::pair{e.backToTemporary, "back"}, std::pair{e.rePricing, "rePricing"},
+                                   std::pair{e.send, "send"}, std::pair{e.viewDocument, "view"}})
+        if (on)
+            got << QString::fromLatin1(name);
+    got << QStringLiteral("localSend:%1").arg(int(e.localSend));
+    QCOMPARE(got.join(u' '), expected);
+}
+
+void TestStoreInvoices::statusCommands_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("cashPaid");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("setup");   // lines (or none), stale, cheque, voidCheque, authorisation, noFund, payRequest
+    QTest::addColumn<int>("after");       // the stored status afterwards; refused when it is `status`
+    const QString final = QStringLiteral("SP_MakeFactorFinal"), send = QStringLiteral("SP_MakeFactorFinalSendFund"),
+                  approve = QStringLiteral("SP_MakeFactorTaeed"), voidIt = QStringLiteral("SP_MakeFactorEbtal"),
+                  back = QStringLiteral("SP_SetFactorChanges");
+    QTest::newRow("final") << final << 1 << false << 104 << "lines" << 2;
+    QTest::newRow("final without lines") << final << 1 << false << 104 << "none" << 1;
+    QTest::newRow("final from a stale status") << final << 1 << false << 104 << "stale" << 1;
+    QTest::newRow("final without rights on the lines") << final << 1 << false << 107 << "lines" << 1;
+    QTest::newRow("cash-paid final goes through the payment system") << final << 1 << true << 106 << "lines" << 1;
+    QTest::newRow("cash-paid final, sent for payment") << send << 1 << true << 106 << "lines" << 2;
+    QTest::newRow("cash-paid final without a holder") << send << 1 << true << 106 << "noFund" << 1;
+    QTest::newRow("approval") << approve << 2 << false << 106 << "lines" << 3;
+    QTest::newRow("approval without cmdTaeedFactor") << approve << 2 << false << 104 << "lines" << 2;
+    QTest::newRow("approval of an approved invoice") << approve << 3 << false << 106 << "lines" << 3;
+    QTest::newRow("void by cmdEbtal") << voidIt << 3 << false << 106 << "lines" << 0;
+    QTest::newRow("void by the super user") << voidIt << 2 << false << 55 << "lines" << 0;
+    QTest::newRow("void without cmdEbtal") << voidIt << 2 << false << 104 << "lines" << 2;
+    QTest::newRow("void without lines") << voidIt << 2 << false << 106 << "none" << 2;
+    QTest::newRow("void while a cheque request pays it") << voidIt << 2 << false << 106 << "cheque" << 2;
+    QTest::newRow("void once that cheque request is void") << voidIt << 2 << false << 106 << "voidCheque" << 0;
+    QTest::newRow("void cancels the payment request") << voidIt << 2 << true << 106 << "payRequest" << 0;
+    QTest::newRow("back to temporary with a final authorisation") << back << 2 << true << 106 << "authorisation" << 1;
+    QTest::newRow("back to temporary without one") << back << 2 << false << 106 << "lines" << 2;
+    QTest::newRow("back to temporary without mask 15") << back << 2 << false << 104 << "authorisation" << 2;
+    QTest::newRow("back to temporary while a cheque request pays it") << back << 2 << false << 106 << "cheque+authorisation" << 2;
+    QTest::newRow("back to temporary of an approved invoice") << back << 3 << false << 106 << "authorisation" << 3;
+}
+
+void TestStoreInvoices::statusCommands()
+{
+    QFETCH(QString, procedure);
+    QFETCH(int, status);
+    QFETCH(bool, cashPaid);
+    QFETCH(int, user);
+    QFETCH(QString, setup);
+    QFETCH(int, after);
+    Database &db = m_db->main();
+    const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}});
+    const QVariant invoice = addInvoice(++m_serial, receipt, status, cashPaid ? kv(u"2.842") : kv(u"1.842"));
+    if (setup != u"none")
+        writeReceiptLines(db, Key::fromVariant(invoice).value(), Key::fromVariant(receipt).value(), kFraction, 104, m_today);
+    db.exec(QStringLiteral("UPDATE tFactor SET Price = 3000 WHERE FactorSN = ?"), {invoice});
+    if (setup == u"noFund")
+        db.exec(QStringLiteral("UPDATE tFactor SET FundId = NULL WHERE FactorSN = ?"), {invoice});
+    if (setup.contains(u"authorisation"))
+        db.exec(QStringLiteral("INSERT INTO tFactorChanges (FactorChangeId, KelvandarId, PeymankarId, FactorId, Date, Status)"
+                               " VALUES (?, ?, ?, ?, ?, 2)"),
+                {invoice, kv(kStore), m_supplier, invoice, m_today});
+    if (setup.contains(u"heque")) {
+        db.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Vaziyat) VALUES (?, ?, ?)"),
+                {invoice, QString::number(m_serial), setup == u"voidCheque" ? 6 : 2});
+        db.exec(QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh) VALUES (?, ?, ?, 3000)"),
+                {invoice, invoice, invoice});
+    }
+    if (setup == u"payRequest")
+        db.exec(QStringLiteral("INSERT INTO SornikaFinanceDataBase.FundPayRequest (FactorSN, RequestNo, FundID, Amount, RequestDate,"
+                               " UserID) VALUES (?, 1, 2.101, 3000, ?, 106)"),
+                {invoice, m_today});
+    actAs(user);
+    const int shown = setup == u"stale" ? status + 1 : status;
+    const ProcedureResult r = Procedures::call(db, procedure, {{QStringLiteral("FactorSN"), invoice},
+                                                               {QStringLiteral("Vaziyat"), shown}});
+    QCOMPARE(r.ok, after != status);
+    if (!r.ok)
+        QVERIFY(!r.error.isEmpty());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}).toString(), QString::number(after));
+    if (r.ok)
+        QCOMPARE(db.scalar(QStringLiteral("SELECT UUserid FROM tFactor WHERE FactorSN = ?"), {invoice}).toInt(), user);
+    // A live payment request while the invoice stays final by the payment
+    // system; none once it is void or temporary again.
+    const int live = db.scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.FundPayRequest WHERE FactorSN = ?"
+                                              " AND Canceled = 0 AND Amount = 3000 AND FundID = 2.101"),
+                               {invoice})
+                         .toInt();
+    QCOMPARE(live, (procedure == u"SP_MakeFactorFinalSendFund" && r.ok) || (setup == u"payRequest" && !r.ok) ? 1 : 0);
+}
+
+void TestStoreInvoices::taxSpread_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QStringList>("expected");   // the lines' Vat, the header's Vat and Price; empty: refused
+    // Lines of 3 x 1000 and 1 x 1000 less a discount of 100: nets 3000 and 900.
+    QTest::newRow("spread by the nets") << 2 << 106 << "12500" << QStringList{"9615.3846", "2884.6154", "12500", "16400"};
+    QTest::newRow("zero") << 1 << 106 << "0" << QStringList{"0", "0", "0", "3900"};
+    QTest::newRow("not a number") << 2 << 106 << "12a" << QStringList{};
+    QTest::newRow("negative") << 2 << 106 << "-1" << QStringList{};
+    QTest::newRow("mask 9 on CanEditTax") << 2 << 104 << "12500" << QStringList{};
+    QTest::newRow("document issued") << 4 << 106 << "12500" << QStringList{};
+}
+
+void TestStoreInvoices::taxSpread()
+{
+    QFETCH(int, status);
+    QFETCH(int, user);
+    QFETCH(QString, amount);
+    QFETCH(QStringList, expected);
+    Database &db = m_db->main();
+    const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}, {2, "1"}});
+    const QVariant invoice = addInvoice(++m_serial, receipt, status);
+    writeReceiptLines(db, Key::fromVariant(invoice).value(), Key::fromVariant(receipt).value(), kFraction, 104, m_today);
+    db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = 1000, DisCount = 0, vDisCount = 0, Vat = 7 WHERE FactorID = ?"), {invoice});
+    db.exec(QStringLiteral("UPDATE tFactorHa SET DisCount = 100 WHERE FactorID = ? AND Row = 2"), {invoice});
+    db.exec(QStringLiteral("UPDATE tFactor SET Vat = 14, Price = 1 WHERE FactorSN = ?"), {invoice});
+    actAs(user);
+    const ProcedureResult r = Procedures::call(db, QStringLiteral("usp_k_tfactorhaEditVat"),
+                                               {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Amount"), amount},
+                                                {QStringLiteral("Vaziyat"), status}});
+    QCOMPARE(r.ok, !expected.isEmpty());
+    QStringList got;
+    const RecordSet lines = db.query(QStringLiteral("SELECT Vat FROM tFactorHa WHERE FactorID = ? ORDER BY Row"), {invoice});
+    for (int i = 0; i < lines.rowCount(); ++i)
+        got << lines.decimal(i, u"Vat").toString();
+    const RecordSet header = db.query(QStringLiteral("SELECT Vat, Price FROM tFactor WHERE FactorSN = ?"), {invoice});
+    got << header.decimal(0, u"Vat").toString() << header.decimal(0, u"Price").toString();
+    // A refusal leaves the lines and the header as they were.
+    const QStringList unchanged{"7", "7", "14", "1"};
+    QCOMPARE(got, expected.isEmpty() ? unchanged : expected);
+}
+
 void TestStoreInvoices::guardsByStatus_data()
 {
     QTest::addColumn<int>("status");
@@ -511,7 +693,7 @@ void TestStoreInvoices::guardsByStatus_data()
     QTest::newRow("temporary: a line's quantity never") << 1 << 104 << "tFactorHa" << "Tedad" << false;
     QTest::newRow("temporary: without rights") << 1 << 107 << "tFactorHa" << "SupplierPrice" << false;
     QTest::newRow("final: a line's tax by the tax editor") << 2 << 106 << "tFactorHa" << "Vat" << true;
-    QTest::newRow("final: a line's tax without CanEditTax") << 2 << 104 << "tFactorHa" << "Vat" << false;
+    QTest::newRow("final: a line's tax with view and insert (mask 9) on CanEditTax") << 2 << 104 << "tFactorHa" << "Vat" << false;
     QTest::newRow("final: a line's supplier price") << 2 << 106 << "tFactorHa" << "SupplierPrice" << false;
     QTest::newRow("temporary: the whole discount") << 1 << 104 << "tFactor" << "vDiscount" << true;
     QTest::newRow("final: the whole discount, even for the super user") << 2 << 55 << "tFactor" << "vDiscount" << false;

@@ -5,7 +5,10 @@
 // fills the lines and the totals and marks the line that departs; a future
 // date and a negative whole discount refused; deleting every line leaves
 // zero sums; the receipt search names two invoices; the receipt combo asks
-// for the supplier first; print tells that the invoice print is not defined.
+// for the supplier first; print tells that the invoice print is not defined;
+// the status buttons: a store invoice made final, a cash-paid one sent for
+// payment and sent back to temporary under a final authorisation, one
+// approved and its tax changed ("12500" accepted, "12a" refused).
 
 #include "db/Decimal.h"
 #include "db/JalaliCalendar.h"
@@ -25,6 +28,8 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -59,6 +64,7 @@ private slots:
     void receiptComboAsksForTheSupplier();
     void receiptSearchAndPrint();
     void cashPaidInvoiceWithItsReturn();
+    void statusButtons();
 
 private:
     void loginAs(int user);
@@ -378,6 +384,99 @@ void TestStoreInvoiceScreen::cashPaidInvoiceWithItsReturn()
     m_db->main().exec(QStringLiteral("INSERT INTO tCashPayment (CashPaymentId, PeymankarId, KelvandarId) VALUES (9.999, 1.101, 1.101)"));
     QCOMPARE(listed(), (QStringList{QStringLiteral("1.101"), QStringLiteral("6.101"), QStringLiteral("9.101")}));
     m_db->main().exec(QStringLiteral("DELETE FROM tCashPayment WHERE CashPaymentId = 9.999"));
+}
+
+void TestStoreInvoiceScreen::statusButtons()
+{
+    const auto status = [this](const QString &invoice) {
+        return stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toString().toInt();
+    };
+    const auto choose = [this](frmFactorPOS *screen, const QString &invoice) {
+        screen->txtFromDate->SetDateString(m_today.left(4) + QStringLiteral("0101"));
+        screen->cmdShow_Click();
+        screen->dvFactor->SetCurrentKey(invoice);
+    };
+    // 104 makes a temporary store invoice with lines final.
+    loginAs(104);
+    const QString temporary = Key::fromVariantOrZero(stored(QStringLiteral(
+        "SELECT MIN(f.FactorSN) FROM tFactor f WHERE f.NoeFactorID = 1.842 AND f.Res4f = '1' AND f.KelvandarID = 1.101"
+        " AND EXISTS (SELECT 1 FROM tFactorHa h WHERE h.FactorID = f.FactorSN)"))).toString();
+    frmFactorPOS *screen = open(QStringLiteral("mnuFactor"));
+    choose(screen, temporary);
+    QVERIFY(screen->cmdFinal->isEnabled());
+    QVERIFY(!screen->cmdTaeed->isEnabled());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نمي باشد.\nآيا مطمئن هستيد؟")});
+    }
+    QCOMPARE(status(temporary), 2);
+    QVERIFY(!screen->cmdFinal->isEnabled());
+
+    // 106 sends a cash-paid invoice for payment, then back to temporary
+    // under a final authorisation.
+    loginAs(106);
+    screen = open(QStringLiteral("mnuFunFactor"));
+    const QString cash = QStringLiteral("8007.101");
+    choose(screen, cash);
+    QCOMPARE(status(cash), 1);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);
+        QVERIFY(prompts.texts().value(0).contains(QStringLiteral("به سيستم پرداخت ارسال خواهد شد")));
+    }
+    QCOMPARE(status(cash), 2);
+    const QString live = QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.FundPayRequest WHERE FactorSN = ? AND Canceled = 0");
+    QCOMPARE(stored(live, {kv(cash)}).toInt(), 1);
+    m_db->main().exec(QStringLiteral("INSERT INTO tFactorChanges (FactorChangeId, KelvandarId, PeymankarId, FactorId, Date, Status)"
+                                     " SELECT 56001.101, KelvandarID, SaderKonandehID, FactorSN, Date, 2 FROM tFactor WHERE FactorSN = ?"),
+                      {kv(cash)});
+    choose(screen, cash);
+    QVERIFY(screen->cmdMovaghat->isVisibleTo(screen));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QTest::mouseClick(screen->cmdMovaghat, Qt::LeftButton);
+    }
+    QCOMPARE(status(cash), 1);
+    QCOMPARE(stored(live, {kv(cash)}).toInt(), 0);
+
+    // A final one approved, and its tax changed.
+    const QString final = QStringLiteral("8008.101");
+    choose(screen, final);
+    QCOMPARE(status(final), 2);
+    QVERIFY(screen->cmdTaeed->isEnabled());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QTest::mouseClick(screen->cmdTaeed, Qt::LeftButton);
+    }
+    QCOMPARE(status(final), 3);
+    QVERIFY(screen->fraTax->isEnabled());
+    const QString vat = QStringLiteral("SELECT Vat FROM tFactor WHERE FactorSN = ?");
+    const Decimal before = Decimal::fromVariantOrZero(stored(vat, {kv(final)}));
+    screen->txtTax->setText(QStringLiteral("12a"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        prompts.answerButton(IdOk);
+        QTest::mouseClick(screen->cmdTax, Qt::LeftButton);
+        QCOMPARE(prompts.texts().size(), 2);
+        QCOMPARE(prompts.texts().at(0), QStringLiteral("ماليات/عوارض تغيير كند؟"));
+        QVERIFY(prompts.texts().at(1).contains(QStringLiteral("ماليات/عوارض")));
+    }
+    QCOMPARE(Decimal::fromVariantOrZero(stored(vat, {kv(final)})), before);
+    screen->txtTax->setText(QStringLiteral("12500"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QTest::mouseClick(screen->cmdTax, Qt::LeftButton);
+        QCOMPARE(prompts.texts().join(u"/"), QStringLiteral("ماليات/عوارض تغيير كند؟"));
+    }
+    QCOMPARE(Decimal::fromVariantOrZero(stored(vat, {kv(final)})), d("12500"));
+    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(final)}).toString(), QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestStoreInvoiceScreen)

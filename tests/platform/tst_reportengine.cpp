@@ -272,6 +272,33 @@ private slots:
         QCOMPARE(itemWithText(doc, QStringLiteral("تصويب نشده"))->style.color, QColor(Qt::red));
     }
 
+    // A hook lists texts in the contents with the page its band printed on;
+    // a band it hides lists nothing, and a band pushed to the next page
+    // lists that page.
+    void contentsListTheirBandsPages()
+    {
+        QList<QVariantList> data;
+        for (int i = 0; i < 120; ++i)
+            data.append({1, QStringLiteral("كالا %1").arg(i), i});
+        Layout layout = groupedList();
+        layout.detail.onFormat = [](Band &band) {
+            band.addToContents(band.text(QStringLiteral("Kala")));
+            band.visible = band.value(QStringLiteral("Tedad")).toInt() % 10 != 5;
+        };
+        const Document d = Renderer::render(layout, rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"),
+                                                            QStringLiteral("Tedad")},
+                                                           data));
+        QVERIFY(d.pageCount() >= 2);
+        QCOMPARE(d.contents.size(), 108);
+        for (const ContentsEntry &e : d.contents) {
+            int page = -1;
+            QVERIFY2(itemWithText(d, e.text, &page), qPrintable(e.text));
+            QCOMPARE(e.page, page + 1);
+        }
+        QCOMPARE(d.contents.first().text, QStringLiteral("كالا 0"));
+        QCOMPARE(d.contents.last().page, d.pageCount());
+    }
+
     void unknownColumnsAreReported()
     {
         LayoutBuilder b(QStringLiteral("dsrUnknown"));
@@ -423,7 +450,9 @@ private slots:
     {
         const db::RecordSet rows = rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")},
                                           {{101, QStringLiteral("ميلگرد"), 1000}});
-        const Document d = Renderer::render(groupedList(), rows);
+        Layout layout = groupedList();
+        layout.detail.onFormat = [](Band &band) { band.addToContents(band.text(QStringLiteral("Kala"))); };
+        const Document d = Renderer::render(layout, rows);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("r.rdf"));
         QVERIFY(d.save(path));
@@ -432,6 +461,8 @@ private slots:
         QCOMPARE(back.pageCount(), d.pageCount());
         QCOMPARE(back.pages.at(0).items, d.pages.at(0).items);
         QCOMPARE(back.page.paperSize, d.page.paperSize);
+        const QList<ContentsEntry> listed{{QStringLiteral("ميلگرد"), 1}};
+        QCOMPARE(back.contents, listed);
         QVERIFY(!Document::load(dir.filePath(QStringLiteral("missing.rdf")), back));
     }
 };

@@ -82,7 +82,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR29SefareshM", "mnutGharardadLocal", "mnuGozareshha",
                                                          "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh",
                                                          "mnuRPeymankar", "mnuViewRpt", "mnuR07Darkhast",
-                                                         "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa"});
+                                                         "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa",
+                                                         "mnuFactorEdited", "mnucashpayment"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
@@ -345,7 +346,7 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << "106" << "1234" << P0 << L{} << true << "1.111" << tehran << 15
         << [&] {
                L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
-                                     "mnuInCome", "mnuNoneInCome", "mnuFunFactor"};
+                                     "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges"};
                m.sort();
                return m;
            }();

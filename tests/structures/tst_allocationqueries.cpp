@@ -3,11 +3,15 @@
 // goods kind and code ranges; the material need in its four layouts by the
 // structure version in force in each month (1000 pieces x 40 % x 25 g make
 // 10 kg), a goods without structure listed with none, after the materials.
+// The need report's lists read the production plan itself (every factory's
+// need summed) and show today's stock of the goods and of the material,
+// final warehouse documents only.
 
 #include "support/TestDb.h"
 
 #include "db/Database.h"
 #include "db/Keys.h"
+#include "db/WarehouseStock.h"
 #include "structures/AllocationQueries.h"
 #include "structures/MouldAllocation.h"
 
@@ -21,6 +25,7 @@ namespace {
 QVariant kv(Key k) { return QVariant::fromValue(k); }
 QVariant dec(const char *t) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(t)).value()); }
 const Key kFraction = Key::parse(u"0.999").value();
+const QString kStockDate = QStringLiteral("14051229");
 
 } // namespace
 
@@ -39,8 +44,11 @@ private slots:
     void mouldCapacity();
     void materialNeed_data();
     void materialNeed();
+    void needReport_data();
+    void needReport();
 
 private:
+    void addStock(int serial, int vaziyat, Key goods, const char *quantity);
     // The rows as text: the named columns joined by "/".
     QStringList rows(const ReportQuery &q, const QStringList &columns);
     Key goodsOf(const char *kind, int skip);
@@ -48,6 +56,7 @@ private:
 
     std::unique_ptr<testsupport::TestDb> m_db;
     Key m_bottleA, m_bottleB, m_cap, m_material;
+    QString m_stockA, m_stockB, m_stockM;   // at kStockDate, as the report prints them
     qint64 m_codeA = 0, m_codeB = 0;
 };
 
@@ -108,12 +117,52 @@ void TestAllocationQueries::initTestCase()
                           " SELECT 1405, 4, KalaSN, KalaCode, Dsc, 100, 'عدد', 100 FROM Anbar.aKala WHERE KalaSN = ?")
                .arg(kPlanTable),
            {kv(m_cap)});
+
+    // The production plan of the year: bottle A planned by two factories,
+    // bottle B by one, the cap in Tir only.
+    d.exec(QStringLiteral("DELETE FROM ProductPlanning.pPlanKala WHERE PPYear = 1405"));
+    const RecordSet factories = d.query(QStringLiteral("SELECT FactorySN FROM ProductPlanning.pFactory ORDER BY FactorySN"));
+    QVERIFY(factories.rowCount() >= 2);
+    const auto planRow = [&](int month, int factory, Key goods, const char *niaz) {
+        d.exec(QStringLiteral("INSERT INTO ProductPlanning.pPlanKala (PPYear, Mah, FactoryID, KalaSN, Niaz)"
+                              " VALUES (1405, ?, ?, ?, ?)"),
+               {month, factories.value(factory, u"FactorySN"), kv(goods), dec(niaz)});
+    };
+    for (int month = 1; month <= 4; ++month) {
+        planRow(month, 0, m_bottleA, "1200");
+        planRow(month, 1, m_bottleA, "300");
+        planRow(month, 0, m_bottleB, "500.5");
+    }
+    planRow(4, 0, m_cap, "1000");
+    // Stock: final receipts count, a temporary one does not.
+    addStock(980001, 4, m_bottleA, "700");
+    addStock(980002, 4, m_material, "2500");
+    addStock(980003, 1, m_material, "999");
+    const auto stockText = [&](Key goods) { return stock::goodsStock(d, kStockDate, goods).toString(); };
+    m_stockA = stockText(m_bottleA);
+    m_stockB = stockText(m_bottleB);
+    m_stockM = stockText(m_material);
+    QVERIFY(Decimal::parse(m_stockA).value() >= Decimal::fromWhole(700));
+
     for (int month = 1; month <= 2; ++month) {
         d.exec(QStringLiteral("INSERT INTO %1 (GhalebSN, GhalebNO, Sharh, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb)"
                               " VALUES (1.999, 11, 'الف', 1405, ?, 600, 600), (2.999, 12, 'ب', 1405, ?, 616.5, 0)")
                    .arg(kMouldTable),
                {month, month});
     }
+}
+
+// A warehouse receipt of one row, final at Vaziyat 4.
+void TestAllocationQueries::addStock(int serial, int vaziyat, Key goods, const char *quantity)
+{
+    Database &d = m_db->main();
+    const QVariant sanad = dec(QString::number(serial).append(QStringLiteral(".999")).toLatin1().constData());
+    d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, Vaziyat)"
+                          " VALUES (?, ?, '14050110', '14050110', ?)"),
+           {sanad, serial, vaziyat});
+    d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh)"
+                          " VALUES (?, ?, ?, ?)"),
+           {sanad, sanad, kv(goods), dec(quantity)});
 }
 
 QStringList TestAllocationQueries::rows(const ReportQuery &q, const QStringList &columns)
@@ -230,6 +279,56 @@ void TestAllocationQueries::materialNeed()
     const Period period{1405, fromMonth, toMonth};
     fillMaterialNeed(m_db->main(), period);
     QStringList got = rows(materialNeedQuery(mode, period, GoodsKind::Bottle, {}, {}), columns);
+    for (QString &row : got)
+        row.replace(Key::fromVariantOrZero(kv(m_material)).toString(), QStringLiteral("M"));
+    QCOMPARE(got, expected);
+}
+
+void TestAllocationQueries::needReport_data()
+{
+    QTest::addColumn<MaterialMode>("mode");
+    QTest::addColumn<int>("fromMonth");
+    QTest::addColumn<int>("toMonth");
+    QTest::addColumn<GoodsKind>("kind");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QStringList>("expected");
+    const QString a = QString::number(m_codeA), b = QString::number(m_codeB);
+    // 1500 pieces x 40 % x 25 g = 15 kg; x 50 % x 30 g = 22.5, rounded 23.
+    QTest::newRow("by goods per month: the plan's need, both factories, with stock")
+        << MaterialMode::GoodsPerMonth << 2 << 3 << GoodsKind::Bottle
+        << QStringList{"Mah", "KalaCode", "Niaz", "Noskheh", "NiazMavad", "Mojoodi", "MojoodiMavad"}
+        << QStringList{QStringList{"2", a, "1500", "1", "15", m_stockA, m_stockM}.join(u'/'),
+                       QStringList{"2", b, "500.5", "-", "0", m_stockB, "-"}.join(u'/'),
+                       QStringList{"3", a, "1500", "2", "23", m_stockA, m_stockM}.join(u'/'),
+                       QStringList{"3", b, "500.5", "-", "0", m_stockB, "-"}.join(u'/')};
+    QTest::newRow("by goods summed: one row per version")
+        << MaterialMode::GoodsSummed << 1 << 4 << GoodsKind::Bottle
+        << QStringList{"KalaCode", "Noskheh", "Niaz", "NiazMavad", "Mojoodi"}
+        << QStringList{QStringList{a, "1", "3000", "30", m_stockA}.join(u'/'),
+                       QStringList{a, "2", "3000", "46", m_stockA}.join(u'/'),
+                       QStringList{b, "-", "2002", "0", m_stockB}.join(u'/')};
+    QTest::newRow("by material per month, caps")
+        << MaterialMode::MaterialPerMonth << 1 << 4 << GoodsKind::Cap << QStringList{"Mah", "AvaliehKalaID", "NiazMavad"}
+        << QStringList{"4/M/4"};
+    QTest::newRow("by material summed, bottles and caps")
+        << MaterialMode::MaterialSummed << 1 << 4 << GoodsKind::Both << QStringList{"AvaliehKalaID", "NiazMavad"}
+        << QStringList{"M/80", "-/0"};
+    QTest::newRow("from-month after to-month: empty")
+        << MaterialMode::GoodsPerMonth << 3 << 2 << GoodsKind::Both << QStringList{"KalaCode"} << QStringList{};
+}
+
+void TestAllocationQueries::needReport()
+{
+    QFETCH(MaterialMode, mode);
+    QFETCH(int, fromMonth);
+    QFETCH(int, toMonth);
+    QFETCH(GoodsKind, kind);
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, expected);
+    const Period period{1405, fromMonth, toMonth};
+    Database &d = m_db->main();
+    fillMaterialNeed(d, period, PlanSource::ProductionPlan);
+    QStringList got = rows(needReportQuery(d, mode, period, kind, {}, {}, kStockDate), columns);
     for (QString &row : got)
         row.replace(Key::fromVariantOrZero(kv(m_material)).toString(), QStringLiteral("M"));
     QCOMPARE(got, expected);

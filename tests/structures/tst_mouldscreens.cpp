@@ -7,7 +7,9 @@
 // replaced and shown, No and a file that is not a picture change nothing;
 // a mould status is saved. The allocation runs from its screen and its
 // three result screens list the results in their modes; closing the
-// calculation screen closes them and drops the results. The database is
+// calculation screen closes them and drops the results. The need report
+// lists the production plan's material need in its four kinds and prints
+// each through its layout, with and without the total. The database is
 // read at each step.
 
 #include "support/RequestStageFixture.h"
@@ -27,13 +29,16 @@
 #include "structures/frmGhaleb_.h"
 #include "structures/frmGhaleb_image.h"
 #include "structures/frmTakhsisGhaleb.h"
+#include "structures/frmViewerNiaz.h"
 #include "structures/frmViewerTakhsis.h"
+#include "reports/ReportWindow.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
 #include "structures/MouldAllocation.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QProgressBar>
@@ -77,6 +82,7 @@ private slots:
     void picture();
     void mouldStatus();
     void allocationRoad();
+    void needReport();
 
 private:
     template<class Form> Form *open(const QString &item) { return qobject_cast<Form *>(ScreenRegistry::open(item, &m_area)); }
@@ -126,6 +132,8 @@ void TestMouldScreens::menuItems_data()
     QTest::newRow("clerk, statuses") << 126 << "mnuGhalebVaziat" << "frmGhalebVaziat" << "فرم انواع وضعيت هاي قالب"
                                      << true;
     QTest::newRow("buyer, register") << 104 << "mnuGhaleb" << "" << "" << false;
+    QTest::newRow("viewer, need report") << 127 << "mnuViewerNiaz" << "frmViewerNiaz" << "گزارش نياز مواد اوليه" << true;
+    QTest::newRow("buyer, need report") << 104 << "mnuViewerNiaz" << "" << "" << false;
 }
 
 void TestMouldScreens::menuItems()
@@ -449,6 +457,70 @@ void TestMouldScreens::allocationRoad()
     for (const auto &s : shown)
         QVERIFY(!s || !s->isVisible());
     QVERIFY_THROWS_EXCEPTION(db::DbError, session.scalar(QStringLiteral("SELECT COUNT(*) FROM Z_tmp_T1")));
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestMouldScreens::needReport()
+{
+    f.loginAs(127);
+    ScriptedPrompts prompts;
+    auto *form = open<frmViewerNiaz>(QStringLiteral("mnuViewerNiaz"));
+    QVERIFY(form);
+    QVERIFY(form->CmdPrint->isEnabled());
+    QVERIFY(form->chkSumNiaz->isChecked());
+    const int year = QStringView(jalaliToday()).left(4).toInt();
+    form->cmbSal->setCurrentText(QString::number(year));
+    form->cmbMah->setCurrentIndex(0);
+    form->cmbToMah->setCurrentIndex(11);
+    db::Database &session = gMainConnection->db();
+    const auto count = [&session](const QString &sql, const QVariantList &params = {}) {
+        return session.scalar(sql, params).toInt();
+    };
+    // Goods with a structure: one line per plan row and line of its version
+    // (a goods without one: one line); materials: one line per material
+    // and month.
+    const int planned = count(QStringLiteral("SELECT COUNT(*) FROM vw_pNiazFromProductPlanning p INNER JOIN vw_aKala k"
+                                             " ON k.KalaSN = p.KalaSN WHERE p.PPYear = ? AND k.NoeKalaID IN (7.101, 8.101)"),
+                              {year});
+    QVERIFY(planned > 0);
+    const struct {
+        bool byMaterial, summed, total;
+        QString title;
+    } modes[] = {{false, false, true, QStringLiteral("ليست نياز مواد تشكيل دهنده درب / بطري")},
+                 {false, true, false, QStringLiteral("ليست نياز مواد تشكيل دهنده درب / بطري-سرجمع")},
+                 {true, false, true, QStringLiteral("ليست نياز مواد درب / بطري- تفكيك ماه")},
+                 {true, true, false, QStringLiteral("ليست نياز مواد درب / بطري-سرجمع")}};
+    for (int mode = 0; mode < 4; ++mode) {
+        const auto &m = modes[mode];
+        (m.byMaterial ? form->optMavad : form->optSakhtar)->setChecked(true);
+        (m.summed ? form->optSarjam : form->optMah)->setChecked(true);
+        form->chkSumNiaz->setChecked(m.total);
+        QVERIFY(form->cmdOk_Click());
+        const int rows = form->Viewer->DataRows();
+        QVERIFY(rows > 0);
+        if (mode == 0)
+            QVERIFY(rows >= planned);
+        rowkit::Grid *g = form->Viewer->Grid();
+        QCOMPARE(g->ColIndex(QStringLiteral("TakhsisKala")), -1);
+        QCOMPARE(g->ColIndex(QStringLiteral("Mojoodi")) >= 0, !m.byMaterial);
+        QCOMPARE(form->NiazListMode(), mode);
+
+        form->CmdPrint->click();
+        reports::ReportWindow *print = form->printWindow();
+        QVERIFY(print);
+        QTRY_VERIFY(!print->isRunning());
+        const reporting::Document &doc = print->Pages();
+        QVERIFY(doc.unknownColumns.isEmpty());
+        QStringList texts;
+        for (const reporting::Page &p : doc.pages)
+            for (const reporting::PageItem &i : p.items)
+                texts << i.text;
+        QVERIFY(texts.contains(m.title));
+        QCOMPARE(texts.contains(QStringLiteral("مجموع")), m.total);
+        // Every list line printed once, each listed in the contents.
+        QCOMPARE(doc.contents.size(), rows);
+        print->close();
+    }
     QCOMPARE(prompts.texts(), QStringList());
 }
 

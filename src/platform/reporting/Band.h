@@ -40,6 +40,11 @@ public:
     // (a misspelt name is a fault of the layout).
     BandItem &item(QStringView name);
 
+    // Lists a text in the report's contents, with the page this band
+    // prints on (a hidden band lists nothing).
+    void addToContents(const QString &text) { m_contents.append(text); }
+    const QStringList &contents() const { return m_contents; }
+
     // The whole band; hidden bands take no room.
     bool visible = true;
 
@@ -49,6 +54,7 @@ private:
     int m_row;
     int m_page;
     QList<BandItem> m_items;
+    QStringList m_contents;
 };
 
 } // namespace reporting

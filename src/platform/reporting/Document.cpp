@@ -9,7 +9,7 @@ namespace reporting {
 namespace {
 
 constexpr quint32 Magic = 0x4B52444Fu;   // "KRDO"
-constexpr quint16 Version = 1;
+constexpr quint16 Version = 2;   // 2 adds the contents list
 
 QDataStream &operator<<(QDataStream &s, const TextStyle &t)
 {
@@ -64,6 +64,9 @@ bool Document::save(const QString &path, QString *error) const
         for (const PageItem &i : p.items)
             s << i;
     }
+    s << qint32(contents.size());
+    for (const ContentsEntry &c : contents)
+        s << c.text << qint32(c.page);
     if (s.status() != QDataStream::Ok || !file.commit()) {
         if (error)
             *error = file.errorString();
@@ -85,7 +88,7 @@ bool Document::load(const QString &path, Document &document, QString *error)
     quint32 magic = 0;
     quint16 version = 0;
     s >> magic >> version;
-    if (magic != Magic || version != Version) {
+    if (magic != Magic || version < 1 || version > Version) {
         if (error)
             *error = QStringLiteral("not a report page file");
         return false;
@@ -106,6 +109,16 @@ bool Document::load(const QString &path, Document &document, QString *error)
             page.items.append(item);
         }
         d.pages.append(page);
+    }
+    qint32 entries = 0;
+    if (version >= 2)
+        s >> entries;
+    for (qint32 e = 0; e < entries && s.status() == QDataStream::Ok; ++e) {
+        ContentsEntry c;
+        qint32 page = 0;
+        s >> c.text >> page;
+        c.page = page;
+        d.contents.append(c);
     }
     if (s.status() != QDataStream::Ok) {
         if (error)

@@ -35,10 +35,21 @@ struct Page {
     QList<PageItem> items;
 };
 
+// An entry of a report's contents list: a text a layout's format hook
+// listed, and the page (from 1) where its band printed.
+struct ContentsEntry {
+    QString text;
+    int page = 0;
+
+    friend bool operator==(const ContentsEntry &, const ContentsEntry &) = default;
+};
+
 struct Document {
     PageSetup page;
     QString title;
     QList<Page> pages;
+    // The contents list, in print order.
+    QList<ContentsEntry> contents;
     // Columns that fields are bound to and the data did not have.
     QStringList unknownColumns;
     // The run was stopped before the last record.

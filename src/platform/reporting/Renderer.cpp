@@ -11,6 +11,7 @@ struct Renderer::Block {
     double height = 0;
     QList<PageItem> items;      // y relative to the block's top
     QList<int> pageFields;      // items whose text holds "{page}" or "{pages}"
+    QStringList contents;       // contents entries of the block's bands
 };
 
 struct Renderer::BandOut {
@@ -147,6 +148,7 @@ Renderer::BandOut Renderer::makeBand(const Section &section, const Frame &frame,
     out.visible = true;
     Block &block = out.block;
     block.height = section.height;
+    block.contents = band.contents();
     const bool rtl = frame.rtl;
 
     // Growing controls first: the band is as tall as its tallest one, and
@@ -244,6 +246,7 @@ Renderer::Block Renderer::flatten(const BandOut &out)
         for (const Block &inner : sub.blocks) {
             for (int f : inner.pageFields)
                 b.pageFields.append(int(b.items.size()) + f);
+            b.contents += inner.contents;
             for (PageItem item : inner.items) {
                 item.rect.translate(0, y);
                 b.items.append(item);
@@ -412,6 +415,8 @@ void Renderer::put(const Block &block, double y)
         page.items.append(item);
         page.items.last().rect.translate(0, y);
     }
+    for (const QString &text : block.contents)
+        m_doc.contents.append({text, pageNumber});
     for (int f : block.pageFields) {
         PageItem &item = page.items[first + f];
         item.text.replace(QLatin1String("{page}"), QString::number(pageNumber));

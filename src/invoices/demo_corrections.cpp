@@ -1,0 +1,47 @@
+// Demo rights on the invoice corrections, the status-change authorisations
+// and the cash-payment suppliers: the system managers keep everything; the
+// procurement experts (104) keep correction notes and the cash-payment
+// suppliers; the accountants (106) keep the authorisations (so they also
+// send a final store invoice back to temporary) and look at the notes.
+
+#include "db/DemoData.h"
+#include "db/neighbours/DemoRows.h"
+
+namespace {
+
+using enum demo::RightBits;
+
+constexpr int kFirstItem = 5602;
+const demo::AccessItem kItems[] = {
+    {"tFactorHaEdited", u"اصلاحات فاكتور", "Tbl"},
+    {"tCashPayment", u"تامين كنندگان پرداخت نقدي", "Tbl"},
+    {"mnuFactorEdited", u"اصلاحات فاكتور", "Mnu"},
+    {"mnuFactorChanges", u"تغيير وضعيت فاكتورها", "Mnu"},
+    {"mnucashpayment", u"تامين كنندگان پرداخت نقدي", "Mnu"},
+};
+
+struct Right {
+    int group;   // 5 the procurement experts, 7 the accountants
+    const char *item;
+    int bits;
+};
+
+const Right kRights[] = {
+    {5, "mnuFactorEdited", E}, {5, "tFactorHaEdited", All}, {5, "mnucashpayment", E}, {5, "tCashPayment", All},
+    {7, "mnuFactorEdited", E}, {7, "tFactorHaEdited", E},   {7, "mnuFactorChanges", E}, {7, "tFactorChanges", All},
+};
+
+void fill(db::Database &d)
+{
+    for (int i = 0; i < int(std::size(kItems)); ++i)
+        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
+    int serial = 56010;
+    for (int i = 0; i < int(std::size(kItems)); ++i)
+        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
+    for (const Right &r : kRights)
+        demo::insertGroupRight(d, ++serial, r.group, demo::accessItemNo(d, r.item), r.bits);
+}
+
+const bool registered = db::DemoData::add({321, QStringLiteral("invoice correction rights"), fill});
+
+} // namespace

@@ -1,0 +1,256 @@
+// The three registers beside the store invoices, from the main menu,
+// offscreen as the demo users: who opens which; an authorisation entered
+// for a final Tehran invoice, "نهايي" answered No and then Yes, after which
+// its row only lets new rows be added; the invoice list asks for the store
+// first; the correction notes of an invoice listed by store and supplier; a
+// supplier removed from the cash-payment register leaves the cash-paid
+// invoices' supplier list at its next focus.
+
+#include "framework/CXDataView.h"
+#include "framework/Date_Module.h"
+#include "framework/ShamsiD.h"
+#include "invoices/frmCashPayment2.h"
+#include "invoices/frmFactorChanges.h"
+#include "invoices/frmFactorEdited.h"
+#include "invoices/frmFactorPOS.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlUserspj.h"
+#include "support/MenuScreens.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace rowkit::Prompts;
+
+namespace {
+
+QVariant kv(const char *text) { return QVariant::fromValue(Key::parse(QString::fromLatin1(text)).value()); }
+
+// The entry of a combo whose data is that key, whatever type the driver
+// gave the list.
+int entryOf(const QComboBox *combo, const QVariant &key)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (Key::fromVariantOrZero(combo->itemData(i)) == Key::fromVariantOrZero(key))
+            return i;
+    return -1;
+}
+
+void focus(QWidget *w)
+{
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w, &in);
+}
+
+} // namespace
+
+class TestInvoiceCorrections : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup() { m_main.reset(); }
+    void menuItems_data();
+    void menuItems();
+    void authorisationMadeFinal();
+    void correctionNotes();
+    void cashSupplierRemoved();
+
+private:
+    void loginAs(int user);
+    template<class Form> Form *open(const QString &item)
+    {
+        return qobject_cast<Form *>(testsupport::openMenuItem(*m_main, item));
+    }
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<mdiMain> m_main;
+};
+
+void TestInvoiceCorrections::initTestCase()
+{
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    testsupport::isolateSettings(QStringLiteral("tst_invoicecorrections"));
+    m_db = std::make_unique<testsupport::TestDb>();
+    QVERIFY(testsupport::writeStartInfo(*m_db));
+}
+
+void TestInvoiceCorrections::cleanupTestCase()
+{
+    m_main.reset();
+    testsupport::closeMainConnection();
+    testsupport::removeStartInfo();
+    m_db.reset();
+}
+
+void TestInvoiceCorrections::loginAs(int user)
+{
+    m_main.reset();
+    mdlUserspj::ClearAccessRows();
+    const QString failure = testsupport::loginDemoUser(user);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->GetSystemSN();
+    m_main->show();
+}
+
+void TestInvoiceCorrections::menuItems_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("104: corrections") << 104 << "mnuFactorEdited" << "frmFactorEdited" << "اصلاحات فاكتور" << true;
+    QTest::newRow("104: cash suppliers") << 104 << "mnucashpayment" << "frmCashPayment2" << "تامين كنندگان پرداخت نقدي"
+                                         << true;
+    QTest::newRow("106: authorisations") << 106 << "mnuFactorChanges" << "frmFactorChanges" << "تغيير وضعيت فاكتورها" << true;
+    QTest::newRow("104: no authorisations") << 104 << "mnuFactorChanges" << "" << "" << false;
+    QTest::newRow("106: no cash suppliers") << 106 << "mnucashpayment" << "" << "" << false;
+}
+
+void TestInvoiceCorrections::menuItems()
+{
+    QFETCH(int, user);
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    QFETCH(QString, caption);
+    QFETCH(bool, enabled);
+    loginAs(user);
+    QCOMPARE(bool(mdlUserspj::GetAccessBits(item) & 1), enabled);
+    if (enabled)
+        testsupport::checkMenuOpensScreen(item, form, caption);
+}
+
+void TestInvoiceCorrections::authorisationMadeFinal()
+{
+    loginAs(106);
+    auto *screen = open<frmFactorChanges>(QStringLiteral("mnuFactorChanges"));
+    QVERIFY(screen);
+    CXDataView *dv = screen->dvFactor;
+    const int rights = mdlUserspj::GetAccessRight(QStringLiteral("tFactorChanges"));
+    QCOMPARE(rights, 15);
+    // A final store invoice of Tehran.
+    const db::RecordSet invoice = m_db->main().query(
+        QStringLiteral("SELECT FactorSN, KelvandarID, SaderKonandehID FROM tFactor WHERE NoeFactorID = ? AND Res4f = '2'"
+                       " AND KelvandarID = ? ORDER BY FactorSN LIMIT 1"),
+        {kv("1.842"), kv("1.101")});
+    QVERIFY(!invoice.isEmpty());
+
+    // The invoice list asks for the store first.
+    QVERIFY(dv->AddNew());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdOk);
+        focus(screen->dbcFactorId);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("فروشگاه را انتخاب نماييد")});
+    }
+    dv->Fields()(QStringLiteral("KelvandarId"))->SetValue(invoice.value(0, u"KelvandarID"));
+    dv->Fields()(QStringLiteral("PeymankarId"))->SetValue(invoice.value(0, u"SaderKonandehID"));
+    focus(screen->dbcFactorId);
+    QVERIFY(screen->dbcFactorId->count() > 0);
+    dv->Fields()(QStringLiteral("FactorId"))->SetValue(invoice.value(0, u"FactorSN"));
+    QVERIFY(dv->Save());
+    const QVariant row = dv->CurrentRecord().value(u"FactorChangeId");
+    const QString status = QStringLiteral("SELECT Status FROM tFactorChanges WHERE FactorChangeId = ?");
+    QCOMPARE(stored(status, {row}).toInt(), 1);
+    QCOMPARE(stored(QStringLiteral("SELECT iUserid FROM tFactorChanges WHERE FactorChangeId = ?"), {row}).toInt(), 106);
+    QCOMPARE(dv->AccessRight(), rights);
+
+    // No leaves it temporary; Yes makes it final, and the row then only
+    // lets new rows be added.
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdNo);
+        QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا مطمئن هستيد؟")});
+    }
+    QCOMPARE(stored(status, {row}).toInt(), 1);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);
+        QCOMPARE(prompts.texts().size(), 1);
+    }
+    QCOMPARE(stored(status, {row}).toInt(), 2);
+    QCOMPARE(stored(QStringLiteral("SELECT uUserid FROM tFactorChanges WHERE FactorChangeId = ?"), {row}).toInt(), 106);
+    dv->SetCurrentKey(Key::fromVariantOrZero(row).toString());
+    dv->FetchCurRecord();
+    QCOMPARE(dv->CurrentRecord().value(u"Status").toInt(), 2);
+    QCOMPARE(dv->AccessRight(), rights & 1);
+}
+
+void TestInvoiceCorrections::correctionNotes()
+{
+    loginAs(104);
+    auto *screen = open<frmFactorEdited>(QStringLiteral("mnuFactorEdited"));
+    QVERIFY(screen);
+    const QString from = Date_Module::TodayShamsi(QStringLiteral("LONG")).left(4) + QStringLiteral("0101");
+    const QVariant supplier = QVariant::fromValue(Key::fromVariantOrZero(
+        stored(QStringLiteral("SELECT SaderKonandehID FROM tFactor WHERE NoeFactorID = ? AND KelvandarID = ?"
+                              " ORDER BY FactorSN LIMIT 1"),
+               {kv("1.842"), kv("1.101")})));
+    QVERIFY(entryOf(screen->filter.cboPeymankar, supplier) >= 0);
+    screen->filter.cboKelvandar->setCurrentIndex(entryOf(screen->filter.cboKelvandar, kv("1.101")));
+    screen->filter.cboPeymankar->setCurrentIndex(entryOf(screen->filter.cboPeymankar, supplier));
+    screen->filter.txtFromDate->SetDateString(from);
+    QTest::mouseClick(screen->filter.cmdShow, Qt::LeftButton);
+    const int listed = stored(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE KelvandarID = ? AND SaderKonandehID = ? AND Date >= ?"),
+                              {kv("1.101"), supplier, from})
+                           .toInt();
+    QVERIFY(listed > 0);
+    QCOMPARE(screen->dvFactor->DataRows(), listed);
+
+    // A note on the current invoice.
+    const QVariant invoice = screen->dvFactor->CurrentRecord().value(u"FactorSN");
+    CXDataView *notes = screen->dvFactorHaEdited;
+    QVERIFY(notes->AddNew());
+    notes->Fields()(QStringLiteral("FactorNo"))->SetText(QStringLiteral("4471"));
+    notes->Fields()(QStringLiteral("Price"))->SetText(QStringLiteral("1250000"));
+    notes->Fields()(QStringLiteral("Dsc"))->SetText(QStringLiteral("اصلاح شماره"));
+    QVERIFY(notes->Save());
+    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tFactorHaEdited WHERE FactorId = ? AND FactorNo = '4471' AND Status = 1"),
+                    {invoice})
+                 .toInt(),
+             1);
+}
+
+void TestInvoiceCorrections::cashSupplierRemoved()
+{
+    loginAs(104);
+    auto *screen = open<frmCashPayment2>(QStringLiteral("mnucashpayment"));
+    QVERIFY(screen);
+    CXDataView *dv = screen->DVSupplier;
+    const QVariant row = stored(QStringLiteral("SELECT CashPaymentId FROM tCashPayment WHERE PeymankarId = ? AND KelvandarId = ?"),
+                                {kv("9.101"), kv("1.101")});
+    QVERIFY(!row.isNull());
+    dv->SetCurrentKey(Key::fromVariantOrZero(row).toString());
+    dv->FetchCurRecord();
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QVERIFY(dv->DeleteRecord());
+    }
+    QVERIFY(stored(QStringLiteral("SELECT COUNT(*) FROM tCashPayment WHERE CashPaymentId = ?"), {row}).toInt() == 0);
+
+    loginAs(106);
+    auto *invoices = open<frmFactorPOS>(QStringLiteral("mnuFunFactor"));
+    QVERIFY(invoices && invoices->dbcSaderKonandehID);
+    focus(invoices->dbcSaderKonandehID);
+    QStringList keys;
+    for (int i = 0; i < invoices->dbcSaderKonandehID->count(); ++i)
+        keys << Key::fromVariantOrZero(invoices->dbcSaderKonandehID->itemData(i)).toString();
+    QCOMPARE(keys, QStringList{QStringLiteral("6.101")});
+}
+
+QTEST_MAIN(TestInvoiceCorrections)
+#include "tst_invoicecorrections.moc"
