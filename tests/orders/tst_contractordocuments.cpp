@@ -4,7 +4,8 @@
 // the write guards of documents, lines, notices, stock documents and their
 // rows per status and user, the numbers of both series (and two
 // workstations saving documents of one unit at once), the notice dates the
-// printed note lists, and what goes with a deleted document.
+// printed note lists, what goes with a deleted document, and the filters
+// of the send-and-receive lines report.
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -13,6 +14,7 @@
 #include "db/Procedures.h"
 #include "db/neighbours/DemoRows.h"
 #include "orders/contractors/ContractorDocuments.h"
+#include "orders/contractors/SendReceiveLines.h"
 #include "platform/rowkit/RowWriter.h"
 
 #include <QtTest>
@@ -57,6 +59,8 @@ private slots:
     void initTestCase();
     void commands_data();
     void commands();
+    void stockCommands_data();
+    void stockCommands();
     void headerChecks_data();
     void headerChecks();
     void receiptRule_data();
@@ -71,6 +75,8 @@ private slots:
     void twoWorkstations();
     void noticeDates();
     void deletedDocument();
+    void linesReport_data();
+    void linesReport();
 
 private:
     Database &db() { return m_db->main(); }
@@ -193,6 +199,39 @@ void TestContractorDocuments::commands()
         got += on ? u'1' : u'0';
     QCOMPARE(got, offered);
     QVERIFY(!c.temporary);
+}
+
+void TestContractorDocuments::stockCommands_data()
+{
+    // Offered: Edit, Delete, rows New, Edit, Delete.
+    QTest::addColumn<int>("status");   // 0: no document fetched
+    QTest::addColumn<bool>("hasRows");
+    QTest::addColumn<bool>("superUser");
+    QTest::addColumn<bool>("tableRights");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("nothing fetched") << 0 << true << true << true << QStringLiteral("00000");
+    QTest::newRow("temporary with rows") << 1 << true << false << true << QStringLiteral("11111");
+    QTest::newRow("temporary, no row yet") << 1 << false << false << true << QStringLiteral("11100");
+    QTest::newRow("temporary, no rights") << 1 << true << false << false << QStringLiteral("00000");
+    QTest::newRow("final, rights") << 4 << true << false << true << QStringLiteral("00000");
+    QTest::newRow("final, super user") << 4 << false << true << true << QStringLiteral("11111");
+    QTest::newRow("reserved 2, super user") << 2 << true << true << false << QStringLiteral("11111");
+}
+
+void TestContractorDocuments::stockCommands()
+{
+    QFETCH(int, status);
+    QFETCH(bool, hasRows);
+    QFETCH(bool, superUser);
+    QFETCH(bool, tableRights);
+    QFETCH(QString, offered);
+    const bool t = tableRights;
+    const StockCommands c = contractors::stockCommands(status ? std::optional<int>(status) : std::nullopt, hasRows,
+                                                       {superUser, t, t, t, t, t});
+    QString got;
+    for (const bool on : {c.edit, c.remove, c.rowNew, c.rowEdit, c.rowDelete})
+        got += on ? u'1' : u'0';
+    QCOMPARE(got, offered);
 }
 
 void TestContractorDocuments::headerChecks_data()
@@ -546,6 +585,75 @@ void TestContractorDocuments::deletedDocument()
              0);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tMojoodiePeymankarHa WHERE MojoodiePeymankarID = ?"), {kv(stock)}),
              0);
+}
+
+void TestContractorDocuments::linesReport_data()
+{
+    // A unit of this test's own: document A (10th, first supplier to the
+    // second, temporary) with two lines of the lower goods code, B (20th,
+    // back, cancelled) with one of the higher; C of another unit.
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("toLowerGoods");
+    QTest::addColumn<int>("sender");     // 0 anyone, 1 first supplier, 2 second
+    QTest::addColumn<int>("receiver");
+    QTest::addColumn<QStringList>("rows");   // status text per row, in order
+    const QString a = QStringLiteral("موقت"), b = QStringLiteral("باطل");
+    QTest::newRow("the whole range") << "14050101" << "14050131" << false << 0 << 0 << QStringList{a, a, b};
+    QTest::newRow("from after to") << "14050131" << "14050101" << false << 0 << 0 << QStringList();
+    QTest::newRow("up to the 15th") << "14050101" << "14050115" << false << 0 << 0 << QStringList{a, a};
+    QTest::newRow("only a to goods code") << "14050101" << "14050131" << true << 0 << 0 << QStringList{a, a};
+    QTest::newRow("sender") << "14050101" << "14050131" << false << 2 << 0 << QStringList{b};
+    QTest::newRow("receiver") << "14050101" << "14050131" << false << 0 << 2 << QStringList{a, a};
+    QTest::newRow("both, none such") << "14050101" << "14050131" << false << 1 << 1 << QStringList();
+}
+
+void TestContractorDocuments::linesReport()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, toLowerGoods);
+    QFETCH(int, sender);
+    QFETCH(int, receiver);
+    QFETCH(QStringList, rows);
+    const Key unit = Key::parse(u"7.101").value();
+    const RecordSet goods = db().query(QStringLiteral("SELECT KalaSN, KalaCode FROM Anbar.aKala ORDER BY KalaCode LIMIT 2"));
+    const RecordSet suppliers = db().query(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN LIMIT 2"));
+    const QVariant s1 = suppliers.value(0, u"PeymankarSN"), s2 = suppliers.value(1, u"PeymankarSN");
+    if (!count(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft WHERE KelvandarID = ?"), {kv(unit)})) {
+        const auto document = [&](Key u, const char *date, const QVariant &from, const QVariant &to, int status) {
+            const Key k = next();
+            db().exec(QStringLiteral("INSERT INTO tErsalDaryaft (ErsalDaryaftSN, Shomareh, Date, ErsalID, DaryaftID,"
+                                     " KelvandarID, Res2f) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {kv(k), int(m_serial), QString::fromLatin1(date), from, to, kv(u), status});
+            return k;
+        };
+        const auto line = [&](Key document, int which) {
+            db().exec(QStringLiteral("INSERT INTO tErsalDaryaftHa (ErsalDaryaftHaSN, ErsalDaryaftID, KalaID, Meghdar)"
+                                     " VALUES (?, ?, ?, 1)"),
+                      {kv(next()), kv(document), goods.value(which, u"KalaSN")});
+        };
+        const Key a = document(unit, "14050110", s1, s2, Temporary);
+        line(a, 0);
+        line(a, 0);
+        line(document(unit, "14050120", s2, s1, Cancelled), 1);
+        line(document(kOtherUnit, "14050112", s1, s2, Final), 0);
+    }
+    SendReceiveLinesFilter f;
+    f.unit = unit;
+    f.fromDate = from;
+    f.toDate = to;
+    if (toLowerGoods)
+        f.toGoods = goods.text(0, u"KalaCode");
+    const QVariant parties[] = {QVariant(), s1, s2};
+    f.sender = parties[sender];
+    f.receiver = parties[receiver];
+    const db::ReportQuery q = sendReceiveLinesQuery(f);
+    const RecordSet rs = db().query(q.sql(), q.params());
+    QStringList got;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        got << rs.text(i, u"Vaziyat");
+    QCOMPARE(got, rows);
 }
 
 QTEST_MAIN(TestContractorDocuments)

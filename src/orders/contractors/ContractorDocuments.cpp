@@ -54,6 +54,23 @@ DocumentCommands documentCommands(std::optional<int> status, const DocumentRight
     return c;
 }
 
+StockCommands stockCommands(std::optional<int> status, bool hasRows, const StockRights &r)
+{
+    StockCommands c;
+    if (!status)
+        return c;
+    if (*status > Temporary) {
+        c.edit = c.remove = c.rowNew = c.rowEdit = c.rowDelete = r.superUser;
+        return c;
+    }
+    c.edit = r.update;
+    c.remove = r.remove;
+    c.rowNew = r.rowsInsert;
+    c.rowEdit = r.rowsUpdate && hasRows;
+    c.rowDelete = r.rowsDelete && hasRows;
+    return c;
+}
+
 QStringList headerRefusals(const HeaderDraft &d)
 {
     QStringList refusals;

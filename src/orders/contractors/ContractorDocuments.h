@@ -70,6 +70,20 @@ struct DocumentCommands {
 // as a final one without its status buttons.
 DocumentCommands documentCommands(std::optional<int> status, const DocumentRights &rights);
 
+// What the stock screen offers on a stock document: its Edit and Delete,
+// and New, Edit, Delete of its goods rows (Edit and Delete only while the
+// document has a row). At 1 by the table rights, above only to the super
+// user; nothing while no document is fetched.
+struct StockRights {
+    bool superUser = false;
+    bool update = false, remove = false;                          // tMojoodiePeymankar
+    bool rowsInsert = false, rowsUpdate = false, rowsDelete = false;   // tMojoodiePeymankarHa
+};
+struct StockCommands {
+    bool edit = false, remove = false, rowNew = false, rowEdit = false, rowDelete = false;
+};
+StockCommands stockCommands(std::optional<int> status, bool hasRows, const StockRights &rights);
+
 // What a save of a send-and-receive header shows before it writes, every
 // check run: a date after today, and a missing receipt number while the
 // site asks for one ('DarjResidPeymankar').
