@@ -1,4 +1,5 @@
-// Contractor documents below the screens: what the send-and-receive screen
+// Contractor documents below the screens: the demo's documents as they
+// stand; what the send-and-receive screen
 // offers per status and rights, the two checks of a header save and the
 // site's receipt-number rule, the status moves by rights and shown status,
 // the write guards of documents, lines, notices, stock documents and their
@@ -57,6 +58,8 @@ class TestContractorDocuments : public QObject {
 
 private slots:
     void initTestCase();
+    // First, before the other cases add documents of their own.
+    void demoDocuments();
     void commands_data();
     void commands();
     void stockCommands_data();
@@ -163,6 +166,38 @@ Key TestContractorDocuments::addStockRow(Key stock)
                              " Meghdar) VALUES (?, ?, ?, 3)"),
               {kv(k), kv(stock), kv(m_goods)});
     return k;
+}
+
+void TestContractorDocuments::demoDocuments()
+{
+    // Documents temporary, final and cancelled, each with a line and a
+    // notice, numbered 1, 2, 3 in the unit; notices of both kinds.
+    const RecordSet docs = db().query(QStringLiteral(
+        "SELECT d.Res2f, d.Shomareh, COUNT(DISTINCT h.ErsalDaryaftHaSN) AS Lines, COUNT(e.ElameErsalDaryaftSN) AS Notices"
+        " FROM tErsalDaryaft d INNER JOIN tErsalDaryaftHa h ON h.ErsalDaryaftID = d.ErsalDaryaftSN"
+        " INNER JOIN tElameErsalDaryaft e ON e.ErsalDaryaftHaID = h.ErsalDaryaftHaSN"
+        " GROUP BY d.ErsalDaryaftSN, d.Res2f, d.Shomareh ORDER BY d.Res2f"));
+    QCOMPARE(docs.rowCount(), 3);
+    QList<int> statuses, numbers;
+    for (int i = 0; i < docs.rowCount(); ++i) {
+        statuses << docs.value(i, u"Res2f").toInt();
+        numbers << docs.value(i, u"Shomareh").toInt();
+    }
+    QCOMPARE(statuses, (QList<int>{Temporary, Final, Cancelled}));
+    std::sort(numbers.begin(), numbers.end());
+    QCOMPARE(numbers, (QList<int>{1, 2, 3}));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT IsDaryaft) FROM tElameErsalDaryaft")), 2);
+    // None is dated after today; the final one prints with its notice dates.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft WHERE Date > ?"), {m_today}), 0);
+    // Stock counts: a temporary and a final one, with rows; the final one is
+    // locked for a buyer.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT m.Res2f) FROM tMojoodiePeymankar m WHERE EXISTS (SELECT 1 FROM"
+                                  " tMojoodiePeymankarHa r WHERE r.MojoodiePeymankarID = m.MojoodiePeymankarSN)")),
+             2);
+    const QVariant final = db().scalar(QStringLiteral("SELECT MojoodiePeymankarSN FROM tMojoodiePeymankar WHERE Res2f = 4"));
+    actAs(kBuyer);
+    QVERIFY(!rowkit::RowWriter::update(db(), kStock, final, {{QStringLiteral("Date"), m_today}}, {{QStringLiteral("Date"), null()}}, {})
+                 .ok);
 }
 
 void TestContractorDocuments::commands_data()
