@@ -25,6 +25,11 @@
 #include "framework/CXViewer.h"
 #include "framework/frmShowHideCols.h"
 #include "shell/mdlUserspj.h"
+#include "db/Procedures.h"
+#include "platform/rowkit/Values.h"
+
+#include <QApplication>
+#include <QFocusEvent>
 #include "platform/rowkit/Grid.h"
 #include "reports/ReportWindow.h"
 #include "shell/ScreenRegistry.h"
@@ -63,6 +68,7 @@ private slots:
     void menuItems();
     void documentRoad();
     void saveChecks();
+    void weightFromStructure();
     void superUserEditsFinal();
     void stockCount();
     void linesReport();
@@ -317,6 +323,47 @@ void TestContractorScreens::saveChecks()
     QVERIFY(header->RunCommand(rowkit::cmdAbort));
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft")).toInt(), before);
     d.exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'DarjResidPeymankar'"));
+}
+
+void TestContractorScreens::weightFromStructure()
+{
+    // Entering an empty weight box fills it from the goods' structure; a
+    // goods without one leaves it empty.
+    db::Database &d = f.db().main();
+    QVariant weighed, unweighed;
+    Decimal weight;
+    const db::RecordSet goods = d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE IsActive = 1 ORDER BY KalaCode"));
+    for (int i = 0; i < goods.rowCount() && (!weighed.isValid() || !unweighed.isValid()); ++i) {
+        const db::ProcedureResult r = db::Procedures::callPositional(d, QStringLiteral("_sp_Get_VaznKala_FromSakhtar"),
+                                                                     {goods.value(i, u"KalaSN")});
+        const Decimal w = Decimal::fromVariantOrZero(r.output(u"Vazn"));
+        if (!w.isZero() && !weighed.isValid()) {
+            weighed = goods.value(i, u"KalaSN");
+            weight = w;
+        } else if (w.isZero() && !unweighed.isValid()) {
+            unweighed = goods.value(i, u"KalaSN");
+        }
+    }
+    QVERIFY(weighed.isValid() && unweighed.isValid());
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    auto *form = qobject_cast<frmErsalDaryaft *>(open(QStringLiteral("mnuErsalDaryaft")));
+    QVERIFY(form);
+    QVERIFY(form->txtVazn);
+    const QVariant document = newDocument(form, QStringLiteral("W-1"));
+    QVERIFY(document.isValid());
+    CXDataView *lines = form->DataViewErsalDaryaftHa;
+    const auto enterWeight = [&](const QVariant &kala) {
+        lines->Fields()(QStringLiteral("KalaID"))->SetValue(kala);
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(form->txtVazn, &in);
+        return lines->Fields()(QStringLiteral("Kholoos"))->Value();
+    };
+    QVERIFY(lines->RunCommand(rowkit::cmdNew));
+    QVERIFY(rowkit::isEmptyValue(enterWeight(unweighed)));
+    QCOMPARE(Decimal::fromVariantOrZero(enterWeight(weighed)), weight);
+    QVERIFY(lines->RunCommand(rowkit::cmdAbort));
+    QCOMPARE(prompts.texts(), QStringList());
 }
 
 void TestContractorScreens::superUserEditsFinal()
