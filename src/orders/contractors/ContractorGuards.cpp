@@ -10,9 +10,9 @@
 // the next number of its series.
 
 #include "db/Database.h"
+#include "db/GuardRights.h"
 #include "db/JalaliCalendar.h"
 #include "db/Numbering.h"
-#include "db/Rights.h"
 #include "db/WriteGuards.h"
 #include "orders/contractors/ContractorDocuments.h"
 
@@ -24,24 +24,9 @@ using namespace contractors;
 const QString kNoRight = QStringLiteral("شما مجاز به اين تغيير نيستيد");
 const QString kLocked = QStringLiteral("اين سند موقت نيست و فقط مدير سيستم آن را تغيير مي دهد");
 
-const Session &loggedIn(Database &db)
-{
-    if (!db.session().loggedIn())
-        WriteGuards::refuse(QStringLiteral("كاربري وارد سيستم نشده است"));
-    return db.session();
-}
-
-int bitOf(const GuardedWrite &w)
-{
-    return w.op == GuardedWrite::Insert ? Rights::Insert : w.op == GuardedWrite::Update ? Rights::Update : Rights::Delete;
-}
-
 const Session &requireRight(Database &db, const QString &item, const GuardedWrite &w)
 {
-    const Session &session = loggedIn(db);
-    if (!Rights::holds(db, session, item, Rights::Enabled | bitOf(w)))
-        WriteGuards::refuse(kNoRight);
-    return session;
+    return GuardRights::requireTableRight(db, item, w, kNoRight);
 }
 
 bool empty(const QVariant &v)
