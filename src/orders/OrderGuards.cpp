@@ -14,6 +14,7 @@
 
 #include "db/Database.h"
 #include "db/Decimal.h"
+#include "db/GuardRights.h"
 #include "db/JalaliCalendar.h"
 #include "db/Numbering.h"
 #include "db/References.h"
@@ -30,22 +31,11 @@ const QString kGone = QStringLiteral("اين سفارش ديگر وجود ندا
 const QString kFinal = QStringLiteral("اين سفارش موقت نيست و فقط مدير سيستم آن را تغيير مي دهد");
 const QString kNoRight = QStringLiteral("شما مجاز به اين تغيير در سفارشات نيستيد");
 
-const Session &loggedIn(Database &db)
-{
-    if (!db.session().loggedIn())
-        WriteGuards::refuse(QStringLiteral("كاربري وارد سيستم نشده است"));
-    return db.session();
-}
+using GuardRights::loggedIn;
 
-int bitOf(const GuardedWrite &w)
+void requireRight(Database &db, const Session &, const QString &item, const GuardedWrite &w)
 {
-    return w.op == GuardedWrite::Insert ? Rights::Insert : w.op == GuardedWrite::Update ? Rights::Update : Rights::Delete;
-}
-
-void requireRight(Database &db, const Session &session, const QString &item, const GuardedWrite &w)
-{
-    if (!Rights::holds(db, session, item, Rights::Enabled | bitOf(w)))
-        WriteGuards::refuse(kNoRight);
+    GuardRights::requireTableRight(db, item, w, kNoRight);
 }
 
 StoredOrder requireEditable(Database &db, const Session &session, const QVariant &order)

@@ -174,7 +174,8 @@ ReportWindow *CReportMan::ShowReport(const QString &reportName, const QString &c
     reportsetting::SetupReport(*window, choice.layout->setupMode);
     setCaptions(reportName, *choice.layout, window->layout(), *window);
     window->DataControl1.connection = context.database;
-    window->DataControl1.source = choice.document->sql;
+    window->DataControl1.source = choice.document->sqlOf && context.database ? choice.document->sqlOf(*context.database)
+                                                                              : choice.document->sql;
     window->DataControl1.parameters = {QVariant::fromValue(*key)};
     window->Show();
     return window;

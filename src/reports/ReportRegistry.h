@@ -43,6 +43,9 @@ struct ReportContext {
 struct ReportDocument {
     QString reportName;   // compared exactly, case included
     QString sql;          // one '?' placeholder: the document's key
+    // When set, the query in the words of the connection's engine (a text
+    // list); `sql` is then not used.
+    std::function<QString(const db::Database &)> sqlOf = {};
 };
 
 struct LayoutChoice {

@@ -158,6 +158,7 @@ QList<Entry> makeEntries()
         separator(1, u"mnuSep23"),
         screen(1, u"mnuMojoodiePeymankar", u"موجودي نزد پيمانكار", u"frmMojoodiePeymankar", Show | Focus | NormalSize | Log),
         screen(1, u"mnuErsalDaryaft", u"ارسال/دريافت پيمانكاران", u"frmErsalDaryaft", Show | Focus | NormalSize | Log),
+        screen(1, u"mnuVErsalDaryaft", u"گزارش ارسال /دريافت مستقيم", u"frmVErsalDaryaft", Show | Focus | NormalSize | Log),
         separator(1, u"mnuSep24"),
         command(1, u"mnuSelectCurrentSystem", u"انتخاب كلوندار"),
         submenu(u"mnuAmaliatGhaleb", u"عمليات قالبها"),

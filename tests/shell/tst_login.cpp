@@ -83,7 +83,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh",
                                                          "mnuRPeymankar", "mnuViewRpt", "mnuR07Darkhast",
                                                          "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa",
-                                                         "mnuFactorEdited", "mnucashpayment"});
+                                                         "mnuFactorEdited", "mnucashpayment",
+                                                         "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

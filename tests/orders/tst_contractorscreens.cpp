@@ -1,0 +1,499 @@
+// The contractor screens driven offscreen as demo users: each menu item
+// opens its screen, its commands enabled by the user's rights; a
+// send-and-receive document saved with a number, a line and notices kept
+// apart by tab, made final, printed (PDF text and page image: notice
+// dates, signatures, user) and cancelled; the two save checks in one save;
+// the super user's edit of a final document returns it to temporary; a
+// stock count made final and then locked for anyone but the super user.
+
+#include "support/PrintCapture.h"
+#include "support/PrintedPages.h"
+#include "support/RequestStageFixture.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+#include "support/XlsxSheet.h"
+
+#include "db/Decimal.h"
+#include "db/JalaliCalendar.h"
+#include "framework/CXDataView.h"
+#include "framework/Globals.h"
+#include "orders/contractors/ContractorDocuments.h"
+#include "orders/contractors/frmErsalDaryaft.h"
+#include "orders/contractors/frmMojoodiePeymankar.h"
+#include "orders/contractors/frmVErsalDaryaft.h"
+#include "framework/CXViewer.h"
+#include "framework/frmShowHideCols.h"
+#include "shell/mdlUserspj.h"
+#include "db/Procedures.h"
+#include "platform/rowkit/Values.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include "platform/rowkit/Grid.h"
+#include "reports/ReportWindow.h"
+#include "shell/ScreenRegistry.h"
+
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testsupport::ScriptedPrompts;
+
+namespace {
+
+QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant dv(int whole) { return QVariant::fromValue(Decimal::fromWhole(whole)); }
+
+constexpr int kSuper = 55, kApprover = 103, kBuyer = 104;
+
+QString tomorrow()
+{
+    const QString today = testsupport::RequestStageFixture::today();
+    return jalali::compose8(jalali::fromDayNumber(jalali::dayNumber(*jalali::parse8(today)) + 1));
+}
+
+} // namespace
+
+class TestContractorScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup() { m_area.closeAllSubWindows(); }
+    void menuItems_data();
+    void menuItems();
+    void documentRoad();
+    void saveChecks();
+    void weightFromStructure();
+    void superUserEditsFinal();
+    void stockCount();
+    void linesReport();
+
+private:
+    // The super user acts after a buyer's login (he would be asked to
+    // choose among his locations).
+    void login(int user)
+    {
+        f.loginAs(user == kSuper ? kBuyer : user);
+        if (user == kSuper)
+            testsupport::actAs(kSuper);
+        gKelvandarSN = Key::parse(u"1.101").value();
+    }
+    QWidget *open(const QString &item) { return ScreenRegistry::open(item, &m_area); }
+    QVariant value(const QString &sql, const QVariantList &params = {}) { return f.value(sql, params); }
+    // The row of `key` made current in `view`.
+    void select(CXDataView *view, const QVariant &key)
+    {
+        const int row = view->GetKeyRow(key);
+        QVERIFY(row >= 0);
+        view->Grid()->SetRow(row);
+    }
+    // A new document of the buyer's unit, saved through the screen.
+    QVariant newDocument(frmErsalDaryaft *form, const QString &receipt);
+
+    testsupport::RequestStageFixture f;
+    QMdiArea m_area;
+    QVariant m_supplier, m_other, m_goods;
+    QVariant m_final;   // the document the road leaves cancelled
+    QVariant m_finalForSuper;
+};
+
+void TestContractorScreens::initTestCase()
+{
+    testsupport::RequestStageFixture::initTestCase(QStringLiteral("tst_contractorscreens"));
+    f.init();
+    const QString active = QStringLiteral("SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND Res2f = 1"
+                                          " ORDER BY PeymankarID");
+    m_supplier = value(QStringLiteral("SELECT MIN(PeymankarID) FROM (%1) a").arg(active), {kv(u"1.101")});
+    m_other = value(QStringLiteral("SELECT MAX(PeymankarID) FROM (%1) a").arg(active), {kv(u"1.101")});
+    m_goods = value(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE IsActive = 1"));
+    QVERIFY(!m_supplier.isNull() && !m_goods.isNull());
+    m_area.show();
+}
+
+void TestContractorScreens::cleanupTestCase()
+{
+    m_area.closeAllSubWindows();
+    f.cleanup();
+    testsupport::RequestStageFixture::cleanupTestCase();
+}
+
+void TestContractorScreens::menuItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("canAdd");
+    const QString ed = QStringLiteral("ارسال / دريافت مستقيم (بين فروشنده / پيمانكار)\u200c");
+    const QString stock = QStringLiteral("موجودي نزد پيمانكاران");
+    QTest::newRow("send and receive, buyer") << "mnuErsalDaryaft" << "frmErsalDaryaft" << ed << kBuyer << true;
+    QTest::newRow("send and receive, approver") << "mnuErsalDaryaft" << "frmErsalDaryaft" << ed << kApprover << false;
+    QTest::newRow("stock, buyer") << "mnuMojoodiePeymankar" << "frmMojoodiePeymankar" << stock << kBuyer << true;
+    QTest::newRow("stock, approver") << "mnuMojoodiePeymankar" << "frmMojoodiePeymankar" << stock << kApprover << false;
+    // A report: nothing to add.
+    QTest::newRow("lines report, approver") << "mnuVErsalDaryaft" << "frmVErsalDaryaft"
+                                            << QStringLiteral("گزارش ارسال /دريافت مستقيم") << kApprover << false;
+}
+
+void TestContractorScreens::menuItems()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    QFETCH(QString, caption);
+    QFETCH(int, user);
+    QFETCH(bool, canAdd);
+    login(user);
+    ScriptedPrompts prompts;
+    QWidget *w = open(item);
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), form);
+    QCOMPARE(w->windowTitle(), caption);
+    CXDataView *adding = nullptr;
+    if (auto *ed = qobject_cast<frmErsalDaryaft *>(w))
+        adding = ed->DataViewErsalDaryaft;
+    else if (auto *stockForm = qobject_cast<frmMojoodiePeymankar *>(w))
+        adding = stockForm->DataViewMojoodiePeymankar;
+    QVERIFY(mdlUserspj::GetAccessBits(item) & 1);
+    if (adding)
+        QCOMPARE((adding->AccessRight() & rowkit::accInsert) != 0, canAdd);
+    // A single instance: the item again shows the same screen.
+    QCOMPARE(open(item), w);
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+QVariant TestContractorScreens::newDocument(frmErsalDaryaft *form, const QString &receipt)
+{
+    CXDataView *header = form->DataViewErsalDaryaft;
+    if (!header->RunCommand(rowkit::cmdNew))
+        return {};
+    header->Fields()(QStringLiteral("ErsalID"))->SetValue(m_supplier);
+    header->Fields()(QStringLiteral("DaryaftID"))->SetValue(m_other);
+    header->Fields()(QStringLiteral("ShomarehSanad"))->SetValue(receipt);
+    if (!header->RunCommand(rowkit::cmdSave))
+        return {};
+    return header->CurrentRecord().value(u"ErsalDaryaftSN");
+}
+
+void TestContractorScreens::documentRoad()
+{
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    auto *form = qobject_cast<frmErsalDaryaft *>(open(QStringLiteral("mnuErsalDaryaft")));
+    QVERIFY(form);
+    CXDataView *header = form->DataViewErsalDaryaft;
+    CXDataView *lines = form->DataViewErsalDaryaftHa;
+
+    // Saved with the unit's next number, temporary, registered by the buyer.
+    const int top = value(QStringLiteral("SELECT COALESCE(MAX(Shomareh), 0) FROM tErsalDaryaft WHERE KelvandarID = ?"),
+                          {kv(u"1.101")})
+                        .toInt();
+    const QVariant document = newDocument(form, QStringLiteral("R-77"));
+    QVERIFY2(document.isValid(), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(value(QStringLiteral("SELECT Shomareh FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {document}).toInt(), top + 1);
+    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {document}).toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT Res3f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {document}).toString(),
+             QStringLiteral("%1_%2").arg(kBuyer).arg(gUserName));
+    QVERIFY(form->cmdNahaieeED->isEnabled());
+    QVERIFY(!form->cmdEbtalED->isEnabled());
+    QVERIFY(!lines->CommandEnabled(rowkit::cmdPrint));
+
+    // "نهايي" without a line: refused by the procedure, told, still 1.
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    form->cmdNahaieeED->click();
+    QCOMPARE(prompts.texts().value(1), QStringLiteral("اين ارسال/دريافت بايد رديف كالا داشته باشد"));
+    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {document}).toInt(), 1);
+    prompts.clear();
+
+    // A line, and one notice in each tab.
+    QVERIFY(lines->RunCommand(rowkit::cmdNew));
+    lines->Fields()(QStringLiteral("KalaID"))->SetValue(m_goods);
+    lines->Fields()(QStringLiteral("Meghdar"))->SetValue(dv(12));
+    lines->Fields()(QStringLiteral("Kholoos"))->SetValue(dv(350));
+    QVERIFY2(lines->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
+    const QVariant line = lines->CurrentRecord().value(u"ErsalDaryaftHaSN");
+    const QString today = f.today();
+    const auto notice = [&](CXDataView *view, const QString &date, int quantity) {
+        QVERIFY(view->RunCommand(rowkit::cmdNew));
+        view->Fields()(QStringLiteral("Date"))->SetValue(date);
+        view->Fields()(QStringLiteral("Meghdar"))->SetValue(dv(quantity));
+        QVERIFY2(view->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
+    };
+    QCOMPARE(form->sstChild2->tabText(0), QStringLiteral("اعلام دريافت"));
+    form->sstChild2->setCurrentIndex(0);
+    notice(form->DataViewElameErsalDaryaft2, today, 5);
+    form->sstChild2->setCurrentIndex(1);
+    notice(form->DataViewElameErsalDaryaft, QStringLiteral("14000105"), 12);
+    QCOMPARE(value(QStringLiteral("SELECT IsDaryaft FROM tElameErsalDaryaft WHERE ErsalDaryaftHaID = ? AND Date = ?"),
+                   {line, today})
+                 .toInt(),
+             1);
+    QCOMPARE(form->DataViewElameErsalDaryaft->DataRows(), 1);
+    QCOMPARE(form->DataViewElameErsalDaryaft2->DataRows(), 1);
+    QCOMPARE(form->DataViewElameErsalDaryaft->CurrentRecord().value(u"Date").toString(), QStringLiteral("14000105"));
+
+    // Final: print offered, "ابطال" for a holder of its item, lines locked.
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    form->cmdNahaieeED->click();
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا مطمئن هستيد كه اين ارسال/دريافت نهايي گردد؟")});
+    QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("تاييد"));
+    prompts.clear();
+    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {document}).toInt(), 4);
+    QVERIFY(!form->cmdNahaieeED->isEnabled());
+    QVERIFY(form->cmdEbtalED->isEnabled());
+    QVERIFY(!header->CommandEnabled(rowkit::cmdEdit));
+    QVERIFY(!lines->CommandEnabled(rowkit::cmdNew));
+    QVERIFY(lines->CommandEnabled(rowkit::cmdPrint));
+    QVERIFY(!form->findChild<QPushButton *>(QStringLiteral("cmdMovaghatED")));
+
+    // The printed note.
+    const auto printed = testsupport::printedWindow(f.db().main(), [lines] { lines->RunCommand(rowkit::cmdPrint); });
+    QVERIFY(printed);
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(printed->layout().name, QStringLiteral("dsrErsalDaryaft"));
+    QVERIFY(!printed->isRunning());
+    QTemporaryDir dir;
+    QString text, error;
+    QVERIFY2(testsupport::pdfText(printed->Pages(), dir.filePath(QStringLiteral("note.pdf")), &text, &error),
+             qPrintable(error));
+    const QString slashToday = today.left(4) + u'/' + today.mid(4, 2) + u'/' + today.mid(6, 2);
+    for (const QString &t : {QStringLiteral("1400/01/05"), slashToday, QStringLiteral("R-77"), QStringLiteral("350"),
+                             QStringLiteral("12")})
+        QVERIFY2(text.contains(t), qPrintable(t));
+    const QStringList texts = testsupport::pageTexts(printed->Pages());
+    for (const QString &t : {QStringLiteral("ارسال دريافت مستقيم كالا"), QStringLiteral(":حسابداري انبار "),
+                             QStringLiteral(": مدير كلوندار "), QStringLiteral(":مسئول واحد"),
+                             QStringLiteral("تهيه كننده ") + gUserName})
+        QVERIFY2(texts.contains(t), qPrintable(t));
+    const QImage page = testsupport::pdfPageImage(dir.filePath(QStringLiteral("note.pdf")));
+    QVERIFY(!page.isNull());
+    QVERIFY(testsupport::inkedPixels(page) > 500);
+
+    // Cancelled: nothing offered any more.
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    form->cmdEbtalED->click();
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا مطمئن هستيد كه اين ارسال/دريافت ابطال گردد؟")});
+    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {document}).toInt(), 6);
+    QVERIFY(!form->cmdEbtalED->isEnabled());
+    QVERIFY(!form->cmdNahaieeED->isEnabled());
+    QVERIFY(!lines->CommandEnabled(rowkit::cmdPrint));
+    m_final = document;
+
+    // One more, left final for the super user's edit.
+    prompts.clear();
+    m_finalForSuper = newDocument(form, QStringLiteral("R-78"));
+    QVERIFY(m_finalForSuper.isValid());
+    QVERIFY(lines->RunCommand(rowkit::cmdNew));
+    lines->Fields()(QStringLiteral("KalaID"))->SetValue(m_goods);
+    lines->Fields()(QStringLiteral("Meghdar"))->SetValue(dv(3));
+    QVERIFY(lines->RunCommand(rowkit::cmdSave));
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    form->cmdNahaieeED->click();
+    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {m_finalForSuper}).toInt(), 4);
+}
+
+void TestContractorScreens::saveChecks()
+{
+    // With the site's receipt-number rule on, a document dated tomorrow
+    // without a number is told both, and nothing is saved.
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    db::Database &d = f.db().main();
+    d.exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'DarjResidPeymankar'"));
+    d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefInt1Value) VALUES ('DarjResidPeymankar', 1)"));
+    auto *form = qobject_cast<frmErsalDaryaft *>(open(QStringLiteral("mnuErsalDaryaft")));
+    QVERIFY(form);
+    CXDataView *header = form->DataViewErsalDaryaft;
+    const int before = value(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft")).toInt();
+    QVERIFY(header->RunCommand(rowkit::cmdNew));
+    header->Fields()(QStringLiteral("ErsalID"))->SetValue(m_supplier);
+    header->Fields()(QStringLiteral("DaryaftID"))->SetValue(m_other);
+    header->Fields()(QStringLiteral("Date"))->SetValue(tomorrow());
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!header->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.texts(), (QStringList{contractors::kDateAfterToday, contractors::kNoReceiptNumber}));
+    QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا"));
+    QCOMPARE(prompts.prompts().at(1).title, form->windowTitle());
+    QVERIFY(header->RunCommand(rowkit::cmdAbort));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft")).toInt(), before);
+    d.exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'DarjResidPeymankar'"));
+}
+
+void TestContractorScreens::weightFromStructure()
+{
+    // Entering an empty weight box fills it from the goods' structure; a
+    // goods without one leaves it empty.
+    db::Database &d = f.db().main();
+    QVariant weighed, unweighed;
+    Decimal weight;
+    const db::RecordSet goods = d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE IsActive = 1 ORDER BY KalaCode"));
+    for (int i = 0; i < goods.rowCount() && (!weighed.isValid() || !unweighed.isValid()); ++i) {
+        const db::ProcedureResult r = db::Procedures::callPositional(d, QStringLiteral("_sp_Get_VaznKala_FromSakhtar"),
+                                                                     {goods.value(i, u"KalaSN")});
+        const Decimal w = Decimal::fromVariantOrZero(r.output(u"Vazn"));
+        if (!w.isZero() && !weighed.isValid()) {
+            weighed = goods.value(i, u"KalaSN");
+            weight = w;
+        } else if (w.isZero() && !unweighed.isValid()) {
+            unweighed = goods.value(i, u"KalaSN");
+        }
+    }
+    QVERIFY(weighed.isValid() && unweighed.isValid());
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    auto *form = qobject_cast<frmErsalDaryaft *>(open(QStringLiteral("mnuErsalDaryaft")));
+    QVERIFY(form);
+    QVERIFY(form->txtVazn);
+    const QVariant document = newDocument(form, QStringLiteral("W-1"));
+    QVERIFY(document.isValid());
+    CXDataView *lines = form->DataViewErsalDaryaftHa;
+    const auto enterWeight = [&](const QVariant &kala) {
+        lines->Fields()(QStringLiteral("KalaID"))->SetValue(kala);
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(form->txtVazn, &in);
+        return lines->Fields()(QStringLiteral("Kholoos"))->Value();
+    };
+    QVERIFY(lines->RunCommand(rowkit::cmdNew));
+    QVERIFY(rowkit::isEmptyValue(enterWeight(unweighed)));
+    QCOMPARE(Decimal::fromVariantOrZero(enterWeight(weighed)), weight);
+    QVERIFY(lines->RunCommand(rowkit::cmdAbort));
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestContractorScreens::superUserEditsFinal()
+{
+    QVERIFY(m_finalForSuper.isValid());
+    // The buyer may not edit it; the super user may, and his save makes it
+    // temporary again.
+    login(kBuyer);
+    auto *form = qobject_cast<frmErsalDaryaft *>(open(QStringLiteral("mnuErsalDaryaft")));
+    QVERIFY(form);
+    select(form->DataViewErsalDaryaft, m_finalForSuper);
+    QVERIFY(!form->DataViewErsalDaryaft->CommandEnabled(rowkit::cmdEdit));
+    m_area.closeAllSubWindows();
+
+    login(kSuper);
+    ScriptedPrompts prompts;
+    form = qobject_cast<frmErsalDaryaft *>(open(QStringLiteral("mnuErsalDaryaft")));
+    QVERIFY(form);
+    CXDataView *header = form->DataViewErsalDaryaft;
+    select(header, m_finalForSuper);
+    QVERIFY(header->CommandEnabled(rowkit::cmdEdit));
+    QVERIFY(form->DataViewErsalDaryaftHa->CommandEnabled(rowkit::cmdNew));
+    QVERIFY(header->RunCommand(rowkit::cmdEdit));
+    header->Fields()(QStringLiteral("Res5f"))->SetValue(QStringLiteral("اصلاح مدير"));
+    QVERIFY2(header->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {m_finalForSuper}).toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT DateSabt FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {m_finalForSuper}).toString(),
+             f.today());
+    QVERIFY(form->cmdNahaieeED->isEnabled());
+}
+
+void TestContractorScreens::stockCount()
+{
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    auto *form = qobject_cast<frmMojoodiePeymankar *>(open(QStringLiteral("mnuMojoodiePeymankar")));
+    QVERIFY(form);
+    CXDataView *contractors = form->DataViewPeymankar;
+    CXDataView *documents = form->DataViewMojoodiePeymankar;
+    CXDataView *rows = form->DataViewMojoodiePeymankarHa;
+    QCOMPARE(contractors->AccessRight(), int(rowkit::accView));
+    select(contractors, m_other);
+
+    // Dated tomorrow: refused; today: saved temporary, rows New only.
+    QVERIFY(documents->RunCommand(rowkit::cmdNew));
+    documents->Fields()(QStringLiteral("Date"))->SetValue(tomorrow());
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!documents->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.texts(), QStringList{contractors::kStockDateAfterToday});
+    prompts.clear();
+    documents->Fields()(QStringLiteral("Date"))->SetValue(f.today());
+    QVERIFY2(documents->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
+    const QVariant stock = documents->CurrentRecord().value(u"MojoodiePeymankarSN");
+    QVERIFY(value(QStringLiteral("SELECT Shomareh FROM tMojoodiePeymankar WHERE MojoodiePeymankarSN = ?"), {stock}).toInt() > 0);
+    QVERIFY(rows->CommandEnabled(rowkit::cmdNew));
+    QVERIFY(!rows->CommandEnabled(rowkit::cmdEdit));
+    QVERIFY(!rows->CommandEnabled(rowkit::cmdDelete));
+    QVERIFY(rows->RunCommand(rowkit::cmdNew));
+    rows->Fields()(QStringLiteral("KalaID"))->SetValue(m_goods);
+    rows->Fields()(QStringLiteral("Meghdar"))->SetValue(dv(40));
+    QVERIFY2(rows->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
+    QVERIFY(rows->CommandEnabled(rowkit::cmdEdit));
+
+    // Made final by the status frame and a save; then locked for the buyer.
+    select(documents, stock);
+    QVERIFY(documents->RunCommand(rowkit::cmdEdit));
+    documents->Fields()(QStringLiteral("Res2f"))->SetValue(int(contractors::Final));
+    QVERIFY2(documents->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tMojoodiePeymankar WHERE MojoodiePeymankarSN = ?"), {stock}).toInt(), 4);
+    for (CXDataView *v : {documents, rows})
+        for (const int command : {rowkit::cmdEdit, rowkit::cmdDelete})
+            QVERIFY(!v->CommandEnabled(command));
+    QVERIFY(!rows->CommandEnabled(rowkit::cmdNew));
+    m_area.closeAllSubWindows();
+
+    // The super user may still change it.
+    login(kSuper);
+    form = qobject_cast<frmMojoodiePeymankar *>(open(QStringLiteral("mnuMojoodiePeymankar")));
+    QVERIFY(form);
+    select(form->DataViewPeymankar, m_other);
+    select(form->DataViewMojoodiePeymankar, stock);
+    QVERIFY(form->DataViewMojoodiePeymankar->CommandEnabled(rowkit::cmdEdit));
+    QVERIFY(form->DataViewMojoodiePeymankarHa->CommandEnabled(rowkit::cmdDelete));
+}
+
+void TestContractorScreens::linesReport()
+{
+    // After the road: the unit's lines of the year, cancelled ones too.
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    auto *form = qobject_cast<frmVErsalDaryaft *>(open(QStringLiteral("mnuVErsalDaryaft")));
+    QVERIFY(form);
+    QVERIFY(!form->CmdPrint->isEnabled());
+    QVERIFY(form->cmdOk_Click());
+    QCOMPARE(prompts.texts(), QStringList());
+    const int lines = value(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaftHa h INNER JOIN tErsalDaryaft d"
+                                           " ON d.ErsalDaryaftSN = h.ErsalDaryaftID WHERE d.KelvandarID = ?"
+                                           " AND d.Date BETWEEN ? AND ?"),
+                            {kv(u"1.101"), form->FromDate(), form->ToDate()})
+                          .toInt();
+    QVERIFY(lines >= 2);
+    QCOMPARE(form->Viewer->DataRows(), lines);
+    rowkit::Grid *g = form->Viewer->Grid();
+    QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("Kholoos"))), QStringLiteral("وزن/خلوص(گرم)"));
+
+    // A column hidden is kept for the next time the report opens.
+    g->SetColHidden(g->ColIndex(QStringLiteral("SabtKonandeh")), true);
+    frmShowHideCols::SaveColsSetting(g, form->chooserName());
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = qobject_cast<frmVErsalDaryaft *>(open(QStringLiteral("mnuVErsalDaryaft")));
+    QVERIFY(form->cmdOk_Click());
+    g = form->Viewer->Grid();
+    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("SabtKonandeh"))));
+    QVERIFY(!g->ColHidden(g->ColIndex(QStringLiteral("KalaDsc"))));
+
+    // Excel, read back: right to left, the captions and the statuses.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lines.xlsx"));
+    prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(form->cmdExcel_Click());
+    const QList<QStringList> rows = testsupport::xlsxRows(path);
+    QCOMPARE(rows.size(), lines + 1);
+    QVERIFY(rows.at(0).contains(QStringLiteral("فرستنده")));
+    bool cancelled = false;
+    for (const QStringList &row : rows)
+        cancelled |= row.contains(QStringLiteral("باطل"));
+    QVERIFY(cancelled);
+    QVERIFY(testsupport::xlsxRightToLeft(path));
+}
+
+QTEST_MAIN(TestContractorScreens)
+#include "tst_contractorscreens.moc"
