@@ -4,7 +4,7 @@
 #include "platform/rowkit/Connection.h"
 #include "shell/QueryFilters.h"
 #include "shell/ScreenRegistry.h"
-#include "warehouse_requests/frmReportParts.h"
+#include "shell/ReportParts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
