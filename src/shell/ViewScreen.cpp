@@ -9,6 +9,7 @@
 #include "shell/mdlUserspj.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -91,4 +92,20 @@ void ViewScreen::showTableGrid(CXDataView *view)
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
     EndsViews({view});
+}
+
+QGroupBox *ViewScreen::viewBox(const QString &title, QWidget **grid, QWidget **commands, QWidget **navigation,
+                               QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *layout = new QVBoxLayout(box);
+    *commands = new QWidget(box);
+    layout->addWidget(*commands);
+    *grid = new QWidget(box);
+    layout->addWidget(*grid, 1);
+    if (navigation) {
+        *navigation = new QWidget(box);
+        layout->addWidget(*navigation);
+    }
+    return box;
 }

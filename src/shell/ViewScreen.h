@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 class CXDataView;
+class QGroupBox;
 
 class ViewScreen : public QWidget {
     Q_OBJECT
@@ -36,6 +37,10 @@ protected:
     CXDataView *makeTableGrid(const QString &formName, const QString &caption, int viewId, const QString &table,
                               const QString &rightItem, QWidget *&grid, QWidget *&commands, QWidget *&navigation);
     void showTableGrid(CXDataView *view);
+    // A titled box of one view: its command bar, grid and (when asked for)
+    // navigation bar, top to bottom; the hosts come back in the pointers.
+    static QGroupBox *viewBox(const QString &title, QWidget **grid, QWidget **commands, QWidget **navigation,
+                              QWidget *parent);
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
