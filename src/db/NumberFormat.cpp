@@ -98,7 +98,9 @@ QString formatNumberField(Decimal value)
     return format(value, u"#,#.###");
 }
 
-std::optional<Decimal> parseUserNumber(QStringView text)
+namespace {
+
+QString latinDigits(QStringView text)
 {
     QString latin;
     latin.reserve(text.size());
@@ -113,7 +115,19 @@ std::optional<Decimal> parseUserNumber(QStringView text)
         else
             latin += c;
     }
-    return Decimal::parse(latin);
+    return latin;
+}
+
+} // namespace
+
+std::optional<Decimal> parseUserNumber(QStringView text)
+{
+    return Decimal::parse(latinDigits(text));
+}
+
+QString latinNumberText(QStringView text)
+{
+    return latinDigits(text.trimmed()).remove(u',');
 }
 
 } // namespace NumberFormat

@@ -35,5 +35,9 @@ QString formatNumberField(Decimal value);
 // Arabic decimal separator U+066B as decimal sign, a leading minus.
 // Anything else gives nullopt.
 std::optional<Decimal> parseUserNumber(QStringView text);
+// The same text with Latin digits, "." as decimal sign and no thousands
+// signs: a number exactly as typed, for a column with more decimals than a
+// Decimal keeps. Not checked to be a number.
+QString latinNumberText(QStringView text);
 
 } // namespace NumberFormat

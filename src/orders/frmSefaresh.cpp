@@ -35,21 +35,6 @@ using namespace rowkit::Prompts;
 
 namespace {
 
-QGroupBox *frame(const QString &title, QWidget **grid, QWidget **commands, QWidget **navigation, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    auto *layout = new QVBoxLayout(box);
-    *commands = new QWidget(box);
-    layout->addWidget(*commands);
-    *grid = new QWidget(box);
-    layout->addWidget(*grid, 1);
-    if (navigation) {
-        *navigation = new QWidget(box);
-        layout->addWidget(*navigation);
-    }
-    return box;
-}
-
 QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *b = new QPushButton(caption, parent);
@@ -135,7 +120,7 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
         *planNavigation;
     if (plain) {
         layout->addLayout(filter);
-        layout->addWidget(frame(QString(), &grid, &commands, nullptr, this), 2);
+        layout->addWidget(viewFrame(QString(), QString(), &grid, &commands, nullptr, this), 2);
         layout->addWidget(picNavigation);
     } else {
         // The list on the first tab, the panel that edits it on the second.
@@ -161,7 +146,7 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
         layout->addWidget(sstParent, 2);
     }
 
-    auto *lines = frame(QStringLiteral(" رديفهاي سفارش "), &linesGrid, &linesCommands, &linesNavigation, this);
+    auto *lines = viewFrame(QString(), QStringLiteral(" رديفهاي سفارش "), &linesGrid, &linesCommands, &linesNavigation, this);
     auto *lineButtons = new QHBoxLayout;
     if (plain) {
         cmdGroupInsert = button(QStringLiteral("cmdGroupInsert"), QStringLiteral("درج گروهي"), lines);
@@ -183,11 +168,11 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
         SSTab1 = new QTabWidget(this);
         SSTab1->setObjectName(QStringLiteral("SSTab1"));
         SSTab1->addTab(lines, QStringLiteral("رديفهاي سفارش"));
-        SSTab1->addTab(frame(QString(), &planGrid, &planCommands, &planNavigation, SSTab1), QStringLiteral("مراحل سفارش"));
+        SSTab1->addTab(viewFrame(QString(), QString(), &planGrid, &planCommands, &planNavigation, SSTab1), QStringLiteral("مراحل سفارش"));
         layout->addWidget(SSTab1, 2);
     } else {
         layout->addWidget(lines, 2);
-        auto *plan = frame(QStringLiteral("زمانبندي ارسال كالا"), &planGrid, &planCommands, &planNavigation, this);
+        auto *plan = viewFrame(QString(), QStringLiteral("زمانبندي ارسال كالا"), &planGrid, &planCommands, &planNavigation, this);
         cmdDarjHaml = button(QStringLiteral("cmdDarjHaml"), QStringLiteral("درج طبق برنامه حمل"), plan);
         plan->layout()->addWidget(cmdDarjHaml);
         layout->addWidget(plan, 1);

@@ -60,7 +60,8 @@ void frmSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
 {
     DataViewSefareshHa = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DataViewSefareshHa;
-    dv->Init(grid, nullptr, commands, navigation, 95);
+    // A master's lines have no search.
+    dv->Init(grid, nullptr, commands, navigation, isKind(orders::Master) ? 79 : 95);
     dv->SetTableName(QStringLiteral("tSefareshHa"));
     dv->SetEditInGrid(true);
     dv->SetAccessRight(mdlUserspj::GetAccessRight(orders::kLinesItem));
@@ -93,6 +94,9 @@ void frmSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
     }
     addRegistration(f);
     dv->SetParent(DataViewSefaresh);
+    // A master's line is edited only once a fetched master opens it.
+    if (isKind(orders::Master))
+        dv->SetCommandEnabled(rowkit::cmdEdit, false);
 
     for (QWidget *w : std::initializer_list<QWidget *>{dbcKalaID, txtVaznKala, dbcKalaID1})
         if (w)
@@ -262,7 +266,7 @@ void frmSefaresh::unitOf(QComboBox *goods, const QString &unitField, QComboBox *
     const bool matches = i >= 0 && goods->currentText() == goods->itemText(i);
     QVariantList out;
     if (matches && gMainConnection->CallSP(QStringLiteral("_sp_GetVahedeSanjesh"), {goods->currentData()}, out) == 0
-        && Decimal::fromVariantOrZero(out.value(0)) > Decimal()) {
+        && !Key::fromVariantOrZero(out.value(0)).isZero()) {
         rowkit::Field *unit = DataViewSefareshHa->Fields()(unitField);
         unit->SetValue(out.value(0));
         unit->Refresh();

@@ -53,7 +53,11 @@ void frmSefaresh::buildSendReceiveLines(rowkit::FieldCollection &f)
     f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo <Disabled>"))->SetCaption(QStringLiteral("واحد كالاي ارسالي"));
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تعداد كالاي ارسالي"));
     // The goods received name the goods list with no reference of their
-    // own: the screen lists it.
+    // own: the screen lists it, and the joins show its names in the grid.
+    DataViewSefareshHa->AddJoin(QStringLiteral("tSefareshHa"), 1, QStringLiteral("vw_aKala"), QStringLiteral("KalaID1"),
+                                QStringLiteral("KalaSN"));
+    DataViewSefareshHa->AddJoin(QStringLiteral("tSefareshHa"), 1, QStringLiteral("vw_aVahedeSanjesh"),
+                                QStringLiteral("VahedeSanjeshID1"), QStringLiteral("VahedeSanjeshSN"));
     dbcKalaID1 = new QComboBox(this);
     dbcKalaID1->setObjectName(QStringLiteral("dbcKalaID1"));
     dbcKalaID1->setEditable(true);

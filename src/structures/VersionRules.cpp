@@ -50,15 +50,22 @@ int nextNoskheh(db::Database &db, Key goods)
 
 std::optional<QString> refusalToChange(db::Database &db, int vaziat, const QString &item, db::Rights::Bit bit)
 {
+    return refusalToChange(db, vaziat, item, bit, QStringLiteral("نسخه نهايي ساختار و مواد آن را فقط مدير سيستم تغيير مي دهد"),
+                           QStringLiteral("شما مجاز به اين تغيير در ساختار نيستيد"));
+}
+
+std::optional<QString> refusalToChange(db::Database &db, int vaziat, const QString &item, db::Rights::Bit bit,
+                                       const QString &finalRefusal, const QString &noRight)
+{
     const db::Session &session = db.session();
     if (!session.loggedIn())
         return QStringLiteral("كاربري وارد سيستم نشده است");
     if (session.superUser())
         return std::nullopt;
     if (vaziat != Temporary)
-        return QStringLiteral("نسخه نهايي ساختار و مواد آن را فقط مدير سيستم تغيير مي دهد");
+        return finalRefusal;
     if (!db::Rights::holds(db, session, item, db::Rights::Enabled | bit))
-        return QStringLiteral("شما مجاز به اين تغيير در ساختار نيستيد");
+        return noRight;
     return std::nullopt;
 }
 

@@ -48,6 +48,9 @@ int nextNoskheh(db::Database &db, Key goods);
 // final version changes only for the super user, a temporary one for
 // whoever holds the right.
 std::optional<QString> refusalToChange(db::Database &db, int vaziat, const QString &item, db::Rights::Bit bit);
+// The same rule for the rows of formulas and labels, with their own words.
+std::optional<QString> refusalToChange(db::Database &db, int vaziat, const QString &item, db::Rights::Bit bit,
+                                       const QString &finalRefusal, const QString &noRight);
 
 // The registrar stamp of the logged-in user: his number, "_" and his name.
 QString registrarStamp(db::Database &db);

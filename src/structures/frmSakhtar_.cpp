@@ -34,23 +34,6 @@ const QString kLastVersions = QStringLiteral("tSakhtar.SakhtarSN IN (SELECT Sakh
 const QString kOfType = QStringLiteral("tSakhtar.KalaID IN (SELECT KalaSN FROM vw_aKala WHERE NoeKalaID = ?)");
 const QString kActiveGoods = QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE ISActive = 1");
 
-QGroupBox *frame(const QString &title, QWidget **grid, QWidget **commands, QWidget **navigation)
-{
-    auto *box = new QGroupBox(title);
-    auto *layout = new QVBoxLayout(box);
-    if (commands) {
-        *commands = new QWidget(box);
-        layout->addWidget(*commands);
-    }
-    *grid = new QWidget(box);
-    layout->addWidget(*grid, 1);
-    if (navigation) {
-        *navigation = new QWidget(box);
-        layout->addWidget(*navigation);
-    }
-    return box;
-}
-
 // An option frame of four codes, 1 to 4; the reserved 2 and 3 are shown and
 // cannot be chosen.
 QGroupBox *codeFrame(const QString &name, const QStringList &captions)
@@ -73,11 +56,21 @@ void error(const QString &text)
 
 } // namespace
 
-frmSakhtar_::frmSakhtar_(bool product, QWidget *parent)
-    : ViewScreen(parent, QStringLiteral("Html\\Sakhtar Zoroof.htm")), m_product(product)
+frmSakhtar_::frmSakhtar_(Kind kind, QWidget *parent)
+    : ViewScreen(parent, kind == Kind::Formulas ? QString() : QStringLiteral("Html\\Sakhtar Zoroof.htm")),
+      m_kind(kind),
+      m_product(kind == Kind::Products)
 {
-    setObjectName(product ? QStringLiteral("frmSakhtarN_") : QStringLiteral("frmSakhtar_"));
-    setWindowTitle(product ? QStringLiteral("ساختار محصول") : QStringLiteral("ساختار بطري / درب"));
+    const bool product = m_product, formulas = kind == Kind::Formulas;
+    m_table = formulas ? QStringLiteral("tSakhtarMavad") : QStringLiteral("tSakhtar");
+    m_linesTable = formulas ? QStringLiteral("tSakhtarMavadHa") : QStringLiteral("tSakhtarHa");
+    m_statusColumn = formulas ? QStringLiteral("Vaziyat") : QStringLiteral("Vaziat");
+    setObjectName(formulas  ? QStringLiteral("frmSakhtarMavad")
+                  : product ? QStringLiteral("frmSakhtarN_")
+                            : QStringLiteral("frmSakhtar_"));
+    setWindowTitle(formulas  ? QStringLiteral("ساختار مواد اوليه")
+                   : product ? QStringLiteral("ساختار محصول")
+                             : QStringLiteral("ساختار بطري / درب"));
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
@@ -89,46 +82,55 @@ frmSakhtar_::frmSakhtar_(bool product, QWidget *parent)
         layout->addWidget(types, 1);
     }
     QWidget *grid, *commands, *navigation, *linesGrid, *linesCommands, *linesNavigation;
-    layout->addWidget(frame(QString(), &grid, &commands, &navigation), 2);
+    layout->addWidget(viewFrame(QString(), QString(), &grid, &commands, &navigation, this), 2);
 
-    auto *bar = new QHBoxLayout;
-    auto *fraVersion = new QGroupBox(this);
-    fraVersion->setObjectName(QStringLiteral("fraVersion"));
-    auto *versionLayout = new QHBoxLayout(fraVersion);
-    chkLastVer = new QCheckBox(QStringLiteral("نمايش آخرين نسخه"), fraVersion);
-    chkLastVer->setObjectName(QStringLiteral("chkLastVer"));
-    chkLastVer->setChecked(true);
-    cmdOk = new QPushButton(QStringLiteral("تائيد"), fraVersion);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    versionLayout->addWidget(chkLastVer);
-    versionLayout->addWidget(cmdOk);
-    bar->addWidget(fraVersion);
-    cmdIsDone = new QPushButton(QStringLiteral("اقدام شد"), this);
-    cmdIsDone->setObjectName(QStringLiteral("cmdIsDone"));
-    bar->addWidget(cmdIsDone);
-    if (!product) {
-        cmdCopy = new QPushButton(QStringLiteral("كپي نسخه جديد"), this);
-        cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
-        bar->addWidget(cmdCopy);
+    // Formulas have no versions, acted-on flag or copy.
+    if (!formulas) {
+        auto *bar = new QHBoxLayout;
+        auto *fraVersion = new QGroupBox(this);
+        fraVersion->setObjectName(QStringLiteral("fraVersion"));
+        auto *versionLayout = new QHBoxLayout(fraVersion);
+        chkLastVer = new QCheckBox(QStringLiteral("نمايش آخرين نسخه"), fraVersion);
+        chkLastVer->setObjectName(QStringLiteral("chkLastVer"));
+        chkLastVer->setChecked(true);
+        cmdOk = new QPushButton(QStringLiteral("تائيد"), fraVersion);
+        cmdOk->setObjectName(QStringLiteral("cmdOk"));
+        versionLayout->addWidget(chkLastVer);
+        versionLayout->addWidget(cmdOk);
+        bar->addWidget(fraVersion);
+        cmdIsDone = new QPushButton(QStringLiteral("اقدام شد"), this);
+        cmdIsDone->setObjectName(QStringLiteral("cmdIsDone"));
+        bar->addWidget(cmdIsDone);
+        if (!product) {
+            cmdCopy = new QPushButton(QStringLiteral("كپي نسخه جديد"), this);
+            cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
+            bar->addWidget(cmdCopy);
+        }
+        bar->addStretch(1);
+        layout->addLayout(bar);
     }
-    bar->addStretch(1);
-    layout->addLayout(bar);
-    layout->addWidget(frame(QStringLiteral(" ليست مواد بكار رفته در ظرف "), &linesGrid, &linesCommands,
-                            &linesNavigation),
+    layout->addWidget(viewFrame(QString(), formulas ? QStringLiteral(" ليست مواد بكار رفته در تهيه ماده اوليه بالا")
+                                     : QStringLiteral(" ليست مواد بكار رفته در ظرف "),
+                            &linesGrid, &linesCommands, &linesNavigation, this),
                       2);
 
     fraVaziyat = codeFrame(QStringLiteral("fraVaziyat"),
                            {QStringLiteral("موقت"), QStringLiteral("رزرو2"), QStringLiteral("رزرو3"), QStringLiteral("نهايي")});
-    fraIsDone = codeFrame(QStringLiteral("fraIsDone"), {QStringLiteral("اقدام نشده"), QStringLiteral("رزرو2"),
-                                                        QStringLiteral("رزرو3"), QStringLiteral("اقدام شده")});
+    if (!formulas)
+        fraIsDone = codeFrame(QStringLiteral("fraIsDone"), {QStringLiteral("اقدام نشده"), QStringLiteral("رزرو2"),
+                                                            QStringLiteral("رزرو3"), QStringLiteral("اقدام شده")});
 
     if (product)
         buildTypes(typesGrid);
-    buildVersions(grid, commands, navigation);
-    buildLines(linesGrid, linesCommands, linesNavigation);
-
-    connect(cmdOk, &QPushButton::clicked, this, &frmSakhtar_::cmdOk_Click);
-    connect(cmdIsDone, &QPushButton::clicked, this, &frmSakhtar_::cmdIsDone_Click);
+    if (formulas) {
+        buildFormulas(grid, commands, navigation);
+        buildFormulaLines(linesGrid, linesCommands, linesNavigation);
+    } else {
+        buildVersions(grid, commands, navigation);
+        buildLines(linesGrid, linesCommands, linesNavigation);
+        connect(cmdOk, &QPushButton::clicked, this, &frmSakhtar_::cmdOk_Click);
+        connect(cmdIsDone, &QPushButton::clicked, this, &frmSakhtar_::cmdIsDone_Click);
+    }
     if (cmdCopy)
         connect(cmdCopy, &QPushButton::clicked, this, &frmSakhtar_::cmdCopy_Click);
 
@@ -196,12 +198,7 @@ void frmSakhtar_::buildVersions(QWidget *grid, QWidget *commands, QWidget *navig
     vaziat->SetCaption(QStringLiteral("وضعيت"));
     vaziat->SetOptionBase(1);
     vaziat->SetDefaultValue(1);
-    rowkit::Field *user = f.Add(QStringLiteral("UserID_Name"), QStringLiteral("TextBox <Disabled>"));
-    user->SetCaption(QStringLiteral("ثبت كننده"));
-    user->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
-    rowkit::Field *entered = f.Add(QStringLiteral("DateSabt"), QStringLiteral("TextBox <Disabled>"), 2);
-    entered->SetCaption(QStringLiteral("تاريخ ثبت"));
-    entered->SetDefaultValue(today);
+    addRegistrarFields(f);
     rowkit::Field *done = f.Add(QStringLiteral("IsDone"), fraIsDone);
     done->SetCaption(QStringLiteral("وضعيت اقدام"));
     done->SetOptionBase(1);
@@ -218,6 +215,16 @@ void frmSakhtar_::buildVersions(QWidget *grid, QWidget *commands, QWidget *navig
     });
     connect(dv, &CXDataView::FillDetailsWithData, this,
             [this](const rowkit::Record &, bool fetched) { versionShown(fetched); });
+}
+
+void frmSakhtar_::addRegistrarFields(rowkit::FieldCollection &f)
+{
+    rowkit::Field *user = f.Add(QStringLiteral("UserID_Name"), QStringLiteral("TextBox <Disabled>"));
+    user->SetCaption(QStringLiteral("ثبت كننده"));
+    user->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
+    rowkit::Field *entered = f.Add(QStringLiteral("DateSabt"), QStringLiteral("TextBox <Disabled>"), 2);
+    entered->SetCaption(QStringLiteral("تاريخ ثبت"));
+    entered->SetDefaultValue(Date_Module::TodayShamsi());
 }
 
 void frmSakhtar_::buildLines(QWidget *grid, QWidget *commands, QWidget *navigation)
@@ -259,6 +266,8 @@ void frmSakhtar_::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
 
 void frmSakhtar_::applyFilter()
 {
+    if (m_kind == Kind::Formulas)
+        return;
     QString condition = chkLastVer->isChecked() ? kLastVersions : QString();
     QVariantList params;
     if (m_product) {
@@ -280,12 +289,13 @@ void frmSakhtar_::versionShown(bool fetched)
 {
     const rowkit::Record row = DataViewSakhtar->CurrentRecord();
     std::optional<structures::ShownVersion> shown;
-    if (fetched && !row.text(u"SakhtarSN").isEmpty())
-        shown = structures::ShownVersion{int(row.value(u"Vaziat").toLongLong()), row.value(u"IsDone")};
+    if (fetched && !row.text(DataViewSakhtar->KeyColumn()).isEmpty())
+        shown = structures::ShownVersion{int(row.value(m_statusColumn).toLongLong()), row.value(u"IsDone")};
     const structures::VersionCommands c =
-        structures::commandsFor(shown, gIsSuperUser, mdlUserspj::GetAccessBits(QStringLiteral("tSakhtar")),
-                                mdlUserspj::GetAccessBits(QStringLiteral("tSakhtarHa")));
-    cmdIsDone->setEnabled(c.actedOn);
+        structures::commandsFor(shown, gIsSuperUser, mdlUserspj::GetAccessBits(m_table),
+                                mdlUserspj::GetAccessBits(m_linesTable));
+    if (cmdIsDone)
+        cmdIsDone->setEnabled(c.actedOn);
     DataViewSakhtar->SetCommandEnabled(rowkit::cmdEdit, c.edit);
     DataViewSakhtar->SetCommandEnabled(rowkit::cmdDelete, c.remove);
     DataViewSakhtarHa->SetCommandEnabled(rowkit::cmdNew, c.lineNew);
@@ -383,7 +393,9 @@ void frmSakhtar_::cmdIsDone_Click()
     cmdIsDone->setEnabled(false);
 }
 
-static const bool kContainerScreen =
-    ScreenRegistry::addScreen(QStringLiteral("frmSakhtar_"), [] { return static_cast<QWidget *>(new frmSakhtar_(false)); });
-static const bool kProductScreen =
-    ScreenRegistry::addScreen(QStringLiteral("frmSakhtarN_"), [] { return static_cast<QWidget *>(new frmSakhtar_(true)); });
+static const bool kContainerScreen = ScreenRegistry::addScreen(
+    QStringLiteral("frmSakhtar_"), [] { return static_cast<QWidget *>(new frmSakhtar_(frmSakhtar_::Kind::Containers)); });
+static const bool kProductScreen = ScreenRegistry::addScreen(
+    QStringLiteral("frmSakhtarN_"), [] { return static_cast<QWidget *>(new frmSakhtar_(frmSakhtar_::Kind::Products)); });
+static const bool kFormulaScreen = ScreenRegistry::addScreen(
+    QStringLiteral("frmSakhtarMavad"), [] { return static_cast<QWidget *>(new frmSakhtar_(frmSakhtar_::Kind::Formulas)); });

@@ -24,3 +24,17 @@ SELECT s.SakhtarSN, s.KalaID, k.KalaCode, s.Noskheh,
        CAST(k.KalaCode AS VARCHAR(20)) || ' - ' || k.Dsc || ' - نسخه ' || CAST(s.Noskheh AS VARCHAR(10)) AS KalaNoskheh
 FROM tSakhtar s
 INNER JOIN Anbar.aKala k ON k.KalaSN = s.KalaID;
+
+-- The papers labels are printed on: the goods of the warehouse's label-paper
+-- group (code 24).
+CREATE VIEW vw_aKalaEtiket AS
+SELECT k.KalaSN, k.Dsc AS KalaDsc, k.KalaCode
+FROM Anbar.aKala k
+INNER JOIN Anbar.aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID
+WHERE g.GorooheKalaCode = 24;
+
+-- The goods activity states, worded as the goods search words them.
+CREATE VIEW vw_aIsActive AS
+SELECT 1 AS IsActiveId, CAST('فعال' AS VARCHAR(30)) AS Dsc
+UNION ALL SELECT 2, CAST('غير فعال موقت' AS VARCHAR(30))
+UNION ALL SELECT 3, CAST('غير فعال نهايي' AS VARCHAR(30));

@@ -41,7 +41,7 @@ private slots:
         m_db = std::make_unique<testsupport::TestDb>(false);
         m_db->main().exec(QStringLiteral(
             "CREATE TABLE tTestEntry (TestEntrySN NUMERIC(19,4) NOT NULL PRIMARY KEY, Code INTEGER NOT NULL,"
-            " Mablagh NUMERIC(19,2), Tedad NUMERIC(19,4), Dsc VARCHAR(10) NOT NULL DEFAULT '',"
+            " Mablagh NUMERIC(19,2), Tedad NUMERIC(19,4), Meghdar NUMERIC(19,8), Dsc VARCHAR(10) NOT NULL DEFAULT '',"
             " Tarikh VARCHAR(8) NOT NULL DEFAULT '', Tozih VARCHAR(20))"));
         m_connection = m_db->connection();
 
@@ -52,6 +52,7 @@ private slots:
         m_boxes.insert(QStringLiteral("Code"), new QLineEdit(details));
         m_boxes.insert(QStringLiteral("Mablagh"), new QLineEdit(details));
         m_boxes.insert(QStringLiteral("Tedad"), new QLineEdit(details));
+        m_boxes.insert(QStringLiteral("Meghdar"), new QLineEdit(details));
         m_boxes.insert(QStringLiteral("Dsc"), new QLineEdit(details));
         m_boxes.insert(QStringLiteral("Tarikh"), new ShamsiD(details));
         m_boxes.insert(QStringLiteral("Tozih"), new QPlainTextEdit(details));
@@ -72,6 +73,7 @@ private slots:
         rowkit::Field *tedad = v.Fields().Add(QStringLiteral("Tedad"), m_boxes.value(QStringLiteral("Tedad")));
         tedad->SetCaption(QStringLiteral("مقدار"));
         tedad->SetMinValue(0, true);
+        v.Fields().Add(QStringLiteral("Meghdar"), m_boxes.value(QStringLiteral("Meghdar")))->SetCaption(QStringLiteral("نسبت"));
         v.Fields().Add(QStringLiteral("Dsc"), m_boxes.value(QStringLiteral("Dsc")))->SetCaption(QStringLiteral("شرح"));
         rowkit::Field *date = v.Fields().Add(QStringLiteral("Tarikh"), m_boxes.value(QStringLiteral("Tarikh")), 2);
         date->SetCaption(QStringLiteral("تاريخ سند"));
@@ -122,6 +124,10 @@ private slots:
         QTest::newRow("more decimals than the column") << "Mablagh" << "12.345" << "«مبلغ»: «12.345» بيش از 2 رقم اعشار دارد"
                                                        << "" << true;
         QTest::newRow("thousands sign") << "Mablagh" << "1,234.50" << "" << "1234.5" << false;
+        // A column with more decimals than a Decimal keeps takes them as typed.
+        QTest::newRow("seven decimals, Persian digits") << "Meghdar" << "۰٫۱۲۳۴۵۶۷" << "" << "0.1234567" << false;
+        QTest::newRow("more decimals than the wide column") << "Meghdar" << "0.123456789"
+                                                            << "«نسبت»: «0.123456789» بيش از 8 رقم اعشار دارد" << "" << true;
         // Quantities are above zero.
         QTest::newRow("negative quantity") << "Tedad" << "-5" << "مقدار بايد بيشتر از 0 باشد" << "" << false;
         QTest::newRow("zero quantity") << "Tedad" << "0" << "مقدار بايد بيشتر از 0 باشد" << "" << false;
@@ -138,7 +144,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, marked);
         QVERIFY(m_view->AddNew());
-        const QHash<QString, QString> valid{{"Code", "7"}, {"Mablagh", "10"}, {"Tedad", "1"}, {"Dsc", "x"},
+        const QHash<QString, QString> valid{{"Code", "7"}, {"Mablagh", "10"}, {"Tedad", "1"}, {"Meghdar", "0.5"}, {"Dsc", "x"},
                                             {"Tarikh", "1405/01/01"}, {"Tozih", ""}};
         for (auto it = valid.cbegin(); it != valid.cend(); ++it)
             testsupport::typeInto(m_boxes.value(it.key()), it.key() == field ? typed : it.value());
@@ -167,6 +173,8 @@ private slots:
         const QVariant v = m_db->main().scalar(QStringLiteral("SELECT %1 FROM tTestEntry").arg(field));
         if (field == QLatin1String("Mablagh") || field == QLatin1String("Tedad"))
             QCOMPARE(Decimal::fromVariantOrZero(v), Decimal::parse(stored).value());
+        else if (field == QLatin1String("Meghdar"))   // SQLite keeps a double, PostgreSQL the decimal text
+            QCOMPARE(QString::number(v.toDouble(), 'f', 7), stored);
         else
             QCOMPARE(v.toString(), stored);
     }

@@ -22,6 +22,7 @@
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "framework/RegistrySettings.h"
 #include "orders/OrderRules.h"
 #include "orders/frmEditSefareshDate_.h"
 #include "orders/frmSefaresh.h"
@@ -47,6 +48,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTimer>
@@ -77,6 +79,12 @@ void focusIn(QWidget *w)
 {
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(w, &in);
+}
+
+void focusOut(QWidget *w)
+{
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w, &out);
 }
 
 } // namespace
@@ -196,11 +204,23 @@ void TestStagedOrderScreens::masterRoad()
 {
     login(104);
     ScriptedPrompts prompts;
+    // Opened on an empty list, the lines cannot be edited though the buyer
+    // holds the right; a fetched master opens them.
+    QVERIFY(mdlUserspj::HasAccess(orders::kLinesItem, 2));
+    RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmSefareshMarhaledar"),
+                                  QStringLiteral("14991229"));
     auto *form = open<frmSefaresh>(QStringLiteral("mnuSefareshMarhaledar"));
     QVERIFY(form);
     CXDataView *header = form->DataViewSefaresh;
     CXDataView *lines = form->DataViewSefareshHa;
     CXDataView *plan = form->DataViewSefareshXMarahel;
+    QCOMPARE(header->DataRows(), 0);
+    QVERIFY(!lines->CommandEnabled(rowkit::cmdEdit));
+    QVERIFY(lines->CommandEnabled(rowkit::cmdNew));
+    form->txtFilter->setText(QStringLiteral("13800101"));
+    form->cmdFilter->click();
+    QVERIFY(header->DataRows() > 0);
+    QVERIFY(lines->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(plan);
     QVERIFY(!form->DataViewZamanErsal);
     QCOMPARE(form->sstParent->currentIndex(), 1);
@@ -331,6 +351,7 @@ void TestStagedOrderScreens::sendReceiveRoad()
     lines->Fields()(QStringLiteral("KalaID"))->SetValue(goods);
     focusIn(form->dbcKalaID1);
     QCOMPARE(Key::fromVariantOrZero(lines->Fields()(QStringLiteral("KalaID1"))->Value()), Key::fromVariantOrZero(goods));
+    focusOut(form->dbcKalaID1);
     lines->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(dec(u"250")));
     lines->Fields()(QStringLiteral("Tedad1"))->SetValue(QVariant::fromValue(dec(u"1000")));
     lines->Fields()(QStringLiteral("LossFactor"))->SetValue(QVariant::fromValue(dec(u"1.5")));
@@ -338,6 +359,16 @@ void TestStagedOrderScreens::sendReceiveRoad()
     QVERIFY(lines->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts(), QStringList());
     const QVariant line = lines->CurrentRecord().value(u"SefareshHaSN");
+    // The grid names the goods received and their unit, as it names those sent.
+    const QString goodsName = value(QStringLiteral("SELECT Dsc FROM vw_aKala WHERE KalaSN = ?"), {goods}).toString();
+    const QString unitName = value(QStringLiteral("SELECT v.Dsc FROM vw_aKala k INNER JOIN vw_aVahedeSanjesh v"
+                                                  " ON v.VahedeSanjeshSN = k.VahedeSanjeshID WHERE k.KalaSN = ?"),
+                                   {goods})
+                                 .toString();
+    QVERIFY(!goodsName.isEmpty() && !unitName.isEmpty());
+    QCOMPARE(lines->Fields()(QStringLiteral("KalaID"))->Text(), goodsName);
+    QCOMPARE(lines->Fields()(QStringLiteral("KalaID1"))->Text(), goodsName);
+    QCOMPARE(lines->Fields()(QStringLiteral("VahedeSanjeshID1"))->Text(), unitName);
 
     // A delivery, then final, permits of the goods received, and the print.
     CXDataView *plan = form->DataViewZamanErsal;
@@ -373,6 +404,18 @@ void TestStagedOrderScreens::sendReceiveRoad()
     const QString number = value(QStringLiteral("SELECT SefareshNO FROM tSefaresh WHERE SefareshSN = ?"), {order}).toString();
     QVERIFY(texts.contains(number));
     QVERIFY(texts.contains(QStringLiteral("250")));
+    // As PDF: its text, and its page as pdftoppm draws it, inked as the
+    // preview paints it.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
+    QString text, error;
+    QVERIFY2(testsupport::pdfText(printed->Pages(), pdf, &text, &error), qPrintable(error));
+    QVERIFY(text.isEmpty() || (text.contains(number) && text.contains(QStringLiteral("250"))));
+    QImage drawn;
+    const QString differs = testsupport::pdfPageDiffers(printed->Pages(), pdf, &drawn);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QVERIFY(!drawn.isNull());
 }
 
 void TestStagedOrderScreens::managementDecides()

@@ -4,13 +4,19 @@
 // so that the version in force follows the execution dates; lines of raw
 // materials from several groups; raw-material stock (final and temporary
 // documents, at the contractor), receipts of this year and the production
-// plan of this and next year for the structured goods; alert recipients.
+// plan of this and next year for the structured goods; alert recipients;
+// raw-material formulas in both statuses, whose stored percentages are their
+// amounts'; labels on the warehouse's papers, one standard paper each, final
+// and temporary, with values of parameters that have them; and who may
+// change formulas and labels.
 
 #include "support/TestDb.h"
 
 #include "db/JalaliCalendar.h"
 #include "db/StockAndNeed.h"
 #include "platform/os/Clock.h"
+#include "db/Rights.h"
+#include "structures/LabelRules.h"
 #include "structures/StructureCodes.h"
 #include "structures/VersionInForce.h"
 #include "structures/VersionRules.h"
@@ -42,6 +48,10 @@ private slots:
     void linesOfRawMaterialsFromSeveralGroups();
     void stockReceiptsAndPlan();
     void alertRecipients();
+    void formulasInBothStatuses();
+    void labelsOnTheirPapers();
+    void formulaAndLabelRights_data();
+    void formulaAndLabelRights();
 
 private:
     Key goods(const QString &name);
@@ -244,6 +254,81 @@ void TestStructureDemo::alertRecipients()
         QVERIFY(!rs.text(r, u"UserName").isEmpty());
         QVERIFY(!rs.text(r, u"DepName").isEmpty());
     }
+}
+
+void TestStructureDemo::formulasInBothStatuses()
+{
+    Database &d = m_db->main();
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(DISTINCT Vaziyat) FROM tSakhtarMavad")).toInt(), 2);
+    // Every formula makes a raw material of raw materials, and has lines.
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarMavad m INNER JOIN Anbar.aKala k ON k.KalaSN = m.KalaID"
+                                     " WHERE k.NoeKalaID <> ? OR NOT EXISTS"
+                                     " (SELECT 1 FROM tSakhtarMavadHa h WHERE h.SakhtarMavadID = m.SakhtarMavadSN)"),
+                      {kv(u"1.101")})
+                 .toInt(),
+             0);
+    const RecordSet lines = d.query(QStringLiteral("SELECT Meghdar, Darsad FROM tSakhtarMavadHa"));
+    bool sevenDecimals = false;
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        QCOMPARE(structures::formulaPercent(lines.value(r, u"Meghdar")), std::optional(lines.decimal(r, u"Darsad")));
+        sevenDecimals = sevenDecimals || lines.decimal(r, u"Darsad") == Decimal::parse(u"12.3457").value();
+    }
+    QVERIFY(sevenDecimals);
+}
+
+void TestStructureDemo::labelsOnTheirPapers()
+{
+    Database &d = m_db->main();
+    QVERIFY(d.scalar(QStringLiteral("SELECT COUNT(*) FROM vw_aKalaEtiket")).toInt() > 1);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM vw_aIsActive")).toInt(), 3);
+    // Papers from the paper list, one standard per label, labels final and
+    // temporary.
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel p WHERE NOT EXISTS"
+                                     " (SELECT 1 FROM vw_aKalaEtiket e WHERE e.KalaSN = p.GorooheKalaID)"))
+                 .toInt(),
+             0);
+    const RecordSet labels = d.query(QStringLiteral("SELECT KalaID, SUM(Standard) AS s, MIN(Vaziyat) AS v FROM tSakhtarLabel"
+                                                    " GROUP BY KalaID ORDER BY MIN(Vaziyat)"));
+    QVERIFY(labels.rowCount() > 1);
+    for (int r = 0; r < labels.rowCount(); ++r)
+        QCOMPARE(labels.integer(r, u"s"), 1);
+    QCOMPARE(labels.integer(0, u"v"), int(structures::Temporary));
+    QCOMPARE(labels.integer(labels.rowCount() - 1, u"v"), int(structures::Final));
+    QVERIFY(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabelHa")).toInt() > 0);
+    // Front and back values, each of its own parameter; a parameter without
+    // values.
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(DISTINCT OptJahat) FROM tLabelXParam")).toInt(), 2);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tLabelXParam x INNER JOIN tLabelParamHa h"
+                                     " ON h.LabelParamHaSN = x.LabelParamHaID WHERE h.LabelParamID <> x.LabelParamID"))
+                 .toInt(),
+             0);
+    QVERIFY(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tLabelParam p WHERE NOT EXISTS"
+                                    " (SELECT 1 FROM tLabelParamHa h WHERE h.LabelParamID = p.LabelParamSN)"))
+                .toInt()
+            > 0);
+}
+
+void TestStructureDemo::formulaAndLabelRights_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("bits");
+    constexpr int E = Rights::Enabled, I = Rights::Insert, U = Rights::Update, D = Rights::Delete;
+    QTest::newRow("clerk, formulas") << 126 << "tSakhtarMavad" << (E | I | U);
+    QTest::newRow("clerk, papers") << 126 << "tSakhtarLabel" << (E | I | U | D);
+    QTest::newRow("clerk, label menu") << 126 << "mnuSakhtareLabel" << E;
+    QTest::newRow("viewer, values") << 127 << "tLabelXParam" << E;
+    QTest::newRow("viewer, formula menu") << 127 << "mnuSakhtareMavad" << E;
+}
+
+void TestStructureDemo::formulaAndLabelRights()
+{
+    QFETCH(int, user);
+    QFETCH(QString, item);
+    QFETCH(int, bits);
+    const Session session{user, 23, Key::parse(u"1.111").value()};
+    for (const int bit : {Rights::Enabled, Rights::Insert, Rights::Update, Rights::Delete})
+        QCOMPARE(Rights::holds(m_db->main(), session, item, bit), bool(bits & bit));
 }
 
 QTEST_GUILESS_MAIN(TestStructureDemo)

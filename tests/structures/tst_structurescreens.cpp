@@ -7,7 +7,14 @@
 // line follows its group only while the line is entered, and is every
 // active goods again once it is saved or abandoned; "نمايش آخرين نسخه"
 // takes effect with "تائيد" (or another goods type); F1 opens each
-// screen's help page. The database is read at each step.
+// screen's help page. The clerk also saves a raw-material formula (refused
+// without its execution date) with lines whose percentage the save
+// computes, also from an amount of seven decimals, and makes it final,
+// after which only the super user edits it; he keeps label parameters, one
+// with values and one without; he gives a label two papers (a second
+// standard one refused), a by-product and front and back values, whose list
+// follows the chosen parameter, then makes the label final, which does
+// nothing while a value is being entered. The database is read at each step.
 
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -21,7 +28,10 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
+#include "structures/LabelRules.h"
 #include "structures/VersionRules.h"
+#include "structures/frmLabelParam.h"
+#include "structures/frmSakhtarLabel.h"
 #include "structures/frmSakhtar_.h"
 #include "structures/frmUserAlertSakhtar.h"
 
@@ -29,6 +39,7 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using testsupport::ScriptedPrompts;
@@ -43,6 +54,12 @@ int indexOfKey(QComboBox *combo, const QVariant &key)
         if (Key::fromVariantOrZero(combo->itemData(i)) == Key::fromVariantOrZero(key))
             return i;
     return -1;
+}
+
+void focusIn(QWidget *w)
+{
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(w, &in);
 }
 
 QStringList comboKeys(QComboBox *combo)
@@ -77,6 +94,9 @@ private slots:
     void lastVersionsToggle();
     void helpPages_data();
     void helpPages();
+    void formulaRoad();
+    void parameterRoad();
+    void labelRoad();
 
 private:
     template<class Form> Form *open(const QString &item)
@@ -195,6 +215,10 @@ void TestStructureScreens::menuItems_data()
     QTest::newRow("buyer, containers") << 104 << "mnuSakhtareZarf" << "frmSakhtar_" << "" << false;
     QTest::newRow("super user, containers") << 55 << "mnuSakhtareZarf" << "frmSakhtar_" << "ساختار بطري / درب" << true;
     QTest::newRow("super user, products") << 55 << "mnuSakhtarN" << "frmSakhtarN_" << "ساختار محصول" << true;
+    QTest::newRow("clerk, formulas") << 126 << "mnuSakhtareMavad" << "frmSakhtarMavad" << "ساختار مواد اوليه" << true;
+    QTest::newRow("clerk, label parameters") << 126 << "mnuLabelParam" << "frmLabelParam" << "پارامترهاي اتيكت" << true;
+    QTest::newRow("viewer, labels") << 127 << "mnuSakhtareLabel" << "frmSakhtarLabel" << "ساختار اتيكت" << true;
+    QTest::newRow("buyer, formulas") << 104 << "mnuSakhtareMavad" << "frmSakhtarMavad" << "" << false;
     QTest::newRow("super user, alert recipients")
         << 55 << "mnuAlertSakhtarAccess" << "frmUserAlertSakhtar" << "دسترسي كاربران به هشدار تغيير ساختار ظروف" << true;
 }
@@ -575,6 +599,9 @@ void TestStructureScreens::helpPages_data()
     QTest::newRow("containers") << "mnuSakhtareZarf" << "Html\\Sakhtar Zoroof.htm";
     QTest::newRow("products") << "mnuSakhtarN" << "Html\\Sakhtar Zoroof.htm";
     QTest::newRow("alert recipients") << "mnuAlertSakhtarAccess" << "Html\\Dastresi Alarm Sakhtar Zoroof.htm";
+    QTest::newRow("formulas: none") << "mnuSakhtareMavad" << "";
+    QTest::newRow("label parameters") << "mnuLabelParam" << "Html\\Parametr Etiket.htm";
+    QTest::newRow("labels") << "mnuSakhtareLabel" << "Html\\Sakhtar Etiket.htm";
 }
 
 void TestStructureScreens::helpPages()
@@ -587,9 +614,237 @@ void TestStructureScreens::helpPages()
     QVERIFY(form);
     QTest::keyClick(form, Qt::Key_F1);
     HelpWindow *help = testsupport::shownHelpWindow();
-    QVERIFY(help);
+    QCOMPARE(help != nullptr, !page.isEmpty());
+    if (!help)
+        return;
     QCOMPARE(help->pageFile(), mdlPublic::HelpPagePath(page));
     help->close();
+}
+
+void TestStructureScreens::formulaRoad()
+{
+    loginAs(126);
+    ScriptedPrompts prompts;
+    auto *form = open<frmSakhtar_>(QStringLiteral("mnuSakhtareMavad"));
+    QVERIFY(form);
+    QVERIFY(!form->chkLastVer && !form->cmdIsDone && !form->cmdCopy);
+    CXDataView *formulas = form->DataViewSakhtar;
+    CXDataView *lines = form->DataViewSakhtarHa;
+    const QVariant made = value(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive = 1"),
+                                {kv(u"1.101")});
+    const QVariant component = value(QStringLiteral("SELECT MAX(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = ?"
+                                                    " AND IsActive = 1"),
+                                     {kv(u"1.101")});
+
+    // Without its execution date, refused with the screen's message.
+    QVERIFY(formulas->RunCommand(rowkit::cmdNew));
+    formulas->Fields()(QStringLiteral("KalaID"))->SetValue(made);
+    formulas->Fields()(QStringLiteral("FormulNo"))->SetValue(7);
+    formulas->Fields()(QStringLiteral("EjraDate"))->SetValue(QString());
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!formulas->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.texts(), QStringList{structures::kMsgFormulaDateRequired});
+    QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا"));
+    QCOMPARE(prompts.prompts().at(0).flags, 1572880);
+    prompts.clear();
+    formulas->Fields()(QStringLiteral("EjraDate"))->SetValue(f.today());
+    QVERIFY(formulas->RunCommand(rowkit::cmdSave));
+    const QVariant formula = formulas->CurrentRecord().value(u"SakhtarMavadSN");
+    QVERIFY(value(QStringLiteral("SELECT UserID_Name FROM tSakhtarMavad WHERE SakhtarMavadSN = ?"), {formula})
+                .toString()
+                .startsWith(QLatin1String("126_")));
+
+    // Lines: the percentage is the save's, from the amount as typed.
+    const QList<std::pair<QString, QString>> amounts{{QStringLiteral("0.1234567"), QStringLiteral("12.3457")},
+                                                     {QStringLiteral("0.25"), QStringLiteral("25")}};
+    for (const auto &[amount, percent] : amounts) {
+        QVERIFY(lines->RunCommand(rowkit::cmdNew));
+        lines->Fields()(QStringLiteral("KalaID"))->SetValue(component);
+        lines->Fields()(QStringLiteral("Meghdar"))->SetText(amount);
+        QVERIFY2(lines->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'\n')));
+        const db::RecordSet rs = f.db().main().query(
+            QStringLiteral("SELECT Meghdar, Darsad FROM tSakhtarMavadHa WHERE SakhtarMavadHaSN = ?"),
+            {lines->CurrentRecord().value(u"SakhtarMavadHaSN")});
+        QCOMPARE(Decimal::fromVariantOrZero(rs.value(0, u"Darsad")), Decimal::parse(percent).value());
+        QCOMPARE(*structures::formulaPercent(rs.value(0, u"Meghdar")), Decimal::parse(percent).value());
+    }
+    // A line edited without retyping its amount keeps the stored percentage.
+    lines->Grid()->SetRow(lines->GetKeyRow(value(QStringLiteral("SELECT SakhtarMavadHaSN FROM tSakhtarMavadHa"
+                                                                 " WHERE SakhtarMavadID = ? AND Darsad > 12 AND Darsad < 13"),
+                                                  {formula})));
+    QVERIFY(lines->RunCommand(rowkit::cmdEdit));
+    lines->Fields()(QStringLiteral("Tozih"))->SetValue(QStringLiteral("رنگ پايه"));
+    QVERIFY(lines->RunCommand(rowkit::cmdSave));
+    QCOMPARE(Decimal::fromVariantOrZero(value(QStringLiteral("SELECT Darsad FROM tSakhtarMavadHa WHERE Tozih = ?"),
+                                              {QStringLiteral("رنگ پايه")})),
+             Decimal::parse(u"12.3457").value());
+    QCOMPARE(prompts.texts(), QStringList());
+
+    // Final: closed to the clerk, open to the super user.
+    formulas->Grid()->SetRow(formulas->GetKeyRow(formula));
+    QVERIFY(formulas->RunCommand(rowkit::cmdEdit));
+    formulas->Fields()(QStringLiteral("Vaziyat"))->SetValue(4);
+    QVERIFY(formulas->RunCommand(rowkit::cmdSave));
+    QCOMPARE(value(QStringLiteral("SELECT Vaziyat FROM tSakhtarMavad WHERE SakhtarMavadSN = ?"), {formula}).toInt(), 4);
+    QVERIFY(!formulas->CommandEnabled(rowkit::cmdEdit));
+    QVERIFY(!lines->CommandEnabled(rowkit::cmdNew));
+    m_area.closeAllSubWindows();
+    loginAs(55);
+    form = open<frmSakhtar_>(QStringLiteral("mnuSakhtareMavad"));
+    QVERIFY(form);
+    form->DataViewSakhtar->Grid()->SetRow(form->DataViewSakhtar->GetKeyRow(formula));
+    QVERIFY(form->DataViewSakhtar->CommandEnabled(rowkit::cmdEdit));
+    QVERIFY(form->DataViewSakhtar->RunCommand(rowkit::cmdEdit));
+    form->DataViewSakhtar->Fields()(QStringLiteral("Tozih"))->SetValue(QStringLiteral("اصلاح مدير"));
+    QVERIFY(form->DataViewSakhtar->RunCommand(rowkit::cmdSave));
+    QCOMPARE(value(QStringLiteral("SELECT Tozih FROM tSakhtarMavad WHERE SakhtarMavadSN = ?"), {formula}).toString(),
+             QStringLiteral("اصلاح مدير"));
+}
+
+void TestStructureScreens::parameterRoad()
+{
+    loginAs(126);
+    ScriptedPrompts prompts;
+    auto *form = open<frmLabelParam>(QStringLiteral("mnuLabelParam"));
+    QVERIFY(form);
+    CXDataView *parameters = form->DVLabelParam, *values = form->DVLabelParamHa;
+    QCOMPARE(parameters->Fields()(QStringLiteral("Code"))->Caption(), QStringLiteral("كد پارامتر"));
+    QCOMPARE(values->Fields()(QStringLiteral("Sharh"))->Caption(), QStringLiteral("نام مشخصه"));
+    const auto addParameter = [&](int code, const QString &name, const QStringList &names) {
+        QVERIFY(parameters->RunCommand(rowkit::cmdNew));
+        parameters->Fields()(QStringLiteral("Code"))->SetValue(code);
+        parameters->Fields()(QStringLiteral("Sharh"))->SetValue(name);
+        QVERIFY(parameters->RunCommand(rowkit::cmdSave));
+        for (int i = 0; i < names.size(); ++i) {
+            QVERIFY(values->RunCommand(rowkit::cmdNew));
+            values->Fields()(QStringLiteral("Code"))->SetValue(i + 1);
+            values->Fields()(QStringLiteral("Sharh"))->SetValue(names.at(i));
+            QVERIFY(values->RunCommand(rowkit::cmdSave));
+        }
+    };
+    addParameter(801, QStringLiteral("جنس كاغذ"), {QStringLiteral("گلاسه"), QStringLiteral("تحرير")});
+    addParameter(802, QStringLiteral("باركد"), {});
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tLabelParamHa h INNER JOIN tLabelParam p"
+                                  " ON p.LabelParamSN = h.LabelParamID WHERE p.Code = 801"))
+                 .toInt(),
+             2);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tLabelParamHa h INNER JOIN tLabelParam p"
+                                  " ON p.LabelParamSN = h.LabelParamID WHERE p.Code = 802"))
+                 .toInt(),
+             0);
+    // The inspector looks and adds nothing.
+    m_area.closeAllSubWindows();
+    loginAs(127);
+    form = open<frmLabelParam>(QStringLiteral("mnuLabelParam"));
+    QVERIFY(form);
+    QVERIFY(form->DVLabelParam->DataRows() > 0);
+    QVERIFY(!(form->DVLabelParam->AccessRight() & rowkit::accInsert));
+    QVERIFY(!(form->DVLabelParamHa->AccessRight() & rowkit::accUpdate));
+}
+
+void TestStructureScreens::labelRoad()
+{
+    loginAs(126);
+    ScriptedPrompts prompts;
+    auto *form = open<frmSakhtarLabel>(QStringLiteral("mnuSakhtareLabel"));
+    QVERIFY(form);
+    QCOMPARE(form->TabSakhtar->currentIndex(), 1);
+    QCOMPARE(form->TabSakhtar->tabText(1), QStringLiteral("تعداد در كاغذ"));
+    CXDataView *labels = form->DVLabel, *papers = form->DVSakhtarLabel, *byProducts = form->DVSakhtarLabelHa,
+               *values = form->DVLabelXParam;
+    QVERIFY(!labels->CommandEnabled(rowkit::cmdNew) || !(labels->AccessRight() & rowkit::accInsert));
+    // A label without papers.
+    const QVariant label = value(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala k WHERE NoeKalaID = ? AND IsActive = 1"
+                                                " AND NOT EXISTS (SELECT 1 FROM tSakhtarLabel p WHERE p.KalaID = k.KalaSN)"),
+                                 {kv(u"9.101")});
+    labels->Grid()->SetRow(labels->GetKeyRow(label));
+    QCOMPARE(papers->DataRows(), 0);
+    QVERIFY(!papers->CommandEnabled(rowkit::cmdEdit));
+    QVERIFY(!byProducts->CommandEnabled(rowkit::cmdNew));
+    const QVariant glossy = value(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKalaEtiket"));
+    const QVariant kraft = value(QStringLiteral("SELECT MAX(KalaSN) FROM vw_aKalaEtiket"));
+    QVERIFY(glossy != kraft);
+
+    // Two papers, one standard; a second standard is refused.
+    const auto addPaper = [&](const QVariant &paper, int perSheet, int standard) {
+        QVERIFY(papers->RunCommand(rowkit::cmdNew));
+        papers->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(paper);
+        papers->Fields()(QStringLiteral("Tedad"))->SetValue(perSheet);
+        papers->Fields()(QStringLiteral("Standard"))->SetValue(standard);
+    };
+    addPaper(glossy, 12, 1);
+    QVERIFY(papers->RunCommand(rowkit::cmdSave));
+    const QVariant standardPaper = papers->CurrentRecord().value(u"SakhtarLabelSN");
+    addPaper(kraft, 8, 1);
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!papers->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.texts(), QStringList{structures::kMsgOneStandardPaper});
+    prompts.clear();
+    papers->Fields()(QStringLiteral("Standard"))->SetValue(0);
+    QVERIFY(papers->RunCommand(rowkit::cmdSave));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel WHERE KalaID = ? AND Standard = 1"), {label}).toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel WHERE KalaID = ?"), {label}).toInt(), 2);
+
+    // A by-product on the standard paper.
+    papers->Grid()->SetRow(papers->GetKeyRow(standardPaper));
+    QVERIFY(byProducts->CommandEnabled(rowkit::cmdNew));
+    const QVariant other = value(QStringLiteral("SELECT MAX(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive = 1"),
+                                 {kv(u"9.101")});
+    QVERIFY(byProducts->RunCommand(rowkit::cmdNew));
+    byProducts->Fields()(QStringLiteral("KalaID"))->SetValue(other);
+    byProducts->Fields()(QStringLiteral("Tedad"))->SetValue(2);
+    QVERIFY(byProducts->RunCommand(rowkit::cmdSave));
+    QCOMPARE(value(QStringLiteral("SELECT KalaID FROM tSakhtarLabelHa WHERE SakhtarLabelID = ?"), {standardPaper}), other);
+
+    // Values: the list follows the chosen parameter, empty without one or
+    // for a parameter without values.
+    form->TabSakhtar->setCurrentIndex(0);
+    const QVariant size = value(QStringLiteral("SELECT LabelParamSN FROM tLabelParam WHERE Code = 1"));
+    const QVariant printing = value(QStringLiteral("SELECT LabelParamSN FROM tLabelParam WHERE Code = 3"));
+    const QVariant colour = value(QStringLiteral("SELECT LabelParamSN FROM tLabelParam WHERE Code = 2"));
+    QVERIFY(values->RunCommand(rowkit::cmdNew));
+    focusIn(form->dbcLabelParamHa);
+    QCOMPARE(form->dbcLabelParamHa->count(), 0);
+    values->Fields()(QStringLiteral("LabelParamID"))->SetValue(printing);
+    focusIn(form->dbcLabelParamHa);
+    QCOMPARE(form->dbcLabelParamHa->count(), 0);
+    values->Fields()(QStringLiteral("LabelParamID"))->SetValue(size);
+    focusIn(form->dbcLabelParamHa);
+    QCOMPARE(form->dbcLabelParamHa->count(), 3);
+    const QVariant large = value(QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa WHERE LabelParamID = ? AND Code = 3"),
+                                 {size});
+    values->Fields()(QStringLiteral("LabelParamHaID"))->SetValue(large);
+    QVERIFY(values->RunCommand(rowkit::cmdSave));
+    QVERIFY(values->RunCommand(rowkit::cmdNew));
+    values->Fields()(QStringLiteral("OptJahat"))->SetValue(1);
+    values->Fields()(QStringLiteral("LabelParamID"))->SetValue(colour);
+    values->Fields()(QStringLiteral("LabelParamHaID"))
+        ->SetValue(value(QStringLiteral("SELECT MIN(LabelParamHaSN) FROM tLabelParamHa WHERE LabelParamID = ?"), {colour}));
+    QVERIFY(values->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(DISTINCT OptJahat) FROM tLabelXParam WHERE KalaID = ?"), {label}).toInt(), 2);
+    // The grid names each row's value.
+    QVERIFY(!values->Fields()(QStringLiteral("LabelParamHaID"))->Text().isEmpty());
+
+    // Finalising while a value is being entered does nothing; then it makes
+    // every paper and value final, closed to the clerk.
+    const auto temporary = [&] {
+        return value(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel WHERE KalaID = ? AND Vaziyat = 1"), {label}).toInt()
+               + value(QStringLiteral("SELECT COUNT(*) FROM tLabelXParam WHERE KalaID = ? AND Vaziat = 1"), {label}).toInt();
+    };
+    QVERIFY(values->RunCommand(rowkit::cmdNew));
+    form->cmdNahaiee->click();
+    QCOMPARE(temporary(), 4);
+    QVERIFY(values->RunCommand(rowkit::cmdAbort));
+    form->cmdNahaiee->click();
+    QCOMPARE(temporary(), 0);
+    QCOMPARE(prompts.texts(), QStringList());
+    QVERIFY(!values->CommandEnabled(rowkit::cmdEdit));
+    form->TabSakhtar->setCurrentIndex(1);
+    papers->Grid()->SetRow(papers->GetKeyRow(standardPaper));
+    QVERIFY(!papers->CommandEnabled(rowkit::cmdEdit));
+    QVERIFY(!byProducts->CommandEnabled(rowkit::cmdNew));
 }
 
 QTEST_MAIN(TestStructureScreens)

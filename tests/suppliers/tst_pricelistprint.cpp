@@ -247,25 +247,14 @@ void TestPriceListPrint::checkPdf(const reporting::Document &doc, const QStringL
     for (const QString &e : expected)
         QVERIFY2(printed.contains(letters(e)), qPrintable(e + QStringLiteral(" in ") + text));
 
-    // The PDF's first page as pdftoppm draws it, at the scale of the
-    // painted page (120 dots per inch): a landscape sheet with the same ink,
-    // in the same place, as the page the preview paints.
-    const QImage drawn = testsupport::pdfPageImage(dir.filePath(QStringLiteral("list.pdf")), 1, 120);
+    // The PDF's first page as pdftoppm draws it: a landscape sheet with the
+    // same ink, in the same place, as the page the preview paints.
+    QImage drawn;
+    const QString differs = testsupport::pdfPageDiffers(doc, dir.filePath(QStringLiteral("list.pdf")), &drawn);
     if (drawn.isNull())
         QSKIP("pdftoppm is not installed");
-    const QImage painted = testsupport::pageImage(doc);
     QVERIFY(drawn.width() > drawn.height());
-    QVERIFY(qAbs(drawn.width() - painted.width()) <= 2 && qAbs(drawn.height() - painted.height()) <= 2);
-    const int w = painted.width(), h = painted.height();
-    for (const QRect &part : {QRect(0, 0, w, h / 4), QRect(0, h / 4, w, h / 4), QRect(0, 0, w / 2, h),
-                              QRect(w / 2, 0, w - w / 2, h)}) {
-        const int inPdf = testsupport::inkedPixels(drawn, part), onPage = testsupport::inkedPixels(painted, part);
-        // Fonts hint a little differently in the two; a missing table, row
-        // band or header is far more than that.
-        QVERIFY(onPage > 0);
-        QVERIFY2(qAbs(inPdf - onPage) * 100 <= onPage * 15,
-                 qPrintable(QStringLiteral("%1 dark pixels in the PDF, %2 on the page").arg(inPdf).arg(onPage)));
-    }
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void TestPriceListPrint::printedDocuments_data()

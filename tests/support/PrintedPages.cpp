@@ -130,4 +130,25 @@ int inkedPixels(const QImage &image, const QRect &area)
     return n;
 }
 
+QString pdfPageDiffers(const reporting::Document &d, const QString &path, QImage *drawnOut)
+{
+    const QImage drawn = pdfPageImage(path, 1, 120);
+    if (drawnOut)
+        *drawnOut = drawn;
+    if (drawn.isNull())
+        return {};
+    const QImage painted = pageImage(d);
+    if (qAbs(drawn.width() - painted.width()) > 2 || qAbs(drawn.height() - painted.height()) > 2)
+        return QStringLiteral("%1 x %2 in the PDF, %3 x %4 on the page")
+            .arg(drawn.width()).arg(drawn.height()).arg(painted.width()).arg(painted.height());
+    const int w = painted.width(), h = painted.height();
+    for (const QRect &part : {QRect(0, 0, w, h / 4), QRect(0, h / 4, w, h / 4), QRect(0, 0, w / 2, h),
+                              QRect(w / 2, 0, w - w / 2, h)}) {
+        const int inPdf = inkedPixels(drawn, part), onPage = inkedPixels(painted, part);
+        if (onPage == 0 || qAbs(inPdf - onPage) * 100 > onPage * 15)
+            return QStringLiteral("%1 dark pixels in the PDF, %2 on the page").arg(inPdf).arg(onPage);
+    }
+    return {};
+}
+
 } // namespace testsupport

@@ -32,5 +32,13 @@ bool pdfText(const reporting::Document &d, const QString &path, QString *text, Q
 QImage pdfPageImage(const QString &path, int page = 1, int dpi = 60);
 // How many pixels of `area` (the whole image when empty) are dark ink.
 int inkedPixels(const QImage &image, const QRect &area = {});
+// Compares the first page of the PDF at `path`, as pdftoppm draws it at the
+// painted page's scale (120 dots per inch), with the page pageImage paints:
+// the same size and, in the top two quarters and in each half, the same dark ink within 15
+// percent (fonts hint a little differently in the two; a missing table, row
+// band or header is far more). Empty when they agree, else what differs;
+// `drawn` (when given) takes pdftoppm's image, null when pdftoppm is missing
+// (then nothing is compared).
+QString pdfPageDiffers(const reporting::Document &d, const QString &path, QImage *drawn = nullptr);
 
 } // namespace testsupport

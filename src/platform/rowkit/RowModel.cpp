@@ -212,7 +212,8 @@ void RowModel::setValue(int row, int slot, const QVariant &value)
 {
     if (row < 0 || row >= m_rows.size() || slot < 0 || slot >= m_slotKeys.size())
         return;
-    m_rows[row][slot] = normalise(value, slotKind(slot));
+    const ValueKind kind = slotKind(slot);
+    m_rows[row][slot] = kind == ValueKind::Decimal && isWideDecimalText(value) ? value : normalise(value, kind);
     for (int c = 0; c < m_columns.size(); ++c) {
         if (m_columns.at(c).slot == slot)
             emit dataChanged(index(row, c), index(row, c));

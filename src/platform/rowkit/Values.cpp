@@ -47,6 +47,30 @@ ValueKind valueKindOf(const QString &column, QMetaType type)
     }
 }
 
+namespace {
+
+// The fractional digits a typed number carries, trailing zeros left out
+// ("12.50" has one).
+int fractionDigits(const QString &text)
+{
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'.' || text.at(i) == QChar(0x066B)) {
+            point = i;
+            break;
+        }
+    }
+    if (point < 0)
+        return 0;
+    qsizetype end = text.size();
+    while (end > point + 1 && (text.at(end - 1) == u'0' || text.at(end - 1) == QChar(0x06F0)
+                               || text.at(end - 1) == QChar(0x0660)))
+        --end;
+    return int(end - point - 1);
+}
+
+} // namespace
+
 QVariant normalise(const QVariant &raw, ValueKind kind)
 {
     if (!raw.isValid() || raw.isNull())
@@ -76,29 +100,12 @@ QVariant normalise(const QVariant &raw, ValueKind kind)
     return raw;
 }
 
-namespace {
 
-// The fractional digits a typed number carries, trailing zeros left out
-// ("12.50" has one).
-int fractionDigits(const QString &text)
+bool isWideDecimalText(const QVariant &v)
 {
-    qsizetype point = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == u'.' || text.at(i) == QChar(0x066B)) {
-            point = i;
-            break;
-        }
-    }
-    if (point < 0)
-        return 0;
-    qsizetype end = text.size();
-    while (end > point + 1 && (text.at(end - 1) == u'0' || text.at(end - 1) == QChar(0x06F0)
-                               || text.at(end - 1) == QChar(0x0660)))
-        --end;
-    return int(end - point - 1);
+    return v.metaType().id() == QMetaType::QString && fractionDigits(v.toString()) > Decimal::Scale
+           && NumberFormat::parseUserNumber(v.toString().trimmed());
 }
-
-} // namespace
 
 std::optional<QVariant> fromUserText(const QString &text, ValueKind kind, int scale)
 {
@@ -119,8 +126,12 @@ std::optional<QVariant> fromUserText(const QString &text, ValueKind kind, int sc
             return std::nullopt;
         return QVariant::fromValue(Key::fromUnits(d->units()));
     case ValueKind::Decimal:
-        if (digits > (scale >= 0 ? std::min(scale, Decimal::Scale) : Decimal::Scale))
+        if (digits > (scale >= 0 ? scale : Decimal::Scale))
             return std::nullopt;
+        // A column with more decimals than a Decimal keeps takes the number
+        // exactly as typed.
+        if (digits > Decimal::Scale)
+            return QVariant(NumberFormat::latinNumberText(t));
         return QVariant::fromValue(*d);
     case ValueKind::Integer:
         // A whole number is never cut: 12.5 is not 12.

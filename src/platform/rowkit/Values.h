@@ -24,7 +24,12 @@ QVariant normalise(const QVariant &raw, ValueKind kind);
 // the keyboard gave. nullopt when the text is not a value of the kind: not a
 // number at all, a fraction for a whole number, or more fractional digits
 // than `scale` (the column's, when known; -1 for any) for a decimal or key.
+// A decimal with more fractional digits than Decimal keeps, in a column of a
+// larger scale, is kept as its exact text (Latin digits, "." as sign).
 std::optional<QVariant> fromUserText(const QString &text, ValueKind kind, int scale = -1);
+// Whether `v` is such an exact text: kept as it is when it is set into a
+// decimal column's value (not when rows are read).
+bool isWideDecimalText(const QVariant &v);
 // The plain text of a value ("" for null; keys as "1.101", decimals without
 // trailing zeros).
 QString valueText(const QVariant &v);

@@ -1,0 +1,143 @@
+// The write guards of raw-material formulas and label structures: whatever a
+// screen showed, a final formula with its lines, a final paper with its
+// by-products and a final parameter value change only for the super user,
+// temporary ones for whoever holds the table's right. A formula needs its
+// execution date, a line stays on its formula and a by-product on its
+// paper, a label keeps one standard paper, and a parameter value is one of
+// its parameter's values.
+
+#include "db/Database.h"
+#include "db/WriteGuards.h"
+#include "structures/LabelRules.h"
+#include "structures/StructureCodes.h"
+#include "structures/VersionRules.h"
+
+namespace {
+
+using namespace db;
+using namespace structures;
+
+const QString kNoRight = QStringLiteral("شما مجاز به اين تغيير نيستيد");
+const QString kFinalFormula = QStringLiteral("فرمول نهايي و مواد آن را فقط مدير سيستم تغيير مي دهد");
+const QString kFinalLabel = QStringLiteral("مشخصات نهايي اتيكت را فقط مدير سيستم تغيير مي دهد");
+const QString kGone = QStringLiteral("اين رديف ديگر وجود ندارد");
+
+Rights::Bit bitOf(GuardedWrite::Op op)
+{
+    return op == GuardedWrite::Insert ? Rights::Insert : op == GuardedWrite::Update ? Rights::Update : Rights::Delete;
+}
+
+// The stored row of `table` keyed `key`; refuses when it is gone.
+RecordSet stored(Database &db, const QString &columns, const QString &table, const QString &keyColumn,
+                 const QVariant &key)
+{
+    const RecordSet rs = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns, table, keyColumn), {key});
+    if (rs.isEmpty())
+        WriteGuards::refuse(kGone);
+    return rs;
+}
+
+// A written row's value of `column`: the new one when the write gives it,
+// else the stored one.
+QVariant after(const GuardedWrite &w, const RecordSet &row, QStringView column)
+{
+    return w.changes(column) || w.op == GuardedWrite::Insert ? w.value(column) : row.value(0, column);
+}
+
+void decide(Database &db, int vaziat, const QString &item, GuardedWrite::Op op, const QString &finalRefusal)
+{
+    if (const auto refusal = refusalToChange(db, vaziat, item, bitOf(op), finalRefusal, kNoRight))
+        WriteGuards::refuse(*refusal);
+}
+
+// A row with a status of its own: a new one by the status it is given
+// (temporary when none), a stored one by the status it has.
+void guardOwnStatus(Database &db, const GuardedWrite &w, const QString &keyColumn, const QString &statusColumn,
+                    const QString &finalRefusal)
+{
+    int vaziat = Temporary;
+    if (w.op == GuardedWrite::Insert) {
+        const QVariant given = w.value(statusColumn);
+        if (!given.isNull() && given.isValid())
+            vaziat = given.toInt();
+    } else {
+        vaziat = int(stored(db, statusColumn, w.table, keyColumn, w.key).integer(0, statusColumn));
+    }
+    decide(db, vaziat, w.table, w.op, finalRefusal);
+}
+
+// A row that follows its parent's status; it stays on its parent.
+void guardChild(Database &db, const GuardedWrite &w, const QString &keyColumn, const QString &parentColumn,
+                const QString &parentTable, const QString &parentKey, const QString &statusColumn,
+                const QString &finalRefusal)
+{
+    QVariant parent = w.value(parentColumn);
+    if (w.op != GuardedWrite::Insert) {
+        parent = stored(db, parentColumn, w.table, keyColumn, w.key).value(0, parentColumn);
+        if (w.op == GuardedWrite::Update && w.changes(parentColumn))
+            WriteGuards::refuse(QStringLiteral("اين رديف به رديف ديگري منتقل نمي شود"));
+    }
+    const int vaziat = int(stored(db, statusColumn, parentTable, parentKey, parent).integer(0, statusColumn));
+    decide(db, vaziat, w.table, w.op, finalRefusal);
+}
+
+void guardFormula(Database &db, const GuardedWrite &w)
+{
+    guardOwnStatus(db, w, QStringLiteral("SakhtarMavadSN"), QStringLiteral("Vaziyat"), kFinalFormula);
+    if ((w.op == GuardedWrite::Insert || w.changes(u"EjraDate")) && w.value(u"EjraDate").toString().trimmed().isEmpty())
+        WriteGuards::refuse(kMsgFormulaDateRequired);
+}
+
+void guardFormulaLine(Database &db, const GuardedWrite &w)
+{
+    guardChild(db, w, QStringLiteral("SakhtarMavadHaSN"), QStringLiteral("SakhtarMavadID"), QStringLiteral("tSakhtarMavad"),
+               QStringLiteral("SakhtarMavadSN"), QStringLiteral("Vaziyat"), kFinalFormula);
+}
+
+void guardPaper(Database &db, const GuardedWrite &w)
+{
+    guardOwnStatus(db, w, QStringLiteral("SakhtarLabelSN"), QStringLiteral("Vaziyat"), kFinalLabel);
+    if (w.op == GuardedWrite::Delete)
+        return;
+    const RecordSet row = w.op == GuardedWrite::Insert
+                              ? RecordSet()
+                              : stored(db, QStringLiteral("KalaID, Standard"), w.table, QStringLiteral("SakhtarLabelSN"), w.key);
+    if (after(w, row, u"Standard").toInt() != 1)
+        return;
+    // Two workstations marking papers of one label wait here for each other.
+    const Key label = Key::fromVariantOrZero(after(w, row, u"KalaID"));
+    lockGoods(db, label);
+    if (otherStandardPaper(db, label, Key::fromVariantOrZero(w.op == GuardedWrite::Insert ? QVariant() : w.key)))
+        WriteGuards::refuse(kMsgOneStandardPaper);
+}
+
+void guardByProduct(Database &db, const GuardedWrite &w)
+{
+    guardChild(db, w, QStringLiteral("SakhtarLabelHaSN"), QStringLiteral("SakhtarLabelID"), QStringLiteral("tSakhtarLabel"),
+               QStringLiteral("SakhtarLabelSN"), QStringLiteral("Vaziyat"), kFinalLabel);
+}
+
+void guardParameterValue(Database &db, const GuardedWrite &w)
+{
+    guardOwnStatus(db, w, QStringLiteral("LabelXParamSN"), QStringLiteral("Vaziat"), kFinalLabel);
+    if (w.op == GuardedWrite::Delete)
+        return;
+    const RecordSet row = w.op == GuardedWrite::Insert
+                              ? RecordSet()
+                              : stored(db, QStringLiteral("LabelParamID, LabelParamHaID"), w.table,
+                                       QStringLiteral("LabelXParamSN"), w.key);
+    const QVariant value = after(w, row, u"LabelParamHaID");
+    if (value.isNull() || !value.isValid())
+        return;
+    const RecordSet owner = db.query(QStringLiteral("SELECT LabelParamID FROM tLabelParamHa WHERE LabelParamHaSN = ?"), {value});
+    if (owner.isEmpty() || owner.key(0, u"LabelParamID") != Key::fromVariantOrZero(after(w, row, u"LabelParamID")))
+        WriteGuards::refuse(kMsgValueOfOtherParameter);
+}
+
+const bool g1 = WriteGuards::add(QStringLiteral("tSakhtarMavad"), guardFormula);
+const bool g2 = WriteGuards::add(QStringLiteral("tSakhtarMavadHa"), guardFormulaLine);
+const bool g3 = WriteGuards::add(QStringLiteral("tSakhtarLabel"), guardPaper);
+const bool g4 = WriteGuards::add(QStringLiteral("tSakhtarLabelHa"), guardByProduct);
+const bool g5 = WriteGuards::add(QStringLiteral("tLabelXParam"), guardParameterValue);
+
+} // namespace
