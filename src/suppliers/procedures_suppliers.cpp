@@ -1,6 +1,7 @@
 // The contact data of a supplier, saved from the unit's supplier screen:
 // into the supplier's record and into its document party in the warehouse
-// database, in one transaction.
+// database, in one transaction; and the supplier's party in the warehouse
+// documents.
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
@@ -65,6 +66,19 @@ const bool r1 = Procedures::add({
             {daftar, karkhaneh, masool, telephone, fax, mobile, party});
         if (written == 0)
             c.fail(QStringLiteral("طرف حساب مالي اين تامين كننده در انبار پيدا نشد"));
+    }});
+
+// PeymankarSN -> the supplier's party in the warehouse documents (NULL when
+// it has none).
+const bool r2 = Procedures::add({
+    QStringLiteral("_sp_GetTarafeSanadePeymankar"),
+    {QStringLiteral("PeymankarSN")},
+    {QStringLiteral("TarafeSanadID")},
+    [](ProcedureContext &c) {
+        const Key supplier = ProcedureArgs::requireKey(c, u"PeymankarSN", QStringLiteral("تامين كننده"));
+        const QVariant party = c.db().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"),
+                                             {QVariant::fromValue(supplier)});
+        c.setOutput(QStringLiteral("TarafeSanadID"), party.isNull() ? QVariant(QMetaType::fromType<Key>()) : party);
     }});
 
 } // namespace
