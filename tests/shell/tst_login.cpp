@@ -80,7 +80,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR38Darkhast", "mnuVDarkhastTFA", "mnuSefareshMarhaledar",
                                                          "mnuSefareshEt", "mnuMarahelSefaresh", "mnuEditSefaresh",
                                                          "mnuR29SefareshM", "mnutGharardadLocal", "mnuGozareshha",
-                                                         "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh"});
+                                                         "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh",
+                                                         "mnuNoeFactor", "mnuPeyFactor"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
