@@ -14,23 +14,23 @@ QString column(const QString &alias, const char *name)
     return alias.isEmpty() ? QString::fromLatin1(name) : alias + u'.' + QString::fromLatin1(name);
 }
 
-QString notStoreMode(const QString &alias)
-{
-    const QString mode = column(alias, "NoeFactorID");
-    return QStringLiteral("(%1 IS NULL OR %1 NOT IN (?, ?))").arg(mode);
-}
-
 } // namespace
+
+Fragment notStoreMode(const QString &column)
+{
+    return {QStringLiteral("(%1 IS NULL OR %1 NOT IN (?, ?))").arg(column),
+            {QVariant::fromValue(kStoreMode), QVariant::fromValue(kCashPaidMode)}};
+}
 
 Fragment purchaseInvoice(const QString &alias)
 {
-    return {QStringLiteral("(%1 IS NULL AND %2)").arg(column(alias, "Res2f"), notStoreMode(alias)),
-            {QVariant::fromValue(kStoreMode), QVariant::fromValue(kCashPaidMode)}};
+    const Fragment mode = notStoreMode(column(alias, "NoeFactorID"));
+    return {QStringLiteral("(%1 IS NULL AND %2)").arg(column(alias, "Res2f"), mode.text), mode.params};
 }
 
 Fragment notStoreInvoice(const QString &alias)
 {
-    return {notStoreMode(alias), {QVariant::fromValue(kStoreMode), QVariant::fromValue(kCashPaidMode)}};
+    return notStoreMode(column(alias, "NoeFactorID"));
 }
 
 std::optional<qint64> departurePercent(Decimal net, Decimal supplierPrice)

@@ -30,6 +30,9 @@ enum StoreStatus { StoreVoid = 0, StoreTemporary = 1, StoreFinal = 2, StoreAppro
 Fragment purchaseInvoice(const QString &alias = {});
 // Every invoice but store invoices (the purchase and petty-cash families).
 Fragment notStoreInvoice(const QString &alias = {});
+// `column` (an invoice type's key, written as the caller's query names it)
+// is no store mode; NULL passes.
+Fragment notStoreMode(const QString &column);
 
 // The departure of a line's net from the supplier's price in whole percent,
 // 100 x |net - supplier| / supplier rounded half to even; empty when the

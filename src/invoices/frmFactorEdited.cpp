@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/ShamsiD.h"
 #include "framework/mdlTemplate.h"
 #include "shell/ScreenRegistry.h"
@@ -12,8 +13,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-using invoices::ui::gridBox;
 
 frmFactorEdited::frmFactorEdited(QWidget *parent) : ViewScreen(parent)
 {
@@ -26,8 +25,8 @@ frmFactorEdited::frmFactorEdited(QWidget *parent) : ViewScreen(parent)
     filter = invoices::ui::FilterRow::make(this, row);
     layout->addLayout(row);
     QWidget *grid, *commands, *navigation, *notesGrid, *notesCommands, *notesNavigation;
-    layout->addWidget(gridBox(this, &grid, &commands, &navigation), 3);
-    layout->addWidget(gridBox(this, &notesGrid, &notesCommands, &notesNavigation), 2);
+    layout->addWidget(GridBox(this, &grid, &commands, &navigation), 3);
+    layout->addWidget(GridBox(this, &notesGrid, &notesCommands, &notesNavigation), 2);
     filter.load(std::nullopt);
 
     // The invoices, with the store invoice header's captions; no commands.

@@ -6,6 +6,7 @@
 #include "framework/ClsManiFest.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/ShamsiD.h"
 #include "framework/mdlTemplate.h"
 #include "invoices/StoreInvoices.h"
@@ -43,8 +44,6 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
 
 QString today() { return Date_Module::TodayShamsi(QStringLiteral("LONG")); }
 
-using invoices::ui::gridBox;
-
 } // namespace
 
 frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Factor.htm"))
@@ -69,7 +68,7 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     tabHeader = new QTabWidget(this);
     tabHeader->setObjectName(QStringLiteral("tabHeader"));
     m_detail = new QWidget(tabHeader);
-        auto *list = gridBox(tabHeader, &m_grid, &m_commands, &m_navigation);
+        auto *list = GridBox(tabHeader, &m_grid, &m_commands, &m_navigation);
     m_fields = headerPanel(m_detail);
     tabHeader->addTab(m_detail, QStringLiteral("ايجاد / اصلاح"));
     tabHeader->addTab(list, QStringLiteral("ليست فاكتورها"));
@@ -87,7 +86,7 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     tabLines->setObjectName(QStringLiteral("tabLines"));
         auto *linesPage = new QWidget(tabLines);
     auto *linesLayout = new QVBoxLayout(linesPage);
-    linesLayout->addWidget(gridBox(linesPage, &m_linesGrid, &m_linesCommands, &m_linesNavigation), 1);
+    linesLayout->addWidget(GridBox(linesPage, &m_linesGrid, &m_linesCommands, &m_linesNavigation), 1);
     auto *sums = new QHBoxLayout;
     const auto sumLabel = [&](const QString &name, const QString &caption) {
         sums->addWidget(new QLabel(caption, linesPage));
@@ -112,7 +111,7 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     receiptsLayout->addStretch(1);
     linesLayout->addWidget(receipts);
     tabLines->addTab(linesPage, QStringLiteral("رديف فاکتور"));
-        QWidget *returnsPage = gridBox(tabLines, &m_returnsGrid, &m_returnsCommands, nullptr);
+        QWidget *returnsPage = GridBox(tabLines, &m_returnsGrid, &m_returnsCommands, nullptr);
     tabLines->addTab(returnsPage, QStringLiteral("رسيدهاي داراي سند برگشت "));
     layout->addWidget(tabLines, 2);
 

@@ -63,19 +63,4 @@ void FilterRow::appendTo(QString &condition, QVariantList &params) const
     params << txtFromDate->DateString();
 }
 
-QWidget *gridBox(QWidget *parent, QWidget **grid, QWidget **commands, QWidget **navigation)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    *commands = new QWidget(box);
-    layout->addWidget(*commands);
-    *grid = new QWidget(box);
-    layout->addWidget(*grid, 1);
-    if (navigation) {
-        *navigation = new QWidget(box);
-        layout->addWidget(*navigation);
-    }
-    return box;
-}
-
 } // namespace invoices::ui

@@ -31,8 +31,4 @@ struct FilterRow {
     void appendTo(QString &condition, QVariantList &params) const;
 };
 
-// A view's commands, grid and navigation (none when `navigation` is
-// null), top to bottom in one box.
-QWidget *gridBox(QWidget *parent, QWidget **grid, QWidget **commands, QWidget **navigation);
-
 } // namespace invoices::ui

@@ -9,6 +9,7 @@
 #include "db/Procedures.h"
 #include "db/Rights.h"
 #include "invoices/InvoiceRules.h"
+#include "invoices/PurchaseInvoices.h"
 
 namespace {
 
@@ -30,45 +31,19 @@ Decimal sumOf(const RecordSet &rs, QStringView column)
     return total;
 }
 
-// The header as the amount procedures read it; empty when it is gone.
-struct Header {
-    QString family;   // Res2f, trimmed: empty for purchase invoices
-    Decimal jameKol, takhfif, discount;
-};
-
-std::optional<Header> header(Database &db, Key invoice)
+Decimal requireAmountBeforeDuties(ProcedureContext &c, Key invoice)
 {
-    const RecordSet rs = db.query(QStringLiteral("SELECT Res2f, JameKol, Takhfif, Discount FROM tFactor WHERE FactorSN = ?"),
-                                  {keyValue(invoice)});
-    if (rs.isEmpty())
-        return std::nullopt;
-    return Header{rs.text(0, u"Res2f").trimmed(), rs.decimal(0, u"JameKol"), rs.decimal(0, u"Takhfif"),
-                  rs.decimal(0, u"Discount")};
-}
-
-// Unit petty-cash invoices price their lines (quantity x unit price) and
-// keep the discount in Discount; the other families type their lines' total
-// into JameKol and the discount into Takhfif.
-const QString kUnitPettyCash = QStringLiteral("2");
-
-// The invoice's amount before duties: the lines' total less the discount.
-Decimal baseAmount(Database &db, Key invoice, const Header &h)
-{
-    if (h.family != kUnitPettyCash)
-        return h.jameKol - h.takhfif;
-    const RecordSet lines = db.query(QStringLiteral("SELECT Tedad, Fee FROM tFactorHa WHERE FactorID = ?"), {keyValue(invoice)});
-    Decimal gross;
-    for (int r = 0; r < lines.rowCount(); ++r)
-        gross += lines.decimal(r, u"Tedad") * lines.decimal(r, u"Fee");
-    return gross - h.discount;
-}
-
-Header requireHeader(ProcedureContext &c, Key invoice)
-{
-    const auto h = header(c.db(), invoice);
-    if (!h)
+    const auto amount = purchase::amountBeforeDuties(c.db(), invoice);
+    if (!amount)
         c.fail(kGone);
-    return *h;
+    return *amount;
+}
+
+// Unit petty-cash invoices keep their payable amount in Price too.
+bool unitPettyCash(Database &db, Key invoice)
+{
+    return db.scalar(QStringLiteral("SELECT Res2f FROM tFactor WHERE FactorSN = ?"), {keyValue(invoice)}).toString().trimmed()
+           == QStringLiteral("2");
 }
 
 // NoeFactorID, KelvandarID -> the six flags of the type's row for the unit;
@@ -110,12 +85,12 @@ const bool r3 = Procedures::add({
     [](ProcedureContext &c) {
         const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
         Database &db = c.db();
-        const Header h = requireHeader(c, invoice);
+        const Decimal base = requireAmountBeforeDuties(c, invoice);
         const Decimal duties = sumOf(db.query(QStringLiteral("SELECT Mablagh FROM tAvarezeFactor WHERE FactorID = ?"),
                                               {keyValue(invoice)}),
                                      u"Mablagh");
-        const Decimal payable = baseAmount(db, invoice, h) + duties;
-        if (h.family == kUnitPettyCash)
+        const Decimal payable = base + duties;
+        if (unitPettyCash(db, invoice))
             db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ?, Price = ? WHERE FactorSN = ?"),
                     {decimalValue(payable), decimalValue(payable), keyValue(invoice)});
         else
@@ -133,20 +108,20 @@ const bool r4 = Procedures::add({
     [](ProcedureContext &c) {
         const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
         const Key kind = ProcedureArgs::requireKey(c, u"NoeAvarezID", QStringLiteral("نوع عوارض"));
-        Database &db = c.db();
-        const Header h = requireHeader(c, invoice);
-        const RecordSet type = db.query(QStringLiteral("SELECT Darsad FROM tNoeAvarez WHERE NoeAvarezSN = ?"), {keyValue(kind)});
-        if (type.isEmpty())
+        requireAmountBeforeDuties(c, invoice);
+        const auto duty = purchase::proposedDuty(c.db(), invoice, kind);
+        if (!duty)
             c.fail(QStringLiteral("اين نوع عوارض تعريف نشده است"));
-        const Decimal duty = baseAmount(db, invoice, h).percent(type.decimal(0, u"Darsad")).rounded(0);
-        c.setOutput(QStringLiteral("Mablagh"), decimalValue(duty));
+        c.setOutput(QStringLiteral("Mablagh"), decimalValue(*duty));
     }});
 
 // FactorSN, NewStatus (4 final, 1 temporary) and, when the screen passes it,
 // Status, the status it showed. Only the purchase and petty-cash families:
 // making final needs the update right on tFactor, going back to temporary
 // the item cmdMovaghatFactor, and an invoice that a cheque request not void
-// pays stays final. The rules of each family's content come on top.
+// pays stays final. A purchase invoice is made final only when its type's
+// conditions in its unit hold (lines, receipt links, quantities), and its
+// payable amount is stored again.
 const bool r5 = Procedures::add({
     QStringLiteral("_sp_Change_Vaziyat_Factor"),
     {QStringLiteral("FactorSN"), QStringLiteral("NewStatus"), QStringLiteral("Status")},
@@ -158,7 +133,7 @@ const bool r5 = Procedures::add({
             c.fail(QStringLiteral("وضعيت فاكتور فقط موقت يا نهايي مي شود"));
         Database &db = c.db();
         const Session &session = c.session();
-        const RecordSet rs = db.query(QStringLiteral("SELECT Res4f, NoeFactorID FROM tFactor WHERE FactorSN = ?"),
+        const RecordSet rs = db.query(QStringLiteral("SELECT Res4f, NoeFactorID, Res2f FROM tFactor WHERE FactorSN = ?"),
                                       {keyValue(invoice)});
         if (rs.isEmpty())
             c.fail(kGone);
@@ -183,10 +158,19 @@ const bool r5 = Procedures::add({
                      .isEmpty())
                 c.fail(QStringLiteral("براي اين فاكتور درخواست چك صادر شده است و موقت نمي شود"));
         }
+        // A purchase invoice becomes final when its type's conditions in its
+        // unit hold, as the database holds it now.
+        const bool purchaseInvoice = rs.text(0, u"Res2f").trimmed().isEmpty();
+        if (wanted == FamilyFinal && purchaseInvoice)
+            if (const auto refusal = purchase::finalisingRefusal(db, invoice))
+                c.fail(*refusal);
         if (db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ? WHERE FactorSN = ? AND Res4f = ?"),
                     {QString::number(wanted), keyValue(invoice), from})
             != 1)
             c.fail(kChangedMeanwhile);
+        if (wanted == FamilyFinal && purchaseInvoice)
+            c.call(QStringLiteral("_sp_GetSet_MablaghKol_Factor"),
+                   {{QStringLiteral("FactorSN"), keyValue(invoice)}, {QStringLiteral("Mode"), 1}});
     }});
 
 // FactorSN, SaderKonandehID, KelvandarID -> the number of lines whose
@@ -198,27 +182,7 @@ const bool r6 = Procedures::add({
     {QStringLiteral("Count")},
     [](ProcedureContext &c) {
         const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
-        Database &db = c.db();
-        const QVariant exempt = db.scalar(QStringLiteral("SELECT res3f FROM tKelvandarXPeymankar"
-                                                         " WHERE KelvandarID = ? AND PeymankarID = ?"),
-                                          {keyValue(c.key(u"KelvandarID")), keyValue(c.key(u"SaderKonandehID"))});
-        if (!exempt.isNull() && exempt.toInt() == 1) {
-            c.setOutput(QStringLiteral("Count"), 0);
-            return;
-        }
-        const RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Tedad FROM tFactorHa WHERE FactorID = ?"),
-                                         {keyValue(invoice)});
-        const RecordSet links = db.query(QStringLiteral("SELECT x.FactorHaID, x.Meghdar FROM tFactorHaXSanad x"
-                                                        " INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID"
-                                                        " WHERE h.FactorID = ?"),
-                                         {keyValue(invoice)});
-        QHash<qint64, Decimal> linked;
-        for (int r = 0; r < links.rowCount(); ++r)
-            linked[links.key(r, u"FactorHaID").units()] += links.decimal(r, u"Meghdar");
-        int differing = 0;
-        for (int r = 0; r < lines.rowCount(); ++r)
-            if (lines.decimal(r, u"Tedad") != linked.value(lines.key(r, u"FactorHaSN").units()))
-                ++differing;
+        const int differing = purchase::differingLines(c.db(), invoice, c.key(u"SaderKonandehID"), c.key(u"KelvandarID"));
         c.setOutput(QStringLiteral("Count"), differing);
     }});
 

@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlPublic.h"
@@ -99,14 +100,6 @@ QGroupBox *ViewScreen::viewFrame(const QString &name, const QString &title, QWid
 {
     auto *box = new QGroupBox(title, parent);
     box->setObjectName(name);
-    auto *layout = new QVBoxLayout(box);
-    *commands = new QWidget(box);
-    layout->addWidget(*commands);
-    *grid = new QWidget(box);
-    layout->addWidget(*grid, 1);
-    if (navigation) {
-        *navigation = new QWidget(box);
-        layout->addWidget(*navigation);
-    }
+    LayOutGridBox(box, grid, commands, navigation);
     return box;
 }

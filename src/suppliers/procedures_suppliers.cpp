@@ -1,7 +1,8 @@
 // The contact data of a supplier, saved from the unit's supplier screen:
 // into the supplier's record and into its document party in the warehouse
-// database, in one transaction. The name of a supplier, for the headings of
-// the reports about it.
+// database, in one transaction; the supplier's party in the warehouse
+// documents; and the name of a supplier, for the headings of the reports
+// about it.
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
@@ -78,6 +79,19 @@ const bool r2 = Procedures::add({
         const RecordSet rs = c.db().query(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"),
                                           {QVariant::fromValue(supplier)});
         c.setOutput(QStringLiteral("Name"), rs.isEmpty() ? QString() : rs.text(0, u"Sharh"));
+    }});
+
+// PeymankarSN -> the supplier's party in the warehouse documents (NULL when
+// it has none).
+const bool r3 = Procedures::add({
+    QStringLiteral("_sp_GetTarafeSanadePeymankar"),
+    {QStringLiteral("PeymankarSN")},
+    {QStringLiteral("TarafeSanadID")},
+    [](ProcedureContext &c) {
+        const Key supplier = ProcedureArgs::requireKey(c, u"PeymankarSN", QStringLiteral("تامين كننده"));
+        const QVariant party = c.db().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"),
+                                             {QVariant::fromValue(supplier)});
+        c.setOutput(QStringLiteral("TarafeSanadID"), party.isNull() ? QVariant(QMetaType::fromType<Key>()) : party);
     }});
 
 } // namespace

@@ -45,7 +45,9 @@ private:
     QVariant addInvoice(int serial, const QVariant &family, const QVariant &mode, const QString &status,
                         const char *jameKol = "0", const char *takhfif = "0");
     QVariant addLine(const QVariant &invoice, const char *quantity, const char *fee = "0");
-    void addLink(const QVariant &line, const char *quantity, const QVariant &receiptRow = kv(u"1.999"));
+    // A link to `receiptRow`, by default a receipt row of its own (a line
+    // names a receipt row once).
+    void addLink(const QVariant &line, const char *quantity, const QVariant &receiptRow = {});
     // A cheque request of status `status` asking `amount` for the invoice.
     void addRequest(const QVariant &invoice, int status, const char *amount);
     ProcedureResult call(const QString &name, const QVariantList &args)
@@ -69,6 +71,11 @@ void TestInvoiceRecord::initTestCase()
     d.exec(QStringLiteral("INSERT INTO tNoeFactorXKelvandar (NoeFactorXKelvandarSN, NoeFactorID, KelvandarID, Sanad, Disabled)"
                           " VALUES (1.999, ?, ?, 0, 1)"),
            {m_purchaseType, m_unit});
+    // A type the unit uses without conditions on lines or receipts.
+    d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh) VALUES (92.999, 'خدمات')"));
+    d.exec(QStringLiteral("INSERT INTO tNoeFactorXKelvandar (NoeFactorXKelvandarSN, NoeFactorID, KelvandarID, FactorHa, Sanad)"
+                          " VALUES (2.999, 92.999, ?, 0, 0)"),
+           {m_unit});
     d.exec(QStringLiteral("INSERT INTO tNoeAvarez (NoeAvarezSN, Sharh, Darsad) VALUES (91.999, 'ماليات', 9)"));
     // The supplier is compared in this unit (res3f 0); another one is not.
     d.exec(QStringLiteral("DELETE FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND PeymankarID = ?"), {m_unit, m_supplier});
@@ -99,7 +106,8 @@ void TestInvoiceRecord::addLink(const QVariant &line, const char *quantity, cons
 {
     m_db->main().exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar)"
                                      " VALUES (?, ?, ?, ?)"),
-                      {kv(QStringLiteral("%1.999").arg(6000 + ++m_rows)), line, receiptRow, dec(quantity)});
+                      {kv(QStringLiteral("%1.999").arg(6000 + ++m_rows)), line,
+                       receiptRow.isValid() ? receiptRow : kv(QStringLiteral("%1.999").arg(6000 + m_rows)), dec(quantity)});
 }
 
 void TestInvoiceRecord::addRequest(const QVariant &invoice, int status, const char *amount)
@@ -258,7 +266,7 @@ void TestInvoiceRecord::statusMoves_data()
     QTest::addColumn<int>("wanted");
     QTest::addColumn<int>("chequeRequest");   // status of a request paying it; 0 none
     QTest::addColumn<bool>("moved");
-    const QVariant purchase = kv(u"90.999");
+    const QVariant purchase = kv(u"92.999");
     QTest::newRow("made final with the update right") << 104 << purchase << "1" << 4 << 0 << true;
     QTest::newRow("made final without it") << 107 << purchase << "1" << 4 << 0 << false;
     QTest::newRow("final already") << 55 << purchase << "4" << 4 << 0 << false;

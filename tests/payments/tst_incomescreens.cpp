@@ -134,14 +134,8 @@ void TestIncomeScreens::loginAs(int user)
 {
     m_main.reset();
     mdlUserspj::ClearAccessRows();
-    if (user == 55) {
-        const Key site = gIdentifier;
-        QVERIFY2(testsupport::openMainConnection(*m_db, 55, site), qPrintable(gMainConnection->LastError()));
-        testsupport::actAs(55);
-    } else {
-        const QString failure = testsupport::loginDemoUser(user);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    }
+    const QString failure = testsupport::loginDemoUserAtSite(*m_db, user);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     m_main = std::make_unique<mdiMain>();
     m_main->tmrFirstForm.stop();
     m_main->show();

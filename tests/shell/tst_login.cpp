@@ -84,7 +84,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuRPeymankar", "mnuViewRpt", "mnuR07Darkhast",
                                                          "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa",
                                                          "mnuFactorEdited", "mnucashpayment",
-                                                         "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft"});
+                                                         "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft",
+                                                         "mnuNoeFactor", "mnuPeyFactor"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

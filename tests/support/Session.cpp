@@ -62,6 +62,17 @@ void actAs(int user)
         gMainConnection->SetSession(db::Session{user, gCompanyID, gSystemLocationSN});
 }
 
+QString loginDemoUserAtSite(const TestDb &db, int user)
+{
+    if (user != 55)
+        return loginDemoUser(user);
+    const Key site = gIdentifier;
+    if (!openMainConnection(db, 55, site))
+        return gMainConnection ? gMainConnection->LastError() : QStringLiteral("no connection");
+    actAs(55);
+    return {};
+}
+
 QString loginDemoUser(int user)
 {
     closeMainConnection();

@@ -38,6 +38,9 @@ void actAs(int user);
 // window sets it afterwards. Empty when it succeeded, else the prompts it
 // put (a user of several locations is asked to choose one: not for him).
 QString loginDemoUser(int user);
+// As loginDemoUser; the super user (55, three locations) is not asked: the
+// main connection opens at the current site and the program acts as him.
+QString loginDemoUserAtSite(const TestDb &db, int user);
 
 // Triggers the main window's menu item as a user does and returns the screen
 // it brought forward; nullptr when the item is missing or disabled.

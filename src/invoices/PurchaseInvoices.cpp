@@ -1,0 +1,185 @@
+#include "invoices/PurchaseInvoices.h"
+
+#include "db/Database.h"
+#include "db/Preferences.h"
+
+#include <QHash>
+
+namespace invoices::purchase {
+
+namespace {
+
+QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+
+QVariant valueOf(const QVariantMap &values, QStringView column)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+bool flag(const db::RecordSet &rs, QStringView column)
+{
+    return Decimal::fromVariantOrZero(rs.value(0, column)).units() != 0;
+}
+
+// Unit petty-cash invoices price their lines (quantity x unit price) and
+// keep the discount in Discount; the other families type their lines' total
+// into JameKol and the discount into Takhfif.
+const QString kUnitPettyCash = QStringLiteral("2");
+
+} // namespace
+
+Fragment offeredTypes(Key unit)
+{
+    Fragment f = notStoreMode(QStringLiteral("tNoeFactor.NoeFactorSN"));
+    f.text = QStringLiteral("tNoeFactor.NoeFactorSN IN (SELECT NoeFactorID FROM tNoeFactorXKelvandar"
+                            " WHERE tNoeFactorXKelvandar.Disabled = 0 AND tNoeFactorXKelvandar.KelvandarID = ?) AND ")
+             + f.text;
+    f.params.prepend(keyValue(unit));
+    return f;
+}
+
+std::optional<TypeInUnit> typeInUnit(db::Database &db, Key type, Key unit)
+{
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT Disabled, FactorHa, Sanad, Amaliat, Sefaresh, KalaText"
+                                                     " FROM tNoeFactorXKelvandar WHERE NoeFactorID = ? AND KelvandarID = ?"),
+                                      {keyValue(type), keyValue(unit)});
+    if (rs.isEmpty() || isStoreMode(type))
+        return std::nullopt;
+    return TypeInUnit{flag(rs, u"Disabled"), flag(rs, u"FactorHa"), flag(rs, u"Sanad"),
+                      flag(rs, u"Amaliat"),  flag(rs, u"Sefaresh"), flag(rs, u"KalaText")};
+}
+
+int lineCount(db::Database &db, Key invoice)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {keyValue(invoice)}).toInt();
+}
+
+int linkedLineCount(db::Database &db, Key invoice)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(DISTINCT h.FactorHaSN) FROM tFactorHa h"
+                                    " INNER JOIN tFactorHaXSanad x ON h.FactorHaSN = x.FactorHaID WHERE h.FactorID = ?"),
+                     {keyValue(invoice)})
+        .toInt();
+}
+
+int differingLines(db::Database &db, Key invoice, Key supplier, Key unit)
+{
+    const QVariant exempt = db.scalar(QStringLiteral("SELECT res3f FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND PeymankarID = ?"),
+                                      {keyValue(unit), keyValue(supplier)});
+    if (!exempt.isNull() && exempt.toInt() == 1)
+        return 0;
+    const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Tedad FROM tFactorHa WHERE FactorID = ?"),
+                                         {keyValue(invoice)});
+    const db::RecordSet links = db.query(QStringLiteral("SELECT x.FactorHaID, x.Meghdar FROM tFactorHaXSanad x"
+                                                        " INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID WHERE h.FactorID = ?"),
+                                         {keyValue(invoice)});
+    QHash<qint64, Decimal> linked;
+    for (int r = 0; r < links.rowCount(); ++r)
+        linked[links.key(r, u"FactorHaID").units()] += links.decimal(r, u"Meghdar");
+    int differing = 0;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        if (lines.decimal(r, u"Tedad") != linked.value(lines.key(r, u"FactorHaSN").units()))
+            ++differing;
+    return differing;
+}
+
+std::optional<QString> finalisingRefusal(db::Database &db, Key invoice)
+{
+    const db::RecordSet h = db.query(QStringLiteral("SELECT NoeFactorID, KelvandarID, SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
+                                     {keyValue(invoice)});
+    if (h.isEmpty())
+        return QStringLiteral("اين فاكتور ديگر وجود ندارد");
+    const auto type = typeInUnit(db, h.key(0, u"NoeFactorID"), h.key(0, u"KelvandarID"));
+    if (!type)
+        return QStringLiteral("اين نوع فاكتور در اين كلوندار تعريف نشده است");
+    if (type->disabled)
+        return QStringLiteral("اين نوع فاكتور غير فعال شده است");
+    const int lines = lineCount(db, invoice);
+    if (type->lines && lines <= 0)
+        return QStringLiteral("اين فاكتور بايد رديف داشته باشد");
+    if (type->receipts && linkedLineCount(db, invoice) != lines)
+        return QStringLiteral("تمام رديفهاي اين فاكتور بايد سند انبار داشته باشند");
+    if (differingLines(db, invoice, h.key(0, u"SaderKonandehID"), h.key(0, u"KelvandarID")) > 0)
+        return QStringLiteral("مقدار وارد شده در رديفهاي فاكتور برابر با مقدار وارده شده در اسناد انبار نيست ");
+    return std::nullopt;
+}
+
+std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice)
+{
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT Res2f, JameKol, Takhfif, Discount FROM tFactor WHERE FactorSN = ?"),
+                                      {keyValue(invoice)});
+    if (rs.isEmpty())
+        return std::nullopt;
+    if (rs.text(0, u"Res2f").trimmed() != kUnitPettyCash)
+        return rs.decimal(0, u"JameKol") - rs.decimal(0, u"Takhfif");
+    const db::RecordSet lines = db.query(QStringLiteral("SELECT Tedad, Fee FROM tFactorHa WHERE FactorID = ?"), {keyValue(invoice)});
+    Decimal gross;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        gross += lines.decimal(r, u"Tedad") * lines.decimal(r, u"Fee");
+    return gross - rs.decimal(0, u"Discount");
+}
+
+std::optional<Decimal> proposedDuty(db::Database &db, Key invoice, Key dutyType)
+{
+    const auto base = amountBeforeDuties(db, invoice);
+    const db::RecordSet type = db.query(QStringLiteral("SELECT Darsad FROM tNoeAvarez WHERE NoeAvarezSN = ?"), {keyValue(dutyType)});
+    if (!base || type.isEmpty())
+        return std::nullopt;
+    return base->percent(type.decimal(0, u"Darsad")).rounded(0);
+}
+
+DutyEditing dutyEditing(db::Database &db)
+{
+    const db::preferences::Row row = db::preferences::read(db, QStringLiteral("EditAvarez"));
+    if (!row.present || row.int1.value_or(0) == 0)
+        return {};
+    return {true, row.int2.value_or(0)};
+}
+
+QString dutyOutOfRangeMessage() { return QStringLiteral("مقدار عوارض را خارج از حد مجاز وارد نموده ايد"); }
+
+std::optional<QString> dutyRefusal(db::Database &db, Key invoice, Key dutyType, Decimal amount)
+{
+    const auto proposal = proposedDuty(db, invoice, dutyType);
+    if (!proposal)
+        return QStringLiteral("نوع عوارض انتخاب نشده است");
+    const Decimal tolerance = Decimal::fromWhole(dutyEditing(db).tolerance);
+    if (amount > *proposal + tolerance || amount < *proposal - tolerance)
+        return dutyOutOfRangeMessage();
+    return std::nullopt;
+}
+
+QStringList headerSaveMessages(db::Database &db, const QVariantMap &header, std::optional<Key> invoice,
+                               const QString &today)
+{
+    QStringList messages;
+    const QString date = valueOf(header, u"Date").toString().trimmed();
+    if (date.isEmpty())
+        messages << QStringLiteral(" تاريخ فاکتور وارد نشده است.");
+    const QVariant percent = valueOf(header, u"darsadehazineh");
+    if (!percent.isValid() || percent.isNull() || percent.toString().trimmed().isEmpty())
+        messages << QStringLiteral(" ثبت درصد هزينه اجباري ميباشد.");
+    if (!date.isEmpty() && date > today)
+        messages << QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است");
+    if (valueOf(header, u"Res3f").toString().trimmed() > today)
+        messages << QStringLiteral("تاريخ تحويل فاكتور از تاريخ روز جلوتر است.");
+    const int lines = invoice ? lineCount(db, *invoice) : 0;
+    if (lines > 0) {
+        const QString firstOrder = db.scalar(QStringLiteral("SELECT MIN(s.Date) FROM tFactorHa h"
+                                                            " INNER JOIN tSefareshHa l ON h.SefareshHaID = l.SefareshHaSN"
+                                                            " INNER JOIN tSefaresh s ON l.SefareshID = s.SefareshSN"
+                                                            " WHERE h.FactorID = ?"),
+                                             {keyValue(*invoice)})
+                                         .toString();
+        if (!date.isEmpty() && !firstOrder.isEmpty() && date < firstOrder)
+            messages << QStringLiteral(" تاريخ فاکتور قبل از تاريخ سفارش ميباشد.");
+    } else if (valueOf(header, u"Res4f").toString().trimmed() == QString::number(FamilyFinal)) {
+        messages << QStringLiteral(" فاکتور بدون رديف فاکتور نهايي نمي گردد.");
+    }
+    return messages;
+}
+
+} // namespace invoices::purchase

@@ -1,0 +1,74 @@
+#pragma once
+// Purchase invoices below their screen: the invoice types a unit offers and
+// their conditions there, what an invoice must hold before it is made final,
+// the proposed duty and the tolerance a typed duty keeps, and the checks of
+// a header before it is saved.
+
+#include "db/Decimal.h"
+#include "db/Key.h"
+#include "invoices/InvoiceRules.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace invoices::purchase {
+
+// The types offered on the purchase invoices of `unit` (on tNoeFactor's
+// columns): an enabled row for the unit, never a store mode.
+Fragment offeredTypes(Key unit);
+
+// The type's row for the unit (tNoeFactorXKelvandar); nothing when the unit
+// has none.
+struct TypeInUnit {
+    bool disabled = false, lines = true, receipts = true, operations = true, orders = true, freeName = false;
+};
+std::optional<TypeInUnit> typeInUnit(db::Database &db, Key type, Key unit);
+
+// Counted in the database, never from a grid: the invoice's lines, and those
+// with at least one receipt link.
+int lineCount(db::Database &db, Key invoice);
+int linkedLineCount(db::Database &db, Key invoice);
+
+// The lines whose quantity differs from their receipt links' total; 0 when
+// the unit does not compare the supplier (tKelvandarXPeymankar.res3f 1).
+int differingLines(db::Database &db, Key invoice, Key supplier, Key unit);
+
+// Why the invoice may not be made final, or nothing: its type's row in its
+// unit present and enabled, lines when the type requires them, every line
+// linked when it requires receipts, and every line's quantity equal to its
+// links' total unless the supplier is one the unit does not compare.
+std::optional<QString> finalisingRefusal(db::Database &db, Key invoice);
+
+// The invoice's amount before duties (lines' total less the discount, as
+// each family keeps it), and the duty a type proposes on it: the type's
+// percent in whole rials. Nothing when the invoice or the type is missing.
+std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice);
+std::optional<Decimal> proposedDuty(db::Database &db, Key invoice, Key dutyType);
+// 'EditAvarez': a duty's amount may be typed when int1 is not 0, within
+// int2 (0 when NULL) of the proposal; without the row, or with int1 0, it is
+// not typed and the tolerance is 0.
+struct DutyEditing {
+    bool editable = false;
+    qint64 tolerance = 0;
+};
+DutyEditing dutyEditing(db::Database &db);
+QString dutyOutOfRangeMessage();   // "مقدار عوارض را خارج از حد مجاز وارد نموده ايد"
+// A duty of `amount` of its type on the invoice, against the proposal made
+// now and the site's tolerance: the refusal, or nothing.
+std::optional<QString> dutyRefusal(db::Database &db, Key invoice, Key dutyType, Decimal amount);
+
+// The checks of a header's save, each message once, all of them: the
+// invoice date given and not after today, the cost percent given, the
+// delivery date not after today, the date not before the earliest order of
+// its lines, and a final invoice not without lines. `invoice` empty for a
+// new one.
+QStringList headerSaveMessages(db::Database &db, const QVariantMap &header, std::optional<Key> invoice,
+                               const QString &today);
+
+} // namespace invoices::purchase

@@ -1,0 +1,104 @@
+#include "invoices/ReceiptRemainder.h"
+
+#include "db/Database.h"
+
+#include <QHash>
+
+namespace invoices::receipts {
+
+namespace {
+
+QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+
+// Rows in force of final receipts, on vw_aRadifeSanad r and vw_Sanad s.
+const QString kRowsInForce = QStringLiteral("FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
+                                            " WHERE r.ESVaziyat IS NULL AND ");
+
+QList<ReceiptRow> rowsWhere(db::Database &db, const QString &condition, const QVariantList &params, int group,
+                            const Holder &holder)
+{
+    const db::RecordSet rows = db.query(QStringLiteral("SELECT r.RadifeSanadSN, s.AnbarID, a.Dsc AS Anbar, s.Shomareh,"
+                                                       " s.SanadDate, r.MeghdareVaredeh %1%2"
+                                                       " ORDER BY s.SanadDate, s.Shomareh, r.RadifeSanadSN")
+                                            .arg(QStringLiteral("FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s"
+                                                                " ON s.SanadId = r.SanadID"
+                                                                " LEFT JOIN vw_aAnbar a ON a.AnbarSN = s.AnbarID"
+                                                                " WHERE r.ESVaziyat IS NULL AND "),
+                                                 condition),
+                                        params);
+    if (rows.isEmpty())
+        return {};
+    const QString within = QStringLiteral("IN (SELECT r.RadifeSanadSN %1%2)").arg(kRowsInForce, condition);
+    const db::RecordSet links = db.query(
+        QStringLiteral("SELECT x.RadifeSanadID, x.Meghdar, x.Res2f, x.FactorHaID AS HolderRow, 0 AS Kind"
+                       " FROM tFactorHaXSanad x WHERE x.RadifeSanadID %1"
+                       " UNION ALL SELECT g.RadifeSanadID, g.Meghdar, g.Res2f, g.GharardadHaID, 1"
+                       " FROM tGharardadHaXSanad g WHERE g.RadifeSanadID %1")
+            .arg(within),
+        params + params);
+    QHash<qint64, Decimal> used;
+    for (int l = 0; l < links.rowCount(); ++l) {
+        const bool own = links.value(l, u"Kind").toInt() == int(holder.kind) && links.key(l, u"HolderRow") == holder.row;
+        if (own || sumGroup(links.value(l, u"Res2f")) != group)
+            continue;
+        used[links.key(l, u"RadifeSanadID").units()] += links.decimal(l, u"Meghdar");
+    }
+    QList<ReceiptRow> result;
+    result.reserve(rows.rowCount());
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        ReceiptRow row;
+        row.receiptRow = rows.key(r, u"RadifeSanadSN");
+        row.warehouse = rows.key(r, u"AnbarID");
+        row.warehouseName = rows.text(r, u"Anbar");
+        row.number = rows.text(r, u"Shomareh");
+        row.date = rows.text(r, u"SanadDate");
+        row.received = rows.decimal(r, u"MeghdareVaredeh");
+        row.used = used.value(row.receiptRow.units());
+        row.remainder = row.received - row.used;
+        result << row;
+    }
+    return result;
+}
+
+} // namespace
+
+int sumGroup(const QVariant &res2f)
+{
+    if (!res2f.isValid() || res2f.isNull())
+        return 0;
+    const auto d = Decimal::parse(res2f.toString().trimmed());
+    return d ? int(d->wholePart()) : 0;
+}
+
+QList<ReceiptRow> offered(db::Database &db, Key party, Key goods, int group, const Holder &holder)
+{
+    QList<ReceiptRow> rows = rowsWhere(db, QStringLiteral("s.TarafeSanadId = ? AND r.KalaID = ?"),
+                                       {keyValue(party), keyValue(goods)}, group, holder);
+    rows.removeIf([](const ReceiptRow &r) { return !(r.remainder > Decimal()); });
+    return rows;
+}
+
+std::optional<ReceiptRow> one(db::Database &db, Key receiptRow, int group, const Holder &holder, bool lock)
+{
+    if (lock && db.engine() == db::Engine::PostgreSQL)
+        db.query(QStringLiteral("SELECT RadifeSanadSN FROM Anbar.aRadifeSanad WHERE RadifeSanadSN = ? FOR UPDATE"),
+                 {keyValue(receiptRow)});
+    const QList<ReceiptRow> rows = rowsWhere(db, QStringLiteral("r.RadifeSanadSN = ?"), {keyValue(receiptRow)}, group, holder);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+std::optional<QString> linkRefusal(const std::optional<ReceiptRow> &row, Decimal quantity)
+{
+    if (!row)
+        return QStringLiteral("اين رديف رسيد انبار در اسناد نهايي انبار نيست");
+    if (!(quantity > Decimal()))
+        return QStringLiteral("مقدار بايد بزرگتر از صفر باشد");
+    if (quantity > row->remainder)
+        return QStringLiteral("مقدار از مانده رسيد بيشتر است. مانده قابل تخصيص اين رديف رسيد: %1")
+            .arg(row->remainder.isNegative() ? QStringLiteral("0") : row->remainder.toString());
+    return std::nullopt;
+}
+
+} // namespace invoices::receipts

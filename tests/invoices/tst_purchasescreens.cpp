@@ -1,0 +1,406 @@
+// The purchase invoice screens driven offscreen as demo users on the demo's
+// types, invoices and receipt: the types and special-suppliers menu items
+// and what they write; the purchase invoice screen opened and positioned
+// as the invoice reports do, the header's save messages, a line taken from
+// an order line (and a cancelled pick), the columns a type shows, the
+// operations mode, a receipt linked through the picker, finalising with
+// the child grids locked and the way back to temporary.
+
+#include "db/Decimal.h"
+#include "db/JalaliCalendar.h"
+#include "framework/CXDataView.h"
+#include "framework/CXViewer.h"
+#include "framework/Globals.h"
+#include "invoices/FrmPeyXFactor.h"
+#include "invoices/frmFactor.h"
+#include "invoices/frmNoeFactor.h"
+#include "invoices/frmSelectResidFactor.h"
+#include "orders/frmSelectSefaresh.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/Grid.h"
+#include "platform/rowkit/Values.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlUserspj.h"
+#include "support/MenuScreens.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+#include "db/neighbours/DemoRows.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace db;
+
+namespace {
+
+QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+
+// The demo: invoices 52001 (final), 52002 (temporary, granule line 52002
+// linked 600 of receipt row 52001's 2000), 52003 (services, one line in
+// operations mode).
+const QString kFinal = QStringLiteral("52001.101"), kTemporary = QStringLiteral("52002.101"),
+              kServices = QStringLiteral("52003.101");
+
+// Runs `act` on the modal dialog of type D once it shows.
+template<class D>
+void whenShown(std::function<void(D *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        act(dialog);
+    });
+}
+
+int rowOfKey(CXViewer *viewer, const QString &column, const QString &key)
+{
+    const rowkit::Grid *g = viewer->Grid();
+    for (int r = g->FixedRows(); r < g->FixedRows() + viewer->DataRows(); ++r)
+        if (Key::fromVariantOrZero(viewer->FieldValue(column, r)) == Key::fromVariantOrZero(kv(key)))
+            return r;
+    return -1;
+}
+
+} // namespace
+
+class TestPurchaseScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup() { m_main.reset(); }
+    void menuItems_data();
+    void menuItems();
+    void typesWithoutStoreModes();
+    void specialSupplierSavedTwice();
+    void openedAndPositionedAsReportsDo();
+    void headerSaveMessages();
+    void lineFromAnOrderLine();
+    void columnsOfTheType();
+    void operationsMode();
+    void receiptLinkedThroughThePicker();
+    void finalisedLockedAndReturned();
+    void subUnitOfTheUser();
+
+private:
+    void loginAs(int user);
+    frmFactor *invoiceScreen(const QString &invoice);
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<mdiMain> m_main;
+    QString m_today;
+};
+
+void TestPurchaseScreens::initTestCase()
+{
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    testsupport::isolateSettings(QStringLiteral("tst_purchasescreens"));
+    m_db = std::make_unique<testsupport::TestDb>();
+    QVERIFY(testsupport::writeStartInfo(*m_db));
+    Database &d = m_db->main();
+    m_today = jalali::compose8(jalali::fromQDate(d.serverNow().date()));
+    // A final order of the petrochemical supplier with a line of 40 of the
+    // masterbatch, and an invoice of last year the list does not show.
+    const QVariant goods = d.scalar(QStringLiteral("SELECT KalaID FROM tFactorHa WHERE FactorHaSN = 52001.101"));
+    d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, SefareshNO, KelvandarID, PeymankarID, Date, Res2f, NoeSefaresh)"
+                          " VALUES (52009.101, 52009, 1.101, 2.101, ?, 4, 0)"),
+           {m_today.left(4) + QStringLiteral("0101")});
+    d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, Tedad, VahedeSanjeshID)"
+                          " SELECT 52009.101, 52009.101, KalaID, 40, VahedeSanjeshID FROM tFactorHa WHERE FactorHaSN = 52001.101"));
+    Q_UNUSED(goods);
+    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res4f,"
+                          " darsadehazineh) VALUES (52008.101, 1.101, 52001.101, 'OLD-1', ?, 2.101, '1', 0)"),
+           {QString::number(m_today.left(4).toInt() - 1) + QStringLiteral("0601")});
+}
+
+void TestPurchaseScreens::cleanupTestCase()
+{
+    m_main.reset();
+    testsupport::closeMainConnection();
+    testsupport::removeStartInfo();
+    m_db.reset();
+}
+
+void TestPurchaseScreens::loginAs(int user)
+{
+    m_main.reset();
+    mdlUserspj::ClearAccessRows();
+    const QString failure = testsupport::loginDemoUserAtSite(*m_db, user);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->GetSystemSN();
+    m_main->show();
+}
+
+frmFactor *TestPurchaseScreens::invoiceScreen(const QString &invoice)
+{
+    frmFactor *screen = frmFactor::DefaultInstance(m_main->mdiArea());
+    screen->pSearchFactorSN = kv(invoice);
+    screen->SearchFactor();
+    return screen;
+}
+
+void TestPurchaseScreens::menuItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("invoice types") << "mnuNoeFactor" << "frmNoeFactor" << "فرم انواع فاکتور";
+    QTest::newRow("special suppliers") << "mnuPeyFactor" << "FrmPeyXFactor"
+                                       << " تعيين پيمانكاران خاص - مقايسه مجموع فاكتور و رسيد انبار";
+}
+
+void TestPurchaseScreens::menuItems()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    QFETCH(QString, caption);
+    loginAs(104);
+    testsupport::checkMenuOpensScreen(item, form, caption);
+}
+
+void TestPurchaseScreens::typesWithoutStoreModes()
+{
+    loginAs(104);
+    auto *screen = qobject_cast<frmNoeFactor *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuNoeFactor")));
+    QVERIFY(screen);
+    CXDataView *types = screen->DataViewNoeFactor;
+    QStringList keys;
+    for (int r = 1; r <= types->DataRows(); ++r)
+        keys << Key::fromVariantOrZero(types->FieldValue(QStringLiteral("NoeFactorSN"), r)).toString();
+    QVERIFY(!keys.contains(QStringLiteral("1.842")) && !keys.contains(QStringLiteral("2.842")));
+    QVERIFY(keys.contains(QStringLiteral("52003.101")));
+    // The sundries type: disabled in Tehran, enabled in Qazvin.
+    types->Grid()->SetRow(int(keys.indexOf(QStringLiteral("52003.101"))) + 1);
+    CXDataView *units = screen->DataViewNoeFactorXKelvandar;
+    QCOMPARE(units->DataRows(), 2);
+    // The buyer sees the types and changes none.
+    QVERIFY(!types->Edit());
+}
+
+void TestPurchaseScreens::specialSupplierSavedTwice()
+{
+    loginAs(104);
+    auto *screen = qobject_cast<FrmPeyXFactor *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuPeyFactor")));
+    QVERIFY(screen);
+    CXDataView *links = screen->DataViewPeymankar;
+    rowkit::Grid *g = links->Grid();
+    const int col = g->ColIndex(QStringLiteral("KelvandarXPeymankarSn"));
+    int row = -1;
+    for (int r = 1; r <= links->DataRows(); ++r)
+        if (Key::fromVariantOrZero(links->FieldValue(QStringLiteral("KelvandarXPeymankarSn"), r)) == Key::parse(u"2.101").value())
+            row = r;
+    Q_UNUSED(col);
+    QVERIFY(row > 0);
+    const auto history = [&] {
+        return stored(QStringLiteral("SELECT COUNT(*) FROM T_PeymankarHistory WHERE KelvandarXPeymankarID = 2.101")).toInt();
+    };
+    const int before = history();
+    for (int save = 1; save <= 2; ++save) {
+        g->SetRow(row);
+        QVERIFY(links->Edit());
+        links->Fields()(QStringLiteral("res3f"))->SetValue(1);
+        QVERIFY(links->Save());
+        QCOMPARE(history(), before + save);
+    }
+    QCOMPARE(stored(QStringLiteral("SELECT res3f FROM tKelvandarXPeymankar WHERE KelvandarXPeymankarSN = 2.101")).toInt(), 1);
+    QCOMPARE(screen->DataViewHistory->DataRows(), before + 2);
+    // Neither added nor removed here.
+    QVERIFY(!links->AddNew());
+    m_db->main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 0 WHERE KelvandarXPeymankarSN = 2.101"));
+}
+
+void TestPurchaseScreens::openedAndPositionedAsReportsDo()
+{
+    testsupport::ScriptedPrompts unexpected;
+    loginAs(104);
+    frmFactor *screen = invoiceScreen(kTemporary);
+    QCOMPARE(screen->windowTitle(), QStringLiteral("فاكتورهاي خريد"));
+    QCOMPARE(frmFactor::DefaultInstance(m_main->mdiArea()), screen);
+    QCOMPARE(Key::fromVariantOrZero(screen->DataViewFactor->CurrentRecord().value(u"FactorSN")), Key::parse(kTemporary).value());
+    // Only purchase invoices of the unit: no store invoice.
+    for (int r = 1; r <= screen->DataViewFactor->DataRows(); ++r)
+        QVERIFY(Key::fromVariantOrZero(screen->DataViewFactor->FieldValue(QStringLiteral("NoeFactorID"), r)).units() % 10000 != 8420);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    screen->pSearchFactorSN = kv(u"52008.101");
+    screen->SearchFactor();
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("فاكتور پيدا نشد.")});
+    QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("توجه"));
+    QCOMPARE(Key::fromVariantOrZero(screen->DataViewFactor->CurrentRecord().value(u"FactorSN")), Key::parse(kTemporary).value());
+}
+
+void TestPurchaseScreens::headerSaveMessages()
+{
+    loginAs(104);
+    frmFactor *screen = invoiceScreen(kTemporary);
+    CXDataView *header = screen->DataViewFactor;
+    QVERIFY(header->Edit());
+    header->Fields()(QStringLiteral("Date"))->SetText(QString());
+    header->Fields()(QStringLiteral("darsadehazineh"))->SetText(QString());
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdOk).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!header->Save());
+    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral(" تاريخ فاکتور وارد نشده است."),
+                                           QStringLiteral(" ثبت درصد هزينه اجباري ميباشد.")}));
+    QVERIFY(header->Abort());
+}
+
+void TestPurchaseScreens::lineFromAnOrderLine()
+{
+    loginAs(104);
+    frmFactor *screen = invoiceScreen(kTemporary);
+    CXDataView *lines = screen->DataViewFactorHa;
+    QVERIFY(lines);
+    const int before = lines->DataRows();
+    QVERIFY(lines->AddNew());
+    // "انصراف" leaves the new line as it was.
+    whenShown<frmSelectSefaresh>([](frmSelectSefaresh *picker) { picker->cmdCancel_Click(); });
+    screen->PickOrderLine();
+    QVERIFY(rowkit::isEmptyValue(lines->Fields()(QStringLiteral("SefareshHaID"))->Value()));
+    whenShown<frmSelectSefaresh>([](frmSelectSefaresh *picker) {
+        const int row = rowOfKey(picker->Viewer, QStringLiteral("SefareshHaSN"), QStringLiteral("52009.101"));
+        QVERIFY(row > 0);
+        picker->Viewer->Grid()->SetRow(row);
+        picker->cmdSelect_Click();
+    });
+    screen->PickOrderLine();
+    rowkit::FieldCollection &f = lines->Fields();
+    QCOMPARE(Key::fromVariantOrZero(f(QStringLiteral("SefareshHaID"))->Value()), Key::parse(u"52009.101").value());
+    QCOMPARE(Decimal::fromVariantOrZero(f(QStringLiteral("Tedad"))->Value()).toString(), QStringLiteral("40"));
+    // Raised beyond the order's remainder, priced: amount = 50 x 1 000.
+    f(QStringLiteral("Tedad"))->SetText(QStringLiteral("50"));
+    f(QStringLiteral("Fee"))->SetText(QStringLiteral("1000"));
+    f(QStringLiteral("NoeAmaliatID"))->SetValue(stored(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1")));
+    testsupport::ScriptedPrompts unexpected;
+    QVERIFY(lines->Save());
+    QCOMPARE(lines->DataRows(), before + 1);
+    const RecordSet saved = m_db->main().query(QStringLiteral("SELECT Tedad, GheymateVahed FROM tFactorHa WHERE SefareshHaID = 52009.101"));
+    QCOMPARE(saved.decimal(0, u"Tedad").toString(), QStringLiteral("50"));
+    QCOMPARE(saved.decimal(0, u"GheymateVahed").toString(), QStringLiteral("50000"));
+}
+
+void TestPurchaseScreens::columnsOfTheType()
+{
+    loginAs(104);
+    frmFactor *screen = invoiceScreen(kServices);
+    rowkit::Grid *g = screen->DataViewFactorHa->FlexGrid();
+    // Services take no orders and allow a free goods name.
+    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("SefareshNo"))));
+    QVERIFY(!g->ColHidden(g->ColIndex(QStringLiteral("KalaName"))));
+    screen->pSearchFactorSN = kv(kTemporary);
+    screen->SearchFactor();
+    QVERIFY(!g->ColHidden(g->ColIndex(QStringLiteral("SefareshNo"))));
+    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("KalaName"))));
+}
+
+void TestPurchaseScreens::operationsMode()
+{
+    loginAs(104);
+    frmFactor *screen = invoiceScreen(kTemporary);
+    CXDataView *lines = screen->DataViewFactorHa;
+    lines->Grid()->SetRow(1);
+    const QVariant operation = lines->CurrentRecord().value(u"NoeAmaliatID");
+    QVERIFY(lines->Edit());
+    rowkit::FieldCollection &f = lines->Fields();
+    screen->optTedad->click();
+    QVERIFY(rowkit::isEmptyValue(f(QStringLiteral("NoeAmaliatID"))->Value()));
+    QVERIFY(rowkit::isEmptyValue(f(QStringLiteral("GheymateVahed"))->Value()));
+    screen->optTak->click();
+    QCOMPARE(Key::fromVariantOrZero(f(QStringLiteral("NoeAmaliatID"))->Value()), Key::fromVariantOrZero(operation));
+    QCOMPARE(Decimal::fromVariantOrZero(f(QStringLiteral("GheymateVahed"))->Value()).toString(), QStringLiteral("285000000"));
+    QVERIFY(lines->Abort());
+}
+
+void TestPurchaseScreens::receiptLinkedThroughThePicker()
+{
+    loginAs(104);
+    frmFactor *screen = invoiceScreen(kTemporary);
+    screen->DataViewFactorHa->Grid()->SetRow(1);
+    CXDataView *links = screen->DataViewXSanad;
+    QCOMPARE(links->DataRows(), 1);
+    // The link of 600 is deleted and the row picked again: all 2000 left.
+    QVERIFY(links->DeleteRecord() || links->Delete());
+    QVERIFY(links->AddNew());
+    whenShown<frmSelectResidFactor>([](frmSelectResidFactor *picker) {
+        QCOMPARE(picker->windowTitle(), QStringLiteral("انتخاب رسيد انبار"));
+        const int row = rowOfKey(picker->Viewer, QStringLiteral("RadifeSanadSN"), QStringLiteral("52001.101"));
+        QVERIFY(row > 0);
+        picker->Viewer->Grid()->SetRow(row);
+        picker->cmdSelect_Click();
+    });
+    screen->PickReceipt();
+    QCOMPARE(Decimal::fromVariantOrZero(links->Fields()(QStringLiteral("Meghdar"))->Value()).toString(), QStringLiteral("2000"));
+    links->Fields()(QStringLiteral("Meghdar"))->SetText(QStringLiteral("1000"));
+    testsupport::ScriptedPrompts unexpected;
+    QVERIFY(links->Save());
+    QCOMPARE(Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT Meghdar FROM tFactorHaXSanad WHERE FactorHaID = ?"
+                                                             " AND RadifeSanadID = 52001.101"),
+                                                {kv(kTemporary)}))
+                 .toString(),
+             QStringLiteral("1000"));
+}
+
+void TestPurchaseScreens::finalisedLockedAndReturned()
+{
+    // An invoice of the services type in Tehran: lines required, receipts
+    // not; its one line compared with no links differs, so the supplier is
+    // first made special for the unit.
+    m_db->main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 1 WHERE KelvandarXPeymankarSN = 2.101"));
+    loginAs(104);
+    frmFactor *screen = invoiceScreen(kServices);
+    QVERIFY(screen->cmdNahaei->isEnabled());
+    QVERIFY(!screen->cmdMovaghat->isEnabled());
+    testsupport::ScriptedPrompts unexpected;
+    QTest::mouseClick(screen->cmdNahaei, Qt::LeftButton);
+    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(kServices)}).toString(), QStringLiteral("4"));
+    QVERIFY(!screen->cmdNahaei->isEnabled());
+    // Final: the buyer changes neither the header nor its children, and may
+    // not take it back.
+    QVERIFY(!screen->cmdMovaghat->isEnabled());
+    QVERIFY(!screen->DataViewFactorHa->AddNew());
+    QVERIFY(!screen->DataViewFactor->Edit());
+    m_main.reset();
+
+    loginAs(55);
+    screen = invoiceScreen(kServices);
+    QVERIFY(screen->cmdMovaghat->isEnabled());
+    QTest::mouseClick(screen->cmdMovaghat, Qt::LeftButton);
+    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(kServices)}).toString(), QStringLiteral("1"));
+    m_db->main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 0 WHERE KelvandarXPeymankarSN = 2.101"));
+}
+
+void TestPurchaseScreens::subUnitOfTheUser()
+{
+    // The accountants get the view right on "RevovozivIroz" alone: 106 sees
+    // the common invoices and that sub-unit's, and new ones are of it.
+    Database &d = m_db->main();
+    d.exec(QStringLiteral("UPDATE tFactor SET Res1f = 'ZURURAZUDURIROZA' WHERE FactorSN = ?"), {kv(kFinal)});
+    d.exec(QStringLiteral("UPDATE tFactor SET Res1f = 'REVOVOZIVIROZ' WHERE FactorSN = ?"), {kv(kServices)});
+    demo::insertGroupRight(d, 53999, 7, demo::accessItemNo(d, "RevovozivIroz"), demo::E);
+    loginAs(106);
+    frmFactor *screen = frmFactor::DefaultInstance(m_main->mdiArea());
+    CXDataView *header = screen->DataViewFactor;
+    QStringList seen;
+    for (int r = 1; r <= header->DataRows(); ++r)
+        seen << Key::fromVariantOrZero(header->FieldValue(QStringLiteral("FactorSN"), r)).toString();
+    QVERIFY(seen.contains(kTemporary));
+    QVERIFY(seen.contains(kServices));
+    QVERIFY(!seen.contains(kFinal));
+    QVERIFY(header->AddNew());
+    QCOMPARE(header->Fields()(QStringLiteral("Res1f"))->Value().toString(), QStringLiteral("REVOVOZIVIROZ"));
+    QVERIFY(header->Abort());
+    d.exec(QStringLiteral("DELETE FROM Common.uGroupAccess WHERE GroupAccessSN = 53999.111"));
+    d.exec(QStringLiteral("UPDATE tFactor SET Res1f = NULL WHERE FactorSN IN (?, ?)"), {kv(kFinal), kv(kServices)});
+}
+
+QTEST_MAIN(TestPurchaseScreens)
+#include "tst_purchasescreens.moc"
