@@ -27,20 +27,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("گزارش درخواستهاي انتقال");
 
-// A view's grid, command bar and navigation boxes in a frame.
-QGroupBox *viewFrame(QWidget *parent, QWidget **grid, QWidget **commands, QWidget **navigation)
-{
-    auto *frame = new QGroupBox(parent);
-    *commands = new QWidget(frame);
-    *grid = new QWidget(frame);
-    *navigation = new QWidget(frame);
-    auto *layout = new QVBoxLayout(frame);
-    layout->addWidget(*commands);
-    layout->addWidget(*grid, 1);
-    layout->addWidget(*navigation);
-    return frame;
-}
-
 } // namespace
 
 frmViewRpt::frmViewRpt(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Re Darkhast Enteghal.htm"))
@@ -68,8 +54,8 @@ frmViewRpt::frmViewRpt(QWidget *parent) : ViewScreen(parent, QStringLiteral("Htm
     QWidget *grid, *commands, *navigation, *rowsGrid, *rowsCommands, *rowsNavigation;
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(dates);
-    layout->addWidget(viewFrame(this, &grid, &commands, &navigation), 1);
-    layout->addWidget(viewFrame(this, &rowsGrid, &rowsCommands, &rowsNavigation), 1);
+    layout->addWidget(viewFrame(QString(), QString(), &grid, &commands, &navigation, this), 1);
+    layout->addWidget(viewFrame(QString(), QString(), &rowsGrid, &rowsCommands, &rowsNavigation, this), 1);
 
     // From the first day of this year to today.
     const jalali::JDate today = jalali::fromQDate(os::Clock::today());
