@@ -10,7 +10,15 @@
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/WriteGuards.h"
+#include "framework/CXDataView.h"
+#include "framework/CXViewer.h"
+#include "platform/rowkit/Commands.h"
+#include "platform/rowkit/Grid.h"
+#include "platform/rowkit/Prompts.h"
 #include "requests/RequestRules.h"
+#include "requests/frmDarkhastMojavez.h"
+#include "shell/mdiMain.h"
+#include "support/MenuScreens.h"
 
 #include <QtTest>
 
@@ -47,8 +55,8 @@ private slots:
         db::Database &d = f.db().main();
         const QString line = QStringLiteral("INSERT INTO tDarkhastHaMojavez (DarkhastHaMojavezSN, DarkhastHaID,"
                                             " MojavezDate, Meghdar) VALUES (?, ?, '14050101', ?)");
-        d.exec(line, {keyValue(u"1.54"), keyValue(u"54011.101"), quantity("4")});
-        d.exec(line, {keyValue(u"2.54"), keyValue(u"54031.101"), quantity("4")});
+        d.exec(line, {keyValue(u"1.541"), keyValue(u"54011.101"), quantity("4")});
+        d.exec(line, {keyValue(u"2.541"), keyValue(u"54031.101"), quantity("4")});
     }
     void cleanupTestCase()
     {
@@ -73,16 +81,16 @@ private slots:
         QTest::newRow("row of a cancelled request") << "insert" << "54031.101" << q("5") << false;
         QTest::newRow("row that does not exist") << "insert" << "99991.101" << q("5") << false;
         QTest::newRow("no row") << "insert" << "" << q("5") << false;
-        QTest::newRow("quantity changed") << "update" << "1.54" << q("7") << true;
-        QTest::newRow("quantity changed to 0") << "update" << "1.54" << q("0") << false;
-        QTest::newRow("note changed") << "update" << "1.54" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}}
+        QTest::newRow("quantity changed") << "update" << "1.541" << q("7") << true;
+        QTest::newRow("quantity changed to 0") << "update" << "1.541" << q("0") << false;
+        QTest::newRow("note changed") << "update" << "1.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}}
                                       << true;
         QTest::newRow("moved to another approved row")
-            << "update" << "1.54" << QVariantMap{{QStringLiteral("DarkhastHaID"), keyValue(u"54012.101")}} << false;
+            << "update" << "1.541" << QVariantMap{{QStringLiteral("DarkhastHaID"), keyValue(u"54012.101")}} << false;
         QTest::newRow("line of a request no longer approved")
-            << "update" << "2.54" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}} << false;
-        QTest::newRow("line that does not exist") << "update" << "9.54" << q("3") << false;
-        QTest::newRow("deleted, request no longer approved") << "delete" << "2.54" << QVariantMap() << true;
+            << "update" << "2.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}} << false;
+        QTest::newRow("line that does not exist") << "update" << "9.541" << q("3") << false;
+        QTest::newRow("deleted, request no longer approved") << "delete" << "2.541" << QVariantMap() << true;
     }
     void permitLineGuard()
     {
@@ -118,7 +126,107 @@ private slots:
             QVERIFY(!message.isEmpty());
     }
 
+    // As the approver of kind 1.111 in department 1.101: the menu opens the
+    // screen; its lists walk down to one row's lines; new lines are saved
+    // for the selected row, and a quantity of 0 is refused.
+    void screenWalksDownToTheLines()
+    {
+        f.loginAs(103);
+        ScriptedPrompts opening;
+        auto main = std::make_unique<mdiMain>();
+        main->tmrFirstForm.stop();
+        main->GetSystemSN();
+        main->show();
+        main->EnableMenus();
+        testsupport::checkMenuOpensScreen(QStringLiteral("mnuMojavez"), QStringLiteral("frmDarkhastMojavez"),
+                                          QStringLiteral("درخواست كالا"));
+        if (QTest::currentTestFailed())
+            return;
+        auto *form = qobject_cast<frmDarkhastMojavez *>(main->OpenScreen(QStringLiteral("mnuMojavez")));
+        QVERIFY(form);
+        QVERIFY2(opening.texts().isEmpty(), qPrintable(opening.texts().join(u" / ")));
+        QCOMPARE(form->StockDate(), RequestStageFixture::today());
+        QVERIFY(select(form->DvNoe, u"TKhadamatSN", u"1.111"));
+        QVERIFY(select(form->DvDep, u"DepID", u"1.101"));
+        // The approved requests of that kind and department only.
+        const QStringList requests = keys(form->DvDarkhast, u"DarkhastSN");
+        QVERIFY(requests.contains(QStringLiteral("5401.101")));
+        QVERIFY(!requests.contains(QStringLiteral("5402.101")) && !requests.contains(QStringLiteral("5403.101")));
+        QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhast WHERE Vaziat = ? AND TKhadamatID = ? AND DepID = ?"),
+                         {int(Approved), keyValue(u"1.111"), keyValue(u"1.101")})
+                     .toInt(),
+                 requests.size());
+        QVERIFY(select(form->DvDarkhast, u"DarkhastSN", u"5401.101"));
+        QCOMPARE(keys(form->DvDarkhastHa, u"DarkhastHaSN"),
+                 (QStringList{QStringLiteral("54011.101"), QStringLiteral("54012.101")}));
+        QVERIFY(select(form->DvDarkhastHa, u"DarkhastHaSN", u"54011.101"));
+        QCOMPARE(lineKeys(form), QStringList{QStringLiteral("1.541")});
+        QVERIFY(select(form->DvDarkhastHa, u"DarkhastHaSN", u"54012.101"));
+        QCOMPARE(lineKeys(form), QStringList());
+
+        // Two rows get a line each; a line of 0 is refused and not written.
+        CXDataView *lines = form->DvMojavez;
+        QVERIFY(addLine(lines, "3"));
+        QVERIFY(select(form->DvDarkhastHa, u"DarkhastHaSN", u"54011.101"));
+        QVERIFY(addLine(lines, "2.5"));
+        QCOMPARE(lineKeys(form).size(), 2);
+        {
+            ScriptedPrompts prompts;
+            prompts.answerButton(rowkit::Prompts::IdOk);
+            QVERIFY(!addLine(lines, "0"));
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("مقدار مجوز خروج بايد بيشتر از صفر باشد")});
+            lines->RunCommand(rowkit::cmdAbort);
+        }
+        const db::RecordSet stored = f.db().main().query(
+            QStringLiteral("SELECT DarkhastHaID, Meghdar FROM tDarkhastHaMojavez WHERE DarkhastHaMojavezSN <> ?"
+                           " AND DarkhastHaID IN (?, ?) ORDER BY Meghdar"),
+            {keyValue(u"1.541"), keyValue(u"54011.101"), keyValue(u"54012.101")});
+        QCOMPARE(stored.rowCount(), 2);
+        QCOMPARE(stored.key(0, u"DarkhastHaID").toString(), QStringLiteral("54011.101"));
+        QCOMPARE(stored.decimal(0, u"Meghdar").toString(), QStringLiteral("2.5"));
+        QCOMPARE(stored.key(1, u"DarkhastHaID").toString(), QStringLiteral("54012.101"));
+        QCOMPARE(stored.decimal(1, u"Meghdar").toString(), QStringLiteral("3"));
+        form->close();
+    }
+
 private:
+    static bool select(CXViewer *viewer, QStringView column, QStringView key)
+    {
+        for (int r = 0; r < viewer->DataRows(); ++r)
+            if (Key::fromVariantOrZero(viewer->FieldValue(column.toString(), r + 1)) == Key::parse(key).value()) {
+                viewer->Grid()->SetRow(r + 1);
+                return true;
+            }
+        return false;
+    }
+    static QStringList keys(CXViewer *viewer, QStringView column)
+    {
+        QStringList out;
+        for (int r = 0; r < viewer->DataRows(); ++r)
+            out << Key::fromVariantOrZero(viewer->FieldValue(column.toString(), r + 1)).toString();
+        return out;
+    }
+    static QStringList lineKeys(frmDarkhastMojavez *form)
+    {
+        QStringList out;
+        CXDataView *lines = form->DvMojavez;
+        for (int r = 0; r < lines->DataRows(); ++r)
+            out << Key::fromVariantOrZero(lines->FieldValue(QStringLiteral("DarkhastHaMojavezSN"), r + 1)).toString();
+        return out;
+    }
+    bool addLine(CXDataView *lines, const char *amount)
+    {
+        if (!lines->RunCommand(rowkit::cmdNew))
+            return false;
+        lines->Fields()(QStringLiteral("KalaID"))->SetValue(goods());
+        lines->Fields()(QStringLiteral("Meghdar"))->SetValue(quantity(amount));
+        return lines->RunCommand(rowkit::cmdSave);
+    }
+    QVariant goods()
+    {
+        return f.value(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE GorooheKalaID = ?"), {keyValue(u"11.101")});
+    }
+
     RequestStageFixture f;
 };
 
