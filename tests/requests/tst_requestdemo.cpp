@@ -97,6 +97,7 @@ private slots:
     void approvedRequestsShowALoweredAndAClosedRow();
     void shipmentsCoverTheirRow();
     void anApprovedRequestCarriesPropertyGoods();
+    void exitPermitLinesOnApprovedRows();
     void roles_data();
     void roles();
     void requestMenusAndTables_data();
@@ -270,6 +271,18 @@ void TestRequestDemo::anApprovedRequestCarriesPropertyGoods()
             > 0);
 }
 
+// Exit-permit lines stand on rows of approved requests, above 0.
+void TestRequestDemo::exitPermitLinesOnApprovedRows()
+{
+    db::Database &d = m_db->main();
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHaMojavez")).toInt(), 2);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHaMojavez m JOIN tDarkhastHa r"
+                                     " ON r.DarkhastHaSN = m.DarkhastHaID JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
+                                     " WHERE h.Vaziat = 4 AND m.Meghdar > 0 AND m.KalaID = r.KalaID"))
+                 .toInt(),
+             2);
+}
+
 void TestRequestDemo::roles_data()
 {
     QTest::addColumn<int>("user");
@@ -344,6 +357,9 @@ void TestRequestDemo::requestMenusAndTables_data()
     QTest::newRow("approvers approve") << 4 << "mnuDarkhastTasvib" << "1000";
     QTest::newRow("buyers view rows") << 5 << "tDarkhastHa" << "1000";
     QTest::newRow("buyers do not edit the rights") << 5 << "tDastresiDarkhast" << "";
+    QTest::newRow("approvers open exit permits") << 4 << "mnuMojavez" << "1000";
+    QTest::newRow("approvers write exit permits") << 4 << "tDarkhastHaMojavez" << "1111";
+    QTest::newRow("buyers write no exit permits") << 5 << "tDarkhastHaMojavez" << "";
 }
 
 void TestRequestDemo::requestMenusAndTables()
