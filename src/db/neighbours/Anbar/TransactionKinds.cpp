@@ -9,7 +9,7 @@ namespace warehouse {
 
 namespace {
 
-const std::array<TransactionKind, 8> kKinds = {{
+const std::array<TransactionKind, 12> kKinds = {{
     {PurchaseReceipt, u"رسيد خريد", 1, Direction::Receipt},
     {ContractorReceipt, u"رسيد از پيمانكار", 2, Direction::Receipt},
     {TransferReceipt, u"رسيد انتقال بين انبارها", 3, Direction::Receipt},
@@ -18,6 +18,10 @@ const std::array<TransactionKind, 8> kKinds = {{
     {TransferIssue, u"حواله انتقال بين انبارها", 6, Direction::Issue},
     {SupplierReturn, u"حواله برگشت كالا به تامين كننده", 7, Direction::Issue, u"1.111"},
     {ReceiptShortage, u"سند كسري رسيد خريد", 8, Direction::Issue, u"2.111"},
+    {TrustIssue, u"حواله امانت مواد به پيمانكار", 9, Direction::Issue},
+    {TrustReturn, u"رسيد برگشت مواد اماني از پيمانكار", 10, Direction::Receipt},
+    {RecyclingIssue, u"حواله محصول به پيمانكار جهت بازيافت", 11, Direction::Issue},
+    {ProductReturnIssue, u"حواله برگشت محصول به پيمانكار", 12, Direction::Issue},
 }};
 
 // The warehouse database of the demo holds the kinds as this table gives them.

@@ -27,11 +27,15 @@ enum Kind {
     PurchaseReceipt = 1,
     ContractorReceipt = 3,
     TransferReceipt = 4,
+    TrustReturn = 5,
     ConsumptionIssue = 101,
     ContractorIssue = 103,
     TransferIssue = 104,
     SupplierReturn = 105,
     ReceiptShortage = 106,
+    TrustIssue = 107,
+    RecyclingIssue = 108,
+    ProductReturnIssue = 109,
 };
 
 std::span<const TransactionKind> transactionKinds();

@@ -1,0 +1,70 @@
+#pragma once
+// The figures of the firm's goods held at a contractor over a period
+// [from, to] (both days included), each an SQL fragment (a scalar subquery
+// over columns of the outer query, its dates bound) for the stock reports:
+//
+// - the opening stock: rows of the contractor's final stock counts dated in
+//   the period;
+// - the movements: rows in force of final warehouse documents whose party is
+//   the contractor's (tPeymankar.TarafeSanadID), effective in the period, of
+//   one movement kind;
+// - the materials in products: for each product row of a movement kind, each
+//   line of the product's structure version in force at the document's date
+//   naming the material, by the structure's weight, by its approximate
+//   weight, or by the row's weighed grams (the structure's weight where the
+//   row was not weighed). Pieces x grams x percent / 100000.
+//
+// Column expressions are program text, never user text.
+
+#include "db/WarehouseStock.h"
+
+#include <QString>
+#include <span>
+
+namespace db {
+class Database;
+}
+
+namespace contractors {
+
+using db::stock::Fragment;
+
+enum class Movement {
+    MaterialsInTrust,    // materials issued to the contractor in trust
+    MaterialsReturned,   // materials the contractor gave back
+    ProductsToRecycle,   // products issued to the contractor for recycling
+    ProductsReturned,    // products returned to the contractor
+    ProductsReceived,    // products received from the contractor
+};
+
+struct MovementKind {
+    Movement movement;
+    int transactionKind;        // aTarakonesh.TarakoneshID
+    bool received;              // counted on MeghdareVaredeh, else MeghdareSadereh
+    const char *column;         // the report's column of the count
+};
+std::span<const MovementKind> movementKinds();
+const MovementKind &movementKind(Movement m);
+
+// The outer query's columns and the period a figure is asked for.
+struct StockScope {
+    QString contractorColumn;   // a tPeymankar.PeymankarSN
+    QString goodsColumn;        // the goods (for materials in products: the material)
+    QString from, to;           // yyyymmdd
+};
+
+// SumMojoodi.
+Fragment openingStockSql(const db::Database &db, const StockScope &s);
+// The count of a movement kind, and its weighed grams (NULL rows add nothing).
+Fragment movementSql(const db::Database &db, Movement m, const StockScope &s);
+Fragment movementWeightSql(const db::Database &db, Movement m, const StockScope &s);
+
+enum class Measure {
+    Structure,      // pieces x the version's Vazn
+    Approximate,    // pieces x the version's Taghrib
+    Weighed,        // the row's grams, else pieces x the version's Vazn
+};
+// The material (s.goodsColumn) in the products of a movement kind.
+Fragment materialInProductsSql(const db::Database &db, Movement m, Measure measure, const StockScope &s);
+
+} // namespace contractors
