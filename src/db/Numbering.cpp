@@ -11,7 +11,8 @@ namespace {
 void requireNames(const Series &s)
 {
     // The names come from the program's own lists; anything else is a fault.
-    if (!Keys::isIdentifier(s.table) || !Keys::isIdentifier(s.column) || !Keys::isIdentifier(s.lockTable))
+    // Tables may be qualified with their database ("SornikaFinanceDataBase.Sanad").
+    if (!Keys::isIdentifier(s.table, true) || !Keys::isIdentifier(s.column) || !Keys::isIdentifier(s.lockTable, true))
         throw DbError(QStringLiteral("نام جدول شماره گذاري نادرست است"));
 }
 

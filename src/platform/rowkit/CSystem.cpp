@@ -1,9 +1,9 @@
 #include "platform/rowkit/CSystem.h"
 
 #include "db/JalaliCalendar.h"
-#include "platform/crypto/SecretBox.h"
 #include "platform/os/Clock.h"
 #include "platform/os/SiteKeys.h"
+#include "platform/os/StoredSecret.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Prompts.h"
@@ -22,8 +22,6 @@ std::optional<jalali::JDate> readJalali(const QString &text)
 {
     return jalali::parseSlashOrCompact(text);
 }
-
-const QString kCodePrefix = QStringLiteral("kv1:");
 
 // Key stream of the old coding: SHA-256(key + counter) blocks, as long as
 // `size`.
@@ -63,18 +61,6 @@ std::optional<QString> utf8Text(const QByteArray &bytes)
     if (utf8.hasError())
         return std::nullopt;
     return text;
-}
-
-QString decodeSealed(QStringView base64)
-{
-    const auto sealed = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::Base64UrlEncoding
-                                                                              | QByteArray::AbortOnBase64DecodingErrors);
-    if (!sealed)
-        return {};
-    const auto plain = crypto::open(*sealed, crypto::deriveKey(siteKey(), crypto::Purpose::StoredSecret));
-    if (!plain)
-        return {};
-    return utf8Text(*plain).value_or(QString());
 }
 
 QString decodeOld(const QString &code)
@@ -157,21 +143,14 @@ QString CSystem::FormatDate(const QVariant &value, int format) const
 
 QString CSystem::EncodeStr(const QString &text) const
 {
-    if (text.isEmpty())
-        return {};
-    const QByteArray sealed =
-        crypto::seal(text.toUtf8(), crypto::deriveKey(siteKey(), crypto::Purpose::StoredSecret));
-    if (sealed.isEmpty())
-        return {};
-    return kCodePrefix
-        + QString::fromLatin1(sealed.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return os::StoredSecret::seal(text);
 }
 
 QString CSystem::DecodeStr(const QString &code) const
 {
     const QString trimmed = code.trimmed();
-    if (trimmed.startsWith(kCodePrefix))
-        return decodeSealed(QStringView(trimmed).mid(kCodePrefix.size()));
+    if (os::StoredSecret::isSealed(trimmed))
+        return os::StoredSecret::open(trimmed).value_or(QString());
     return IsOldCode(trimmed) ? decodeOld(trimmed) : QString();
 }
 

@@ -1,0 +1,93 @@
+#include "platform/accounting/ChannelSetup.h"
+
+#include "db/Catalog.h"
+#include "db/Database.h"
+#include "db/JalaliCalendar.h"
+#include "db/Preferences.h"
+#include "platform/os/SiteSettings.h"
+#include "platform/os/StoredSecret.h"
+
+#include <QSysInfo>
+
+namespace accounting {
+
+namespace {
+
+const QString kSection = QStringLiteral("Accounting");
+
+ChannelError missingSetting(const QString &name)
+{
+    return ChannelError(QStringLiteral("ارسال سند انجام نشد: %1 در تنظيمات سايت (Kelvandar.site.ini) داده نشده است").arg(name));
+}
+
+QString preference(db::Database &db, const QString &key)
+{
+    const QString value = db::preferences::text(db, key).value_or(QString()).trimmed();
+    if (value.isEmpty())
+        throw ChannelError(QStringLiteral("ارسال سند انجام نشد: %1 در تنظيمات سايت (Preferences) داده نشده است").arg(key));
+    return value;
+}
+
+} // namespace
+
+std::optional<Key> postedDocument(db::Database &db, const QString &sourceColumn, Key source)
+{
+    if (sourceColumn != u"factorsn" && sourceColumn != u"DarkhastCheckSn")
+        throw db::DbError(QStringLiteral("منبع سند نادرست است"));
+    const auto catalog = db::preferences::text(db, QStringLiteral("AccountinServerDB"));
+    const db::LogicalDatabase *ld = db::catalog::find(catalog.value_or(QString()).trimmed());
+    if (!ld || ld->isMain)
+        throw db::DbError(QStringLiteral("پايگاه داده حسابداري در تنظيمات سايت (AccountinServerDB) درست نيست"));
+    const QVariant sanad = db.scalar(QStringLiteral("SELECT SanadID FROM %1.SanadSource WHERE %2 = ?").arg(ld->name, sourceColumn),
+                                     {QVariant::fromValue(source)});
+    if (!sanad.isValid())
+        return std::nullopt;
+    return Key::fromVariant(sanad);
+}
+
+QString loginSetting() { return QStringLiteral("[Accounting] Login"); }
+QString passwordSetting() { return QStringLiteral("[Accounting] Password"); }
+
+Selection forClass(Selection select, bool sortedClass)
+{
+    if (!sortedClass)
+        select.sql += QStringLiteral(" ORDER by row ,7, 2,5,3");
+    return select;
+}
+
+bool sortedClass(db::Database &db)
+{
+    return db::preferences::firstChannelClass(db);
+}
+
+std::unique_ptr<CSanadChannel> setUpChannel(db::Database &db)
+{
+    std::unique_ptr<CSanadChannel> channel;
+    if (sortedClass(db))
+        channel = std::make_unique<CSanadChannelSorted>();
+    else
+        channel = std::make_unique<CSanadChannelOrdered>();
+    channel->setConnectionServer(preference(db, QStringLiteral("AccountinServerIP")));
+    channel->setConnectionCatalog(preference(db, QStringLiteral("AccountinServerDB")));
+    const QString login = os::SiteSettings::value(kSection, QStringLiteral("Login")).trimmed();
+    if (login.isEmpty())
+        throw missingSetting(loginSetting());
+    channel->setConnectionUser(login);
+    const QString sealed = os::SiteSettings::value(kSection, QStringLiteral("Password")).trimmed();
+    if (sealed.isEmpty())
+        throw missingSetting(passwordSetting());
+    const auto password = os::StoredSecret::open(sealed);
+    if (!password || password->isEmpty())
+        throw ChannelError(QStringLiteral("ارسال سند انجام نشد: %1 در تنظيمات سايت با كليد اين سايت رمز نشده است")
+                               .arg(passwordSetting()));
+    channel->setConnectionPass(*password);
+    channel->setSubSystem(10);
+    channel->setHostName(QSysInfo::machineHostName());
+    channel->setSysName(QStringLiteral("كلوندار"));
+    channel->setToDay(jalali::compose8(jalali::fromQDate(db.serverNow().date())));
+    channel->setUserID(db.session().userId);
+    channel->OpenChannel(db);
+    return channel;
+}
+
+} // namespace accounting
