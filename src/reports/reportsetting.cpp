@@ -80,15 +80,20 @@ void SetupReport(reports::ReportWindow &report, int mode)
     if (area)
         report.resize(area->viewport()->size());
 
-    for (const QString &caption : {QStringLiteral("PDF"), QStringLiteral("RTF"), QStringLiteral("Excel"),
-                                   QStringLiteral("Text"), QStringLiteral("توقف"), QStringLiteral("بازگشت")})
+    AddTools(report, {QStringLiteral("PDF"), QStringLiteral("RTF"), QStringLiteral("Excel"), QStringLiteral("Text"),
+                      QStringLiteral("توقف"), QStringLiteral("بازگشت")});
+    report.documentName = QStringLiteral("سيستم كلوندار");
+}
+
+void AddTools(reports::ReportWindow &report, const QStringList &captions)
+{
+    for (const QString &caption : captions)
         report.addTool(caption);
     QFont font = report.Toolbar()->font();
     font.setPointSize(8);
     font.setBold(false);
     report.Toolbar()->setFont(font);
     report.Toolbar()->setVisible(true);
-    report.documentName = QStringLiteral("سيستم كلوندار");
     report.Zoom = -1;
     report.Localize(QStringLiteral("فهرست"), 0);
     report.Localize(QStringLiteral("عرض صفحه"), 1);

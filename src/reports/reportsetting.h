@@ -11,6 +11,7 @@
 #include "platform/reporting/Document.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace reports {
 class ReportWindow;
@@ -22,6 +23,9 @@ namespace reportsetting {
 // size ("تنظيم اندازه كاغذ"). Every mode: places and sizes the window and
 // adds the tools "PDF", "RTF", "Excel", "Text", "توقف", "بازگشت".
 void SetupReport(reports::ReportWindow &report, int mode);
+// Adds the tools of those captions, in 8-point type not bold, shows the
+// toolbar, zooms to the page's width and localises the zoom list.
+void AddTools(reports::ReportWindow &report, const QStringList &captions);
 
 // By the tool's caption: "بازگشت" closes the window, "توقف" stops the
 // report, "PDF", "RTF", "Excel", "Text" export, "ذخيره" and "بازيابي" save

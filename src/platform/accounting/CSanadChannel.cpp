@@ -100,7 +100,9 @@ void CSanadChannel::OpenChannel(db::Database &db)
         throw ChannelError(QStringLiteral("پايگاه داده حسابداري \"%1\" در اين سايت وجود ندارد").arg(m_catalog));
     m_openCatalog = ld->name;
     db.exec(QStringLiteral("DROP TABLE IF EXISTS importerror"));
-    db.exec(QStringLiteral("CREATE TEMP TABLE importerror (ProblemNo INTEGER NOT NULL, message VARCHAR(500) NOT NULL,"
+    // The problem report reads it ordered by its second column: the order
+    // the problems were found in.
+    db.exec(QStringLiteral("CREATE TEMP TABLE importerror (message VARCHAR(500) NOT NULL, ProblemNo INTEGER NOT NULL,"
                            " SanadDate VARCHAR(8), SanadDesc VARCHAR(500))"));
 }
 

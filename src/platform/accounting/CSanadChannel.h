@@ -11,7 +11,7 @@
 // are left out and named.
 //
 // Opening creates the TEMP table importerror empty; every problem of the
-// sending becomes a row of it (ProblemNo, message, SanadDate, SanadDesc),
+// sending becomes a row of it (message, ProblemNo, SanadDate, SanadDesc),
 // read afterwards by the problem report. A document with a problem posts
 // nothing; an empty selection posts nothing either. Problems are not
 // errors: set-up and database errors are thrown (ChannelError, DbError).
