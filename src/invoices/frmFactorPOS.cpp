@@ -78,6 +78,7 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     cmdRial = button(QStringLiteral("cmdRial"), QStringLiteral("ريالي كردن فاكتور از روي مصوبه"), this);
     commandsRow->addWidget(cmdRial);
     buildStatusCommands(commandsRow);
+    buildDocumentCommands(commandsRow);
     commandsRow->addStretch(1);
     layout->addLayout(commandsRow);
 
@@ -350,6 +351,11 @@ void frmFactorPOS::headerShown()
     cmdMovaghat->setVisible(any && e.backToTemporary);
     cmdReRial->setVisible(any && e.rePricing);
     fraTax->setEnabled(any && e.taxFrame);
+    cmdSanad->setVisible(m.sanad == 15);
+    cmdViewSanad->setVisible(m.sanad == 15);
+    cmdSanad->setEnabled(any && e.send);
+    cmdSanadLocal->setEnabled(any && e.localSend);
+    cmdViewSanad->setEnabled(any && e.viewDocument);
 }
 
 void frmFactorPOS::cmdShow_Click()

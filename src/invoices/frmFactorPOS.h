@@ -38,6 +38,8 @@ public:
     // The status commands and the tax change.
     QPushButton *cmdFinal = nullptr, *cmdTaeed = nullptr, *cmdEbtal = nullptr, *cmdMovaghat = nullptr, *cmdReRial = nullptr,
                 *cmdTax = nullptr;
+    // "ارسال سند", "ارسال سند محلي", "مشاهده سند".
+    QPushButton *cmdSanad = nullptr, *cmdSanadLocal = nullptr, *cmdViewSanad = nullptr;
     QGroupBox *fraTax = nullptr;
     QLineEdit *txtTax = nullptr;
     QTabWidget *tabHeader = nullptr, *tabLines = nullptr;
@@ -80,6 +82,14 @@ private:
     void returnEntered();
     void markDepartures();
     void buildStatusCommands(QBoxLayout *row);
+    void buildDocumentCommands(QBoxLayout *row);
+    // Sends the current invoice's document (through FactorFinDocLocal when
+    // `local`) after a question, reads the header again and shows the
+    // problem list, or the refusal.
+    void sendDocument(bool local);
+    // The lines FactorFinDoc gives the current invoice, as the document
+    // print-out.
+    void viewDocument();
     // Reads the current invoice's header and lines again after a command.
     void rereadInvoice();
     // Asks `question`, runs the procedure on the current invoice with the

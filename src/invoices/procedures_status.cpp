@@ -12,7 +12,9 @@
 #include "db/Procedures.h"
 #include "db/Rights.h"
 #include "invoices/FactorChanges.h"
+#include "invoices/InvoiceDocuments.h"
 #include "invoices/StoreInvoices.h"
+#include "platform/accounting/ChannelSetup.h"
 
 namespace {
 
@@ -141,6 +143,8 @@ const bool r4 = Procedures::add({QStringLiteral("SP_MakeFactorEbtal"), kArgs, {}
         c.fail(QStringLiteral("شما اجازه ابطال فاكتور را نداريد"));
     requireLines(c, i);
     requireNoLiveCheque(c, i);
+    if (documents::isPosted(c.db(), i.key))
+        c.fail(QStringLiteral("سند حسابداري اين فاكتور صادر شده است؛ ابطال آن ممكن نيست"));
     moveTo(c, i, StoreVoid);
     cancelPayRequest(c, i);
 }});
@@ -157,6 +161,20 @@ const bool r5 = Procedures::add({QStringLiteral("SP_SetFactorChanges"), kArgs, {
     requireNoLiveCheque(c, i);
     moveTo(c, i, StoreTemporary);
     cancelPayRequest(c, i);
+}});
+
+// The issue of an approved invoice's document: status 4 once the document
+// is posted; nothing again for an invoice already at 4 with its document.
+const bool r7 = Procedures::add({QStringLiteral("usp_MakeFactorSanad"), {QStringLiteral("FactorSN"), QStringLiteral("UserID")}, {},
+                                  [](ProcedureContext &c) {
+    c.actingUser();
+    const Invoice i = storedInvoice(c, {StoreApproved, StoreDocumentIssued});
+    const auto sanad = accounting::postedDocument(c.db(), QStringLiteral("factorsn"), i.key);
+    if (!sanad)
+        c.fail(QStringLiteral("سند حسابداري اين فاكتور صادر نشد؛ گزارش ارسال سند را ببينيد"));
+    if (i.status == StoreDocumentIssued)
+        return;
+    moveTo(c, i, StoreDocumentIssued);
 }});
 
 // Tax and duties: at 1 to 3, by CanEditTax 8 or 15, the amount (a decimal

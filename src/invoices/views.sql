@@ -40,3 +40,72 @@ INNER JOIN SornikaFinanceDataBase.FundUser u ON u.FundID = f.FundID;
 CREATE VIEW vwFundKelvandar AS
 SELECT FundID AS FundId, FundNo, Holder AS FundUser, KelvandarID
 FROM SornikaFinanceDataBase.Fund;
+
+-- The accounting side's cost centres.
+CREATE VIEW vw_Cost AS
+SELECT CostID, Title AS CostDesc, MarkazCode
+FROM SornikaFinanceDataBase.CostCenter;
+
+-- The accounting lines of store invoices from final on (2 to 4), before
+-- the choice of cost centre: row 1 the purchases of each goods group (the
+-- lines' nets before tax, Amount their quantity), row 2 the tax and
+-- duties, row 3 the supplier's credit (Tafzili his party code). Accounts
+-- come from tFactorSanadAccount; a missing one leaves Moin empty.
+CREATE VIEW vw_FactorFinDocLines AS
+SELECT 1 AS row, m.Moin, CAST(NULL AS VARCHAR(20)) AS Tafzili, c.MarkazCode AS StoreMarkazCode,
+       'خريد ' || g.Dsc || ' - فاكتور ' || f.FactorNO AS Sharh,
+       ROUND(SUM(h.Tedad * h.Fee - COALESCE(h.DisCount, 0) - COALESCE(h.vDisCount, 0)), 4) AS Bed,
+       CAST(0 AS NUMERIC(19,4)) AS Bes, ROUND(SUM(h.Tedad), 4) AS Amount,
+       f.Date AS DocDate, f.SaderKonandehID AS tarafesanadsn, f.FactorSN AS factorsn, f.FactorNO AS FactorNo
+FROM tFactor f
+INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN
+INNER JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
+INNER JOIN Anbar.aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID
+LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 1 AND m.RefID = k.GorooheKalaID
+LEFT JOIN tFactorSanadAccount c ON c.AccountKind = 4 AND c.RefID = f.KelvandarID
+WHERE f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4')
+GROUP BY m.Moin, c.MarkazCode, g.GorooheKalaSN, g.Dsc, f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
+UNION ALL
+SELECT 2, m.Moin, CAST(NULL AS VARCHAR(20)), c.MarkazCode, 'ماليات و عوارض - فاكتور ' || f.FactorNO,
+       ROUND(SUM(COALESCE(h.Vat, 0)), 4), CAST(0 AS NUMERIC(19,4)), CAST(0 AS NUMERIC(19,4)),
+       f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
+FROM tFactor f
+INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN
+LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 2 AND m.RefID = 0
+LEFT JOIN tFactorSanadAccount c ON c.AccountKind = 4 AND c.RefID = f.KelvandarID
+WHERE f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4')
+GROUP BY m.Moin, c.MarkazCode, f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
+HAVING SUM(COALESCE(h.Vat, 0)) <> 0
+UNION ALL
+SELECT 3, m.Moin, CAST(t.TarafeSanadCode AS VARCHAR(20)), CAST(NULL AS VARCHAR(20)),
+       'بستانكاري ' || p.Sharh || ' - فاكتور ' || f.FactorNO,
+       CAST(0 AS NUMERIC(19,4)),
+       ROUND(SUM(h.Tedad * h.Fee - COALESCE(h.DisCount, 0) - COALESCE(h.vDisCount, 0) + COALESCE(h.Vat, 0)), 4),
+       CAST(0 AS NUMERIC(19,4)), f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
+FROM tFactor f
+INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN
+INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID
+LEFT JOIN Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID
+LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 3 AND m.RefID = 0
+WHERE f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4')
+GROUP BY m.Moin, t.TarafeSanadCode, p.Sharh, f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO;
+
+-- The documents of store invoices as the accounting side takes them:
+-- without cost centres, and, for a store's own sending, with the store's.
+CREATE VIEW FactorFinDoc AS
+SELECT row, Moin, Tafzili, CAST(NULL AS VARCHAR(20)) AS MarkazCode, Sharh, Bed, Bes, Amount, DocDate, tarafesanadsn,
+       factorsn, FactorNo
+FROM vw_FactorFinDocLines;
+
+CREATE VIEW FactorFinDocLocal AS
+SELECT row, Moin, Tafzili, StoreMarkazCode AS MarkazCode, Sharh, Bed, Bes, Amount, DocDate, tarafesanadsn, factorsn,
+       FactorNo
+FROM vw_FactorFinDocLines;
+
+-- The suppliers active in a unit, as the invoice-document screen offers
+-- them.
+CREATE VIEW vw_k_Peymankar AS
+SELECT p.PeymankarSN, p.PeymankarNo, p.Sharh, x.KelvandarID
+FROM tPeymankar p
+INNER JOIN tKelvandarXPeymankar x ON x.PeymankarID = p.PeymankarSN
+WHERE x.Res2f = 1;

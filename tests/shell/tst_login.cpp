@@ -83,7 +83,7 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh",
                                                          "mnuRPeymankar", "mnuViewRpt", "mnuR07Darkhast",
                                                          "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa",
-                                                         "mnuFactorEdited", "mnucashpayment",
+                                                         "mnuFactorEdited", "mnucashpayment", "mnuSanad",
                                                          "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft",
                                                          "mnuNoeFactor", "mnuPeyFactor"});
 const QString kEveryMenu = QStringLiteral("*");
@@ -348,7 +348,8 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << "106" << "1234" << P0 << L{} << true << "1.111" << tehran << 15
         << [&] {
                L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
-                                     "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges"};
+                                     "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges",
+                                     "mnuSanad"};
                m.sort();
                return m;
            }();

@@ -1,0 +1,124 @@
+#include "invoices/InvoiceDocuments.h"
+
+#include "db/Database.h"
+#include "db/JalaliCalendar.h"
+#include "db/Procedures.h"
+#include "db/Rights.h"
+#include "invoices/InvoiceRules.h"
+#include "platform/accounting/ChannelSetup.h"
+
+namespace invoices::documents {
+
+namespace {
+
+QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+
+// The kind of posting the channel records for invoices.
+constexpr qint16 kKind = 25;
+
+} // namespace
+
+QString alreadyPostedMessage() { return QStringLiteral("سند حسابداري اين فاكتور قبلاً صادر شده است"); }
+
+bool isPosted(db::Database &db, Key invoice)
+{
+    return accounting::postedDocument(db, QStringLiteral("factorsn"), invoice).has_value();
+}
+
+QString invoiceDescription(const QString &factorNo)
+{
+    return QStringLiteral("خريد كالا به شماره فاكتور ") + factorNo;
+}
+
+std::optional<QString> sendInvoice(db::Database &db, Key invoice, int shownStatus, bool local)
+{
+    const int right = db::Rights::mask(db, db.session(), local ? QStringLiteral("tFactor") : QStringLiteral("cmdSanad"));
+    if (local ? right == 0 : right != 15)
+        return QStringLiteral("شما اجازه ارسال سند حسابداري را نداريد");
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT FactorNO, Date, Res4f, NoeFactorID FROM tFactor WHERE FactorSN = ?"), {keyValue(invoice)});
+    if (rs.isEmpty() || !isStoreMode(rs.key(0, u"NoeFactorID")))
+        return QStringLiteral("اين فاكتور ديگر وجود ندارد");
+    const int status = rs.text(0, u"Res4f").trimmed().toInt();
+    if (status != shownStatus || (status != StoreApproved && status != StoreDocumentIssued))
+        return QStringLiteral("وضعيت اين فاكتور در همين فاصله تغيير كرده است؛ فاكتور دوباره خوانده مي شود");
+    if (isPosted(db, invoice))
+        return alreadyPostedMessage();
+    auto channel = accounting::setUpChannel(db);
+    const accounting::Selection select = accounting::forClass(
+        {(local ? QStringLiteral("SELECT * FROM FactorFinDocLocal") : QStringLiteral("SELECT * FROM FactorFinDoc"))
+             + QStringLiteral(" WHERE factorsn = ?"),
+         {keyValue(invoice)}},
+        accounting::sortedClass(db));
+    channel->MakeSanad(rs.text(0, u"Date"), select, invoiceDescription(rs.text(0, u"FactorNO")), kKind, db);
+    if (!isPosted(db, invoice))
+        return std::nullopt;   // the problem list tells why
+    const db::ProcedureResult r = db::Procedures::call(
+        db, QStringLiteral("usp_MakeFactorSanad"),
+        {{QStringLiteral("FactorSN"), keyValue(invoice)}, {QStringLiteral("UserID"), db.session().userId}});
+    if (!r.ok)
+        return r.error;
+    return std::nullopt;
+}
+
+QStringList rangeRefusals(const QString &from, const QString &to, bool anyParty)
+{
+    QStringList refusals;
+    if (from.trimmed().isEmpty() || to.trimmed().isEmpty())
+        refusals << QStringLiteral("محدوده تاريخي را وارد نماييد ");
+    else if (from > to)
+        refusals << QStringLiteral("محدوه تاريخي رادرست وارد نماييد ");
+    if (!from.trimmed().isEmpty() && !to.trimmed().isEmpty() && from.left(4) != to.left(4))
+        refusals << QStringLiteral("سال از تاريخ با سال تا تاريخ مغايرت دارد ");
+    if (!anyParty)
+        refusals << QStringLiteral("طرف سندي انتخاب نشده");
+    return refusals;
+}
+
+QStringList daysOf(const QString &from, const QString &to)
+{
+    QStringList days;
+    const auto a = jalali::parse8(from), b = jalali::parse8(to);
+    if (!a || !b)
+        return days;
+    for (int n = jalali::dayNumber(*a); n <= jalali::dayNumber(*b); ++n)
+        days << jalali::compose8(jalali::fromDayNumber(n));
+    return days;
+}
+
+std::optional<QString> sendParties(db::Database &db, const QString &from, const QString &to, const QList<Party> &parties,
+                                   const std::function<void(const QString &day, int party)> &progress)
+{
+    const QStringList refusals = rangeRefusals(from, to, !parties.isEmpty());
+    if (!refusals.isEmpty())
+        return refusals.join(u'\n');
+    auto channel = accounting::setUpChannel(db);
+    const bool sorted = accounting::sortedClass(db);
+    for (const QString &day : daysOf(from, to)) {
+        for (int i = 0; i < parties.size(); ++i) {
+            const Party &p = parties.at(i);
+            if (progress)
+                progress(day, i);
+            const QString description = QStringLiteral("خريد كالا از ") + p.name;
+            // Final invoices not yet approved stay out of the document.
+            const db::RecordSet waiting = db.query(
+                QStringLiteral("SELECT DISTINCT d.FactorNo FROM FactorFinDoc d INNER JOIN tFactor f ON f.FactorSN = d.factorsn"
+                               " WHERE d.tarafesanadsn = ? AND d.DocDate = ? AND f.Res4f = '2' ORDER BY d.FactorNo"),
+                {keyValue(p.key), day});
+            for (int r = 0; r < waiting.rowCount(); ++r)
+                channel->reportProblem(db,
+                                       QStringLiteral("فاكتور %1: تاييد مالي نشده و در سند نيامد").arg(waiting.text(r, u"FactorNo")),
+                                       day, description);
+            channel->MakeSanad(day,
+                               accounting::forClass({QStringLiteral("SELECT * FROM FactorFinDoc WHERE tarafesanadsn = ? AND"
+                                                                    " DocDate = ? AND factorsn IN (SELECT FactorSN FROM tFactor"
+                                                                    " WHERE Res4f IN ('3', '4'))"),
+                                                     {keyValue(p.key), day}},
+                                                    sorted),
+                               description, kKind, db);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace invoices::documents

@@ -1,0 +1,372 @@
+// The accounting documents of store invoices below their screens, on the
+// demo's Tehran invoices and accounts: the lines FactorFinDoc and
+// FactorFinDocLocal give an invoice; one invoice sent (rights, status shown
+// and stored, an account missing, sent before, issued without a document);
+// void refused once the document is posted; the invoice-document screen's
+// range checks and its sending per day and party, and a rerun.
+
+#include "support/TestDb.h"
+
+#include "db/JalaliCalendar.h"
+#include "db/Procedures.h"
+#include "invoices/InvoiceDocuments.h"
+#include "platform/accounting/ChannelSetup.h"
+#include "platform/os/SiteKeys.h"
+#include "platform/os/SiteSettings.h"
+#include "platform/os/StoredSecret.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace db;
+namespace documents = invoices::documents;
+
+namespace {
+
+QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+Session sessionOf(int user) { return Session{user, 23, Key::parse(u"1.111").value()}; }
+
+// The demo's Tehran store invoices: 8003 final, 8004 approved, 8005 issued
+// (its document posted) of supplier 1; 8008 final and 8009 approved,
+// cash-paid, of supplier 6.
+const QString kSupplier1 = QStringLiteral("1.101"), kSupplier6 = QStringLiteral("6.101");
+
+} // namespace
+
+class TestInvoiceDocuments : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void linesOfAnInvoice();
+    void sendOne_data();
+    void sendOne();
+    void voidRefusedOncePosted();
+    void rangeRefusals_data();
+    void rangeRefusals();
+    void partiesByDay();
+
+private:
+    void sendOneCase();
+    Database &db() { return m_db->main(); }
+    void setStatus(const QString &invoice, int status, const QString &date = {});
+    void unpost(const QString &invoice);
+    int documentsOf(const QString &invoice);
+    QStringList problems();
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    QTemporaryDir m_dir;
+    int m_year = 0;
+};
+
+void TestInvoiceDocuments::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    os::SiteKeys::setPath(m_dir.filePath(QStringLiteral("Kelvandar.keys.ini")));
+    QVERIFY(os::SiteKeys::ensure());
+    os::SiteSettings::setPath(m_dir.filePath(QStringLiteral("Kelvandar.site.ini")));
+    QFile site(os::SiteSettings::path());
+    QVERIFY(site.open(QIODevice::WriteOnly));
+    site.write(QStringLiteral("[Accounting]\nLogin=Kelvandar\nPassword=%1\n")
+                   .arg(os::StoredSecret::seal(QStringLiteral("KoPlenz")))
+                   .toUtf8());
+    site.close();
+    m_db = std::make_unique<testsupport::TestDb>();
+    m_year = jalali::fromQDate(db().serverNow().date()).year;
+}
+
+void TestInvoiceDocuments::cleanupTestCase()
+{
+    m_db.reset();
+    os::SiteSettings::setPath({});
+    os::SiteKeys::setPath({});
+}
+
+void TestInvoiceDocuments::setStatus(const QString &invoice, int status, const QString &date)
+{
+    db().exec(QStringLiteral("UPDATE tFactor SET Res4f = ?, Date = COALESCE(?, Date) WHERE FactorSN = ?"),
+              {QString::number(status), date.isEmpty() ? QVariant() : QVariant(date), kv(invoice)});
+}
+
+void TestInvoiceDocuments::unpost(const QString &invoice)
+{
+    const QString ofInvoice = QStringLiteral(" WHERE SanadID IN (SELECT SanadID FROM SornikaFinanceDataBase.SanadSource WHERE factorsn = ?)");
+    db().exec(QStringLiteral("DELETE FROM SornikaFinanceDataBase.SanadRow") + ofInvoice, {kv(invoice)});
+    db().exec(QStringLiteral("DELETE FROM SornikaFinanceDataBase.Sanad") + ofInvoice, {kv(invoice)});
+    db().exec(QStringLiteral("DELETE FROM SornikaFinanceDataBase.SanadSource WHERE factorsn = ?"), {kv(invoice)});
+}
+
+int TestInvoiceDocuments::documentsOf(const QString &invoice)
+{
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource WHERE factorsn = ?"), {kv(invoice)})
+        .toInt();
+}
+
+QStringList TestInvoiceDocuments::problems()
+{
+    QStringList list;
+    const RecordSet rs = db().query(QStringLiteral("SELECT * FROM importerror ORDER BY 2"));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        list << rs.text(r, u"message");
+    return list;
+}
+
+void TestInvoiceDocuments::linesOfAnInvoice()
+{
+    // 8004: goods 1 and 2 of two groups, priced with tax, and a whole
+    // discount spread over its lines.
+    const QVariant invoice = kv(QStringLiteral("8004.101"));
+    for (const char *view : {"FactorFinDoc", "FactorFinDocLocal"}) {
+        const RecordSet rs = db().query(QStringLiteral("SELECT * FROM %1 WHERE factorsn = ? ORDER BY row, Bes, Moin").arg(QLatin1String(view)),
+                                        {invoice});
+        QVERIFY2(rs.rowCount() >= 3, view);
+        QStringList columns = rs.columns().mid(0, 8);
+        for (QString &c : columns)
+            c = c.toLower();
+        QCOMPARE(columns, (QStringList{QStringLiteral("row"), QStringLiteral("moin"), QStringLiteral("tafzili"),
+                                       QStringLiteral("markazcode"), QStringLiteral("sharh"), QStringLiteral("bed"),
+                                       QStringLiteral("bes"), QStringLiteral("amount")}));
+        Decimal bed, bes, quantity;
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            bed += rs.decimal(r, u"Bed");
+            bes += rs.decimal(r, u"Bes");
+            QCOMPARE(rs.text(r, u"DocDate"), db().scalar(QStringLiteral("SELECT Date FROM tFactor WHERE FactorSN = ?"), {invoice}).toString());
+            QCOMPARE(rs.key(r, u"tarafesanadsn"), Key::parse(kSupplier1).value());
+            if (rs.integer(r, u"row") == 1)
+                quantity += rs.decimal(r, u"Amount");
+        }
+        QCOMPARE(bed, bes);
+        // The credit: the invoice's lines, net of discounts, with tax; the
+        // supplier's party code as detail account.
+        const RecordSet sums = db().query(QStringLiteral("SELECT SUM(Tedad * Fee - COALESCE(DisCount, 0) - COALESCE(vDisCount, 0)"
+                                                         " + COALESCE(Vat, 0)) AS Total, SUM(Tedad) AS Quantity FROM tFactorHa"
+                                                         " WHERE FactorID = ?"),
+                                          {invoice});
+        QCOMPARE(bes, sums.decimal(0, u"Total").rounded(4));
+        QCOMPARE(quantity, sums.decimal(0, u"Quantity"));
+        const int credit = rs.rowCount() - 1;
+        QCOMPARE(rs.integer(credit, u"row"), qint64(3));
+        QCOMPARE(rs.text(credit, u"Moin"), QStringLiteral("21101"));
+        QCOMPARE(rs.text(credit, u"Tafzili"),
+                 db().scalar(QStringLiteral("SELECT CAST(t.TarafeSanadCode AS VARCHAR(20)) FROM tPeymankar p INNER JOIN"
+                                            " Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID WHERE p.PeymankarSN = ?"),
+                              {kv(kSupplier1)})
+                     .toString());
+        // The store's cost centre on the purchases, in the local view only.
+        const QString markaz = rs.text(0, u"MarkazCode");
+        QCOMPARE(markaz.isEmpty(), QLatin1String(view) == u"FactorFinDoc");
+        if (!markaz.isEmpty())
+            QCOMPARE(db().scalar(QStringLiteral("SELECT CostDesc FROM vw_Cost WHERE MarkazCode = ?"), {markaz}).toString(),
+                     QStringLiteral("مركز هزينه ") + db().scalar(QStringLiteral("SELECT Sharh FROM tKelvandar WHERE KelvandarSN = 1.101")).toString());
+    }
+    // A temporary invoice has no document lines.
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM FactorFinDoc WHERE factorsn = ?"), {kv(QStringLiteral("8002.101"))}).toInt(),
+             0);
+}
+
+void TestInvoiceDocuments::sendOne_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("invoice");
+    QTest::addColumn<int>("stored");      // the status before
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<bool>("sentBefore");
+    QTest::addColumn<bool>("noPayable");  // the payable account's mapping missing
+    QTest::addColumn<QString>("refusal"); // part of it; empty: none
+    QTest::addColumn<int>("after");       // the status after
+    QTest::addColumn<int>("documents");   // of the invoice after
+    QTest::addColumn<QString>("problem"); // part of the one problem; empty: none
+
+    QTest::newRow("approved, sent by the accountant") << 106 << "8009.101" << 3 << 3 << false << false << false << QString() << 4 << 1 << QString();
+    QTest::newRow("local, by a right on invoices only") << 104 << "8004.101" << 3 << 3 << true << false << false << QString() << 4 << 1 << QString();
+    QTest::newRow("sent again: refused, nothing posted")
+        << 106 << "8004.101" << 3 << 4 << false << true << false << QStringLiteral("سند حسابداري اين فاكتور قبلاً صادر شده است") << 4 << 1
+        << QString();
+    QTest::newRow("local, sent again") << 104 << "8004.101" << 3 << 4 << true << true << false
+                                       << QStringLiteral("سند حسابداري اين فاكتور قبلاً صادر شده است") << 4 << 1 << QString();
+    QTest::newRow("payable account missing: problem, stays approved")
+        << 106 << "8004.101" << 3 << 3 << false << false << true << QString() << 3 << 0 << QStringLiteral("معين");
+    QTest::newRow("without cmdSanad") << 101 << "8004.101" << 3 << 3 << false << false << false << QStringLiteral("اجازه") << 3 << 0
+                                      << QString();
+    QTest::newRow("status changed meanwhile") << 106 << "8004.101" << 3 << 2 << false << false << false
+                                              << QStringLiteral("تغيير كرده") << 3 << 0 << QString();
+    QTest::newRow("final, not yet approved") << 106 << "8003.101" << 2 << 2 << false << false << false
+                                             << QStringLiteral("تغيير كرده") << 2 << 0 << QString();
+    QTest::newRow("issued without a document: posted, stays issued")
+        << 106 << "8004.101" << 4 << 4 << false << false << false << QString() << 4 << 1 << QString();
+}
+
+void TestInvoiceDocuments::sendOne()
+{
+    try {
+        sendOneCase();
+    } catch (const DbError &e) {
+        QFAIL(qPrintable(e.message() + u' ' + e.engineText()));
+    }
+}
+
+void TestInvoiceDocuments::sendOneCase()
+{
+    QFETCH(int, user);
+    QFETCH(QString, invoice);
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    QFETCH(bool, local);
+    QFETCH(bool, sentBefore);
+    QFETCH(bool, noPayable);
+    QFETCH(QString, refusal);
+    QFETCH(int, after);
+    QFETCH(int, documents);
+    QFETCH(QString, problem);
+
+    unpost(invoice);
+    setStatus(invoice, stored);
+    db().setSession(sessionOf(user));
+    if (sentBefore) {
+        QCOMPARE(documents::sendInvoice(db(), Key::parse(invoice).value(), stored, local), std::optional<QString>());
+        QCOMPARE(documentsOf(invoice), 1);
+    }
+    const int before = db().scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad")).toInt();
+    if (noPayable)
+        db().exec(QStringLiteral("UPDATE tFactorSanadAccount SET AccountKind = 3, RefID = 9 WHERE AccountKind = 3"));
+    const auto result = documents::sendInvoice(db(), Key::parse(invoice).value(), shown, local);
+    if (noPayable)
+        db().exec(QStringLiteral("UPDATE tFactorSanadAccount SET RefID = 0 WHERE AccountKind = 3"));
+    QCOMPARE(result.has_value(), !refusal.isEmpty());
+    if (result)
+        QVERIFY2(result->contains(refusal), qPrintable(*result));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt(), after);
+    QCOMPARE(documentsOf(invoice), documents);
+    const int posted = db().scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad")).toInt() - before;
+    QCOMPARE(posted, sentBefore ? 0 : documents);
+    if (!refusal.isEmpty())
+        return;
+    const QStringList found = problems();
+    if (problem.isEmpty())
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    else
+        QVERIFY2(found.size() == 1 && found.first().contains(problem), qPrintable(found.join(u'\n')));
+    if (documents) {
+        // Balanced, with the local sending's cost centre only there.
+        const RecordSet s = db().query(QStringLiteral("SELECT SUM(r.Bed) AS Bed, SUM(r.Bes) AS Bes, COUNT(r.MarkazCode) AS Markaz,"
+                                                      " MIN(s.Sharh) AS Sharh FROM SornikaFinanceDataBase.SanadRow r INNER JOIN"
+                                                      " SornikaFinanceDataBase.SanadSource o ON o.SanadID = r.SanadID"
+                                                      " INNER JOIN SornikaFinanceDataBase.Sanad s ON s.SanadID = r.SanadID"
+                                                      " WHERE o.factorsn = ?"),
+                                       {kv(invoice)});
+        QCOMPARE(s.decimal(0, u"Bed"), s.decimal(0, u"Bes"));
+        QCOMPARE(s.integer(0, u"Markaz") > 0, local);
+        QCOMPARE(s.text(0, u"Sharh"),
+                 documents::invoiceDescription(db().scalar(QStringLiteral("SELECT FactorNO FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toString()));
+    }
+}
+
+void TestInvoiceDocuments::voidRefusedOncePosted()
+{
+    // Posted through the invoice-document screen, the invoice stays approved.
+    const QString invoice = QStringLiteral("8004.101");
+    unpost(invoice);
+    const QString day = jalali::compose8(m_year, 1, 3);
+    setStatus(invoice, 3, day);
+    db().setSession(sessionOf(106));
+    QCOMPARE(documents::sendParties(db(), day, day, {{Key::parse(kSupplier1).value(), QStringLiteral("تامين كننده 1")}}),
+             std::optional<QString>());
+    QCOMPARE(documentsOf(invoice), 1);
+    const ProcedureResult voided = Procedures::call(db(), QStringLiteral("SP_MakeFactorEbtal"),
+                                                    {{QStringLiteral("FactorSN"), kv(invoice)}, {QStringLiteral("Vaziyat"), 3}});
+    QVERIFY(!voided.ok);
+    QVERIFY2(voided.error.contains(QStringLiteral("سند حسابداري")), qPrintable(voided.error));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt(), 3);
+    // Its screen's sending is refused; the issue is recorded on its own.
+    QCOMPARE(documents::sendInvoice(db(), Key::parse(invoice).value(), 3, false), documents::alreadyPostedMessage());
+    QVERIFY(Procedures::call(db(), QStringLiteral("usp_MakeFactorSanad"), {{QStringLiteral("FactorSN"), kv(invoice)}}).ok);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt(), 4);
+    // Without a posted document nothing is recorded.
+    unpost(QStringLiteral("8009.101"));
+    setStatus(QStringLiteral("8009.101"), 3);
+    const ProcedureResult issued = Procedures::call(db(), QStringLiteral("usp_MakeFactorSanad"),
+                                                    {{QStringLiteral("FactorSN"), kv(QStringLiteral("8009.101"))}});
+    QVERIFY(!issued.ok);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(QStringLiteral("8009.101"))}).toInt(), 3);
+}
+
+void TestInvoiceDocuments::rangeRefusals_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("anyParty");
+    QTest::addColumn<QStringList>("refusals");
+    const QString empty = QStringLiteral("محدوده تاريخي را وارد نماييد "), order = QStringLiteral("محدوه تاريخي رادرست وارد نماييد "),
+                  years = QStringLiteral("سال از تاريخ با سال تا تاريخ مغايرت دارد "), party = QStringLiteral("طرف سندي انتخاب نشده");
+    QTest::newRow("accepted") << "14050101" << "14050105" << true << QStringList{};
+    QTest::newRow("one day") << "14050105" << "14050105" << true << QStringList{};
+    QTest::newRow("no from-date") << "" << "14050105" << true << QStringList{empty};
+    QTest::newRow("from after to") << "14050106" << "14050105" << true << QStringList{order};
+    QTest::newRow("years differ") << "14020101" << "14011229" << true << QStringList{order, years};
+    QTest::newRow("years differ, in order") << "14011229" << "14020101" << true << QStringList{years};
+    QTest::newRow("no party, no dates") << "" << "" << false << QStringList{empty, party};
+}
+
+void TestInvoiceDocuments::rangeRefusals()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, anyParty);
+    QFETCH(QStringList, refusals);
+    QCOMPARE(documents::rangeRefusals(from, to, anyParty), refusals);
+}
+
+void TestInvoiceDocuments::partiesByDay()
+{
+    const QString d1 = jalali::compose8(m_year, 2, 1), d2 = jalali::compose8(m_year, 2, 2), d3 = jalali::compose8(m_year, 2, 3);
+    for (const char *invoice : {"8003.101", "8004.101", "8008.101", "8009.101"})
+        unpost(QString::fromLatin1(invoice));
+    setStatus(QStringLiteral("8003.101"), 3, d1);
+    setStatus(QStringLiteral("8009.101"), 3, d1);
+    setStatus(QStringLiteral("8004.101"), 3, d2);
+    setStatus(QStringLiteral("8005.101"), 4, d3);   // posted by the demo
+    setStatus(QStringLiteral("8008.101"), 2, d3);   // not yet approved
+    QCOMPARE(documentsOf(QStringLiteral("8005.101")), 1);
+    db().setSession(sessionOf(106));
+    const QString name1 = db().scalar(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {kv(kSupplier1)}).toString();
+    const QString name6 = db().scalar(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {kv(kSupplier6)}).toString();
+    const QList<documents::Party> parties{{Key::parse(kSupplier1).value(), name1}, {Key::parse(kSupplier6).value(), name6}};
+    const QString newer = QStringLiteral("SELECT s.SanadDate, s.Sharh FROM SornikaFinanceDataBase.Sanad s WHERE s.Sharh LIKE ?"
+                                         " AND s.SanadDate >= ? ORDER BY s.SanadYear, s.SanadNo");
+    const auto postedNow = [&] {
+        QStringList got;
+        const RecordSet rs = db().query(newer, {QStringLiteral("خريد كالا از %"), d1});
+        for (int r = 0; r < rs.rowCount(); ++r)
+            got << rs.text(r, u"SanadDate") + u' ' + rs.text(r, u"Sharh");
+        return got;
+    };
+    QList<QPair<QString, int>> progress;
+    QCOMPARE(documents::sendParties(db(), d1, d3, parties,
+                                    [&](const QString &day, int party) { progress.append({day, party}); }),
+             std::optional<QString>());
+    QCOMPARE(progress.size(), 6);
+    QCOMPARE(progress.at(1), qMakePair(d1, 1));
+    QCOMPARE(progress.at(2), qMakePair(d2, 0));
+    // Day by day, party by party; a day without lines of a party posts
+    // nothing.
+    const QString of = QStringLiteral(" خريد كالا از ");
+    QCOMPARE(postedNow(), (QStringList{d1 + of + name1, d1 + of + name6, d2 + of + name1}));
+    for (const char *invoice : {"8003.101", "8004.101", "8009.101"})
+        QCOMPARE(documentsOf(QString::fromLatin1(invoice)), 1);
+    // The screen changes no status; the ones left out are named.
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = 8003.101")).toInt(), 3);
+    QStringList found = problems();
+    QCOMPARE(found.size(), 2);
+    QVERIFY2(found.filter(QStringLiteral("7655")).value(0).contains(documents::alreadyPostedMessage()), qPrintable(found.join(u'\n')));
+    QVERIFY2(found.filter(QStringLiteral("3298")).value(0).contains(QStringLiteral("تاييد مالي نشده")), qPrintable(found.join(u'\n')));
+
+    // A rerun posts nothing and names every invoice of the range.
+    QCOMPARE(documents::sendParties(db(), d1, d3, parties), std::optional<QString>());
+    QCOMPARE(postedNow().size(), 3);
+    QCOMPARE(problems().size(), 5);
+}
+
+QTEST_MAIN(TestInvoiceDocuments)
+#include "tst_invoicedocuments.moc"
