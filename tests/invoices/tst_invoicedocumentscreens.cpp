@@ -1,0 +1,322 @@
+// The accounting documents from the screens, driven offscreen as demo users
+// on the demo's Tehran invoices: the accountant sends an approved cash-paid
+// invoice from its screen (one balanced document, issued, the problem
+// report shown), a second sending is refused, the document is shown; the
+// procurement expert's sending with an account missing leaves the invoice
+// approved and lists the problem; the invoice-document screen from its menu
+// item: its refusals, three days of two parties posted in order, a rerun
+// posting nothing.
+
+#include "db/JalaliCalendar.h"
+#include "framework/CXDataView.h"
+#include "framework/Date_Module.h"
+#include "framework/ShamsiD.h"
+#include "invoices/InvoiceDocuments.h"
+#include "invoices/frmFactorPOS.h"
+#include "invoices/frmSanad.h"
+#include "platform/os/SiteSettings.h"
+#include "platform/os/StoredSecret.h"
+#include "platform/reporting/Document.h"
+#include "reports/ReportWindow.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlUserspj.h"
+#include "support/MenuScreens.h"
+#include "support/PrintedPages.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace rowkit::Prompts;
+
+namespace {
+
+QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+
+// The report window of that title the last command opened, run to its end.
+reports::ReportWindow *reportTitled(const QString &tag)
+{
+    reports::ReportWindow *found = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *r = qobject_cast<reports::ReportWindow *>(w); r && r->Tag == tag)
+            found = r;
+    if (found && !QTest::qWaitFor([found] { return !found->isRunning(); }))
+        return nullptr;
+    return found;
+}
+
+void closeReports()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *r = qobject_cast<reports::ReportWindow *>(w))
+            r->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestInvoiceDocumentScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void sendFromTheInvoiceScreen();
+    void missingAccountListed();
+    void invoiceDocumentScreen();
+
+private:
+    void loginAs(int user);
+    void choose(frmFactorPOS *screen, const QString &invoice);
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    int status(const QString &invoice)
+    {
+        return stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt();
+    }
+    int documentsOf(const QString &invoice)
+    {
+        return stored(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource WHERE factorsn = ?"), {kv(invoice)}).toInt();
+    }
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<mdiMain> m_main;
+    QTemporaryDir m_dir;
+    QString m_today;
+};
+
+void TestInvoiceDocumentScreens::initTestCase()
+{
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    testsupport::isolateSettings(QStringLiteral("tst_invoicedocumentscreens"));
+    m_db = std::make_unique<testsupport::TestDb>();
+    QVERIFY(testsupport::writeStartInfo(*m_db));
+    m_today = Date_Module::TodayShamsi(QStringLiteral("LONG"));
+    QVERIFY(m_dir.isValid());
+    os::SiteSettings::setPath(m_dir.filePath(QStringLiteral("Kelvandar.site.ini")));
+    QFile site(os::SiteSettings::path());
+    QVERIFY(site.open(QIODevice::WriteOnly));
+    site.write(QStringLiteral("[Accounting]\nLogin=Kelvandar\nPassword=%1\n")
+                   .arg(os::StoredSecret::seal(QStringLiteral("KoPlenz")))
+                   .toUtf8());
+}
+
+void TestInvoiceDocumentScreens::cleanupTestCase()
+{
+    m_main.reset();
+    testsupport::closeMainConnection();
+    testsupport::removeStartInfo();
+    m_db.reset();
+    os::SiteSettings::setPath({});
+}
+
+void TestInvoiceDocumentScreens::cleanup()
+{
+    closeReports();
+    m_main.reset();
+}
+
+void TestInvoiceDocumentScreens::loginAs(int user)
+{
+    m_main.reset();
+    mdlUserspj::ClearAccessRows();
+    const QString failure = testsupport::loginDemoUser(user);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->GetSystemSN();
+    m_main->show();
+}
+
+void TestInvoiceDocumentScreens::choose(frmFactorPOS *screen, const QString &invoice)
+{
+    screen->txtFromDate->SetDateString(m_today.left(4) + QStringLiteral("0101"));
+    screen->cmdShow_Click();
+    screen->dvFactor->SetCurrentKey(invoice);
+}
+
+void TestInvoiceDocumentScreens::sendFromTheInvoiceScreen()
+{
+    loginAs(106);
+    auto *screen = qobject_cast<frmFactorPOS *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFunFactor")));
+    QVERIFY(screen);
+    const QString invoice = QStringLiteral("8009.101");
+    choose(screen, invoice);
+    QCOMPARE(status(invoice), 3);
+    QVERIFY(screen->cmdSanad->isVisibleTo(screen) && screen->cmdSanad->isEnabled());
+    QVERIFY(screen->cmdSanadLocal->isEnabled());
+    QVERIFY(screen->cmdViewSanad->isEnabled());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QTest::mouseClick(screen->cmdSanad, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟")});
+        QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("هشدار"));
+    }
+    QCOMPARE(status(invoice), 4);
+    QCOMPARE(documentsOf(invoice), 1);
+    reports::ReportWindow *report = reportTitled(QStringLiteral("گزارش ارسال سند"));
+    QVERIFY(report);
+    QVERIFY(testsupport::pageTexts(report->Pages()).contains(QStringLiteral("ليست اشكالات فايل سند")));
+    QVERIFY(testsupport::columnBelow(report->Pages(), QStringLiteral("عنوان اشكال")).isEmpty());
+    // The screen shows the invoice as issued.
+    QCOMPARE(screen->dvFactor->CurrentRecord().text(u"Res4f").toInt(), 4);
+    closeReports();
+
+    // Sent again: refused, nothing posted.
+    QVERIFY(screen->cmdSanad->isEnabled());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        prompts.answerButton(IdOk);
+        QTest::mouseClick(screen->cmdSanad, Qt::LeftButton);
+        QCOMPARE(prompts.texts().value(1), invoices::documents::alreadyPostedMessage());
+    }
+    QCOMPARE(documentsOf(invoice), 1);
+    QVERIFY(!reportTitled(QStringLiteral("گزارش ارسال سند")));
+
+    // The document's lines, as the print-out shows them.
+    QTest::mouseClick(screen->cmdViewSanad, Qt::LeftButton);
+    report = reportTitled(QStringLiteral("مشاهده اسناد مالي"));
+    QVERIFY(report);
+    QCOMPARE(report->Pages().contents.value(0).text, QStringLiteral("خريد كالا به شماره فاكتور 3310"));
+    QVERIFY(!testsupport::columnBelow(report->Pages(), QStringLiteral("معين")).isEmpty());
+}
+
+void TestInvoiceDocumentScreens::missingAccountListed()
+{
+    const QString invoice = QStringLiteral("8004.101");
+    QCOMPARE(status(invoice), 3);
+    m_db->main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET RefID = 9 WHERE AccountKind = 3"));
+    loginAs(104);
+    auto *screen = qobject_cast<frmFactorPOS *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactor")));
+    QVERIFY(screen);
+    choose(screen, invoice);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QTest::mouseClick(screen->cmdSanad, Qt::LeftButton);
+        QCOMPARE(prompts.texts().size(), 1);
+    }
+    m_db->main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET RefID = 0 WHERE AccountKind = 3"));
+    QCOMPARE(status(invoice), 3);
+    QCOMPARE(documentsOf(invoice), 0);
+    reports::ReportWindow *report = reportTitled(QStringLiteral("گزارش ارسال سند"));
+    QVERIFY(report);
+    const QStringList problems = testsupport::columnBelow(report->Pages(), QStringLiteral("عنوان اشكال"));
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.first().contains(QStringLiteral("معين")), qPrintable(problems.first()));
+}
+
+void TestInvoiceDocumentScreens::invoiceDocumentScreen()
+{
+    // Three days: supplier 1 on the first two, supplier 6 on the first.
+    const int year = m_today.left(4).toInt();
+    const QString d1 = jalali::compose8(year, 2, 1), d2 = jalali::compose8(year, 2, 2), d3 = jalali::compose8(year, 2, 3);
+    const auto set = [this](const char *invoice, int status, const QString &date) {
+        m_db->main().exec(QStringLiteral("UPDATE tFactor SET Res4f = ?, Date = ? WHERE FactorSN = ?"),
+                          {QString::number(status), date, kv(QString::fromLatin1(invoice))});
+    };
+    set("8003.101", 3, d1);
+    set("8008.101", 3, d1);
+    set("8004.101", 3, d2);
+    // Supplier 6, paid in cash at Tehran, is also one of its own suppliers here.
+    m_db->main().exec(QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, Res2f)"
+                                     " VALUES (52001.101, 1.101, 6.101, 1)"));
+
+    loginAs(106);
+    testsupport::checkMenuOpensScreen(QStringLiteral("mnuSanad"), QStringLiteral("frmSanad"),
+                                      QStringLiteral("صدور سند حسابداري"));
+    if (QTest::currentTestFailed())
+        return;
+    auto *screen = qobject_cast<frmSanad *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuSanad")));
+    QVERIFY(screen);
+    QCOMPARE(screen->txtFromDate->DateString(), m_today.left(4) + QStringLiteral("0101"));
+    QCOMPARE(screen->txtToDate->DateString(), m_today);
+    // The unit's active suppliers, none checked.
+    QCOMPARE(screen->grdParties->rowCount(),
+             stored(QStringLiteral("SELECT COUNT(*) FROM vw_k_Peymankar WHERE KelvandarID = 1.101")).toInt());
+    QVERIFY(screen->CheckedParties().isEmpty());
+
+    // Refused: no party; then years that differ.
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdOk);
+        QTest::mouseClick(screen->cmdSend, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("طرف سندي انتخاب نشده")});
+    }
+    int row1 = -1, row6 = -1;
+    for (int r = 0; r < screen->grdParties->rowCount(); ++r) {
+        const Key key = Key::fromVariantOrZero(screen->grdParties->item(r, 3)->data(Qt::UserRole));
+        if (key == Key::parse(u"1.101").value())
+            row1 = r;
+        if (key == Key::parse(u"6.101").value())
+            row6 = r;
+    }
+    QVERIFY(row1 >= 0 && row6 >= 0);
+    QTest::mouseClick(screen->cmdCheckAll, Qt::LeftButton);
+    QCOMPARE(screen->CheckedParties().size(), screen->grdParties->rowCount());
+    QTest::mouseClick(screen->cmdUncheckAll, Qt::LeftButton);
+    screen->grdParties->item(row1, 0)->setCheckState(Qt::Checked);
+    screen->grdParties->item(row6, 0)->setCheckState(Qt::Checked);
+    screen->txtFromDate->SetDateString(jalali::compose8(year - 1, 12, 1));
+    screen->txtToDate->SetDateString(d1);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdOk);
+        QTest::mouseClick(screen->cmdSend, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("سال از تاريخ با سال تا تاريخ مغايرت دارد ")});
+    }
+
+    // Three days, two parties: posted in order, statuses unchanged.
+    screen->txtFromDate->SetDateString(d1);
+    screen->txtToDate->SetDateString(d3);
+    const QString documents = QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad");
+    const int before = stored(documents).toInt();
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QTest::mouseClick(screen->cmdSend, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟")});
+    }
+    QCOMPARE(stored(documents).toInt() - before, 3);
+    const db::RecordSet order = m_db->main().query(QStringLiteral("SELECT SanadDate, Sharh FROM SornikaFinanceDataBase.Sanad"
+                                                                  " WHERE SanadDate BETWEEN ? AND ? ORDER BY SanadYear, SanadNo"),
+                                                   {d1, d3});
+    QCOMPARE(order.rowCount(), 3);
+    QCOMPARE(order.text(0, u"SanadDate"), d1);
+    QCOMPARE(order.text(1, u"SanadDate"), d1);
+    QCOMPARE(order.text(2, u"SanadDate"), d2);
+    QCOMPARE(order.text(0, u"Sharh"), QStringLiteral("خريد كالا از ") + screen->grdParties->item(row1, 2)->text());
+    QCOMPARE(status(QStringLiteral("8003.101")), 3);
+    QVERIFY(!screen->prgSend->isVisible());
+    QVERIFY(screen->lblProgress->text().isEmpty());
+    QVERIFY(reportTitled(QStringLiteral("گزارش ارسال سند")));
+    closeReports();
+
+    // A rerun posts nothing; the preview shows the two parties' lines.
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QTest::mouseClick(screen->cmdSend, Qt::LeftButton);
+    }
+    QCOMPARE(stored(documents).toInt() - before, 3);
+    QCOMPARE(testsupport::columnBelow(reportTitled(QStringLiteral("گزارش ارسال سند"))->Pages(), QStringLiteral("عنوان اشكال")).size(),
+             3);
+    closeReports();
+    QTest::mouseClick(screen->cmdView, Qt::LeftButton);
+    reports::ReportWindow *preview = reportTitled(QStringLiteral("مشاهده اسناد مالي"));
+    QVERIFY(preview);
+    QCOMPARE(preview->Pages().contents.size(), 2);
+}
+
+QTEST_MAIN(TestInvoiceDocumentScreens)
+#include "tst_invoicedocumentscreens.moc"
