@@ -180,10 +180,24 @@ void guardReturn(Database &db, const GuardedWrite &w)
     }
 }
 
+// A store invoice line's tax changed: the header's tax and amount follow.
+void lineTaxFollowed(Database &db, const GuardedWrite &w)
+{
+    if (w.op != GuardedWrite::Update || !w.changes(u"Vat"))
+        return;
+    const auto invoice = Key::fromVariant(db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {w.key}));
+    if (!invoice)
+        return;
+    const auto stored = storedInvoice(db, QVariant::fromValue(*invoice));
+    if (stored && isStoreMode(stored->mode))
+        taxFromLines(db, *invoice);
+}
+
 const bool g1 = WriteGuards::add(QStringLiteral("tFactor"), guardHeader);
 const bool g2 = WriteGuards::add(QStringLiteral("tFactorHa"), guardLine);
 const bool g3 = WriteGuards::add(QStringLiteral("tFactorReject"), guardReturn);
 const bool s1 = WriteGuards::addUpdateStamp(QStringLiteral("tFactor"), QStringLiteral("FactorSN"));
 const bool s2 = WriteGuards::addUpdateStamp(QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"));
+const bool f1 = WriteGuards::addFollowUp(QStringLiteral("tFactorHa"), lineTaxFollowed);
 
 } // namespace

@@ -285,14 +285,25 @@ void spreadTax(db::Database &db, Key invoice, Decimal amount)
         nets << lineNet(lines.decimal(r, u"Tedad"), lines.decimal(r, u"Fee"), lines.decimal(r, u"DisCount"),
                         lines.decimal(r, u"vDisCount"), Decimal());
     const QList<Decimal> shares = spreadByWeights(amount, nets);
-    Decimal price;
-    for (int r = 0; r < lines.rowCount(); ++r) {
+    for (int r = 0; r < lines.rowCount(); ++r)
         db.exec(QStringLiteral("UPDATE tFactorHa SET Vat = ? WHERE FactorHaSN = ?"),
                 {decimalValue(shares.at(r)), lines.value(r, u"FactorHaSN")});
-        price += nets.at(r) + shares.at(r);
+    taxFromLines(db, invoice);
+}
+
+void taxFromLines(db::Database &db, Key invoice)
+{
+    const db::RecordSet lines = db.query(QStringLiteral("SELECT Tedad, Fee, DisCount, vDisCount, Vat FROM tFactorHa"
+                                                        " WHERE FactorID = ?"),
+                                         {keyValue(invoice)});
+    Decimal vat, price;
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        vat += lines.decimal(r, u"Vat");
+        price += lineNet(lines.decimal(r, u"Tedad"), lines.decimal(r, u"Fee"), lines.decimal(r, u"DisCount"),
+                         lines.decimal(r, u"vDisCount"), lines.decimal(r, u"Vat"));
     }
     db.exec(QStringLiteral("UPDATE tFactor SET Vat = ?, Price = ? WHERE FactorSN = ?"),
-            {decimalValue(amount), decimalValue(price), keyValue(invoice)});
+            {decimalValue(vat), decimalValue(price), keyValue(invoice)});
 }
 
 } // namespace invoices::store

@@ -74,6 +74,10 @@ QString unpricedMessage(const QList<int> &rows);
 // becomes the amount and its Price the lines' nets. Inside the caller's
 // transaction.
 void spreadTax(db::Database &db, Key invoice, Decimal amount);
+// The header's Vat (the lines' tax) and Price (the lines' nets with their
+// tax) from its lines, as after a line's tax was changed. Inside the
+// caller's transaction.
+void taxFromLines(db::Database &db, Key invoice);
 
 // The sums under the lines, read from the database.
 LineSums sums(db::Database &db, Key invoice);

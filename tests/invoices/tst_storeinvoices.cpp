@@ -69,6 +69,8 @@ private slots:
     void statusCommands();
     void taxSpread_data();
     void taxSpread();
+    void lineTaxFollowedByHeader_data();
+    void lineTaxFollowedByHeader();
     void guardsByStatus_data();
     void guardsByStatus();
     void returnDocumentsOfTheSupplier();
@@ -679,6 +681,44 @@ void TestStoreInvoices::taxSpread()
     got << header.decimal(0, u"Vat").toString() << header.decimal(0, u"Price").toString();
     // A refusal leaves the lines and the header as they were.
     const QStringList unchanged{"7", "7", "14", "1"};
+    QCOMPARE(got, expected.isEmpty() ? unchanged : expected);
+}
+
+void TestStoreInvoices::lineTaxFollowedByHeader_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("vat");             // the second line's tax, written in its grid
+    QTest::addColumn<QStringList>("expected");    // the header's Vat and Price; empty: refused
+    // Lines of 3 x 1000 and 1 x 1000 less a discount of 100, each with a
+    // tax of 7; the header's amounts stale.
+    QTest::newRow("final, by the tax editor") << 2 << 106 << "50" << QStringList{"57", "3957"};
+    QTest::newRow("approved, tax taken off") << 3 << 106 << "0" << QStringList{"7", "3907"};
+    QTest::newRow("temporary, by the buyer") << 1 << 104 << "20.5" << QStringList{"27.5", "3927.5"};
+    QTest::newRow("final, without the tax right") << 2 << 104 << "50" << QStringList{};
+}
+
+void TestStoreInvoices::lineTaxFollowedByHeader()
+{
+    QFETCH(int, status);
+    QFETCH(int, user);
+    QFETCH(QString, vat);
+    QFETCH(QStringList, expected);
+    Database &db = m_db->main();
+    const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}, {2, "1"}});
+    const QVariant invoice = addInvoice(++m_serial, receipt, status);
+    writeReceiptLines(db, Key::fromVariant(invoice).value(), Key::fromVariant(receipt).value(), kFraction, 104, m_today);
+    db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = 1000, DisCount = 0, vDisCount = 0, Vat = 7 WHERE FactorID = ?"), {invoice});
+    db.exec(QStringLiteral("UPDATE tFactorHa SET DisCount = 100 WHERE FactorID = ? AND Row = 2"), {invoice});
+    db.exec(QStringLiteral("UPDATE tFactor SET Vat = 1, Price = 1 WHERE FactorSN = ?"), {invoice});
+    const QVariant line = db.scalar(QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ? AND Row = 2"), {invoice});
+    actAs(user);
+    const rowkit::RowWriter::Result r = rowkit::RowWriter::update(db, kLines, line, {{QStringLiteral("Vat"), dec(qPrintable(vat))}},
+                                                                  {{QStringLiteral("Vat"), dec("7")}}, {});
+    QCOMPARE(r.ok, !expected.isEmpty());
+    const RecordSet header = db.query(QStringLiteral("SELECT Vat, Price FROM tFactor WHERE FactorSN = ?"), {invoice});
+    const QStringList got{header.decimal(0, u"Vat").toString(), header.decimal(0, u"Price").toString()};
+    const QStringList unchanged{"1", "1"};
     QCOMPARE(got, expected.isEmpty() ? unchanged : expected);
 }
 
