@@ -2,7 +2,10 @@
 // and the cash-payment suppliers: the system managers keep everything; the
 // procurement experts (104) keep correction notes and the cash-payment
 // suppliers; the accountants (106) keep the authorisations (so they also
-// send a final store invoice back to temporary) and look at the notes.
+// send a final store invoice back to temporary) and look at the notes. Two
+// of the accountant's authorisations on the Tehran invoices: a binding one
+// for the final store invoice and one still temporary for the final
+// cash-paid one.
 
 #include "db/DemoData.h"
 #include "db/neighbours/DemoRows.h"
@@ -40,6 +43,15 @@ void fill(db::Database &d)
         demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
     for (const Right &r : kRights)
         demo::insertGroupRight(d, ++serial, r.group, demo::accessItemNo(d, r.item), r.bits);
+    // Authorisations: store invoice 8003 (binding), cash-paid 8008 (temporary).
+    const struct {
+        int serial, invoice, status;
+    } kAuthorisations[] = {{52001, 8003, 2}, {52002, 8008, 1}};
+    for (const auto &a : kAuthorisations)
+        d.exec(QStringLiteral("INSERT INTO tFactorChanges (FactorChangeId, KelvandarId, PeymankarId, FactorId, Date, Status, iUserid,"
+                              " iDate) SELECT ?, KelvandarID, SaderKonandehID, FactorSN, Date, ?, 106, Date FROM tFactor"
+                              " WHERE FactorSN = ?"),
+               {demo::key(a.serial, 101), a.status, demo::key(a.invoice, 101)});
 }
 
 const bool registered = db::DemoData::add({321, QStringLiteral("invoice correction rights"), fill});
