@@ -35,6 +35,12 @@ const SourceKind *sourceOf(const db::RecordSet &rs)
     return nullptr;
 }
 
+// "فاكتور 301: سند حسابداري اين فاكتور قبلاً صادر شده است"
+QString postedBefore(const SourceKind &source, const QString &number)
+{
+    return QStringLiteral("%1 %2: سند حسابداري اين %1 قبلاً صادر شده است").arg(QString::fromUtf16(source.noun), number);
+}
+
 QString trimmedText(const db::RecordSet &rs, int r, const char *column)
 {
     const QVariant v = rs.value(r, QString::fromLatin1(column));
@@ -136,10 +142,7 @@ void CSanadChannel::MakeSanad(const QString &date, const Selection &select, cons
                           {l.source})
                     .isValid()) {
                 posted.insert(key);
-                addProblem(db,
-                           QStringLiteral("%1 %2: سند حسابداري اين %1 قبلاً صادر شده است")
-                               .arg(QString::fromUtf16(source->noun), l.sourceNo.isEmpty() ? key : l.sourceNo),
-                           date, description);
+                addProblem(db, postedBefore(*source, l.sourceNo.isEmpty() ? key : l.sourceNo), date, description);
             }
         }
         lines.removeIf([&](const Line &l) { return !l.source.isNull() && posted.contains(l.source.toString()); });
@@ -195,9 +198,7 @@ void CSanadChannel::MakeSanad(const QString &date, const Selection &select, cons
     // A source another workstation posted since it was looked at keeps
     // its first document; this one is not kept.
     if (const auto raced = post(db, {date, date8->year, description.trimmed(), kind}, lines, source))
-        addProblem(db,
-                   QStringLiteral("%1 %2: سند حسابداري اين %1 قبلاً صادر شده است").arg(QString::fromUtf16(source->noun), *raced),
-                   date, description);
+        addProblem(db, postedBefore(*source, *raced), date, description);
 }
 
 std::optional<QString> CSanadChannel::post(db::Database &db, const Header &h, const QList<Line> &lines,
