@@ -1,7 +1,8 @@
 #pragma once
 // The hosts of a data view's bars laid out top to bottom in one box: its
-// command bar, its grid (stretching) and, when asked for, its navigation
-// bar; a titled box is a group box.
+// command bar, its grid (stretching) and its navigation bar, each bar only
+// when asked for (a null `commands` or `navigation`: none); a titled box is a
+// group box.
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/mdiMain.h"
@@ -12,26 +13,6 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-namespace {
-
-// A frame holding a view's command bar, grid and navigation bar.
-QGroupBox *viewFrame(QWidget *form, const QString &name, const QString &title, QWidget *&commands, QWidget *&grid,
-                     QWidget *&navigation)
-{
-    auto *frame = new QGroupBox(title, form);
-    frame->setObjectName(name);
-    commands = new QWidget(frame);
-    grid = new QWidget(frame);
-    navigation = new QWidget(frame);
-    auto *v = new QVBoxLayout(frame);
-    v->addWidget(commands);
-    v->addWidget(grid, 1);
-    v->addWidget(navigation);
-    return frame;
-}
-
-} // namespace
-
 frmDarkhastHaHaml::frmDarkhastHaHaml(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDarkhastHaHaml"));
@@ -40,10 +21,12 @@ frmDarkhastHaHaml::frmDarkhastHaHaml(QWidget *parent) : QDialog(parent)
     setModal(true);
     resize(900, 520);
 
-    Frame2 = viewFrame(this, QStringLiteral("Frame2"), QStringLiteral("رديف درخواست مذكور"), picCommands, picGrid,
-                       picNavigation);
-    Frame1 = viewFrame(this, QStringLiteral("Frame1"), QStringLiteral("برنامه حمل رديف درخواست"), picCommands2,
-                       picGrid2, picNavigation2);
+    Frame2 = new QGroupBox(QStringLiteral("رديف درخواست مذكور"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    LayOutGridBox(Frame2, &picGrid, &picCommands, &picNavigation);
+    Frame1 = new QGroupBox(QStringLiteral("برنامه حمل رديف درخواست"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    LayOutGridBox(Frame1, &picGrid2, &picCommands2, &picNavigation2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame2, 1);
     layout->addWidget(Frame1, 2);

@@ -38,7 +38,7 @@ protected:
                               const QString &rightItem, QWidget *&grid, QWidget *&commands, QWidget *&navigation);
     void showTableGrid(CXDataView *view);
     // A titled frame of a view: its command bar, grid and navigation boxes
-    // top to bottom (the navigation box only when asked for).
+    // top to bottom (the bars only when asked for).
     static QGroupBox *viewFrame(const QString &name, const QString &title, QWidget **grid, QWidget **commands,
                                 QWidget **navigation, QWidget *parent);
 

@@ -82,8 +82,9 @@ void insertRows(db::Database &db, const Key &list, const Key &site, Layout layou
         q.addBindValue(db.toSqlValue(v(goodsOfRow.at(r))));
         q.addBindValue(user);
         q.addBindValue(today);
-        for (const QString &column : values)
-            q.addBindValue(db.toSqlValue(v(Decimal::fromVariantOrZero(rows.value(r, column)))));
+        // The loaded rows hold the barcode first, then `values` in order.
+        for (int c = 1; c <= values.size(); ++c)
+            q.addBindValue(db.toSqlValue(v(Decimal::fromVariantOrZero(rows.value(r, c)))));
         try {
             db.run(sql, [&] {
                 if (!q.exec())
@@ -195,7 +196,9 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
         definitions << (t.key == u"BarCode" ? QStringLiteral("BarCode VARCHAR(%1)").arg(kBarcodeWidth)
                                             : QStringLiteral("%1 NUMERIC(19,4) NOT NULL DEFAULT 0").arg(t.key));
     }
-    // Rows go in batches of kBatch, one statement each.
+    // Rows go in batches of kBatch, one statement each: the statement of a
+    // full batch is prepared once (parsing it costs more than running it),
+    // the last, shorter batch gets its own.
     const QString rowMarks = u'(' + marks.join(u", ") + u')';
     const auto insertSql = [&](int rowCount) {
         QStringList all;
@@ -204,6 +207,8 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
         return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(rowsTable(), names.join(u", "), all.join(u", "));
     };
     const QString fullBatch = insertSql(kBatch);
+    QSqlQuery full(db.handle());
+    bool fullPrepared = false;
     try {
         db::Transaction t(db);
         db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(rowsTable()));
@@ -214,8 +219,19 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
         int loaded = 0, batched = 0;
         QVariantList batch;
         const auto flush = [&] {
-            if (batched > 0)
-                db.exec(batched == kBatch ? fullBatch : insertSql(batched), batch);
+            if (batched == kBatch) {
+                db.run(fullBatch, [&] {
+                    if (!fullPrepared && !full.prepare(fullBatch))
+                        throw db::DbError::fromSql(db.engine(), full.lastError(), fullBatch);
+                    fullPrepared = true;
+                    for (const QVariant &value : std::as_const(batch))
+                        full.addBindValue(db.toSqlValue(value));
+                    if (!full.exec())
+                        throw db::DbError::fromSql(db.engine(), full.lastError(), fullBatch);
+                });
+            } else if (batched > 0) {
+                db.exec(insertSql(batched), batch);
+            }
             batch.clear();
             batched = 0;
         };
@@ -310,7 +326,8 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
         QList<int> matched;
         QList<Key> goodsOfRow(rows.rowCount());
         for (int r = 0; r < rows.rowCount(); ++r) {
-            const QString barcode = rows.text(r, u"BarCode");
+            const QVariant cell = rows.value(r, 0);   // BarCode, the first column
+            const QString barcode = cell.isNull() ? QString() : cell.toString();
             const std::optional<qint64> code = goodsCodeOf(barcode);
             if (!code || !goods.contains(*code)) {
                 db.exec(QStringLiteral("INSERT INTO %1 (BarCode) VALUES (?)").arg(unmatchedTable()), {barcode});

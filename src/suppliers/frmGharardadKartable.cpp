@@ -15,6 +15,7 @@
 #include "suppliers/frmGharardadShared.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -64,7 +65,7 @@ frmGharardadKartable::frmGharardadKartable(QWidget *parent) : ViewScreen(parent,
     filter->addStretch(1);
 
     QWidget *lGrid, *lCommands, *lNavigation, *rGrid, *rNavigation, *cGrid, *cNavigation;
-    QWidget *lists = gharardadscreens::viewFrame(QString(), &lGrid, &lCommands, &lNavigation);
+    QWidget *lists = viewFrame(QString(), QString(), &lGrid, &lCommands, &lNavigation, this);
     cmdNextStatus = gharardadscreens::button("cmdNextStatus", QStringLiteral("ارسال به مرحله بعد"), this);
     cmdPreStatus = gharardadscreens::button("cmdPreStatus", QStringLiteral("بازگشت به مرحله قبل"), this);
     cmdFinal = gharardadscreens::button("cmdFinal", QStringLiteral("نهايي"), this);
@@ -79,12 +80,12 @@ frmGharardadKartable::frmGharardadKartable(QWidget *parent) : ViewScreen(parent,
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->addTab(gharardadscreens::viewFrame(QString(), &rGrid, nullptr, &rNavigation), QStringLiteral("رديفها"));
+    SSTab1->addTab(viewFrame(QString(), QString(), &rGrid, nullptr, &rNavigation, this), QStringLiteral("رديفها"));
     auto *history = new QWidget;
     auto *historyLayout = new QHBoxLayout(history);
-    historyLayout->addWidget(gharardadscreens::viewFrame(QString(), &cGrid, nullptr, &cNavigation), 3);
+    historyLayout->addWidget(viewFrame(QString(), QString(), &cGrid, nullptr, &cNavigation, this), 3);
     QWidget *reason = nullptr;
-    historyLayout->addWidget(gharardadscreens::viewFrame(QStringLiteral("علت ارجاع "), &reason, nullptr, nullptr), 1);
+    historyLayout->addWidget(viewFrame(QString(), QStringLiteral("علت ارجاع "), &reason, nullptr, nullptr, this), 1);
     SSTab1->addTab(history, QStringLiteral("سابقه ارجاع"));
 
     auto *layout = new QVBoxLayout(this);

@@ -107,12 +107,12 @@ frmGharardadPos::frmGharardadPos(const GharardadScreenConfig &config, QWidget *p
     filter->addWidget(cmdRefresh);
 
     QWidget *hGrid, *hCommands, *hNavigation, *sGrid, *sCommands, *rGrid, *rCommands, *rNavigation;
-    QWidget *headerBox = gharardadscreens::viewFrame(QString(), &hGrid, &hCommands, &hNavigation);
+    QWidget *headerBox = viewFrame(QString(), QString(), &hGrid, &hCommands, &hNavigation, this);
     auto *details = new QWidget(this);
     headerBox->layout()->addWidget(details);
     QWidget *storesBox =
-        gharardadscreens::viewFrame(QStringLiteral("تخصيص مصوبه به فروشگاه"), &sGrid, &sCommands, nullptr);
-    QWidget *rowsBox = gharardadscreens::viewFrame(QString(), &rGrid, &rCommands, &rNavigation);
+        viewFrame(QString(), QStringLiteral("تخصيص مصوبه به فروشگاه"), &sGrid, &sCommands, nullptr, this);
+    QWidget *rowsBox = viewFrame(QString(), QString(), &rGrid, &rCommands, &rNavigation, this);
 
     cmdSendToKartable = gharardadscreens::button("cmdSendToKartable", QStringLiteral("ارسال براي تاييد"), this);
     cmdvDiscount = gharardadscreens::button("cmdvDiscount", QStringLiteral("تخفيف مقابل ماليات"), this);

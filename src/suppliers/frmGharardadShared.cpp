@@ -11,9 +11,7 @@
 #include "suppliers/LocalLists.h"
 #include "suppliers/PriceLists.h"
 
-#include <QGroupBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace suppliers;
 
@@ -258,23 +256,6 @@ void printListOnCommand8(CXDataView *view, QWidget *screen, const QString &repor
         view->IgnoreDefaultAction();
         printList(Key::parse(view->CurrentKey()).value_or(Key()), report);
     });
-}
-
-QWidget *viewFrame(const QString &title, QWidget **grid, QWidget **commands, QWidget **navigation)
-{
-    auto *box = new QGroupBox(title);
-    auto *layout = new QVBoxLayout(box);
-    if (commands) {
-        *commands = new QWidget(box);
-        layout->addWidget(*commands);
-    }
-    *grid = new QWidget(box);
-    layout->addWidget(*grid, 1);
-    if (navigation) {
-        *navigation = new QWidget(box);
-        layout->addWidget(*navigation);
-    }
-    return box;
 }
 
 QPushButton *button(const char *name, const QString &caption, QWidget *parent)

@@ -45,9 +45,6 @@ void addStageFields(CXDataView *stages);
 // Stamps the audit columns IUserID/IDate or uUserID/uDate on every save.
 void stampOnSave(CXDataView *view);
 
-// A grid, its command bar and navigation stacked in a frame.
-QWidget *viewFrame(const QString &title, QWidget **grid, QWidget **commands, QWidget **navigation);
-
 // A button named as the screens name it.
 QPushButton *button(const char *name, const QString &caption, QWidget *parent);
 // Yes/No with No as default; true on Yes.

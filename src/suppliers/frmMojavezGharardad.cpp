@@ -10,6 +10,7 @@
 #include "shell/mdlUserspj.h"
 #include "suppliers/frmGharardadShared.h"
 
+#include <QGroupBox>
 #include <QVBoxLayout>
 
 frmMojavezGharardad::frmMojavezGharardad(QWidget *parent) : ViewScreen(parent)
@@ -20,7 +21,7 @@ frmMojavezGharardad::frmMojavezGharardad(QWidget *parent) : ViewScreen(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     QWidget *grid, *commands, *navigation;
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(gharardadscreens::viewFrame(QString(), &grid, &commands, &navigation));
+    layout->addWidget(viewFrame(QString(), QString(), &grid, &commands, &navigation, this));
 
     dvMojavez = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = dvMojavez;

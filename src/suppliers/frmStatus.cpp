@@ -9,6 +9,7 @@
 #include "shell/mdlUserspj.h"
 #include "suppliers/frmGharardadShared.h"
 
+#include <QGroupBox>
 #include <QVBoxLayout>
 
 frmStatus::frmStatus(QWidget *parent) : ViewScreen(parent)
@@ -19,7 +20,7 @@ frmStatus::frmStatus(QWidget *parent) : ViewScreen(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     QWidget *grid, *commands, *navigation;
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(gharardadscreens::viewFrame(QString(), &grid, &commands, &navigation));
+    layout->addWidget(viewFrame(QString(), QString(), &grid, &commands, &navigation, this));
 
     dvStatus = mdlTemplate::NewXDataView(gMainConnection, this);
     dvStatus->Init(grid, nullptr, commands, navigation, 15);

@@ -9,6 +9,7 @@
 #include "shell/mdlUserspj.h"
 #include "suppliers/frmGharardadShared.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 
 frmStatusChanges::frmStatusChanges(QWidget *parent) : ViewScreen(parent)
@@ -19,8 +20,8 @@ frmStatusChanges::frmStatusChanges(QWidget *parent) : ViewScreen(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     QWidget *stageGrid, *stageNavigation, *userGrid, *userCommands, *userNavigation;
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(gharardadscreens::viewFrame(QString(), &stageGrid, nullptr, &stageNavigation), 1);
-    layout->addWidget(gharardadscreens::viewFrame(QString(), &userGrid, &userCommands, &userNavigation), 1);
+    layout->addWidget(viewFrame(QString(), QString(), &stageGrid, nullptr, &stageNavigation, this), 1);
+    layout->addWidget(viewFrame(QString(), QString(), &userGrid, &userCommands, &userNavigation, this), 1);
 
     dvStatus = mdlTemplate::NewXDataView(gMainConnection, this);
     dvStatus->Init(stageGrid, nullptr, nullptr, stageNavigation, 127);

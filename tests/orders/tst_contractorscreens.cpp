@@ -6,6 +6,7 @@
 // the super user's edit of a final document returns it to temporary; a
 // stock count made final and then locked for anyone but the super user.
 
+#include "support/GridReading.h"
 #include "support/PrintCapture.h"
 #include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
@@ -74,24 +75,9 @@ private slots:
     void linesReport();
 
 private:
-    // The super user acts after a buyer's login (he would be asked to
-    // choose among his locations).
-    void login(int user)
-    {
-        f.loginAs(user == kSuper ? kBuyer : user);
-        if (user == kSuper)
-            testsupport::actAs(kSuper);
-        gKelvandarSN = Key::parse(u"1.101").value();
-    }
+    void login(int user) { f.loginAtUnit(user, Key::parse(u"1.101").value()); }
     QWidget *open(const QString &item) { return ScreenRegistry::open(item, &m_area); }
     QVariant value(const QString &sql, const QVariantList &params = {}) { return f.value(sql, params); }
-    // The row of `key` made current in `view`.
-    void select(CXDataView *view, const QVariant &key)
-    {
-        const int row = view->GetKeyRow(key);
-        QVERIFY(row >= 0);
-        view->Grid()->SetRow(row);
-    }
     // A new document of the buyer's unit, saved through the screen.
     QVariant newDocument(frmErsalDaryaft *form, const QString &receipt);
 
@@ -374,7 +360,7 @@ void TestContractorScreens::superUserEditsFinal()
     login(kBuyer);
     auto *form = qobject_cast<frmErsalDaryaft *>(open(QStringLiteral("mnuErsalDaryaft")));
     QVERIFY(form);
-    select(form->DataViewErsalDaryaft, m_finalForSuper);
+    QVERIFY(testsupport::selectRow(form->DataViewErsalDaryaft, m_finalForSuper));
     QVERIFY(!form->DataViewErsalDaryaft->CommandEnabled(rowkit::cmdEdit));
     m_area.closeAllSubWindows();
 
@@ -383,7 +369,7 @@ void TestContractorScreens::superUserEditsFinal()
     form = qobject_cast<frmErsalDaryaft *>(open(QStringLiteral("mnuErsalDaryaft")));
     QVERIFY(form);
     CXDataView *header = form->DataViewErsalDaryaft;
-    select(header, m_finalForSuper);
+    QVERIFY(testsupport::selectRow(header, m_finalForSuper));
     QVERIFY(header->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(form->DataViewErsalDaryaftHa->CommandEnabled(rowkit::cmdNew));
     QVERIFY(header->RunCommand(rowkit::cmdEdit));
@@ -405,7 +391,7 @@ void TestContractorScreens::stockCount()
     CXDataView *documents = form->DataViewMojoodiePeymankar;
     CXDataView *rows = form->DataViewMojoodiePeymankarHa;
     QCOMPARE(contractors->AccessRight(), int(rowkit::accView));
-    select(contractors, m_other);
+    QVERIFY(testsupport::selectRow(contractors, m_other));
 
     // Dated tomorrow: refused; today: saved temporary, rows New only.
     QVERIFY(documents->RunCommand(rowkit::cmdNew));
@@ -428,7 +414,7 @@ void TestContractorScreens::stockCount()
     QVERIFY(rows->CommandEnabled(rowkit::cmdEdit));
 
     // Made final by the status frame and a save; then locked for the buyer.
-    select(documents, stock);
+    QVERIFY(testsupport::selectRow(documents, stock));
     QVERIFY(documents->RunCommand(rowkit::cmdEdit));
     documents->Fields()(QStringLiteral("Res2f"))->SetValue(int(contractors::Final));
     QVERIFY2(documents->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
@@ -443,8 +429,8 @@ void TestContractorScreens::stockCount()
     login(kSuper);
     form = qobject_cast<frmMojoodiePeymankar *>(open(QStringLiteral("mnuMojoodiePeymankar")));
     QVERIFY(form);
-    select(form->DataViewPeymankar, m_other);
-    select(form->DataViewMojoodiePeymankar, stock);
+    QVERIFY(testsupport::selectRow(form->DataViewPeymankar, m_other));
+    QVERIFY(testsupport::selectRow(form->DataViewMojoodiePeymankar, stock));
     QVERIFY(form->DataViewMojoodiePeymankar->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(form->DataViewMojoodiePeymankarHa->CommandEnabled(rowkit::cmdDelete));
 }
@@ -467,7 +453,7 @@ void TestContractorScreens::linesReport()
     QVERIFY(lines >= 2);
     QCOMPARE(form->Viewer->DataRows(), lines);
     rowkit::Grid *g = form->Viewer->Grid();
-    QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("Kholoos"))), QStringLiteral("وزن/خلوص(گرم)"));
+    QCOMPARE(testsupport::columnCaption(g, QStringLiteral("Kholoos")), QStringLiteral("وزن/خلوص(گرم)"));
 
     // A column hidden is kept for the next time the report opens.
     g->SetColHidden(g->ColIndex(QStringLiteral("SabtKonandeh")), true);
@@ -476,9 +462,8 @@ void TestContractorScreens::linesReport()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     form = qobject_cast<frmVErsalDaryaft *>(open(QStringLiteral("mnuVErsalDaryaft")));
     QVERIFY(form->cmdOk_Click());
-    g = form->Viewer->Grid();
-    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("SabtKonandeh"))));
-    QVERIFY(!g->ColHidden(g->ColIndex(QStringLiteral("KalaDsc"))));
+    QCOMPARE(testsupport::hiddenColumns(form->Viewer->Grid(), {QStringLiteral("SabtKonandeh"), QStringLiteral("KalaDsc")}),
+             QStringList{QStringLiteral("SabtKonandeh")});
 
     // Excel, read back: right to left, the captions and the statuses.
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 // without its item; SearchSefaresh; the lines view's print. The database is
 // read at each step.
 
+#include "support/GridReading.h"
 #include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -85,11 +86,7 @@ private:
     {
         return qobject_cast<frmSefaresh *>(ScreenRegistry::open(QStringLiteral("mnuSefaresh"), &m_area));
     }
-    void login(int user)
-    {
-        f.loginAs(user);
-        gKelvandarSN = Key::parse(u"1.101").value();
-    }
+    void login(int user) { f.loginAtUnit(user, Key::parse(u"1.101").value()); }
     void pick(frmSefaresh *form, const QString &row);
     QVariant value(const QString &sql, const QVariantList &params = {}) { return f.value(sql, params); }
 
@@ -252,7 +249,7 @@ void TestOrderScreen::orderRoad()
     // refused.
     const QVariant lineA = value(QStringLiteral("SELECT SefareshHaSN FROM tSefareshHa WHERE DarkhastHaID = ? AND SefareshID = ?"),
                                  {kv(kRowA), m_order});
-    lines->Grid()->SetRow(lines->GetKeyRow(lineA));
+    QVERIFY(testsupport::selectRow(lines, lineA));
     QVERIFY(form->cmdDarjHaml->isEnabled());
     form->cmdDarjHaml->click();
     QCOMPARE(form->DataViewZamanErsal->DataRows(), 1);
@@ -329,9 +326,7 @@ void TestOrderScreen::reopenNeedsItsItem()
     frmSefaresh *form = open();
     QVERIFY(form);
     CXDataView *header = form->DataViewSefaresh;
-    const int row = header->GetKeyRow(m_order);
-    QVERIFY(row >= 0);
-    header->Grid()->SetRow(row);
+    QVERIFY(testsupport::selectRow(header, m_order));
     QCOMPARE(header->CurrentRecord().value(u"Res2f").toInt(), 4);
     QVERIFY(!form->cmdMovaghatSefaresh->isEnabled());
     QVERIFY(!form->cmdDarjMojavezKharid->isEnabled());

@@ -12,6 +12,7 @@
 // every order, runs, keeps its chosen columns and saves its list to Excel.
 // The database is read at each step.
 
+#include "support/GridReading.h"
 #include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -109,11 +110,7 @@ private:
     {
         return qobject_cast<Form *>(ScreenRegistry::open(item, &m_area));
     }
-    void login(int user)
-    {
-        f.loginAs(user);
-        gKelvandarSN = Key::parse(u"1.101").value();
-    }
+    void login(int user) { f.loginAtUnit(user, Key::parse(u"1.101").value()); }
     QVariant value(const QString &sql, const QVariantList &params = {}) { return f.value(sql, params); }
 
     testsupport::RequestStageFixture f;
@@ -436,7 +433,7 @@ void TestStagedOrderScreens::managementDecides()
         header->Grid()->SetRow(r);
         QVERIFY(header->CurrentRecord().value(u"VaziateTaeed").isNull());
     }
-    header->Grid()->SetRow(row);
+    QVERIFY(testsupport::selectRow(header, m_master));
     QCOMPARE(form->DataViewSefareshHa->DataRows(), 1);
     QVERIFY(header->RunCommand(rowkit::cmdEdit));
     QVERIFY(!form->chkTaeedShavad->isEnabled());
@@ -451,7 +448,7 @@ void TestStagedOrderScreens::managementDecides()
     login(104);
     auto *master = open<frmSefaresh>(QStringLiteral("mnuSefareshMarhaledar"));
     QVERIFY(master);
-    master->DataViewSefaresh->Grid()->SetRow(master->DataViewSefaresh->GetKeyRow(m_master));
+    QVERIFY(testsupport::selectRow(master->DataViewSefaresh, m_master));
     QVERIFY(master->DataViewSefaresh->RunCommand(rowkit::cmdEdit));
     QVERIFY(!master->chkTaeedShavad->isEnabled());
     QVERIFY(master->DataViewSefaresh->RunCommand(rowkit::cmdAbort));
@@ -469,9 +466,7 @@ void TestStagedOrderScreens::dateCorrected()
     auto *form = open<frmEditSefareshDate_>(QStringLiteral("mnuEditSefaresh"));
     QVERIFY(form);
     CXDataView *view = form->DataViewSefaresh;
-    const int row = view->GetKeyRow(order);
-    QVERIFY(row >= 0);
-    view->Grid()->SetRow(row);
+    QVERIFY(testsupport::selectRow(view, order));
     QVERIFY(view->RunCommand(rowkit::cmdEdit));
     const QString date = f.today().left(4) + QStringLiteral("0102");
     view->Fields()(QStringLiteral("Date"))->SetValue(date);
@@ -498,15 +493,15 @@ void TestStagedOrderScreens::report18()
                           .toInt();
     QVERIFY(lines > 0);
     QCOMPARE(form->Viewer->DataRows(), lines);
-    rowkit::Grid *g = form->Viewer->Grid();
-    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("SefareshSN"))));
+    QCOMPARE(testsupport::hiddenColumns(form->Viewer->Grid(), {QStringLiteral("SefareshSN")}),
+             QStringList{QStringLiteral("SefareshSN")});
     // The lines not invoiced in full: fewer.
     form->optOpen->setChecked(true);
     QVERIFY(form->cmdOk_Click());
     QVERIFY(form->Viewer->DataRows() < lines);
 
     // A column hidden is kept for the next time the report opens.
-    g = form->Viewer->Grid();
+    rowkit::Grid *g = form->Viewer->Grid();
     g->SetColHidden(g->ColIndex(QStringLiteral("Amaliat")), true);
     frmShowHideCols::SaveColsSetting(g, form->chooserName());
     QCOMPARE(form->chooserName(), QStringLiteral("frmVSefareshM\\0"));
@@ -514,9 +509,8 @@ void TestStagedOrderScreens::report18()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     form = open<frmVSefareshM>(QStringLiteral("mnuR29SefareshM"));
     QVERIFY2(form->cmdOk_Click(), qPrintable(prompts.texts().join(QStringLiteral("; "))));
-    g = form->Viewer->Grid();
-    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("Amaliat"))));
-    QVERIFY(!g->ColHidden(g->ColIndex(QStringLiteral("KalaDsc"))));
+    QCOMPARE(testsupport::hiddenColumns(form->Viewer->Grid(), {QStringLiteral("Amaliat"), QStringLiteral("KalaDsc")}),
+             QStringList{QStringLiteral("Amaliat")});
 
     // Excel, read back: right to left, the Persian captions and names intact.
     QTemporaryDir dir;

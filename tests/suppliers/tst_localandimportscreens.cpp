@@ -23,6 +23,8 @@
 #include "suppliers/frmAlertGharardad.h"
 #include "suppliers/frmFetchGharardadFromExcel.h"
 #include "suppliers/frmGharardadPos.h"
+#include "support/GridReading.h"
+#include "support/MainWindowLogin.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/SourceDir.h"
@@ -87,15 +89,13 @@ private slots:
     void alertAtLogin();
 
 private:
-    void loginAs(int user);
     frmGharardadPos *openLocal();
     int count(const QString &sql, const QVariantList &params = {});
     QString xlsxOfFirmRows();
 
     std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    testsupport::MainWindowLogin m_window;
     QTemporaryDir m_dir;
-    bool m_loggedIn = false;
 };
 
 void TestLocalAndImportScreens::initTestCase()
@@ -128,36 +128,17 @@ void TestLocalAndImportScreens::cleanupTestCase()
 
 void TestLocalAndImportScreens::init()
 {
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->show();
-    m_main->GetSystemSN();
+    m_window.init();
 }
 
 void TestLocalAndImportScreens::cleanup()
 {
-    m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    if (m_loggedIn) {
-        m_loggedIn = false;
-        QVERIFY2(testsupport::openMainConnection(*m_db, 55, kTehranSite), qPrintable(gMainConnection->LastError()));
-    }
-    testsupport::actAs(55);
-}
-
-void TestLocalAndImportScreens::loginAs(int user)
-{
-    m_loggedIn = true;
-    const QString failure = testsupport::loginDemoUser(user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main->GetSystemSN();
-    mdlTemplate::SetUserID(gUserID);
-    m_main->EnableMenus();
+    m_window.cleanup(*m_db, kTehranSite);
 }
 
 frmGharardadPos *TestLocalAndImportScreens::openLocal()
 {
-    auto *s = qobject_cast<frmGharardadPos *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnutGharardadLocal")));
+    auto *s = qobject_cast<frmGharardadPos *>(m_window.open(QStringLiteral("mnutGharardadLocal")));
     if (s) {
         s->txtDate->SetDateString(QStringLiteral("13900101"));
         s->applyFilter();
@@ -186,17 +167,16 @@ void TestLocalAndImportScreens::menuItem()
     QFETCH(bool, reached);
 
     if (user == 55) {
-        mdlTemplate::SetUserID(55);
-        m_main->EnableMenus();
+        m_window.superUserMenus();
     } else {
-        loginAs(user);
+        m_window.loginAs(user);
     }
     const QString item = QStringLiteral("mnutGharardadLocal");
-    QCOMPARE(testsupport::menuItemReachable(*m_main, item), reached);
+    QCOMPARE(testsupport::menuItemReachable(m_window.main(), item), reached);
     if (!reached)
         return;
-    QVERIFY(m_main->menuControl(item)->isEnabled());
-    QWidget *screen = testsupport::openMenuItem(*m_main, item);
+    QVERIFY(m_window.main().menuControl(item)->isEnabled());
+    QWidget *screen = m_window.open(item);
     QVERIFY(screen && screen->metaObject() == &frmGharardadLocal::staticMetaObject);
     QCOMPARE(screen->windowTitle(), QStringLiteral("مصوبه هاي محلي ") + gKelvandarName);
     auto *s = static_cast<frmGharardadPos *>(screen);
@@ -231,7 +211,7 @@ void TestLocalAndImportScreens::showingRules()
     QFETCH(int, rowsMask);
     QFETCH(int, storesMask);
 
-    loginAs(104);
+    m_window.loginAs(104);
     frmGharardadPos *s = openLocal();
     QVERIFY(s);
     s->dvGharardad->SetCurrentKey(list);
@@ -241,9 +221,8 @@ void TestLocalAndImportScreens::showingRules()
     QCOMPARE(s->cmdFinal->isEnabled(), finalEnabled);
     QCOMPARE(s->DvGharardadHa->DataView()->EffectiveAccess(), rowsMask);
     QCOMPARE(s->dvKelvandar->DataView()->EffectiveAccess(), storesMask);
-    rowkit::Grid *g = s->DvGharardadHa->FlexGrid();
-    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("Tedad"))));
-    QVERIFY(!g->ColHidden(g->ColIndex(QStringLiteral("Margin"))));
+    QCOMPARE(testsupport::hiddenColumns(s->DvGharardadHa->FlexGrid(), {QStringLiteral("Tedad"), QStringLiteral("Margin")}),
+             QStringList{QStringLiteral("Tedad")});
     // The net price and margin computed in the query: 980 - 40 + 88 = 1028,
     // (1200 - 1028) x 100 / 1200 = 14.3333.
     s->DvGharardadHa->Refresh();
@@ -258,7 +237,7 @@ void TestLocalAndImportScreens::showingRules()
 // locations.
 void TestLocalAndImportScreens::combosOfAList()
 {
-    loginAs(104);
+    m_window.loginAs(104);
     frmGharardadPos *s = openLocal();
     QVERIFY(s);
     const QStringList suppliers = comboKeys(s->dvGharardad->Fields()(QStringLiteral("TarafeGharardadID")));
@@ -286,7 +265,7 @@ void TestLocalAndImportScreens::combosOfAList()
 
 void TestLocalAndImportScreens::newListMadeFinalThenLocked()
 {
-    loginAs(104);
+    m_window.loginAs(104);
     frmGharardadPos *s = openLocal();
     QVERIFY(s);
     CXDataView *h = s->dvGharardad;
@@ -343,7 +322,7 @@ void TestLocalAndImportScreens::newListMadeFinalThenLocked()
 
 void TestLocalAndImportScreens::listWithoutRowsIsNotMadeFinal()
 {
-    loginAs(104);
+    m_window.loginAs(104);
     frmGharardadPos *s = openLocal();
     QVERIFY(s);
     CXDataView *h = s->dvGharardad;
@@ -398,8 +377,8 @@ void TestLocalAndImportScreens::importFromTheEntryScreen()
     QFETCH(QStringList, rows);
     QFETCH(QStringList, unmatched);
 
-    loginAs(104);
-    auto *s = qobject_cast<frmGharardadPos *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuGharardad")));
+    m_window.loginAs(104);
+    auto *s = qobject_cast<frmGharardadPos *>(m_window.open(QStringLiteral("mnuGharardad")));
     QVERIFY(s);
     CXDataView *h = s->dvGharardad;
     QVERIFY(h->AddNew());
@@ -437,8 +416,7 @@ void TestLocalAndImportScreens::importFromTheEntryScreen()
         dialog->choose(QStringLiteral("SalePrice"), QStringLiteral("consumer"));
         dialog->CmdInsertData->click();
         tempRows = dialog->dvTempRows->DataRows();
-        rowkit::Grid *temp = dialog->dvTempRows->Grid();
-        priceCaption = temp->TextMatrix(0, temp->ColIndex(QStringLiteral("Price")));
+        priceCaption = testsupport::columnCaption(dialog->dvTempRows->Grid(), QStringLiteral("Price"));
         prompts.answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdOk);
         dialog->CmdInsertDataBase->click();
         for (int r = 0; r < dialog->dvBadBarcodes->DataRows(); ++r)
@@ -477,7 +455,7 @@ void TestLocalAndImportScreens::importFromTheEntryScreen()
 
 void TestLocalAndImportScreens::importIntoAFinalListIsRefused()
 {
-    loginAs(104);
+    m_window.loginAs(104);
     Frm_FetchGharardadFromExcel dialog;
     dialog.GharardadId = key(kFinalMain);
     dialog.prepare();
@@ -597,7 +575,7 @@ void TestLocalAndImportScreens::alertAtLogin()
         d.exec(QStringLiteral("DELETE FROM tGharardadHa WHERE GharardadId = ?"), {list});
         d.exec(QStringLiteral("DELETE FROM tGharardad WHERE GharardadSN = ?"), {list});
     });
-    m_main->LoadAlerts();
+    m_window.main().LoadAlerts();
     auto *alert = qobject_cast<frmAlertGharardad *>(AlertHost::openInstance(QStringLiteral("frmAlertGharardad")));
     QCOMPARE(alert != nullptr, shown);
     if (alert) {

@@ -81,6 +81,8 @@ private slots:
     void columnMap();
     void importsXlsAsTyped();
     void importsPercentagesByTheStoredType();
+    void manyRowsKeepTheirValues_data();
+    void manyRowsKeepTheirValues();
     void failureHalfwayLeavesNothing_data();
     void failureHalfwayLeavesNothing();
     void rowProcedureByPosition_data();
@@ -367,6 +369,71 @@ void TestPriceImport::importsPercentagesByTheStoredType()
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(rowsOf(list), (QList<QStringList>{{"1234", "0", "12", "0", "0", "2.5", "0", "450000", "104"},
                                                {"1236", "0", "15", "0", "0", "0", "0", "380000", "104"}}));
+}
+
+// Sheets longer than the load's statement of many rows: every row is
+// loaded once, in sheet order, with its own values, and inserted.
+void TestPriceImport::manyRowsKeepTheirValues_data()
+{
+    QTest::addColumn<int>("sheetRows");
+    QTest::addColumn<int>("blankEvery");   // every n-th row has no barcode; 0: none
+
+    QTest::newRow("exactly one full statement") << 100 << 0;
+    QTest::newRow("two full statements and a short one") << 250 << 0;
+    QTest::newRow("rows without barcode across statements") << 333 << 7;
+}
+
+void TestPriceImport::manyRowsKeepTheirValues()
+{
+    QFETCH(int, sheetRows);
+    QFETCH(int, blankEvery);
+
+    const QString list = addList(QStringLiteral("1.111"));
+    // Row r: goods 1234, 1236 or 1238, price 1000 + r, discount r % 50.
+    QList<QStringList> rows;
+    QList<int> kept;   // the sheet rows with a barcode, in order
+    for (int r = 1; r <= sheetRows; ++r) {
+        const bool blank = blankEvery > 0 && r % blankEvery == 0;
+        rows << QStringList{blank ? QString() : QStringLiteral("#%1").arg(1234 + 2 * (r % 3)),
+                            QStringLiteral("#%1").arg(1000 + r), QStringLiteral("#%1").arg(r % 50)};
+        if (!blank)
+            kept << r;
+    }
+    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
+                        {QStringLiteral("Price"), QStringLiteral("price")},
+                        {QStringLiteral("DiscountPercent"), QStringLiteral("discount")}};
+    QString error;
+    Import import;
+    QVERIFY2(import.load(d(), sheetOf({QStringLiteral("code"), QStringLiteral("price"), QStringLiteral("discount")}, rows),
+                         Layout::FirmPurchase, map, error),
+             qPrintable(error));
+    QCOMPARE(import.loadedRows(), int(kept.size()));
+
+    // The loaded rows: numbered 1, 2, ... in sheet order, each with its values.
+    const RecordSet loaded = d().query(QStringLiteral("SELECT RowNo, BarCode, Price, DiscountPercent FROM T_excel"
+                                                      " ORDER BY RowNo"));
+    QCOMPARE(loaded.rowCount(), int(kept.size()));
+    for (int i = 0; i < loaded.rowCount(); ++i) {
+        const int r = kept.at(i);
+        const QString got = QStringLiteral("%1|%2|%3|%4").arg(loaded.integer(i, u"RowNo")).arg(loaded.text(i, u"BarCode"),
+                                                                  loaded.decimal(i, u"Price").toString(),
+                                                                  loaded.decimal(i, u"DiscountPercent").toString());
+        QCOMPARE(got, QStringLiteral("%1|%2|%3|%4").arg(i + 1).arg(1234 + 2 * (r % 3)).arg(1000 + r).arg(r % 50));
+    }
+
+    const Import::Result result = import.insert(d(), key(list), kSite);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.inserted, int(kept.size()));
+    qint64 prices = 0;
+    for (int r : std::as_const(kept))
+        prices += 1000 + r;
+    const RecordSet stored = d().query(QStringLiteral("SELECT COUNT(*) AS n, SUM(Price) AS prices,"
+                                                      " COUNT(DISTINCT GharardadHaSN) AS keys FROM tGharardadHa"
+                                                      " WHERE GharardadId = ?"),
+                                       {kv(list)});
+    QCOMPARE(stored.integer(0, u"n"), qint64(kept.size()));
+    QCOMPARE(stored.integer(0, u"keys"), qint64(kept.size()));
+    QCOMPARE(stored.integer(0, u"prices"), prices);
 }
 
 // A load or an insert that fails part way writes nothing.

@@ -24,6 +24,8 @@
 #include "suppliers/frmMojavezGharardad.h"
 #include "suppliers/frmStatus.h"
 #include "suppliers/frmStatusChanges.h"
+#include "support/GridReading.h"
+#include "support/MainWindowLogin.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -81,7 +83,6 @@ private slots:
     void chainOfOneStage();
 
 private:
-    void loginAs(int user);
     frmGharardadPos *openScreen();
     int count(const QString &sql, const QVariantList &params = {});
     // A temporary firm-purchase list of 1420 made on the screen; its key.
@@ -93,9 +94,8 @@ private:
     int m_fixture = 0;
 
     std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    testsupport::MainWindowLogin m_window;
     QTemporaryDir m_siteDir;
-    bool m_loggedIn = false;
 };
 
 void TestPriceListScreens::initTestCase()
@@ -120,36 +120,17 @@ void TestPriceListScreens::cleanupTestCase()
 
 void TestPriceListScreens::init()
 {
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->show();
-    m_main->GetSystemSN();
+    m_window.init();
 }
 
 void TestPriceListScreens::cleanup()
 {
-    m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    if (m_loggedIn) {
-        m_loggedIn = false;
-        QVERIFY2(testsupport::openMainConnection(*m_db, 55, kTehranSite), qPrintable(gMainConnection->LastError()));
-    }
-    testsupport::actAs(55);
-}
-
-void TestPriceListScreens::loginAs(int user)
-{
-    m_loggedIn = true;
-    const QString failure = testsupport::loginDemoUser(user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main->GetSystemSN();
-    mdlTemplate::SetUserID(gUserID);
-    m_main->EnableMenus();
+    m_window.cleanup(*m_db, kTehranSite);
 }
 
 frmGharardadPos *TestPriceListScreens::openScreen()
 {
-    auto *s = qobject_cast<frmGharardadPos *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuGharardad")));
+    auto *s = qobject_cast<frmGharardadPos *>(m_window.open(QStringLiteral("mnuGharardad")));
     if (s) {
         // Every list, not only this month's.
         s->txtDate->SetDateString(QStringLiteral("13900101"));
@@ -198,10 +179,9 @@ void TestPriceListScreens::menuItems()
     QFETCH(QStringList, reached);
 
     if (user == 55) {
-        mdlTemplate::SetUserID(55);
-        m_main->EnableMenus();
+        m_window.superUserMenus();
     } else {
-        loginAs(user);
+        m_window.loginAs(user);
     }
     const struct {
         const char *item;
@@ -213,11 +193,11 @@ void TestPriceListScreens::menuItems()
                  {"mnuMojavezGharardad", &frmMojavezGharardad::staticMetaObject}};
     for (const auto &i : items) {
         const QString item = QString::fromLatin1(i.item);
-        QCOMPARE(testsupport::menuItemReachable(*m_main, item), reached.contains(item));
+        QCOMPARE(testsupport::menuItemReachable(m_window.main(), item), reached.contains(item));
         if (!reached.contains(item))
             continue;
-        QVERIFY2(m_main->menuControl(item)->isEnabled(), i.item);
-        QWidget *screen = testsupport::openMenuItem(*m_main, item);
+        QVERIFY2(m_window.main().menuControl(item)->isEnabled(), i.item);
+        QWidget *screen = m_window.open(item);
         QVERIFY2(screen && screen->metaObject() == i.screen, i.item);
         screen->close();
     }
@@ -246,7 +226,7 @@ void TestPriceListScreens::showingRules()
     QFETCH(int, rowsMask);
     QFETCH(int, storesMask);
 
-    loginAs(104);
+    m_window.loginAs(104);
     frmGharardadPos *s = openScreen();
     QVERIFY(s);
     s->dvGharardad->SetCurrentKey(list);
@@ -263,11 +243,10 @@ void TestPriceListScreens::showingRules()
 
     // Columns by type: a firm purchase list shows prices and the margin, a
     // consignment or booth list the percentages.
-    rowkit::Grid *g = s->DvGharardadHa->FlexGrid();
     const bool firm = list == kAmendedFinal;
-    QCOMPARE(g->ColHidden(g->ColIndex(QStringLiteral("Price"))), !firm);
-    QCOMPARE(g->ColHidden(g->ColIndex(QStringLiteral("Margin"))), !firm);
-    QCOMPARE(g->ColHidden(g->ColIndex(QStringLiteral("PricePercent"))), firm);
+    QCOMPARE(testsupport::hiddenColumns(s->DvGharardadHa->FlexGrid(), {QStringLiteral("Price"), QStringLiteral("Margin"),
+                                                                      QStringLiteral("PricePercent")}),
+             (firm ? QStringList{QStringLiteral("PricePercent")} : QStringList{QStringLiteral("Price"), QStringLiteral("Margin")}));
     s->close();
 }
 
@@ -297,7 +276,7 @@ void TestPriceListScreens::newListWithRows()
     QFETCH(QString, message);
     QFETCH(bool, saved);
 
-    loginAs(104);
+    m_window.loginAs(104);
     frmGharardadPos *s = openScreen();
     QVERIFY(s);
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE AzDate LIKE '1420%'"));
@@ -374,7 +353,7 @@ void TestPriceListScreens::rentOnlyForBooths()
 
 void TestPriceListScreens::sendingIntoTheChain()
 {
-    loginAs(104);
+    m_window.loginAs(104);
     frmGharardadPos *s = openScreen();
     QVERIFY(s);
     const QString list = newList(s);
@@ -436,7 +415,7 @@ void TestPriceListScreens::amendingAFinalList()
     QFETCH(QString, message);
     QFETCH(int, copies);
 
-    loginAs(104);
+    m_window.loginAs(104);
     frmGharardadPos *s = openScreen();
     QVERIFY(s);
     s->dvGharardad->SetCurrentKey(list);
@@ -497,7 +476,7 @@ void TestPriceListScreens::storeServerListsItsOwn()
 
 void TestPriceListScreens::taxableFlag()
 {
-    loginAs(104);
+    m_window.loginAs(104);
     frmGharardadPos *s = openScreen();
     QVERIFY(s);
     s->dvGharardad->SetCurrentKey(kAmendedFinal);
@@ -543,7 +522,7 @@ QString TestPriceListScreens::fixtureList(const QString &stage, int vaziyat, con
 frmGharardadKartable *TestPriceListScreens::openCartable()
 {
     auto *s = qobject_cast<frmGharardadKartable *>(
-        testsupport::openMenuItem(*m_main, QStringLiteral("mnuGharardadKartable")));
+        m_window.open(QStringLiteral("mnuGharardadKartable")));
     if (s) {
         s->txtDate->SetDateString(QStringLiteral("13900101"));
         s->applyFilter();
@@ -605,7 +584,7 @@ void TestPriceListScreens::cartableRoadToFinalAndAmendment()
     // (and `reason` to the reason box when given).
     const auto act = [&](int user, QPushButton *frmGharardadKartable::*button, int answer,
                          const std::optional<QString> &reason = std::nullopt) {
-        loginAs(user);
+        m_window.loginAs(user);
         frmGharardadKartable *s = openCartable();
         QVERIFY(s);
         s->dvGharardad->SetCurrentKey(list);
@@ -623,7 +602,7 @@ void TestPriceListScreens::cartableRoadToFinalAndAmendment()
     };
 
     // 102 acts at stage 20 only: the list at 10 is not in his cartable.
-    loginAs(102);
+    m_window.loginAs(102);
     frmGharardadKartable *s = openCartable();
     QVERIFY(s);
     QCOMPARE(s->dvGharardad->GetKeyRow(kv(list)), -1);
@@ -653,7 +632,7 @@ void TestPriceListScreens::cartableRoadToFinalAndAmendment()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cycle WHERE GharardadID = ?"), {kv(list)}), 5);
 
     // At the end stage 103 amends the final list.
-    loginAs(103);
+    m_window.loginAs(103);
     s = openCartable();
     QVERIFY(s);
     s->dvGharardad->SetCurrentKey(list);
@@ -691,9 +670,8 @@ void TestPriceListScreens::cartableGainOnNationalStock()
     QVERIFY(sood >= 0);
     const Decimal loss = Decimal::fromWhole(-100) * stock;
     for (int r = 0; r < 2; ++r) {
-        const bool fell = Key::fromVariantOrZero(g->ValueMatrix(g->gridRowOf(r), g->ColIndex(QStringLiteral("KalaID"))))
-                          == key(u"9.101");
-        QCOMPARE(Decimal::fromVariantOrZero(g->ValueMatrix(g->gridRowOf(r), sood)), fell ? loss : Decimal());
+        const bool fell = Key::fromVariantOrZero(testsupport::cellValue(g, r, QStringLiteral("KalaID"))) == key(u"9.101");
+        QCOMPARE(Decimal::fromVariantOrZero(testsupport::cellValue(g, r, QStringLiteral("Sood"))), fell ? loss : Decimal());
         QCOMPARE(g->RowRuleColor(r), fell ? QColor(245, 12, 141) : QColor());
     }
     QVERIFY(g->HasSumRow());
@@ -728,7 +706,7 @@ void TestPriceListScreens::cartableTemporaryOnlyAndQuickSend()
 
 void TestPriceListScreens::stageEditors()
 {
-    auto *stages = qobject_cast<frmStatus *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuStatus")));
+    auto *stages = qobject_cast<frmStatus *>(m_window.open(QStringLiteral("mnuStatus")));
     QVERIFY(stages);
     CXDataView *v = stages->dvStatus;
     QCOMPARE(v->DataRows(), 3);
@@ -753,7 +731,7 @@ void TestPriceListScreens::stageEditors()
     QVERIFY(v->Abort());
     stages->close();
 
-    auto *users = qobject_cast<frmStatusChanges *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuStatusChanges")));
+    auto *users = qobject_cast<frmStatusChanges *>(m_window.open(QStringLiteral("mnuStatusChanges")));
     QVERIFY(users);
     users->dvStatus->SetCurrentKey(Key::fromVariant(stage)->toString());
     QCOMPARE(users->dvStatus->CurrentKey(), Key::fromVariant(stage)->toString());
@@ -771,8 +749,8 @@ void TestPriceListScreens::stageEditors()
 
 void TestPriceListScreens::amendmentPermits()
 {
-    loginAs(103);
-    auto *s = qobject_cast<frmMojavezGharardad *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuMojavezGharardad")));
+    m_window.loginAs(103);
+    auto *s = qobject_cast<frmMojavezGharardad *>(m_window.open(QStringLiteral("mnuMojavezGharardad")));
     QVERIFY(s);
     CXDataView *v = s->dvMojavez;
     QVERIFY(v->AddNew());

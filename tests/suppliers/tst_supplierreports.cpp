@@ -22,6 +22,7 @@
 #include "suppliers/frmSupplierReport.h"
 #include "suppliers/frmrptKalaGharardad.h"
 #include "suppliers/rptSupplierGoods.h"
+#include "support/MainWindowLogin.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -91,7 +92,7 @@ private:
     QString listName(const QVariant &list) const;
 
     std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    testsupport::MainWindowLogin m_window;
     QHash<QString, QString> m_names;   // list key -> fixture name
 };
 
@@ -172,7 +173,7 @@ void TestSupplierReports::initTestCase()
 
 void TestSupplierReports::cleanupTestCase()
 {
-    m_main.reset();
+    m_window.cleanup(*m_db, key(u"0.101"));
     os::Clock::setFakeNow({});
     testsupport::closeMainConnection();
     testsupport::removeStartInfo();
@@ -395,19 +396,13 @@ void TestSupplierReports::reportScreens()
 {
     QVERIFY(testsupport::writeStartInfo(*m_db));
     QVERIFY2(testsupport::openMainConnection(*m_db, 55, key(u"0.101")), qPrintable(gMainConnection->LastError()));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->show();
-    m_main->GetSystemSN();
-    const QString failure = testsupport::loginDemoUser(104);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main->GetSystemSN();
-    mdlTemplate::SetUserID(gUserID);
-    m_main->EnableMenus();
+    m_window.init();
+    m_window.loginAs(104);
+    QVERIFY(!QTest::currentTestFailed());
 
     // Report 01: empty until "تاييد"; a supplier's lists of the dates.
     auto *r01 = qobject_cast<frmrptKalaGharardad *>(
-        testsupport::openMenuItem(*m_main, QStringLiteral("mnuR01GharardadKala")));
+        m_window.open(QStringLiteral("mnuR01GharardadKala")));
     QVERIFY(r01);
     QCOMPARE(r01->Viewer->DataRows(), 0);
     r01->FDateCtrl->SetValue(QStringLiteral("13980101"));
@@ -429,7 +424,7 @@ void TestSupplierReports::reportScreens()
     r01->close();
 
     // Report 22: every supplier's goods without a choice.
-    auto *r22 = qobject_cast<FrmRepPaymankar *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuR21KalaPaymankar")));
+    auto *r22 = qobject_cast<FrmRepPaymankar *>(m_window.open(QStringLiteral("mnuR21KalaPaymankar")));
     QVERIFY(r22);
     reports::ReportWindow *w = r22->Run();
     QVERIFY(w);
@@ -440,7 +435,7 @@ void TestSupplierReports::reportScreens()
     r22->close();
 
     // Report 05 wants a supplier.
-    auto *r05 = qobject_cast<frmRptShenasnameh *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuRptShenasnameh")));
+    auto *r05 = qobject_cast<frmRptShenasnameh *>(m_window.open(QStringLiteral("mnuRptShenasnameh")));
     QVERIFY(r05);
     {
         testsupport::ScriptedPrompts prompts;
@@ -457,7 +452,7 @@ void TestSupplierReports::reportScreens()
     r05->close();
 
     // The unit's suppliers, from the reports menu.
-    auto *list = qobject_cast<suppliers::dsrRPeymankar *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuRPeymankar")));
+    auto *list = qobject_cast<suppliers::dsrRPeymankar *>(m_window.open(QStringLiteral("mnuRPeymankar")));
     QVERIFY(list);
     QVERIFY(QTest::qWaitFor([list] { return !list->isRunning() && list->pages() && list->pages()->pageCount() > 0; }, 20000));
     QVERIFY2(list->lastError().isEmpty(), qPrintable(list->lastError()));

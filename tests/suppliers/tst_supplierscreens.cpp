@@ -20,6 +20,7 @@
 #include "suppliers/frmPeymankar3.h"
 #include "suppliers/frmPeymankarShared.h"
 #include "suppliers/frmTarafeSanad.h"
+#include "support/MainWindowLogin.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -78,15 +79,12 @@ private slots:
     void helpKeyAndClosing();
 
 private:
-    QWidget *open(const QString &item);
     int count(const QString &sql, const QVariantList &params = {});
-    void loginAs(int user);
     void setRight(int group, const QString &item, int enable, int ins, int upd, int del);
 
     std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    testsupport::MainWindowLogin m_window;
     std::unique_ptr<reports::CReportMan> m_man;
-    bool m_loggedIn = false;
     qint64 m_rightSerial = 9000;   // past the demo's rights
 };
 
@@ -127,31 +125,12 @@ void TestSupplierScreens::cleanupTestCase()
 
 void TestSupplierScreens::init()
 {
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->show();
-    m_main->GetSystemSN();   // the unit of the site, as after a login
+    m_window.init();
 }
 
 void TestSupplierScreens::cleanup()
 {
-    m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    if (m_loggedIn) {
-        m_loggedIn = false;
-        QVERIFY2(testsupport::openMainConnection(*m_db, 55, kTehranSite), qPrintable(gMainConnection->LastError()));
-    }
-    testsupport::actAs(55);
-}
-
-void TestSupplierScreens::loginAs(int user)
-{
-    m_loggedIn = true;
-    const QString failure = testsupport::loginDemoUser(user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main->GetSystemSN();
-    mdlTemplate::SetUserID(gUserID);
-    m_main->EnableMenus();
+    m_window.cleanup(*m_db, kTehranSite);
 }
 
 void TestSupplierScreens::setRight(int group, const QString &item, int enable, int ins, int upd, int del)
@@ -164,11 +143,6 @@ void TestSupplierScreens::setRight(int group, const QString &item, int enable, i
     d.exec(QStringLiteral("INSERT INTO Common.uGroupAccess (GroupAccessSN, UserGroupID, AccessID, Enable, Ins, Upd, Del)"
                           " VALUES (?, ?, ?, ?, ?, ?, ?)"),
            {QVariant::fromValue(Key::fromUnits(serial * Key::One + 1110)), groupKey, access, enable, ins, upd, del});
-}
-
-QWidget *TestSupplierScreens::open(const QString &item)
-{
-    return testsupport::openMenuItem(*m_main, item);
 }
 
 int TestSupplierScreens::count(const QString &sql, const QVariantList &params)
@@ -201,7 +175,7 @@ void TestSupplierScreens::accessByUser()
     QFETCH(int, mask);
 
     if (user != 55)
-        loginAs(user);
+        m_window.loginAs(user);
     std::unique_ptr<QWidget> form;
     CXDataView *view = nullptr;
     if (screen == u"frmPeymankar3") {
@@ -247,10 +221,9 @@ void TestSupplierScreens::menuItems()
 
     if (user == 55) {
         // The super user keeps the connection of initTestCase.
-        mdlTemplate::SetUserID(55);
-        m_main->EnableMenus();
+        m_window.superUserMenus();
     } else {
-        loginAs(user);
+        m_window.loginAs(user);
     }
     const struct {
         const char *item;
@@ -260,12 +233,12 @@ void TestSupplierScreens::menuItems()
                  {"mnuLogCross", &frmTarafeSanad::staticMetaObject}};
     for (const auto &i : items) {
         const QString item = QString::fromLatin1(i.item);
-        QCOMPARE(testsupport::menuItemReachable(*m_main, item), reached.contains(item));
+        QCOMPARE(testsupport::menuItemReachable(m_window.main(), item), reached.contains(item));
         if (!reached.contains(item))
             continue;
         // A hidden item is disabled too; one shown opens its screen.
-        QVERIFY2(m_main->menuControl(item)->isEnabled(), i.item);
-        QWidget *screen = open(item);
+        QVERIFY2(m_window.main().menuControl(item)->isEnabled(), i.item);
+        QWidget *screen = m_window.open(item);
         QVERIFY2(screen && screen->metaObject() == i.screen, i.item);
         screen->close();
     }
@@ -301,7 +274,7 @@ void TestSupplierScreens::referencedRowIsNotDeleted()
     QFETCH(QString, keyColumn);
     QFETCH(QString, referrer);
 
-    QWidget *screen = open(item);
+    QWidget *screen = m_window.open(item);
     QVERIFY(screen);
     CXDataView *v = nullptr;
     if (auto *s = qobject_cast<frmPeymankar3 *>(screen)) {
@@ -329,7 +302,7 @@ void TestSupplierScreens::fromNewSupplierToTheBuyersScreen()
 {
     // The super user records a supplier with a party and links it to
     // Tehran (active) and Qazvin (inactive).
-    auto *base = qobject_cast<frmPeymankar3 *>(open(QStringLiteral("mnuPeymankar2")));
+    auto *base = qobject_cast<frmPeymankar3 *>(m_window.open(QStringLiteral("mnuPeymankar2")));
     QVERIFY(base);
     CXDataView *sv = base->DataViewPeymankar;
     QVERIFY(sv->AddNew());
@@ -361,8 +334,8 @@ void TestSupplierScreens::fromNewSupplierToTheBuyersScreen()
     base->close();
 
     // A buyer of Tehran opens the unit's suppliers from the menu.
-    loginAs(104);
-    auto *screen = qobject_cast<frmPeymankar *>(open(QStringLiteral("mnuPeymankar")));
+    m_window.loginAs(104);
+    auto *screen = qobject_cast<frmPeymankar *>(m_window.open(QStringLiteral("mnuPeymankar")));
     QVERIFY(screen);
     CXDataView *v = screen->DataViewPeymankar;
     QCOMPARE(v->DataRows(), count(QStringLiteral("SELECT COUNT(*) FROM tKelvandarXPeymankar WHERE KelvandarID = ?"),
@@ -455,7 +428,7 @@ void TestSupplierScreens::fromNewSupplierToTheBuyersScreen()
     screen->close();
 
     // The buyer looks at the parties but changes none.
-    auto *parties = qobject_cast<frmTarafeSanad *>(open(QStringLiteral("mnuLogCross")));
+    auto *parties = qobject_cast<frmTarafeSanad *>(m_window.open(QStringLiteral("mnuLogCross")));
     QVERIFY(parties);
     CXDataView *pv = parties->DataViewTarafeSanad;
     QVERIFY(pv->DataRows() > 0);
@@ -467,7 +440,7 @@ void TestSupplierScreens::fromNewSupplierToTheBuyersScreen()
 
 void TestSupplierScreens::excelOfTheUnitsSuppliers()
 {
-    auto *screen = qobject_cast<frmPeymankar *>(open(QStringLiteral("mnuPeymankar")));
+    auto *screen = qobject_cast<frmPeymankar *>(m_window.open(QStringLiteral("mnuPeymankar")));
     QVERIFY(screen);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("suppliers.xlsx"));
@@ -498,7 +471,7 @@ void TestSupplierScreens::supplierCardAsPdf()
     // A party whose name is not the supplier's, to tell the two apart.
     m_db->main().exec(QStringLiteral("UPDATE tPeymankar SET TarafeSanadID = ? WHERE PeymankarSN = ?"),
                       {keyValue(u"11.101"), keyValue(u"4.101")});
-    auto *screen = qobject_cast<frmPeymankar3 *>(open(QStringLiteral("mnuPeymankar2")));
+    auto *screen = qobject_cast<frmPeymankar3 *>(m_window.open(QStringLiteral("mnuPeymankar2")));
     QVERIFY(screen);
     CXDataView *v = screen->DataViewPeymankar;
     v->SetCurrentKey(QStringLiteral("4.101"));
@@ -571,9 +544,8 @@ void TestSupplierScreens::helpKeyAndClosing()
 {
     QFETCH(QString, item);
     QFETCH(QString, help);
-    mdlTemplate::SetUserID(55);
-    m_main->EnableMenus();
-    QPointer<QWidget> screen = open(item);
+    m_window.superUserMenus();
+    QPointer<QWidget> screen = m_window.open(item);
     QVERIFY(screen);
     screen->setAttribute(Qt::WA_DeleteOnClose, false);
 

@@ -1,5 +1,6 @@
 #include "support/RequestStageFixture.h"
 
+#include "support/GridReading.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 
@@ -63,6 +64,15 @@ void RequestStageFixture::loginAs(int user)
     QCOMPARE(gUserID, user);
 }
 
+void RequestStageFixture::loginAtUnit(int user, const Key &unit)
+{
+    constexpr int superUser = 55, buyer = 104;
+    loginAs(user == superUser ? buyer : user);
+    if (user == superUser)
+        actAs(superUser);
+    gKelvandarSN = unit;
+}
+
 void RequestStageFixture::add(const FixtureRequest &f)
 {
     db::Database &d = m_db->main();
@@ -83,15 +93,8 @@ bool RequestStageFixture::makeCurrent(frmDarkhastStage *form, const QString &req
 {
     const QVariant kind = QVariant::fromValue(Key::fromVariantOrZero(
         value(QStringLiteral("SELECT TKhadamatID FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(request)})));
-    CXDataView *kinds = form->DataViewTKhadamat;
-    const int kindRow = kinds->GetKeyRow(kind);
-    if (kindRow < 0)
+    if (!selectRow(form->DataViewTKhadamat, kind) || !selectRow(form->DataViewDarkhast, keyValue(request)))
         return false;
-    kinds->Grid()->SetRow(kindRow);
-    const int row = form->DataViewDarkhast->GetKeyRow(keyValue(request));
-    if (row < 0)
-        return false;
-    form->DataViewDarkhast->Grid()->SetRow(row);
     return Key::fromVariantOrZero(form->DataViewDarkhast->CurrentRecord().value(u"DarkhastSN"))
            == Key::fromVariantOrZero(keyValue(request));
 }

@@ -39,6 +39,10 @@ public:
 
     // Logs the demo user in (password 1234) as the login form does.
     void loginAs(int user);
+    // As loginAs, then the program at `unit` as after choosing it in the main
+    // window. The super user, whom the login would ask to choose among his
+    // locations, acts after the buyer's (104) login.
+    void loginAtUnit(int user, const Key &unit);
     void add(const FixtureRequest &request);
     // A new screen, shown; with `request` it is made current (its kind
     // first): nullptr when the screen does not list it.
