@@ -1,6 +1,5 @@
 #include "suppliers/frmrptSaleGharardad.h"
 
-#include "db/NumberFormat.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
@@ -108,9 +107,10 @@ void frmrptSaleGharardad::fill()
         grid->SetTextMatrix(g, ColYear, r.year);
         grid->SetTextMatrix(g, ColMonth, r.month);
         grid->SetTextMatrix(g, ColDate, slashDate(r.date));
-        grid->SetTextMatrix(g, ColSales, NumberFormat::format(r.sales, u"#,#"));
-        grid->SetTextMatrix(g, ColPurchases, NumberFormat::format(r.purchases, u"#,#"));
-        grid->SetTextMatrix(g, ColMargin, r.margin ? NumberFormat::format(*r.margin, u"#,#.#") : QString());
+        // Plain numbers, shown in their columns' pictures.
+        grid->SetTextMatrix(g, ColSales, r.sales.toString());
+        grid->SetTextMatrix(g, ColPurchases, r.purchases.toString());
+        grid->SetTextMatrix(g, ColMargin, r.margin ? r.margin->toString() : QString());
         m_levels << int(r.level);
         m_open << false;
         if (r.level != Day && r.level != GrandTotal) {
@@ -124,6 +124,9 @@ void frmrptSaleGharardad::fill()
         grid->SetRowHidden(g, r.level != GrandTotal);
     }
     grid->SetCell(rowkit::cpFontBold, 0, 0, 0, kCols - 1, true);
+    grid->SetColFormat(ColSales, QStringLiteral("#,#"));
+    grid->SetColFormat(ColPurchases, QStringLiteral("#,#"));
+    grid->SetColFormat(ColMargin, QStringLiteral("#,#.#"));
     grid->SetColHidden(ColName, true);
     grid->SetMergeCells(rowkit::mcRestrictColumns);
     grid->SetFrozenCols(6);

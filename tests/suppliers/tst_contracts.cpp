@@ -5,13 +5,15 @@
 // sales by supplier and day; and the documents filled from the real
 // templates, read back.
 
+#include "support/DocxRead.h"
+#include "support/GuardCheck.h"
 #include "support/TestDb.h"
 
 #include "db/Procedures.h"
 #include "db/WriteGuards.h"
-#include "platform/office/DocxPackage.h"
 #include "suppliers/ContractDocuments.h"
 #include "suppliers/Contracts.h"
+#include "suppliers/SalesOutline.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,15 +30,6 @@ QVariant kv(const QString &text)
 
 const QString kLocked = QStringLiteral("اين قرارداد نهايي يا باطل شده است و قابل تغيير نمي باشد");
 
-QString documentText(const QString &docx)
-{
-    std::optional<QList<office::PackagePart>> parts = office::readPackage(docx);
-    if (!parts)
-        return {};
-    const office::PackagePart *p = office::findPart(*parts, QStringLiteral("word/document.xml"));
-    return p ? office::paragraphsText(QString::fromUtf8(p->data)) : QString();
-}
-
 } // namespace
 
 class TestContracts : public QObject {
@@ -48,6 +41,7 @@ private slots:
 
     void locks_data();
     void locks();
+    void deletingTakesItsRows();
     void backToTemporary_data();
     void backToTemporary();
     void proposedEnd_data();
@@ -56,6 +50,7 @@ private slots:
     void typeBoxes_data();
     void typeBoxes();
     void salesBySupplierAndDay();
+    void salesOutline();
     void contractDocument();
     void staffDocument();
 
@@ -171,18 +166,19 @@ void TestContracts::locks()
             w.values.insert(QStringLiteral("ContractID"), kv(addContract(2)));
     }
 
-    auto conn = m_db->open();
-    conn->setSession({user, 23, Key::parse(u"1.111").value()});
-    QString refused;
-    {
-        Transaction t(*conn);
-        try {
-            WriteGuards::check(*conn, w);
-        } catch (const WriteRefusal &e) {
-            refused = e.message();
-        }
-    }
-    QCOMPARE(refused, error);
+    QCOMPARE(testsupport::guardRefusal(*m_db, user, w), error);
+}
+
+// A temporary contract deleted: its goods groups and brands go with it.
+void TestContracts::deletingTakesItsRows()
+{
+    const QString contract = addContract(1);
+    d().exec(QStringLiteral("DELETE FROM tContract WHERE ContractID = ?"), {kv(contract)});
+    for (const char *table : {"tContractHa", "tContractHaBrand"})
+        QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ContractID = ?").arg(QLatin1String(table)),
+                            {kv(contract)})
+                     .toInt(),
+                 0);
 }
 
 void TestContracts::backToTemporary_data()
@@ -307,11 +303,58 @@ void TestContracts::salesBySupplierAndDay()
              QStringLiteral("سن ايچ"));
 }
 
+// A supplier of its own, last by number: a day in 1404 and three in 1405, one
+// of them without sales. Each outline row sums its days and averages their
+// margins, the day without sales left out.
+void TestContracts::salesOutline()
+{
+    d().exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, ?, ?, ?)"),
+             {kv(QStringLiteral("9990.999")), 99990, QStringLiteral("فروشنده آزمايشي"), kv(QStringLiteral("9990.999"))});
+    const struct {
+        const char *store, *date;
+        int sales, purchases;
+    } days[] = {{"0.401", "14041228", 1000, 700}, {"0.402", "14041228", 1000, 900}, {"0.401", "14050105", 0, 100},
+                {"0.401", "14050110", 4000, 3000}, {"0.402", "14050201", 1000, 1000}};
+    for (const auto &day : days)
+        d().exec(QStringLiteral("INSERT INTO Pos.SupplierDailySale (Identifier, SaleDate, TarafeSanadId, NetPrice, BuyPrice)"
+                                " VALUES (?, ?, ?, ?, ?)"),
+                 {kv(QString::fromLatin1(day.store)), QString::fromLatin1(day.date), kv(QStringLiteral("9990.999")),
+                  day.sales, day.purchases});
+
+    const QList<suppliers::sales::OutlineRow> rows = suppliers::sales::salesOutline(d());
+    QStringList mine;
+    Decimal daysSales;
+    for (const suppliers::sales::OutlineRow &r : rows) {
+        if (r.level == suppliers::sales::Day)
+            daysSales = daysSales + r.sales;
+        if (r.supplier != QStringLiteral("99990 - فروشنده آزمايشي"))
+            continue;
+        const QString key = r.level == suppliers::sales::Day     ? r.date
+                            : r.level == suppliers::sales::Month ? r.month
+                            : r.level == suppliers::sales::Year  ? r.year
+                                                                 : QStringLiteral("supplier");
+        mine << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(int(r.level))
+                    .arg(key, r.sales.toString(), r.purchases.toString(),
+                         r.margin ? r.margin->toString() : QStringLiteral("-"));
+    }
+    const QStringList expected = {
+        "1 supplier 7000 5700 15",     "2 1404 2000 1600 20",        "3 1404/12 2000 1600 20",
+        "4 14041228 2000 1600 20",     "2 1405 5000 4100 12.5",      "3 1405/01 4000 3100 25",
+        "4 14050105 0 100 -",          "4 14050110 4000 3000 25",    "3 1405/02 1000 1000 0",
+        "4 14050201 1000 1000 0"};
+    QCOMPARE(mine, expected);
+    // The grand total first, over every supplier's days; the fixture last.
+    QCOMPARE(int(rows.first().level), int(suppliers::sales::GrandTotal));
+    QCOMPARE(rows.first().sales, daysSales);
+    QCOMPARE(rows.last().date, QStringLiteral("14050201"));
+}
+
 void TestContracts::contractDocument()
 {
     const office::DocxFill fill = contracts::fillContractDocument(d(), kv(QStringLiteral("56001.101")));
     QVERIFY2(fill.ok(), qPrintable(fill.error));
-    const QString text = documentText(fill.path);
+    const QString text = testsupport::docxText(fill.path);
     QVERIFY(text.contains(QStringLiteral("نام تامين كننده: بازرگاني آريا تجارت")));
     QVERIFY(text.contains(QStringLiteral("تاريخ خاتمه: 1403/12/30")));
     QVERIFY(text.contains(QStringLiteral("نام بانك: بانك ملت")));
@@ -332,7 +375,7 @@ void TestContracts::staffDocument()
 {
     const office::DocxFill fill = contracts::fillStaffDocument(d(), 1104);
     QVERIFY2(fill.ok(), qPrintable(fill.error));
-    const QString text = documentText(fill.path);
+    const QString text = testsupport::docxText(fill.path);
     QVERIFY(text.contains(QStringLiteral("كارگر: زهرا")));
     QVERIFY(text.contains(QStringLiteral("فرزند: محمود")));
     QVERIFY(text.contains(QStringLiteral("از تاريخ: 1404/01/01")));

@@ -10,11 +10,11 @@
 #include "framework/CXDataView.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
-#include "platform/office/DocxPackage.h"
-#include "platform/office/DocxText.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Fields.h"
 #include "platform/rowkit/Grid.h"
+#include "platform/office/WorkbookReader.h"
+#include "reports/Frm_ExportToExcel.h"
 #include "reports/OpenFile.h"
 #include "reports/ReportWindow.h"
 #include "shell/mdiMain.h"
@@ -24,6 +24,7 @@
 #include "suppliers/frmContract.h"
 #include "suppliers/frmGharardadPersonel.h"
 #include "suppliers/frmrptSaleGharardad.h"
+#include "support/DocxRead.h"
 #include "support/MenuScreens.h"
 #include "support/PrintCapture.h"
 #include "support/PrintedPages.h"
@@ -43,14 +44,6 @@ QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).v
 const QString kLocked = QStringLiteral("اين قرارداد نهايي يا باطل شده است و قابل تغيير نمي باشد");
 
 // The text of a filled document's paragraphs.
-QString documentText(const QString &docx)
-{
-    std::optional<QList<office::PackagePart>> parts = office::readPackage(docx);
-    if (!parts)
-        return {};
-    const office::PackagePart *p = office::findPart(*parts, QStringLiteral("word/document.xml"));
-    return p ? office::paragraphsText(QString::fromUtf8(p->data)) : QString();
-}
 
 } // namespace
 
@@ -237,7 +230,7 @@ void TestContractScreens::contractDocumentAndSummary()
         QCOMPARE(prompts.texts(), QStringList());
     }
     QCOMPARE(m_opened.size(), 1);
-    const QString text = documentText(m_opened.first());
+    const QString text = testsupport::docxText(m_opened.first());
     QVERIFY2(text.contains(QStringLiteral("نام تامين كننده: بازرگاني آريا تجارت")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("شعبه: شعبه شريعتي")));
     QCOMPARE(text.count(u'['), 1);   // the economic code he has not got
@@ -245,7 +238,7 @@ void TestContractScreens::contractDocumentAndSummary()
     QTest::mouseClick(screen->cmdPrintGharardad, Qt::LeftButton);
     QCOMPARE(m_opened.size(), 2);
     QVERIFY(m_opened.at(0) != m_opened.at(1));
-    QVERIFY(documentText(m_templates.filePath(QStringLiteral("Template.docx"))).contains(QStringLiteral("[Sharh]")));
+    QVERIFY(testsupport::docxText(m_templates.filePath(QStringLiteral("Template.docx"))).contains(QStringLiteral("[Sharh]")));
 
     // The summary: the supplier, the terms, the groups and brands, the type
     // ticked, the user; to PDF and read back.
@@ -308,7 +301,7 @@ void TestContractScreens::salesOutline()
     QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("جمع كل"));
     QCOMPARE(visible(), 1);
     const Decimal sales = Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT SUM(NetPrice) FROM Vw_RptGharardad")));
-    QCOMPARE(g->TextMatrix(1, 5), NumberFormat::format(sales.rounded(0), u"#,#"));
+    QCOMPARE(g->TextDisplay(1, 5), NumberFormat::format(sales, u"#,#"));
     // Opened: the three suppliers, each closed.
     report->toggle(1);
     QCOMPARE(visible(), 4);
@@ -317,6 +310,29 @@ void TestContractScreens::salesOutline()
     report->toggle(2);
     QCOMPARE(visible(), 6);
     QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("1403"));
+
+    // To Excel: the rows shown, the amounts as numbers.
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("sales"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerText(chosen);
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        reports::Frm_ExportToExcel dialog;
+        dialog.inti(report, *g, g->Rows(), g->Cols(), 1, QString());
+        dialog.setFormat(0);
+        dialog.Export();
+    }
+    office::Workbook book;
+    QVERIFY2(book.open(chosen + QStringLiteral(".xlsx")), qPrintable(book.errorText()));
+    const office::Sheet sheet = book.sheet(book.sheetNames().value(0));
+    QCOMPARE(sheet.rows.size(), 6);
+    const int salesCol = sheet.column(QStringLiteral("مبلغ فروش"));
+    QVERIFY(salesCol >= 0);
+    QCOMPARE(sheet.rows.at(0).at(0).text, QStringLiteral("جمع كل"));
+    QCOMPARE(Decimal::parse(sheet.rows.at(0).at(salesCol).text), std::optional<Decimal>(sales));
+    QCOMPARE(sheet.rows.at(2).at(sheet.column(QStringLiteral("سال"))).text, QStringLiteral("1403"));
+
     report->toggle(1);
     QCOMPARE(visible(), 1);
     report->close();
@@ -331,7 +347,7 @@ void TestContractScreens::staffDocument()
     QCOMPARE(screen->DV->AccessRight(), int(rowkit::accView));
     QTest::mouseClick(screen->CmdPrint, Qt::LeftButton);
     QCOMPARE(m_opened.size(), 1);
-    const QString text = documentText(m_opened.first());
+    const QString text = testsupport::docxText(m_opened.first());
     const QString person = screen->DV->CurrentRecord().value(u"name").toString();
     QVERIFY2(text.contains(QStringLiteral("كارگر: ") + person), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("كارفرما: شركت صنايع پلاستيك كلوندار")));
