@@ -7,8 +7,6 @@
 #include "suppliers/Contracts.h"
 #include "suppliers/rptSupplierParts.h"
 
-using reporting::Align::Trailing;
-
 namespace suppliers {
 
 namespace {
@@ -22,7 +20,8 @@ struct Item {
 constexpr double Row = 420;
 constexpr double Caption = 2900;
 
-// A titled block of caption and value pairs, two to a line from the right.
+// A titled block of caption and value pairs, two to a line from the right
+// (the layout runs right to left: x counts from the right edge).
 double block(reporting::SectionBuilder &detail, double y, double width, const QString &name, const QString &title,
              std::initializer_list<Item> items)
 {
@@ -31,14 +30,14 @@ double block(reporting::SectionBuilder &detail, double y, double width, const QS
     const double half = width / 2;
     int i = 0;
     for (const Item &it : items) {
-        const double right = (i % 2 == 0) ? width : half;
+        const double start = (i % 2 == 0) ? 0 : half;
         const double rowY = y + (i / 2) * Row;
-        detail.label(QStringLiteral("lbl") + QString::fromLatin1(it.name), {right - Caption, rowY, Caption, Row - 40},
+        detail.label(QStringLiteral("lbl") + QString::fromLatin1(it.name), {start, rowY, Caption, Row - 40},
                      QString::fromUtf16(it.caption))
             .bold()
             .leftToRight();
         detail.field(QStringLiteral("txt") + QString::fromLatin1(it.name),
-                     {right - half + 100, rowY, half - Caption - 200, Row - 40}, QString::fromLatin1(it.column));
+                     {start + Caption + 100, rowY, half - Caption - 200, Row - 40}, QString::fromLatin1(it.column));
         ++i;
     }
     return y + ((i + 1) / 2) * Row + 120;
@@ -62,10 +61,10 @@ reporting::Layout rptContract(const reports::ReportContext &context)
                print::companyName(context.database).value_or(QString()))
         .center()
         .bold();
-    page.label(QStringLiteral("lblTime"), {1300, 150, 1300, 350}, QStringLiteral(":ساعت تهيه")).leftToRight();
-    page.label(QStringLiteral("txtTime"), {0, 150, 1200, 350}, QString()).leftToRight();
-    page.label(QStringLiteral("lblDate"), {1300, 550, 1300, 350}, QStringLiteral(":تاريخ تهيه")).leftToRight();
-    page.label(QStringLiteral("txtDate"), {0, 550, 1200, 350}, QString()).leftToRight();
+    page.label(QStringLiteral("lblTime"), {0, 150, 1300, 350}, QStringLiteral(":ساعت تهيه")).leftToRight();
+    page.label(QStringLiteral("txtTime"), {1400, 150, 1300, 350}, QString()).leftToRight();
+    page.label(QStringLiteral("lblDate"), {0, 550, 1300, 350}, QStringLiteral(":تاريخ تهيه")).leftToRight();
+    page.label(QStringLiteral("txtDate"), {1400, 550, 1300, 350}, QString()).leftToRight();
     page.line(QStringLiteral("Line1"), 0, 1400, width, 1400);
     page.onFormat([](reporting::Band &band) {
         band.item(u"txtTime").text = os::Clock::now().toString(QStringLiteral("HH:mm"));
@@ -96,25 +95,24 @@ reporting::Layout rptContract(const reports::ReportContext &context)
                {"HireAmount", u":حداقل مبلغ اجاره بها", "HireAmount"},
                {"DiscountPercent", u":درصد تخفيف", "DiscountPercent"},
                {"Brand", u":برند", "Brand"}});
-    detail.label(QStringLiteral("lblGorooheKala"), {width - Caption, y, Caption, Row - 40},
-                 QStringLiteral(":گروه هاي كالايي"))
+    detail.label(QStringLiteral("lblGorooheKala"), {0, y, Caption, Row - 40}, QStringLiteral(":گروه هاي كالايي"))
         .bold()
         .leftToRight();
-    detail.field(QStringLiteral("txtGorooheKala"), {0, y, width - Caption - 100, Row - 40}, QStringLiteral("GorooheKala"))
+    detail.field(QStringLiteral("txtGorooheKala"), {Caption + 100, y, width - Caption - 100, Row - 40},
+                 QStringLiteral("GorooheKala"))
         .canGrow();
     y += Row;
     // The type: three boxes, the one of the contract's type ticked.
-    detail.label(QStringLiteral("lblNoeGharardad"), {width - Caption, y, Caption, Row - 40},
-                 QStringLiteral(":نوع قرارداد"))
+    detail.label(QStringLiteral("lblNoeGharardad"), {0, y, Caption, Row - 40}, QStringLiteral(":نوع قرارداد"))
         .bold()
         .leftToRight();
     const char16_t *const boxes[] = {u"قطعي", u"اماني", u"غرفه اي"};
-    double x = width - Caption - 300;
+    double x = Caption + 200;
     for (int i = 0; i < 3; ++i) {
-        detail.box(QStringLiteral("boxType%1").arg(i), {x - 300, y + 40, 300, 300});
-        detail.label(QStringLiteral("chkType%1").arg(i), {x - 300, y, 300, Row - 40}, QString()).center().bold();
-        detail.label(QStringLiteral("lblType%1").arg(i), {x - 1700, y, 1300, Row - 40}, QString::fromUtf16(boxes[i]));
-        x -= 2200;
+        detail.box(QStringLiteral("boxType%1").arg(i), {x, y + 40, 300, 300});
+        detail.label(QStringLiteral("chkType%1").arg(i), {x, y, 300, Row - 40}, QString()).center().bold();
+        detail.label(QStringLiteral("lblType%1").arg(i), {x + 400, y, 1300, Row - 40}, QString::fromUtf16(boxes[i]));
+        x += 2200;
     }
     y += Row + 120;
     y = block(detail, y, width, QStringLiteral("Bank"), QStringLiteral("مشخصات حساب بانكي تامين كننده"),
@@ -132,9 +130,8 @@ reporting::Layout rptContract(const reports::ReportContext &context)
 
     auto footer = b.pageFooter(500);
     footer.line(QStringLiteral("Line2"), 0, 30, width, 30);
-    footer.label(QStringLiteral("lblUser"), {width - 1800, 100, 1800, 350}, QStringLiteral(":گزارش گيرنده"))
-        .leftToRight();
-    footer.label(QStringLiteral("txtUser"), {width - 6000, 100, 4100, 350}, context.userName).align(Trailing);
+    footer.label(QStringLiteral("lblUser"), {0, 100, 1800, 350}, QStringLiteral(":گزارش گيرنده")).leftToRight();
+    footer.label(QStringLiteral("txtUser"), {1900, 100, 4100, 350}, context.userName);
     return b.build();
 }
 
