@@ -79,6 +79,8 @@ frmContract::frmContract(QWidget *parent) : ViewScreen(parent)
     layout->addLayout(lower, 2);
     layout->addLayout(buttons);
 
+    setMinimumSize(960, 600);
+
     connect(cmdPrintGharardad, &QPushButton::clicked, this, &frmContract::cmdPrintGharardad_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmContract::cmdPrint_Click);
     connect(CmdSale, &QPushButton::clicked, this, &frmContract::CmdSale_Click);

@@ -28,6 +28,7 @@ frmGharardadPersonel::frmGharardadPersonel(QWidget *parent) : ViewScreen(parent)
     layout->addWidget(picMain, 1);
     layout->addWidget(picNav);
     layout->addLayout(screenparts::buttonRow({CmdPrint}, nullptr));
+    setMinimumSize(900, 480);
     connect(CmdPrint, &QPushButton::clicked, this, &frmGharardadPersonel::CmdPrint_Click);
 }
 
