@@ -21,6 +21,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -253,7 +254,10 @@ void frmContract::cmdPrint_Click()
 
 void frmContract::CmdSale_Click()
 {
-    auto *report = new frmrptSaleGharardad;
+    // One report window: shown again, read again.
+    static QPointer<frmrptSaleGharardad> report;
+    if (!report)
+        report = new frmrptSaleGharardad;
     report->showReport();
 }
 

@@ -17,7 +17,7 @@ class frmrptSaleGharardad : public QWidget {
 public:
     explicit frmrptSaleGharardad(QWidget *parent = nullptr);
 
-    // Fills the outline and shows the screen maximised.
+    // Fills the outline (closed again) and shows the screen maximised.
     void showReport();
     // Opens (or closes) the outline row at grid row `row`: its next level
     // shows, collapsed; closed, nothing below it shows.

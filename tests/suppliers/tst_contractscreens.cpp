@@ -161,6 +161,15 @@ void TestContractScreens::contractLockedAndBack()
     screen->DVContractHa->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(kv(QStringLiteral("31.101")));
     screen->DVContractHa->Fields()(QStringLiteral("EshPercent"))->SetValue(4);
     QVERIFY(screen->DVContractHa->Save());
+    // A group row changed: stamped with the user and the day.
+    QVERIFY(screen->DVContractHa->Edit());
+    screen->DVContractHa->Fields()(QStringLiteral("EshPercent"))->SetValue(5);
+    QVERIFY(screen->DVContractHa->Save());
+    const db::RecordSet stamp = m_db->main().query(
+        QStringLiteral("SELECT EshPercent, uUserid, uDate FROM tContractHa WHERE ContractID = ?"), {key});
+    QCOMPARE(stamp.decimal(0, u"EshPercent"), Decimal(5));
+    QCOMPARE(int(stamp.integer(0, u"uUserid")), 104);
+    QCOMPARE(stamp.text(0, u"uDate"), today);
     QVERIFY(screen->DVBrand->AddNew());
     screen->DVBrand->Fields()(QStringLiteral("BrandId"))->SetValue(kv(QStringLiteral("56006.101")));
     QVERIFY(screen->DVBrand->Save());
@@ -281,12 +290,15 @@ void TestContractScreens::salesOutline()
     loginAs(104);
     auto *screen = qobject_cast<frmContract *>(open(QStringLiteral("mnuContract")));
     QVERIFY(screen);
+    // Clicked twice: one report window.
     QTest::mouseClick(screen->CmdSale, Qt::LeftButton);
-    frmrptSaleGharardad *report = nullptr;
+    QTest::mouseClick(screen->CmdSale, Qt::LeftButton);
+    QList<frmrptSaleGharardad *> reports;
     for (QWidget *w : QApplication::allWidgets())
         if (auto *r = qobject_cast<frmrptSaleGharardad *>(w))
-            report = r;
-    QVERIFY(report);
+            reports << r;
+    QCOMPARE(reports.size(), 1);
+    frmrptSaleGharardad *report = reports.first();
     rowkit::Grid *g = report->grid;
     auto visible = [g] {
         int n = 0;
