@@ -113,21 +113,20 @@ QString proposedEndDate(const QString &today8)
 
 QString printSql(const db::Database &db)
 {
-    const QString groups = db::textListOf(
-        db.engine(), QStringLiteral("tl.Dsc"), QStringLiteral("، "),
-        QStringLiteral("SELECT g.Dsc, h.ContractHaID FROM tContractHa h"
-                       " INNER JOIN vw_aGorooheKala g ON g.GorooheKalaSN = h.GorooheKalaID"
-                       " WHERE h.ContractID = v.ContractId ORDER BY h.ContractHaID"),
-        QStringLiteral("tl.ContractHaID"));
-    const QString brands = db::textListOf(
-        db.engine(), QStringLiteral("tl.BrandName"), QStringLiteral("، "),
-        QStringLiteral("SELECT b.BrandName, r.ContractHaBrandID FROM tContractHaBrand r"
-                       " INNER JOIN vw_Brand b ON b.BrandId = r.BrandId"
-                       " WHERE r.ContractID = v.ContractId ORDER BY r.ContractHaBrandID"),
-        QStringLiteral("tl.ContractHaBrandID"));
+    // The names of a contract's rows of `table` (keyed `key`), joined to
+    // `names` on `link`, in the order they were entered.
+    auto namesOf = [&db](const char *table, const char *key, const char *names, const char *link, const char *name) {
+        return db::textListOf(db.engine(), QStringLiteral("tl.%1").arg(QLatin1String(name)), QStringLiteral("، "),
+                              QStringLiteral("SELECT n.%3, r.%2 FROM %1 r INNER JOIN %4 n ON %5"
+                                             " WHERE r.ContractID = v.ContractId ORDER BY r.%2")
+                                  .arg(QLatin1String(table), QLatin1String(key), QLatin1String(name),
+                                       QLatin1String(names), QLatin1String(link)),
+                              QStringLiteral("tl.%1").arg(QLatin1String(key)));
+    };
     return QStringLiteral("SELECT v.*, COALESCE(%1, '') AS GorooheKala, COALESCE(%2, '') AS Brand"
                           " FROM Vw_ContractPrint v WHERE v.ContractId = ?")
-        .arg(groups, brands);
+        .arg(namesOf("tContractHa", "ContractHaID", "vw_aGorooheKala", "n.GorooheKalaSN = r.GorooheKalaID", "Dsc"),
+             namesOf("tContractHaBrand", "ContractHaBrandID", "vw_Brand", "n.BrandId = r.BrandId", "BrandName"));
 }
 
 db::RecordSet printRow(db::Database &db, const QVariant &contractId)
