@@ -39,12 +39,21 @@ void showError(const QString &message)
     mdlTemplate::MsgBox(message, rowkit::Prompts::Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
 }
 
-// A percentage of 0 to 100, 0 when not given.
-void percent(rowkit::FieldCollection &f, const QString &column, const QString &caption)
+// A number, 0 when not given.
+rowkit::Field *number(rowkit::FieldCollection &f, const QString &column, const QString &caption)
 {
     rowkit::Field *field = f.Add(column, QStringLiteral("TextBox"));
     field->SetCaption(caption);
     field->SetDefaultValue(0);
+    return field;
+}
+
+// A percentage of 0 to 100, 0 when not given.
+void percent(rowkit::FieldCollection &f, const QString &column, const QString &caption)
+{
+    rowkit::Field *field = number(f, column, caption);
+    field->SetMinValue(0);
+    field->SetMaxValue(100);
 }
 
 } // namespace
@@ -149,10 +158,10 @@ void frmContract::buildContracts()
     percent(f, QStringLiteral("KasriPercent"), QStringLiteral("درصد كسري"));
     percent(f, QStringLiteral("DiscountPercent"), QStringLiteral("درصد ساير تخفيفات"));
     percent(f, QStringLiteral("AdsPercent"), QStringLiteral("درصد تبليغات"));
-    percent(f, QStringLiteral("CountMamor"), QStringLiteral("تعداد نماينده مستقر در فروشگاه"));
-    percent(f, QStringLiteral("DeliveryDays"), QStringLiteral("تعداد روز تحويل بار"));
-    percent(f, QStringLiteral("MinPriceWarning"), QStringLiteral("حداقل روز براي اعلام تغيير قيمت"));
-    percent(f, QStringLiteral("NoMamorPercent"), QStringLiteral("درصد كسر نداشتن نماينده"));
+    number(f, QStringLiteral("CountMamor"), QStringLiteral("تعداد نماينده مستقر در فروشگاه"));
+    number(f, QStringLiteral("DeliveryDays"), QStringLiteral("تعداد روز تحويل بار"));
+    number(f, QStringLiteral("MinPriceWarning"), QStringLiteral("حداقل روز براي اعلام تغيير قيمت"));
+    number(f, QStringLiteral("NoMamorPercent"), QStringLiteral("درصد كسر نداشتن نماينده"));
     rowkit::Field *status = f.Add(QStringLiteral("Status"), QStringLiteral("frame (ابطال  , موقت ,  نهايي)"));
     status->SetCaption(QStringLiteral("وضعيت"));
     status->SetOptionBase(0);

@@ -151,6 +151,13 @@ void TestContractScreens::contractLockedAndBack()
              suppliers::contracts::proposedEndDate(today));
     contracts->Fields()(QStringLiteral("Tarafegharardadid"))->SetValue(kv(QStringLiteral("10.101")));
     contracts->Fields()(QStringLiteral("NoeGharardadid"))->SetValue(kv(QStringLiteral("2.111")));
+    contracts->Fields()(QStringLiteral("Margin"))->SetValue(150);
+    {   // A percentage above 100 is refused before it is written.
+        testsupport::ScriptedPrompts prompts;
+        QVERIFY(!contracts->Save());
+        prompts.acknowledgeUnexpected();
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("درصد حاشيه سود بايد بين 0 و 100 باشد")});
+    }
     contracts->Fields()(QStringLiteral("Margin"))->SetValue(20);
     QVERIFY(contracts->Save());
     const QVariant key = contracts->CurrentRecord().value(u"ContractID");
