@@ -368,6 +368,18 @@ void TestContractScreens::staffDocument()
     QVERIFY2(text.contains(QStringLiteral("كارگر: ") + person), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("كارفرما: شركت صنايع پلاستيك كلوندار")));
     QVERIFY(!text.contains(u'['));
+
+    // Without its template beside the program: a message, nothing opens.
+    QTemporaryDir empty;
+    suppliers::contracts::setTemplateFolder(empty.path());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QTest::mouseClick(screen->CmdPrint, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("فايل الگوي \"Gharardad.docx\" خوانده نشد")});
+    }
+    suppliers::contracts::setTemplateFolder(m_templates.path());
+    QCOMPARE(m_opened.size(), 1);
 }
 
 QTEST_MAIN(TestContractScreens)
