@@ -18,11 +18,13 @@ namespace {
 
 using namespace suppliers::sales;
 
-enum Col { ColSupplier, ColName, ColYear, ColMonth, ColDate, ColSales, ColPurchases, ColMargin, kCols };
+// Column 0 is the outline bar: "+" on a closed outline row, "-" on an open
+// one (it neither prints nor exports).
+enum Col { ColBar, ColSupplier, ColName, ColYear, ColMonth, ColDate, ColSales, ColPurchases, ColMargin, kCols };
 
-const char *const kKeys[kCols] = {"SupplierCode", "Peymankar", "Date1", "Date2", "Date3", "NetPrice", "BuyPrice",
+const char *const kKeys[kCols] = {"","SupplierCode", "Peymankar", "Date1", "Date2", "Date3", "NetPrice", "BuyPrice",
                                   "Margin"};
-const char16_t *const kCaptions[kCols] = {u"تامين كننده", u"نام تامين كننده", u"سال", u"سال/ماه", u"تاريخ",
+const char16_t *const kCaptions[kCols] = {u"", u"تامين كننده", u"نام تامين كننده", u"سال", u"سال/ماه", u"تاريخ",
                                           u"مبلغ فروش", u"مبلغ خريد", u"درصد حاشيه سود"};
 
 struct LevelStyle {
@@ -89,10 +91,10 @@ void frmrptSaleGharardad::fill()
         }
     }
     grid->SetFixedRows(1);
-    grid->SetFixedCols(0);
+    grid->SetFixedCols(1);
     grid->SetCols(kCols);
     grid->SetRows(1 + int(rows.size()));
-    for (int c = 0; c < kCols; ++c) {
+    for (int c = ColSupplier; c < kCols; ++c) {
         grid->SetColKey(c, QString::fromLatin1(kKeys[c]));
         grid->SetTextMatrix(0, c, QString::fromUtf16(kCaptions[c]));
     }
@@ -102,6 +104,7 @@ void frmrptSaleGharardad::fill()
         const OutlineRow &r = rows.at(i);
         const int g = i + 1;
         const QString supplier = r.level == GrandTotal ? QStringLiteral("جمع كل") : r.supplier;
+        grid->SetTextMatrix(g, ColBar, r.level == Day ? QString() : QStringLiteral("+"));
         grid->SetTextMatrix(g, ColSupplier, supplier);
         grid->SetTextMatrix(g, ColName, r.name);
         grid->SetTextMatrix(g, ColYear, r.year);
@@ -115,15 +118,15 @@ void frmrptSaleGharardad::fill()
         m_open << false;
         if (r.level != Day && r.level != GrandTotal) {
             const LevelStyle &s = kStyles[r.level];
-            grid->SetCell(rowkit::cpBackColor, g, 0, g, kCols - 1, s.back);
-            grid->SetCell(rowkit::cpForeColor, g, 0, g, kCols - 1, s.fore);
+            grid->SetCell(rowkit::cpBackColor, g, ColSupplier, g, kCols - 1, s.back);
+            grid->SetCell(rowkit::cpForeColor, g, ColSupplier, g, kCols - 1, s.fore);
         }
         if (r.level != Day)
-            grid->SetCell(rowkit::cpFontBold, g, 0, g, kCols - 1, true);
+            grid->SetCell(rowkit::cpFontBold, g, ColSupplier, g, kCols - 1, true);
         // Every outline row starts closed: only the grand total shows.
         grid->SetRowHidden(g, r.level != GrandTotal);
     }
-    grid->SetCell(rowkit::cpFontBold, 0, 0, 0, kCols - 1, true);
+    grid->SetCell(rowkit::cpFontBold, 0, ColSupplier, 0, kCols - 1, true);
     grid->SetColFormat(ColSales, QStringLiteral("#,#"));
     grid->SetColFormat(ColPurchases, QStringLiteral("#,#"));
     grid->SetColFormat(ColMargin, QStringLiteral("#,#.#"));
@@ -131,7 +134,7 @@ void frmrptSaleGharardad::fill()
     grid->SetMergeCells(rowkit::mcRestrictColumns);
     grid->SetFrozenCols(6);
     grid->SetBackColorFrozen(QColor(255, 224, 192));
-    grid->AutoSize(0);
+    grid->AutoSize(ColSupplier);
 }
 
 bool frmrptSaleGharardad::isOpen(int row) const
@@ -146,6 +149,8 @@ void frmrptSaleGharardad::showBelow(int row, bool shown)
         const int childLevel = m_levels.at(g - 1);
         if (!shown) {
             grid->SetRowHidden(g, true);
+            if (m_open[g - 1])
+                grid->SetTextMatrix(g, ColBar, QStringLiteral("+"));
             m_open[g - 1] = false;
         } else if (childLevel == level + 1 || (level == Month && childLevel == Day)) {
             grid->SetRowHidden(g, false);
@@ -159,6 +164,7 @@ void frmrptSaleGharardad::toggle(int row)
         return;
     const bool open = !m_open.at(row - 1);
     m_open[row - 1] = open;
+    grid->SetTextMatrix(row, ColBar, open ? QStringLiteral("-") : QStringLiteral("+"));
     showBelow(row, open);
 }
 

@@ -314,18 +314,20 @@ void TestContractScreens::salesOutline()
         return n;
     };
     // Closed at first: the grand total alone.
-    QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("جمع كل"));
+    QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("جمع كل"));
+    QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("+"));
     QCOMPARE(visible(), 1);
     const Decimal sales = Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT SUM(NetPrice) FROM Vw_RptGharardad")));
-    QCOMPARE(g->TextDisplay(1, 5), NumberFormat::format(sales, u"#,#"));
+    QCOMPARE(g->TextDisplay(1, 6), NumberFormat::format(sales, u"#,#"));
     // Opened: the three suppliers, each closed.
     report->toggle(1);
     QCOMPARE(visible(), 4);
-    QCOMPARE(g->TextMatrix(2, 0), QStringLiteral("1001 - شركت پتروشيمي اراك"));
+    QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("-"));
+    QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("1001 - شركت پتروشيمي اراك"));
     // The first supplier opened: his two years; closing the total closes all.
     report->toggle(2);
     QCOMPARE(visible(), 6);
-    QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("1403"));
+    QCOMPARE(g->TextMatrix(3, 3), QStringLiteral("1403"));
 
     // To Excel: the rows shown, the amounts as numbers.
     QTemporaryDir dir;
@@ -351,6 +353,7 @@ void TestContractScreens::salesOutline()
 
     report->toggle(1);
     QCOMPARE(visible(), 1);
+    QCOMPARE(g->TextMatrix(2, 0), QStringLiteral("+"));
     report->close();
 }
 
