@@ -14,6 +14,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
+#include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlUserspj.h"
@@ -39,17 +40,6 @@ QWidget *box(const QString &title, QWidget *parent, std::initializer_list<std::p
         layout->addWidget(part, stretch);
     }
     return group;
-}
-
-// The audit columns shown after a view's own: who entered the row and when,
-// and who changed it last and when. The write path stamps the changes.
-void addAuditFields(rowkit::FieldCollection &f, const QString &today)
-{
-    const QString kind = QStringLiteral("TextBox <> Disabled");
-    f.Add(QStringLiteral("iUserid"), kind, gKeyFieldMode)->SetDefaultValue(gUserID);
-    f.Add(QStringLiteral("iDate"), kind, gKeyFieldMode)->SetDefaultValue(today);
-    f.Add(QStringLiteral("uUserid"), kind, gKeyFieldMode);
-    f.Add(QStringLiteral("uDate"), kind, gKeyFieldMode);
 }
 
 QString today() { return Date_Module::TodayShamsi(QStringLiteral("LONG")); }
@@ -194,7 +184,7 @@ void frmInCome::buildIncomes()
     amount->SetCaption(QStringLiteral("مجموع مبالغ"));
     amount->SetFormat(QStringLiteral("#,#"));
     f.Add(QStringLiteral("Dsc"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
-    addAuditFields(f, today());
+    screenparts::auditFields(f, today());
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { incomeShown(); });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
 }
@@ -224,7 +214,7 @@ void frmInCome::buildPayments()
     date->SetCaption(QStringLiteral("تاريخ"));
     date->SetDefaultValue(today());
     f.Add(QStringLiteral("Dsc"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
-    addAuditFields(f, today());
+    screenparts::auditFields(f, today());
 }
 
 void frmInCome::buildStaff()
@@ -243,7 +233,7 @@ void frmInCome::buildStaff()
     f.Add(QStringLiteral("OwnerId->{tOwner.OwnerName || ' - ' || tOwner.OwnerLastName} AS Owner"),
           QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("اختصاص به پرسنل"));
-    addAuditFields(f, today());
+    screenparts::auditFields(f, today());
 }
 
 void frmInCome::cmdOk_Click()

@@ -1,5 +1,7 @@
 #include "shell/ScreenParts.h"
 
+#include "framework/Globals.h"
+#include "platform/rowkit/Fields.h"
 #include "platform/rowkit/Grid.h"
 #include "shell/SubWindows.h"
 #include "shell/mdiMain.h"
@@ -84,6 +86,15 @@ bool enterMovesOn(QWidget *form, QKeyEvent *event)
         }
     }
     return true;
+}
+
+void auditFields(rowkit::FieldCollection &fields, const QString &today)
+{
+    const QString kind = QStringLiteral("TextBox <> Disabled");
+    fields.Add(QStringLiteral("iUserid"), kind, gKeyFieldMode)->SetDefaultValue(gUserID);
+    fields.Add(QStringLiteral("iDate"), kind, gKeyFieldMode)->SetDefaultValue(today);
+    fields.Add(QStringLiteral("uUserid"), kind, gKeyFieldMode);
+    fields.Add(QStringLiteral("uDate"), kind, gKeyFieldMode);
 }
 
 } // namespace screenparts

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 namespace rowkit {
+class FieldCollection;
 class Grid;
 }
 
@@ -30,6 +31,10 @@ void showSingle(QWidget *form);
 void listGrid(rowkit::Grid *grid);
 // Enter moves to the next control; true when the key was taken.
 bool enterMovesOn(QWidget *form, QKeyEvent *event);
+// The audit columns after a view's own, shown but not typed: who entered the
+// row and when (the user and `today` by default), who changed it last and
+// when (the write path stamps them).
+void auditFields(rowkit::FieldCollection &fields, const QString &today);
 
 class WaitCursor {
 public:

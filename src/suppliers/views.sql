@@ -361,3 +361,82 @@ LEFT JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID
 LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
 LEFT JOIN Anbar.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
 WHERE g.IsProduction = 0 AND g.Vaziyat = 2;
+
+-- The stores' brands.
+CREATE VIEW vw_Brand AS
+SELECT BrandId, BrandName
+FROM Pos.Brand;
+
+-- The stores' sales and their purchase cost per supplier and day, all
+-- stores together: the supplier's number and name, the year, year/month and
+-- day.
+CREATE VIEW Vw_RptGharardad AS
+SELECT p.PeymankarNo AS SupplierCode,
+       p.Sharh AS Peymankar,
+       SUBSTR(s.SaleDate, 1, 4) AS Date1,
+       SUBSTR(s.SaleDate, 1, 4) || '/' || SUBSTR(s.SaleDate, 5, 2) AS Date2,
+       s.SaleDate AS Date3,
+       ROUND(SUM(s.NetPrice), 4) AS NetPrice,
+       ROUND(SUM(s.BuyPrice), 4) AS BuyPrice,
+       s.TarafeSanadId
+FROM Pos.SupplierDailySale s
+INNER JOIN tPeymankar p ON p.TarafeSanadID = s.TarafeSanadId
+GROUP BY p.PeymankarNo, p.Sharh, s.SaleDate, s.TarafeSanadId;
+
+-- A commercial contract as its two prints read it: the supplier, the terms,
+-- the type's name, the bank, and the least rent of the supplier's latest
+-- final price list. Dates are shown with slashes. The company's registration
+-- number and its managers' names are kept nowhere: empty texts.
+CREATE VIEW Vw_ContractPrint AS
+SELECT c.ContractID AS ContractId,
+       c.Tarafegharardadid,
+       c.Status,
+       p.PeymankarNo,
+       p.Sharh,
+       p.Daftar,
+       p.Telephone,
+       p.Fax,
+       p.CodeEghtesadi AS ECode,
+       '' AS SabtNo,
+       '' AS ModirName,
+       '' AS RaeesName,
+       CASE WHEN c.SDate = '' THEN '' ELSE SUBSTR(c.SDate, 1, 4) || '/' || SUBSTR(c.SDate, 5, 2) || '/' || SUBSTR(c.SDate, 7, 2) END AS SDate,
+       CASE WHEN c.EDate = '' THEN '' ELSE SUBSTR(c.EDate, 1, 4) || '/' || SUBSTR(c.EDate, 5, 2) || '/' || SUBSTR(c.EDate, 7, 2) END AS EDate,
+       c.TasviehDays,
+       c.TasviehDays AS DaysTasvieh,
+       c.AccountNo,
+       c.BranchName,
+       c.OwnerName,
+       b.BankName,
+       c.Margin,
+       c.EshPercent,
+       c.KasriPercent,
+       c.DiscountPercent,
+       c.AdsPercent,
+       c.CountMamor,
+       c.DeliveryDays,
+       c.MinPriceWarning,
+       c.NoMamorPercent,
+       c.NoeGharardadid,
+       n.Sharh AS NoeGharardad,
+       COALESCE((SELECT g.HireAmount FROM tGharardad g
+                 WHERE g.TarafeGharardadID = c.Tarafegharardadid AND g.IsProduction = 0 AND g.Vaziyat = 2
+                 ORDER BY g.AzDate DESC, g.GharardadSN DESC LIMIT 1), 0) AS HireAmount
+FROM tContract c
+LEFT JOIN tPeymankar p ON p.PeymankarSN = c.Tarafegharardadid
+LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = c.NoeGharardadid
+LEFT JOIN tBank b ON b.BankID = c.BankID;
+
+-- Staff employment contracts, one row per contract, with the dates shown
+-- with slashes.
+CREATE VIEW Vw_Gharardad_Personel AS
+SELECT personelid AS PersonelId, name, no, mo, child, fname,
+       CASE WHEN Bdate = '' THEN '' ELSE SUBSTR(Bdate, 1, 4) || '/' || SUBSTR(Bdate, 5, 2) || '/' || SUBSTR(Bdate, 7, 2) END AS Bdate,
+       Vk, modirname, padd, ptel, c, secname, secid, dep, depname, numbimeh, addr, maskan, olad, Sumhoghogh, mozd,
+       mazaya, grooh, tahsil, reshteh, mozdeshoghl, fogh, no_kargah, NameComp,
+       CASE WHEN sdate = '' THEN '' ELSE SUBSTR(sdate, 1, 4) || '/' || SUBSTR(sdate, 5, 2) || '/' || SUBSTR(sdate, 7, 2) END AS sdate,
+       CASE WHEN edate = '' THEN '' ELSE SUBSTR(edate, 1, 4) || '/' || SUBSTR(edate, 5, 2) || '/' || SUBSTR(edate, 7, 2) END AS edate,
+       diff, onvanshoghl, shomare,
+       CASE WHEN datesodoor = '' THEN '' ELSE SUBSTR(datesodoor, 1, 4) || '/' || SUBSTR(datesodoor, 5, 2) || '/' || SUBSTR(datesodoor, 7, 2) END AS datesodoor,
+       AccountNo, StekhdamId, CodeMelli
+FROM Common.tGharardadPersonel;

@@ -85,7 +85,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa",
                                                          "mnuFactorEdited", "mnucashpayment", "mnuSanad",
                                                          "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft",
-                                                         "mnuNoeFactor", "mnuPeyFactor"});
+                                                         "mnuNoeFactor", "mnuPeyFactor", "mnuContract",
+                                                         "mnuGharardadPersonel"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

@@ -17,7 +17,9 @@ std::unique_ptr<reports::ReportWindow> printedWindow(db::Database &db, const std
     print();
     gReportMan = programs;
     QList<reports::ReportWindow *> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
+    // A window of its own, or a sub-window of the main window when one is
+    // open.
+    for (QWidget *w : QApplication::allWidgets())
         if (auto *r = qobject_cast<reports::ReportWindow *>(w))
             windows.append(r);
     if (windows.size() != 1)

@@ -1,7 +1,7 @@
 #pragma once
 // A print run by a screen, caught: the report manager of the test site
 // stands in for the program's while `print` runs, and the one report window
-// it opened comes back rendered.
+// it opened (a window of its own or in the main window) comes back rendered.
 
 #include <functional>
 #include <memory>

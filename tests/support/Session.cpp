@@ -73,6 +73,18 @@ QString loginDemoUserAtSite(const TestDb &db, int user)
     return {};
 }
 
+std::unique_ptr<mdiMain> mainWindowAs(const TestDb &db, int user, QString *failure)
+{
+    mdlUserspj::ClearAccessRows();
+    *failure = loginDemoUserAtSite(db, user);
+    if (!failure->isEmpty())
+        return nullptr;
+    auto main = std::make_unique<mdiMain>();
+    main->tmrFirstForm.stop();
+    main->show();
+    return main;
+}
+
 QString loginDemoUser(int user)
 {
     closeMainConnection();

@@ -6,6 +6,7 @@
 #include "db/ServerInfo.h"
 
 #include <QString>
+#include <memory>
 
 class HelpWindow;
 class mdiMain;
@@ -41,6 +42,11 @@ QString loginDemoUser(int user);
 // As loginDemoUser; the super user (55, three locations) is not asked: the
 // main connection opens at the current site and the program acts as him.
 QString loginDemoUserAtSite(const TestDb &db, int user);
+
+// loginDemoUserAtSite, then a main window of his, shown, without its
+// first-form timer: how a screen test starts as a demo user. Null, with
+// `failure` set, when the login failed.
+std::unique_ptr<mdiMain> mainWindowAs(const TestDb &db, int user, QString *failure);
 
 // Triggers the main window's menu item as a user does and returns the screen
 // it brought forward; nullptr when the item is missing or disabled.
