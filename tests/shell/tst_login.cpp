@@ -85,7 +85,7 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa",
                                                          "mnuFactorEdited", "mnucashpayment",
                                                          "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft",
-                                                         "mnuNoeFactor", "mnuPeyFactor"});
+                                                         "mnuNoeFactor", "mnuPeyFactor", "mnuR28Gharardad"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
