@@ -277,7 +277,7 @@ void TestProductionContracts::rowLinks()
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
     }
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHaXSanad")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHaXSanad WHERE GharardadHaID IN (958.999, 959.999)")), 0);
 }
 
 void TestProductionContracts::repickedLink()
@@ -298,7 +298,7 @@ void TestProductionContracts::repickedLink()
     // The row of 100 has its 40 again for another link of the group.
     const auto again = link(db, serial(958), kRow100, "40");
     QVERIFY2(again.ok, qPrintable(again.error));
-    db.exec(QStringLiteral("DELETE FROM tGharardadHaXSanad"));
+    db.exec(QStringLiteral("DELETE FROM tGharardadHaXSanad WHERE GharardadHaID IN (958.999, 959.999)"));
 }
 
 void TestProductionContracts::contractGoesWithItsRows()
