@@ -138,14 +138,7 @@ void frmVGharardad::cmdRojooFactor_Click()
 
 reports::rptPrintGrid *frmVGharardad::PrintGrid()
 {
-    rowkit::Grid *g = Viewer ? Viewer->Grid() : nullptr;
-    if (!g || Viewer->DataRows() == 0)
-        return nullptr;
-    auto *print = new reports::rptPrintGrid;
-    print->SetGrid(*g);
-    print->Tag = windowTitle();
-    print->Show();
-    return print;
+    return PrintViewerGrid();
 }
 
 void frmVGharardad::CmdPrint_Click()

@@ -15,6 +15,7 @@
 #include "framework/Globals.h"
 #include "invoices/frmSelectResidFactor.h"
 #include "platform/rowkit/Connection.h"
+#include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
 #include "reports/rptPrintGrid.h"
 #include "shell/mdiMain.h"
@@ -71,6 +72,7 @@ private slots:
     void reportFilters_data();
     void reportFilters();
     void backToTheContract();
+    void hiddenBySubUnit_data();
     void hiddenBySubUnit();
     void reportExcelAndPrint();
     void contractWithEveryChild();
@@ -111,13 +113,9 @@ void TestProductionScreens::cleanup()
 void TestProductionScreens::loginAs(int user)
 {
     m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    const QString failure = testsupport::loginDemoUserAtSite(*m_db, user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->GetSystemSN();
-    m_main->show();
+    QString failure;
+    m_main = testsupport::openMainWindowAs(*m_db, user, &failure);
+    QVERIFY2(m_main, qPrintable(failure));
 }
 
 frmVGharardad *TestProductionScreens::report()
@@ -138,16 +136,21 @@ void TestProductionScreens::reportFilters_data()
     QTest::addColumn<QString>("type");         // a type selected, or none
     QTest::addColumn<QString>("fromGoods");    // goods codes of the range boxes, or none
     QTest::addColumn<QString>("toGoods");
+    QTest::addColumn<QString>("fromDay");      // month and day of this year the range starts on, or the default
     QTest::addColumn<QStringList>("expected");
     const QString masterbatch = QStringLiteral("masterbatch"), granule = QStringLiteral("granule");
-    QTest::newRow("both, every type") << "optBoth" << "" << "" << "" << QStringList{kOpen, kClosed, kVoid, kTerminated};
-    QTest::newRow("received in full") << "optReceived" << "" << "" << "" << QStringList{kClosed};
-    QTest::newRow("not yet received") << "optNotReceived" << "" << "" << "" << QStringList{kOpen, kVoid, kTerminated};
-    QTest::newRow("the parts type") << "optBoth" << "58001.111" << "" << "" << QStringList{kVoid, kTerminated};
-    QTest::newRow("goods range of the masterbatch alone") << "optBoth" << "" << masterbatch << masterbatch
+    QTest::newRow("both, every type") << "optBoth" << "" << "" << "" << "" << QStringList{kOpen, kClosed, kVoid, kTerminated};
+    QTest::newRow("received in full") << "optReceived" << "" << "" << "" << "" << QStringList{kClosed};
+    QTest::newRow("not yet received") << "optNotReceived" << "" << "" << "" << "" << QStringList{kOpen, kVoid, kTerminated};
+    QTest::newRow("the parts type") << "optBoth" << "58001.111" << "" << "" << "" << QStringList{kVoid, kTerminated};
+    QTest::newRow("goods range of the masterbatch alone") << "optBoth" << "" << masterbatch << masterbatch << ""
                                                           << QStringList{kClosed};
-    QTest::newRow("goods range of the granule alone") << "optBoth" << "" << granule << granule
+    QTest::newRow("goods range of the granule alone") << "optBoth" << "" << granule << granule << ""
                                                       << QStringList{kOpen, kVoid, kTerminated};
+    // The start date alone counts: the open contract runs to the year's end
+    // but started the day before.
+    QTest::newRow("from the day after the open one started") << "optBoth" << "" << "" << "" << "0112"
+                                                             << QStringList{kClosed, kVoid, kTerminated};
 }
 
 void TestProductionScreens::reportFilters()
@@ -156,6 +159,7 @@ void TestProductionScreens::reportFilters()
     QFETCH(QString, type);
     QFETCH(QString, fromGoods);
     QFETCH(QString, toGoods);
+    QFETCH(QString, fromDay);
     QFETCH(QStringList, expected);
     loginAs(104);
     ScriptedPrompts prompts;
@@ -184,6 +188,8 @@ void TestProductionScreens::reportFilters()
     };
     choose(form->dbcFKala, fromGoods);
     choose(form->dbcTKala, toGoods);
+    if (!fromDay.isEmpty())
+        form->FDateCtrl->SetValue(form->ToDate().left(4) + fromDay);
     QVERIFY(form->cmdOk_Click());
     QCOMPARE(prompts.texts(), QStringList());
     QCOMPARE(listedContracts(form->Viewer), expected);
@@ -222,38 +228,70 @@ void TestProductionScreens::backToTheContract()
     QCOMPARE(screen->DataViewGharardad->DataRows(), 4);
 }
 
+void TestProductionScreens::hiddenBySubUnit_data()
+{
+    // The buyers' view rights on the two sub-unit items (they hold both).
+    QTest::addColumn<bool>("zururazud");
+    QTest::addColumn<bool>("revovoziv");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("newSubUnit");
+    QTest::newRow("both") << true << true << QStringList{kOpen, kClosed, kVoid, kTerminated} << "";
+    QTest::newRow("ZururazudUriroza alone") << true << false << QStringList{kOpen, kClosed, kVoid} << "ZURURAZUDURIROZA";
+    QTest::newRow("RevovozivIroz alone") << false << true << QStringList{kOpen, kClosed, kTerminated} << "REVOVOZIVIROZ";
+    QTest::newRow("neither: every contract") << false << false << QStringList{kOpen, kClosed, kVoid, kTerminated} << "";
+}
+
 void TestProductionScreens::hiddenBySubUnit()
 {
-    // The buyers keep the view right on "ZururazudUriroza" alone: the
-    // contract of the other sub-unit is neither in the report nor found.
+    QFETCH(bool, zururazud);
+    QFETCH(bool, revovoziv);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, newSubUnit);
     Database &d = m_db->main();
-    const int other = demo::accessItemNo(d, "RevovozivIroz");
-    const QVariant otherRight = d.scalar(QStringLiteral("SELECT GroupAccessSN FROM Common.uGroupAccess"
-                                                        " WHERE UserGroupID = ? AND AccessID = ?"),
-                                         {demo::key(5, 111), demo::key(other, 111)});
-    QVERIFY(otherRight.isValid() && !otherRight.isNull());
-    d.exec(QStringLiteral("DELETE FROM Common.uGroupAccess WHERE GroupAccessSN = ?"), {otherRight});
-    loginAs(104);
-    {
-        ScriptedPrompts prompts;
-        frmVGharardad *form = report();
-        QVERIFY(form->cmdOk_Click());
-        QCOMPARE(listedContracts(form->Viewer), (QStringList{kOpen, kClosed, kVoid}));
-        frmGharardad *screen = frmGharardad::DefaultInstance(m_main->mdiArea());
-        QCOMPARE(screen->DataViewGharardad->DataRows(), 3);
-        prompts.answerButton(rowkit::Prompts::IdOk);
-        screen->pSearchGharardadSN = kv(kTerminated);
-        screen->SearchGharardad();
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("قرارداد پيدا نشد.")});
-        QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("توجه"));
-        // A new contract is of the one sub-unit.
-        QVERIFY(screen->DataViewGharardad->AddNew());
-        QCOMPARE(screen->DataViewGharardad->Fields()(QStringLiteral("res1f"))->Value().toString(),
-                 QStringLiteral("ZURURAZUDURIROZA"));
-        QVERIFY(screen->DataViewGharardad->Abort());
+    // The rights taken away for the case, put back afterwards.
+    QList<std::pair<int, int>> removed;   // right serial, item
+    for (const auto &[item, kept] : {std::pair{"ZururazudUriroza", zururazud}, std::pair{"RevovozivIroz", revovoziv}}) {
+        if (kept)
+            continue;
+        const int no = demo::accessItemNo(d, item);
+        const QVariant right = d.scalar(QStringLiteral("SELECT GroupAccessSN FROM Common.uGroupAccess"
+                                                       " WHERE UserGroupID = ? AND AccessID = ?"),
+                                        {demo::key(5, 111), demo::key(no, 111)});
+        QVERIFY(right.isValid() && !right.isNull());
+        d.exec(QStringLiteral("DELETE FROM Common.uGroupAccess WHERE GroupAccessSN = ?"), {right});
+        removed.append({int(Key::fromVariantOrZero(right).units() / 10000), no});
     }
-    m_main.reset();
-    demo::insertGroupRight(d, int(Key::fromVariantOrZero(otherRight).units() / 10000), 5, other, demo::E);
+    const auto restore = qScopeGuard([&] {
+        m_main.reset();
+        for (const auto &[serial, no] : removed)
+            demo::insertGroupRight(d, serial, 5, no, demo::E);
+    });
+    loginAs(104);
+    ScriptedPrompts prompts;
+    frmVGharardad *form = report();
+    QVERIFY(form->cmdOk_Click());
+    QCOMPARE(listedContracts(form->Viewer), listed);
+    frmGharardad *screen = frmGharardad::DefaultInstance(m_main->mdiArea());
+    QCOMPARE(screen->DataViewGharardad->DataRows(), int(listed.size()));
+    for (const QString &contract : {kVoid, kTerminated}) {
+        if (listed.contains(contract))
+            prompts.clear();
+        else
+            prompts.answerButton(rowkit::Prompts::IdOk);
+        screen->pSearchGharardadSN = kv(contract);
+        screen->SearchGharardad();
+        if (listed.contains(contract)) {
+            QCOMPARE(prompts.texts(), QStringList());
+            QCOMPARE(keyText(screen->DataViewGharardad->CurrentRecord().value(u"GharardadSN")), contract);
+        } else {
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("قرارداد پيدا نشد.")});
+            QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("توجه"));
+        }
+    }
+    // A new contract is of the user's one sub-unit, else of none.
+    QVERIFY(screen->DataViewGharardad->AddNew());
+    QCOMPARE(screen->DataViewGharardad->Fields()(QStringLiteral("res1f"))->Value().toString(), newSubUnit);
+    QVERIFY(screen->DataViewGharardad->Abort());
 }
 
 void TestProductionScreens::reportExcelAndPrint()

@@ -73,6 +73,19 @@ QString loginDemoUserAtSite(const TestDb &db, int user)
     return {};
 }
 
+std::unique_ptr<mdiMain> openMainWindowAs(const TestDb &db, int user, QString *failure)
+{
+    mdlUserspj::ClearAccessRows();
+    *failure = loginDemoUserAtSite(db, user);
+    if (!failure->isEmpty())
+        return nullptr;
+    auto main = std::make_unique<mdiMain>();
+    main->tmrFirstForm.stop();
+    main->GetSystemSN();
+    main->show();
+    return main;
+}
+
 QString loginDemoUser(int user)
 {
     closeMainConnection();

@@ -6,6 +6,7 @@
 #include "db/ServerInfo.h"
 
 #include <QString>
+#include <memory>
 
 class HelpWindow;
 class mdiMain;
@@ -41,6 +42,11 @@ QString loginDemoUser(int user);
 // As loginDemoUser; the super user (55, three locations) is not asked: the
 // main connection opens at the current site and the program acts as him.
 QString loginDemoUserAtSite(const TestDb &db, int user);
+
+// A real login of `user` (loginDemoUserAtSite, the rights read afresh) and
+// his main window, shown, its first-form timer stopped and the system read
+// as after the login. Null with the reason in `failure` when the login fails.
+std::unique_ptr<mdiMain> openMainWindowAs(const TestDb &db, int user, QString *failure);
 
 // Triggers the main window's menu item as a user does and returns the screen
 // it brought forward; nullptr when the item is missing or disabled.
