@@ -12,6 +12,7 @@
 
 #include "db/Procedures.h"
 #include "platform/rowkit/RowWriter.h"
+#include "suppliers/ContractsReport.h"
 #include "suppliers/ProductionContracts.h"
 
 #include <QtTest>
@@ -58,6 +59,8 @@ private slots:
     void repickedLink();
     void contractGoesWithItsRows();
     void contractNamedByAChequeRequest();
+    void reportRemainders_data();
+    void reportRemainders();
     void twoWorkstationsOnTheLastOfARow();
 
 private:
@@ -339,6 +342,61 @@ void TestProductionContracts::contractNamedByAChequeRequest()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ?"), {c}), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tZamanbandieTahvil WHERE GharardadHaID = ?"), {c}), 1);
     db.exec(QStringLiteral("DELETE FROM tDarkhastCheck WHERE DarkhastCheckSN = 961.999"));
+}
+
+void TestProductionContracts::reportRemainders_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("remainder");
+    QTest::addColumn<bool>("received");   // listed as "رسيد شده", else as "رسيد نشده"
+    QTest::newRow("nothing linked") << "100" << QStringList{} << "100" << false;
+    QTest::newRow("linked in part") << "100" << QStringList{"60", "15.5"} << "24.5" << false;
+    QTest::newRow("0.1 and 0.2 of 0.3: received in full") << "0.3" << QStringList{"0.1", "0.2"} << "0" << true;
+    QTest::newRow("more linked than contracted") << "10" << QStringList{"12"} << "-2" << true;
+}
+
+void TestProductionContracts::reportRemainders()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QStringList, links);
+    QFETCH(QString, remainder);
+    QFETCH(bool, received);
+    Database &db = m_db->main();
+    const QVariant contract = QVariant::fromValue(addContract(963, serial(958)));
+    db.exec(QStringLiteral("UPDATE tGharardad SET KelvandarID = 1.101 WHERE GharardadSN = 963.999"));
+    db.exec(QStringLiteral("UPDATE tGharardadHa SET Tedad = ? WHERE GharardadHaSN = 963.999"), {dec(quantity)});
+    int n = 0;
+    for (const QString &l : links)
+        db.exec(QStringLiteral("INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
+                               " VALUES (?, 963.999, ?, ?, '7')"),
+                {kv(serial(9630 + ++n)), kv(kRow100), dec(l)});
+    const RecordSet row = db.query(QStringLiteral("SELECT TedadResid, MajmooResid, Mandeh FROM vw_Gharardad_Report"
+                                                  " WHERE GharardadSN = ?"),
+                                   {contract});
+    QCOMPARE(row.rowCount(), 1);
+    QCOMPARE(row.value(0, u"TedadResid").toInt(), int(links.size()));
+    QCOMPARE(row.decimal(0, u"Mandeh").toString(), remainder);
+    // The report's receipt filters put the row on one side only.
+    for (const auto receipts : {suppliers::ContractsReportFilter::Receipts::Received,
+                                suppliers::ContractsReportFilter::Receipts::NotReceived}) {
+        suppliers::ContractsReportFilter f;
+        f.unit = Key::parse(u"1.101").value();
+        f.fromDate = QStringLiteral("14050101");
+        f.toDate = QStringLiteral("14050101");
+        f.supplier = Key::parse(serial(958)).value();
+        f.receipts = receipts;
+        const db::ReportQuery q = suppliers::contractsReportQuery(f);
+        const RecordSet listed = db.query(q.sql(), q.params());
+        const bool wanted = received == (receipts == suppliers::ContractsReportFilter::Receipts::Received);
+        int rows = 0;
+        for (int r = 0; r < listed.rowCount(); ++r)
+            rows += listed.key(r, u"GharardadSN") == Key::parse(u"963.999").value() ? 1 : 0;
+        QCOMPARE(rows, wanted ? 1 : 0);
+    }
+    db.exec(QStringLiteral("DELETE FROM tGharardadHaXSanad WHERE GharardadHaID = 963.999"));
+    db.exec(QStringLiteral("DELETE FROM tGharardadHa WHERE GharardadHaSN = 963.999"));
+    db.exec(QStringLiteral("DELETE FROM tGharardad WHERE GharardadSN = 963.999"));
 }
 
 void TestProductionContracts::twoWorkstationsOnTheLastOfARow()
