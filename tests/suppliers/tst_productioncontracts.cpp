@@ -50,6 +50,8 @@ private slots:
     void cleanupTestCase();
     void contractNumbers_data();
     void contractNumbers();
+    void markKept_data();
+    void markKept();
     void payableAmount_data();
     void payableAmount();
     void typeGroups_data();
@@ -188,6 +190,31 @@ void TestProductionContracts::contractNumbers()
         QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad")), before);
     }
+}
+
+void TestProductionContracts::markKept_data()
+{
+    QTest::addColumn<bool>("production");   // a production contract, else a price list
+    QTest::addColumn<int>("mark");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a production contract made a price list") << true << 0 << "به مصوبه تبديل نمي شود";
+    QTest::newRow("a price list made a production contract") << false << 1 << "فقط با دستورهاي قرارداد";
+}
+
+void TestProductionContracts::markKept()
+{
+    QFETCH(bool, production);
+    QFETCH(int, mark);
+    QFETCH(QString, refusal);
+    Database &db = m_db->main();
+    const QVariant key = production ? kv(serial(958))
+                                    : db.scalar(QStringLiteral("SELECT MIN(GharardadSN) FROM tGharardad WHERE IsProduction = 0 AND Vaziyat = 1"));
+    QVERIFY(!key.isNull());
+    const auto r = rowkit::RowWriter::update(db, kContracts, key, {{QStringLiteral("IsProduction"), mark}},
+                                             {{QStringLiteral("IsProduction"), 1 - mark}}, {});
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT IsProduction FROM tGharardad WHERE GharardadSN = ?"), {key}).toInt(), 1 - mark);
 }
 
 void TestProductionContracts::payableAmount_data()

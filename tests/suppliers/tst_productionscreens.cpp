@@ -336,8 +336,11 @@ void TestProductionScreens::contractWithEveryChild()
     frmGharardad *screen = frmGharardad::DefaultInstance(m_main->mdiArea());
     CXDataView *header = screen->DataViewGharardad;
     ScriptedPrompts prompts;
+    // The amounts shown beside the panel are hidden while a contract is
+    // entered, and show the saved ones afterwards.
+    QVERIFY(!screen->ms1->isHidden());
     QVERIFY(header->AddNew());
-    QVERIFY(!screen->ms1->isVisible());
+    QVERIFY(screen->ms1->isHidden() && screen->ms2->isHidden());
     rowkit::FieldCollection &f = header->Fields();
     QCOMPARE(f(QStringLiteral("Vaziyat"))->Value().toInt(), 1);
     f(QStringLiteral("GharardadNO"))->SetText(QStringLiteral("339"));
@@ -354,7 +357,9 @@ void TestProductionScreens::contractWithEveryChild()
     emit total->editingFinished();
     QCOMPARE(Decimal::fromVariantOrZero(f(QStringLiteral("Mablagh"))->Value()).toString(), QStringLiteral("750000"));
     QVERIFY2(header->Save(), qPrintable(prompts.texts().join(u';')));
-    QVERIFY(screen->ms1->isVisibleTo(screen) || screen->sstBase->currentIndex() != 3);
+    QVERIFY(!screen->ms1->isHidden());
+    QCOMPARE(screen->ms1->text(), QStringLiteral("1,000,000"));
+    QCOMPARE(screen->ms2->text(), QStringLiteral("750,000"));
     const QVariant contract = stored(QStringLiteral("SELECT GharardadSN FROM tGharardad WHERE GharardadNO = 339"));
     QVERIFY(contract.isValid() && !contract.isNull());
     QCOMPARE(stored(QStringLiteral("SELECT IsProduction FROM tGharardad WHERE GharardadSN = ?"), {contract}).toInt(), 1);
