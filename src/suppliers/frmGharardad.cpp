@@ -189,6 +189,7 @@ void frmGharardad::buildContract(QWidget *grid, QWidget *details, QWidget *comma
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int command) {
         if (command == rowkit::cmdSave || command == rowkit::cmdAbort)
             showAmounts(true);
+        ClsManiFest::ChangeCtlContainer_DataView(this);
     });
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) {
         if (!editing(DataViewGharardad))
