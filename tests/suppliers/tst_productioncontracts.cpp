@@ -61,6 +61,8 @@ private slots:
     void repickedLink();
     void contractGoesWithItsRows();
     void contractNamedByAChequeRequest();
+    void reportGoodsRange_data();
+    void reportGoodsRange();
     void reportRemainders_data();
     void reportRemainders();
     void twoWorkstationsOnTheLastOfARow();
@@ -123,7 +125,7 @@ Key TestProductionContracts::addContract(int n, const QString &type)
 {
     Database &db = m_db->main();
     db.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, NoeGharardadID, TarafeGharardadID, AzDate, TaDate,"
-                           " Vaziyat, IsProduction) VALUES (?, ?, ?, 958.999, '14050101', '14051229', 1, 1)"),
+                           " Vaziyat, IsProduction, KelvandarID) VALUES (?, ?, ?, 958.999, '14050101', '14051229', 1, 1, 1.101)"),
             {kv(serial(n)), 9950000 + n, kv(type)});
     db.exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Tedad, Ojrat) VALUES (?, ?, 958.999, 200, 1000)"),
             {kv(serial(n)), kv(serial(n))});
@@ -371,6 +373,42 @@ void TestProductionContracts::contractNamedByAChequeRequest()
     db.exec(QStringLiteral("DELETE FROM tDarkhastCheck WHERE DarkhastCheckSN = 961.999"));
 }
 
+void TestProductionContracts::reportGoodsRange_data()
+{
+    // The fixture's goods code is 9995801: compared as text, "20000000"
+    // would come before it.
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("up to a longer code") << "" << "20000000" << true;
+    QTest::newRow("from a shorter code") << "100000" << "" << true;
+    QTest::newRow("the code itself") << "9995801" << "9995801" << true;
+    QTest::newRow("below it") << "" << "9995800" << false;
+    QTest::newRow("above it") << "9995802" << "" << false;
+}
+
+void TestProductionContracts::reportGoodsRange()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, listed);
+    suppliers::ContractsReportFilter f;
+    f.unit = Key::parse(u"1.101").value();
+    f.fromDate = QStringLiteral("14050101");
+    f.toDate = QStringLiteral("14050101");
+    f.types = {kv(serial(958))};
+    if (!from.isEmpty())
+        f.fromGoodsCode = db::ReportQuery::leadingNumber(from);
+    if (!to.isEmpty())
+        f.toGoodsCode = db::ReportQuery::leadingNumber(to);
+    const db::ReportQuery q = suppliers::contractsReportQuery(f);
+    const RecordSet rows = m_db->main().query(q.sql(), q.params());
+    bool found = false;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        found = found || rows.key(r, u"GharardadSN") == Key::parse(serial(958)).value();
+    QCOMPARE(found, listed);
+}
+
 void TestProductionContracts::reportRemainders_data()
 {
     QTest::addColumn<QString>("quantity");
@@ -391,7 +429,6 @@ void TestProductionContracts::reportRemainders()
     QFETCH(bool, received);
     Database &db = m_db->main();
     const QVariant contract = QVariant::fromValue(addContract(963, serial(958)));
-    db.exec(QStringLiteral("UPDATE tGharardad SET KelvandarID = 1.101 WHERE GharardadSN = 963.999"));
     db.exec(QStringLiteral("UPDATE tGharardadHa SET Tedad = ? WHERE GharardadHaSN = 963.999"), {dec(quantity)});
     int n = 0;
     for (const QString &l : links)
