@@ -474,19 +474,14 @@ void TestProductionContracts::twoWorkstationsOnTheLastOfARow()
     for (int i = 0; i < rounds; ++i)
         addReceipt(9590 + i, "40");
     QAtomicInt refused;
-    const auto work = [&](Database &w, int round, QString &error) {
-        w.setSession(Session{kSuperUserId, 23, Key::parse(u"1.111").value()});
-        static QAtomicInt threads;
-        thread_local const QString row = threads.fetchAndAddRelaxed(1) == 0 ? serial(958) : serial(962);
-        const auto r = link(w, row, serial((9590 + round) * 10 + 1), "40");
-        if (!r.ok) {
-            if (r.error.contains(QStringLiteral("مانده")))
-                refused.fetchAndAddRelaxed(1);
-            else
-                error = r.error;
-        }
-    };
-    const QString error = testsupport::runTogether(m_db->server(), 2, rounds, work);
+    const QString error = testsupport::runRacing(
+        m_db->server(), 2, rounds,
+        [&](Database &w, int round, int workstation) {
+            w.setSession(Session{kSuperUserId, 23, Key::parse(u"1.111").value()});
+            const auto r = link(w, workstation == 0 ? serial(958) : serial(962), serial((9590 + round) * 10 + 1), "40");
+            return r.ok ? QString() : r.error;
+        },
+        QStringLiteral("مانده"), refused);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(refused.loadRelaxed(), rounds);
     for (int i = 0; i < rounds; ++i)
