@@ -18,7 +18,9 @@
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
 #include "reports/rptPrintGrid.h"
+#include "shell/HelpWindow.h"
 #include "shell/mdiMain.h"
+#include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 #include "suppliers/frmGharardad.h"
 #include "suppliers/frmVGharardad.h"
@@ -69,6 +71,8 @@ private slots:
     void cleanupTestCase();
     void cleanup();
     void menuItem();
+    void helpPages_data();
+    void helpPages();
     void reportFilters_data();
     void reportFilters();
     void backToTheContract();
@@ -128,6 +132,30 @@ void TestProductionScreens::menuItem()
     loginAs(104);
     testsupport::checkMenuOpensScreen(QStringLiteral("mnuR28Gharardad"), QStringLiteral("frmVGharardad"),
                                       QStringLiteral("گزارش قراردادها"));
+}
+
+void TestProductionScreens::helpPages_data()
+{
+    QTest::addColumn<bool>("report");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("report 17") << true << "Html\\Re Gharardad.htm";
+    QTest::newRow("contract screen") << false << "Html\\Gharardad.htm";
+}
+
+void TestProductionScreens::helpPages()
+{
+    QFETCH(bool, report);
+    QFETCH(QString, page);
+    loginAs(104);
+    ScriptedPrompts prompts;
+    QWidget *screen = report ? static_cast<QWidget *>(this->report())
+                             : static_cast<QWidget *>(frmGharardad::DefaultInstance(m_main->mdiArea()));
+    QVERIFY(screen);
+    QTest::keyClick(screen, Qt::Key_F1);
+    HelpWindow *shown = testsupport::shownHelpWindow();
+    QVERIFY(shown);
+    QCOMPARE(shown->pageFile(), mdlPublic::HelpPagePath(page));
+    shown->close();
 }
 
 void TestProductionScreens::reportFilters_data()
