@@ -61,6 +61,7 @@ private slots:
     void repickedLink();
     void contractGoesWithItsRows();
     void contractNamedByAChequeRequest();
+    void rowGoesWithItsChildren();
     void reportGoodsRange_data();
     void reportGoodsRange();
     void reportRemainders_data();
@@ -371,6 +372,23 @@ void TestProductionContracts::contractNamedByAChequeRequest()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ?"), {c}), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tZamanbandieTahvil WHERE GharardadHaID = ?"), {c}), 1);
     db.exec(QStringLiteral("DELETE FROM tDarkhastCheck WHERE DarkhastCheckSN = 961.999"));
+}
+
+void TestProductionContracts::rowGoesWithItsChildren()
+{
+    // A contract row deleted from the rows grid takes its parameters,
+    // deliveries and receipt links along; the contract stays.
+    Database &db = m_db->main();
+    addContract(964, serial(958));
+    db.exec(QStringLiteral("INSERT INTO tGharardadHaXParam (GharardadHaXParamSN, GharardadHaID, Meghdar) VALUES (964.999, 964.999, '3')"));
+    db.exec(QStringLiteral("INSERT INTO tZamanbandieTahvil (ZamanbandieTahvilSN, GharardadHaID, Dately, Tedad) VALUES (964.999, 964.999, '14050601', 50)"));
+    QVERIFY(link(db, serial(964), kRow30, "5").ok);
+    const Target rows{QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"), {}, {}, {}, kFraction};
+    const auto r = rowkit::RowWriter::remove(db, rows, kv(serial(964)), {});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    for (const char *table : {"tGharardadHaXParam", "tZamanbandieTahvil", "tGharardadHaXSanad"})
+        QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GharardadHaID = 964.999").arg(QLatin1String(table))) == 0, table);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = 964.999")), 1);
 }
 
 void TestProductionContracts::reportGoodsRange_data()
