@@ -1,10 +1,10 @@
-// The write guard of an invoice line's receipt links (tFactorHaXSanad):
-// whatever the picker offered a moment ago, the link is decided again under
-// a lock on the receipt row. The row must be in force on a final receipt of
-// the invoice supplier's party for the line's goods, the line may name it
-// once, and the quantity must be above 0 and within what other links of the
-// same sum group leave of it. The link carries its invoice type's sum group
-// (written after every save).
+// The write guards of receipt links, of invoice lines (tFactorHaXSanad) and
+// of contract rows (tGharardadHaXSanad): whatever the picker offered a
+// moment ago, the link is decided again under a lock on the receipt row. The
+// row must be in force on a final receipt of the document's party for the
+// holder's goods, the holder may name it once, and the quantity must be
+// above 0 and within what other links of the same sum group leave of it. The
+// link carries its document type's sum group (written after every save).
 
 #include "db/Database.h"
 #include "db/WriteGuards.h"
@@ -15,24 +15,62 @@ namespace {
 using namespace db;
 using namespace invoices::receipts;
 
-const QString kLinkGone = QStringLiteral("اين رسيد رديف فاكتور ديگر وجود ندارد");
-
-struct Link {
-    QVariant line, receiptRow, quantity;
+// One kind of link: its table and holder column, the holder's goods, party
+// (TarafeSanadID) and type group (Res2f) by the holder's key, and what the
+// refusals say.
+struct LinkTable {
+    QString table, keyColumn, holderColumn;
+    Holder::Kind kind;
+    QString holderQuery;   // KalaID, TarafeSanadID, Res2f WHERE holder = ?
+    QString gone, moved, holderGone, twice, notTheirs;
 };
 
-Link linkAfter(Database &db, const GuardedWrite &w)
+const LinkTable kInvoiceLinks{
+    QStringLiteral("tFactorHaXSanad"),
+    QStringLiteral("FactorHaXSanadSN"),
+    QStringLiteral("FactorHaID"),
+    Holder::InvoiceLine,
+    QStringLiteral("SELECT h.KalaID, p.TarafeSanadID, t.Res2f FROM tFactorHa h"
+                   " INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                   " LEFT JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
+                   " LEFT JOIN tNoeFactor t ON t.NoeFactorSN = f.NoeFactorID WHERE h.FactorHaSN = ?"),
+    QStringLiteral("اين رسيد رديف فاكتور ديگر وجود ندارد"),
+    QStringLiteral("رسيد به رديف فاكتور ديگري منتقل نمي شود"),
+    QStringLiteral("اين رديف فاكتور ديگر وجود ندارد"),
+    QStringLiteral("اين رديف رسيد قبلا به اين رديف فاكتور متصل شده است"),
+    QStringLiteral("اين رسيد انبار از رسيدهاي كالاي اين رديف و تامين كننده فاكتور نيست")};
+
+const LinkTable kContractLinks{
+    QStringLiteral("tGharardadHaXSanad"),
+    QStringLiteral("GharardadHaXSanadSN"),
+    QStringLiteral("GharardadHaID"),
+    Holder::ContractRow,
+    QStringLiteral("SELECT h.KalaID, p.TarafeSanadID, t.Res2f FROM tGharardadHa h"
+                   " INNER JOIN tGharardad g ON g.GharardadSN = h.GharardadId"
+                   " LEFT JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID"
+                   " LEFT JOIN tNoeGharardad t ON t.NoeGharardadSN = g.NoeGharardadID WHERE h.GharardadHaSN = ?"),
+    QStringLiteral("اين رسيد رديف قرارداد ديگر وجود ندارد"),
+    QStringLiteral("رسيد به رديف قرارداد ديگري منتقل نمي شود"),
+    QStringLiteral("اين رديف قرارداد ديگر وجود ندارد"),
+    QStringLiteral("اين رديف رسيد قبلا به اين رديف قرارداد متصل شده است"),
+    QStringLiteral("اين رسيد انبار از رسيدهاي كالاي اين رديف و طرف قرارداد نيست")};
+
+struct Link {
+    QVariant holder, receiptRow, quantity;
+};
+
+Link linkAfter(Database &db, const LinkTable &t, const GuardedWrite &w)
 {
     if (w.op == GuardedWrite::Insert)
-        return {w.value(u"FactorHaID"), w.value(u"RadifeSanadID"), w.value(u"Meghdar")};
-    const RecordSet rs = db.query(QStringLiteral("SELECT FactorHaID, RadifeSanadID, Meghdar FROM tFactorHaXSanad"
-                                                 " WHERE FactorHaXSanadSN = ?"),
+        return {w.value(t.holderColumn), w.value(u"RadifeSanadID"), w.value(u"Meghdar")};
+    const RecordSet rs = db.query(QStringLiteral("SELECT %1 AS Holder, RadifeSanadID, Meghdar FROM %2 WHERE %3 = ?")
+                                      .arg(t.holderColumn, t.table, t.keyColumn),
                                   {w.key});
     if (rs.isEmpty())
-        WriteGuards::refuse(kLinkGone);
-    if (w.changes(u"FactorHaID"))
-        WriteGuards::refuse(QStringLiteral("رسيد به رديف فاكتور ديگري منتقل نمي شود"));
-    Link l{rs.value(0, u"FactorHaID"), rs.value(0, u"RadifeSanadID"), rs.value(0, u"Meghdar")};
+        WriteGuards::refuse(t.gone);
+    if (w.changes(t.holderColumn))
+        WriteGuards::refuse(t.moved);
+    Link l{rs.value(0, u"Holder"), rs.value(0, u"RadifeSanadID"), rs.value(0, u"Meghdar")};
     if (w.changes(u"RadifeSanadID"))
         l.receiptRow = w.value(u"RadifeSanadID");
     if (w.changes(u"Meghdar"))
@@ -40,52 +78,52 @@ Link linkAfter(Database &db, const GuardedWrite &w)
     return l;
 }
 
-void guardLink(Database &db, const GuardedWrite &w)
+void guardLink(Database &db, const LinkTable &t, const GuardedWrite &w)
 {
     if (w.op == GuardedWrite::Delete)
         return;
-    const Link l = linkAfter(db, w);
-    const RecordSet line = db.query(QStringLiteral("SELECT h.KalaID, p.TarafeSanadID, t.Res2f FROM tFactorHa h"
-                                                   " INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-                                                   " LEFT JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
-                                                   " LEFT JOIN tNoeFactor t ON t.NoeFactorSN = f.NoeFactorID"
-                                                   " WHERE h.FactorHaSN = ?"),
-                                    {l.line});
-    if (line.isEmpty())
-        WriteGuards::refuse(QStringLiteral("اين رديف فاكتور ديگر وجود ندارد"));
+    const Link l = linkAfter(db, t, w);
+    const RecordSet holder = db.query(t.holderQuery, {l.holder});
+    if (holder.isEmpty())
+        WriteGuards::refuse(t.holderGone);
     const auto receiptRow = Key::fromVariant(l.receiptRow);
     if (!receiptRow || receiptRow->isZero())
         WriteGuards::refuse(QStringLiteral("رسيد انبار انتخاب نشده است"));
-    const Key lineKey = Key::fromVariantOrZero(l.line);
-    if (!db.query(QStringLiteral("SELECT 1 FROM tFactorHaXSanad WHERE FactorHaID = ? AND RadifeSanadID = ?"
-                                 " AND FactorHaXSanadSN <> ?"),
-                  {l.line, QVariant::fromValue(*receiptRow), w.op == GuardedWrite::Insert ? QVariant(0) : w.key})
+    if (!db.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND RadifeSanadID = ? AND %3 <> ?")
+                      .arg(t.table, t.holderColumn, t.keyColumn),
+                  {l.holder, QVariant::fromValue(*receiptRow), w.op == GuardedWrite::Insert ? QVariant(0) : w.key})
              .isEmpty())
-        WriteGuards::refuse(QStringLiteral("اين رديف رسيد قبلا به اين رديف فاكتور متصل شده است"));
-    const std::optional<ReceiptRow> row =
-        one(db, *receiptRow, sumGroup(line.value(0, u"Res2f")), Holder{Holder::InvoiceLine, lineKey}, true);
-    if (row && db.query(QStringLiteral("SELECT 1 FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
-                                       " WHERE r.RadifeSanadSN = ? AND r.KalaID = ? AND s.TarafeSanadId = ?"),
-                        {QVariant::fromValue(*receiptRow), line.value(0, u"KalaID"), line.value(0, u"TarafeSanadID")})
-                   .isEmpty())
-        WriteGuards::refuse(QStringLiteral("اين رسيد انبار از رسيدهاي كالاي اين رديف و تامين كننده فاكتور نيست"));
-    // A link saved once with a larger quantity is decided again as a whole:
-    // its own old quantity is left out with the line's other links.
-    if (const auto refusal = linkRefusal(row, Decimal::fromVariantOrZero(l.quantity)))
+        WriteGuards::refuse(t.twice);
+    if (const auto refusal = tieRefusal(db, *receiptRow, holder.value(0, u"TarafeSanadID"), holder.value(0, u"KalaID"),
+                                        sumGroup(holder.value(0, u"Res2f")),
+                                        Holder{t.kind, Key::fromVariantOrZero(l.holder)},
+                                        Decimal::fromVariantOrZero(l.quantity), t.notTheirs))
         WriteGuards::refuse(*refusal);
 }
 
-// The link carries the sum group of its invoice's type.
-void stampGroup(Database &db, const GuardedWrite &w)
+// The link carries the sum group of its document's type, as a whole number.
+void stampGroup(Database &db, const LinkTable &t, const GuardedWrite &w)
 {
-    db.exec(QStringLiteral("UPDATE tFactorHaXSanad SET Res2f = (SELECT t.Res2f FROM tFactorHa h"
-                           " INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-                           " INNER JOIN tNoeFactor t ON t.NoeFactorSN = f.NoeFactorID"
-                           " WHERE h.FactorHaSN = tFactorHaXSanad.FactorHaID) WHERE FactorHaXSanadSN = ?"),
-            {w.key});
+    const QVariant holder =
+        db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.holderColumn, t.table, t.keyColumn), {w.key});
+    const RecordSet rs = db.query(t.holderQuery, {holder});
+    const QVariant group = rs.isEmpty() || rs.value(0, u"Res2f").isNull()
+                               ? QVariant()
+                               : QVariant(QString::number(sumGroup(rs.value(0, u"Res2f"))));
+    db.exec(QStringLiteral("UPDATE %1 SET Res2f = ? WHERE %2 = ?").arg(t.table, t.keyColumn), {group, w.key});
 }
 
-const bool g1 = WriteGuards::add(QStringLiteral("tFactorHaXSanad"), guardLink);
-const bool f1 = WriteGuards::addFollowUp(QStringLiteral("tFactorHaXSanad"), stampGroup);
+const bool g1 = WriteGuards::add(kInvoiceLinks.table, [](Database &db, const GuardedWrite &w) {
+    guardLink(db, kInvoiceLinks, w);
+});
+const bool f1 = WriteGuards::addFollowUp(kInvoiceLinks.table, [](Database &db, const GuardedWrite &w) {
+    stampGroup(db, kInvoiceLinks, w);
+});
+const bool g2 = WriteGuards::add(kContractLinks.table, [](Database &db, const GuardedWrite &w) {
+    guardLink(db, kContractLinks, w);
+});
+const bool f2 = WriteGuards::addFollowUp(kContractLinks.table, [](Database &db, const GuardedWrite &w) {
+    stampGroup(db, kContractLinks, w);
+});
 
 } // namespace

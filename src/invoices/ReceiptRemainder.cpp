@@ -101,4 +101,18 @@ std::optional<QString> linkRefusal(const std::optional<ReceiptRow> &row, Decimal
     return std::nullopt;
 }
 
+std::optional<QString> tieRefusal(db::Database &db, Key receiptRow, const QVariant &party, const QVariant &goods,
+                                  int group, const Holder &holder, Decimal quantity, const QString &notTheirs)
+{
+    const std::optional<ReceiptRow> row = one(db, receiptRow, group, holder, true);
+    if (row && db.query(QStringLiteral("SELECT 1 FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
+                                       " WHERE r.RadifeSanadSN = ? AND r.KalaID = ? AND s.TarafeSanadId = ?"),
+                        {keyValue(receiptRow), goods, party})
+                   .isEmpty())
+        return notTheirs;
+    // A link saved once with a larger quantity is decided again as a whole:
+    // its own old quantity is left out with the holder's other links.
+    return linkRefusal(row, quantity);
+}
+
 } // namespace invoices::receipts

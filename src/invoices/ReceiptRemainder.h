@@ -53,4 +53,11 @@ std::optional<ReceiptRow> one(db::Database &db, Key receiptRow, int group, const
 // the quantity must be above 0 and not above what is left.
 std::optional<QString> linkRefusal(const std::optional<ReceiptRow> &row, Decimal quantity);
 
+// What a link save decides, under a lock on the receipt row: the row must be
+// in force on a final receipt, of `party` for `goods` (else `notTheirs`),
+// and the quantity above 0 and within what the links of `group` other than
+// the holder's leave of it. Nothing when the link may be saved.
+std::optional<QString> tieRefusal(db::Database &db, Key receiptRow, const QVariant &party, const QVariant &goods,
+                                  int group, const Holder &holder, Decimal quantity, const QString &notTheirs);
+
 } // namespace invoices::receipts

@@ -21,6 +21,7 @@
 #include "reports/CReportMan.h"
 #include "shell/ReportManSetup.h"
 #include "shell/mdlMain.h"
+#include "shell/RowOfKey.h"
 #include "shell/mdlUserspj.h"
 
 #include <QApplication>
@@ -454,17 +455,8 @@ void frmFactorFrame::cmdFromDate_Click()
 
 void frmFactorFrame::SearchFactor()
 {
-    rowkit::Grid *grid = DataViewFactor->Grid();
-    const int col = grid ? grid->ColIndex(QStringLiteral("FactorSN")) : -1;
-    const auto key = Key::fromVariant(pSearchFactorSN);
-    const QString wanted = key ? key->toString() : pSearchFactorSN.toString();
-    // Every row the list admits, not only those fetched so far.
-    const int row = col >= 0 ? grid->FindRow(wanted, -1, col, false, true) : -1;
-    if (row < grid->FixedRows()) {
+    if (!ShowRowOfKey(DataViewFactor->Grid(), QStringLiteral("FactorSN"), pSearchFactorSN))
         mdlTemplate::MsgBox(QStringLiteral("فاكتور پيدا نشد."), Information | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("توجه"));
-        return;
-    }
-    grid->SetRow(row);
 }
 
 void frmFactorFrame::changeStatus(int status, const QString &refusalTitle)

@@ -173,14 +173,7 @@ std::optional<db::ReportQuery> frmViewerMandehDarkhast::composeQuery()
 
 reports::rptPrintGrid *frmViewerMandehDarkhast::PrintGrid()
 {
-    rowkit::Grid *g = Viewer ? Viewer->Grid() : nullptr;
-    if (!g || Viewer->DataRows() == 0)
-        return nullptr;
-    auto *print = new reports::rptPrintGrid;
-    print->SetGrid(*g);
-    print->Tag = windowTitle();
-    print->Show();
-    return print;
+    return PrintViewerGrid();
 }
 
 void frmViewerMandehDarkhast::closeEvent(QCloseEvent *event)

@@ -9,6 +9,7 @@
 #include "platform/os/Clock.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
+#include "reports/rptPrintGrid.h"
 #include "platform/rowkit/GridTotals.h"
 #include "platform/rowkit/Prompts.h"
 #include "reports/FileSaved.h"
@@ -297,4 +298,16 @@ void QueryScreen::closeEvent(QCloseEvent *event)
 {
     unload();
     ViewScreen::closeEvent(event);
+}
+
+reports::rptPrintGrid *QueryScreen::PrintViewerGrid()
+{
+    rowkit::Grid *g = Viewer ? Viewer->Grid() : nullptr;
+    if (!g || Viewer->DataRows() == 0)
+        return nullptr;
+    auto *print = new reports::rptPrintGrid;
+    print->SetGrid(*g);
+    print->Tag = windowTitle();
+    print->Show();
+    return print;
 }

@@ -18,6 +18,9 @@
 #include <optional>
 
 class CXViewer;
+namespace reports {
+class rptPrintGrid;
+}
 class QCheckBox;
 class QGroupBox;
 class QHBoxLayout;
@@ -59,6 +62,9 @@ public:
     bool cmdExcel_Click();
     void cmdShowHideCols_Click();
     virtual void CmdPrint_Click() {}
+    // The grid's print window (titled with the screen's caption), shown;
+    // nullptr when the grid is empty.
+    reports::rptPrintGrid *PrintViewerGrid();
 
     // Eight-digit Jalali dates of the range boxes ("" when empty).
     QString FromDate() const;

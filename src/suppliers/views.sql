@@ -440,3 +440,48 @@ SELECT personelid AS PersonelId, name, no, mo, child, fname,
        CASE WHEN datesodoor = '' THEN '' ELSE SUBSTR(datesodoor, 1, 4) || '/' || SUBSTR(datesodoor, 5, 2) || '/' || SUBSTR(datesodoor, 7, 2) END AS datesodoor,
        AccountNo, StekhdamId, CodeMelli
 FROM Common.tGharardadPersonel;
+
+-- The production contracts' report: a row per contract row with what its
+-- receipt links cover; Mandeh is the row's quantity less the linked
+-- quantities, rounded to the column's scale.
+CREATE VIEW vw_Gharardad_Report AS
+SELECT n.Sharh AS NoeGharardad,
+       g.Sharh,
+       g.GharardadNO,
+       p.Sharh AS Peymankar,
+       SUBSTR(g.AzDate, 1, 4) || '/' || SUBSTR(g.AzDate, 5, 2) || '/' || SUBSTR(g.AzDate, 7, 2) AS AzDate_Text,
+       SUBSTR(g.TaDate, 1, 4) || '/' || SUBSTR(g.TaDate, 5, 2) || '/' || SUBSTR(g.TaDate, 7, 2) AS TaDate_Text,
+       g.JameKol,
+       g.Takhfif,
+       g.Mablagh,
+       CASE g.Vaziyat WHEN 1 THEN 'باز' WHEN 2 THEN 'باطل شده' WHEN 3 THEN 'فسخ شده' WHEN 4 THEN 'بسته' END
+           AS Vaziyat_Text,
+       k.KalaCode,
+       k.Dsc AS KalaDsc,
+       h.Tedad,
+       v.Dsc AS Vahed,
+       h.Vazn,
+       h.Taghrib,
+       h.Ojrat,
+       COALESCE(x.TedadResid, 0) AS TedadResid,
+       COALESCE(x.MajmooResid, 0) AS MajmooResid,
+       ROUND(COALESCE(h.Tedad, 0) - COALESCE(x.MajmooResid, 0), 4) AS Mandeh,
+       g.GharardadSN,
+       g.KelvandarID,
+       g.NoeGharardadID,
+       g.TarafeGharardadID AS PeymankarSN,
+       h.GharardadHaSN,
+       h.KalaID,
+       g.Vaziyat,
+       g.AzDate,
+       g.TaDate,
+       g.res1f AS Res1f
+FROM tGharardad g
+INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
+LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = g.NoeGharardadID
+LEFT JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID
+LEFT JOIN vw_aKala k ON k.KalaSN = h.KalaID
+LEFT JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
+LEFT JOIN (SELECT GharardadHaID, COUNT(*) AS TedadResid, SUM(Meghdar) AS MajmooResid
+           FROM tGharardadHaXSanad GROUP BY GharardadHaID) x ON x.GharardadHaID = h.GharardadHaSN
+WHERE g.IsProduction = 1;

@@ -86,7 +86,7 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuFactorEdited", "mnucashpayment", "mnuSanad",
                                                          "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft",
                                                          "mnuNoeFactor", "mnuPeyFactor", "mnuContract",
-                                                         "mnuGharardadPersonel"});
+                                                         "mnuGharardadPersonel", "mnuR28Gharardad"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.

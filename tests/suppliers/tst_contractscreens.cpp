@@ -110,7 +110,7 @@ void TestContractScreens::loginAs(int user)
 {
     m_main.reset();
     QString failure;
-    m_main = testsupport::mainWindowAs(*m_db, user, &failure);
+    m_main = testsupport::openMainWindowAs(*m_db, user, &failure);
     QVERIFY2(m_main, qPrintable(failure));
 }
 

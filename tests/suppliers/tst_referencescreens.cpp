@@ -207,7 +207,7 @@ void TestReferenceScreens::opensWithDemoRowsAndCaptions_data()
                                 << QStringList{"Sharh=نوع عوارض", "rial=تاثير در ريال انبار؟", "Moin=حساب معين"};
     QTest::newRow("contract parameters") << "mnuGarardadParam" << "tGharardadParam" << 2
                                          << QStringList{"Sharh=پارامتر قرارداد"};
-    QTest::newRow("contract types") << "mnuNoeGharardad" << "tNoeGharardad" << 4
+    QTest::newRow("contract types") << "mnuNoeGharardad" << "tNoeGharardad" << 5
                                     << QStringList{"Sharh=نوع قرارداد", "Res2f=گروه سرجمع"};
     QTest::newRow("units of measure") << "mnuVahedeSanjesh" << "aVahedeSanjesh" << -2
                                       << QStringList{"VahedeSanjeshCode=كد واحد سنجش"};

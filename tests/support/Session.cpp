@@ -73,7 +73,7 @@ QString loginDemoUserAtSite(const TestDb &db, int user)
     return {};
 }
 
-std::unique_ptr<mdiMain> mainWindowAs(const TestDb &db, int user, QString *failure)
+std::unique_ptr<mdiMain> openMainWindowAs(const TestDb &db, int user, QString *failure)
 {
     mdlUserspj::ClearAccessRows();
     *failure = loginDemoUserAtSite(db, user);
@@ -81,6 +81,7 @@ std::unique_ptr<mdiMain> mainWindowAs(const TestDb &db, int user, QString *failu
         return nullptr;
     auto main = std::make_unique<mdiMain>();
     main->tmrFirstForm.stop();
+    main->GetSystemSN();
     main->show();
     return main;
 }

@@ -43,10 +43,10 @@ QString loginDemoUser(int user);
 // main connection opens at the current site and the program acts as him.
 QString loginDemoUserAtSite(const TestDb &db, int user);
 
-// loginDemoUserAtSite, then a main window of his, shown, without its
-// first-form timer: how a screen test starts as a demo user. Null, with
-// `failure` set, when the login failed.
-std::unique_ptr<mdiMain> mainWindowAs(const TestDb &db, int user, QString *failure);
+// A real login of `user` (loginDemoUserAtSite, the rights read afresh) and
+// his main window, shown, its first-form timer stopped and the system read
+// as after the login. Null with the reason in `failure` when the login fails.
+std::unique_ptr<mdiMain> openMainWindowAs(const TestDb &db, int user, QString *failure);
 
 // Triggers the main window's menu item as a user does and returns the screen
 // it brought forward; nullptr when the item is missing or disabled.

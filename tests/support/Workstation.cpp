@@ -38,4 +38,22 @@ QString runTogether(const db::ServerInfo &server, int count, int times, const Wo
     return error;
 }
 
+QString runRacing(const db::ServerInfo &server, int count, int times, const RacingWrite &write, const QString &refusal,
+                  QAtomicInt &refused)
+{
+    QAtomicInt workstations;
+    return runTogether(server, count, times, [&](db::Database &d, int round, QString &error) {
+        thread_local int workstation = -1;
+        if (workstation < 0)
+            workstation = workstations.fetchAndAddRelaxed(1);
+        const QString message = write(d, round, workstation);
+        if (message.isEmpty())
+            return;
+        if (message.contains(refusal))
+            refused.fetchAndAddRelaxed(1);
+        else
+            error = message;
+    });
+}
+
 } // namespace testsupport

@@ -38,4 +38,11 @@ private:
 // waits for all of them: the first error one of them met, or empty.
 QString runTogether(const db::ServerInfo &server, int count, int times, const Workstation::Work &work);
 
+// The same for writes that race for one thing: `write` returns empty when it
+// was done, else its message; a message holding `refusal` is counted in
+// `refused`, any other is the error returned.
+using RacingWrite = std::function<QString(db::Database &, int round, int workstation)>;
+QString runRacing(const db::ServerInfo &server, int count, int times, const RacingWrite &write, const QString &refusal,
+                  QAtomicInt &refused);
+
 } // namespace testsupport
