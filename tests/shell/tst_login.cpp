@@ -85,7 +85,9 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa",
                                                          "mnuFactorEdited", "mnucashpayment",
                                                          "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft",
-                                                         "mnuNoeFactor", "mnuPeyFactor"});
+                                                         "mnuNoeFactor", "mnuPeyFactor", "mnuR13FactorNotResid",
+                                                         "mnuR14MoghaieratFactorResid", "mnuR20GheymatKala",
+                                                         "mnuR21ResidKharid"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
@@ -348,7 +350,9 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << "106" << "1234" << P0 << L{} << true << "1.111" << tehran << 15
         << [&] {
                L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
-                                     "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges"};
+                                     "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges",
+                                     "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
+                                     "mnuR20GheymatKala", "mnuR21ResidKharid"};
                m.sort();
                return m;
            }();
