@@ -13,8 +13,10 @@ QWidget *GridBox(QWidget *parent, QWidget **grid, QWidget **commands, QWidget **
 void LayOutGridBox(QWidget *box, QWidget **grid, QWidget **commands, QWidget **navigation)
 {
     auto *layout = new QVBoxLayout(box);
-    *commands = new QWidget(box);
-    layout->addWidget(*commands);
+    if (commands) {
+        *commands = new QWidget(box);
+        layout->addWidget(*commands);
+    }
     *grid = new QWidget(box);
     layout->addWidget(*grid, 1);
     if (navigation) {

@@ -1,7 +1,7 @@
 #pragma once
 // The hosts of a data view's bars laid out top to bottom in one box: its
-// command bar, its grid (stretching) and, when asked for, its navigation
-// bar; a titled box is a group box.
+// command bar and its navigation bar when asked for, and its grid
+// (stretching); a titled box is a group box.
 
 #include <QString>
 

@@ -107,9 +107,15 @@ frmFactor *frmVFactorNotResid::cmdRojooFactor_Click()
         return nullptr;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QVariant invoice = Viewer->CurrentRecord().value(u"FactorSN");
+    // The invoices screen of the area the report stands in.
+    QMdiArea *area = nullptr;
+    for (QWidget *w = parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QMdiArea *>(w);
+    if (!area && mdiMain::instance())
+        area = mdiMain::instance()->mdiArea();
     frmFactor *screen = nullptr;
-    if (mdiMain *main = mdiMain::instance(); main && main->mdiArea()) {
-        screen = frmFactor::DefaultInstance(main->mdiArea());
+    if (area) {
+        screen = frmFactor::DefaultInstance(area);
     } else {
         screen = new frmFactor;
         screen->setAttribute(Qt::WA_DeleteOnClose);
