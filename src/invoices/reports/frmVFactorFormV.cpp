@@ -60,23 +60,25 @@ frmVFactorFormV::frmVFactorFormV(QWidget *parent) : ViewScreen(parent)
 
     if (!gMainConnection)
         return;
-    ViewerFactor = makeViewer(grid, navigation, QStringLiteral("vw_FactorFormV_Factor"));
-    ViewerFactorHa = makeViewer(linesGrid, linesNavigation, QStringLiteral("vw_FactorFormV_FactorHa"));
-    ViewerXSanad = makeViewer(linksGrid, nullptr, QStringLiteral("vw_FactorFormV_FactorHaXSanad"));
-    ViewerAmaliat = makeViewer(operationsGrid, nullptr, QStringLiteral("vw_FactorFormV_FactorHaAmaliat"));
-    ViewerHazineh = makeViewer(costsGrid, costsNavigation, QStringLiteral("vw_FactorFormV_FactorHazineh"));
-    ViewerAvarez = makeViewer(dutiesGrid, dutiesNavigation, QStringLiteral("vw_FactorFormV_FactorAvarez"));
+    ViewerFactor = makeViewer(grid, navigation, QStringLiteral("vw_FactorFormV_Factor"), QStringLiteral("HiddenFactorSN"));
+    ViewerFactorHa = makeViewer(linesGrid, linesNavigation, QStringLiteral("vw_FactorFormV_FactorHa"), QStringLiteral("HiddenFactorHaSN"));
+    ViewerXSanad = makeViewer(linksGrid, nullptr, QStringLiteral("vw_FactorFormV_FactorHaXSanad"), QStringLiteral("HiddenFactorHaXSanadSN"));
+    ViewerAmaliat = makeViewer(operationsGrid, nullptr, QStringLiteral("vw_FactorFormV_FactorHaAmaliat"), QStringLiteral("HiddenFactorHaAmaliatSN"));
+    ViewerHazineh = makeViewer(costsGrid, costsNavigation, QStringLiteral("vw_FactorFormV_FactorHazineh"), QStringLiteral("HiddenHazinehFactorSN"));
+    ViewerAvarez = makeViewer(dutiesGrid, dutiesNavigation, QStringLiteral("vw_FactorFormV_FactorAvarez"), QStringLiteral("HiddenAvarezeFactorSN"));
     connect(ViewerFactor->Grid(), &rowkit::Grid::RowColChange, this, &frmVFactorFormV::headerMoved);
     connect(ViewerFactorHa->Grid(), &rowkit::Grid::RowColChange, this, &frmVFactorFormV::lineMoved);
     for (CXViewer *v : {ViewerXSanad, ViewerAmaliat, ViewerHazineh, ViewerAvarez})
         connect(v->Grid(), &rowkit::Grid::RowColChange, this, &frmVFactorFormV::childMoved);
 }
 
-CXViewer *frmVFactorFormV::makeViewer(QWidget *grid, QWidget *navigation, const QString &view)
+CXViewer *frmVFactorFormV::makeViewer(QWidget *grid, QWidget *navigation, const QString &view, const QString &key)
 {
     CXViewer *v = mdlTemplate::NewXViewer(gMainConnection, this);
     v->Init(grid, navigation);
     v->SetSQLSelect(QStringLiteral("SELECT * FROM ") + view);
+    // In the order the rows were written.
+    v->SetSQLOrderBy(key);
     // Nothing shows before an invoice is asked for.
     v->SetWhere(QStringLiteral("1 <> 1"), {});
     connect(v, &CXViewer::GetGridProperties, this, [v] {

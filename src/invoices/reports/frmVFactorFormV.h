@@ -36,7 +36,7 @@ private:
     void headerMoved();
     void lineMoved();
     void childMoved();
-    CXViewer *makeViewer(QWidget *grid, QWidget *navigation, const QString &view);
+    CXViewer *makeViewer(QWidget *grid, QWidget *navigation, const QString &view, const QString &key);
 
     bool m_shown = false;
 };
