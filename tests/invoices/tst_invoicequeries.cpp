@@ -32,6 +32,7 @@
 
 #include "db/Procedures.h"
 #include "invoices/InvoiceRules.h"
+#include "invoices/reports/InvoiceKeyList.h"
 #include "invoices/reports/InvoiceLinesReport.h"
 #include "invoices/reports/PriceHistoryReport.h"
 #include "invoices/reports/PurchaseReceiptsReport.h"
@@ -90,6 +91,8 @@ private slots:
     void priceHistoryDetail();
     void transactionKindsOffered();
     void receiptInvoiceKeys();
+    void invoiceKeyText_data();
+    void invoiceKeyText();
 
 private:
     void fixture();
@@ -545,6 +548,31 @@ void TestInvoiceQueries::receiptInvoiceKeys()
                                                {{QStringLiteral("RadifeSanadID"), kv(96011)}});
     QVERIFY(r.ok);
     QCOMPARE(r.output(u"FactorSNs").toString(), k(1001).toString());
+}
+
+void TestInvoiceQueries::invoiceKeyText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isList");
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << QString() << true << 0;
+    QTest::newRow("blank") << QStringLiteral("  ") << true << 0;
+    QTest::newRow("one") << QStringLiteral("1001.998") << true << 1;
+    QTest::newRow("two, spaced") << QStringLiteral(" 1001.998 , 1002.998") << true << 2;
+    QTest::newRow("an empty item") << QStringLiteral("1001.998,,1002.998") << false << 0;
+    QTest::newRow("more than keys") << QStringLiteral("1001.998) OR (1=1") << false << 0;
+    QTest::newRow("words") << QStringLiteral("abc") << false << 0;
+}
+
+void TestInvoiceQueries::invoiceKeyText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, isList);
+    QFETCH(int, count);
+    const std::optional<QList<Key>> keys = invoiceKeys(text);
+    QCOMPARE(keys.has_value(), isList);
+    if (keys)
+        QCOMPARE(int(keys->size()), count);
 }
 
 QTEST_MAIN(TestInvoiceQueries)
