@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -91,6 +92,8 @@ private slots:
     void unreceivedToInvoice();
     void differences();
     void priceHistory();
+    void invoiceForm_data();
+    void invoiceForm();
     void excel_data();
     void excel();
 
@@ -308,6 +311,39 @@ void TestInvoiceReportScreens::priceHistory()
     const QStringList texts = testsupport::pageTexts(printed->Pages());
     QVERIFY(texts.contains(QStringLiteral("حداقل قيمت")));
     QVERIFY(text.isEmpty() || text.contains(QStringLiteral("1,200")) || text.contains(QStringLiteral("1200")));
+}
+
+// The read-only invoice screen shows the invoice of any family it is given,
+// and nothing without one.
+void TestInvoiceReportScreens::invoiceForm_data()
+{
+    QTest::addColumn<int>("invoice");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("no invoice") << 0 << 0;
+    QTest::newRow("purchase") << 60002 << 2;
+    QTest::newRow("unit petty cash") << 60006 << 1;
+    QTest::newRow("unit expense petty cash") << 60007 << 1;
+}
+
+void TestInvoiceReportScreens::invoiceForm()
+{
+    QFETCH(int, invoice);
+    QFETCH(int, lines);
+    login(106);
+    ScriptedPrompts prompts;
+    auto *form = new frmVFactorForm;
+    if (invoice)
+        form->pSearchFactorSN = QVariant::fromValue(k(invoice));
+    form->SearchFactor();
+    m_area.addSubWindow(form)->show();
+    QCOMPARE(form->DataViewFactor->DataRows(), invoice ? 1 : 0);
+    QCOMPARE(form->DataViewFactorHa->DataRows(), lines);
+    // Nothing is written, for this accountant either, child lists included.
+    for (CXDataView *v : {form->DataViewFactor, form->DataViewFactorHa, form->DataViewXSanad, form->DataViewAmaliat})
+        for (int command : {rowkit::cmdNew, rowkit::cmdEdit, rowkit::cmdDelete})
+            QVERIFY(!v->DataView()->CommandAllowed(command));
+    QVERIFY(!form->cmdNahaei->isVisible());
+    QCOMPARE(prompts.texts(), QStringList());
 }
 
 void TestInvoiceReportScreens::excel_data()
