@@ -87,7 +87,8 @@ void fill(Database &d)
                       QStringLiteral("GheymateVahed"), QStringLiteral("NoeAmaliatID"), QStringLiteral("res2f")},
                      {k(serial), k(header), goods.value(good, u"KalaSN"), goods.value(good, u"VahedeSanjeshID"), dec(quantity),
                       *fee ? dec(fee) : QVariant(), *amount ? dec(amount) : QVariant(),
-                      *amount || *mode == '7' ? operation : QVariant(), QString::fromLatin1(mode)});
+                      // A line of several operations keeps none of its own.
+                      *mode == '2' ? QVariant() : operation, QString::fromLatin1(mode)});
     };
     const auto link = [&](int serial, int factorLine, int receiptRow, const char *quantity) {
         demo::insert(d, QStringLiteral("tFactorHaXSanad"),

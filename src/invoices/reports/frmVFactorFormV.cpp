@@ -132,6 +132,7 @@ void frmVFactorFormV::headerMoved()
     filterOn(ViewerFactorHa, "HiddenFactorID", key);
     filterOn(ViewerHazineh, "HiddenFactorID", key);
     filterOn(ViewerAvarez, "HiddenFactorID", key);
+    // The lines were read again: their followers are, whatever line is current.
     HiddenFactorHaSN = Key::fromUnits(-1);
     lineMoved();
     childMoved();
