@@ -10,6 +10,7 @@
 #include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TestDb.h"
 #include "support/XlsxSheet.h"
 
 #include "framework/CXDataView.h"
