@@ -77,7 +77,7 @@ CXViewer *frmVFactorFormV::makeViewer(QWidget *grid, QWidget *navigation, const 
     CXViewer *v = mdlTemplate::NewXViewer(gMainConnection, this);
     v->Init(grid, navigation);
     v->SetSQLSelect(QStringLiteral("SELECT * FROM ") + view);
-    // In the order the rows were written.
+    // In key order, the same on either engine.
     v->SetSQLOrderBy(key);
     // Nothing shows before an invoice is asked for.
     v->SetWhere(QStringLiteral("1 <> 1"), {});
