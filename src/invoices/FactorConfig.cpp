@@ -7,6 +7,19 @@ FactorConfig FactorConfig::purchase()
     return {};
 }
 
+FactorConfig FactorConfig::viewer()
+{
+    FactorConfig c;
+    c.formName = QStringLiteral("frmVFactorForm");
+    c.caption = QStringLiteral("مشاهده فاكتورهاي خريد");
+    c.helpPage.clear();
+    c.fromDateKey.clear();
+    c.statusProcedure.clear();
+    c.currency = c.prepayment = c.costPercent = c.subUnits = false;
+    c.viewOnly = true;
+    return c;
+}
+
 Fragment headersCondition(const FactorConfig &config, Key unit)
 {
     Fragment f = config.family.isEmpty() ? purchaseInvoice(QStringLiteral("tFactor"))

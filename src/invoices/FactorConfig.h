@@ -30,8 +30,12 @@ struct FactorConfig {
     // Beside the lines: taken from order lines, their operations, their
     // warehouse receipts.
     bool orders = true, operations = true, receiptLinks = true;
+    // Shows one invoice asked for by its key, of any unit and family, and
+    // changes nothing: no command bars, no date filter, no buttons.
+    bool viewOnly = false;
 
     static FactorConfig purchase();
+    static FactorConfig viewer();
 };
 
 // The family's invoices of the unit (on tFactor's columns), without the

@@ -75,6 +75,9 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     filter->addWidget(cmdFromDate);
     filter->addStretch(1);
     layout->addLayout(filter);
+    for (int i = 0; i < filter->count(); ++i)
+        if (QWidget *w = filter->itemAt(i)->widget())
+            w->setVisible(!config.viewOnly);
 
     // The upper tab: the list and the header panel.
     SSTab1 = new QTabWidget(this);
@@ -142,6 +145,8 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     SSTab2->addTab(linesPage, QStringLiteral("رديف فاکتور"));
     layout->addWidget(SSTab2, 2);
     fraAmaliat->setVisible(config.operations);
+    for (QPushButton *b : {cmdVaziatDarkhast, cmdPrintArzyabi, cmdSumResid, cmdSearchResid})
+        b->setVisible(!config.viewOnly);
 
     if (!gMainConnection)
         return;
@@ -176,16 +181,23 @@ QString frmFactorFrame::headerBase(QVariantList &params) const
 
 void frmFactorFrame::load()
 {
-    m_dateCtrl->SetValue(FromDateSetting(m_config.fromDateKey));
-    QString lower = m_dateCtrl->Value();
-    if (!m_dateCtrl->IsValid() || lower.isEmpty()) {
-        lower = FirstDayOfYear();
-        m_dateCtrl->SetValue(lower);
+    QString lower;
+    if (!m_config.viewOnly) {
+        m_dateCtrl->SetValue(FromDateSetting(m_config.fromDateKey));
+        lower = m_dateCtrl->Value();
+        if (!m_dateCtrl->IsValid() || lower.isEmpty()) {
+            lower = FirstDayOfYear();
+            m_dateCtrl->SetValue(lower);
+        }
     }
-    QVariantList params;
-    const QString base = headerBase(params);
-    DataViewFactor->SetWhere(base + QStringLiteral(" AND tFactor.Date >= ?"), params + QVariantList{lower});
-    DataViewFactor->Refresh();
+    if (m_config.viewOnly) {
+        showSearched();
+    } else {
+        QVariantList params;
+        const QString base = headerBase(params);
+        DataViewFactor->SetWhere(base + QStringLiteral(" AND tFactor.Date >= ?"), params + QVariantList{lower});
+        DataViewFactor->Refresh();
+    }
     connect(SSTab2, &QTabWidget::currentChanged, this, &frmFactorFrame::buildTab);
     SSTab2->setCurrentIndex(2);
     buildTab(2);
@@ -209,12 +221,15 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
 {
     DataViewFactor = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DataViewFactor;
-    dv->Init(grid, fields, commands, navigation, 207);
+    if (m_config.viewOnly)
+        dv->Init(grid, fields, nullptr, nullptr, 127);
+    else
+        dv->Init(grid, fields, commands, navigation, 207);
     dv->SetTableName(QStringLiteral("tFactor"));
     dv->SetSQLOrderBy(QStringLiteral("tFactor.FactorNO"));
     const QString currency = dv->AddJoin(QStringLiteral("tFactor"), 1, QStringLiteral("vw_Currency"), QStringLiteral("CurrencyID"),
                                          QStringLiteral("CurrencyTypeID"));
-    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tFactor")));
+    dv->SetAccessRight(viewRight(QStringLiteral("tFactor")));
     const QString unit = QStringLiteral("?");
     const QVariantList unitParam{QVariant::fromValue(gKelvandarSN)};
     rowkit::FieldCollection &f = dv->Fields();
@@ -251,8 +266,10 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
         cur->SetComboWhereCondition(currency + QStringLiteral(".ISRaiej = 1 "));
         caption(f.Add(QStringLiteral("NerkhArz"), QStringLiteral("TextBox")), QStringLiteral("نرخ ارز"));
     }
-    rowkit::Field *delivery = caption(f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox"), 2), QStringLiteral("تاريخ تحويل فاكتور"));
-    delivery->SetDefaultValue(today());
+    if (!m_config.viewOnly) {
+        rowkit::Field *delivery = caption(f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox"), 2), QStringLiteral("تاريخ تحويل فاكتور"));
+        delivery->SetDefaultValue(today());
+    }
     const auto amount = [&](const char *column, const QString &text, const QString &kind = QStringLiteral("TextBox")) {
         rowkit::Field *a = caption(f.Add(QString::fromLatin1(column), kind), text);
         a->SetFormat(QStringLiteral("#,###"));
@@ -272,9 +289,11 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
         if (codes.size() == 1)
             subUnit->SetDefaultValue(codes.first());
     }
-    rowkit::Field *registrar = caption(f.Add(QStringLiteral("Res5f"), QString(), 1), QStringLiteral("ثبت كننده"));
-    registrar->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
-    caption(f.Add(QStringLiteral("DateSabt"), QString(), 2), QStringLiteral("تاريخ ثبت فاكتور"))->SetDefaultValue(today());
+    if (!m_config.viewOnly) {
+        rowkit::Field *registrar = caption(f.Add(QStringLiteral("Res5f"), QString(), 1), QStringLiteral("ثبت كننده"));
+        registrar->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
+        caption(f.Add(QStringLiteral("DateSabt"), QString(), 2), QStringLiteral("تاريخ ثبت فاكتور"))->SetDefaultValue(today());
+    }
     if (m_config.costPercent) {
         rowkit::Field *percent = caption(f.Add(QStringLiteral("darsadehazineh"), QStringLiteral("TextBox")),
                                          QStringLiteral("درصد هزينه حمل بعهده خريدار"));
@@ -332,7 +351,7 @@ void frmFactorFrame::childRights(bool temporary)
     for (const auto &c : children) {
         if (!c.view)
             continue;
-        const int right = mdlUserspj::GetAccessRight(QString::fromLatin1(c.table));
+        const int right = viewRight(QString::fromLatin1(c.table));
         // A final invoice's children change for the super user only.
         c.view->SetAccessRight(temporary || gIsSuperUser ? right : right & rowkit::accView);
     }
@@ -347,7 +366,7 @@ void frmFactorFrame::headerShown(bool fetched)
         readFlags();
     cmdNahaei->setEnabled(false);
     cmdMovaghat->setEnabled(false);
-    const int right = mdlUserspj::GetAccessRight(QStringLiteral("tFactor"));
+    const int right = viewRight(QStringLiteral("tFactor"));
     const bool temporary =
         !any || DataViewFactor->CurrentRecord().text(u"Res4f").trimmed() == QString::number(invoices::FamilyTemporary);
     if (any && !temporary) {
@@ -453,8 +472,31 @@ void frmFactorFrame::cmdFromDate_Click()
     headerShown(DataViewFactor->DataRows() > 0);
 }
 
+int frmFactorFrame::viewRight(const QString &table) const
+{
+    return m_config.viewOnly ? rowkit::accView : mdlUserspj::GetAccessRight(table);
+}
+
+void frmFactorFrame::showSearched()
+{
+    const auto key = Key::fromVariant(pSearchFactorSN);
+    if (key && key->units() > 0)
+        DataViewFactor->SetWhere(QStringLiteral("tFactor.FactorSN = ?"), {QVariant::fromValue(*key)});
+    else
+        DataViewFactor->SetWhere(QStringLiteral("1 > 1"), {});
+    DataViewFactor->Refresh();
+}
+
 void frmFactorFrame::SearchFactor()
 {
+    if (m_config.viewOnly) {
+        // Before the screen loads, the key waits for it.
+        if (m_loaded && Key::fromVariantOrZero(pSearchFactorSN).units() > 0) {
+            showSearched();
+            headerShown(DataViewFactor->DataRows() > 0);
+        }
+        return;
+    }
     if (!ShowRowOfKey(DataViewFactor->Grid(), QStringLiteral("FactorSN"), pSearchFactorSN))
         mdlTemplate::MsgBox(QStringLiteral("فاكتور پيدا نشد."), Information | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("توجه"));
 }

@@ -90,6 +90,10 @@ private:
     void showPayable();
     void changeStatus(int status, const QString &refusalTitle);
     QVariant currentInvoice() const;
+    // The user's right on `table`; view only in a view-only frame.
+    int viewRight(const QString &table) const;
+    // A view-only frame's list: the invoice asked for, or none.
+    void showSearched();
     QVariant currentLine() const;
     QString headerBase(QVariantList &params) const;
 

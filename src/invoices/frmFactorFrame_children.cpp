@@ -37,13 +37,14 @@ namespace {
 
 void error(const QString &text) { mdlTemplate::MsgBox(text, Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا")); }
 
-CXDataView *childView(QWidget *owner, QWidget *const hosts[3], const char *table, int options)
+// A view-only child has its grid and navigation only.
+CXDataView *childView(QWidget *owner, QWidget *const hosts[3], const char *table, int options, bool viewOnly)
 {
     CXDataView *dv = mdlTemplate::NewXDataView(gMainConnection, owner);
-    dv->Init(hosts[0], nullptr, hosts[1], hosts[2], options);
+    dv->Init(hosts[0], nullptr, viewOnly ? nullptr : hosts[1], hosts[2], options);
     dv->SetTableName(QString::fromLatin1(table));
     dv->SetEditInGrid(true);
-    dv->SetAccessRight(mdlUserspj::GetAccessRight(QString::fromLatin1(table)));
+    dv->SetAccessRight(viewOnly ? rowkit::accView : mdlUserspj::GetAccessRight(QString::fromLatin1(table)));
     return dv;
 }
 
@@ -69,7 +70,7 @@ void frmFactorFrame::buildTab(int tab)
 
 void frmFactorFrame::buildDuties()
 {
-    DataViewAvarez = childView(this, m_tabHosts[0], "tAvarezeFactor", 15);
+    DataViewAvarez = childView(this, m_tabHosts[0], "tAvarezeFactor", 15, m_config.viewOnly);
     CXDataView *dv = DataViewAvarez;
     dv->SetParent(DataViewFactor);
     rowkit::FieldCollection &f = dv->Fields();
@@ -77,9 +78,11 @@ void frmFactorFrame::buildDuties()
     f.Add(QStringLiteral("FactorID"), QString(), 1);
     rowkit::Field *type = f.Add(QStringLiteral("NoeAvarezID"), QStringLiteral("DataCombo"));
     const bool editable = invoices::purchase::dutyEditing(gMainConnection->db()).editable;
+    // The view-only frame shows the amount as a plain text cell.
     rowkit::Field *amount =
         f.Add(QStringLiteral("Mablagh"), editable ? QStringLiteral("TextBox<enabled>") : QStringLiteral("TextBox<disabled>"));
-    amount->SetFormat(QStringLiteral("#,###"));
+    if (!m_config.viewOnly)
+        amount->SetFormat(QStringLiteral("#,###"));
     dbcNoeAvarezID = qobject_cast<QComboBox *>(type->Component());
     if (dbcNoeAvarezID)
         dbcNoeAvarezID->installEventFilter(this);
@@ -120,7 +123,7 @@ void frmFactorFrame::dutyProposed()
 
 void frmFactorFrame::buildCosts()
 {
-    DataViewHazineh = childView(this, m_tabHosts[1], "tHazinehFactor", 31);
+    DataViewHazineh = childView(this, m_tabHosts[1], "tHazinehFactor", 31, m_config.viewOnly);
     CXDataView *dv = DataViewHazineh;
     dv->SetParent(DataViewFactor);
     rowkit::FieldCollection &f = dv->Fields();
@@ -154,7 +157,7 @@ void frmFactorFrame::buildCosts()
 
 void frmFactorFrame::buildLines()
 {
-    DataViewFactorHa = childView(this, m_tabHosts[2], "tFactorHa", 31);
+    DataViewFactorHa = childView(this, m_tabHosts[2], "tFactorHa", 31, m_config.viewOnly);
     CXDataView *dv = DataViewFactorHa;
     dv->SetParent(DataViewFactor);
     dv->AddJoin(QStringLiteral("tFactorHa"), 1, QStringLiteral("tSefareshHa"), QStringLiteral("SefareshHaID"),
@@ -175,14 +178,17 @@ void frmFactorFrame::buildLines()
         mode->SetCaption(QStringLiteral("عمليات"));
         mode->SetOptionBase(1);
         mode->SetDefaultValue(QStringLiteral("1"));
-        rowkit::Field *fee = f.Add(QStringLiteral("Fee"), QStringLiteral("TextBox"));
-        fee->SetCaption(QStringLiteral("بهاي واحد"));
-        fee->SetFormat(QStringLiteral("#,###"));
+        if (!m_config.viewOnly) {
+            rowkit::Field *fee = f.Add(QStringLiteral("Fee"), QStringLiteral("TextBox"));
+            fee->SetCaption(QStringLiteral("بهاي واحد"));
+            fee->SetFormat(QStringLiteral("#,###"));
+        }
         f.Add(QStringLiteral("GheymateVahed"), QStringLiteral("TextBox"))->SetFormat(QStringLiteral("#,###"));
         f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
         f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نام کامل کالا"));
         f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مشخصات فني کالا"));
-        f.Add(QStringLiteral("Res5f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
+        if (!m_config.viewOnly)
+            f.Add(QStringLiteral("Res5f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
     }
     if (dbcKalaID)
         dbcKalaID->installEventFilter(this);
@@ -209,11 +215,11 @@ void frmFactorFrame::buildLines()
     if (m_config.operations) {
         DataViewAmaliat = mdlTemplate::NewXDataView(gMainConnection, this);
         CXDataView *ops = DataViewAmaliat;
-        ops->Init(m_operationsHosts[0], nullptr, m_operationsHosts[1], nullptr, 15);
+        ops->Init(m_operationsHosts[0], nullptr, m_config.viewOnly ? nullptr : m_operationsHosts[1], nullptr, 15);
         ops->SetTableName(QStringLiteral("tFactorHaAmaliat"));
         ops->SetParent(DataViewFactorHa);
         ops->SetEditInGrid(true);
-        ops->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tFactorHaAmaliat")));
+        ops->SetAccessRight(viewRight(QStringLiteral("tFactorHaAmaliat")));
         rowkit::FieldCollection &f = ops->Fields();
         f.Add(QStringLiteral("FactorHaAmaliatSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
         f.Add(QStringLiteral("FactorHaID"), QString(), 1);
@@ -225,11 +231,11 @@ void frmFactorFrame::buildLines()
     if (m_config.receiptLinks) {
         DataViewXSanad = mdlTemplate::NewXDataView(gMainConnection, this);
         CXDataView *links = DataViewXSanad;
-        links->Init(m_linksHosts[0], nullptr, m_linksHosts[1], nullptr, 15);
+        links->Init(m_linksHosts[0], nullptr, m_config.viewOnly ? nullptr : m_linksHosts[1], nullptr, 15);
         links->SetTableName(QStringLiteral("tFactorHaXSanad"));
         links->SetParent(DataViewFactorHa);
         links->SetEditInGrid(true);
-        links->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tFactorHaXSanad")));
+        links->SetAccessRight(viewRight(QStringLiteral("tFactorHaXSanad")));
         rowkit::FieldCollection &f = links->Fields();
         f.Add(QStringLiteral("FactorHaXSanadSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
         f.Add(QStringLiteral("FactorHaID"), QString(), 1);
@@ -237,7 +243,9 @@ void frmFactorFrame::buildLines()
         f.Add(QStringLiteral("AnbarID"), QStringLiteral("DataCombo <Disabled>"));
         f.Add(QStringLiteral("Shomareh"), QStringLiteral("TextBox"));
         f.Add(QStringLiteral("Date"), QStringLiteral("TextBox <Disabled>"), 2);
-        f.Add(QStringLiteral("Meghdar"), QStringLiteral("TextBox"));
+        rowkit::Field *quantity = f.Add(QStringLiteral("Meghdar"), QStringLiteral("TextBox"));
+        if (m_config.viewOnly)
+            quantity->SetFormat(QStringLiteral("#,###"));
         f.Add(QStringLiteral("Res2f"), QStringLiteral("TextBox"), 1);
         ConnectPickColumn(links, this, QStringLiteral("Shomareh"), [this] { return editing(DataViewXSanad); },
                           [this] { PickReceipt(); });

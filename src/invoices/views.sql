@@ -109,3 +109,79 @@ SELECT p.PeymankarSN, p.PeymankarNo, p.Sharh, x.KelvandarID
 FROM tPeymankar p
 INNER JOIN tKelvandarXPeymankar x ON x.PeymankarID = p.PeymankarSN
 WHERE x.Res2f = 1;
+
+-- One row per invoice line, or per operation of a purchase line kept in
+-- operations mode 2, of the purchase and the three petty-cash families
+-- (store invoices left out). Factordate: the invoice date, eight digits.
+-- GheymatKol: the line's or the operation's amount (unit petty-cash lines:
+-- quantity x unit price); Gheymat: the unit price it stands for.
+CREATE VIEW vw_Factors_Full AS
+SELECT f.FactorSN, f.FactorNO, f.Date, f.Date AS Factordate, f.KelvandarID, nf.Sharh AS NoeFactor,
+       p.PeymankarSN, p.Sharh AS Peymankar, g.GharardadNO, k.KalaSN, k.KalaCode, k.Dsc AS KalaDsc, v.Dsc AS Vahed,
+       na.NoeAmaliatSN, na.Sharh AS NoeAmaliat, h.Tedad,
+       CASE WHEN f.Res2f = '2' THEN h.Tedad * h.Fee
+            WHEN o.FactorHaAmaliatSN IS NOT NULL OR (f.Res2f IS NULL AND h.res2f = '2') THEN COALESCE(o.Mablagh, 0)
+            ELSE h.GheymateVahed END AS GheymatKol,
+       CASE WHEN f.Res2f = '2' THEN h.Fee
+            WHEN o.FactorHaAmaliatSN IS NOT NULL OR (f.Res2f IS NULL AND h.res2f = '2')
+                THEN COALESCE(o.Mablagh, 0) * 1.0 / NULLIF(h.Tedad, 0)
+            ELSE h.GheymateVahed * 1.0 / NULLIF(h.Tedad, 0) END AS Gheymat
+FROM tFactor f
+INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN
+LEFT OUTER JOIN tFactorHaAmaliat o ON o.FactorHaID = h.FactorHaSN AND f.Res2f IS NULL AND h.res2f = '2'
+LEFT OUTER JOIN tNoeAmaliat na
+    ON na.NoeAmaliatSN = CASE WHEN f.Res2f IS NULL AND h.res2f = '2' THEN o.NoeAmaliatID ELSE h.NoeAmaliatID END
+LEFT OUTER JOIN tNoeFactor nf ON nf.NoeFactorSN = f.NoeFactorID
+LEFT OUTER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID
+LEFT OUTER JOIN tGharardad g ON g.GharardadSN = f.GharardadID
+LEFT OUTER JOIN vw_aKala k ON k.KalaSN = h.KalaID
+LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = h.VahedeSanjeshID
+WHERE f.Res2f IN ('1', '2', '3')
+   OR (f.Res2f IS NULL AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842)));
+
+-- The invoice viewer's six lists: display columns with the hidden keys
+-- that tie them together.
+CREATE VIEW vw_FactorFormV_Factor AS
+SELECT f.FactorSN AS HiddenFactorSN, nf.Sharh AS NoeFactor, f.FactorNO, fnc_ShowDate(f.Date) AS FactorDate,
+       p.Sharh AS Peymankar, pc.Sharh AS TahvilGirandeh, g.GharardadNO, f.JameKol, f.Takhfif, f.Mablagh,
+       CASE f.Res4f WHEN '1' THEN 'موقت' WHEN '2' THEN 'تاييد شده' WHEN '4' THEN 'نهايي' WHEN '6' THEN 'باطل شده'
+           END AS Vaziat
+FROM tFactor f
+LEFT OUTER JOIN tNoeFactor nf ON nf.NoeFactorSN = f.NoeFactorID
+LEFT OUTER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID
+LEFT OUTER JOIN tPeymankar pc ON pc.PeymankarSN = f.TahvilGirandehID
+LEFT OUTER JOIN tGharardad g ON g.GharardadSN = f.GharardadID;
+
+CREATE VIEW vw_FactorFormV_FactorHa AS
+SELECT h.FactorHaSN AS HiddenFactorHaSN, h.FactorID AS HiddenFactorID, k.KalaCode,
+       COALESCE(k.Dsc, h.KalaName) AS KalaDsc, v.Dsc AS Vahed, h.Tedad, h.Fee, h.GheymateVahed,
+       na.Sharh AS NoeAmaliat, h.Res1f AS KalaNameKamel, h.Res3f AS Moshakhasat, h.Res5f AS Tozih
+FROM tFactorHa h
+LEFT OUTER JOIN vw_aKala k ON k.KalaSN = h.KalaID
+LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = h.VahedeSanjeshID
+LEFT OUTER JOIN tNoeAmaliat na ON na.NoeAmaliatSN = h.NoeAmaliatID;
+
+CREATE VIEW vw_FactorFormV_FactorHazineh AS
+SELECT c.HazinehFactorSN AS HiddenHazinehFactorSN, c.FactorID AS HiddenFactorID, hz.Sharh AS Hazineh,
+       fnc_ShowDate(c.Date) AS HazinehDate,
+       CASE c.NahvehPardakht WHEN 1 THEN 'چك' WHEN 2 THEN 'تنخواه' END AS NahvehPardakht,
+       c.ShomarehCheque, fnc_ShowDate(c.ChequeDate) AS ChequeDate, c.Mablagh, c.Tozih
+FROM tHazinehFactor c
+LEFT OUTER JOIN tHazineh hz ON hz.HazinehSN = c.HazinehID;
+
+CREATE VIEW vw_FactorFormV_FactorAvarez AS
+SELECT d.AvarezeFactorSN AS HiddenAvarezeFactorSN, d.FactorID AS HiddenFactorID, n.Sharh AS NoeAvarez, d.Mablagh
+FROM tAvarezeFactor d
+LEFT OUTER JOIN tNoeAvarez n ON n.NoeAvarezSN = d.NoeAvarezID;
+
+CREATE VIEW vw_FactorFormV_FactorHaXSanad AS
+SELECT x.FactorHaXSanadSN AS HiddenFactorHaXSanadSN, x.FactorHaID AS HiddenFactorHaID, a.Dsc AS Anbar,
+       x.Shomareh, fnc_ShowDate(x.Date) AS ResidDate, x.Meghdar
+FROM tFactorHaXSanad x
+LEFT OUTER JOIN vw_aAnbar a ON a.AnbarSN = x.AnbarID;
+
+CREATE VIEW vw_FactorFormV_FactorHaAmaliat AS
+SELECT o.FactorHaAmaliatSN AS HiddenFactorHaAmaliatSN, o.FactorHaID AS HiddenFactorHaID, na.Sharh AS NoeAmaliat,
+       o.Mablagh, o.Tozih
+FROM tFactorHaAmaliat o
+LEFT OUTER JOIN tNoeAmaliat na ON na.NoeAmaliatSN = o.NoeAmaliatID;

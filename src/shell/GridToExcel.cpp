@@ -27,7 +27,7 @@ bool Save(rowkit::Grid *grid, QWidget *screen)
     if (saved)
         reports::TellFileSaved(file, QStringLiteral("EXCEL"), screen);
     else
-        mdlTemplate::MsgBox(QStringLiteral("فايل ذخيره نشد"), Critical | MsgBoxRight | MsgBoxRtlReading,
+        mdlTemplate::MsgBox(QStringLiteral("فايل ذخيره نشد") + u'\n' + file, Critical | MsgBoxRight | MsgBoxRtlReading,
                             QStringLiteral("خطا"));
     return saved;
 }

@@ -222,7 +222,7 @@ bool QueryScreen::cmdExcel_Click()
     if (saved)
         reports::TellFileSaved(file, QStringLiteral("EXCEL"), this);
     else
-        refuse(QStringLiteral("فايل ذخيره نشد"));
+        refuse(QStringLiteral("فايل ذخيره نشد") + u'\n' + file);
     return saved;
 }
 

@@ -31,7 +31,7 @@ QComboBox *rangeBox(QWidget *parent, const QString &name, const QString &sql, co
 }
 
 void groupAndGoodsBoxes(QWidget *parent, QComboBox **fromGroup, QComboBox **toGroup, QComboBox **fromGoods,
-                        QComboBox **toGoods)
+                        QComboBox **toGoods, queryfilters::Pairing pairing)
 {
     const QString groups = QStringLiteral("SELECT GorooheKalaSN, GorooheKalaCode, Dsc FROM vw_aGorooheKala ORDER BY GorooheKalaCode");
     const QString goods = QStringLiteral("SELECT KalaSN, KalaCode, Dsc FROM vw_aKala ORDER BY KalaCode");
@@ -40,8 +40,8 @@ void groupAndGoodsBoxes(QWidget *parent, QComboBox **fromGroup, QComboBox **toGr
     *toGroup = rangeBox(parent, QStringLiteral("dbcTGKala"), groups, code, dsc);
     *fromGoods = rangeBox(parent, QStringLiteral("dbcFKala"), goods, goodsCode, dsc);
     *toGoods = rangeBox(parent, QStringLiteral("dbcTKala"), goods, goodsCode, dsc);
-    queryfilters::pairRange(*fromGroup, *toGroup);
-    queryfilters::pairRange(*fromGoods, *toGoods);
+    queryfilters::pairRange(*fromGroup, *toGroup, pairing);
+    queryfilters::pairRange(*fromGoods, *toGoods, pairing);
 }
 
 void readGoodsRanges(const QComboBox *fromGroup, const QComboBox *toGroup, const QComboBox *fromGoods,

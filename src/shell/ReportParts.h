@@ -3,6 +3,8 @@
 // boxes bound to a lookup, a "from"/"to" frame, two options in a frame, the
 // kinds list, and the request-number boxes read as whole numbers.
 
+#include "shell/QueryFilters.h"
+
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -21,9 +23,9 @@ namespace reportparts {
 QComboBox *rangeBox(QWidget *parent, const QString &name, const QString &sql, const QString &bound,
                     const QString &shown);
 // The goods-group and goods ranges (bound GorooheKalaCode and KalaCode),
-// each pair helping each other.
+// each pair helping each other as `pairing` says.
 void groupAndGoodsBoxes(QWidget *parent, QComboBox **fromGroup, QComboBox **toGroup, QComboBox **fromGoods,
-                        QComboBox **toGoods);
+                        QComboBox **toGoods, queryfilters::Pairing pairing = queryfilters::Pairing::Loose);
 // What the four boxes of groupAndGoodsBoxes hold: group codes, and goods
 // codes as text (empty when none); a box counts only with a listed value.
 void readGoodsRanges(const QComboBox *fromGroup, const QComboBox *toGroup, const QComboBox *fromGoods,

@@ -65,6 +65,13 @@ int rowOfKey(CXViewer *viewer, const QString &column, const QString &key)
     return -1;
 }
 
+// The grid row of the invoice line `key`: the lines come in no fixed order.
+int lineRow(CXDataView *lines, const QString &key)
+{
+    rowkit::Grid *g = lines->Grid();
+    return g->FindRow(Key::parse(key).value().toString(), -1, g->ColIndex(QStringLiteral("FactorHaSN")), false, true);
+}
+
 } // namespace
 
 class TestPurchaseScreens : public QObject {
@@ -307,7 +314,7 @@ void TestPurchaseScreens::operationsMode()
     loginAs(104);
     frmFactor *screen = invoiceScreen(kTemporary);
     CXDataView *lines = screen->DataViewFactorHa;
-    lines->Grid()->SetRow(1);
+    lines->Grid()->SetRow(lineRow(lines, QStringLiteral("52002.101")));
     const QVariant operation = lines->CurrentRecord().value(u"NoeAmaliatID");
     QVERIFY(lines->Edit());
     rowkit::FieldCollection &f = lines->Fields();
@@ -324,7 +331,7 @@ void TestPurchaseScreens::receiptLinkedThroughThePicker()
 {
     loginAs(104);
     frmFactor *screen = invoiceScreen(kTemporary);
-    screen->DataViewFactorHa->Grid()->SetRow(1);
+    screen->DataViewFactorHa->Grid()->SetRow(lineRow(screen->DataViewFactorHa, QStringLiteral("52002.101")));
     CXDataView *links = screen->DataViewXSanad;
     QCOMPARE(links->DataRows(), 1);
     // The link of 600 is deleted and the row picked again: all 2000 left.

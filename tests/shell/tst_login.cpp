@@ -86,7 +86,9 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuFactorEdited", "mnucashpayment", "mnuSanad",
                                                          "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft",
                                                          "mnuNoeFactor", "mnuPeyFactor", "mnuContract",
-                                                         "mnuGharardadPersonel", "mnuR28Gharardad"});
+                                                         "mnuGharardadPersonel", "mnuR28Gharardad", "mnuR13FactorNotResid",
+                                                         "mnuR14MoghaieratFactorResid", "mnuR20GheymatKala",
+                                                         "mnuR21ResidKharid"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // What the picker does when it shows.
@@ -350,7 +352,8 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << [&] {
                L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
                                      "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges",
-                                     "mnuSanad"};
+                                     "mnuSanad", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
+                                     "mnuR20GheymatKala", "mnuR21ResidKharid"};
                m.sort();
                return m;
            }();

@@ -1,0 +1,40 @@
+// Demo rights on the invoice and receipt reports: the system managers keep
+// everything; the procurement experts (104, 109) and the accountants (106)
+// open the reports of invoices without receipts, of invoice and receipt
+// differences, of goods prices and of purchase receipts.
+
+#include "db/DemoData.h"
+#include "db/neighbours/DemoRows.h"
+
+namespace {
+
+using enum demo::RightBits;
+
+constexpr int kFirstItem = 6001;
+constexpr int kFirstRight = 60000;
+
+const demo::AccessItem kItems[] = {
+    {"mnuR13FactorNotResid", u"10- گزارش فاكتورهاي رسيد نشده", "Mnu"},
+    {"mnuR14MoghaieratFactorResid", u"11- گزارش مغايرت بين فاكتور و رسيد", "Mnu"},
+    {"mnuR20GheymatKala", u"14- گزارش قيمت كالا", "Mnu"},
+    {"mnuR21ResidKharid", u"15- گزارش رسيدهاي خريد", "Mnu"},
+};
+
+void fill(db::Database &d)
+{
+    for (int i = 0; i < int(std::size(kItems)); ++i)
+        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
+    int serial = kFirstRight;
+    // 1 the system managers, 5 the procurement experts, 7 the accountants.
+    for (int i = 0; i < int(std::size(kItems)); ++i) {
+        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
+        demo::insertGroupRight(d, ++serial, 5, kFirstItem + i, E);
+        demo::insertGroupRight(d, ++serial, 7, kFirstItem + i, E);
+    }
+    // The accountants reach them through the reports menu.
+    demo::insertGroupRight(d, ++serial, 7, demo::accessItemNo(d, "mnuGozareshha"), E);
+}
+
+const bool registered = db::DemoData::add({341, QStringLiteral("invoice report rights"), fill});
+
+} // namespace

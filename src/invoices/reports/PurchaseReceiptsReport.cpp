@@ -1,0 +1,52 @@
+#include "invoices/reports/PurchaseReceiptsReport.h"
+
+namespace invoices::reports {
+
+db::ReportQuery purchaseReceiptsQuery(const PurchaseReceiptsFilter &f)
+{
+    db::ReportQuery q;
+    q.select = QStringLiteral("t.Dsc AS Tarakonesh, s.Shomareh, fnc_ShowDate(s.Date) AS Date, ts.Dsc AS TarafeSanad,"
+                              " a.Dsc AS Anbar, nk.Dsc AS NoeKala, g.Dsc AS GKala, k.KalaCode, k.Dsc AS KalaDsc,"
+                              " r.MeghdareVaredeh, v.Dsc AS Vahed, SUM(COALESCE(x.Meghdar, 0)) AS SumFactor,"
+                              " COUNT(x.Meghdar) AS CountFactor, r.RadifeSanadSN");
+    // A row whose goods are unknown still shows, with empty goods columns.
+    q.from = QStringLiteral("vw_aRadifeSanad r"
+                            " INNER JOIN vw_aSanad s ON r.SanadID = s.SanadSN"
+                            " INNER JOIN vw_aTarakonesh t ON t.TarakoneshID = s.TarakoneshID"
+                            " LEFT OUTER JOIN vw_aTarafeSanad ts ON s.TarafeSanadID = ts.TarafeSanadSN"
+                            " LEFT OUTER JOIN vw_aKala k ON r.KalaID = k.KalaSN"
+                            " LEFT OUTER JOIN vw_aNoeKala nk ON nk.NoeKalaSN = k.NoeKalaID"
+                            " LEFT OUTER JOIN vw_aAnbar a ON s.AnbarID = a.AnbarSN"
+                            " LEFT OUTER JOIN vw_aVahedeSanjesh v ON k.VahedeSanjeshID = v.VahedeSanjeshSN"
+                            " LEFT OUTER JOIN vw_aGorooheKala g ON k.GorooheKalaID = g.GorooheKalaSN"
+                            " LEFT OUTER JOIN tFactorHaXSanad x ON r.RadifeSanadSN = x.RadifeSanadID");
+    q.groupBy = QStringLiteral("t.Dsc, s.Shomareh, s.Date, ts.Dsc, a.Dsc, nk.Dsc, g.Dsc, k.KalaCode, k.Dsc,"
+                               " r.MeghdareVaredeh, v.Dsc, g.GorooheKalaCode, r.RadifeSanadSN");
+    q.orderBy = QStringLiteral("t.Dsc, s.Shomareh, nk.Dsc, g.GorooheKalaCode, k.KalaCode");
+    // A warehouse missing from the list has no ISPeymankari: never listed.
+    q.where(QStringLiteral("r.ESVaziyat IS NULL AND s.Vaziyat = 4 AND ((s.TarakoneshID IN (1, 4) AND a.ISPeymankari = 0)"
+                           " OR (s.TarakoneshID IN (1, 3) AND a.ISPeymankari = 1))"));
+    q.between(QStringLiteral("s.Date"), f.fromDate, f.toDate);
+    q.inList(QStringLiteral("k.NoeKalaID"), f.goodsTypes);
+    if (!f.fromNumber.trimmed().isEmpty())
+        q.where(QStringLiteral("s.Shomareh >= ?"), {QVariant::fromValue(db::ReportQuery::leadingNumber(f.fromNumber))});
+    if (!f.toNumber.trimmed().isEmpty())
+        q.where(QStringLiteral("s.Shomareh <= ?"), {QVariant::fromValue(db::ReportQuery::leadingNumber(f.toNumber))});
+    if (f.fromGroupCode)
+        q.where(QStringLiteral("g.GorooheKalaCode >= ?"), {*f.fromGroupCode});
+    if (f.toGroupCode)
+        q.where(QStringLiteral("g.GorooheKalaCode <= ?"), {*f.toGroupCode});
+    if (!f.fromGoodsCode.isEmpty())
+        q.where(QStringLiteral("CAST(k.KalaCode AS VARCHAR(30)) >= ?"), {f.fromGoodsCode});
+    if (!f.toGoodsCode.isEmpty())
+        q.where(QStringLiteral("CAST(k.KalaCode AS VARCHAR(30)) <= ?"), {f.toGoodsCode});
+    if (f.party)
+        q.where(QStringLiteral("ts.TarafeSanadSN = ?"), {QVariant::fromValue(*f.party)});
+    q.inList(QStringLiteral("s.TarakoneshID"), f.kinds);
+    // Both sides at the quantities' scale: SQLite keeps them as REAL.
+    if (f.openOnly)
+        q.havingAlso(QStringLiteral("ROUND(r.MeghdareVaredeh, 4) > ROUND(SUM(COALESCE(x.Meghdar, 0)), 4)"));
+    return q;
+}
+
+} // namespace invoices::reports

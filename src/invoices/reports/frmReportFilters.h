@@ -1,0 +1,22 @@
+#pragma once
+// Filter boxes the invoice reports share: the unit's suppliers, the goods
+// range and the invoice types.
+
+#include <QString>
+
+class QComboBox;
+class QListWidget;
+class QWidget;
+
+namespace invoices::reports {
+
+// The suppliers linked to the current unit, whatever the link's active flag,
+// showing their names and bound to `bound` (PeymankarSN or Sharh), in the
+// order of `orderBy` (a fixed column of the program).
+QComboBox *supplierBox(QWidget *parent, const QString &name, const QString &bound, const QString &orderBy);
+// The goods range dbcFKala / dbcTKala (bound KalaCode), helping each other.
+void goodsBoxes(QWidget *parent, QComboBox **from, QComboBox **to);
+// The invoice types, keeping NoeFactorSN.
+QListWidget *invoiceTypesList(QWidget *parent);
+
+} // namespace invoices::reports

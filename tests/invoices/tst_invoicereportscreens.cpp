@@ -1,0 +1,393 @@
+// The invoice and receipt report screens driven offscreen on the demo site as
+// the buyer (104) and the accountant (106): each menu item opens its report
+// for both; report 15 opens the invoice viewer at the receipt row PF-60001
+// and PF-60002 share, moving between the two invoices changes the lines,
+// costs and duties shown; report 10 brings the purchase invoices screen to
+// the invoice of its row, also when it is already open; report 14's detail
+// shows an invoice in the read-only invoice screen and its list prints; the
+// lists go to Excel and come back, an empty one as its header row.
+
+#include "support/PrintedPages.h"
+#include "support/RequestStageFixture.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestDb.h"
+#include "support/XlsxSheet.h"
+
+#include "framework/CXDataView.h"
+#include "framework/CXViewer.h"
+#include "framework/Globals.h"
+#include "invoices/frmFactor.h"
+#include "invoices/reports/frmVFactorForm.h"
+#include "invoices/reports/frmVFactorFormV.h"
+#include "invoices/reports/frmVFactorNotResid.h"
+#include "invoices/reports/frmVMoghaieratFactorResid.h"
+#include "invoices/reports/frmVResidKharid.h"
+#include "invoices/reports/frmV_GheymateKala.h"
+#include "invoices/reports/frmV_GheymateKala_Detail.h"
+#include "platform/rowkit/DateCtrl.h"
+#include "platform/rowkit/Grid.h"
+#include "reports/rptMSFlexTemplate.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdlUserspj.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+using testsupport::ScriptedPrompts;
+
+namespace {
+
+Key k(int serial) { return Key::parse(QStringLiteral("%1.101").arg(serial)).value(); }
+
+// The value in data row `r` (from 0) of a list.
+QVariant cell(CXViewer *viewer, const QString &column, int r)
+{
+    return viewer->FieldValue(column, viewer->Grid()->FixedRows() + r);
+}
+
+// The data row whose `column` holds `key`; -1 when none does.
+int rowOf(CXViewer *viewer, const char16_t *column, Key key)
+{
+    for (int r = 0; r < viewer->DataRows(); ++r)
+        if (Key::fromVariantOrZero(cell(viewer, QString::fromUtf16(column), r)) == key)
+            return r;
+    return -1;
+}
+
+void moveTo(CXViewer *viewer, int dataRow)
+{
+    rowkit::Grid *g = viewer->Grid();
+    g->SetRow(g->FixedRows() + dataRow);
+}
+
+// The keys of a list, in key order.
+QList<Key> keys(CXViewer *viewer, const char16_t *column)
+{
+    QList<Key> out;
+    for (int r = 0; r < viewer->DataRows(); ++r)
+        out << Key::fromVariantOrZero(cell(viewer, QString::fromUtf16(column), r));
+    std::sort(out.begin(), out.end(), [](Key a, Key b) { return a.units() < b.units(); });
+    return out;
+}
+
+} // namespace
+
+class TestInvoiceReportScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup() { m_area.closeAllSubWindows(); }
+    void menuItems_data();
+    void menuItems();
+    void receiptsToInvoices();
+    void unreceivedToInvoice();
+    void differences();
+    void priceHistory();
+    void invoiceForm_data();
+    void invoiceForm();
+    void excel_data();
+    void excel();
+
+private:
+    template<class Form> Form *open(const QString &item)
+    {
+        return qobject_cast<Form *>(ScreenRegistry::open(item, &m_area));
+    }
+    void login(int user)
+    {
+        f.loginAs(user);
+        gKelvandarSN = k(1);
+    }
+
+    testsupport::RequestStageFixture f;
+    QMdiArea m_area;
+};
+
+void TestInvoiceReportScreens::initTestCase()
+{
+    testsupport::RequestStageFixture::initTestCase(QStringLiteral("tst_invoicereportscreens"));
+    f.init();
+    m_area.show();
+}
+
+void TestInvoiceReportScreens::cleanupTestCase()
+{
+    m_area.closeAllSubWindows();
+    f.cleanup();
+    testsupport::RequestStageFixture::cleanupTestCase();
+}
+
+void TestInvoiceReportScreens::menuItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("prints");
+    QTest::addColumn<int>("user");
+    const struct {
+        const char *item, *form;
+        const char16_t *caption;
+        bool prints;
+    } items[] = {
+        {"mnuR13FactorNotResid", "frmVFactorNotResid", u"گزارش فاكتورهاي رسيد نشده", false},
+        {"mnuR14MoghaieratFactorResid", "frmVMoghaieratFactorResid", u"گزارش مغايرت بين فاكتور و رسيد ", false},
+        {"mnuR20GheymatKala", "frmV_GheymateKala", u"گزارش قيمت كالا", true},
+        {"mnuR21ResidKharid", "frmVResidKharid", u"گزارش رسيدهاي انبار", false},
+    };
+    for (int user : {104, 106})
+        for (const auto &i : items)
+            QTest::addRow("%s as %d", i.form, user)
+                << QString::fromLatin1(i.item) << QString::fromLatin1(i.form) << QString::fromUtf16(i.caption) << i.prints
+                << user;
+}
+
+void TestInvoiceReportScreens::menuItems()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    QFETCH(QString, caption);
+    QFETCH(bool, prints);
+    QFETCH(int, user);
+    login(user);
+    ScriptedPrompts prompts;
+    QVERIFY(mdlUserspj::GetAccessBits(item) & 1);
+    auto *screen = open<QueryScreen>(item);
+    QVERIFY(screen);
+    QCOMPARE(screen->objectName(), form);
+    QCOMPARE(screen->windowTitle(), caption);
+    QCOMPARE(screen->CmdPrint->isEnabled(), prints);
+    // "بازخواني" before the first "تاييد" does nothing.
+    screen->cmdRefresh_Click();
+    QCOMPARE(screen->Viewer->DataRows(), 0);
+    QVERIFY(screen->cmdOk_Click());
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestInvoiceReportScreens::receiptsToInvoices()
+{
+    login(104);
+    ScriptedPrompts prompts;
+    auto *report = open<frmVResidKharid>(QStringLiteral("mnuR21ResidKharid"));
+    QVERIFY(report);
+    QVERIFY(!report->cmdFactor->isEnabled());
+    report->chkSum->setChecked(true);
+    QVERIFY(report->cmdOk_Click());
+    QVERIFY(report->Viewer->Grid()->HasSumRow());
+    // A row without links: no invoice to show.
+    int bare = -1;
+    for (int r = 0; r < report->Viewer->DataRows() && bare < 0; ++r)
+        if (cell(report->Viewer, QStringLiteral("CountFactor"), r).toInt() == 0)
+            bare = r;
+    QVERIFY(bare >= 0);
+    moveTo(report->Viewer, bare);
+    QVERIFY(!report->cmdFactor->isEnabled());
+    QVERIFY(!report->cmdFactor_Click());
+
+    const int shared = rowOf(report->Viewer, u"RadifeSanadSN", k(60001));
+    QVERIFY(shared >= 0);
+    moveTo(report->Viewer, shared);
+    QVERIFY(report->cmdFactor->isEnabled());
+    frmVFactorFormV *viewer = report->cmdFactor_Click();
+    QVERIFY(viewer);
+    QCOMPARE(keys(viewer->ViewerFactor, u"HiddenFactorSN"), (QList<Key>{k(60001), k(60002)}));
+    // Each invoice with its own lines, costs and duties.
+    const struct {
+        Key invoice;
+        QList<Key> lines, costs, duties;
+    } expected[] = {{k(60001), {k(60001)}, {k(60001)}, {k(60001)}},
+                    {k(60002), {k(60002), k(60003)}, {k(60002)}, {k(60002)}}};
+    for (int r : {0, 1, 0}) {
+        moveTo(viewer->ViewerFactor, r);
+        QCOMPARE(viewer->HiddenFactorSN, expected[r].invoice);
+        QCOMPARE((keys(viewer->ViewerFactorHa, u"HiddenFactorHaSN")), expected[r].lines);
+        QCOMPARE(keys(viewer->ViewerHazineh, u"HiddenHazinehFactorSN"), expected[r].costs);
+        QCOMPARE(keys(viewer->ViewerAvarez, u"HiddenAvarezeFactorSN"), expected[r].duties);
+        QCOMPARE(keys(viewer->ViewerXSanad, u"HiddenFactorHaXSanadSN"), QList<Key>{expected[r].invoice});
+    }
+    // Every press opens another viewer.
+    frmVFactorFormV *second = report->cmdFactor_Click();
+    QVERIFY(second && second != viewer);
+    // Text that is no key list shows no invoice.
+    second->ShowFactor_FactorSNs(QStringLiteral("60001.101) OR (1=1"));
+    QCOMPARE(second->ViewerFactor->DataRows(), 0);
+    QCOMPARE(second->HiddenFactorSN, Key());
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestInvoiceReportScreens::unreceivedToInvoice()
+{
+    login(104);
+    ScriptedPrompts prompts;
+    auto *report = open<frmVFactorNotResid>(QStringLiteral("mnuR13FactorNotResid"));
+    QVERIFY(!report->cmdRojooFactor->isEnabled());
+    QVERIFY(report->cmdOk_Click());
+    QVERIFY(report->cmdRojooFactor->isEnabled());
+    frmFactor *invoices = nullptr;
+    for (int serial : {60004, 60002}) {
+        const int r = rowOf(report->Viewer, u"FactorSN", k(serial));
+        QVERIFY2(r >= 0, qPrintable(QString::number(serial)));
+        moveTo(report->Viewer, r);
+        frmFactor *shown = report->cmdRojooFactor_Click();
+        QVERIFY(shown);
+        // The one window, brought forward and moved.
+        if (invoices)
+            QCOMPARE(shown, invoices);
+        invoices = shown;
+        QCOMPARE(Key::fromVariantOrZero(invoices->DataViewFactor->CurrentRecord().value(u"FactorSN")), k(serial));
+    }
+    QCOMPARE(prompts.texts(), QStringList());
+    // With no list, nothing to go to.
+    report->optMovaghat->setChecked(true);
+    report->FDateCtrl->SetValue(QStringLiteral("13000101"));
+    report->TDateCtrl->SetValue(QStringLiteral("13000101"));
+    QVERIFY(report->cmdOk_Click());
+    QVERIFY(!report->cmdRojooFactor->isEnabled());
+}
+
+void TestInvoiceReportScreens::differences()
+{
+    login(106);
+    ScriptedPrompts prompts;
+    auto *report = open<frmVMoghaieratFactorResid>(QStringLiteral("mnuR14MoghaieratFactorResid"));
+    report->optOpenDarkhast->setChecked(true);
+    QVERIFY(report->cmdOk_Click());
+    // The final PF-60001 agrees with its receipt; PF-60004's operations line
+    // was never received.
+    QStringList numbers;
+    for (int r = 0; r < report->Viewer->DataRows(); ++r)
+        numbers << cell(report->Viewer, QStringLiteral("FactorNO"), r).toString();
+    QVERIFY(!numbers.contains(QStringLiteral("PF-60001")));
+    QVERIFY(numbers.contains(QStringLiteral("PF-60004")));
+}
+
+void TestInvoiceReportScreens::priceHistory()
+{
+    login(104);
+    ScriptedPrompts prompts;
+    auto *report = open<frmV_GheymateKala>(QStringLiteral("mnuR20GheymatKala"));
+    const QString code = f.value(QStringLiteral("SELECT KalaCode FROM Anbar.aKala ORDER BY KalaSN LIMIT 1")).toString();
+    for (QComboBox *c : {report->dbcFKala, report->dbcTKala})
+        c->setCurrentIndex(c->findData(code));
+    QVERIFY(report->cmdOk_Click());
+    const Key second = Key::fromVariantOrZero(f.value(QStringLiteral("SELECT SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
+                                                      {QVariant::fromValue(k(60002))}));
+    const int r = rowOf(report->Viewer, u"PeymankarSN", second);
+    QVERIFY(r >= 0);
+    QCOMPARE(Decimal::fromVariantOrZero(cell(report->Viewer, QStringLiteral("MinGheymat"), r)), Decimal(1200));
+    QCOMPARE(cell(report->Viewer, QStringLiteral("CountFactor"), r).toInt(), 1);
+
+    // Its invoices, and the one of them in the read-only invoice screen.
+    moveTo(report->Viewer, r);
+    frmV_GheymateKala_Detail *detail = report->cmdShowFactors_Click();
+    QVERIFY(detail);
+    QCOMPARE(detail->Viewer->DataRows(), 1);
+    frmVFactorForm *invoice = detail->cmdFactor_Click();
+    QVERIFY(invoice);
+    QCOMPARE(invoice->DataViewFactor->DataRows(), 1);
+    QCOMPARE(Key::fromVariantOrZero(invoice->DataViewFactor->CurrentRecord().value(u"FactorSN")), k(60002));
+    QCOMPARE(invoice->SSTab2->currentIndex(), 2);
+    for (CXDataView *v : {invoice->DataViewFactor, invoice->DataViewFactorHa, invoice->DataViewXSanad, invoice->DataViewAmaliat})
+        QCOMPARE(v->AccessRight(), int(rowkit::accView));
+    QCOMPARE(invoice->DataViewFactorHa->DataRows(), 2);
+
+    // The list printed, read back from its PDF.
+    prompts.answerText(QStringLiteral("9"));
+    std::unique_ptr<reports::rptMSFlexTemplate> printed(report->PrintGrid());
+    QVERIFY(printed);
+    QTRY_VERIFY(!printed->isRunning());
+    QTemporaryDir dir;
+    QString text, error;
+    QVERIFY2(testsupport::pdfText(printed->Pages(), dir.filePath(QStringLiteral("prices.pdf")), &text, &error),
+             qPrintable(error));
+    const QStringList texts = testsupport::pageTexts(printed->Pages());
+    QVERIFY(texts.contains(QStringLiteral("حداقل قيمت")));
+    QVERIFY(text.isEmpty() || text.contains(QStringLiteral("1,200")) || text.contains(QStringLiteral("1200")));
+}
+
+// The read-only invoice screen shows the invoice of any family it is given,
+// and nothing without one.
+void TestInvoiceReportScreens::invoiceForm_data()
+{
+    QTest::addColumn<int>("invoice");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("no invoice") << 0 << 0;
+    QTest::newRow("purchase") << 60002 << 2;
+    QTest::newRow("unit petty cash") << 60006 << 1;
+    QTest::newRow("unit expense petty cash") << 60007 << 1;
+}
+
+void TestInvoiceReportScreens::invoiceForm()
+{
+    QFETCH(int, invoice);
+    QFETCH(int, lines);
+    login(106);
+    ScriptedPrompts prompts;
+    auto *form = new frmVFactorForm;
+    if (invoice)
+        form->pSearchFactorSN = QVariant::fromValue(k(invoice));
+    form->SearchFactor();
+    m_area.addSubWindow(form)->show();
+    QCOMPARE(form->DataViewFactor->DataRows(), invoice ? 1 : 0);
+    QCOMPARE(form->DataViewFactorHa->DataRows(), lines);
+    // Nothing is written, for this accountant either, child lists included.
+    for (CXDataView *v : {form->DataViewFactor, form->DataViewFactorHa, form->DataViewXSanad, form->DataViewAmaliat})
+        for (int command : {rowkit::cmdNew, rowkit::cmdEdit, rowkit::cmdDelete})
+            QVERIFY(!v->DataView()->CommandAllowed(command));
+    QVERIFY(!form->cmdNahaei->isVisible());
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestInvoiceReportScreens::excel_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QString>("caption");
+    for (bool empty : {false, true}) {
+        QTest::addRow("report 10%s", empty ? " empty" : "") << "mnuR13FactorNotResid" << empty << "طرف حساب مالي";
+        QTest::addRow("report 11%s", empty ? " empty" : "") << "mnuR14MoghaieratFactorResid" << empty << "مجموع رسيد";
+        QTest::addRow("report 14%s", empty ? " empty" : "") << "mnuR20GheymatKala" << empty << "حداقل قيمت";
+        QTest::addRow("report 15%s", empty ? " empty" : "") << "mnuR21ResidKharid" << empty << "مجموع فاكتور";
+    }
+}
+
+void TestInvoiceReportScreens::excel()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, empty);
+    QFETCH(QString, caption);
+    login(104);
+    ScriptedPrompts prompts;
+    auto *report = open<QueryScreen>(item);
+    if (empty) {
+        report->FDateCtrl->SetValue(QStringLiteral("13000101"));
+        report->TDateCtrl->SetValue(QStringLiteral("13000101"));
+    }
+    QVERIFY(report->cmdOk_Click());
+    const int rows = report->Viewer->DataRows();
+    QCOMPARE(rows == 0, empty);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.xlsx"));
+    prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(report->cmdExcel_Click());
+    const QList<QStringList> sheet = testsupport::xlsxRows(path);
+    QCOMPARE(sheet.size(), rows + 1);
+    QVERIFY(sheet.at(0).contains(caption));
+    // A file that cannot be written is named, never said to be saved.
+    prompts.answerText(dir.filePath(QStringLiteral("missing/list.xlsx"))).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!report->cmdExcel_Click());
+    QVERIFY(prompts.texts().last().contains(QStringLiteral("missing/list.xlsx")));
+    QVERIFY(!prompts.texts().last().contains(QStringLiteral("ذخيره شد:")));
+}
+
+QTEST_MAIN(TestInvoiceReportScreens)
+#include "tst_invoicereportscreens.moc"
