@@ -8,6 +8,7 @@
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Viewer.h"
+#include "reports/rptPrintGrid.h"
 #include "requests/PurchaseRequestReport.h"
 #include "shell/GridToExcel.h"
 #include "shell/ScreenParts.h"
@@ -72,6 +73,7 @@ frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : QWidget(parent)
     cmdOk = button(this, QStringLiteral("cmdOk"), QStringLiteral("تاييد"));
     cmdRefresh = button(this, QStringLiteral("cmdRefresh"), QStringLiteral("بازخواني"));
     cmdExcel = button(this, QStringLiteral("cmdExcel"), QStringLiteral("EXCEL"));
+    cmdPrint = button(this, QStringLiteral("cmdPrint"), QStringLiteral("چاپ گزارش"));
     cmdGotoSefaresh = button(this, QStringLiteral("cmdGotoSefaresh"), QStringLiteral("رجوع به فرم سفارش"));
     cmdGotoSefaresh->setEnabled(false);
     cmdExit = button(this, QStringLiteral("cmdExit"), QStringLiteral("خروج"));
@@ -81,7 +83,7 @@ frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : QWidget(parent)
     navigation->setObjectName(QStringLiteral("Picture1"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttonRow({cmdOk, cmdRefresh, cmdExcel, cmdGotoSefaresh}, cmdExit));
+    layout->addLayout(buttonRow({cmdOk, cmdRefresh, cmdExcel, cmdPrint, cmdGotoSefaresh}, cmdExit));
     layout->addWidget(grid, 1);
     layout->addWidget(navigation);
 
@@ -92,6 +94,7 @@ frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : QWidget(parent)
     connect(cmdOk, &QPushButton::clicked, this, &frmViewerDarkhastSef::cmdOk_Click);
     connect(cmdRefresh, &QPushButton::clicked, this, &frmViewerDarkhastSef::cmdRefresh_Click);
     connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdGotoSefaresh, &QPushButton::clicked, this, [this] { cmdGotoSefaresh_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     ClsManiFest::ChangeCtlContainer(this, true);
@@ -133,6 +136,23 @@ void frmViewerDarkhastSef::cmdRefresh_Click()
 bool frmViewerDarkhastSef::cmdExcel_Click()
 {
     return GridToExcel::Save(Viewer->Grid(), this);
+}
+
+reports::rptPrintGrid *frmViewerDarkhastSef::cmdPrint_Click()
+{
+    rowkit::Grid *g = Viewer->Grid();
+    if (!g || Viewer->DataRows() == 0)
+        return nullptr;
+    auto *print = new reports::rptPrintGrid;
+    print->SetGrid(*g);
+    print->Tag = windowTitle();
+    // The request row the orders took, above the list.
+    print->SetHeaderBox(QStringLiteral("txtDarkhastNo"), txtDarkhastNo->text());
+    print->SetHeaderBox(QStringLiteral("txtDarkhastSharh"), txtKalaDsc->text());
+    print->SetHeaderBox(QStringLiteral("txtDate"), txtDarkhastDate->text());
+    print->SetHeaderBox(QStringLiteral("txtDarkhastKonnade"), txtDep->text());
+    print->Show();
+    return print;
 }
 
 QWidget *frmViewerDarkhastSef::cmdGotoSefaresh_Click()

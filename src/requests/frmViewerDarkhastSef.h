@@ -3,7 +3,8 @@
 // the caller filled them, and the order lines taken from it with what each
 // ordered, how many invoices name it, what they invoiced and what was
 // received. "رجوع به فرم سفارش" opens the order of the current line, for
-// users with the right to orders. Not in the menu: the purchase request
+// users with the right to orders; "چاپ گزارش" prints the grid under the
+// request row's number, goods, date and department. Not in the menu: the purchase request
 // report fills it from its current row and runs it.
 
 #include "db/Key.h"
@@ -11,6 +12,9 @@
 #include <QWidget>
 
 class CXViewer;
+namespace reports {
+class rptPrintGrid;
+}
 class QLineEdit;
 class QPushButton;
 
@@ -27,6 +31,8 @@ public:
     void cmdOk_Click();
     void cmdRefresh_Click();
     bool cmdExcel_Click();
+    // The grid's print; nullptr without rows.
+    reports::rptPrintGrid *cmdPrint_Click();
     // The order screen at the current line's order; nullptr when refused
     // or without a current line.
     QWidget *cmdGotoSefaresh_Click();
@@ -35,7 +41,7 @@ public:
     QLineEdit *txtNoeDarkhast, *txtDep, *txtDarkhastNo, *txtDarkhastDate, *txtNiazdate, *txtNiazTDate, *txtKalaDsc,
         *txtKalaCode, *txtGKala, *txtAnbar, *txtMeghdar, *txtVahed, *txtCountSef, *txtSumSef, *txtSumFactor,
         *txtSumResid;
-    QPushButton *cmdOk, *cmdRefresh, *cmdExcel, *cmdGotoSefaresh, *cmdExit;
+    QPushButton *cmdOk, *cmdRefresh, *cmdExcel, *cmdPrint, *cmdGotoSefaresh, *cmdExit;
     CXViewer *Viewer = nullptr;
 
 protected:
