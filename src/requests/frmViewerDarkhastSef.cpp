@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -37,7 +36,7 @@ QPointer<frmViewerDarkhastSef> &instance()
 
 } // namespace
 
-frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : QWidget(parent)
+frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : ViewScreen(parent)
 {
     using namespace screenparts;
     setObjectName(QStringLiteral("frmViewerDarkhastSef"));
@@ -98,11 +97,8 @@ frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : QWidget(parent)
     connect(cmdGotoSefaresh, &QPushButton::clicked, this, [this] { cmdGotoSefaresh_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmViewerDarkhastSef::~frmViewerDarkhastSef()
-{
-    unload();
+    SetEnterMovesOn(true);
+    EndsViewers({Viewer});
 }
 
 frmViewerDarkhastSef *frmViewerDarkhastSef::Instance()
@@ -193,27 +189,4 @@ void frmViewerDarkhastSef::formatGrid()
     for (int c = 0; c < g->Cols(); ++c)
         g->SetMergeCol(c, true);
     screenparts::listGrid(g);
-}
-
-void frmViewerDarkhastSef::keyPressEvent(QKeyEvent *event)
-{
-    if (screenparts::enterMovesOn(this, event))
-        return;
-    QWidget::keyPressEvent(event);
-}
-
-void frmViewerDarkhastSef::unload()
-{
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    if (Viewer)
-        Viewer->Done();
-    ClsManiFest::RollbackTuning(this);
-}
-
-void frmViewerDarkhastSef::closeEvent(QCloseEvent *event)
-{
-    unload();
-    QWidget::closeEvent(event);
 }

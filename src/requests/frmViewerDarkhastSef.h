@@ -8,8 +8,7 @@
 // report fills it from its current row and runs it.
 
 #include "db/Key.h"
-
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXViewer;
 namespace reports {
@@ -18,11 +17,10 @@ class rptPrintGrid;
 class QLineEdit;
 class QPushButton;
 
-class frmViewerDarkhastSef : public QWidget {
+class frmViewerDarkhastSef : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmViewerDarkhastSef(QWidget *parent = nullptr);
-    ~frmViewerDarkhastSef() override;
 
     // The one instance, shown as a sub-window of the main window.
     static frmViewerDarkhastSef *Instance();
@@ -44,12 +42,6 @@ public:
     QPushButton *cmdOk, *cmdRefresh, *cmdExcel, *cmdPrint, *cmdGotoSefaresh, *cmdExit;
     CXViewer *Viewer = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void formatGrid();
-    void unload();
-    bool m_unloaded = false;
 };

@@ -604,7 +604,10 @@ void TestPurchaseRequestReport::ordersOfRowPrinted()
     if (!page.isNull())
         QVERIFY(page.width() > page.height());
     print->close();
+    // Closing ends the viewer.
+    QSignalSpy ended(orders->Viewer->Viewer(), &rowkit::CViewer::Terminated);
     orders->close();
+    QCOMPARE(ended.count(), 1);
 }
 
 void TestPurchaseRequestReport::countsScreen()
