@@ -328,11 +328,11 @@ void TestRequestDemo::aRowReceivedThroughItsPermit()
 {
     db::Database &d = m_db->main();
     const db::RecordSet rs = d.query(
-        QStringLiteral("SELECT r.TedadTasvib, %1 AS Ordered, %2 AS Invoiced, %3 AS Received FROM tDarkhastHa r"
-                       " JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID WHERE h.DarkhastType = 5 AND h.Vaziat = 4")
-            .arg(db::purchase::rowOrderedSql(QStringLiteral("r.DarkhastHaSN")),
-                 db::purchase::rowInvoicedSql(QStringLiteral("r.DarkhastHaSN")),
-                 db::purchase::rowReceivedSql(d, QStringLiteral("r.DarkhastHaSN"))));
+        QStringLiteral("SELECT dr.TedadTasvib, %1 AS Ordered, %2 AS Invoiced, %3 AS Received FROM tDarkhastHa dr"
+                       " JOIN tDarkhast h ON h.DarkhastSN = dr.DarkhastID WHERE h.DarkhastType = 5 AND h.Vaziat = 4")
+            .arg(db::purchase::rowOrderedSql(QStringLiteral("dr.DarkhastHaSN")),
+                 db::purchase::rowInvoicedSql(QStringLiteral("dr.DarkhastHaSN")),
+                 db::purchase::rowReceivedSql(d, QStringLiteral("dr.DarkhastHaSN"))));
     QCOMPARE(rs.rowCount(), 1);
     QCOMPARE(rs.decimal(0, u"Ordered"), rs.decimal(0, u"TedadTasvib"));
     QCOMPARE(rs.decimal(0, u"Invoiced").toString(), QStringLiteral("120"));
