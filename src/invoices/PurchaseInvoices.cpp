@@ -19,6 +19,15 @@ QVariant valueOf(const QVariantMap &values, QStringView column)
     return {};
 }
 
+// A value entered: any number, or a text that is not blank (a number read
+// back from the row is no text).
+bool given(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    return v.metaType().id() != QMetaType::QString || !v.toString().trimmed().isEmpty();
+}
+
 bool flag(const db::RecordSet &rs, QStringView column)
 {
     return Decimal::fromVariantOrZero(rs.value(0, column)).units() != 0;
@@ -159,8 +168,7 @@ QStringList headerSaveMessages(db::Database &db, const QVariantMap &header, std:
     const QString date = valueOf(header, u"Date").toString().trimmed();
     if (date.isEmpty())
         messages << QStringLiteral(" تاريخ فاکتور وارد نشده است.");
-    const QVariant percent = valueOf(header, u"darsadehazineh");
-    if (!percent.isValid() || percent.isNull() || percent.toString().trimmed().isEmpty())
+    if (!given(valueOf(header, u"darsadehazineh")))
         messages << QStringLiteral(" ثبت درصد هزينه اجباري ميباشد.");
     if (!date.isEmpty() && date > today)
         messages << QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است");

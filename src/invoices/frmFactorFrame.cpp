@@ -20,6 +20,7 @@
 #include "platform/rowkit/Values.h"
 #include "reports/CReportMan.h"
 #include "shell/ReportManSetup.h"
+#include "shell/mdlLog.h"
 #include "shell/mdlMain.h"
 #include "shell/RowOfKey.h"
 #include "shell/mdlUserspj.h"
@@ -309,6 +310,8 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
         if (dbcGharardadID)
             dbcGharardadID->installEventFilter(this);
     }
+    // Every header change goes to the activity log by number.
+    mdlLog::WatchDataView(dv, QStringLiteral("FactorSN"), QStringLiteral("FactorNO"));
     connect(dv, &CXDataView::CommandClick, this, &frmFactorFrame::headerCommand);
     connect(dv, &CXDataView::AfterCommandClick, this, &frmFactorFrame::afterHeaderCommand);
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool fetched) { headerShown(fetched); });

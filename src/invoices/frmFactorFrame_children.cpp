@@ -22,6 +22,7 @@
 #include "platform/rowkit/Values.h"
 #include "reports/CReportMan.h"
 #include "shell/ReportManSetup.h"
+#include "shell/mdlLog.h"
 #include "shell/mdlUserspj.h"
 
 #include <QAbstractItemModel>
@@ -70,7 +71,7 @@ void frmFactorFrame::buildTab(int tab)
 
 void frmFactorFrame::buildDuties()
 {
-    DataViewAvarez = childView(this, m_tabHosts[0], "tAvarezeFactor", 15, m_config.viewOnly);
+    DataViewAvarez = childView(this, m_tabHosts[0], "tAvarezeFactor", 15 | rowkit::optPrint, m_config.viewOnly);
     CXDataView *dv = DataViewAvarez;
     dv->SetParent(DataViewFactor);
     rowkit::FieldCollection &f = dv->Fields();
@@ -123,7 +124,7 @@ void frmFactorFrame::dutyProposed()
 
 void frmFactorFrame::buildCosts()
 {
-    DataViewHazineh = childView(this, m_tabHosts[1], "tHazinehFactor", 31, m_config.viewOnly);
+    DataViewHazineh = childView(this, m_tabHosts[1], "tHazinehFactor", 31 | rowkit::optPrint, m_config.viewOnly);
     CXDataView *dv = DataViewHazineh;
     dv->SetParent(DataViewFactor);
     rowkit::FieldCollection &f = dv->Fields();
@@ -157,7 +158,7 @@ void frmFactorFrame::buildCosts()
 
 void frmFactorFrame::buildLines()
 {
-    DataViewFactorHa = childView(this, m_tabHosts[2], "tFactorHa", 31, m_config.viewOnly);
+    DataViewFactorHa = childView(this, m_tabHosts[2], "tFactorHa", 31 | rowkit::optPrint, m_config.viewOnly);
     CXDataView *dv = DataViewFactorHa;
     dv->SetParent(DataViewFactor);
     dv->AddJoin(QStringLiteral("tFactorHa"), 1, QStringLiteral("tSefareshHa"), QStringLiteral("SefareshHaID"),
@@ -195,6 +196,8 @@ void frmFactorFrame::buildLines()
     if (m_config.orders)
         ConnectPickColumn(dv, this, QStringLiteral("SefareshNo"), [this] { return editing(DataViewFactorHa); },
                           [this] { PickOrderLine(); });
+    // Every line change goes to the activity log by its goods.
+    mdlLog::WatchDataView(dv, QStringLiteral("FactorHaSN"), QStringLiteral("KalaID"));
     connect(dv, &CXDataView::CommandClick, this, &frmFactorFrame::lineCommand);
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { lineShown(); });

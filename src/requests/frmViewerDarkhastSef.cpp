@@ -8,6 +8,7 @@
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Viewer.h"
+#include "reports/rptPrintGrid.h"
 #include "requests/PurchaseRequestReport.h"
 #include "shell/GridToExcel.h"
 #include "shell/ScreenParts.h"
@@ -18,7 +19,6 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -36,7 +36,7 @@ QPointer<frmViewerDarkhastSef> &instance()
 
 } // namespace
 
-frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : QWidget(parent)
+frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : ViewScreen(parent)
 {
     using namespace screenparts;
     setObjectName(QStringLiteral("frmViewerDarkhastSef"));
@@ -72,6 +72,7 @@ frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : QWidget(parent)
     cmdOk = button(this, QStringLiteral("cmdOk"), QStringLiteral("تاييد"));
     cmdRefresh = button(this, QStringLiteral("cmdRefresh"), QStringLiteral("بازخواني"));
     cmdExcel = button(this, QStringLiteral("cmdExcel"), QStringLiteral("EXCEL"));
+    cmdPrint = button(this, QStringLiteral("cmdPrint"), QStringLiteral("چاپ گزارش"));
     cmdGotoSefaresh = button(this, QStringLiteral("cmdGotoSefaresh"), QStringLiteral("رجوع به فرم سفارش"));
     cmdGotoSefaresh->setEnabled(false);
     cmdExit = button(this, QStringLiteral("cmdExit"), QStringLiteral("خروج"));
@@ -81,7 +82,7 @@ frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : QWidget(parent)
     navigation->setObjectName(QStringLiteral("Picture1"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttonRow({cmdOk, cmdRefresh, cmdExcel, cmdGotoSefaresh}, cmdExit));
+    layout->addLayout(buttonRow({cmdOk, cmdRefresh, cmdExcel, cmdPrint, cmdGotoSefaresh}, cmdExit));
     layout->addWidget(grid, 1);
     layout->addWidget(navigation);
 
@@ -92,14 +93,12 @@ frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : QWidget(parent)
     connect(cmdOk, &QPushButton::clicked, this, &frmViewerDarkhastSef::cmdOk_Click);
     connect(cmdRefresh, &QPushButton::clicked, this, &frmViewerDarkhastSef::cmdRefresh_Click);
     connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdGotoSefaresh, &QPushButton::clicked, this, [this] { cmdGotoSefaresh_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmViewerDarkhastSef::~frmViewerDarkhastSef()
-{
-    unload();
+    SetEnterMovesOn(true);
+    EndsViewers({Viewer});
 }
 
 frmViewerDarkhastSef *frmViewerDarkhastSef::Instance()
@@ -133,6 +132,23 @@ void frmViewerDarkhastSef::cmdRefresh_Click()
 bool frmViewerDarkhastSef::cmdExcel_Click()
 {
     return GridToExcel::Save(Viewer->Grid(), this);
+}
+
+reports::rptPrintGrid *frmViewerDarkhastSef::cmdPrint_Click()
+{
+    rowkit::Grid *g = Viewer->Grid();
+    if (!g || Viewer->DataRows() == 0)
+        return nullptr;
+    auto *print = new reports::rptPrintGrid;
+    print->SetGrid(*g);
+    print->Tag = windowTitle();
+    // The request row the orders took, above the list.
+    print->SetHeaderBox(QStringLiteral("txtDarkhastNo"), txtDarkhastNo->text());
+    print->SetHeaderBox(QStringLiteral("txtDarkhastSharh"), txtKalaDsc->text());
+    print->SetHeaderBox(QStringLiteral("txtDate"), txtDarkhastDate->text());
+    print->SetHeaderBox(QStringLiteral("txtDarkhastKonnade"), txtDep->text());
+    print->Show();
+    return print;
 }
 
 QWidget *frmViewerDarkhastSef::cmdGotoSefaresh_Click()
@@ -173,27 +189,4 @@ void frmViewerDarkhastSef::formatGrid()
     for (int c = 0; c < g->Cols(); ++c)
         g->SetMergeCol(c, true);
     screenparts::listGrid(g);
-}
-
-void frmViewerDarkhastSef::keyPressEvent(QKeyEvent *event)
-{
-    if (screenparts::enterMovesOn(this, event))
-        return;
-    QWidget::keyPressEvent(event);
-}
-
-void frmViewerDarkhastSef::unload()
-{
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    if (Viewer)
-        Viewer->Done();
-    ClsManiFest::RollbackTuning(this);
-}
-
-void frmViewerDarkhastSef::closeEvent(QCloseEvent *event)
-{
-    unload();
-    QWidget::closeEvent(event);
 }

@@ -3,22 +3,24 @@
 // the caller filled them, and the order lines taken from it with what each
 // ordered, how many invoices name it, what they invoiced and what was
 // received. "رجوع به فرم سفارش" opens the order of the current line, for
-// users with the right to orders. Not in the menu: the purchase request
+// users with the right to orders; "چاپ گزارش" prints the grid under the
+// request row's number, goods, date and department. Not in the menu: the purchase request
 // report fills it from its current row and runs it.
 
 #include "db/Key.h"
-
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXViewer;
+namespace reports {
+class rptPrintGrid;
+}
 class QLineEdit;
 class QPushButton;
 
-class frmViewerDarkhastSef : public QWidget {
+class frmViewerDarkhastSef : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmViewerDarkhastSef(QWidget *parent = nullptr);
-    ~frmViewerDarkhastSef() override;
 
     // The one instance, shown as a sub-window of the main window.
     static frmViewerDarkhastSef *Instance();
@@ -27,6 +29,8 @@ public:
     void cmdOk_Click();
     void cmdRefresh_Click();
     bool cmdExcel_Click();
+    // The grid's print; nullptr without rows.
+    reports::rptPrintGrid *cmdPrint_Click();
     // The order screen at the current line's order; nullptr when refused
     // or without a current line.
     QWidget *cmdGotoSefaresh_Click();
@@ -35,15 +39,9 @@ public:
     QLineEdit *txtNoeDarkhast, *txtDep, *txtDarkhastNo, *txtDarkhastDate, *txtNiazdate, *txtNiazTDate, *txtKalaDsc,
         *txtKalaCode, *txtGKala, *txtAnbar, *txtMeghdar, *txtVahed, *txtCountSef, *txtSumSef, *txtSumFactor,
         *txtSumResid;
-    QPushButton *cmdOk, *cmdRefresh, *cmdExcel, *cmdGotoSefaresh, *cmdExit;
+    QPushButton *cmdOk, *cmdRefresh, *cmdExcel, *cmdPrint, *cmdGotoSefaresh, *cmdExit;
     CXViewer *Viewer = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void formatGrid();
-    void unload();
-    bool m_unloaded = false;
 };

@@ -1,11 +1,13 @@
 #include "shell/ViewScreen.h"
 
 #include "framework/CXDataView.h"
+#include "framework/CXViewer.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "shell/mdlMain.h"
+#include "shell/ScreenParts.h"
 #include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 
@@ -26,6 +28,9 @@ ViewScreen::~ViewScreen()
     for (const QPointer<CXDataView> &view : m_views)
         if (view)
             QObject::disconnect(view, nullptr, nullptr, nullptr);
+    for (const QPointer<CXViewer> &viewer : m_viewers)
+        if (viewer)
+            QObject::disconnect(viewer, nullptr, nullptr, nullptr);
     endViews();
 }
 
@@ -35,11 +40,20 @@ void ViewScreen::EndsViews(std::initializer_list<CXDataView *> views)
         m_views.append(view);
 }
 
+void ViewScreen::EndsViewers(std::initializer_list<CXViewer *> viewers)
+{
+    for (CXViewer *viewer : viewers)
+        m_viewers.append(viewer);
+}
+
 void ViewScreen::endViews()
 {
     for (const QPointer<CXDataView> &view : m_views)
         if (view)
             view->Done();
+    for (const QPointer<CXViewer> &viewer : m_viewers)
+        if (viewer)
+            viewer->Done();
 }
 
 void ViewScreen::keyPressEvent(QKeyEvent *event)
@@ -48,6 +62,8 @@ void ViewScreen::keyPressEvent(QKeyEvent *event)
         mdlPublic::ShowHelp(this, m_helpPage);
         return;
     }
+    if (m_enterMovesOn && screenparts::enterMovesOn(this, event))
+        return;
     if (event->key() == Qt::Key_Escape && m_closesOnEscape) {
         close();
         return;

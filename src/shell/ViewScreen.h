@@ -1,8 +1,10 @@
 #pragma once
-// A screen over data views. F1 opens its help page (none: F1 does nothing
-// here); closing the screen, or destroying it unclosed, ends its views and
-// takes back the frame captions its controls were given. A screen that also
-// has its own leaving steps overrides closeEvent and calls this one.
+// A screen over data views or read-only viewers. F1 opens its help page
+// (none: F1 does nothing here); Esc may close it and Enter may move on to
+// the next control; closing the screen, or destroying it unclosed, ends its
+// views and viewers and takes back the frame captions its controls were
+// given. A screen that also has its own leaving steps overrides closeEvent
+// and calls this one.
 
 #include <QList>
 #include <QPointer>
@@ -12,6 +14,7 @@
 #include <initializer_list>
 
 class CXDataView;
+class CXViewer;
 class QGroupBox;
 
 class ViewScreen : public QWidget {
@@ -26,8 +29,12 @@ protected:
     void SetHelpPage(const QString &page) { m_helpPage = page; }
     // The views ended on closing, in this order; null ones are skipped.
     void EndsViews(std::initializer_list<CXDataView *> views);
+    // The read-only viewers ended on closing, after the views.
+    void EndsViewers(std::initializer_list<CXViewer *> viewers);
     // Esc closes the screen.
     void SetClosesOnEscape(bool on) { m_closesOnEscape = on; }
+    // Enter moves the focus on to the next control, as Tab does.
+    void SetEnterMovesOn(bool on) { m_enterMovesOn = on; }
 
     // A screen that is one editable grid of one table: named, captioned,
     // right to left, its command bar, grid and navigation boxes laid out top
@@ -50,5 +57,7 @@ private:
 
     QString m_helpPage;
     QList<QPointer<CXDataView>> m_views;
+    QList<QPointer<CXViewer>> m_viewers;
     bool m_closesOnEscape = false;
+    bool m_enterMovesOn = false;
 };

@@ -34,7 +34,8 @@ QStringList parameterNames()
     return names;
 }
 
-// A value as its column takes it: a number, a key, or a text cut to width.
+// A value as its column takes it: a number, a key, or a text cut to width
+// (a key or decimal written as its digits).
 QVariant columnValue(const Column &col, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -43,6 +44,10 @@ QVariant columnValue(const Column &col, const QVariant &v)
         return QVariant::fromValue(Key::fromVariantOrZero(v));
     if (col.width == 0)
         return Decimal::fromVariantOrZero(v).wholePart();
+    if (v.metaType() == QMetaType::fromType<Key>())
+        return v.value<Key>().toString().left(col.width);
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().toString().left(col.width);
     return v.toString().left(col.width);
 }
 

@@ -13,11 +13,9 @@
 #include "shell/mdlMain.h"
 #include "warehouse_requests/IssueQueries.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -36,7 +34,7 @@ QHash<QString, QPointer<frmVDarkhastKalaHavaleh>> &instances()
 
 } // namespace
 
-frmVDarkhastKalaHavaleh::frmVDarkhastKalaHavaleh(const QString &name, QWidget *parent) : QWidget(parent)
+frmVDarkhastKalaHavaleh::frmVDarkhastKalaHavaleh(const QString &name, QWidget *parent) : ViewScreen(parent)
 {
     using namespace screenparts;
     setObjectName(name);
@@ -86,11 +84,9 @@ frmVDarkhastKalaHavaleh::frmVDarkhastKalaHavaleh(const QString &name, QWidget *p
     connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmVDarkhastKalaHavaleh::~frmVDarkhastKalaHavaleh()
-{
-    unload();
+    SetEnterMovesOn(true);
+    SetClosesOnEscape(true);
+    EndsViewers({Viewer});
 }
 
 frmVDarkhastKalaHavaleh *frmVDarkhastKalaHavaleh::OpenInstance(const QString &name)
@@ -161,31 +157,4 @@ void frmVDarkhastKalaHavaleh::formatGrid()
     rowkit::Grid *g = Viewer->Grid();
     g->SetFormatString(QStringLiteral("|شماره حواله|تاريخ حواله|انبار|طرف حواله |مقدار حواله"));
     screenparts::listGrid(g);
-}
-
-void frmVDarkhastKalaHavaleh::keyPressEvent(QKeyEvent *event)
-{
-    if (screenparts::enterMovesOn(this, event))
-        return;
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmVDarkhastKalaHavaleh::unload()
-{
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    if (Viewer)
-        Viewer->Done();
-    ClsManiFest::RollbackTuning(this);
-}
-
-void frmVDarkhastKalaHavaleh::closeEvent(QCloseEvent *event)
-{
-    unload();
-    QWidget::closeEvent(event);
 }

@@ -7,19 +7,17 @@
 // each.
 
 #include "db/Key.h"
-
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXViewer;
 class QLineEdit;
 class QPushButton;
 
-class frmVDarkhastKalaHavaleh : public QWidget {
+class frmVDarkhastKalaHavaleh : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmVDarkhastKalaHavaleh(const QString &name = QStringLiteral("frmVDarkhastKalaHavaleh"),
                                      QWidget *parent = nullptr);
-    ~frmVDarkhastKalaHavaleh() override;
 
     // The one instance of the screen under `name` (made when none is open),
     // shown as a sub-window of the main window when there is one.
@@ -43,12 +41,6 @@ public:
     QPushButton *cmdRefresh, *cmdExcel, *cmdExit;
     CXViewer *Viewer = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void formatGrid();
-    void unload();
-    bool m_unloaded = false;
 };

@@ -13,10 +13,8 @@
 #include "warehouse_requests/IssueQueries.h"
 #include "warehouse_requests/frmVDarkhastKalaHavaleh.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -32,7 +30,7 @@ const char *const kMerged[] = {"Sharh", "DarkhastDate", "DarkhastNO", "Depname"}
 
 } // namespace
 
-frmVDarkhast_Havaleh::frmVDarkhast_Havaleh(QWidget *parent) : QWidget(parent)
+frmVDarkhast_Havaleh::frmVDarkhast_Havaleh(QWidget *parent) : ViewScreen(parent)
 {
     using namespace screenparts;
     setObjectName(QStringLiteral("frmVDarkhast_Havaleh"));
@@ -80,11 +78,8 @@ frmVDarkhast_Havaleh::frmVDarkhast_Havaleh(QWidget *parent) : QWidget(parent)
     connect(cmdRefresh, &QPushButton::clicked, this, &frmVDarkhast_Havaleh::cmdRefresh_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     ClsManiFest::ChangeCtlContainer(this, true);
-}
-
-frmVDarkhast_Havaleh::~frmVDarkhast_Havaleh()
-{
-    unload();
+    SetClosesOnEscape(true);
+    EndsViewers({Viewer});
 }
 
 frmVDarkhast_Havaleh *frmVDarkhast_Havaleh::OpenInstance()
@@ -179,29 +174,4 @@ void frmVDarkhast_Havaleh::formatGrid()
     screenparts::listGrid(g);
     frmShowHideCols::LoadColsSetting(g, ColsOptionName());
     connect(g, &rowkit::Grid::RowColChange, this, &frmVDarkhast_Havaleh::rowChanged, Qt::UniqueConnection);
-}
-
-void frmVDarkhast_Havaleh::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmVDarkhast_Havaleh::unload()
-{
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    if (Viewer)
-        Viewer->Done();
-    ClsManiFest::RollbackTuning(this);
-}
-
-void frmVDarkhast_Havaleh::closeEvent(QCloseEvent *event)
-{
-    unload();
-    QWidget::closeEvent(event);
 }

@@ -6,18 +6,16 @@
 // screens through Open.
 
 #include "db/Key.h"
-
-#include <QWidget>
+#include "shell/ViewScreen.h"
 
 class CXViewer;
 class QLineEdit;
 class QPushButton;
 
-class frmVDarkhast_Havaleh : public QWidget {
+class frmVDarkhast_Havaleh : public ViewScreen {
     Q_OBJECT
 public:
     explicit frmVDarkhast_Havaleh(QWidget *parent = nullptr);
-    ~frmVDarkhast_Havaleh() override;
 
     // The one instance, given the request and its header texts, shown; then
     // its list runs.
@@ -37,13 +35,7 @@ public:
     QPushButton *cmdSefaresh, *cmdShowHideCols, *cmdExcel, *cmdRefresh, *cmdExit;
     CXViewer *Viewer = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void formatGrid();
     void rowChanged();
-    void unload();
-    bool m_unloaded = false;
 };

@@ -365,23 +365,28 @@ void TestPurchaseInvoices::guards()
 void TestPurchaseInvoices::headerSaveChecks_data()
 {
     QTest::addColumn<QString>("date");        // "today", "tomorrow" or a date
-    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QVariant>("percent");    // typed text, or the number read back from the row
     QTest::addColumn<QString>("delivery");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("sound") << "today" << "0" << "today" << QStringList{};
-    QTest::newRow("empty date and cost percent: both") << "" << "" << "today"
+    const QVariant none;
+    QTest::newRow("sound") << "today" << QVariant(QStringLiteral("0")) << "today" << QStringList{};
+    QTest::newRow("stored percent of 0 read back: sound")
+        << "today" << QVariant::fromValue(Decimal()) << "today" << QStringList{};
+    QTest::newRow("empty date and cost percent: both") << "" << none << "today"
                                                        << QStringList{QStringLiteral(" تاريخ فاکتور وارد نشده است."),
                                                                       QStringLiteral(" ثبت درصد هزينه اجباري ميباشد.")};
-    QTest::newRow("delivered tomorrow: that message only") << "today" << "10" << "tomorrow"
+    QTest::newRow("blank cost percent") << "today" << QVariant(QStringLiteral(" ")) << "today"
+                                        << QStringList{QStringLiteral(" ثبت درصد هزينه اجباري ميباشد.")};
+    QTest::newRow("delivered tomorrow: that message only") << "today" << QVariant(QStringLiteral("10")) << "tomorrow"
                                                            << QStringList{QStringLiteral("تاريخ تحويل فاكتور از تاريخ روز جلوتر است.")};
-    QTest::newRow("dated tomorrow") << "tomorrow" << "10" << "today"
+    QTest::newRow("dated tomorrow") << "tomorrow" << QVariant(QStringLiteral("10")) << "today"
                                     << QStringList{QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است")};
 }
 
 void TestPurchaseInvoices::headerSaveChecks()
 {
     QFETCH(QString, date);
-    QFETCH(QString, percent);
+    QFETCH(QVariant, percent);
     QFETCH(QString, delivery);
     QFETCH(QStringList, messages);
     const QDate now = jalali::toQDate(*jalali::parse8(m_today));
@@ -389,7 +394,7 @@ void TestPurchaseInvoices::headerSaveChecks()
         return which == u"today" ? m_today : which == u"tomorrow" ? jalali::compose8(jalali::fromQDate(now.addDays(1))) : which;
     };
     const QVariantMap header{{QStringLiteral("Date"), day(date)},
-                             {QStringLiteral("darsadehazineh"), percent.isEmpty() ? QVariant() : QVariant(percent)},
+                             {QStringLiteral("darsadehazineh"), percent},
                              {QStringLiteral("Res3f"), day(delivery)}};
     QCOMPARE(headerSaveMessages(m_db->main(), header, std::nullopt, m_today), messages);
 }

@@ -4,7 +4,8 @@
 // as the invoice reports do, the header's save messages, a line taken from
 // an order line (and a cancelled pick), the columns a type shows, the
 // operations mode, a receipt linked through the picker, finalising with
-// the child grids locked and the way back to temporary.
+// the child grids locked and the way back to temporary; the header's and
+// lines' changes in the activity log, and the duties grid printed.
 
 #include "db/Decimal.h"
 #include "db/JalaliCalendar.h"
@@ -22,15 +23,20 @@
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "support/MenuScreens.h"
+#include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 #include "db/neighbours/DemoRows.h"
+#include "reports/ReportWindow.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace db;
@@ -93,6 +99,9 @@ private slots:
     void receiptLinkedThroughThePicker();
     void finalisedLockedAndReturned();
     void subUnitOfTheUser();
+    void changesInTheActivityLog_data();
+    void changesInTheActivityLog();
+    void dutiesGridPrinted();
 
 private:
     void loginAs(int user);
@@ -407,6 +416,110 @@ void TestPurchaseScreens::subUnitOfTheUser()
     QVERIFY(header->Abort());
     d.exec(QStringLiteral("DELETE FROM Common.uGroupAccess WHERE GroupAccessSN = 53999.111"));
     d.exec(QStringLiteral("UPDATE tFactor SET Res1f = NULL WHERE FactorSN IN (?, ?)"), {kv(kFinal), kv(kServices)});
+}
+
+void TestPurchaseScreens::changesInTheActivityLog_data()
+{
+    QTest::addColumn<bool>("line");       // the lines view, else the header
+    QTest::addColumn<bool>("refused");    // the save is refused: nothing logged
+    QTest::newRow("header saved") << false << false;
+    QTest::newRow("header refused") << false << true;
+    QTest::newRow("line saved") << true << false;
+    QTest::newRow("line refused") << true << true;
+}
+
+// An edit is logged once with the key and the watched value as they were
+// before it; a refused save leaves no row.
+void TestPurchaseScreens::changesInTheActivityLog()
+{
+    QFETCH(bool, line);
+    QFETCH(bool, refused);
+    loginAs(104);
+    frmFactor *screen = invoiceScreen(kTemporary);
+    CXDataView *view = line ? screen->DataViewFactorHa : screen->DataViewFactor;
+    const QString table = line ? QStringLiteral("tFactorHa") : QStringLiteral("tFactor");
+    const QString keyColumn = line ? QStringLiteral("FactorHaSN") : QStringLiteral("FactorSN");
+    const QString watched = line ? QStringLiteral("KalaID") : QStringLiteral("FactorNO");
+    Database &d = m_db->main();
+    d.exec(QStringLiteral("DELETE FROM Logs WHERE TableName IN ('tFactor', 'tFactorHa')"));
+    if (line)
+        view->Grid()->SetRow(1);
+    const rowkit::Record before = view->CurrentRecord();
+    QVERIFY(view->Edit());
+    rowkit::FieldCollection &f = view->Fields();
+    testsupport::ScriptedPrompts prompts;
+    if (refused) {
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        f(line ? QStringLiteral("VahedeSanjeshID") : QStringLiteral("Date"))->SetValue(QVariant());
+    } else if (line) {
+        f(QStringLiteral("Res5f"))->SetText(QStringLiteral("ثبت در گزارش فعاليت"));
+    } else {
+        f(QStringLiteral("FactorNO"))->SetText(QStringLiteral("PF-LOG"));
+    }
+    QCOMPARE(view->Save(), !refused);
+    if (refused)
+        QVERIFY(view->Abort());
+    QVERIFY(!prompts.hadUnexpected());
+    const RecordSet logs = d.query(QStringLiteral("SELECT TableName, PrimaryKey, Status, Field1Name, Field1Value FROM Logs"
+                                                  " WHERE TableName IN ('tFactor', 'tFactorHa')"));
+    if (!refused) {
+        QCOMPARE(logs.rowCount(), 1);
+        QCOMPARE(logs.text(0, u"TableName"), table);
+        QCOMPARE(logs.text(0, u"PrimaryKey"), Key::fromVariantOrZero(before.value(keyColumn)).toString());
+        QCOMPARE(int(logs.integer(0, u"Status")), 2);
+        QCOMPARE(logs.text(0, u"Field1Name"), watched);
+        const QVariant was = before.value(watched);
+        QCOMPARE(logs.text(0, u"Field1Value"),
+                 line ? Key::fromVariantOrZero(was).toString() : was.toString());
+    } else {
+        QCOMPARE(logs.rowCount(), 0);
+    }
+    if (!line && !refused)
+        d.exec(QStringLiteral("UPDATE tFactor SET FactorNO = ? WHERE FactorSN = ?"), {before.value(u"FactorNO"), kv(kTemporary)});
+}
+
+// The duties keep the grid print of their view: type and amount as the
+// grid shows them, read back from the PDF.
+void TestPurchaseScreens::dutiesGridPrinted()
+{
+    Database &d = m_db->main();
+    const QString insert = QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, ?, ?)");
+    d.exec(insert, {kv(u"51001.101"), kv(kTemporary), kv(u"1.111"), QVariant::fromValue(Decimal::parse(u"123456").value())});
+    d.exec(insert, {kv(u"51002.101"), kv(kTemporary), kv(u"2.111"), QVariant::fromValue(Decimal::parse(u"7890").value())});
+    loginAs(104);
+    frmFactor *screen = invoiceScreen(kTemporary);
+    screen->SSTab2->setCurrentIndex(0);
+    QVERIFY(screen->DataViewAvarez);
+    QCOMPARE(screen->DataViewAvarez->DataRows(), 2);
+    auto *print = screen->SSTab2->widget(0)->findChild<QToolButton *>(QStringLiteral("cmdPrint"));
+    QVERIFY(print && print->isVisible() && print->isEnabled());
+    testsupport::ScriptedPrompts unexpected;
+    QTest::mouseClick(print, Qt::LeftButton);
+    d.exec(QStringLiteral("DELETE FROM tAvarezeFactor WHERE AvarezeFactorSN IN (51001.101, 51002.101)"));
+    // The grid print opens among the main window's sub-windows.
+    const QList<reports::ReportWindow *> windows = m_main->findChildren<reports::ReportWindow *>();
+    QCOMPARE(windows.size(), 1);
+    reports::ReportWindow *printed = windows.first();
+    QVERIFY(QTest::qWaitFor([printed] { return !printed->isRunning(); }, 20000));
+    QVERIFY(!unexpected.hadUnexpected());
+    QTemporaryDir dir;
+    QString text, error;
+    QVERIFY2(testsupport::pdfText(printed->Pages(), dir.filePath(QStringLiteral("duties.pdf")), &text, &error), qPrintable(error));
+    if (text.isEmpty())
+        QSKIP("pdftotext is not installed");
+    // Letters and digits only: pdftotext writes Persian in presentation forms.
+    const auto letters = [](const QString &t) {
+        QString out;
+        for (const QChar c : t.normalized(QString::NormalizationForm_KC))
+            if (c.isLetterOrNumber())
+                out += c;
+        return out;
+    };
+    const QString flat = letters(text);
+    for (const QString &shown : {QStringLiteral("123,456"), QStringLiteral("7,890"),
+                                 d.scalar(QStringLiteral("SELECT Sharh FROM tNoeAvarez WHERE NoeAvarezSN = 1.111")).toString(),
+                                 d.scalar(QStringLiteral("SELECT Sharh FROM tNoeAvarez WHERE NoeAvarezSN = 2.111")).toString()})
+        QVERIFY2(flat.contains(letters(shown)), qPrintable(shown + QStringLiteral(" in ") + text));
 }
 
 QTEST_MAIN(TestPurchaseScreens)

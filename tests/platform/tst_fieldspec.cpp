@@ -157,6 +157,10 @@ private slots:
         QTest::newRow("<Disabled> alone") << "<Disabled>" << true << int(ComponentKind::TextBox) << "" << none << true;
         QTest::newRow("Frame <Disabled>") << "Frame (خير , بلي ) <Disabled>" << true << int(ComponentKind::Frame) << ""
                                           << QStringList{"خير", "بلي"} << true;
+        QTest::newRow("TextBox<enabled>") << "TextBox<enabled>" << true << int(ComponentKind::TextBox) << "" << none
+                                          << false;
+        QTest::newRow("TextBox<disabled>") << "TextBox<disabled>" << true << int(ComponentKind::TextBox) << ""
+                                           << none << true;
         QTest::newRow("unknown kind") << "Combo" << false << 0 << "" << none << false;
         QTest::newRow("frame without options") << "Frame" << false << 0 << "" << none << false;
     }

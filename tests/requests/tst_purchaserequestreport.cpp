@@ -96,6 +96,7 @@ private slots:
     void remainingRequests();
     void reportScreen();
     void ordersOfRow();
+    void ordersOfRowPrinted();
     void countsScreen();
     void remainingScreen();
 
@@ -572,6 +573,41 @@ void TestPurchaseRequestReport::ordersOfRow()
         orders->close();
         form->close();
     }
+}
+
+// The orders of a row print their grid under the row's number; a row
+// without orders prints nothing.
+void TestPurchaseRequestReport::ordersOfRowPrinted()
+{
+    loginAs(104);
+    frmViewerDarkhastSef *orders = frmViewerDarkhastSef::Instance();
+    orders->pDarkhastHaSN = Key::parse(u"4.553").value();
+    orders->cmdOk_Click();
+    QCOMPARE(orders->Viewer->DataRows(), 0);
+    QVERIFY(!orders->cmdPrint_Click());
+    orders->pDarkhastHaSN = Key::parse(u"1.553").value();
+    orders->txtDarkhastNo->setText(QStringLiteral("955001"));
+    orders->cmdOk_Click();
+    QCOMPARE(orders->Viewer->DataRows(), 2);
+    reports::rptPrintGrid *print = orders->cmdPrint_Click();
+    QVERIFY(print);
+    QVERIFY(QTest::qWaitFor([print] { return !print->isRunning() && print->pages(); }, 20000));
+    QVERIFY2(print->lastError().isEmpty(), qPrintable(print->lastError()));
+    QTemporaryDir dir;
+    QString text, error;
+    const QString path = dir.filePath(QStringLiteral("orders.pdf"));
+    QVERIFY2(testsupport::pdfText(print->Pages(), path, &text, &error), qPrintable(error));
+    if (!text.isEmpty())
+        for (const char *shown : {"955001", "955101", "955102"})
+            QVERIFY2(text.contains(QLatin1String(shown)), qPrintable(QLatin1String(shown) + QStringLiteral(" in ") + text));
+    const QImage page = testsupport::pdfPageImage(path);
+    if (!page.isNull())
+        QVERIFY(page.width() > page.height());
+    print->close();
+    // Closing ends the viewer.
+    QSignalSpy ended(orders->Viewer->Viewer(), &rowkit::CViewer::Terminated);
+    orders->close();
+    QCOMPARE(ended.count(), 1);
 }
 
 void TestPurchaseRequestReport::countsScreen()

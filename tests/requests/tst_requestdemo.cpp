@@ -1,11 +1,14 @@
 // The promises of the purchase-request demo that screens and tests rely on:
 // every status present with its signatures, numbers of the base rule, dates
 // of the current year up to today, goods of the kind's groups, property
-// goods on an approved request, the roles of the demo users, and key
-// counters that never hand out a demo key again.
+// goods on an approved request, rows of both purchase types ordered,
+// invoiced and received through purchase permits, the roles of the demo
+// users, and key counters that never hand out a demo key again.
 
 #include "db/JalaliCalendar.h"
+#include "db/Decimal.h"
 #include "db/Keys.h"
+#include "db/PurchaseFigures.h"
 #include "db/RecordSet.h"
 #include "platform/os/Clock.h"
 #include "requests/RequestRules.h"
@@ -98,6 +101,9 @@ private slots:
     void shipmentsCoverTheirRow();
     void anApprovedRequestCarriesPropertyGoods();
     void exitPermitLinesOnApprovedRows();
+    void approvedRowsFollowedByOrders_data();
+    void approvedRowsFollowedByOrders();
+    void aRowReceivedThroughItsPermit();
     void roles_data();
     void roles();
     void requestMenusAndTables_data();
@@ -281,6 +287,65 @@ void TestRequestDemo::exitPermitLinesOnApprovedRows()
                                      " WHERE h.Vaziat = 4 AND m.Meghdar > 0 AND m.KalaID = r.KalaID"))
                  .toInt(),
              2);
+}
+
+void TestRequestDemo::approvedRowsFollowedByOrders_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("condition");   // over the row "r" and its sums
+
+    const QString full = QStringLiteral("%1 >= r.TedadTasvib").arg(db::purchase::rowOrderedSql(QStringLiteral("r.DarkhastHaSN")));
+    const QString invoiced = QStringLiteral("%1 > 0").arg(db::purchase::rowInvoicedSql(QStringLiteral("r.DarkhastHaSN")));
+    const QString open = QStringLiteral("%1 < r.TedadTasvib AND r.TavaghofeSefaresh = 0")
+                             .arg(db::purchase::rowOrderedSql(QStringLiteral("r.DarkhastHaSN")));
+    QTest::newRow("purchase: ordered in full") << 1 << full;
+    QTest::newRow("purchase: invoiced") << 1 << invoiced;
+    QTest::newRow("purchase: closed") << 1 << QStringLiteral("r.TavaghofeSefaresh = 1");
+    QTest::newRow("purchase: still open") << 1 << open;
+    QTest::newRow("from rows: ordered in full") << 5 << full;
+    QTest::newRow("from rows: invoiced") << 5 << invoiced;
+}
+
+// Report 07 and the orders of a row find rows in each state, for both
+// purchase types.
+void TestRequestDemo::approvedRowsFollowedByOrders()
+{
+    QFETCH(int, type);
+    QFETCH(QString, condition);
+    db::Database &d = m_db->main();
+    QVERIFY(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
+                                    " WHERE h.DarkhastType = ? AND h.Vaziat = 4 AND ")
+                         + condition,
+                     {type})
+                .toInt()
+            > 0);
+}
+
+// The row made from warehouse rows: ordered in full, 120 received by a final
+// receipt through the permit row (the temporary 50 not yet), and the 120
+// invoiced and linked to that receipt row.
+void TestRequestDemo::aRowReceivedThroughItsPermit()
+{
+    db::Database &d = m_db->main();
+    const db::RecordSet rs = d.query(
+        QStringLiteral("SELECT dr.TedadTasvib, %1 AS Ordered, %2 AS Invoiced, %3 AS Received FROM tDarkhastHa dr"
+                       " JOIN tDarkhast h ON h.DarkhastSN = dr.DarkhastID WHERE h.DarkhastType = 5 AND h.Vaziat = 4")
+            .arg(db::purchase::rowOrderedSql(QStringLiteral("dr.DarkhastHaSN")),
+                 db::purchase::rowInvoicedSql(QStringLiteral("dr.DarkhastHaSN")),
+                 db::purchase::rowReceivedSql(d, QStringLiteral("dr.DarkhastHaSN"))));
+    QCOMPARE(rs.rowCount(), 1);
+    QCOMPARE(rs.decimal(0, u"Ordered"), rs.decimal(0, u"TedadTasvib"));
+    QCOMPARE(rs.decimal(0, u"Invoiced").toString(), QStringLiteral("120"));
+    QCOMPARE(rs.decimal(0, u"Received").toString(), QStringLiteral("120"));
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM Anbar.aRadifeSanad r JOIN Anbar.aSanad s ON s.SanadSN = r.SanadID"
+                                     " WHERE r.RadifeBarnamehID IS NOT NULL AND s.Vaziyat <> 4"))
+                 .toInt(),
+             1);
+    QCOMPARE(Decimal::fromVariantOrZero(d.scalar(QStringLiteral(
+                 "SELECT SUM(x.Meghdar) FROM tFactorHaXSanad x JOIN Anbar.aRadifeSanad r ON r.RadifeSanadSN = x.RadifeSanadID"
+                 " WHERE r.RadifeBarnamehID IS NOT NULL")))
+                 .toString(),
+             QStringLiteral("120"));
 }
 
 void TestRequestDemo::roles_data()

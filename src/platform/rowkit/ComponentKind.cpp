@@ -9,13 +9,13 @@ std::optional<ComponentKind> ComponentKind::parse(const QString &input, QString 
     ComponentKind k;
     QString t = input.trimmed();
 
-    // "<Disabled>" in any case, with or without a blank before it, and the
-    // spelling "<> Disabled".
-    static const QRegularExpression disabledRe(QStringLiteral("\\s*<\\s*>?\\s*disabled\\s*>?\\s*$"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    const auto dm = disabledRe.match(t);
+    // "<Disabled>" or "<Enabled>" in any case, with or without a blank before
+    // it, and the spelling "<> Disabled".
+    static const QRegularExpression stateRe(QStringLiteral("\\s*<\\s*>?\\s*(disabled|enabled)\\s*>?\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto dm = stateRe.match(t);
     if (dm.hasMatch()) {
-        k.disabled = true;
+        k.disabled = dm.captured(1).compare(QLatin1String("disabled"), Qt::CaseInsensitive) == 0;
         t = t.left(dm.capturedStart()).trimmed();
         if (t.isEmpty()) {
             k.type = TextBox;

@@ -8,6 +8,7 @@
 //   any of them followed by "<Disabled>" (any case, with or without a blank
 //   before it; "TextBox <> Disabled" too): shown, never changed
 //   "<Disabled>" alone                                  a disabled text box
+//   any of them followed by "<Enabled>" (same spellings): as without it
 //   ""                                                  no control
 //
 // Kind names are matched without regard to case. Captions are trimmed.
