@@ -107,9 +107,14 @@ Fragment materialInProductsSql(const db::Database &db, Movement m, Measure measu
     const QString joins = QStringLiteral(" INNER JOIN tSakhtar w ON w.SakhtarSN = %1"
                                          " INNER JOIN tSakhtarHa l ON l.SakhtarID = w.SakhtarSN")
                               .arg(version.text);
+    QString match = QStringLiteral("l.AvaliehKalaID = %1").arg(s.goodsColumn);
+    if (!s.productColumn.isEmpty())
+        match += QStringLiteral(" AND r.KalaID = %1").arg(s.productColumn);
+    if (!s.versionColumn.isEmpty())
+        match += QStringLiteral(" AND w.SakhtarSN = %1").arg(s.versionColumn);
     return {QStringLiteral("(SELECT %1 %2)")
                 .arg(roundedSumSql(QStringLiteral("%1 * l.Meghdar / 100000.0").arg(grams)),
-                     movementRows(db, s, joins, QStringLiteral("l.AvaliehKalaID = %1").arg(s.goodsColumn))),
+                     movementRows(db, s, joins, match)),
             version.params + QVariantList{k.transactionKind, s.from, s.to}};
 }
 

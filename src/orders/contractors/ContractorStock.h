@@ -51,6 +51,10 @@ struct StockScope {
     QString contractorColumn;   // a tPeymankar.PeymankarSN
     QString goodsColumn;        // the goods (for materials in products: the material)
     QString from, to;           // yyyymmdd
+    // For materials in products only, optional: the product and the
+    // structure version the figure is narrowed to.
+    QString productColumn;
+    QString versionColumn;
 };
 
 // SumMojoodi.
