@@ -22,6 +22,8 @@
 #include "orders/contractors/frmErsalDaryaft.h"
 #include "orders/contractors/frmMojoodiePeymankar.h"
 #include "orders/contractors/frmVErsalDaryaft.h"
+#include "orders/contractors/frmVMojoodiPeymankar.h"
+#include "orders/contractors/frmVMojoodiPeymankar_2.h"
 #include "framework/CXViewer.h"
 #include "framework/frmShowHideCols.h"
 #include "shell/mdlUserspj.h"
@@ -31,11 +33,16 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include "platform/rowkit/Grid.h"
+#include "platform/reporting/Band.h"
 #include "reports/ReportWindow.h"
+#include "reports/reportsetting.h"
 #include "shell/ScreenRegistry.h"
 
 #include <QMdiArea>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,6 +79,8 @@ private slots:
     void superUserEditsFinal();
     void stockCount();
     void linesReport();
+    void stockReport();
+    void performanceReport();
 
 private:
     // The super user acts after a buyer's login (he would be asked to
@@ -138,6 +147,10 @@ void TestContractorScreens::menuItems_data()
     // A report: nothing to add.
     QTest::newRow("lines report, approver") << "mnuVErsalDaryaft" << "frmVErsalDaryaft"
                                             << QStringLiteral("گزارش ارسال /دريافت مستقيم") << kApprover << false;
+    QTest::newRow("stock report, buyer") << "mnuVMojoodiPeymankar" << "frmVMojoodiPeymankar"
+                                         << QStringLiteral("گزارش موجودي پيمانکار") << kBuyer << false;
+    QTest::newRow("stock report, approver") << "mnuVMojoodiPeymankar" << "frmVMojoodiPeymankar"
+                                            << QStringLiteral("گزارش موجودي پيمانکار") << kApprover << false;
 }
 
 void TestContractorScreens::menuItems()
@@ -493,6 +506,154 @@ void TestContractorScreens::linesReport()
         cancelled |= row.contains(QStringLiteral("باطل"));
     QVERIFY(cancelled);
     QVERIFY(testsupport::xlsxRightToLeft(path));
+}
+
+namespace {
+
+// The grid's rows of a contractor: its value of `column` per group (or goods) key.
+QMap<QString, Decimal> figuresOf(CXViewer *viewer, const QVariant &contractor, const QString &keyColumn,
+                                 const QString &column)
+{
+    QMap<QString, Decimal> out;
+    rowkit::Grid *g = viewer->Grid();
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (Key::fromVariant(viewer->FieldValue(QStringLiteral("PeymankarSN"), r)) == Key::fromVariant(contractor))
+            out[Key::fromVariantOrZero(viewer->FieldValue(keyColumn, r)).toString()] =
+                Decimal::fromVariantOrZero(viewer->FieldValue(column, r));
+    return out;
+}
+
+} // namespace
+
+void TestContractorScreens::stockReport()
+{
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    auto *form = qobject_cast<frmVMojoodiPeymankar *>(open(QStringLiteral("mnuVMojoodiPeymankar")));
+    QVERIFY(form);
+    QVERIFY(form->optKholase->isChecked() && form->optGorooh->isChecked());
+    QVERIFY(!form->dbcFKala->isEnabled());
+    // The demo's contractors moved materials this year.
+    QVERIFY(form->cmdOk_Click());
+    QCOMPARE(prompts.texts(), QStringList());
+    QVERIFY(form->Viewer->DataRows() >= 2);
+    const QVariant sharq = value(QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE PeymankarNo = 1012"));
+    const QMap<QString, Decimal> byGroup =
+        figuresOf(form->Viewer, sharq, QStringLiteral("MavadGorooheKalaID"), QStringLiteral("MojoodiPeymankar"));
+    QVERIFY(!byGroup.isEmpty());
+    rowkit::Grid *g = form->Viewer->Grid();
+    QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("MojoodiPeymankarSakhtar"))),
+             QStringLiteral("موجودي پيمانكار طبق وزن ساختار"));
+    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("MavadGorooheKalaID"))));
+
+    // A column hidden in the summary by group stays shown in the detail list.
+    g->SetColHidden(g->ColIndex(QStringLiteral("MasrafMavadTaghrib")), true);
+    frmShowHideCols::SaveColsSetting(g, form->chooserName());
+    form->optTafsili->setChecked(true);
+    QVERIFY(form->cmdOk_Click());
+    g = form->Viewer->Grid();
+    QVERIFY(!g->ColHidden(g->ColIndex(QStringLiteral("MasrafMavadTaghrib"))));
+    QCOMPARE(figuresOf(form->Viewer, sharq, QStringLiteral("MavadGorooheKalaID"), QStringLiteral("MojoodiPeymankar")),
+             byGroup);
+
+    // The card of the detail list by group: the balance of each group is the list's stock.
+    auto card = testsupport::printedWindow(f.db().main(), [form] { form->CmdPrint_Click(); });
+    QVERIFY(card);
+    QCOMPARE(card->layout().name, QStringLiteral("dsrPeymankarKardex"));
+    QCOMPARE(card->Pages().unknownColumns, QStringList());
+    const QStringList texts = testsupport::pageTexts(card->Pages());
+    QVERIFY(texts.contains(QStringLiteral("كارت حساب مواد اماني نزد پيمانكار")));
+    QVERIFY(texts.contains(form->txtTDate->text()));
+    for (const Decimal &stock : byGroup) {
+        reporting::BandItem item;
+        item.text = stock.toString();
+        reportsetting::FormatNumberText(item);
+        QVERIFY2(texts.contains(item.text), qPrintable(item.text));
+    }
+    QTemporaryDir dir;
+    QString text, error;
+    QVERIFY2(testsupport::pdfText(card->Pages(), dir.filePath(QStringLiteral("card.pdf")), &text, &error),
+             qPrintable(error));
+    const QString differs = testsupport::pdfPageDiffers(card->Pages(), dir.filePath(QStringLiteral("card.pdf")));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    card.reset();
+
+    // By goods: the goods range opens; the goods of a group add up to the
+    // group; a detail run by goods prints nothing.
+    form->optKala->setChecked(true);
+    QVERIFY(form->dbcFKala->isEnabled());
+    QVERIFY(form->cmdOk_Click());
+    g = form->Viewer->Grid();
+    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("MavadKalaID"))));
+    QMap<QString, Decimal> summed;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (Key::fromVariant(form->Viewer->FieldValue(QStringLiteral("PeymankarSN"), r)) == Key::fromVariant(sharq))
+            summed[Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("MavadGorooheKalaID"), r)).toString()] +=
+                Decimal::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("MojoodiPeymankar"), r));
+    QCOMPARE(summed, byGroup);
+    QVERIFY(!testsupport::printedWindow(f.db().main(), [form] { form->CmdPrint_Click(); }));
+
+    // Excel, read back: a row per list row under the captions, right to left.
+    const QString path = dir.filePath(QStringLiteral("stock.xlsx"));
+    prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(form->cmdExcel_Click());
+    const QList<QStringList> rows = testsupport::xlsxRows(path);
+    QCOMPARE(rows.size(), form->Viewer->DataRows() + 1);
+    QVERIFY(rows.at(0).contains(QStringLiteral("شرح کالا ")));
+    QVERIFY(testsupport::xlsxRightToLeft(path));
+
+    // Back to the groups: a goods range already chosen is emptied.
+    form->dbcFKala->setCurrentIndex(0);
+    QVERIFY(!form->dbcFKala->currentText().isEmpty());
+    form->optGorooh->setChecked(true);
+    QVERIFY(form->dbcFKala->currentText().isEmpty());
+    QVERIFY(!form->dbcFKala->isEnabled());
+}
+
+void TestContractorScreens::performanceReport()
+{
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    auto *stock = qobject_cast<frmVMojoodiPeymankar *>(open(QStringLiteral("mnuVMojoodiPeymankar")));
+    QVERIFY(stock);
+    stock->dbcFPeymankar->setCurrentIndex(stock->dbcFPeymankar->findText(QStringLiteral("شركت پلاستيك سازان شرق")));
+    QVERIFY(stock->dbcFPeymankar->currentIndex() >= 0);
+    frmVMojoodiPeymankar_2 *form = stock->cmdMojoodiPeymankar_Click();
+    QVERIFY(form);
+    QCOMPARE(form->dbcFPeymankar->currentText(), QStringLiteral("شركت پلاستيك سازان شرق"));
+    QCOMPARE(form->FromDate(), stock->FromDate());
+    QVERIFY(!form->CmdPrint->isVisible());
+    QVERIFY(form->cmdOk_Click());
+    QCOMPARE(prompts.texts(), QStringList());
+    // The material, the bottle and the cap of the demo's movements.
+    QVERIFY(form->Viewer->DataRows() >= 3);
+    rowkit::Grid *g = form->Viewer->Grid();
+    QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("SumHavalehBaziaftMahsoolVazn"))),
+             QStringLiteral("مجموع وزن محصول ارسال شده براي بازيافت(گرم)"));
+    int bottle = -1, material = -1;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+        if (contractors::hasMaterialStructure(form->Viewer->FieldValue(QStringLiteral("NoeKalaID"), r)))
+            bottle = bottle < 0 ? r : bottle;
+        else
+            material = material < 0 ? r : material;
+    }
+    QVERIFY(bottle > 0 && material > 0);
+    // A bottle or cap row lists its structure materials; a material row none.
+    g->SetRow(bottle);
+    QVERIFY(form->ViewerDetail->DataRows() > 0);
+    rowkit::Grid *lower = form->ViewerDetail->Grid();
+    QCOMPARE(lower->TextMatrix(0, lower->ColIndex(QStringLiteral("Darsad"))), QStringLiteral("درصد ترکيب"));
+    QVERIFY(lower->ColHidden(lower->ColIndex(QStringLiteral("MavadKalaID"))));
+    g->SetRow(material);
+    QCOMPARE(form->ViewerDetail->DataRows(), 0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("performance.xlsx"));
+    prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(form->cmdExcel_Click());
+    const QList<QStringList> rows = testsupport::xlsxRows(path);
+    QCOMPARE(rows.size(), form->Viewer->DataRows() + 1);
+    QVERIFY(rows.at(0).contains(QStringLiteral("مجموع محصول رسيد شده")));
 }
 
 QTEST_MAIN(TestContractorScreens)

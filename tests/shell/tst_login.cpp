@@ -85,6 +85,9 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa",
                                                          "mnuFactorEdited", "mnucashpayment",
                                                          "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft",
+                                                         "mnuVMojoodiPeymankar", "mnuRepConsume",
+                                                         "mnuRepTotalSefareshPaymenkar", "mnuRepDifDarbBotri",
+                                                         "mnuRepSefaresh2", "mnuRepSefareshRoz",
                                                          "mnuNoeFactor", "mnuPeyFactor"});
 const QString kEveryMenu = QStringLiteral("*");
 

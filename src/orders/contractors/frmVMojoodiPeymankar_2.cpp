@@ -98,11 +98,12 @@ PerformanceFilter frmVMojoodiPeymankar_2::Filter() const
 void frmVMojoodiPeymankar_2::takeOver(const QVariant &contractor, const QString &fromDateText,
                                       const QString &toDateText)
 {
-    if (contractor.isValid()) {
-        const int i = dbcFPeymankar->findData(contractor);
-        if (i >= 0)
+    const std::optional<Key> wanted = Key::fromVariant(contractor);
+    for (int i = 0; wanted && i < dbcFPeymankar->count(); ++i)
+        if (Key::fromVariant(dbcFPeymankar->itemData(i)) == wanted) {
             dbcFPeymankar->setCurrentIndex(i);
-    }
+            break;
+        }
     FDateCtrl->SetText(fromDateText);
     TDateCtrl->SetText(toDateText);
 }
