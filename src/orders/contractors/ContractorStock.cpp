@@ -118,4 +118,23 @@ Fragment materialInProductsSql(const db::Database &db, Movement m, Measure measu
             version.params + QVariantList{k.transactionKind, s.from, s.to}};
 }
 
+Fragment stockAtContractorSql(const db::Database &db, const StockScope &s)
+{
+    const std::pair<Fragment, char> parts[] = {
+        {openingStockSql(db, s), '+'},
+        {movementSql(db, Movement::MaterialsInTrust, s), '+'},
+        {movementSql(db, Movement::MaterialsReturned, s), '-'},
+        {materialInProductsSql(db, Movement::ProductsToRecycle, Measure::Weighed, s), '+'},
+        {materialInProductsSql(db, Movement::ProductsReturned, Measure::Weighed, s), '+'},
+        {materialInProductsSql(db, Movement::ProductsReceived, Measure::Weighed, s), '-'},
+    };
+    Fragment sum;
+    for (const auto &[f, sign] : parts) {
+        sum.text += sum.text.isEmpty() ? f.text : QStringLiteral(" %1 %2").arg(QChar::fromLatin1(sign), f.text);
+        sum.params << f.params;
+    }
+    sum.text = u'(' + sum.text + u')';
+    return sum;
+}
+
 } // namespace contractors

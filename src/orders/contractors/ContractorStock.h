@@ -71,4 +71,9 @@ enum class Measure {
 // The material (s.goodsColumn) in the products of a movement kind.
 Fragment materialInProductsSql(const db::Database &db, Movement m, Measure measure, const StockScope &s);
 
+// The contractor's stock of the material: the opening stock + issued in
+// trust - returned + in products for recycling + in products returned - in
+// products received (by the weighed grams).
+Fragment stockAtContractorSql(const db::Database &db, const StockScope &s);
+
 } // namespace contractors

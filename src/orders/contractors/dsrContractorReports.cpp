@@ -16,17 +16,33 @@ reports::ReportContext contractorReportContext()
     return context;
 }
 
-reports::ReportWindow *showContractorReport(reporting::Layout layout, const QString &sql, const QVariantList &params)
+namespace {
+
+reports::ReportWindow *show(reporting::Layout layout, const std::function<void(reports::ReportWindow::DataControl &)> &data)
 {
     if (!gMainConnection)
         return nullptr;
     auto *window = new reports::ReportWindow(std::move(layout));
     reportsetting::SetupReport(*window, 0);
     window->DataControl1.connection = &gMainConnection->db();
-    window->DataControl1.source = sql;
-    window->DataControl1.parameters = params;
+    data(window->DataControl1);
     window->Show();
     return window;
+}
+
+} // namespace
+
+reports::ReportWindow *showContractorReport(reporting::Layout layout, const QString &sql, const QVariantList &params)
+{
+    return show(std::move(layout), [&](reports::ReportWindow::DataControl &d) {
+        d.source = sql;
+        d.parameters = params;
+    });
+}
+
+reports::ReportWindow *showContractorRecords(reporting::Layout layout, db::RecordSet rows)
+{
+    return show(std::move(layout), [&](reports::ReportWindow::DataControl &d) { d.recordset = std::move(rows); });
 }
 
 } // namespace contractors

@@ -3,6 +3,7 @@
 // read (the main database and the login), and a layout shown over a query
 // of the main connection.
 
+#include "db/RecordSet.h"
 #include "platform/reporting/Layout.h"
 #include "reports/ReportRegistry.h"
 
@@ -18,5 +19,7 @@ namespace contractors {
 reports::ReportContext contractorReportContext();
 // The window, shown and running; nullptr without a connection.
 reports::ReportWindow *showContractorReport(reporting::Layout layout, const QString &sql, const QVariantList &params);
+// The same over rows already read.
+reports::ReportWindow *showContractorRecords(reporting::Layout layout, db::RecordSet rows);
 
 } // namespace contractors
