@@ -22,6 +22,7 @@
 #include "orders/contractors/frmErsalDaryaft.h"
 #include "orders/contractors/frmMojoodiePeymankar.h"
 #include "orders/contractors/frmVErsalDaryaft.h"
+#include "orders/contractors/frmOrderReportDialogs.h"
 #include "orders/contractors/frmVMojoodiPeymankar.h"
 #include "orders/contractors/frmVMojoodiPeymankar_2.h"
 #include "framework/CXViewer.h"
@@ -81,6 +82,9 @@ private slots:
     void linesReport();
     void stockReport();
     void performanceReport();
+    void orderReports_data();
+    void orderReports();
+    void orderReportRefusals();
 
 private:
     // The super user acts after a buyer's login (he would be asked to
@@ -151,6 +155,18 @@ void TestContractorScreens::menuItems_data()
                                          << QStringLiteral("گزارش موجودي پيمانکار") << kBuyer << false;
     QTest::newRow("stock report, approver") << "mnuVMojoodiPeymankar" << "frmVMojoodiPeymankar"
                                             << QStringLiteral("گزارش موجودي پيمانکار") << kApprover << false;
+    QTest::newRow("consumption, approver") << "mnuRepConsume" << "frmRepConsume_"
+                                           << QStringLiteral("گزارش محاسبه مصرف") << kApprover << false;
+    QTest::newRow("orders per contractor, buyer")
+        << "mnuRepTotalSefareshPaymenkar" << "frmRepTotalSefareshPaymenkar"
+        << QStringLiteral("سفارشات داده شده به هرپيمانكار به تفكيك سرجمه كالا") << kBuyer << false;
+    QTest::newRow("cap and bottle differences, buyer") << "mnuRepDifDarbBotri" << "frmRepDifDarbBotri_"
+                                                       << QStringLiteral("گزارش مغايرت درب و بطري") << kBuyer << false;
+    QTest::newRow("orders and deliveries, approver") << "mnuRepSefaresh2" << "frmRepSefaresh2_"
+                                                     << QStringLiteral("گزارش سفارش و زمان بندي ارسال") << kApprover
+                                                     << false;
+    QTest::newRow("daily orders, buyer") << "mnuRepSefareshRoz" << "frmRepSefareshRoz_"
+                                         << QStringLiteral("گزارش سفارشات روزانه") << kBuyer << false;
 }
 
 void TestContractorScreens::menuItems()
@@ -654,6 +670,105 @@ void TestContractorScreens::performanceReport()
     const QList<QStringList> rows = testsupport::xlsxRows(path);
     QCOMPARE(rows.size(), form->Viewer->DataRows() + 1);
     QVERIFY(rows.at(0).contains(QStringLiteral("مجموع محصول رسيد شده")));
+}
+
+void TestContractorScreens::orderReports_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("option");     // an option to choose first; empty: none
+    QTest::addColumn<QString>("printed");    // a text the report prints
+    QTest::newRow("consumption by contractor") << "mnuRepConsume" << "dsrConsumeSefPey" << "OptReport0"
+                                               << QStringLiteral("جمع كل مصرفي");
+    QTest::newRow("consumption summed") << "mnuRepConsume" << "dsrConsumeSefPey" << "OptReport1"
+                                        << QStringLiteral("جمع مانده گروه كالا");
+    QTest::newRow("orders per contractor, final") << "mnuRepTotalSefareshPaymenkar" << "rptTotalSefaresh" << "OptStatus2"
+                                                  << QStringLiteral("شركت حمل و نقل بار گستر");
+    QTest::newRow("receipts against orders") << "mnuRepDifDarbBotri" << "dsrDifDarbBotri_" << ""
+                                             << QStringLiteral("جمع مبالغ بر اساس پيمانكار");
+    QTest::newRow("lines without receipts") << "mnuRepDifDarbBotri" << "dsrDifDarbBotriNoRef_" << "optNoref"
+                                            << QStringLiteral("شركت پلاستيك سازان شرق");
+    QTest::newRow("orders and deliveries") << "mnuRepSefaresh2" << "dsrSefareshResid2_" << ""
+                                           << QStringLiteral(" :جمع مبلغ براي يك پيمانكار");
+    QTest::newRow("daily orders") << "mnuRepSefareshRoz" << "dsrSefareshatRoz_" << ""
+                                  << QStringLiteral("تحويل به انبار ظروف");
+}
+
+void TestContractorScreens::orderReports()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, layout);
+    QFETCH(QString, option);
+    QFETCH(QString, printed);
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    auto *form = qobject_cast<frmOrderReportDialog *>(open(item));
+    QVERIFY(form);
+    if (!option.isEmpty())
+        form->findChild<QRadioButton *>(option)->setChecked(true);
+    // The Sharq contractor where the report asks for one.
+    if (auto *contractor = form->findChild<QComboBox *>(QStringLiteral("dbcPeymankar")); contractor && contractor->isEnabled()
+        && item == u"mnuRepSefaresh2")
+        contractor->setCurrentIndex(contractor->findText(QStringLiteral("شركت پلاستيك سازان شرق")));
+    const auto window = testsupport::printedWindow(f.db().main(), [form] { form->cmdOk_Click(); });
+    QCOMPARE(prompts.texts(), QStringList());
+    QVERIFY(window);
+    QCOMPARE(window->layout().name, layout);
+    QCOMPARE(window->lastError(), QString());
+    QCOMPARE(window->Pages().unknownColumns, QStringList());
+    const QStringList texts = testsupport::pageTexts(window->Pages());
+    QVERIFY2(texts.contains(printed), qPrintable(texts.join(u'|')));
+    QVERIFY(texts.contains(gUserName));
+    // The pages as a workbook, read back.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.xlsx"));
+    QVERIFY(reportsetting::WriteExcel(window->Pages(), path));
+    QStringList cells;
+    for (const QStringList &row : testsupport::xlsxRows(path))
+        for (const QString &cell : row)
+            cells << cell.trimmed();
+    QVERIFY(cells.contains(printed.trimmed()));
+}
+
+void TestContractorScreens::orderReportRefusals()
+{
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    // Orders and deliveries: a contractor is required.
+    auto *deliveries = qobject_cast<frmRepSefaresh2_ *>(open(QStringLiteral("mnuRepSefaresh2")));
+    QVERIFY(deliveries);
+    QVERIFY(!deliveries->cmdOk_Click());
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("پيمانكار مشخص نشده!")});
+    QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا"));
+    prompts.clear();
+    // Orders per contractor: both dates are required.
+    auto *perContractor = qobject_cast<frmRepTotalSefareshPaymenkar *>(open(QStringLiteral("mnuRepTotalSefareshPaymenkar")));
+    QVERIFY(perContractor);
+    const QString from = perContractor->txtFDate->text();
+    perContractor->txtFDate->clear();
+    QVERIFY(!perContractor->cmdOk_Click());
+    perContractor->txtFDate->setText(from);
+    perContractor->txtTDate->clear();
+    QVERIFY(!perContractor->cmdOk_Click());
+    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("تاريخ شروع وارد نشده!"), QStringLiteral("تاريخ انتها وارد نشده!")}));
+    prompts.clear();
+    // Summed consumption: the contractor box is emptied and closed.
+    auto *consumption = qobject_cast<frmRepConsume_ *>(open(QStringLiteral("mnuRepConsume")));
+    QVERIFY(consumption);
+    QVERIFY(!consumption->OptReport0->isChecked() && !consumption->OptReport1->isChecked());
+    consumption->dbcPeymankar->setCurrentIndex(0);
+    consumption->OptReport1->setChecked(true);
+    QVERIFY(consumption->dbcPeymankar->currentText().isEmpty());
+    QVERIFY(!consumption->dbcPeymankar->isEnabled());
+    QVERIFY(!consumption->Filter().contractor.isValid());
+    // Cap and bottle differences: a contractor typed wrong is emptied.
+    auto *differences = qobject_cast<frmRepDifDarbBotri_ *>(open(QStringLiteral("mnuRepDifDarbBotri")));
+    QVERIFY(differences);
+    differences->dbcPeymankar->setEditText(QStringLiteral("نامعلوم"));
+    const auto window = testsupport::printedWindow(f.db().main(), [differences] { differences->cmdOk_Click(); });
+    QVERIFY(window);
+    QVERIFY(differences->dbcPeymankar->currentText().isEmpty());
+    QCOMPARE(prompts.texts(), QStringList());
 }
 
 QTEST_MAIN(TestContractorScreens)
