@@ -63,6 +63,7 @@ private slots:
     void ordersPerContractor();
     void ordersAgainstReceipts();
     void dailyOrders();
+    void pageBreaksOfOrdersAgainstReceipts();
     void layouts_data();
     void layouts();
 
@@ -272,6 +273,25 @@ void TestContractorOrderReports::consumption()
     QCOMPARE(list.decimal(0, u"mandeh1").toString(), dec("40").toString());
     QCOMPARE(list.decimal(0, u"MandehG"), dec("55"));
     QCOMPARE(list.text(0, u"SfDt"), kOrderDate);
+
+    // The printed footers: the stock, what stays of it after the 12
+    // consumed, the group's stock and what stays of that, per goods and per
+    // contractor. A second order row of the material counts its stock once.
+    addLine(contractor, "500", "12.5");
+    const db::RecordSet two = db().query(q.sql(), q.params());
+    QCOMPARE(two.rowCount(), 2);
+    reports::ReportContext context;
+    context.database = &db();
+    const reporting::Document doc = reporting::Renderer::render(dsrConsumeSefPey(context), two);
+    QCOMPARE(doc.unknownColumns, QStringList());
+    const QStringList texts = testsupport::pageTexts(doc);
+    // 18 consumed (12 + 6): 40 - 18 = 22 and 55 - 18 = 37.
+    const QStringList footer{QStringLiteral("40.00"), QStringLiteral("22.00"), QStringLiteral("18.00"),
+                             QStringLiteral("55.00"), QStringLiteral("37.00")};
+    QCOMPARE(texts.count(QStringLiteral("22.00")), 2);
+    QCOMPARE(texts.count(QStringLiteral("37.00")), 2);
+    for (const QString &t : footer)
+        QVERIFY2(texts.contains(t), qPrintable(t));
     // A group range that leaves the material's group out: nothing.
     OrderReportFilter f = filterFor(contractor);
     const qint64 group = db().scalar(QStringLiteral("SELECT g.GorooheKalaCode FROM Anbar.aKala k INNER JOIN"
@@ -348,6 +368,31 @@ void TestContractorOrderReports::dailyOrders()
     f.warehouse = kv(Key::parse(u"1.101").value());
     q = dailyOrdersQuery(f);
     QCOMPARE(db().query(q.sql(), q.params()).rowCount(), 0);
+}
+
+void TestContractorOrderReports::pageBreaksOfOrdersAgainstReceipts()
+{
+    // One contractor: 6 lines of a goods, then 10 of another. The count
+    // reaches 13 at the fourth line of the second goods (6 + 3 for the first
+    // goods' footer + 4): the fifth starts the second page.
+    db::RecordSet rows({QStringLiteral("Peymankar"), QStringLiteral("TelePhone"), QStringLiteral("Fax"),
+                        QStringLiteral("KalaCode"), QStringLiteral("KalaDsc"), QStringLiteral("VahedeSanjesh"),
+                        QStringLiteral("SefareshNo"), QStringLiteral("sfDate"), QStringLiteral("sfTedad"),
+                        QStringLiteral("rsDate"), QStringLiteral("Meghdar"), QStringLiteral("Rem"), QStringLiteral("Fee"),
+                        QStringLiteral("Jarimeh"), QStringLiteral("Anbar")});
+    for (int i = 0; i < 16; ++i)
+        rows.appendRow({QStringLiteral("پيمانكار"), QString(), QString(), i < 6 ? 101 : 102, QStringLiteral("كالا"),
+                         QStringLiteral("عدد"), QStringLiteral("S-%1").arg(i), QStringLiteral("1405/01/10"), 10,
+                         QString(), 0, 10, 1, 10, QString()});
+    const reporting::Document doc = reporting::Renderer::render(dsrSefareshResid2(reports::ReportContext()), rows);
+    QCOMPARE(doc.pageCount(), 2);
+    QStringList first, second;
+    for (const reporting::PageItem &item : doc.pages.at(0).items)
+        first << item.text;
+    for (const reporting::PageItem &item : doc.pages.at(1).items)
+        second << item.text;
+    QVERIFY(first.contains(QStringLiteral("S-9")) && !first.contains(QStringLiteral("S-10")));
+    QVERIFY(second.contains(QStringLiteral("S-10")) && second.contains(QStringLiteral("S-15")));
 }
 
 void TestContractorOrderReports::layouts_data()

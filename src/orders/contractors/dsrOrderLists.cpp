@@ -4,6 +4,8 @@
 #include "platform/reporting/Band.h"
 #include "suppliers/rptSupplierParts.h"
 
+#include <memory>
+
 using reporting::FieldFormat;
 
 namespace contractors {
@@ -128,6 +130,18 @@ reporting::Layout dsrSefareshResid2(const reports::ReportContext &context)
     numbers(detail, {u"txtsfTedad", u"txtMeghdar", u"txtRem", u"txtFee", u"txtJarimeh"});
     sumLine(goods.footer, QStringLiteral("SumKala"), QStringLiteral(" :جمع مبلغ براي كالا"), QStringLiteral("Jarimeh"),
             width);
+    // A new page after the detail line at which 13 lines are counted since
+    // the last break: a line counts 1, a goods footer 3.
+    auto lines = std::make_shared<int>(0);
+    detail.onFormat([lines](reporting::Band &band) {
+        if (!band.hasRow())
+            return;
+        if (++*lines >= 13) {
+            band.newPageAfter = true;
+            *lines = 0;
+        }
+    });
+    goods.footer.onFormat([lines](reporting::Band &) { *lines += 3; });
     sumLine(contractor.footer, QStringLiteral("SumPeymankar"), QStringLiteral(" :جمع مبلغ براي يك پيمانكار"),
             QStringLiteral("Jarimeh"), width);
     return b.build();
