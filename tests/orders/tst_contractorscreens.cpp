@@ -84,7 +84,7 @@ private slots:
     void performanceReport();
     void orderReports_data();
     void orderReports();
-    void orderReportRefusals();
+    void orderReportFilters();
 
 private:
     // The super user acts after a buyer's login (he would be asked to
@@ -730,7 +730,7 @@ void TestContractorScreens::orderReports()
     QVERIFY(cells.contains(printed.trimmed()));
 }
 
-void TestContractorScreens::orderReportRefusals()
+void TestContractorScreens::orderReportFilters()
 {
     login(kBuyer);
     ScriptedPrompts prompts;
@@ -761,6 +761,21 @@ void TestContractorScreens::orderReportRefusals()
     QVERIFY(consumption->dbcPeymankar->currentText().isEmpty());
     QVERIFY(!consumption->dbcPeymankar->isEnabled());
     QVERIFY(!consumption->Filter().contractor.isValid());
+    // Both group boxes on one group: the goods boxes list that group's goods only.
+    consumption->dbcFGKala->setCurrentIndex(1);
+    consumption->dbcTGKala->setCurrentIndex(1);
+    const int inGroup = value(QStringLiteral("SELECT COUNT(*) FROM vw_aKala k INNER JOIN vw_aGorooheKala g"
+                                             " ON g.GorooheKalaSN = k.GorooheKalaID WHERE CAST(g.GorooheKalaCode AS"
+                                             " VARCHAR(20)) || ' - ' || g.Dsc = ?"),
+                              {consumption->dbcFGKala->currentText()})
+                            .toInt();
+    const int every = consumption->dbcFKala->count();
+    consumption->fillGoods(consumption->dbcFKala);
+    QVERIFY(inGroup > 0 && inGroup < every);
+    QCOMPARE(consumption->dbcFKala->count(), inGroup);
+    consumption->dbcTGKala->setCurrentIndex(2);
+    consumption->fillGoods(consumption->dbcFKala);
+    QCOMPARE(consumption->dbcFKala->count(), every);
     // Cap and bottle differences: a contractor typed wrong is emptied.
     auto *differences = qobject_cast<frmRepDifDarbBotri_ *>(open(QStringLiteral("mnuRepDifDarbBotri")));
     QVERIFY(differences);

@@ -11,6 +11,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QRadioButton>
 
@@ -84,6 +85,8 @@ frmRepConsume_::frmRepConsume_(QWidget *parent)
     dbcTKala = lookupBox(QStringLiteral("dbcTKala"), goods, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
     queryfilters::pairRange(dbcFGKala, dbcTGKala);
     queryfilters::pairRange(dbcFKala, dbcTKala);
+    dbcFKala->installEventFilter(this);
+    dbcTKala->installEventFilter(this);
     addRow(QStringLiteral("گروه كالا از :"), dbcFGKala);
     addRow(QStringLiteral("گروه كالا تا :"), dbcTGKala);
     addRow(QStringLiteral("  كد كالا از :"), dbcFKala);
@@ -99,6 +102,29 @@ frmRepConsume_::frmRepConsume_(QWidget *parent)
         }
         dbcPeymankar->setEnabled(!on);
     });
+}
+
+void frmRepConsume_::fillGoods(QComboBox *box)
+{
+    if (!gMainConnection)
+        return;
+    const QString text = box->currentText();
+    const QVariant from = typedCode(dbcFGKala), to = typedCode(dbcTGKala);
+    const bool oneGroup = from.isValid() && from == to && from.toLongLong() != 0;
+    const QString goods = QStringLiteral(
+        "SELECT k.KalaSN, k.KalaCode, CAST(k.KalaCode AS VARCHAR(20)) || ' - ' || k.Dsc AS Dsc FROM vw_aKala k"
+        " INNER JOIN vw_aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID%1 ORDER BY k.KalaCode");
+    gMainConnection->BindComponent(box, goods.arg(oneGroup ? QStringLiteral(" WHERE g.GorooheKalaCode = ?") : QString()),
+                                   QStringLiteral("KalaCode"), QStringLiteral("Dsc"),
+                                   oneGroup ? QVariantList{from} : QVariantList{});
+    box->setEditText(text);
+}
+
+bool frmRepConsume_::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == dbcFKala || watched == dbcTKala))
+        fillGoods(static_cast<QComboBox *>(watched));
+    return frmOrderReportDialog::eventFilter(watched, event);
 }
 
 OrderReportFilter frmRepConsume_::Filter() const

@@ -24,9 +24,13 @@ public:
     contractors::OrderReportFilter Filter() const;
     QComboBox *dbcPeymankar, *dbcFGKala, *dbcTGKala, *dbcFKala, *dbcTKala;
     QRadioButton *OptReport0, *OptReport1;
+    // A goods box's list: the goods of the group both group boxes name,
+    // else every goods.
+    void fillGoods(QComboBox *box);
 
 protected:
     reports::ReportWindow *run() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 class frmRepTotalSefareshPaymenkar : public frmOrderReportDialog {
