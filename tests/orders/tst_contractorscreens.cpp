@@ -561,6 +561,10 @@ void TestContractorScreens::stockReport()
     QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("MojoodiPeymankarSakhtar"))),
              QStringLiteral("موجودي پيمانكار طبق وزن ساختار"));
     QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("MavadGorooheKalaID"))));
+    // Widths in twips by kind: the group's description narrower in detail.
+    // (kept to whole pixels of 15 twips)
+    QVERIFY(qAbs(g->ColWidth(g->ColIndex(QStringLiteral("MavadGKalaDsc"))) - 2268) < 15);
+    QVERIFY(qAbs(g->ColWidth(g->ColIndex(QStringLiteral("Sharh"))) - 1418) < 15);
 
     // A column hidden in the summary by group stays shown in the detail list.
     g->SetColHidden(g->ColIndex(QStringLiteral("MasrafMavadTaghrib")), true);
@@ -569,6 +573,7 @@ void TestContractorScreens::stockReport()
     QVERIFY(form->cmdOk_Click());
     g = form->Viewer->Grid();
     QVERIFY(!g->ColHidden(g->ColIndex(QStringLiteral("MasrafMavadTaghrib"))));
+    QVERIFY(qAbs(g->ColWidth(g->ColIndex(QStringLiteral("MavadGKalaDsc"))) - 1701) < 15);
     QCOMPARE(figuresOf(form->Viewer, sharq, QStringLiteral("MavadGorooheKalaID"), QStringLiteral("MojoodiPeymankar")),
              byGroup);
 

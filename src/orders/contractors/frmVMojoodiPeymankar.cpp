@@ -25,6 +25,21 @@ using namespace contractors;
 
 namespace {
 
+// Column widths in twips by display kind.
+QHash<QString, int> stockWidths(StockDisplay display)
+{
+    const bool summary = display == StockDisplay::Summary;
+    QHash<QString, int> w{{QStringLiteral("PeymankarNo"), 567},          {QStringLiteral("Sharh"), 1418},
+                          {QStringLiteral("MavadGorooheKalaCode"), 851}, {QStringLiteral("MavadKalaCode"), 851},
+                          {QStringLiteral("MavadGKalaDsc"), summary ? 2268 : 1701},
+                          {QStringLiteral("MavadKalaDsc"), summary ? 2552 : 1985},
+                          {QStringLiteral("MavadVahed"), 737}};
+    for (const QString &figure : materialFigureColumns() + QStringList{QStringLiteral("MojoodiPeymankar"),
+                                                                       QStringLiteral("MojoodiPeymankarSakhtar")})
+        w.insert(figure, 1247);
+    return w;
+}
+
 QueryScreenDesign stockDesign()
 {
     QueryScreenDesign d;
@@ -35,6 +50,9 @@ QueryScreenDesign stockDesign()
     d.hiddenColumns = materialStockHidden(StockCalculation::ByGroup);
     d.mergedColumns = {QStringLiteral("PeymankarSN"), QStringLiteral("PeymankarNo"), QStringLiteral("Sharh")};
     d.prints = true;
+    d.columnWidths = stockWidths(StockDisplay::Summary);
+    d.headerHeight = 851;
+    d.wordWrap = true;
     return d;
 }
 
@@ -128,6 +146,7 @@ std::optional<db::ReportQuery> frmVMojoodiPeymankar::composeQuery()
     m_calculation = f.calculation;
     setColumnCaptions(materialStockCaptions(f.display, f.calculation));
     setHiddenColumns(materialStockHidden(f.calculation));
+    setColumnWidths(stockWidths(f.display));
     return materialStockQuery(gMainConnection->db(), f);
 }
 

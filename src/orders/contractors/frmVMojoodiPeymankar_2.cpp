@@ -40,6 +40,16 @@ QueryScreenDesign performanceDesign()
                        QStringLiteral("TarafeSanadID"), QStringLiteral("TarafeSanadDsc")};
     // Its print would need columns this list does not have: not offered.
     d.printOffered = false;
+    d.columnWidths = {{QStringLiteral("PeymankarNo"), 567},   {QStringLiteral("Sharh"), 1418},
+                      {QStringLiteral("TarafeSanadDsc"), 1418}, {QStringLiteral("GorooheKalaCode"), 851},
+                      {QStringLiteral("KalaCode"), 851},       {QStringLiteral("GKalaDsc"), 1701},
+                      {QStringLiteral("KalaDsc"), 1985},       {QStringLiteral("Vahed"), 737}};
+    for (const char *figure : {"SumMojoodi", "SumHavalehMavad", "SumHavalehBaziaftMahsool", "SumHavalehBaziaftMahsoolVazn",
+                               "SumHavalehBargashtMahsool", "SumHavalehBargashtMahsoolVazn", "SumResidMahsool",
+                               "SumResidMahsoolVazn", "SumBargashtMavad"})
+        d.columnWidths.insert(QString::fromLatin1(figure), 1247);
+    d.headerHeight = 737;
+    d.wordWrap = true;
     return d;
 }
 
@@ -142,6 +152,18 @@ void frmVMojoodiPeymankar_2::formatDetailGrid()
     g->SetFormatString(structureCaptions().join(u'|'));
     screenparts::listGrid(g);
     g->SetBackColorFrozen(QColor(255, 224, 192));
+    const QHash<QString, int> widths{{QStringLiteral("Noskheh"), 567},       {QStringLiteral("MavadGorooheKalaCode"), 851},
+                                     {QStringLiteral("MavadKalaCode"), 851}, {QStringLiteral("Vazn"), 851},
+                                     {QStringLiteral("MavadGKalaDsc"), 1701}, {QStringLiteral("MavadKalaDsc"), 1985},
+                                     {QStringLiteral("Darsad"), 737},        {QStringLiteral("Taghrib"), 737},
+                                     {QStringLiteral("MavadVahed"), 737}};
+    for (int c = 0; c < g->Cols(); ++c)
+        if (const QString key = g->ColKey(c); widths.contains(key))
+            g->SetColWidth(c, widths.value(key));
+        else if (materialFigureColumns().contains(key))
+            g->SetColWidth(c, 1247);
+    g->SetWordWrap(true);
+    g->SetRowHeight(0, 567);
     frmShowHideCols::LoadColsSetting(g, detailChooserName());
     for (const QString &key : structureHidden())
         if (const int c = g->ColIndex(key); c >= 0)
