@@ -1,6 +1,7 @@
 // Demo orders of bottles and caps to the two contractors of the Tehran unit,
-// final, with their delivery plans, purchase permits and receipts tied to
-// the order lines through the permit rows:
+// final, placed under the bottle master's production stage (their lines
+// free, not from requests), with their delivery plans, purchase permits and
+// receipts tied to the order lines through the permit rows:
 //   - the Sharq plastics contractor: bottles received in two receipts, the
 //     second after the planned date, and caps no receipt names yet;
 //   - the Bargostar carrier: caps received whole, a few days late.
@@ -69,6 +70,8 @@ public:
                              {QStringLiteral("PeymankarID"), kv(Key::compose(contractor, kFraction))},
                              {QStringLiteral("MamooreKharidName"), QStringLiteral("زهرا محمدي")},
                              {QStringLiteral("NoeSefaresh"), 0},
+                             {QStringLiteral("MarjaSefareshID"), m_master},
+                             {QStringLiteral("MarahelSefareshID"), m_stage},
                              {QStringLiteral("Res2f"), 4},
                              {QStringLiteral("Res3f"), QStringLiteral("104_زهرا محمدي")},
                              {QStringLiteral("Res5f"), date},
@@ -153,6 +156,15 @@ public:
 
     void fill()
     {
+        m_master = m_db.scalar(QStringLiteral("SELECT MIN(SefareshSN) FROM tSefaresh WHERE NoeSefaresh = 1 AND KelvandarID = ?"
+                                              " AND PeymankarID = ?"),
+                               {kv(kUnit), kv(Key::compose(10, kFraction))});
+        m_stage = m_db.scalar(QStringLiteral("SELECT x.MarahelSefareshID FROM tSefareshXMarahel x INNER JOIN tMarahelSefaresh m"
+                                             " ON m.MarahelSefareshSN = x.MarahelSefareshID WHERE x.SefareshID = ?"
+                                             " ORDER BY x.Tartib DESC LIMIT 1"),
+                              {m_master});
+        if (m_master.isNull() || m_stage.isNull())
+            qFatal("demo order receipts: no bottle master with stages");
         const QVariant bottle = product("7.101"), cap = product("8.101");
         const Key sharq = order(10, 60);
         const Key bottles = line(sharq, bottle, "2000", "38000", 30);
@@ -173,6 +185,7 @@ private:
     int m_receipt = kFirstReceipt;
     QString m_orderDate;
     Key m_plan;
+    QVariant m_master, m_stage;
 };
 
 void fill(Database &d)
