@@ -643,6 +643,8 @@ void TestContractorScreens::performanceReport()
     QVERIFY(form);
     QCOMPARE(form->dbcFPeymankar->currentText(), QStringLiteral("شركت پلاستيك سازان شرق"));
     QCOMPARE(form->FromDate(), stock->FromDate());
+    // The button again brings the same screen forward.
+    QCOMPARE(stock->cmdMojoodiPeymankar_Click(), form);
     QVERIFY(!form->CmdPrint->isVisible());
     QVERIFY(form->cmdOk_Click());
     QCOMPARE(prompts.texts(), QStringList());

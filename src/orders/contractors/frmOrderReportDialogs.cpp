@@ -197,6 +197,12 @@ frmRepDifDarbBotri_::frmRepDifDarbBotri_(QWidget *parent)
     filters()->addWidget(optionGroup(this, QStringLiteral("سفارشهايي كه به رسيد"), {optRef, optNoref}));
     goodsRange(&dbcFKala, &dbcTKala, kBottlesAndCaps);
     filters()->addWidget(reportparts::rangeFrame(this, QStringLiteral("درب/بطري"), dbcFKala, dbcTKala));
+    // The kind of goods is offered but the list follows the goods range alone.
+    auto *bottles = reportparts::option(QStringLiteral("optBotri"), QStringLiteral("بطري"));
+    auto *caps = reportparts::option(QStringLiteral("optDarb"), QStringLiteral("درب"));
+    auto *both = reportparts::option(QStringLiteral("optDarbBotri"), QStringLiteral("درب/ بطري"));
+    both->setChecked(true);
+    filters()->addWidget(optionGroup(this, QStringLiteral("    نوع كالا"), {bottles, caps, both}));
     dbcPeymankar = contractorLookup();
     addRow(QStringLiteral("پيمانكار :"), dbcPeymankar);
 }

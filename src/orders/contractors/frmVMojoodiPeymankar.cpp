@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -160,7 +161,11 @@ reports::ReportWindow *frmVMojoodiPeymankar::PrintCard()
 
 frmVMojoodiPeymankar_2 *frmVMojoodiPeymankar::cmdMojoodiPeymankar_Click()
 {
-    auto *performance = new frmVMojoodiPeymankar_2;
+    // One performance screen: an open one takes the new values.
+    static QPointer<frmVMojoodiPeymankar_2> open;
+    if (!open)
+        open = new frmVMojoodiPeymankar_2;
+    frmVMojoodiPeymankar_2 *performance = open;
     performance->takeOver(queryfilters::listedValue(dbcFPeymankar), txtFDate->text(), txtTDate->text());
     screenparts::showSingle(performance);
     return performance;
