@@ -783,6 +783,25 @@ void TestContractorScreens::orderReportFilters()
     consumption->dbcTGKala->setCurrentIndex(2);
     consumption->fillGoods(consumption->dbcFKala);
     QCOMPARE(consumption->dbcFKala->count(), every);
+    // Leaving the boxes: an empty group "to" takes the "from" group, a goods
+    // code goes on to the "to" box, a "to" box without a code takes the "from".
+    const auto leave = [](QComboBox *box) {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(box, &out);
+    };
+    consumption->dbcTGKala->setEditText(QString());
+    leave(consumption->dbcFGKala);
+    QCOMPARE(consumption->dbcTGKala->currentText(), consumption->dbcFGKala->currentText());
+    consumption->dbcFKala->setCurrentIndex(3);
+    leave(consumption->dbcFKala);
+    QCOMPARE(consumption->dbcTKala->currentText(), consumption->dbcFKala->currentText());
+    consumption->dbcTKala->setEditText(QStringLiteral("بدون كد"));
+    leave(consumption->dbcTKala);
+    QCOMPARE(consumption->dbcTKala->currentText(), consumption->dbcFKala->currentText());
+    consumption->dbcFKala->setEditText(QStringLiteral("بدون كد"));
+    consumption->dbcTKala->setEditText(QStringLiteral("12"));
+    leave(consumption->dbcFKala);
+    QCOMPARE(consumption->dbcTKala->currentText(), QStringLiteral("12"));
     // Cap and bottle differences: a contractor typed wrong is emptied.
     auto *differences = qobject_cast<frmRepDifDarbBotri_ *>(open(QStringLiteral("mnuRepDifDarbBotri")));
     QVERIFY(differences);

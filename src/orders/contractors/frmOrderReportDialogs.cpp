@@ -85,8 +85,8 @@ frmRepConsume_::frmRepConsume_(QWidget *parent)
     dbcTKala = lookupBox(QStringLiteral("dbcTKala"), goods, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
     queryfilters::pairRange(dbcFGKala, dbcTGKala);
     queryfilters::pairRange(dbcFKala, dbcTKala);
-    dbcFKala->installEventFilter(this);
-    dbcTKala->installEventFilter(this);
+    for (QComboBox *box : {dbcFGKala, dbcFKala, dbcTKala})
+        box->installEventFilter(this);
     addRow(QStringLiteral("گروه كالا از :"), dbcFGKala);
     addRow(QStringLiteral("گروه كالا تا :"), dbcTGKala);
     addRow(QStringLiteral("  كد كالا از :"), dbcFKala);
@@ -124,6 +124,21 @@ bool frmRepConsume_::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && (watched == dbcFKala || watched == dbcTKala))
         fillGoods(static_cast<QComboBox *>(watched));
+    if (event->type() == QEvent::FocusOut) {
+        const auto numeric = [](const QComboBox *box) {
+            const QString t = box->currentText().trimmed();
+            return !t.isEmpty() && t.at(0).isDigit();
+        };
+        // Leaving a "from" box fills its "to" box: the group when that is
+        // empty, a goods code always; a "to" goods box left without a code
+        // takes the "from" goods.
+        if (watched == dbcFGKala && dbcTGKala->currentText().trimmed().isEmpty())
+            dbcTGKala->setEditText(dbcFGKala->currentText());
+        else if (watched == dbcFKala && numeric(dbcFKala))
+            dbcTKala->setEditText(dbcFKala->currentText());
+        else if (watched == dbcTKala && !numeric(dbcTKala))
+            dbcTKala->setEditText(dbcFKala->currentText());
+    }
     return frmOrderReportDialog::eventFilter(watched, event);
 }
 
