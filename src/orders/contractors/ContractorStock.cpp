@@ -22,11 +22,6 @@ const std::array<MovementKind, 5> kMovements = {{
     {Movement::ProductsReceived, warehouse::ContractorReceipt, true, "SumResidMahsool"},
 }};
 
-QString anbar(const db::Database &db, const char *table)
-{
-    return db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QString::fromLatin1(table));
-}
-
 QString quantityOf(const MovementKind &k)
 {
     return k.received ? QStringLiteral("r.MeghdareVaredeh") : QStringLiteral("r.MeghdareSadereh");
@@ -41,7 +36,7 @@ QString movementRows(const db::Database &db, const StockScope &s, const QString 
                           " WHERE %4 AND r.ESVaziyat IS NULL AND s.Vaziyat = %5 AND s.TarakoneshID = ?"
                           " AND s.MoaserDate >= ? AND s.MoaserDate <= ?"
                           " AND s.TarafeSanadID = (SELECT p.TarafeSanadID FROM tPeymankar p WHERE p.PeymankarSN = %6)")
-        .arg(anbar(db, "aRadifeSanad"), anbar(db, "aSanad"), extraJoins, goodsMatch)
+        .arg(anbarTable(db, "aRadifeSanad"), anbarTable(db, "aSanad"), extraJoins, goodsMatch)
         .arg(kFinal)
         .arg(s.contractorColumn);
 }
@@ -56,6 +51,11 @@ Fragment movementFigure(const db::Database &db, Movement m, const StockScope &s,
 }
 
 } // namespace
+
+QString anbarTable(const db::Database &db, const char *table)
+{
+    return db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QString::fromLatin1(table));
+}
 
 std::span<const MovementKind> movementKinds()
 {

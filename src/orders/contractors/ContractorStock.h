@@ -57,6 +57,9 @@ struct StockScope {
     QString versionColumn;
 };
 
+// A table of the warehouse database as this connection writes it.
+QString anbarTable(const db::Database &db, const char *table);
+
 // SumMojoodi.
 Fragment openingStockSql(const db::Database &db, const StockScope &s);
 // The count of a movement kind, and its weighed grams (NULL rows add nothing).

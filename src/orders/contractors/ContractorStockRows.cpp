@@ -1,16 +1,10 @@
 #include "orders/contractors/ContractorStockRows.h"
 
-#include "db/ProcedureArgs.h"
 #include "orders/contractors/ContractorStock.h"
 
 namespace contractors {
 
 namespace {
-
-QString anbar(const db::Database &db, const char *table)
-{
-    return db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QString::fromLatin1(table));
-}
 
 QString kindList(std::initializer_list<Movement> movements)
 {
@@ -28,7 +22,7 @@ QString partyRows(const db::Database &db, std::initializer_list<Movement> moveme
 {
     return QStringLiteral("FROM %1 r INNER JOIN %2 s ON r.SanadID = s.SanadSN"
                           " INNER JOIN tPeymankar p ON p.TarafeSanadID = s.TarafeSanadID WHERE s.TarakoneshID IN (%3)")
-        .arg(anbar(db, "aRadifeSanad"), anbar(db, "aSanad"), kindList(movements));
+        .arg(anbarTable(db, "aRadifeSanad"), anbarTable(db, "aSanad"), kindList(movements));
 }
 
 // The contractor and goods pairs a contractor counted or moved.

@@ -2,7 +2,6 @@
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
-#include "db/ProcedureArgs.h"
 #include "db/WarehouseStock.h"
 #include "orders/contractors/ContractorStock.h"
 #include "structures/VersionInForce.h"
@@ -13,11 +12,6 @@ namespace {
 
 constexpr int kFinal = 4;   // tSefaresh.Res2f and aSanad.Vaziyat of final documents
 const QString kBottlesAndCaps = QStringLiteral("k.NoeKalaID IN (7.101, 8.101)");
-
-QString anbar(const db::Database &db, const char *table)
-{
-    return db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QString::fromLatin1(table));
-}
 
 bool given(const QVariant &v)
 {
@@ -65,13 +59,13 @@ QString receiptRows(const db::Database &db)
     return QStringLiteral("%1 rb INNER JOIN %2 r ON r.RadifeBarnamehID = rb.RadifeBarnamehSN AND r.ESVaziyat IS NULL"
                           " INNER JOIN %3 s ON s.SanadSN = r.SanadID AND s.Vaziyat = %4"
                           " WHERE rb.SefareshHaID = sh.SefareshHaSN")
-        .arg(anbar(db, "aRadifeBarnameh"), anbar(db, "aRadifeSanad"), anbar(db, "aSanad"))
+        .arg(anbarTable(db, "aRadifeBarnameh"), anbarTable(db, "aRadifeSanad"), anbarTable(db, "aSanad"))
         .arg(kFinal);
 }
 
 QString showDate(const QString &date8)
 {
-    return date8.size() == 8 ? date8.left(4) + u'/' + date8.mid(4, 2) + u'/' + date8.mid(6, 2) : QString();
+    return date8.isEmpty() ? QString() : jalali::toSlash(date8);
 }
 
 QVariant money(const Decimal &d)
@@ -156,7 +150,7 @@ db::RecordSet capBottleDifferences(db::Database &db, const OrderReportFilter &f,
         q.from += QStringLiteral(" INNER JOIN %1 rb ON rb.SefareshHaID = sh.SefareshHaSN"
                                  " INNER JOIN %2 r ON r.RadifeBarnamehID = rb.RadifeBarnamehSN AND r.ESVaziyat IS NULL"
                                  " INNER JOIN %3 s ON s.SanadSN = r.SanadID AND s.Vaziyat = %4")
-                      .arg(anbar(db, "aRadifeBarnameh"), anbar(db, "aRadifeSanad"), anbar(db, "aSanad"))
+                      .arg(anbarTable(db, "aRadifeBarnameh"), anbarTable(db, "aRadifeSanad"), anbarTable(db, "aSanad"))
                       .arg(kFinal);
     }
     q.where(QStringLiteral("o.Res2f = %1 AND %2").arg(kFinal).arg(kBottlesAndCaps));
