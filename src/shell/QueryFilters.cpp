@@ -1,5 +1,7 @@
 #include "shell/QueryFilters.h"
 
+#include "db/Key.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -13,7 +15,12 @@ constexpr int kKeyRole = Qt::UserRole;
 
 bool isEmptyValue(const QVariant &v)
 {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+    if (!v.isValid() || v.isNull())
+        return true;
+    // Keys have no text conversion: a key box's value is empty only as zero.
+    if (v.metaType() == QMetaType::fromType<Key>())
+        return v.value<Key>().isZero();
+    return v.toString().trimmed().isEmpty();
 }
 
 // The entry the shown text names; -1 when none.

@@ -264,6 +264,13 @@ void QueryScreen::formatGrid()
             g->setFont(QFont(QStringLiteral("Tahoma"), 9));
         g->AutoSize(0, -1);
     }
+    for (auto w = m_design.columnWidths.cbegin(); w != m_design.columnWidths.cend(); ++w)
+        if (const int c = g->ColIndex(w.key()); c >= 0)
+            g->SetColWidth(c, w.value());
+    if (m_design.wordWrap)
+        g->SetWordWrap(true);
+    if (m_design.headerHeight > 0)
+        g->SetRowHeight(0, m_design.headerHeight);
     frmShowHideCols::LoadColsSetting(g, chooserName());
     // Key columns stay hidden whatever the user's choice says.
     for (const QString &key : m_design.hiddenColumns)

@@ -14,6 +14,7 @@
 #include "db/ReportQuery.h"
 #include "shell/ViewScreen.h"
 
+#include <QHash>
 #include <QStringList>
 #include <optional>
 
@@ -47,6 +48,9 @@ struct QueryScreenDesign {
     QStringList totalColumns;          // non-empty: the total box "  مجموع " sums them
     QStringList mergedColumns;         // equal neighbouring cells merged (restricted, compared as text)
     bool closesOnEscape = false;       // Esc closes the screen
+    QHash<QString, int> columnWidths;  // twips per column key, set after the grid's own sizing
+    int headerHeight = 0;              // twips of the caption row; 0: the grid's own
+    bool wordWrap = false;             // cells wrap their text
 };
 
 class QueryScreen : public ViewScreen {
@@ -98,6 +102,7 @@ protected:
     // Changes the hidden and the merged columns in the same way.
     void setHiddenColumns(const QStringList &keys) { m_design.hiddenColumns = keys; }
     void setMergedColumns(const QStringList &keys) { m_design.mergedColumns = keys; }
+    void setColumnWidths(const QHash<QString, int> &widths) { m_design.columnWidths = widths; }
     // A command of the report's own on the button bar, after "تاييد".
     void addCommand(QPushButton *command);
     // After each load and whenever the grid's current row changes: the

@@ -23,6 +23,9 @@
 #include "orders/contractors/frmErsalDaryaft.h"
 #include "orders/contractors/frmMojoodiePeymankar.h"
 #include "orders/contractors/frmVErsalDaryaft.h"
+#include "orders/contractors/frmOrderReportDialogs.h"
+#include "orders/contractors/frmVMojoodiPeymankar.h"
+#include "orders/contractors/frmVMojoodiPeymankar_2.h"
 #include "framework/CXViewer.h"
 #include "framework/frmShowHideCols.h"
 #include "shell/mdlUserspj.h"
@@ -32,11 +35,16 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include "platform/rowkit/Grid.h"
+#include "platform/reporting/Band.h"
 #include "reports/ReportWindow.h"
+#include "reports/reportsetting.h"
 #include "shell/ScreenRegistry.h"
 
 #include <QMdiArea>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -73,6 +81,11 @@ private slots:
     void superUserEditsFinal();
     void stockCount();
     void linesReport();
+    void stockReport();
+    void performanceReport();
+    void orderReports_data();
+    void orderReports();
+    void orderReportFilters();
 
 private:
     void login(int user) { f.loginAtUnit(user, Key::parse(u"1.101").value()); }
@@ -124,6 +137,22 @@ void TestContractorScreens::menuItems_data()
     // A report: nothing to add.
     QTest::newRow("lines report, approver") << "mnuVErsalDaryaft" << "frmVErsalDaryaft"
                                             << QStringLiteral("گزارش ارسال /دريافت مستقيم") << kApprover << false;
+    QTest::newRow("stock report, buyer") << "mnuVMojoodiPeymankar" << "frmVMojoodiPeymankar"
+                                         << QStringLiteral("گزارش موجودي پيمانکار") << kBuyer << false;
+    QTest::newRow("stock report, approver") << "mnuVMojoodiPeymankar" << "frmVMojoodiPeymankar"
+                                            << QStringLiteral("گزارش موجودي پيمانکار") << kApprover << false;
+    QTest::newRow("consumption, approver") << "mnuRepConsume" << "frmRepConsume_"
+                                           << QStringLiteral("گزارش محاسبه مصرف") << kApprover << false;
+    QTest::newRow("orders per contractor, buyer")
+        << "mnuRepTotalSefareshPaymenkar" << "frmRepTotalSefareshPaymenkar"
+        << QStringLiteral("سفارشات داده شده به هرپيمانكار به تفكيك سرجمه كالا") << kBuyer << false;
+    QTest::newRow("cap and bottle differences, buyer") << "mnuRepDifDarbBotri" << "frmRepDifDarbBotri_"
+                                                       << QStringLiteral("گزارش مغايرت درب و بطري") << kBuyer << false;
+    QTest::newRow("orders and deliveries, approver") << "mnuRepSefaresh2" << "frmRepSefaresh2_"
+                                                     << QStringLiteral("گزارش سفارش و زمان بندي ارسال") << kApprover
+                                                     << false;
+    QTest::newRow("daily orders, buyer") << "mnuRepSefareshRoz" << "frmRepSefareshRoz_"
+                                         << QStringLiteral("گزارش سفارشات روزانه") << kBuyer << false;
 }
 
 void TestContractorScreens::menuItems()
@@ -478,6 +507,294 @@ void TestContractorScreens::linesReport()
         cancelled |= row.contains(QStringLiteral("باطل"));
     QVERIFY(cancelled);
     QVERIFY(testsupport::xlsxRightToLeft(path));
+}
+
+namespace {
+
+// The grid's rows of a contractor: its value of `column` per group (or goods) key.
+QMap<QString, Decimal> figuresOf(CXViewer *viewer, const QVariant &contractor, const QString &keyColumn,
+                                 const QString &column)
+{
+    QMap<QString, Decimal> out;
+    rowkit::Grid *g = viewer->Grid();
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (Key::fromVariant(viewer->FieldValue(QStringLiteral("PeymankarSN"), r)) == Key::fromVariant(contractor))
+            out[Key::fromVariantOrZero(viewer->FieldValue(keyColumn, r)).toString()] =
+                Decimal::fromVariantOrZero(viewer->FieldValue(column, r));
+    return out;
+}
+
+} // namespace
+
+void TestContractorScreens::stockReport()
+{
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    auto *form = qobject_cast<frmVMojoodiPeymankar *>(open(QStringLiteral("mnuVMojoodiPeymankar")));
+    QVERIFY(form);
+    QVERIFY(form->optKholase->isChecked() && form->optGorooh->isChecked());
+    QVERIFY(!form->dbcFKala->isEnabled());
+    // The demo's contractors moved materials this year.
+    QVERIFY(form->cmdOk_Click());
+    QCOMPARE(prompts.texts(), QStringList());
+    QVERIFY(form->Viewer->DataRows() >= 2);
+    const QVariant sharq = value(QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE PeymankarNo = 1012"));
+    const QMap<QString, Decimal> byGroup =
+        figuresOf(form->Viewer, sharq, QStringLiteral("MavadGorooheKalaID"), QStringLiteral("MojoodiPeymankar"));
+    QVERIFY(!byGroup.isEmpty());
+    rowkit::Grid *g = form->Viewer->Grid();
+    QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("MojoodiPeymankarSakhtar"))),
+             QStringLiteral("موجودي پيمانكار طبق وزن ساختار"));
+    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("MavadGorooheKalaID"))));
+    // Widths in twips by kind: the group's description narrower in detail.
+    // (kept to whole pixels of 15 twips)
+    QVERIFY(qAbs(g->ColWidth(g->ColIndex(QStringLiteral("MavadGKalaDsc"))) - 2268) < 15);
+    QVERIFY(qAbs(g->ColWidth(g->ColIndex(QStringLiteral("Sharh"))) - 1418) < 15);
+
+    // A column hidden in the summary by group stays shown in the detail list.
+    g->SetColHidden(g->ColIndex(QStringLiteral("MasrafMavadTaghrib")), true);
+    frmShowHideCols::SaveColsSetting(g, form->chooserName());
+    form->optTafsili->setChecked(true);
+    QVERIFY(form->cmdOk_Click());
+    g = form->Viewer->Grid();
+    QVERIFY(!g->ColHidden(g->ColIndex(QStringLiteral("MasrafMavadTaghrib"))));
+    QVERIFY(qAbs(g->ColWidth(g->ColIndex(QStringLiteral("MavadGKalaDsc"))) - 1701) < 15);
+    QCOMPARE(figuresOf(form->Viewer, sharq, QStringLiteral("MavadGorooheKalaID"), QStringLiteral("MojoodiPeymankar")),
+             byGroup);
+
+    // The card of the detail list by group: the balance of each group is the list's stock.
+    auto card = testsupport::printedWindow(f.db().main(), [form] { form->CmdPrint_Click(); });
+    QVERIFY(card);
+    QCOMPARE(card->layout().name, QStringLiteral("dsrPeymankarKardex"));
+    QCOMPARE(card->Pages().unknownColumns, QStringList());
+    const QStringList texts = testsupport::pageTexts(card->Pages());
+    QVERIFY(texts.contains(QStringLiteral("كارت حساب مواد اماني نزد پيمانكار")));
+    QVERIFY(texts.contains(form->txtTDate->text()));
+    for (const Decimal &stock : byGroup) {
+        reporting::BandItem item;
+        item.text = stock.toString();
+        reportsetting::FormatNumberText(item);
+        QVERIFY2(texts.contains(item.text), qPrintable(item.text));
+    }
+    QTemporaryDir dir;
+    QString text, error;
+    QVERIFY2(testsupport::pdfText(card->Pages(), dir.filePath(QStringLiteral("card.pdf")), &text, &error),
+             qPrintable(error));
+    const QString differs = testsupport::pdfPageDiffers(card->Pages(), dir.filePath(QStringLiteral("card.pdf")));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    card.reset();
+
+    // By goods: the goods range opens; the goods of a group add up to the
+    // group; a detail run by goods prints nothing.
+    form->optKala->setChecked(true);
+    QVERIFY(form->dbcFKala->isEnabled());
+    QVERIFY(form->cmdOk_Click());
+    g = form->Viewer->Grid();
+    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("MavadKalaID"))));
+    QMap<QString, Decimal> summed;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (Key::fromVariant(form->Viewer->FieldValue(QStringLiteral("PeymankarSN"), r)) == Key::fromVariant(sharq))
+            summed[Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("MavadGorooheKalaID"), r)).toString()] +=
+                Decimal::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("MojoodiPeymankar"), r));
+    QCOMPARE(summed, byGroup);
+    QVERIFY(!testsupport::printedWindow(f.db().main(), [form] { form->CmdPrint_Click(); }));
+
+    // Excel, read back: a row per list row under the captions, right to left.
+    const QString path = dir.filePath(QStringLiteral("stock.xlsx"));
+    prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(form->cmdExcel_Click());
+    const QList<QStringList> rows = testsupport::xlsxRows(path);
+    QCOMPARE(rows.size(), form->Viewer->DataRows() + 1);
+    QVERIFY(rows.at(0).contains(QStringLiteral("شرح کالا ")));
+    QVERIFY(testsupport::xlsxRightToLeft(path));
+
+    // Back to the groups: a goods range already chosen is emptied.
+    form->dbcFKala->setCurrentIndex(0);
+    QVERIFY(!form->dbcFKala->currentText().isEmpty());
+    form->optGorooh->setChecked(true);
+    QVERIFY(form->dbcFKala->currentText().isEmpty());
+    QVERIFY(!form->dbcFKala->isEnabled());
+}
+
+void TestContractorScreens::performanceReport()
+{
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    auto *stock = qobject_cast<frmVMojoodiPeymankar *>(open(QStringLiteral("mnuVMojoodiPeymankar")));
+    QVERIFY(stock);
+    stock->dbcFPeymankar->setCurrentIndex(stock->dbcFPeymankar->findText(QStringLiteral("شركت پلاستيك سازان شرق")));
+    QVERIFY(stock->dbcFPeymankar->currentIndex() >= 0);
+    frmVMojoodiPeymankar_2 *form = stock->cmdMojoodiPeymankar_Click();
+    QVERIFY(form);
+    QCOMPARE(form->dbcFPeymankar->currentText(), QStringLiteral("شركت پلاستيك سازان شرق"));
+    QCOMPARE(form->FromDate(), stock->FromDate());
+    // The button again brings the same screen forward.
+    QCOMPARE(stock->cmdMojoodiPeymankar_Click(), form);
+    QVERIFY(!form->CmdPrint->isVisible());
+    QVERIFY(form->cmdOk_Click());
+    QCOMPARE(prompts.texts(), QStringList());
+    // The material, the bottle and the cap of the demo's movements.
+    QVERIFY(form->Viewer->DataRows() >= 3);
+    rowkit::Grid *g = form->Viewer->Grid();
+    QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("SumHavalehBaziaftMahsoolVazn"))),
+             QStringLiteral("مجموع وزن محصول ارسال شده براي بازيافت(گرم)"));
+    int bottle = -1, material = -1;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+        if (contractors::hasMaterialStructure(form->Viewer->FieldValue(QStringLiteral("NoeKalaID"), r)))
+            bottle = bottle < 0 ? r : bottle;
+        else
+            material = material < 0 ? r : material;
+    }
+    QVERIFY(bottle > 0 && material > 0);
+    // A bottle or cap row lists its structure materials; a material row none.
+    g->SetRow(bottle);
+    QVERIFY(form->ViewerDetail->DataRows() > 0);
+    rowkit::Grid *lower = form->ViewerDetail->Grid();
+    QCOMPARE(lower->TextMatrix(0, lower->ColIndex(QStringLiteral("Darsad"))), QStringLiteral("درصد ترکيب"));
+    QVERIFY(lower->ColHidden(lower->ColIndex(QStringLiteral("MavadKalaID"))));
+    g->SetRow(material);
+    QCOMPARE(form->ViewerDetail->DataRows(), 0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("performance.xlsx"));
+    prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(form->cmdExcel_Click());
+    const QList<QStringList> rows = testsupport::xlsxRows(path);
+    QCOMPARE(rows.size(), form->Viewer->DataRows() + 1);
+    QVERIFY(rows.at(0).contains(QStringLiteral("مجموع محصول رسيد شده")));
+}
+
+void TestContractorScreens::orderReports_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("option");     // an option to choose first; empty: none
+    QTest::addColumn<QString>("printed");    // a text the report prints
+    QTest::newRow("consumption by contractor") << "mnuRepConsume" << "dsrConsumeSefPey" << "OptReport0"
+                                               << QStringLiteral("جمع كل مصرفي");
+    QTest::newRow("consumption summed") << "mnuRepConsume" << "dsrConsumeSefPey" << "OptReport1"
+                                        << QStringLiteral("جمع مانده گروه كالا");
+    QTest::newRow("orders per contractor, final") << "mnuRepTotalSefareshPaymenkar" << "rptTotalSefaresh" << "OptStatus2"
+                                                  << QStringLiteral("شركت حمل و نقل بار گستر");
+    QTest::newRow("receipts against orders") << "mnuRepDifDarbBotri" << "dsrDifDarbBotri_" << ""
+                                             << QStringLiteral("جمع مبالغ بر اساس پيمانكار");
+    QTest::newRow("lines without receipts") << "mnuRepDifDarbBotri" << "dsrDifDarbBotriNoRef_" << "optNoref"
+                                            << QStringLiteral("شركت پلاستيك سازان شرق");
+    QTest::newRow("orders and deliveries") << "mnuRepSefaresh2" << "dsrSefareshResid2_" << ""
+                                           << QStringLiteral(" :جمع مبلغ براي يك پيمانكار");
+    QTest::newRow("daily orders") << "mnuRepSefareshRoz" << "dsrSefareshatRoz_" << ""
+                                  << QStringLiteral("تحويل به انبار ظروف");
+}
+
+void TestContractorScreens::orderReports()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, layout);
+    QFETCH(QString, option);
+    QFETCH(QString, printed);
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    auto *form = qobject_cast<frmOrderReportDialog *>(open(item));
+    QVERIFY(form);
+    if (!option.isEmpty())
+        form->findChild<QRadioButton *>(option)->setChecked(true);
+    // The Sharq contractor where the report asks for one.
+    if (auto *contractor = form->findChild<QComboBox *>(QStringLiteral("dbcPeymankar")); contractor && contractor->isEnabled()
+        && item == u"mnuRepSefaresh2")
+        contractor->setCurrentIndex(contractor->findText(QStringLiteral("شركت پلاستيك سازان شرق")));
+    const auto window = testsupport::printedWindow(f.db().main(), [form] { form->cmdOk_Click(); });
+    QCOMPARE(prompts.texts(), QStringList());
+    QVERIFY(window);
+    QCOMPARE(window->layout().name, layout);
+    QCOMPARE(window->lastError(), QString());
+    QCOMPARE(window->Pages().unknownColumns, QStringList());
+    const QStringList texts = testsupport::pageTexts(window->Pages());
+    QVERIFY2(texts.contains(printed), qPrintable(texts.join(u'|')));
+    QVERIFY(texts.contains(gUserName));
+    // The pages as a workbook, read back.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.xlsx"));
+    QVERIFY(reportsetting::WriteExcel(window->Pages(), path));
+    QStringList cells;
+    for (const QStringList &row : testsupport::xlsxRows(path))
+        for (const QString &cell : row)
+            cells << cell.trimmed();
+    QVERIFY(cells.contains(printed.trimmed()));
+}
+
+void TestContractorScreens::orderReportFilters()
+{
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    // Orders and deliveries: a contractor is required.
+    auto *deliveries = qobject_cast<frmRepSefaresh2_ *>(open(QStringLiteral("mnuRepSefaresh2")));
+    QVERIFY(deliveries);
+    QVERIFY(!deliveries->cmdOk_Click());
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("پيمانكار مشخص نشده!")});
+    QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا"));
+    prompts.clear();
+    // Orders per contractor: both dates are required.
+    auto *perContractor = qobject_cast<frmRepTotalSefareshPaymenkar *>(open(QStringLiteral("mnuRepTotalSefareshPaymenkar")));
+    QVERIFY(perContractor);
+    const QString from = perContractor->txtFDate->text();
+    perContractor->txtFDate->clear();
+    QVERIFY(!perContractor->cmdOk_Click());
+    perContractor->txtFDate->setText(from);
+    perContractor->txtTDate->clear();
+    QVERIFY(!perContractor->cmdOk_Click());
+    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("تاريخ شروع وارد نشده!"), QStringLiteral("تاريخ انتها وارد نشده!")}));
+    prompts.clear();
+    // Summed consumption: the contractor box is emptied and closed.
+    auto *consumption = qobject_cast<frmRepConsume_ *>(open(QStringLiteral("mnuRepConsume")));
+    QVERIFY(consumption);
+    QVERIFY(!consumption->OptReport0->isChecked() && !consumption->OptReport1->isChecked());
+    consumption->dbcPeymankar->setCurrentIndex(0);
+    consumption->OptReport1->setChecked(true);
+    QVERIFY(consumption->dbcPeymankar->currentText().isEmpty());
+    QVERIFY(!consumption->dbcPeymankar->isEnabled());
+    QVERIFY(!consumption->Filter().contractor.isValid());
+    // Both group boxes on one group: the goods boxes list that group's goods only.
+    consumption->dbcFGKala->setCurrentIndex(1);
+    consumption->dbcTGKala->setCurrentIndex(1);
+    const int inGroup = value(QStringLiteral("SELECT COUNT(*) FROM vw_aKala k INNER JOIN vw_aGorooheKala g"
+                                             " ON g.GorooheKalaSN = k.GorooheKalaID WHERE CAST(g.GorooheKalaCode AS"
+                                             " VARCHAR(20)) || ' - ' || g.Dsc = ?"),
+                              {consumption->dbcFGKala->currentText()})
+                            .toInt();
+    const int every = consumption->dbcFKala->count();
+    consumption->fillGoods(consumption->dbcFKala);
+    QVERIFY(inGroup > 0 && inGroup < every);
+    QCOMPARE(consumption->dbcFKala->count(), inGroup);
+    consumption->dbcTGKala->setCurrentIndex(2);
+    consumption->fillGoods(consumption->dbcFKala);
+    QCOMPARE(consumption->dbcFKala->count(), every);
+    // Leaving the boxes: an empty group "to" takes the "from" group, a goods
+    // code goes on to the "to" box, a "to" box without a code takes the "from".
+    const auto leave = [](QComboBox *box) {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(box, &out);
+    };
+    consumption->dbcTGKala->setEditText(QString());
+    leave(consumption->dbcFGKala);
+    QCOMPARE(consumption->dbcTGKala->currentText(), consumption->dbcFGKala->currentText());
+    consumption->dbcFKala->setCurrentIndex(3);
+    leave(consumption->dbcFKala);
+    QCOMPARE(consumption->dbcTKala->currentText(), consumption->dbcFKala->currentText());
+    consumption->dbcTKala->setEditText(QStringLiteral("بدون كد"));
+    leave(consumption->dbcTKala);
+    QCOMPARE(consumption->dbcTKala->currentText(), consumption->dbcFKala->currentText());
+    consumption->dbcFKala->setEditText(QStringLiteral("بدون كد"));
+    consumption->dbcTKala->setEditText(QStringLiteral("12"));
+    leave(consumption->dbcFKala);
+    QCOMPARE(consumption->dbcTKala->currentText(), QStringLiteral("12"));
+    // Cap and bottle differences: a contractor typed wrong is emptied.
+    auto *differences = qobject_cast<frmRepDifDarbBotri_ *>(open(QStringLiteral("mnuRepDifDarbBotri")));
+    QVERIFY(differences);
+    differences->dbcPeymankar->setEditText(QStringLiteral("نامعلوم"));
+    const auto window = testsupport::printedWindow(f.db().main(), [differences] { differences->cmdOk_Click(); });
+    QVERIFY(window);
+    QVERIFY(differences->dbcPeymankar->currentText().isEmpty());
+    QCOMPARE(prompts.texts(), QStringList());
 }
 
 QTEST_MAIN(TestContractorScreens)

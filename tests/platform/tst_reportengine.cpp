@@ -36,6 +36,15 @@ QStringList texts(const Page &page)
     return out;
 }
 
+QStringList textsOnPage(const Document &d, int page)
+{
+    QStringList texts;
+    for (const PageItem &i : d.pages.at(page).items)
+        if (!i.text.isEmpty())
+            texts.append(i.text);
+    return texts;
+}
+
 QStringList allTexts(const Document &d)
 {
     QStringList out;
@@ -174,6 +183,42 @@ private slots:
         QCOMPARE(kala.size(), 120);
         QCOMPARE(kala.first(), QStringLiteral("كالا 0"));
         QCOMPARE(kala.last(), QStringLiteral("كالا 119"));
+    }
+
+    // A band may ask for a new page after itself: the next band starts the
+    // next page.
+    void newPageAfterABand_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("every");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("after every fourth of ten") << 10 << 4 << 3;
+        QTest::newRow("after the last row: the sum on a page of its own") << 8 << 8 << 2;
+        QTest::newRow("never") << 8 << 0 << 1;
+    }
+
+    void newPageAfterABand()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, every);
+        QFETCH(int, pages);
+        Layout layout = groupedList();
+        layout.detail.onFormat = [every](reporting::Band &band) {
+            band.newPageAfter = every > 0 && band.hasRow() && (band.row() + 1) % every == 0;
+        };
+        QList<QVariantList> data;
+        for (int i = 0; i < rows; ++i)
+            data.append({1, QStringLiteral("كالا %1").arg(i), i});
+        const Document d =
+            Renderer::render(layout, rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")}, data));
+        QCOMPARE(d.pageCount(), pages);
+        if (every == 4) {
+            // Rows 0-3, 4-7, then 8 and 9 with the group's sum.
+            const QStringList second = textsOnPage(d, 1);
+            QVERIFY(second.contains(QStringLiteral("كالا 4")) && second.contains(QStringLiteral("كالا 7")));
+            QVERIFY(!second.contains(QStringLiteral("كالا 8")));
+            QVERIFY(textsOnPage(d, 2).contains(QStringLiteral("جمع")));
+        }
     }
 
     void stepsGiveTheSameDocumentAsOneRun()

@@ -22,11 +22,6 @@ const std::array<MovementKind, 5> kMovements = {{
     {Movement::ProductsReceived, warehouse::ContractorReceipt, true, "SumResidMahsool"},
 }};
 
-QString anbar(const db::Database &db, const char *table)
-{
-    return db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QString::fromLatin1(table));
-}
-
 QString quantityOf(const MovementKind &k)
 {
     return k.received ? QStringLiteral("r.MeghdareVaredeh") : QStringLiteral("r.MeghdareSadereh");
@@ -41,7 +36,7 @@ QString movementRows(const db::Database &db, const StockScope &s, const QString 
                           " WHERE %4 AND r.ESVaziyat IS NULL AND s.Vaziyat = %5 AND s.TarakoneshID = ?"
                           " AND s.MoaserDate >= ? AND s.MoaserDate <= ?"
                           " AND s.TarafeSanadID = (SELECT p.TarafeSanadID FROM tPeymankar p WHERE p.PeymankarSN = %6)")
-        .arg(anbar(db, "aRadifeSanad"), anbar(db, "aSanad"), extraJoins, goodsMatch)
+        .arg(anbarTable(db, "aRadifeSanad"), anbarTable(db, "aSanad"), extraJoins, goodsMatch)
         .arg(kFinal)
         .arg(s.contractorColumn);
 }
@@ -56,6 +51,11 @@ Fragment movementFigure(const db::Database &db, Movement m, const StockScope &s,
 }
 
 } // namespace
+
+QString anbarTable(const db::Database &db, const char *table)
+{
+    return db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QString::fromLatin1(table));
+}
 
 std::span<const MovementKind> movementKinds()
 {
@@ -107,10 +107,34 @@ Fragment materialInProductsSql(const db::Database &db, Movement m, Measure measu
     const QString joins = QStringLiteral(" INNER JOIN tSakhtar w ON w.SakhtarSN = %1"
                                          " INNER JOIN tSakhtarHa l ON l.SakhtarID = w.SakhtarSN")
                               .arg(version.text);
+    QString match = QStringLiteral("l.AvaliehKalaID = %1").arg(s.goodsColumn);
+    if (!s.productColumn.isEmpty())
+        match += QStringLiteral(" AND r.KalaID = %1").arg(s.productColumn);
+    if (!s.versionColumn.isEmpty())
+        match += QStringLiteral(" AND w.SakhtarSN = %1").arg(s.versionColumn);
     return {QStringLiteral("(SELECT %1 %2)")
                 .arg(roundedSumSql(QStringLiteral("%1 * l.Meghdar / 100000.0").arg(grams)),
-                     movementRows(db, s, joins, QStringLiteral("l.AvaliehKalaID = %1").arg(s.goodsColumn))),
+                     movementRows(db, s, joins, match)),
             version.params + QVariantList{k.transactionKind, s.from, s.to}};
+}
+
+Fragment stockAtContractorSql(const db::Database &db, const StockScope &s)
+{
+    const std::pair<Fragment, char> parts[] = {
+        {openingStockSql(db, s), '+'},
+        {movementSql(db, Movement::MaterialsInTrust, s), '+'},
+        {movementSql(db, Movement::MaterialsReturned, s), '-'},
+        {materialInProductsSql(db, Movement::ProductsToRecycle, Measure::Weighed, s), '+'},
+        {materialInProductsSql(db, Movement::ProductsReturned, Measure::Weighed, s), '+'},
+        {materialInProductsSql(db, Movement::ProductsReceived, Measure::Weighed, s), '-'},
+    };
+    Fragment sum;
+    for (const auto &[f, sign] : parts) {
+        sum.text += sum.text.isEmpty() ? f.text : QStringLiteral(" %1 %2").arg(QChar::fromLatin1(sign), f.text);
+        sum.params << f.params;
+    }
+    sum.text = u'(' + sum.text + u')';
+    return sum;
 }
 
 } // namespace contractors

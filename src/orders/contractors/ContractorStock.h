@@ -51,7 +51,14 @@ struct StockScope {
     QString contractorColumn;   // a tPeymankar.PeymankarSN
     QString goodsColumn;        // the goods (for materials in products: the material)
     QString from, to;           // yyyymmdd
+    // For materials in products only, optional: the product and the
+    // structure version the figure is narrowed to.
+    QString productColumn;
+    QString versionColumn;
 };
+
+// A table of the warehouse database as this connection writes it.
+QString anbarTable(const db::Database &db, const char *table);
 
 // SumMojoodi.
 Fragment openingStockSql(const db::Database &db, const StockScope &s);
@@ -66,5 +73,10 @@ enum class Measure {
 };
 // The material (s.goodsColumn) in the products of a movement kind.
 Fragment materialInProductsSql(const db::Database &db, Movement m, Measure measure, const StockScope &s);
+
+// The contractor's stock of the material: the opening stock + issued in
+// trust - returned + in products for recycling + in products returned - in
+// products received (by the weighed grams).
+Fragment stockAtContractorSql(const db::Database &db, const StockScope &s);
 
 } // namespace contractors

@@ -47,6 +47,8 @@ public:
 
     // The whole band; hidden bands take no room.
     bool visible = true;
+    // The next band of the main flow starts a new page.
+    bool newPageAfter = false;
 
 private:
     SectionKind m_kind;

@@ -20,6 +20,7 @@ struct Renderer::BandOut {
         QList<Block> blocks;
     };
     bool visible = false;
+    bool newPageAfter = false;
     Block block;
     QList<SubFlow> subs;
 };
@@ -146,6 +147,7 @@ Renderer::BandOut Renderer::makeBand(const Section &section, const Frame &frame,
         return out;
 
     out.visible = true;
+    out.newPageAfter = band.newPageAfter;
     Block &block = out.block;
     block.height = section.height;
     block.contents = band.contents();
@@ -373,8 +375,9 @@ void Renderer::placeBand(const BandOut &out)
 {
     if (!out.visible)
         return;
-    if (m_cursor + out.block.height > m_bodyBottom + Epsilon && m_pageHasBody)
+    if ((m_breakPending || m_cursor + out.block.height > m_bodyBottom + Epsilon) && m_pageHasBody)
         newPage();
+    m_breakPending = out.newPageAfter;
     const qsizetype ownPage = m_doc.pages.size();
     const double top = m_cursor;
     put(out.block, top);

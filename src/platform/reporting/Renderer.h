@@ -73,6 +73,7 @@ private:
     bool m_done = false;
     bool m_pageOpen = false;
     bool m_pageHasBody = false;
+    bool m_breakPending = false;   // the band before asked for a new page
     double m_cursor = 0;
     double m_bodyTop = 0;
     double m_bodyBottom = 0;
