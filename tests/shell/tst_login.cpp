@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QtTest>
@@ -93,6 +94,15 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR14MoghaieratFactorResid", "mnuR20GheymatKala",
                                                          "mnuR21ResidKharid"});
 const QString kEveryMenu = QStringLiteral("*");
+
+// The encoded form the program keeps of a password: upper-case hexadecimal of
+// at least nonce and tag, never the typed text (which, being digits, can
+// appear inside such a text by chance).
+bool keptEncoded(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9A-F]{80,}$"));
+    return form.match(text).hasMatch();
+}
 
 // What the picker does when it shows.
 enum class Pick { None, Leave, First, Second };
@@ -412,7 +422,7 @@ void TestLogin::loginOutcomesPerDemoUser()
         QCOMPARE(m_form->FailedAttempts(), 1);
         QVERIFY(!gIsSuperUser);
         QVERIFY(gUserName.isEmpty());
-        QVERIFY(!gPassword.contains(password));
+        QVERIFY(gPassword.isEmpty() || keptEncoded(gPassword));
         if (location.isEmpty())
             QVERIFY(!gMainConnection);
         return;
@@ -433,7 +443,7 @@ void TestLogin::loginOutcomesPerDemoUser()
     QCOMPARE(m_main->panel(QStringLiteral("CurrentUser"))->text(), gUserName);
     // The password is kept only in its encoded form.
     QVERIFY(!gPassword.isEmpty());
-    QVERIFY(!gPassword.contains(password));
+    QVERIFY(keptEncoded(gPassword));
     // The hidden rights screen holds the rights and stays hidden.
     QVERIFY(frmAccess::instance());
     QVERIFY(frmAccess::instance()->isHidden());
