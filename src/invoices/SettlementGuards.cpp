@@ -1,7 +1,7 @@
 // The write guards of petty-cash settlements and their invoices: whatever
-// the screen showed, the stored settlement decides. A temporary settlement
-// and its invoices change under the user's rights on each table; any other
-// status only for the super user. A settlement is entered temporary, never
+// the screen showed, the stored settlement decides. A settlement and its
+// invoices change under the user's rights on each table; a final one only
+// for the super user. A settlement is entered temporary, never
 // dated after today, and stays in its unit; a status saved by hand as final
 // passes the rule of the status command; leaving void takes its invoices
 // back only while no other settlement holds them. Each invoice written on a
@@ -20,7 +20,7 @@ using namespace db;
 using namespace invoices;
 
 const QString kGone = QStringLiteral("اين تنخواه ديگر وجود ندارد");
-const QString kLocked = QStringLiteral("تنخواه غير موقت فقط توسط مدير سيستم تغيير مي كند");
+const QString kLocked = QStringLiteral("تنخواه نهايي فقط توسط مدير سيستم تغيير مي كند");
 
 QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
 
@@ -57,7 +57,7 @@ void guardSettlement(Database &db, const GuardedWrite &w)
     const auto stored = storedStatus(db, w.key);
     if (!stored)
         WriteGuards::refuse(kGone);
-    if (*stored != settlements::Temporary && !db.session().superUser())
+    if (*stored == settlements::Final && !db.session().superUser())
         WriteGuards::refuse(kLocked);
     if (w.op == GuardedWrite::Delete)
         return;
@@ -93,7 +93,7 @@ void guardLine(Database &db, const GuardedWrite &w)
     const auto stored = storedStatus(db, settlement);
     if (!stored)
         WriteGuards::refuse(kGone);
-    if (*stored != settlements::Temporary && !db.session().superUser())
+    if (*stored == settlements::Final && !db.session().superUser())
         WriteGuards::refuse(kLocked);
     requireRight(db, QStringLiteral("tTankhahHa"), w);
     if (w.op == GuardedWrite::Delete || !w.changes(u"FactorID") || *stored == settlements::Void)

@@ -91,7 +91,7 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     for (const QString &caption : {QStringLiteral("موقت"), QStringLiteral("تاييد شده"), QStringLiteral("رزرو3"),
                                    QStringLiteral("نهايي"), QStringLiteral("رزرو2"), QStringLiteral("باطل شده")})
         options->addWidget(new QRadioButton(caption, fraVaziat));
-    fraVaziat->setEnabled(false);
+    fraVaziat->setEnabled(config.statusFrame);
     statusRow->addWidget(fraVaziat, 1);
     cmdNahaei = button("cmdNahaei", QStringLiteral("نهايي "), panel);
     cmdMovaghat = button("cmdMovaghat", QStringLiteral("موقت "), panel);
@@ -182,8 +182,13 @@ void frmFactorFrame::load()
         m_dateCtrl->SetValue(lower);
     }
     QVariantList params;
-    const QString base = headerBase(params);
-    DataViewFactor->SetWhere(base + QStringLiteral(" AND tFactor.Date >= ?"), params + QVariantList{lower});
+    QString where = headerBase(params) + QStringLiteral(" AND tFactor.Date >= ?");
+    params << lower;
+    if (m_config.yearBound) {
+        where += QStringLiteral(" AND tFactor.Date < ?");
+        params << QString::number(FirstDayOfYear().left(4).toInt() + 1) + QStringLiteral("0101");
+    }
+    DataViewFactor->SetWhere(where, params);
     DataViewFactor->Refresh();
     connect(SSTab2, &QTabWidget::currentChanged, this, &frmFactorFrame::buildTab);
     SSTab2->setCurrentIndex(2);
@@ -224,10 +229,11 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
     f.Add(QStringLiteral("FactorSN"), QStringLiteral("TextBox"), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(QVariant::fromValue(gKelvandarSN));
     rowkit::Field *type = caption(f.Add(QStringLiteral("NoeFactorID"), QStringLiteral("DataCombo")), QStringLiteral("نوع فاکتور"));
-    const invoices::Fragment offered = invoices::purchase::offeredTypes(gKelvandarSN);
+    const invoices::Fragment offered = invoices::offeredTypes(m_config, gKelvandarSN);
     type->SetComboWhere(offered.text, offered.params);
     caption(f.Add(QStringLiteral("FactorNO"), QStringLiteral("TextBox")), QStringLiteral("شماره فاكتور"));
-    caption(f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2), QStringLiteral("تاريخ:"));
+    caption(f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2),
+            m_config.typedLineAmounts ? QStringLiteral("تاريخ فاکتور") : QStringLiteral("تاريخ:"));
     const QString activeSuppliers = QStringLiteral(" IN ( SELECT PeymankarID From tKelvandarXPeymankar"
                                                    " Where tKelvandarXPeymankar.Res2f = 1 AND KelvandarID = %1 )")
                                         .arg(unit);
@@ -342,7 +348,7 @@ void frmFactorFrame::childRights(bool temporary)
 void frmFactorFrame::headerShown(bool fetched)
 {
     const bool any = fetched && currentInvoice().isValid();
-    if (any)
+    if (any && m_config.typeConditions)
         readFlags();
     cmdNahaei->setEnabled(false);
     cmdMovaghat->setEnabled(false);
@@ -362,8 +368,8 @@ void frmFactorFrame::headerShown(bool fetched)
 
 void frmFactorFrame::headerCommand(int command, bool &cancel)
 {
-    // The type of an invoice with lines stays.
-    if (dbcNoeFactorID) {
+    // The type of an invoice with lines stays where the type decides them.
+    if (dbcNoeFactorID && m_config.typeConditions) {
         const QVariant invoice = currentInvoice();
         const bool hasLines = invoice.isValid()
                               && invoices::purchase::lineCount(gMainConnection->db(), Key::fromVariantOrZero(invoice)) > 0;

@@ -221,7 +221,10 @@ void TestSettlements::makingFinal_data()
     }
     QTest::newRow("command: a void settlement") << false << kAccountant << 6 << false << "فقط تنخواه موقت";
     QTest::newRow("command: the super user on a void settlement") << false << kSuper << 6 << false << "فقط تنخواه موقت";
-    QTest::newRow("by hand: a void settlement") << true << kAccountant << 6 << false << "فقط توسط مدير سيستم";
+    // The status frame offers every option: a void settlement saved final
+    // passes the same rule.
+    QTest::newRow("by hand: a void settlement, its invoices free") << true << kAccountant << 6 << false << "";
+    QTest::newRow("by hand: a void settlement, an invoice reopened") << true << kAccountant << 6 << true << "ديگر نهايي نيست";
 }
 
 void TestSettlements::makingFinal()
