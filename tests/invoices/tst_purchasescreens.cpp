@@ -65,6 +65,17 @@ int rowOfKey(CXViewer *viewer, const QString &column, const QString &key)
     return -1;
 }
 
+// The grid row of the line keyed `key` (the temporary invoice's line is
+// keyed as the invoice): the lines come in no fixed order,
+// and an earlier case adds one.
+int lineRow(CXDataView *lines, const QString &key)
+{
+    for (int r = 1; r <= lines->DataRows(); ++r)
+        if (Key::fromVariantOrZero(lines->FieldValue(QStringLiteral("FactorHaSN"), r)) == Key::fromVariantOrZero(kv(key)))
+            return r;
+    return -1;
+}
+
 } // namespace
 
 class TestPurchaseScreens : public QObject {
@@ -307,7 +318,7 @@ void TestPurchaseScreens::operationsMode()
     loginAs(104);
     frmFactor *screen = invoiceScreen(kTemporary);
     CXDataView *lines = screen->DataViewFactorHa;
-    lines->Grid()->SetRow(1);
+    lines->Grid()->SetRow(lineRow(lines, kTemporary));
     const QVariant operation = lines->CurrentRecord().value(u"NoeAmaliatID");
     QVERIFY(lines->Edit());
     rowkit::FieldCollection &f = lines->Fields();
@@ -324,7 +335,7 @@ void TestPurchaseScreens::receiptLinkedThroughThePicker()
 {
     loginAs(104);
     frmFactor *screen = invoiceScreen(kTemporary);
-    screen->DataViewFactorHa->Grid()->SetRow(1);
+    screen->DataViewFactorHa->Grid()->SetRow(lineRow(screen->DataViewFactorHa, kTemporary));
     CXDataView *links = screen->DataViewXSanad;
     QCOMPARE(links->DataRows(), 1);
     // The link of 600 is deleted and the row picked again: all 2000 left.
