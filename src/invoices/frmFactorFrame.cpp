@@ -127,9 +127,9 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     linesColumn->addWidget(fraAmaliat);
     linesLayout->addLayout(linesColumn, 3);
     auto *beside = new QVBoxLayout;
-    beside->addWidget(GridBox(linesPage, &m_operationsHosts[0], &m_operationsHosts[1], nullptr,
-                              QStringLiteral(" هزينه هاي هر رديف فاکتور ")),
-                      1);
+    QWidget *operations = GridBox(linesPage, &m_operationsHosts[0], &m_operationsHosts[1], nullptr,
+                                  QStringLiteral(" هزينه هاي هر رديف فاکتور "));
+    beside->addWidget(operations, 1);
     QWidget *links = GridBox(linesPage, &m_linksHosts[0], &m_linksHosts[1], nullptr,
                              QStringLiteral(" رسيدهاي انبار  هر رديف فاکتور"));
     cmdSumResid = button("cmdSumResid", QStringLiteral("مجموع رسيد"), links);
@@ -141,6 +141,8 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     SSTab2->addTab(linesPage, QStringLiteral("رديف فاکتور"));
     layout->addWidget(SSTab2, 2);
     fraAmaliat->setVisible(config.operations);
+    operations->setVisible(config.operations);
+    links->setVisible(config.receiptLinks);
 
     if (!gMainConnection)
         return;

@@ -206,7 +206,8 @@ void frmFactorFrame::buildLines()
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { lineShown(); });
     connect(dv, &CXDataView::GetGridProperties, this, [this] { lineShown(); });
-    if (rowkit::Grid *grid = dv->FlexGrid())
+    // Amount = quantity x unit price, where the line has a unit price.
+    if (rowkit::Grid *grid = dv->FlexGrid(); grid && !m_config.typedLineAmounts)
         connect(grid->model(), &QAbstractItemModel::dataChanged, this, [this, grid](const QModelIndex &from, const QModelIndex &to) {
             const int fee = grid->ColIndex(QStringLiteral("Fee"));
             const int quantity = grid->ColIndex(QStringLiteral("Tedad"));
@@ -285,7 +286,7 @@ void frmFactorFrame::lineShown()
 
 void frmFactorFrame::unitPriceTyped()
 {
-    if (!editing(DataViewFactorHa))
+    if (!editing(DataViewFactorHa) || m_config.typedLineAmounts)
         return;
     rowkit::FieldCollection &f = DataViewFactorHa->Fields();
     const QVariant quantity = f(QStringLiteral("Tedad"))->Value(), fee = f(QStringLiteral("Fee"))->Value();
@@ -298,7 +299,7 @@ void frmFactorFrame::unitPriceTyped()
 
 void frmFactorFrame::operationsMode(int mode)
 {
-    if (!editing(DataViewFactorHa))
+    if (!editing(DataViewFactorHa) || !m_config.operations)
         return;
     rowkit::FieldCollection &f = DataViewFactorHa->Fields();
     // What is put aside belongs to the line being edited.

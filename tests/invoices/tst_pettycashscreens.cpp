@@ -83,6 +83,9 @@ private slots:
     void holderDialog_data();
     void holderDialog();
     void pettyCashInvoiceSetFinalByHand();
+    void pettyCashListBounds();
+    void pettyCashLineSaved_data();
+    void pettyCashLineSaved();
 
 private:
     void loginAs(int user);
@@ -271,6 +274,9 @@ void TestPettyCashScreens::pettyCashInvoiceSetFinalByHand()
         QVERIFY(headers->FieldValue(QStringLiteral("FactorNO"), r).toString().startsWith(u"TF-"));
     QVERIFY(screen->fraVaziat->isEnabled());
     QVERIFY(!screen->cmdNahaei->isVisible());
+    // No operations rows or receipt links beside the lines.
+    QVERIFY(!screen->fraAmaliat->isVisible());
+    QVERIFY(!screen->cmdSumResid->isVisible());
     // The temporary TF-62003 saved final by hand on its status frame: the
     // row locks for the accountant.
     QVERIFY(goTo(headers, QStringLiteral("FactorSN"), QStringLiteral("62003.101")));
@@ -300,6 +306,99 @@ void TestPettyCashScreens::pettyCashInvoiceSetFinalByHand()
     }
     headers->RunCommand(rowkit::cmdAbort);
     QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE FactorNO = 'TF-NEW'")), QStringLiteral("0"));
+}
+
+void TestPettyCashScreens::pettyCashListBounds()
+{
+    // Petty-cash invoices of next year and of last year, and one of
+    // another family of this year.
+    Database &d = m_db->main();
+    const QString today = jalali::compose8(jalali::fromQDate(d.serverNow().date()));
+    const int year = today.left(4).toInt();
+    const auto add = [&](const char *key, const char *number, int inYear, const char *family) {
+        d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res2f, Res4f)"
+                              " VALUES (?, 1.101, 52002.101, ?, ?, 2.101, ?, '1')"),
+               {kv(QString::fromLatin1(key)), QString::fromLatin1(number), QString::number(inYear) + QStringLiteral("0215"),
+                QString::fromLatin1(family)});
+    };
+    add("62091.101", "TF-NEXT", year + 1, "1");
+    add("62092.101", "TF-LAST", year - 1, "1");
+    add("62093.101", "TU-THIS", year, "2");
+    loginAs(kAccountant);
+    auto *screen = qobject_cast<frmFactorTankhah *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactorTankhah")));
+    QVERIFY(screen);
+    const auto listed = [screen] {
+        QStringList numbers;
+        for (int r = 1; r <= screen->DataViewFactor->DataRows(); ++r)
+            numbers << screen->DataViewFactor->FieldValue(QStringLiteral("FactorNO"), r).toString();
+        return numbers;
+    };
+    QVERIFY(listed().contains(QStringLiteral("TF-62001")));
+    QVERIFY(!listed().contains(QStringLiteral("TF-NEXT")));
+    QVERIFY(!listed().contains(QStringLiteral("TF-LAST")));
+    QVERIFY(!listed().contains(QStringLiteral("TU-THIS")));
+    // "انتخاب" from the first of last year: no upper bound any more.
+    screen->txtFromDate->setText(QString::number(year - 1) + QStringLiteral("0101"));
+    screen->cmdFromDate_Click();
+    QVERIFY2(listed().contains(QStringLiteral("TF-NEXT")), qPrintable(listed().join(u' ')));
+    QVERIFY(listed().contains(QStringLiteral("TF-LAST")));
+    QVERIFY(!listed().contains(QStringLiteral("TU-THIS")));
+    d.exec(QStringLiteral("DELETE FROM tFactor WHERE FactorSN IN (62091.101, 62092.101, 62093.101)"));
+}
+
+void TestPettyCashScreens::pettyCashLineSaved_data()
+{
+    QTest::addColumn<bool>("goods");
+    QTest::addColumn<bool>("unit");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("refusal");   // empty: saved
+    QTest::newRow("without an amount") << true << true << "" << "رديف فاكتور بايد قيمت کل داشته باشد.";
+    QTest::newRow("without a unit") << true << false << "120000" << "نام كالا يا واحد آن خالي ميباشد";
+    QTest::newRow("without goods") << false << true << "120000" << "نام كالا يا واحد آن خالي ميباشد";
+    QTest::newRow("goods, unit and amount typed") << true << true << "120000" << "";
+}
+
+void TestPettyCashScreens::pettyCashLineSaved()
+{
+    QFETCH(bool, goods);
+    QFETCH(bool, unit);
+    QFETCH(QString, amount);
+    QFETCH(QString, refusal);
+    Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res2f, Res4f)"
+                          " SELECT 62094.101, 1.101, 52002.101, 'TF-LINES', Date, 2.101, '1', '1' FROM tFactor WHERE FactorSN = 62001.101"));
+    const RecordSet item = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
+    loginAs(kAccountant);
+    auto *screen = qobject_cast<frmFactorTankhah *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactorTankhah")));
+    QVERIFY(screen);
+    QVERIFY(goTo(screen->DataViewFactor, QStringLiteral("FactorSN"), QStringLiteral("62094.101")));
+    CXDataView *lines = screen->DataViewFactorHa;
+    QVERIFY(lines->AddNew());
+    rowkit::FieldCollection &f = lines->Fields();
+    if (goods)
+        f(QStringLiteral("KalaID"))->SetValue(item.value(0, u"KalaSN"));
+    if (unit)
+        f(QStringLiteral("VahedeSanjeshID"))->SetValue(item.value(0, u"VahedeSanjeshID"));
+    f(QStringLiteral("Tedad"))->SetText(QStringLiteral("2"));
+    if (!amount.isEmpty())
+        f(QStringLiteral("GheymateVahed"))->SetText(amount);
+    testsupport::ScriptedPrompts prompts;
+    if (!refusal.isEmpty())
+        prompts.answerButton(rowkit::Prompts::IdOk);
+    const bool saved = lines->Save();
+    const QString stored = this->stored(QStringLiteral("SELECT GheymateVahed FROM tFactorHa WHERE FactorID = 62094.101"));
+    if (refusal.isEmpty()) {
+        QVERIFY(saved);
+        QCOMPARE(Decimal::parse(stored).value_or(Decimal()).toString(), QStringLiteral("120000"));
+    } else {
+        QVERIFY(!saved);
+        QCOMPARE(prompts.texts(), QStringList{refusal});
+        QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا"));
+        QVERIFY(stored.isEmpty());
+        lines->RunCommand(rowkit::cmdAbort);
+    }
+    m_main.reset();
+    d.exec(QStringLiteral("DELETE FROM tFactor WHERE FactorSN = 62094.101"));
 }
 
 QTEST_MAIN(TestPettyCashScreens)
