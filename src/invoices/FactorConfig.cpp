@@ -14,7 +14,6 @@ FactorConfig FactorConfig::pettyCash()
     FactorConfig c;
     c.formName = c.fromDateKey = QStringLiteral("frmFactorTankhah");
     c.caption = QStringLiteral(" فاكتورها - مربوط به تنخواه");
-    c.helpPage = QStringLiteral("Html\\FactorTankhah.htm");
     c.family = QStringLiteral("1");
     c.statusProcedure.clear();
     c.contract = c.currency = c.prepayment = c.costPercent = c.subUnits = false;
@@ -23,6 +22,7 @@ FactorConfig FactorConfig::pettyCash()
     c.typeConditions = c.dutyTolerance = false;
     c.costsPaidBy = 2;
     c.typedLineAmounts = true;
+    c.payableFormat = false;
     return c;
 }
 

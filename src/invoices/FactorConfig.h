@@ -47,6 +47,8 @@ struct FactorConfig {
     // Lines carry their amount typed and a chosen unit, without order,
     // operations mode, unit price, free name or notes.
     bool typedLineAmounts = false;
+    // The payable amount and the costs' amounts shown with "#,###".
+    bool payableFormat = true;
 
     static FactorConfig purchase();
     // The petty-cash invoices (family 1).

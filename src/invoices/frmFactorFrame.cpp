@@ -267,7 +267,9 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
     };
     amount("JameKol", QStringLiteral("جمع كل رديف"));
     amount("Takhfif", QStringLiteral("تخفيف"));
-    amount("Mablagh", QStringLiteral("مبلغ پرداختي"), QStringLiteral("TextBox <Disabled>"));
+    rowkit::Field *payable = amount("Mablagh", QStringLiteral("مبلغ پرداختي"), QStringLiteral("TextBox <Disabled>"));
+    if (!m_config.payableFormat)
+        payable->SetFormat(QString());
     if (m_config.prepayment)
         amount("PrePayment", QStringLiteral("مبلغ پيش پرداخت"));
     rowkit::Field *status = caption(f.Add(QStringLiteral("Res4f"), fraVaziat), QStringLiteral("وضعيت"));
@@ -425,8 +427,10 @@ void frmFactorFrame::showPayable()
     if (!r.ok)
         return;
     if (QWidget *box = DataViewFactor->Fields()(QStringLiteral("Mablagh"))->Component())
-        if (auto *edit = qobject_cast<QLineEdit *>(box))
-            edit->setText(NumberFormat::formatAmount(Decimal::fromVariantOrZero(r.output(u"Mablagh"))));
+        if (auto *edit = qobject_cast<QLineEdit *>(box)) {
+            const Decimal payable = Decimal::fromVariantOrZero(r.output(u"Mablagh"));
+            edit->setText(m_config.payableFormat ? NumberFormat::formatAmount(payable) : payable.toString());
+        }
 }
 
 bool frmFactorFrame::eventFilter(QObject *watched, QEvent *event)

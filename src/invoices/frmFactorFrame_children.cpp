@@ -135,7 +135,7 @@ void frmFactorFrame::buildCosts()
     way->SetDefaultValue(m_config.costsPaidBy);
     f.Add(QStringLiteral("ShomarehCheque"), QStringLiteral("TextBox"), 1);
     f.Add(QStringLiteral("ChequeDate"), QStringLiteral("TextBox"), 3);
-    f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"))->SetFormat(QStringLiteral("#,###"));
+    f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"))->SetFormat(m_config.payableFormat ? QStringLiteral("#,###") : QString());
     f.Add(QStringLiteral("Tozih"), QStringLiteral("TextBox"));
     connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &) {
         if (command != rowkit::cmdPrint)

@@ -25,7 +25,7 @@
 using namespace rowkit::Prompts;
 using invoices::settlements::Final;
 
-frmTankhah::frmTankhah(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Tankhah.htm"))
+frmTankhah::frmTankhah(QWidget *parent) : ViewScreen(parent)
 {
     setObjectName(QStringLiteral("frmTankhah"));
     setWindowTitle(QStringLiteral("اطلاعات تنخواه"));
