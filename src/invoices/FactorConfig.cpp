@@ -23,6 +23,7 @@ FactorConfig FactorConfig::pettyCash()
     c.costsPaidBy = 2;
     c.typedLineAmounts = true;
     c.payableFormat = false;
+    c.dateAfterToday = QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است.");
     return c;
 }
 

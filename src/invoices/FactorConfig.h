@@ -47,6 +47,8 @@ struct FactorConfig {
     // Lines carry their amount typed and a chosen unit, without order,
     // operations mode, unit price, free name or notes.
     bool typedLineAmounts = false;
+    // What the header's save says of an invoice date after today.
+    QString dateAfterToday = QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است");
     // The payable amount and the costs' amounts shown with "#,###".
     bool payableFormat = true;
 

@@ -395,7 +395,7 @@ void frmFactorFrame::headerCommand(int command, bool &cancel)
     const QStringList messages = invoices::purchase::headerSaveMessages(
         gMainConnection->db(), header, invoice.isValid() ? std::optional<Key>(Key::fromVariantOrZero(invoice)) : std::nullopt, today());
     for (const QString &m : messages)
-        error(m);
+        error(m == invoices::purchase::dateAfterTodayMessage() ? m_config.dateAfterToday : m);
     if (!messages.isEmpty()) {
         cancel = true;
         return;

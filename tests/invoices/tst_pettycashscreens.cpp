@@ -84,6 +84,8 @@ private slots:
     void holderDialog_data();
     void holderDialog();
     void pettyCashInvoiceSetFinalByHand();
+    void pettyCashHeaderChecks_data();
+    void pettyCashHeaderChecks();
     void pettyCashListBounds();
     void pettyCashLineSaved_data();
     void pettyCashLineSaved();
@@ -311,6 +313,48 @@ void TestPettyCashScreens::pettyCashInvoiceSetFinalByHand()
     }
     headers->RunCommand(rowkit::cmdAbort);
     QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE FactorNO = 'TF-NEW'")), QStringLiteral("0"));
+}
+
+void TestPettyCashScreens::pettyCashHeaderChecks_data()
+{
+    QTest::addColumn<int>("date");       // days from today; 99: left empty
+    QTest::addColumn<int>("delivery");   // days from today
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("dated today") << 0 << 0 << QStringList{};
+    QTest::newRow("no date") << 99 << 0 << QStringList{QStringLiteral(" تاريخ فاکتور وارد نشده است.")};
+    QTest::newRow("dated tomorrow") << 1 << 0 << QStringList{QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است.")};
+    QTest::newRow("delivered tomorrow, dated tomorrow")
+        << 1 << 1
+        << QStringList{QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است."), QStringLiteral("تاريخ تحويل فاكتور از تاريخ روز جلوتر است.")};
+}
+
+void TestPettyCashScreens::pettyCashHeaderChecks()
+{
+    QFETCH(int, date);
+    QFETCH(int, delivery);
+    QFETCH(QStringList, messages);
+    const QDate today = m_db->main().serverNow().date();
+    const auto day = [&](int days) { return jalali::compose8(jalali::fromQDate(today.addDays(days))); };
+    loginAs(kAccountant);
+    auto *screen = qobject_cast<frmFactorTankhah *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactorTankhah")));
+    QVERIFY(screen);
+    CXDataView *headers = screen->DataViewFactor;
+    QVERIFY(headers->AddNew());
+    rowkit::FieldCollection &f = headers->Fields();
+    f(QStringLiteral("FactorNO"))->SetValue(QStringLiteral("TF-CHECK"));
+    f(QStringLiteral("SaderKonandehID"))->SetValue(kv(u"2.101"));
+    f(QStringLiteral("Date"))->SetValue(date == 99 ? QString() : day(date));
+    f(QStringLiteral("Res3f"))->SetValue(day(delivery));
+    testsupport::ScriptedPrompts prompts;
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        prompts.answerButton(rowkit::Prompts::IdOk);
+    const bool saved = headers->Save();
+    QCOMPARE(prompts.texts(), messages);
+    QCOMPARE(saved, messages.isEmpty());
+    if (!saved)
+        headers->RunCommand(rowkit::cmdAbort);
+    m_main.reset();
+    m_db->main().exec(QStringLiteral("DELETE FROM tFactor WHERE FactorNO = 'TF-CHECK'"));
 }
 
 void TestPettyCashScreens::pettyCashListBounds()
