@@ -392,7 +392,7 @@ void TestSettlements::pettyCashStatuses_data()
     QTest::addColumn<int>("user");
     QTest::addColumn<int>("stored");       // 0: a new invoice
     QTest::addColumn<int>("lines");
-    QTest::addColumn<QString>("write");    // "Res4f=N", "FactorNO=x", "line", "delete line"
+    QTest::addColumn<QString>("write");    // "Res4f=N", "FactorNO=x", "line", "delete line", "duty"
     QTest::addColumn<bool>("allowed");
     QTest::newRow("new, temporary") << kAccountant << 0 << 0 << "Res4f=1" << true;
     QTest::newRow("new, final without lines") << kAccountant << 0 << 0 << "Res4f=4" << false;
@@ -409,6 +409,9 @@ void TestSettlements::pettyCashStatuses_data()
     QTest::newRow("the super user deletes its last line") << kSuper << 4 << 1 << "delete line" << false;
     QTest::newRow("the super user deletes one of two lines") << kSuper << 4 << 2 << "delete line" << true;
     QTest::newRow("a temporary invoice's line") << kAccountant << 1 << 0 << "line" << true;
+    // No proposal or tolerance binds a petty-cash invoice's duty.
+    QTest::newRow("a duty typed freely") << kAccountant << 1 << 1 << "duty" << true;
+    QTest::newRow("a duty of a final invoice") << kAccountant << 4 << 1 << "duty" << false;
 }
 
 void TestSettlements::pettyCashStatuses()
@@ -439,6 +442,12 @@ void TestSettlements::pettyCashStatuses()
                                        {QStringLiteral("FactorID"), invoice},
                                        {QStringLiteral("Tedad"), 1},
                                        {QStringLiteral("GheymateVahed"), 500}});
+    } else if (write == u"duty") {
+        r = rowkit::RowWriter::insert(d, target("tAvarezeFactor", "AvarezeFactorSN"),
+                                      {{QStringLiteral("AvarezeFactorSN"), QVariant::fromValue(kFraction)},
+                                       {QStringLiteral("FactorID"), invoice},
+                                       {QStringLiteral("NoeAvarezID"), kv(u"1.111")},
+                                       {QStringLiteral("Mablagh"), 12345}});
     } else if (write == u"delete line") {
         r = rowkit::RowWriter::remove(d, kLines, d.scalar(QStringLiteral("SELECT MIN(FactorHaSN) FROM tFactorHa WHERE FactorID = ?"),
                                                           {invoice}),
