@@ -55,6 +55,7 @@ private slots:
     void pettyCashStatuses_data();
     void pettyCashStatuses();
     void twoWorkstationsOnOneInvoice();
+    void settlementFinalWhileItsInvoiceReopens();
 
 private:
     void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
@@ -499,6 +500,45 @@ void TestSettlements::twoWorkstationsOnOneInvoice()
     QCOMPARE(refused.loadRelaxed(), rounds);
     for (const QVariant &invoice : invoices)
         QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tTankhahHa WHERE FactorID = ?"), {invoice}).toInt(), 1);
+}
+
+void TestSettlements::settlementFinalWhileItsInvoiceReopens()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    // Rounds of a temporary settlement of one final purchase invoice: one
+    // workstation makes the settlement final while the other takes the
+    // invoice back to temporary. One of them wins; never both.
+    constexpr int rounds = 6;
+    QVariantList invoices, settlementsOf;
+    for (int i = 0; i < rounds; ++i) {
+        invoices << addInvoice({}, 4);
+        settlementsOf << addSettlement(1, {invoices.last()});
+    }
+    static QAtomicInt threads;
+    threads.storeRelaxed(0);
+    QAtomicInt won;
+    const auto work = [&](Database &w, int round, QString &error) {
+        thread_local const int station = threads.fetchAndAddRelaxed(1) % 2;
+        w.setSession(Session{station == 0 ? kAccountant : kSuper, 23, Key::parse(u"1.111").value()});
+        const ProcedureResult r =
+            station == 0 ? Procedures::call(w, QStringLiteral("_sp_Change_Vaziyat_Tankhah"),
+                                            {{QStringLiteral("TankhahSN"), settlementsOf.at(round)}, {QStringLiteral("Vaziyat"), 4}})
+                         : Procedures::call(w, QStringLiteral("_sp_Change_Vaziyat_Factor"),
+                                            {{QStringLiteral("FactorSN"), invoices.at(round)}, {QStringLiteral("NewStatus"), 1}});
+        if (r.ok)
+            won.fetchAndAddRelaxed(1);
+        else if (!r.error.contains(QStringLiteral("نهايي")))
+            error = r.error;
+    };
+    const QString error = testsupport::runTogether(m_db->server(), 2, rounds, work);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(won.loadRelaxed(), rounds);
+    for (int i = 0; i < rounds; ++i) {
+        const bool settled = status("tTankhah", "TankhahSN", "Vaziyat", settlementsOf.at(i)) == u"4";
+        const bool reopened = status("tFactor", "FactorSN", "Res4f", invoices.at(i)) == u"1";
+        QVERIFY(settled != reopened);
+    }
 }
 
 QTEST_MAIN(TestSettlements)
