@@ -1,5 +1,7 @@
 #include "invoices/FactorConfig.h"
 
+#include "invoices/PurchaseInvoices.h"
+
 namespace invoices {
 
 FactorConfig FactorConfig::purchase()
@@ -18,6 +20,32 @@ FactorConfig FactorConfig::viewer()
     c.currency = c.prepayment = c.costPercent = c.subUnits = false;
     c.viewOnly = true;
     return c;
+}
+
+FactorConfig FactorConfig::pettyCash()
+{
+    FactorConfig c;
+    c.formName = c.fromDateKey = QStringLiteral("frmFactorTankhah");
+    c.caption = QStringLiteral(" فاكتورها - مربوط به تنخواه");
+    c.family = QStringLiteral("1");
+    c.statusProcedure.clear();
+    c.contract = c.currency = c.prepayment = c.costPercent = c.subUnits = false;
+    c.orders = c.operations = c.receiptLinks = false;
+    c.statusFrame = c.yearBound = true;
+    c.typeConditions = c.dutyTolerance = false;
+    c.costsPaidBy = 2;
+    c.typedLineAmounts = true;
+    c.payableFormat = false;
+    c.dateAfterToday = QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است.");
+    return c;
+}
+
+Fragment offeredTypes(const FactorConfig &config, Key unit)
+{
+    if (config.typeConditions)
+        return purchase::offeredTypes(unit);
+    const Fragment mode = notStoreMode(QStringLiteral("tNoeFactor.NoeFactorSN"));
+    return {QStringLiteral("tNoeFactor.Disabled = 0 AND ") + mode.text, mode.params};
 }
 
 Fragment headersCondition(const FactorConfig &config, Key unit)

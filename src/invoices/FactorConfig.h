@@ -34,12 +34,40 @@ struct FactorConfig {
     // changes nothing: no command bars, no date filter, no buttons.
     bool viewOnly = false;
 
+    // The status is set by hand on the header's frame and saved.
+    bool statusFrame = false;
+    // The list at opening ends with the current Jalali year ("انتخاب"
+    // drops that bound).
+    bool yearBound = false;
+    // The type's conditions in the unit decide the lines' checks and the
+    // types offered; without them every enabled type is offered and the type
+    // stays open on an invoice with lines.
+    bool typeConditions = true;
+    // A duty's amount keeps within the site's tolerance of its proposal.
+    bool dutyTolerance = true;
+    // How an extra cost is paid by default (NahvehPardakht: 1 cheque, 2
+    // petty cash).
+    int costsPaidBy = 1;
+    // Lines carry their amount typed and a chosen unit, without order,
+    // operations mode, unit price, free name or notes.
+    bool typedLineAmounts = false;
+    // What the header's save says of an invoice date after today.
+    QString dateAfterToday = QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است");
+    // The payable amount and the costs' amounts shown with "#,###".
+    bool payableFormat = true;
+
     static FactorConfig purchase();
     static FactorConfig viewer();
+    // The petty-cash invoices (family 1).
+    static FactorConfig pettyCash();
 };
 
 // The family's invoices of the unit (on tFactor's columns), without the
 // sub-unit and the date bound.
 Fragment headersCondition(const FactorConfig &config, Key unit);
+// The types its type combo offers in `unit` (on tNoeFactor's columns): the
+// unit's enabled types, or, without type conditions, every enabled type;
+// never a store mode.
+Fragment offeredTypes(const FactorConfig &config, Key unit);
 
 } // namespace invoices

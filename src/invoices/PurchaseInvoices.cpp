@@ -148,6 +148,8 @@ DutyEditing dutyEditing(db::Database &db)
     return {true, row.int2.value_or(0)};
 }
 
+QString dateAfterTodayMessage() { return QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است"); }
+
 QString dutyOutOfRangeMessage() { return QStringLiteral("مقدار عوارض را خارج از حد مجاز وارد نموده ايد"); }
 
 std::optional<QString> dutyRefusal(db::Database &db, Key invoice, Key dutyType, Decimal amount)
@@ -171,7 +173,7 @@ QStringList headerSaveMessages(db::Database &db, const QVariantMap &header, std:
     if (!given(valueOf(header, u"darsadehazineh")))
         messages << QStringLiteral(" ثبت درصد هزينه اجباري ميباشد.");
     if (!date.isEmpty() && date > today)
-        messages << QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است");
+        messages << dateAfterTodayMessage();
     if (valueOf(header, u"Res3f").toString().trimmed() > today)
         messages << QStringLiteral("تاريخ تحويل فاكتور از تاريخ روز جلوتر است.");
     const int lines = invoice ? lineCount(db, *invoice) : 0;

@@ -59,6 +59,7 @@ struct DutyEditing {
 };
 DutyEditing dutyEditing(db::Database &db);
 QString dutyOutOfRangeMessage();   // "مقدار عوارض را خارج از حد مجاز وارد نموده ايد"
+QString dateAfterTodayMessage();   // "تاريخ فاكتور از تاريخ روز جلوتر است"
 // A duty of `amount` of its type on the invoice, against the proposal made
 // now and the site's tolerance: the refusal, or nothing.
 std::optional<QString> dutyRefusal(db::Database &db, Key invoice, Key dutyType, Decimal amount);

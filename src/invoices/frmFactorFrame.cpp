@@ -96,7 +96,7 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     for (const QString &caption : {QStringLiteral("موقت"), QStringLiteral("تاييد شده"), QStringLiteral("رزرو3"),
                                    QStringLiteral("نهايي"), QStringLiteral("رزرو2"), QStringLiteral("باطل شده")})
         options->addWidget(new QRadioButton(caption, fraVaziat));
-    fraVaziat->setEnabled(false);
+    fraVaziat->setEnabled(config.statusFrame);
     statusRow->addWidget(fraVaziat, 1);
     cmdNahaei = button("cmdNahaei", QStringLiteral("نهايي "), panel);
     cmdMovaghat = button("cmdMovaghat", QStringLiteral("موقت "), panel);
@@ -132,9 +132,9 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     linesColumn->addWidget(fraAmaliat);
     linesLayout->addLayout(linesColumn, 3);
     auto *beside = new QVBoxLayout;
-    beside->addWidget(GridBox(linesPage, &m_operationsHosts[0], &m_operationsHosts[1], nullptr,
-                              QStringLiteral(" هزينه هاي هر رديف فاکتور ")),
-                      1);
+    QWidget *operations = GridBox(linesPage, &m_operationsHosts[0], &m_operationsHosts[1], nullptr,
+                                  QStringLiteral(" هزينه هاي هر رديف فاکتور "));
+    beside->addWidget(operations, 1);
     QWidget *links = GridBox(linesPage, &m_linksHosts[0], &m_linksHosts[1], nullptr,
                              QStringLiteral(" رسيدهاي انبار  هر رديف فاکتور"));
     cmdSumResid = button("cmdSumResid", QStringLiteral("مجموع رسيد"), links);
@@ -146,6 +146,8 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     SSTab2->addTab(linesPage, QStringLiteral("رديف فاکتور"));
     layout->addWidget(SSTab2, 2);
     fraAmaliat->setVisible(config.operations);
+    operations->setVisible(config.operations);
+    links->setVisible(config.receiptLinks);
     for (QPushButton *b : {cmdVaziatDarkhast, cmdPrintArzyabi, cmdSumResid, cmdSearchResid})
         b->setVisible(!config.viewOnly);
 
@@ -195,8 +197,13 @@ void frmFactorFrame::load()
         showSearched();
     } else {
         QVariantList params;
-        const QString base = headerBase(params);
-        DataViewFactor->SetWhere(base + QStringLiteral(" AND tFactor.Date >= ?"), params + QVariantList{lower});
+        QString where = headerBase(params) + QStringLiteral(" AND tFactor.Date >= ?");
+        params << lower;
+        if (m_config.yearBound) {
+            where += QStringLiteral(" AND tFactor.Date < ?");
+            params << QString::number(FirstDayOfYear().left(4).toInt() + 1) + QStringLiteral("0101");
+        }
+        DataViewFactor->SetWhere(where, params);
         DataViewFactor->Refresh();
     }
     connect(SSTab2, &QTabWidget::currentChanged, this, &frmFactorFrame::buildTab);
@@ -241,10 +248,11 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
     f.Add(QStringLiteral("FactorSN"), QStringLiteral("TextBox"), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(QVariant::fromValue(gKelvandarSN));
     rowkit::Field *type = caption(f.Add(QStringLiteral("NoeFactorID"), QStringLiteral("DataCombo")), QStringLiteral("نوع فاکتور"));
-    const invoices::Fragment offered = invoices::purchase::offeredTypes(gKelvandarSN);
+    const invoices::Fragment offered = invoices::offeredTypes(m_config, gKelvandarSN);
     type->SetComboWhere(offered.text, offered.params);
     caption(f.Add(QStringLiteral("FactorNO"), QStringLiteral("TextBox")), QStringLiteral("شماره فاكتور"));
-    caption(f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2), QStringLiteral("تاريخ:"));
+    caption(f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2),
+            m_config.typedLineAmounts ? QStringLiteral("تاريخ فاکتور") : QStringLiteral("تاريخ:"));
     const QString activeSuppliers = QStringLiteral(" IN ( SELECT PeymankarID From tKelvandarXPeymankar"
                                                    " Where tKelvandarXPeymankar.Res2f = 1 AND KelvandarID = %1 )")
                                         .arg(unit);
@@ -278,7 +286,9 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
     };
     amount("JameKol", QStringLiteral("جمع كل رديف"));
     amount("Takhfif", QStringLiteral("تخفيف"));
-    amount("Mablagh", QStringLiteral("مبلغ پرداختي"), QStringLiteral("TextBox <Disabled>"));
+    rowkit::Field *payable = amount("Mablagh", QStringLiteral("مبلغ پرداختي"), QStringLiteral("TextBox <Disabled>"));
+    if (!m_config.payableFormat)
+        payable->SetFormat(QString());
     if (m_config.prepayment)
         amount("PrePayment", QStringLiteral("مبلغ پيش پرداخت"));
     rowkit::Field *status = caption(f.Add(QStringLiteral("Res4f"), fraVaziat), QStringLiteral("وضعيت"));
@@ -365,7 +375,7 @@ void frmFactorFrame::childRights(bool temporary)
 void frmFactorFrame::headerShown(bool fetched)
 {
     const bool any = fetched && currentInvoice().isValid();
-    if (any)
+    if (any && m_config.typeConditions)
         readFlags();
     cmdNahaei->setEnabled(false);
     cmdMovaghat->setEnabled(false);
@@ -385,8 +395,8 @@ void frmFactorFrame::headerShown(bool fetched)
 
 void frmFactorFrame::headerCommand(int command, bool &cancel)
 {
-    // The type of an invoice with lines stays.
-    if (dbcNoeFactorID) {
+    // The type of an invoice with lines stays where the type decides them.
+    if (dbcNoeFactorID && m_config.typeConditions) {
         const QVariant invoice = currentInvoice();
         const bool hasLines = invoice.isValid()
                               && invoices::purchase::lineCount(gMainConnection->db(), Key::fromVariantOrZero(invoice)) > 0;
@@ -408,7 +418,7 @@ void frmFactorFrame::headerCommand(int command, bool &cancel)
     const QStringList messages = invoices::purchase::headerSaveMessages(
         gMainConnection->db(), header, invoice.isValid() ? std::optional<Key>(Key::fromVariantOrZero(invoice)) : std::nullopt, today());
     for (const QString &m : messages)
-        error(m);
+        error(m == invoices::purchase::dateAfterTodayMessage() ? m_config.dateAfterToday : m);
     if (!messages.isEmpty()) {
         cancel = true;
         return;
@@ -440,8 +450,10 @@ void frmFactorFrame::showPayable()
     if (!r.ok)
         return;
     if (QWidget *box = DataViewFactor->Fields()(QStringLiteral("Mablagh"))->Component())
-        if (auto *edit = qobject_cast<QLineEdit *>(box))
-            edit->setText(NumberFormat::formatAmount(Decimal::fromVariantOrZero(r.output(u"Mablagh"))));
+        if (auto *edit = qobject_cast<QLineEdit *>(box)) {
+            const Decimal payable = Decimal::fromVariantOrZero(r.output(u"Mablagh"));
+            edit->setText(m_config.payableFormat ? NumberFormat::formatAmount(payable) : payable.toString());
+        }
 }
 
 bool frmFactorFrame::eventFilter(QObject *watched, QEvent *event)

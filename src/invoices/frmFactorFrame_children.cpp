@@ -78,7 +78,7 @@ void frmFactorFrame::buildDuties()
     f.Add(QStringLiteral("AvarezeFactorSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("FactorID"), QString(), 1);
     rowkit::Field *type = f.Add(QStringLiteral("NoeAvarezID"), QStringLiteral("DataCombo"));
-    const bool editable = invoices::purchase::dutyEditing(gMainConnection->db()).editable;
+    const bool editable = !m_config.dutyTolerance || invoices::purchase::dutyEditing(gMainConnection->db()).editable;
     // The view-only frame shows the amount as a plain text cell.
     rowkit::Field *amount =
         f.Add(QStringLiteral("Mablagh"), editable ? QStringLiteral("TextBox<enabled>") : QStringLiteral("TextBox<disabled>"));
@@ -88,7 +88,8 @@ void frmFactorFrame::buildDuties()
     if (dbcNoeAvarezID)
         dbcNoeAvarezID->installEventFilter(this);
     // The write path decides the tolerance again; the screen says it first.
-    connect(dv, &CXDataView::GetDataValidation, this, [this](const rowkit::Record &values, rowkit::ValidationMessages &messages) {
+    if (m_config.dutyTolerance)
+        connect(dv, &CXDataView::GetDataValidation, this, [this](const rowkit::Record &values, rowkit::ValidationMessages &messages) {
         const QVariant invoice = currentInvoice();
         if (!invoice.isValid())
             return;
@@ -135,10 +136,10 @@ void frmFactorFrame::buildCosts()
     f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2);
     rowkit::Field *way = f.Add(QStringLiteral("NahvehPardakht"), QStringLiteral("Frame (چك,تنخواه)"));
     way->SetOptionBase(1);
-    way->SetDefaultValue(1);
+    way->SetDefaultValue(m_config.costsPaidBy);
     f.Add(QStringLiteral("ShomarehCheque"), QStringLiteral("TextBox"), 1);
     f.Add(QStringLiteral("ChequeDate"), QStringLiteral("TextBox"), 3);
-    f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"))->SetFormat(QStringLiteral("#,###"));
+    f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"))->SetFormat(m_config.payableFormat ? QStringLiteral("#,###") : QString());
     f.Add(QStringLiteral("Tozih"), QStringLiteral("TextBox"));
     connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &) {
         if (command != rowkit::cmdPrint)
@@ -163,7 +164,19 @@ void frmFactorFrame::buildLines()
     dv->SetParent(DataViewFactor);
     dv->AddJoin(QStringLiteral("tFactorHa"), 1, QStringLiteral("tSefareshHa"), QStringLiteral("SefareshHaID"),
                 QStringLiteral("SefareshHaSN"));
-    {
+    if (m_config.typedLineAmounts) {
+        rowkit::FieldCollection &f = dv->Fields();
+        f.Add(QStringLiteral("FactorHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+        f.Add(QStringLiteral("FactorID"), QString(), 1);
+        f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"))->SetCaption(QStringLiteral("کد كالا"));
+        dbcKalaID = qobject_cast<QComboBox *>(f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->Component());
+        f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo"));
+        f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
+        f.Add(QStringLiteral("GheymateVahed"), QStringLiteral("TextBox"))->SetFormat(QStringLiteral("#,###"));
+        f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
+        f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نام کامل کالا"));
+        f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مشخصات فني کالا"));
+    } else {
         rowkit::FieldCollection &f = dv->Fields();
         f.Add(QStringLiteral("FactorHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
         f.Add(QStringLiteral("FactorID"), QString(), 1);
@@ -202,7 +215,8 @@ void frmFactorFrame::buildLines()
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { lineShown(); });
     connect(dv, &CXDataView::GetGridProperties, this, [this] { lineShown(); });
-    if (rowkit::Grid *grid = dv->FlexGrid())
+    // Amount = quantity x unit price, where the line has a unit price.
+    if (rowkit::Grid *grid = dv->FlexGrid(); grid && !m_config.typedLineAmounts)
         connect(grid->model(), &QAbstractItemModel::dataChanged, this, [this, grid](const QModelIndex &from, const QModelIndex &to) {
             const int fee = grid->ColIndex(QStringLiteral("Fee"));
             const int quantity = grid->ColIndex(QStringLiteral("Tedad"));
@@ -283,7 +297,7 @@ void frmFactorFrame::lineShown()
 
 void frmFactorFrame::unitPriceTyped()
 {
-    if (!editing(DataViewFactorHa))
+    if (!editing(DataViewFactorHa) || m_config.typedLineAmounts)
         return;
     rowkit::FieldCollection &f = DataViewFactorHa->Fields();
     const QVariant quantity = f(QStringLiteral("Tedad"))->Value(), fee = f(QStringLiteral("Fee"))->Value();
@@ -296,7 +310,7 @@ void frmFactorFrame::unitPriceTyped()
 
 void frmFactorFrame::operationsMode(int mode)
 {
-    if (!editing(DataViewFactorHa))
+    if (!editing(DataViewFactorHa) || !m_config.operations)
         return;
     rowkit::FieldCollection &f = DataViewFactorHa->Fields();
     // What is put aside belongs to the line being edited.
@@ -336,6 +350,11 @@ void frmFactorFrame::goodsLeft()
         f(QStringLiteral("VahedeSanjeshID"))->SetValue(QVariant::fromValue(unit));
     f(QStringLiteral("VahedeSanjeshID"))->SetLockUpdate(!unit.isZero());
     f(QStringLiteral("VahedeSanjeshID"))->SetLockInsert(!unit.isZero());
+    // Where the unit is chosen on the line, a goods item without one leaves
+    // the unit open.
+    if (m_config.typedLineAmounts)
+        if (QWidget *box = f(QStringLiteral("VahedeSanjeshID"))->Component())
+            box->setEnabled(unit.isZero());
 }
 
 void frmFactorFrame::PickOrderLine()
@@ -392,10 +411,21 @@ void frmFactorFrame::lineCommand(int command, bool &cancel)
     }
     if (command != rowkit::cmdSave)
         return;
-    unitPriceTyped();
     rowkit::FieldCollection &f = DataViewFactorHa->Fields();
-    const bool single = f(QStringLiteral("res2f"))->Value().toString().trimmed() != u"2";
     const auto empty = [&f](const char *column) { return rowkit::isEmptyValue(f(QString::fromLatin1(column))->Value()); };
+    if (m_config.typedLineAmounts) {
+        QStringList messages;
+        if (empty("GheymateVahed"))
+            messages << QStringLiteral("رديف فاكتور بايد قيمت کل داشته باشد.");
+        if (empty("KalaID") || empty("VahedeSanjeshID"))
+            messages << QStringLiteral("نام كالا يا واحد آن خالي ميباشد");
+        for (const QString &m : std::as_const(messages))
+            error(m);
+        cancel = !messages.isEmpty();
+        return;
+    }
+    unitPriceTyped();
+    const bool single = f(QStringLiteral("res2f"))->Value().toString().trimmed() != u"2";
     QStringList messages;
     if (Flags.operations && single && empty("NoeAmaliatID"))
         messages << QStringLiteral("انتخاب نوع عمليات براي هر رديف اجباري است.");

@@ -10,6 +10,7 @@
 #include "db/Rights.h"
 #include "invoices/InvoiceRules.h"
 #include "invoices/PurchaseInvoices.h"
+#include "invoices/Settlements.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ const bool r4 = Procedures::add({
 // Status, the status it showed. Only the purchase and petty-cash families:
 // making final needs the update right on tFactor, going back to temporary
 // the item cmdMovaghatFactor, and an invoice that a cheque request not void
-// pays stays final. A purchase invoice is made final only when its type's
+// pays or a final settlement names stays final. A purchase invoice is made final only when its type's
 // conditions in its unit hold (lines, receipt links, quantities), and its
 // payable amount is stored again.
 const bool r5 = Procedures::add({
@@ -151,12 +152,8 @@ const bool r5 = Procedures::add({
         if (wanted == FamilyTemporary) {
             if (!Rights::holds(db, session, QStringLiteral("cmdMovaghatFactor"), Rights::Enabled))
                 c.fail(QStringLiteral("شما اجازه موقت كردن فاكتور را نداريد"));
-            if (!db.query(QStringLiteral("SELECT 1 FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d"
-                                         " ON d.DarkhastCheckSN = h.DarkhastCheckID WHERE h.FactorID = ? AND d.Vaziyat <> 6"
-                                         " LIMIT 1"),
-                          {keyValue(invoice)})
-                     .isEmpty())
-                c.fail(QStringLiteral("براي اين فاكتور درخواست چك صادر شده است و موقت نمي شود"));
+            if (const auto refusal = settlements::reopeningRefusal(db, invoice))
+                c.fail(*refusal);
         }
         // A purchase invoice becomes final when its type's conditions in its
         // unit hold, as the database holds it now.

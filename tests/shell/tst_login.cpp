@@ -366,7 +366,7 @@ void TestLogin::loginOutcomesPerDemoUser_data()
                L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
                                      "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges",
                                      "mnuSanad", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
-                                     "mnuR20GheymatKala", "mnuR21ResidKharid"};
+                                     "mnuR20GheymatKala", "mnuR21ResidKharid", "mnuTankhah", "mnuFactorTankhah"};
                m.sort();
                return m;
            }();

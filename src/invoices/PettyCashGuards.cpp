@@ -1,0 +1,113 @@
+// The write guards of petty-cash invoices (family 1) and of their lines,
+// extra costs and duties. Their status is set by hand on the header: a new
+// invoice may be saved in any status but final, which needs a line; an
+// invoice not temporary is locked, with its children, for everyone but the
+// super user; a final invoice keeps a line, and leaves final only while no
+// cheque request not void pays it and no final settlement names it. The
+// family and the unit never change.
+
+#include "db/Database.h"
+#include "db/Rights.h"
+#include "db/WriteGuards.h"
+#include "invoices/InvoiceRules.h"
+#include "invoices/PurchaseInvoices.h"
+#include "invoices/Settlements.h"
+
+namespace {
+
+using namespace db;
+using namespace invoices;
+
+const QString kPettyCash = QStringLiteral("1");
+const QString kGone = QStringLiteral("اين فاكتور ديگر وجود ندارد");
+const QString kLocked = QStringLiteral("فاكتور تنخواه غير موقت فقط توسط مدير سيستم تغيير مي كند");
+const QString kNoLines = QStringLiteral("فاکتور بدون رديف فاکتور نهايي نمي گردد.");
+
+struct Stored {
+    Key invoice;
+    int status = 0;
+};
+
+// The invoice when it is a petty-cash invoice.
+std::optional<Stored> pettyCashInvoice(Database &db, const QVariant &invoice)
+{
+    const RecordSet rs = db.query(QStringLiteral("SELECT FactorSN, Res2f, Res4f FROM tFactor WHERE FactorSN = ?"), {invoice});
+    if (rs.isEmpty())
+        WriteGuards::refuse(kGone);
+    if (rs.text(0, u"Res2f").trimmed() != kPettyCash)
+        return std::nullopt;
+    return Stored{rs.key(0, u"FactorSN"), rs.text(0, u"Res4f").trimmed().toInt()};
+}
+
+void requireRight(Database &db, const QString &table, const GuardedWrite &w)
+{
+    if (!Rights::holds(db, db.session(), table, WriteGuards::rightBit(w)))
+        WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
+}
+
+void guardHeader(Database &db, const GuardedWrite &w)
+{
+    if (w.op == GuardedWrite::Insert) {
+        if (w.value(u"Res2f").toString().trimmed() != kPettyCash)
+            return;
+        requireRight(db, QStringLiteral("tFactor"), w);
+        if (w.value(u"Res4f").toString().trimmed() == QString::number(FamilyFinal))
+            WriteGuards::refuse(kNoLines);
+        return;
+    }
+    const auto stored = pettyCashInvoice(db, w.key);
+    if (!stored)
+        return;
+    if (stored->status != FamilyTemporary && !db.session().superUser())
+        WriteGuards::refuse(kLocked);
+    requireRight(db, QStringLiteral("tFactor"), w);
+    if (w.op == GuardedWrite::Delete)
+        return;
+    if (w.changes(u"Res2f") || w.changes(u"KelvandarID"))
+        WriteGuards::refuse(QStringLiteral("كلوندار و خانواده فاكتور ثبت شده تغيير نمي كند"));
+    if (!w.changes(u"Res4f"))
+        return;
+    const int to = w.value(u"Res4f").toString().trimmed().toInt();
+    if (to == stored->status)
+        return;
+    if (stored->status == FamilyFinal)
+        if (const auto refusal = settlements::reopeningRefusal(db, stored->invoice))
+            WriteGuards::refuse(*refusal);
+    if (to == FamilyFinal && purchase::lineCount(db, stored->invoice) == 0)
+        WriteGuards::refuse(kNoLines);
+}
+
+const char *const kChildren[][2] = {
+    {"tFactorHa", "FactorHaSN"}, {"tHazinehFactor", "HazinehFactorSN"}, {"tAvarezeFactor", "AvarezeFactorSN"}};
+
+void guardChild(Database &db, const GuardedWrite &w, const QString &table, const QString &keyColumn)
+{
+    QVariant invoice = w.value(u"FactorID");
+    if (w.op != GuardedWrite::Insert) {
+        invoice = db.scalar(QStringLiteral("SELECT FactorID FROM %1 WHERE %2 = ?").arg(table, keyColumn), {w.key});
+        if (!invoice.isValid() || invoice.isNull())
+            WriteGuards::refuse(QStringLiteral("اين رديف ديگر وجود ندارد"));
+    }
+    const auto stored = pettyCashInvoice(db, invoice);
+    if (!stored)
+        return;
+    if (stored->status != FamilyTemporary && !db.session().superUser())
+        WriteGuards::refuse(kLocked);
+    requireRight(db, table, w);
+    if (w.op == GuardedWrite::Update && w.changes(u"FactorID"))
+        WriteGuards::refuse(QStringLiteral("رديف به فاكتور ديگري منتقل نمي شود"));
+    if (table == u"tFactorHa" && w.op == GuardedWrite::Delete && stored->status == FamilyFinal
+        && purchase::lineCount(db, stored->invoice) <= 1)
+        WriteGuards::refuse(kNoLines);
+}
+
+const bool registered = [] {
+    WriteGuards::add(QStringLiteral("tFactor"), guardHeader);
+    for (const auto &child : kChildren) {
+        const QString table = QString::fromLatin1(child[0]), keyColumn = QString::fromLatin1(child[1]);
+        WriteGuards::add(table, [table, keyColumn](Database &db, const GuardedWrite &w) { guardChild(db, w, table, keyColumn); });
+    }
+    return true;
+}();
+
+} // namespace
