@@ -23,7 +23,7 @@ const QVariant kTehran = k(1), kSupplier = k(2), kServices = k(52002);
 
 void fill(Database &d)
 {
-    const RecordSet goods = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
+    const RecordSet goods = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1 OFFSET 2"));
     if (goods.isEmpty() || d.scalar(QStringLiteral("SELECT COUNT(*) FROM tNoeFactor WHERE NoeFactorSN = ?"), {kServices}).toInt() == 0)
         return;
     const QString day = jalali::compose8(jalali::fromQDate(os::Clock::today()));

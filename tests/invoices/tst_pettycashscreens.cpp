@@ -271,10 +271,12 @@ void TestPettyCashScreens::pettyCashInvoiceSetFinalByHand()
     auto *screen = qobject_cast<frmFactorTankhah *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactorTankhah")));
     QVERIFY(screen);
     CXDataView *headers = screen->DataViewFactor;
-    // Only the unit's petty-cash invoices.
+    // Only the unit's petty-cash invoices (family 1).
     QVERIFY(headers->DataRows() >= 5);
     for (int r = 1; r <= headers->DataRows(); ++r)
-        QVERIFY(headers->FieldValue(QStringLiteral("FactorNO"), r).toString().startsWith(u"TF-"));
+        QCOMPARE(stored(QStringLiteral("SELECT Res2f FROM tFactor WHERE FactorSN = ?"),
+                        {headers->FieldValue(QStringLiteral("FactorSN"), r)}),
+                 QStringLiteral("1"));
     QVERIFY(screen->fraVaziat->isEnabled());
     QVERIFY(!screen->cmdNahaei->isVisible());
     // No operations rows or receipt links beside the lines.
