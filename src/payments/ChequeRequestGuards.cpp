@@ -9,6 +9,7 @@
 
 #include "db/Database.h"
 #include "db/GuardRights.h"
+#include "db/JalaliCalendar.h"
 #include "db/Numbering.h"
 #include "db/Preferences.h"
 #include "db/WriteGuards.h"
@@ -52,6 +53,25 @@ bool hasRows(Database &db, const QVariant &request)
                 .isEmpty();
 }
 
+// The header's own rules on the row as the write leaves it: a pay-order
+// type, a request date not after today, a need date not before it.
+void refuseBadHeader(Database &db, const GuardedWrite &w)
+{
+    RecordSet stored;
+    if (w.op == GuardedWrite::Update)
+        stored = db.query(QStringLiteral("SELECT res2f, DarkhastCheckDate, NiazDate FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+                          {w.key});
+    auto now = [&](QStringView column) {
+        if (w.op == GuardedWrite::Insert || w.changes(column))
+            return w.value(column).toString().trimmed();
+        return stored.isEmpty() ? QString() : stored.text(0, column).trimmed();
+    };
+    const QStringList refusals = headerRefusals(now(u"res2f"), now(u"DarkhastCheckDate"), now(u"NiazDate"),
+                                                jalali::compose8(jalali::fromQDate(db.serverNow().date())));
+    if (!refusals.isEmpty())
+        WriteGuards::refuse(refusals.join(u'\n'));
+}
+
 void guardHeader(Database &db, const GuardedWrite &w)
 {
     GuardRights::requireTableRight(db, QStringLiteral("tDarkhastCheck"), w,
@@ -61,6 +81,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
         if (status.isValid() && !status.isNull() && Decimal::fromVariantOrZero(status) != Decimal::fromWhole(Draft))
             WriteGuards::refuse(QStringLiteral("درخواست چك جديد موقت ثبت مي شود"));
         refuseBadNumbers(w);
+        refuseBadHeader(db, w);
         return;
     }
     const auto stored = requestStatus(db, w.key);
@@ -74,6 +95,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
         if (w.changes(u"PeymankarID") && hasRows(db, w.key))
             WriteGuards::refuse(QStringLiteral("درخواست چك رديف دارد و تامين كننده آن تغيير نمي كند"));
         refuseBadNumbers(w);
+        refuseBadHeader(db, w);
     }
 }
 

@@ -156,6 +156,18 @@ Decimal writeTotal(Database &db, Key request, Key exceptLine, Key exceptDeductio
     return total;
 }
 
+QStringList headerRefusals(const QString &payOrderType, const QString &date, const QString &needDate, const QString &today)
+{
+    QStringList out;
+    if (payOrderType.trimmed().isEmpty())
+        out << QStringLiteral("نوع دستور پرداخت انتخاب نشده است");
+    if (date > today)
+        out << QStringLiteral("تاريخ درخواست چک از تاريخ روز جلوتر است");
+    if (!needDate.isEmpty() && needDate < date)
+        out << QStringLiteral("تاريخ نياز چک از تاريخ درخواست چک قديمي تر است");
+    return out;
+}
+
 int settlementDays(Database &db, Key supplier, const QString &date)
 {
     const auto list = suppliers::pricelists::listInForce(db, supplier, date);

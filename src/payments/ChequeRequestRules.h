@@ -9,6 +9,7 @@
 #include "db/Key.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <optional>
 
@@ -71,6 +72,11 @@ std::optional<Decimal> documentRialValue(db::Database &db, Key kind, Key documen
 // Lines less deductions: the request's amount as stored. Writes it and
 // returns it. `exceptLine`/`exceptDeduction`: a row about to be deleted.
 Decimal writeTotal(db::Database &db, Key request, Key exceptLine = {}, Key exceptDeduction = {});
+
+// The header's rules on save, each tested whatever the others give: the
+// messages of those that fail (empty when none does). Dates "yyyymmdd".
+QStringList headerRefusals(const QString &payOrderType, const QString &date, const QString &needDate,
+                           const QString &today);
 
 // The settlement days of the supplier's final price list in force at the
 // date (latest AzDate); 0 when none.

@@ -60,6 +60,8 @@ private slots:
     void amountFollowsRows();
     void numbers_data();
     void numbers();
+    void headerRules_data();
+    void headerRules();
     void statusMoves_data();
     void statusMoves();
     void lockedAtConfirmedAndVoid();
@@ -467,6 +469,50 @@ void TestChequeRequests::numbers()
              expectedOrder.toLongLong());
     if (serial.trimmed().isEmpty())
         QVERIFY(header(QStringLiteral("Shomareh"), request).isNull());
+}
+
+void TestChequeRequests::headerRules_data()
+{
+    QTest::addColumn<QString>("payOrderType");
+    QTest::addColumn<int>("dateDays");      // request date: today + days
+    QTest::addColumn<int>("needDays");      // need date: today + days; 99 none
+    QTest::addColumn<QStringList>("refusals");
+    QTest::newRow("today, need date the same day") << "1" << 0 << 0 << QStringList{};
+    QTest::newRow("no need date") << "1" << -3 << 99 << QStringList{};
+    QTest::newRow("dated tomorrow") << "1" << 1 << 99 << QStringList{"تاريخ درخواست چک از تاريخ روز جلوتر است"};
+    QTest::newRow("need date before the request") << "1" << -2 << -3
+                                                  << QStringList{"تاريخ نياز چک از تاريخ درخواست چک قديمي تر است"};
+    QTest::newRow("every rule at once") << "" << 2 << 1
+                                        << QStringList{"نوع دستور پرداخت انتخاب نشده است", "تاريخ درخواست چک از تاريخ روز جلوتر است",
+                                                       "تاريخ نياز چک از تاريخ درخواست چک قديمي تر است"};
+}
+
+void TestChequeRequests::headerRules()
+{
+    QFETCH(QString, payOrderType);
+    QFETCH(int, dateDays);
+    QFETCH(int, needDays);
+    QFETCH(QStringList, refusals);
+    Database &d = m_db->main();
+    const QDate day = d.serverNow().date();
+    QVariantMap values{{QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
+                       {QStringLiteral("DarkhastCheckDate"), jalali::compose8(jalali::fromQDate(day.addDays(dateDays)))},
+                       {QStringLiteral("PeymankarID"), m_supplier},
+                       {QStringLiteral("res2f"), payOrderType}};
+    if (needDays != 99)
+        values.insert(QStringLiteral("NiazDate"), jalali::compose8(jalali::fromQDate(day.addDays(needDays))));
+    const auto r = rowkit::RowWriter::insert(d, kHeaders, values);
+    QCOMPARE(r.ok, refusals.isEmpty());
+    for (const QString &refusal : refusals)
+        QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
+    if (r.ok) {
+        // An edit is held to the same rules.
+        const QString later = jalali::compose8(jalali::fromQDate(day.addDays(5)));
+        const auto edit = rowkit::RowWriter::update(d, kHeaders, r.key, {{QStringLiteral("DarkhastCheckDate"), later}},
+                                                    {{QStringLiteral("DarkhastCheckDate"), values.value(QStringLiteral("DarkhastCheckDate"))}}, {});
+        QVERIFY(!edit.ok);
+        QVERIFY2(edit.error.contains(QStringLiteral("جلوتر")), qPrintable(edit.error));
+    }
 }
 
 void TestChequeRequests::statusMoves_data()
