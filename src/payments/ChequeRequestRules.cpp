@@ -117,6 +117,23 @@ bool contractOffered(Database &db, Key contract, Key supplier)
     return !db.query(QStringLiteral("SELECT 1 FROM tGharardad g WHERE g.GharardadSN = ? AND ") + cond, params).isEmpty();
 }
 
+QString invoicePickList(Key supplier, Key ownInvoice, QVariantList &params)
+{
+    const QString offered = offeredInvoicesCondition(supplier, ownInvoice, params);
+    return QStringLiteral("SELECT v.FactorSN, v.FactorNoName, v.FactorNo FROM vw_Factors_For_DarkhastCheck v"
+                          " INNER JOIN tFactor f ON f.FactorSN = v.FactorSN WHERE ")
+           + offered + QStringLiteral(" ORDER BY f.Date, v.FactorSN");
+}
+
+QString contractPickList(Key supplier, Key ownContract, QVariantList &params)
+{
+    const QString offered = offeredContractsCondition(supplier, params);
+    params << kv(ownContract);
+    return QStringLiteral("SELECT v.GharardadSN, v.GharardadNoName, v.GharardadNo FROM vw_Gharardads_For_DarkhastCheck v"
+                          " INNER JOIN tGharardad g ON g.GharardadSN = v.GharardadSN WHERE (")
+           + offered + QStringLiteral(" OR g.GharardadSN = ?) ORDER BY v.GharardadNo, v.GharardadSN");
+}
+
 QString supplierCondition()
 {
     return QStringLiteral("EXISTS (SELECT 1 FROM tGharardad g WHERE g.TarafeGharardadID = tPeymankar.PeymankarSN"

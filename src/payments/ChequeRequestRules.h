@@ -60,6 +60,15 @@ QString offeredContractsCondition(Key supplier, QVariantList &params);
 bool invoiceOffered(db::Database &db, Key invoice, Key supplier, Key ownInvoice);
 bool contractOffered(db::Database &db, Key contract, Key supplier);
 
+// The pick lists of a line, one builder for every moment the screen binds
+// them (a header row shown, a line shown, New, Edit, the focus on the box):
+// what the request's supplier is offered plus the line's own invoice or
+// contract; nothing without a supplier. Columns: the key, the text shown
+// (FactorNoName / GharardadNoName) and the number. `params` receives the
+// values of the marks.
+QString invoicePickList(Key supplier, Key ownInvoice, QVariantList &params);
+QString contractPickList(Key supplier, Key ownContract, QVariantList &params);
+
 // The suppliers a request may name: parties of a final price list or of a
 // production contract that is not void. A condition on tPeymankar.
 QString supplierCondition();

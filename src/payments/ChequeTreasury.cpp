@@ -137,4 +137,35 @@ Outcome toVoid(Database &main, Key request, int shown, const QString &reason, co
                     {QStringLiteral("Status"), shown}}));
 }
 
+TreasuryState treasuryState(Database &main, Key request)
+{
+    const QVariant orderNo = main.scalar(QStringLiteral("SELECT CAST(%1 AS BIGINT) FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
+                                             .arg(orderNumberSql(QStringLiteral("d"))),
+                                         {kv(request)});
+    if (!orderNo.isValid() || orderNo.isNull())
+        return {QStringLiteral("اخطار"), QStringLiteral("درخواست چك شماره ندارد"), true};
+    db::RecordSet rs;
+    try {
+        rs = main.query(QStringLiteral("SELECT OrderNo, CurrentStepName, CurrentLocationName, ChequeNumber, EbtalDesc"
+                                       " FROM _vw_Khazaneh_PayOrder WHERE OrderNo = ?"
+                                       " ORDER BY ChequeDate DESC NULLS LAST, Ebtaled, OrderID DESC LIMIT 1"),
+                        {orderNo});
+    } catch (const db::DbError &e) {
+        return {QStringLiteral("خطا"), e.message(), false};
+    }
+    if (rs.isEmpty())
+        return {QStringLiteral("خطا"), QStringLiteral("اين شماره درخواست چك در سيستم مالي وجود ندارد"), false};
+    const QString cr = QStringLiteral("\r");
+    QString text = QStringLiteral("آخرين وضعيت درخواست چك شماره ") + cr + QString(23, u' ') + rs.text(0, u"OrderNo") + cr
+                   + QStringLiteral(" به شرح زير است :") + cr + cr + QString(6, u' ') + cr
+                   + QStringLiteral("مرحله جاري :")
+                   + QString(6, u' ') + rs.text(0, u"CurrentStepName").trimmed() + cr + QStringLiteral("محل جاري :")
+                   + QString(9, u' ') + rs.text(0, u"CurrentLocationName").trimmed() + cr + QStringLiteral("مشخصات چك :")
+                   + QString(7, u' ') + rs.text(0, u"ChequeNumber").trimmed() + cr;
+    const QString reason = rs.text(0, u"EbtalDesc").trimmed();
+    if (!reason.isEmpty())
+        text += QString(6, u' ') + QStringLiteral("باطل شده است به دليل ") + rs.text(0, u"EbtalDesc") + cr;
+    return {QStringLiteral("آخرين وضعيت درخواست چك"), text, false};
+}
+
 } // namespace payments::cheques

@@ -47,4 +47,15 @@ Outcome confirm(db::Database &main, Key request, int shown, const RemoteOpener &
 Outcome toDraft(db::Database &main, Key request, int shown);
 Outcome toVoid(db::Database &main, Key request, int shown, const QString &reason, const RemoteOpener &remote);
 
+// "وضعيت درخواست": the treasury's latest state of the request, read from
+// its pay orders (the latest cheque first, orders without a cheque last).
+// `text` is the message to show, `title` its title; `warning` for a
+// request without a number.
+struct TreasuryState {
+    QString title;
+    QString text;
+    bool warning = false;   // otherwise information
+};
+TreasuryState treasuryState(db::Database &main, Key request);
+
 } // namespace payments::cheques

@@ -17,6 +17,7 @@ const demo::AccessItem kItems[] = {
     {"cmdDarkhastCheckTaeed", u"تاييد درخواست چك", "Spc"},
     {"cmdDarkhastCheckMovaghat", u"موقت كردن درخواست چك", "Spc"},
     {"cmdDarkhastCheckEbtal", u"ابطال درخواست چك", "Spc"},
+    {"mnuDarkhastCheck", u"درخواست چك", "Mnu"},
 };
 
 struct Right {
@@ -28,7 +29,9 @@ struct Right {
 const Right kRights[] = {
     {7, "tDarkhastCheck", All},          {7, "tDarkhastCheckHa", All},        {7, "tDarkhastCheckHaBes", All},
     {7, "cmdDarkhastCheckTaeed", E},     {7, "cmdDarkhastCheckMovaghat", E},  {7, "cmdDarkhastCheckEbtal", E},
+    {7, "mnuDarkhastCheck", E},
     {5, "tDarkhastCheck", E},            {5, "tDarkhastCheckHa", E},          {5, "tDarkhastCheckHaBes", E},
+    {5, "mnuDarkhastCheck", E},
 };
 
 void fill(db::Database &d)

@@ -33,3 +33,25 @@ FROM Khazaneh.PayOrderType;
 CREATE VIEW vw_khazaneh_PayOrderEbtal AS
 SELECT EbtalID, EbtalDesc
 FROM Khazaneh.EbtalReason;
+
+-- The invoices as a cheque request's line shows them, with what is still
+-- free to request (requests that are not void count).
+CREATE VIEW vw_Factors_For_DarkhastCheck AS
+SELECT f.FactorSN, 'شماره فاكتور: ' || COALESCE(f.FactorNO, '') || ' - ' || f.Date AS FactorNoName, f.FactorNO AS FactorNo,
+       f.SaderKonandehID, f.TahvilGirandehID, f.CurrencyID,
+       ROUND(COALESCE(CASE WHEN f.NoeFactorID IN (1.842, 2.842) THEN f.Price ELSE f.Mablagh END, 0)
+             - COALESCE((SELECT SUM(h.Mablagh) FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d
+                         ON d.DarkhastCheckSN = h.DarkhastCheckID WHERE h.FactorID = f.FactorSN AND d.Vaziyat <> 6), 0), 4)
+           AS Mandeh
+FROM tFactor f;
+
+-- The production contracts as a line shows them, with what is still free.
+CREATE VIEW vw_Gharardads_For_DarkhastCheck AS
+SELECT g.GharardadSN, 'قرارداد ' || CAST(g.GharardadNO AS VARCHAR(20)) || ' - ' || COALESCE(g.Sharh, '') AS GharardadNoName,
+       g.GharardadNO AS GharardadNo, g.TarafeGharardadID,
+       ROUND(COALESCE(g.Mablagh, 0)
+             - COALESCE((SELECT SUM(h.Mablagh) FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d
+                         ON d.DarkhastCheckSN = h.DarkhastCheckID WHERE h.GharardadID = g.GharardadSN AND d.Vaziyat <> 6), 0), 4)
+           AS Mandeh
+FROM tGharardad g
+WHERE g.IsProduction = 1;

@@ -1,0 +1,214 @@
+// The cheque request screen from the main menu, driven offscreen on the
+// demo's requests: the accountant (106) confirms the draft with its line
+// and deduction (its pay order appears in the treasury's view), reads the
+// treasury's state, returns it to draft, confirms it again (still one pay
+// order), keeps it confirmed when the reason dialog is dismissed and voids
+// it with a reason; the procurement expert (104) only looks.
+
+#include "db/Decimal.h"
+#include "framework/CXDataView.h"
+#include "framework/Globals.h"
+#include "payments/ChequeRequestRules.h"
+#include "payments/frmDarkhastCheck.h"
+#include "payments/frmDialog.h"
+#include "platform/rowkit/Connection.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlUserspj.h"
+#include "support/MenuScreens.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// The demo's draft request 360 and its confirmed request 361.
+const QString kDraft = QStringLiteral("64001.101"), kConfirmed = QStringLiteral("64002.101");
+
+} // namespace
+
+class TestChequeRequestScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void menuOpensTheScreen_data();
+    void menuOpensTheScreen();
+    void expertOnlyLooks();
+    void accountantsRoad();
+
+private:
+    void loginAs(int user);
+    frmDarkhastCheck *openOn(const QString &request);
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    int status(const QString &request)
+    {
+        return stored(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+                      {QVariant::fromValue(Key::parse(request).value())})
+            .toInt();
+    }
+    int payOrders(const QString &request, bool liveOnly)
+    {
+        return stored(QStringLiteral("SELECT COUNT(*) FROM _vw_Khazaneh_PayOrder v INNER JOIN tDarkhastCheck d"
+                                     " ON CAST(%1 AS BIGINT) = v.OrderNo WHERE d.DarkhastCheckSN = ?%2")
+                          .arg(payments::cheques::orderNumberSql(QStringLiteral("d")),
+                               liveOnly ? QStringLiteral(" AND v.Ebtaled = 0") : QString()),
+                      {QVariant::fromValue(Key::parse(request).value())})
+            .toInt();
+    }
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<mdiMain> m_main;
+};
+
+void TestChequeRequestScreen::initTestCase()
+{
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    testsupport::isolateSettings(QStringLiteral("tst_chequerequestscreen"));
+    m_db = std::make_unique<testsupport::TestDb>();
+    QVERIFY(testsupport::writeStartInfo(*m_db));
+}
+
+void TestChequeRequestScreen::cleanupTestCase()
+{
+    m_main.reset();
+    testsupport::closeMainConnection();
+    testsupport::removeStartInfo();
+    m_db.reset();
+}
+
+void TestChequeRequestScreen::cleanup()
+{
+    frmDialog::AnswerHook = nullptr;
+    m_main.reset();
+}
+
+void TestChequeRequestScreen::loginAs(int user)
+{
+    m_main.reset();
+    mdlUserspj::ClearAccessRows();
+    const QString failure = testsupport::loginDemoUserAtSite(*m_db, user);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->show();
+    // The unit the first form would have chosen: Tehran.
+    gKelvandarSN = Key::parse(u"1.101").value();
+}
+
+frmDarkhastCheck *TestChequeRequestScreen::openOn(const QString &request)
+{
+    auto *screen = qobject_cast<frmDarkhastCheck *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuDarkhastCheck")));
+    if (!screen)
+        return nullptr;
+    screen->DataViewDarkhastCheck->SetCurrentKey(request);
+    return screen;
+}
+
+void TestChequeRequestScreen::menuOpensTheScreen_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::newRow("accountant") << 106;
+    QTest::newRow("procurement expert") << 104;
+}
+
+void TestChequeRequestScreen::menuOpensTheScreen()
+{
+    QFETCH(int, user);
+    loginAs(user);
+    testsupport::checkMenuOpensScreen(QStringLiteral("mnuDarkhastCheck"), QStringLiteral("frmDarkhastCheck"),
+                                      QStringLiteral("درخواست چك"));
+}
+
+void TestChequeRequestScreen::expertOnlyLooks()
+{
+    loginAs(104);
+    frmDarkhastCheck *screen = openOn(kDraft);
+    QVERIFY(screen);
+    QCOMPARE(screen->DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckNO").toString(), QStringLiteral("360"));
+    QCOMPARE(screen->DataViewDarkhastCheckHa->DataRows(), 1);
+    QCOMPARE(screen->DVDarkhastCheckHaBes->DataRows(), 1);
+    QVERIFY(!screen->cmdDarkhastCheckTaeed->isEnabled());
+    QVERIFY(!screen->cmdDarkhastCheckEbtal->isEnabled());
+    QVERIFY(!screen->cmdVaziatDarkhast->isEnabled());
+    screen->DataViewDarkhastCheck->SetCurrentKey(kConfirmed);
+    QVERIFY(!screen->cmdDarkhastCheckMovaghat->isEnabled());
+    QVERIFY(!screen->cmdDarkhastCheckEbtal->isEnabled());
+}
+
+void TestChequeRequestScreen::accountantsRoad()
+{
+    loginAs(106);
+    frmDarkhastCheck *screen = openOn(kDraft);
+    QVERIFY(screen);
+    // The draft's amount is its line less its deduction.
+    QCOMPARE(Decimal::fromVariantOrZero(screen->DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckMablagh")),
+             Decimal::fromWhole(59699200));
+    QVERIFY(screen->cmdDarkhastCheckTaeed->isEnabled());
+    QVERIFY(!screen->cmdDarkhastCheckMovaghat->isEnabled());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        screen->cmdDarkhastCheckTaeed->click();
+    }
+    QCOMPARE(status(kDraft), 2);
+    QCOMPARE(payOrders(kDraft, true), 1);
+    QVERIFY(!screen->cmdDarkhastCheckTaeed->isEnabled());
+    QVERIFY(screen->cmdDarkhastCheckMovaghat->isEnabled());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        screen->cmdVaziatDarkhast->click();
+        QCOMPARE(prompts.prompts().size(), 1);
+        QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("آخرين وضعيت درخواست چك"));
+        QVERIFY(prompts.prompts().at(0).text.contains(QStringLiteral("360")));
+        QVERIFY(prompts.prompts().at(0).text.contains(QStringLiteral("دريافت دستور پرداخت")));
+    }
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        screen->cmdDarkhastCheckMovaghat->click();
+    }
+    QCOMPARE(status(kDraft), 1);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        screen->cmdDarkhastCheckTaeed->click();
+    }
+    QCOMPARE(status(kDraft), 2);
+    QCOMPARE(payOrders(kDraft, false), 1);
+    // A dismissed reason dialog keeps the request confirmed.
+    frmDialog::AnswerHook = [](frmDialog &) { return QString(); };
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdOk);
+        screen->cmdDarkhastCheckEbtal->click();
+        QCOMPARE(prompts.prompts().size(), 2);
+        QCOMPARE(prompts.prompts().at(1).text, QStringLiteral("دليل ابطال وارد نشده"));
+    }
+    QCOMPARE(status(kDraft), 2);
+    frmDialog::AnswerHook = [](frmDialog &d) {
+        return d.dbc->findText(QStringLiteral("درخواست تكراري")) >= 0 ? QStringLiteral("درخواست تكراري") : QString();
+    };
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        screen->cmdDarkhastCheckEbtal->click();
+    }
+    QCOMPARE(status(kDraft), 6);
+    QCOMPARE(payOrders(kDraft, true), 0);
+    QCOMPARE(stored(QStringLiteral("SELECT res3f FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+                    {QVariant::fromValue(Key::parse(kDraft).value())})
+                 .toString(),
+             QStringLiteral("درخواست تكراري"));
+    QVERIFY(!screen->cmdDarkhastCheckEbtal->isEnabled());
+    QVERIFY(!screen->cmdDarkhastCheckMovaghat->isEnabled());
+}
+
+QTEST_MAIN(TestChequeRequestScreen)
+#include "tst_chequerequestscreen.moc"
