@@ -702,7 +702,10 @@ void TestChequeRequests::twoWorkstations()
             const auto r = rowkit::RowWriter::insert(db, kHeaders,
                                                      {{QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
                                                       {QStringLiteral("DarkhastCheckDate"), QStringLiteral("14050201")},
-                                                      {QStringLiteral("PeymankarID"), m_supplier}});
+                                                      {QStringLiteral("PeymankarID"), m_supplier},
+                                                      {QStringLiteral("res2f"), QStringLiteral("1")}});
+            if (!r.ok)
+                qWarning() << r.error;
             QMutexLocker lock(&mutex);
             numbered << (r.ok ? r.key : QVariant());
         });
