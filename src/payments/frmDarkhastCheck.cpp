@@ -290,6 +290,8 @@ void frmDarkhastCheck::buildDeductions()
     dv->SetParent(DataViewDarkhastCheck);
     dv->SetEditInGrid(true);
     dv->SetInsertSPName(QStringLiteral("SP_tDarkhastCheckHaBes_Insert"));
+    // Whoever works on the screen sets deductions against a draft.
+    dv->SetAccessRight(rowkit::accView | rowkit::accInsert | rowkit::accUpdate | rowkit::accDelete);
     dv->AddJoin(QStringLiteral("tDarkhastCheckHaBes"), 3, QStringLiteral("VW_Asnad_Reject"), QStringLiteral("SanadID"),
                 QStringLiteral("SanadSN"));
     rowkit::FieldCollection &f = dv->Fields();

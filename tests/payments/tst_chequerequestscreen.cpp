@@ -1,6 +1,6 @@
 // The cheque request screen from the main menu, driven offscreen on the
-// demo's requests: the accountant (106) confirms the draft with its line
-// and deduction (its pay order appears in the treasury's view), reads the
+// demo's requests: the accountant (106) adds a line and a deduction to the
+// draft, confirms it (its pay order appears in the treasury's view), reads the
 // treasury's state, returns it to draft, confirms it again (still one pay
 // order), keeps it confirmed when the reason dialog is dismissed and voids
 // it with a reason; the procurement expert (104) only looks.
@@ -23,6 +23,8 @@
 #include <QtTest>
 
 namespace {
+
+QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
 
 // The demo's draft request 360 and its confirmed request 361.
 const QString kDraft = QStringLiteral("64001.101"), kConfirmed = QStringLiteral("64002.101");
@@ -72,6 +74,13 @@ void TestChequeRequestScreen::initTestCase()
     testsupport::isolateSettings(QStringLiteral("tst_chequerequestscreen"));
     m_db = std::make_unique<testsupport::TestDb>();
     QVERIFY(testsupport::writeStartInfo(*m_db));
+    // A shortage document of the contractor's party: 4 x 12500 rials.
+    db::Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID, Vaziyat)"
+                          " VALUES (?, 64090, '14050301', '14050301', 106, ?, 4)"),
+           {kv(u"64090.999"), kv(u"8.101")});
+    d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali) VALUES (?, ?, 4, 12500)"),
+           {kv(u"64090.999"), kv(u"64090.999")});
 }
 
 void TestChequeRequestScreen::cleanupTestCase()
@@ -151,6 +160,25 @@ void TestChequeRequestScreen::accountantsRoad()
              Decimal::fromWhole(59699200));
     QVERIFY(screen->cmdDarkhastCheckTaeed->isEnabled());
     QVERIFY(!screen->cmdDarkhastCheckMovaghat->isEnabled());
+
+    // A second line on the contract: the amount proposed is what is left of
+    // it; a smaller amount is saved.
+    CXDataView *lines = screen->DataViewDarkhastCheckHa;
+    QVERIFY(lines->AddNew());
+    lines->Fields()(QStringLiteral("GharardadID"))->SetValue(kv(u"64001.101"));
+    lines->Fields()(QStringLiteral("Mablagh"))->SetValue(QVariant::fromValue(Decimal::fromWhole(1000000)));
+    QVERIFY(lines->Save());
+    QCOMPARE(lines->DataRows(), 2);
+    // The shortage document as a deduction, valued on the server.
+    CXDataView *deductions = screen->DVDarkhastCheckHaBes;
+    QVERIFY(deductions->AddNew());
+    deductions->Fields()(QStringLiteral("kosooratID"))->SetValue(kv(u"2.111"));
+    deductions->Fields()(QStringLiteral("SanadID"))->SetValue(kv(u"64090.999"));
+    QVERIFY(deductions->Save());
+    QCOMPARE(deductions->DataRows(), 2);
+    QCOMPARE(Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT DarkhastCheckMablagh FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+                                               {kv(kDraft)})),
+             Decimal::fromWhole(59699200 + 1000000 - 50000));
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdYes);
