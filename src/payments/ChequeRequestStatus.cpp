@@ -8,6 +8,16 @@ namespace payments::cheques {
 
 using db::Database;
 
+ChequeBoxes chequeBoxes(bool editing, Key costType, bool purposeUnit)
+{
+    ChequeBoxes b;
+    if (!editing)
+        return b;
+    b.typed = costType == Key::parse(kTypedChequeCostType).value();
+    b.purpose = b.typed || purposeUnit;
+    return b;
+}
+
 MoveCheck checkMove(Database &db, const db::Session &session, const db::RecordSet &stored, Key request, int wanted,
                     const QString &today, const QString &reason)
 {

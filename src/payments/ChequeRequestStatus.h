@@ -19,6 +19,18 @@ namespace payments::cheques {
 // The cost type a request may be confirmed under without lines.
 inline constexpr const char16_t *kNoLinesCostType = u"2.111";
 
+// The cost type whose cheque data is typed on the request itself.
+inline constexpr const char16_t *kTypedChequeCostType = u"6.111";
+
+// Which of the cheque's own boxes (number, date, payee, amount; purpose) a
+// row being entered or edited under `costType` takes: all for 6.111, the
+// purpose also where the site's KelKarpardaziID is the current unit.
+struct ChequeBoxes {
+    bool typed = false;
+    bool purpose = false;
+};
+ChequeBoxes chequeBoxes(bool editing, Key costType, bool purposeUnit);
+
 struct MoveCheck {
     std::optional<QString> refusal;
 };

@@ -69,6 +69,9 @@ RemoteLogin remoteLogin()
             mdlTemplate::DecodeStr(os::SiteSettings::value(QStringLiteral("Khazaneh"), QStringLiteral("Password")))};
 }
 
+// The cheque's own data, typed for cost type 6.111 only.
+const char *const kChequeBoxes[] = {"CheckNO", "CheckDate", "DarVajh", "Mablagh", "Babat"};
+
 } // namespace
 
 frmDarkhastCheck::frmDarkhastCheck(QWidget *parent) : ViewScreen(parent, QStringLiteral("Darkhast Chek"))
@@ -214,15 +217,15 @@ void frmDarkhastCheck::buildHeader()
     supplier->SetComboWhereCondition(supplierCondition());
     f.Add(QStringLiteral("NiazDate"), QStringLiteral("TextBox"), 3)->SetCaption(QStringLiteral("تاريخ نياز چك"));
     // The cheque's own data is typed for cost type 6.111 only.
-    f.Add(QStringLiteral("CheckNO"), QStringLiteral("TextBox <Disabled>"))->SetCaption(QStringLiteral("شماره چك"));
+    f.Add(QStringLiteral("CheckNO"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شماره چك"));
     f.Add(QStringLiteral("PayCode"), QStringLiteral("TextBox <Disabled>"), 1);
-    f.Add(QStringLiteral("CheckDate"), QStringLiteral("TextBox <Disabled>"), 3)->SetCaption(QStringLiteral("تاريخ چك"));
-    rowkit::Field *cheque = f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox <Disabled>"), 1);
+    f.Add(QStringLiteral("CheckDate"), QStringLiteral("TextBox"), 3)->SetCaption(QStringLiteral("تاريخ چك"));
+    rowkit::Field *cheque = f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"), 1);
     cheque->SetCaption(QStringLiteral("مبلغ چك"));
     cheque->SetFormat(QStringLiteral("#,#"));
     f.Add(QStringLiteral("res2f->__vw_PayOrderType.TypeName"), QStringLiteral("DataCombo"), 1)->SetCaption(QStringLiteral("نوع دستور"));
-    f.Add(QStringLiteral("DarVajh"), QStringLiteral("TextBox <Disabled>"), 1)->SetCaption(QStringLiteral("در وجه"));
-    f.Add(QStringLiteral("Babat"), QStringLiteral("TextBox <Disabled>"), 1)->SetCaption(QStringLiteral("بابت"));
+    f.Add(QStringLiteral("DarVajh"), QStringLiteral("TextBox"), 1)->SetCaption(QStringLiteral("در وجه"));
+    f.Add(QStringLiteral("Babat"), QStringLiteral("TextBox"), 1)->SetCaption(QStringLiteral("بابت"));
     rowkit::Field *status = f.Add(QStringLiteral("Vaziyat"),
                                   QStringLiteral("Frame(موقت , تاييد  , رزرو3 , تصويب شده , رزرو2 , باطل )<DISABLED>"));
     status->SetCaption(QStringLiteral("وضعيت"));
@@ -235,10 +238,18 @@ void frmDarkhastCheck::buildHeader()
         subUnit->SetDefaultValue(codes.first());
     f.Add(QStringLiteral("res3f"), QStringLiteral("TextBox <Disabled>"), 1)->SetCaption(QStringLiteral("دليل ابطال/بستن"));
     f.Add(QStringLiteral("res5f"), QStringLiteral("TextBox <> Disabled"), 2)->SetCaption(QStringLiteral("تاريخ ابطال"));
+    if (auto *costBox = qobject_cast<QComboBox *>(cost->Component()))
+        connect(costBox, QOverload<int>::of(&QComboBox::activated), this, [this, costBox](int) {
+            // A new cost type starts the cheque's own data afresh.
+            for (const char *name : kChequeBoxes)
+                DataViewDarkhastCheck->Fields()(QString::fromLatin1(name))->SetValue(QVariant());
+            chequeBoxesFor(Key::fromVariantOrZero(costBox->currentData()));
+        });
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { headerShown(); });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) {
         ClsManiFest::ChangeCtlContainer_DataView(this);
         applyEnabling();
+        chequeBoxesFor(Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"HazinehID")));
     });
 }
 
@@ -325,6 +336,7 @@ int frmDarkhastCheck::shownStatus() const
 void frmDarkhastCheck::headerShown()
 {
     applyEnabling();
+    chequeBoxesFor(Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"HazinehID")));
     bindPickLists();
     const rowkit::Record row = DataViewDarkhastCheck->CurrentRecord();
     const Key supplier = Key::fromVariantOrZero(row.value(u"PeymankarID"));
@@ -332,6 +344,18 @@ void frmDarkhastCheck::headerShown()
                                 ? QString::number(settlementDays(gMainConnection->db(), supplier,
                                                                  row.value(u"DarkhastCheckDate").toString()))
                                 : QString());
+}
+
+void frmDarkhastCheck::chequeBoxesFor(Key costType)
+{
+    const bool editing = DataViewDarkhastCheck->State() == rowkit::stNew || DataViewDarkhastCheck->State() == rowkit::stEdit;
+    const QString purposeUnit = db::preferences::text(gMainConnection->db(), QStringLiteral("KelKarpardaziID")).value_or(QString());
+    const ChequeBoxes b = chequeBoxes(editing, costType, Key::parse(purposeUnit.trimmed()) == gKelvandarSN);
+    for (const char *name : kChequeBoxes) {
+        const bool purpose = qstrcmp(name, "Babat") == 0;
+        if (QWidget *box = DataViewDarkhastCheck->Fields()(QString::fromLatin1(name))->Component())
+            box->setEnabled(purpose ? b.purpose : b.typed);
+    }
 }
 
 void frmDarkhastCheck::applyEnabling()

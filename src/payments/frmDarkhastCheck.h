@@ -5,6 +5,7 @@
 // warehouse documents), the buttons that confirm, return to draft and void
 // a request with the treasury, and the treasury's latest state of it.
 
+#include "db/Key.h"
 #include "shell/ViewScreen.h"
 
 class CXDataView;
@@ -44,6 +45,8 @@ private:
     QString baseCondition(QVariantList &params) const;
     void headerShown();
     void applyEnabling();
+    // The cheque's own boxes by the cost type of the row being edited.
+    void chequeBoxesFor(Key costType);
     void bindPickLists();
     void documentChosen(bool invoice);
     void bindDocuments();

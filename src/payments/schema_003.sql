@@ -27,10 +27,6 @@ CREATE TABLE tDarkhastCheckNumberBase (
 
 CREATE UNIQUE INDEX ux_tDarkhastCheck_OrderNo ON tDarkhastCheck ((COALESCE(Shomareh, DarkhastCheckNO)));
 
--- The rial value of one unit of a warehouse document row, as the warehouse
--- priced it; a deduction is worth the document's rows in force at it.
-ALTER TABLE Anbar.aRadifeSanad ADD COLUMN FeeRiali NUMERIC(19,4);
-
 -- The requests' statuses as the screen's status frame names them.
 CREATE TABLE DarkhastCheckVaziyatCode (
     Vaziyat             SMALLINT NOT NULL PRIMARY KEY,

@@ -67,6 +67,8 @@ private slots:
     void lockedAtConfirmedAndVoid();
     void enabling_data();
     void enabling();
+    void chequeBoxes_data();
+    void chequeBoxes();
     void twoWorkstations();
 
 private:
@@ -661,6 +663,32 @@ void TestChequeRequests::enabling()
     for (bool b : got)
         text += b ? u'1' : u'0';
     QCOMPARE(text, expected);
+}
+
+void TestChequeRequests::chequeBoxes_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("costType");
+    QTest::addColumn<bool>("purposeUnit");   // KelKarpardaziID is the current unit
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("purpose");
+    QTest::newRow("6.111 edited") << true << "6.111" << false << true << true;
+    QTest::newRow("6.111 only shown") << false << "6.111" << true << false << false;
+    QTest::newRow("another type") << true << "1.111" << false << false << false;
+    QTest::newRow("another type, the purpose unit") << true << "1.111" << true << false << true;
+    QTest::newRow("no type yet") << true << "" << false << false << false;
+}
+
+void TestChequeRequests::chequeBoxes()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, costType);
+    QFETCH(bool, purposeUnit);
+    QFETCH(bool, typed);
+    QFETCH(bool, purpose);
+    const ChequeBoxes b = payments::cheques::chequeBoxes(editing, Key::parse(costType).value_or(Key()), purposeUnit);
+    QCOMPARE(b.typed, typed);
+    QCOMPARE(b.purpose, purpose);
 }
 
 void TestChequeRequests::twoWorkstations()
