@@ -18,6 +18,7 @@
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/mdlLog.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlUserspj.h"
 
@@ -238,6 +239,9 @@ void frmDarkhastCheck::buildHeader()
         subUnit->SetDefaultValue(codes.first());
     f.Add(QStringLiteral("res3f"), QStringLiteral("TextBox <Disabled>"), 1)->SetCaption(QStringLiteral("دليل ابطال/بستن"));
     f.Add(QStringLiteral("res5f"), QStringLiteral("TextBox <> Disabled"), 2)->SetCaption(QStringLiteral("تاريخ ابطال"));
+    // Every write of a request goes to the activity log with its key and
+    // cheque number.
+    mdlLog::WatchDataView(dv, QStringLiteral("DarkhastCheckSN"), QStringLiteral("CheckNo"));
     if (auto *costBox = qobject_cast<QComboBox *>(cost->Component()))
         connect(costBox, QOverload<int>::of(&QComboBox::activated), this, [this, costBox](int) {
             // A new cost type starts the cheque's own data afresh.

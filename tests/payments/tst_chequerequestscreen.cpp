@@ -19,6 +19,7 @@
 #include "support/Session.h"
 #include "support/TestDb.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -42,6 +43,9 @@ private slots:
     void menuOpensTheScreen();
     void expertOnlyLooks();
     void accountantsRoad();
+    void treasuryModes_data();
+    void treasuryModes();
+    void chequeBoxesFollowTheCostType();
 
 private:
     void loginAs(int user);
@@ -236,6 +240,70 @@ void TestChequeRequestScreen::accountantsRoad()
              QStringLiteral("درخواست تكراري"));
     QVERIFY(!screen->cmdDarkhastCheckEbtal->isEnabled());
     QVERIFY(!screen->cmdDarkhastCheckMovaghat->isEnabled());
+}
+
+void TestChequeRequestScreen::treasuryModes_data()
+{
+    QTest::addColumn<QString>("mode");       // RemoteKhazaneh
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("lower-case y stays local") << "y" << 2 << "";
+    QTest::newRow("remote treasury unreachable") << "Y" << 1 << "ارتباط با سرور خزانه داري برقرار نمي باشد";
+}
+
+void TestChequeRequestScreen::treasuryModes()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    db::Database &d = m_db->main();
+    static int serial = 64091;
+    const QString request = QStringLiteral("%1.101").arg(++serial);
+    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
+                          " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID) VALUES (?, ?, '14050401', 1000, ?, ?, '1', 1, ?)"),
+           {kv(request), QString::number(serial), kv(u"1.111"), kv(u"8.101"), kv(u"1.101")});
+    d.exec(QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, GharardadID, Mablagh) VALUES (?, ?, ?, 1000)"),
+           {kv(request), kv(request), kv(u"64001.101")});
+    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'RemoteKhazaneh'"), {mode});
+    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'RemoteKIP'"),
+           {m_db->isPostgres() ? QStringLiteral("127.0.0.1:1/none") : QStringLiteral("sqlite:/nonexistent/treasury")});
+    loginAs(106);
+    frmDarkhastCheck *screen = openOn(request);
+    QVERIFY(screen);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        if (!message.isEmpty())
+            prompts.answerButton(rowkit::Prompts::IdOk);
+        screen->cmdDarkhastCheckTaeed->click();
+        QCOMPARE(prompts.prompts().size(), message.isEmpty() ? 1 : 2);
+        if (!message.isEmpty())
+            QCOMPARE(prompts.prompts().at(1).text, message);
+    }
+    QCOMPARE(this->status(request), status);
+    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'N' WHERE PreferenceKey = 'RemoteKhazaneh'"));
+}
+
+void TestChequeRequestScreen::chequeBoxesFollowTheCostType()
+{
+    loginAs(106);
+    frmDarkhastCheck *screen = openOn(kConfirmed);
+    QVERIFY(screen);
+    CXDataView *header = screen->DataViewDarkhastCheck;
+    QWidget *number = header->Fields()(QStringLiteral("CheckNO"))->Component();
+    QVERIFY(number);
+    QVERIFY(!number->isEnabled());
+    QVERIFY(header->AddNew());
+    auto *cost = qobject_cast<QComboBox *>(header->Fields()(QStringLiteral("HazinehID"))->Component());
+    QVERIFY(cost);
+    for (const auto &[type, typed] : {std::pair{QStringLiteral("6.111"), true}, std::pair{QStringLiteral("1.111"), false}}) {
+        const int i = cost->findData(kv(type));
+        QVERIFY2(i >= 0, qPrintable(type));
+        cost->setCurrentIndex(i);
+        emit cost->activated(i);
+        QCOMPARE(number->isEnabled(), typed);
+    }
+    header->Abort();
 }
 
 QTEST_MAIN(TestChequeRequestScreen)
