@@ -24,6 +24,7 @@ static QList<LogicalDatabase> &list()
         {QStringLiteral("ProductPlanning"), false},
         {QStringLiteral("Pos"), false},
         {QStringLiteral("SornikaFinanceDataBase"), false},
+        {QStringLiteral("Khazaneh"), false},
     };
     return l;
 }

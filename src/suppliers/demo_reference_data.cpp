@@ -63,9 +63,12 @@ void fillCodeTables(db::Database &d)
     const QStringList costs = withAudit({"HazinehSN", "Sharh", "Res2f", "IN_Factor", "IN_Gharardad", "IN_Ghaleb",
                                          "IN_DarkhastCheck"});
     insert(d, "tHazineh", costs, {key(1, 111), QStringLiteral("هزينه حمل"), 1, 1, 1, 0, 1, 55, "14010115"});
-    insert(d, "tHazineh", costs, {key(2, 111), QStringLiteral("هزينه بيمه"), 1, 1, 0, 0, 0, 55, "14010115"});
+    insert(d, "tHazineh", costs, {key(2, 111), QStringLiteral("هزينه بيمه"), 1, 1, 0, 0, 1, 55, "14010115"});
     insert(d, "tHazineh", costs, {key(3, 111), QStringLiteral("هزينه ساخت قالب"), 1, 0, 1, 1, 0, 55, "14010115"});
     insert(d, "tHazineh", costs, {key(4, 111), QStringLiteral("هزينه انبارداري"), 2, 1, 0, 0, 0, 55, "14010115"});
+    // Cheque requests: 2.111 may be confirmed without lines; on 6.111 the
+    // cheque's own data is typed on the request.
+    insert(d, "tHazineh", costs, {key(6, 111), QStringLiteral("پرداخت مستقيم با چك"), 1, 0, 0, 0, 1, 55, "14010115"});
 
     const QStringList duties = withAudit({"NoeAvarezSN", "Sharh", "Darsad", "Res2f", "Res1f", "Res3f"});
     insert(d, "tNoeAvarez", duties, {key(1, 111), QStringLiteral("ماليات بر ارزش افزوده"), "6", 0, "2104", "", 55, "14010115"});

@@ -201,7 +201,7 @@ void TestReferenceScreens::opensWithDemoRowsAndCaptions_data()
                                           "res2f=دپارتمان"};
     QTest::newRow("supplier services") << "mnuPKhadamat" << "tPKhadamat" << 3
                                        << QStringList{"PKhadamatSN=كد نوع خدمات", "Sharh=خدمات پيمانكاران"};
-    QTest::newRow("cost types") << "mnuHazineh" << "tHazineh" << 4
+    QTest::newRow("cost types") << "mnuHazineh" << "tHazineh" << 5
                                 << QStringList{"Sharh=نوع هزينه", "Res2f=وضعيت", "IN_Factor=فاكتور"};
     QTest::newRow("duty types") << "mnuAvarez" << "tNoeAvarez" << 2
                                 << QStringList{"Sharh=نوع عوارض", "rial=تاثير در ريال انبار؟", "Moin=حساب معين"};

@@ -1,0 +1,194 @@
+// The write guards of cheque requests: at status 1 the header and its lines
+// change by the user's table rights and the deductions for whoever works on
+// the screen; at 2 and 6 only the status procedures write. A line covers an
+// invoice or contract the request's supplier is offered, for no more than
+// its remainder, checked under a lock on that invoice or contract; a
+// deduction takes a document of its kind of the supplier that no other live
+// request holds, valued on the server. The receipt number of a new request
+// comes from its series, and the request's amount follows its rows.
+
+#include "db/Database.h"
+#include "db/GuardRights.h"
+#include "db/JalaliCalendar.h"
+#include "db/Numbering.h"
+#include "db/Preferences.h"
+#include "db/WriteGuards.h"
+#include "payments/ChequeRequestRows.h"
+#include "payments/ChequeRequestRules.h"
+
+namespace {
+
+using namespace db;
+using namespace payments::cheques;
+
+QVariant kv(Key k) { return QVariant::fromValue(k); }
+
+const QString kLocked = QStringLiteral("درخواست چك تاييد يا باطل شده است و تغيير نمي كند");
+
+Numbering::Series receiptSeries()
+{
+    Numbering::Series s;
+    s.table = QStringLiteral("tDarkhastCheck");
+    s.column = QStringLiteral("DarkhastCheckNO");
+    s.lockTable = QStringLiteral("tDarkhastCheckNumberBase");
+    s.base = 0;
+    s.first = 1;
+    s.last = 999999999999LL;
+    return s;
+}
+
+void refuseBadNumbers(const GuardedWrite &w)
+{
+    for (const char16_t *column : {u"DarkhastCheckNO", u"Shomareh"})
+        if (w.op == GuardedWrite::Insert || w.changes(column))
+            if (!storedNumber(w.value(column)).valid)
+                WriteGuards::refuse(QStringLiteral("شماره قبض و شماره سريال عدد صحيح مثبت هستند"));
+}
+
+bool hasRows(Database &db, const QVariant &request)
+{
+    return !db.query(QStringLiteral("SELECT 1 FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"
+                                    " UNION ALL SELECT 1 FROM tDarkhastCheckHaBes WHERE DarkhastCheckID = ?"),
+                     {request, request})
+                .isEmpty();
+}
+
+// The header's own rules on the row as the write leaves it: a pay-order
+// type, a request date not after today, a need date not before it.
+void refuseBadHeader(Database &db, const GuardedWrite &w)
+{
+    RecordSet stored;
+    if (w.op == GuardedWrite::Update)
+        stored = db.query(QStringLiteral("SELECT res2f, DarkhastCheckDate, NiazDate FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+                          {w.key});
+    auto now = [&](QStringView column) {
+        if (w.op == GuardedWrite::Insert || w.changes(column))
+            return w.value(column).toString().trimmed();
+        return stored.isEmpty() ? QString() : stored.text(0, column).trimmed();
+    };
+    const QStringList refusals = headerRefusals(now(u"res2f"), now(u"DarkhastCheckDate"), now(u"NiazDate"),
+                                                jalali::compose8(jalali::fromQDate(db.serverNow().date())));
+    if (!refusals.isEmpty())
+        WriteGuards::refuse(refusals.join(u'\n'));
+}
+
+void guardHeader(Database &db, const GuardedWrite &w)
+{
+    GuardRights::requireTableRight(db, QStringLiteral("tDarkhastCheck"), w,
+                                   QStringLiteral("شما اجازه تغيير درخواست چك را نداريد"));
+    if (w.op == GuardedWrite::Insert) {
+        const QVariant status = w.value(u"Vaziyat");
+        if (status.isValid() && !status.isNull() && Decimal::fromVariantOrZero(status) != Decimal::fromWhole(Draft))
+            WriteGuards::refuse(QStringLiteral("درخواست چك جديد موقت ثبت مي شود"));
+        refuseBadNumbers(w);
+        refuseBadHeader(db, w);
+        return;
+    }
+    const auto stored = requestStatus(db, w.key);
+    if (!stored)
+        WriteGuards::refuse(QStringLiteral("اين درخواست چك ديگر وجود ندارد"));
+    if (*stored != Draft)
+        WriteGuards::refuse(kLocked);
+    if (w.op == GuardedWrite::Update) {
+        if (w.changes(u"Vaziyat") || w.changes(u"TaeedDate"))
+            WriteGuards::refuse(QStringLiteral("وضعيت درخواست چك فقط با دكمه هاي تاييد، موقت و ابطال تغيير مي كند"));
+        if (w.changes(u"PeymankarID") && hasRows(db, w.key))
+            WriteGuards::refuse(QStringLiteral("درخواست چك رديف دارد و تامين كننده آن تغيير نمي كند"));
+        refuseBadNumbers(w);
+        refuseBadHeader(db, w);
+    }
+}
+
+// Numbers kept as their plain digits; an empty receipt number of a new
+// request takes the next of the series.
+void followHeader(Database &db, const GuardedWrite &w)
+{
+    const QVariant no = db.scalar(QStringLiteral("SELECT DarkhastCheckNO FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+                                  {w.key});
+    const QVariant serial = db.scalar(QStringLiteral("SELECT Shomareh FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+                                      {w.key});
+    auto asStored = [](const std::optional<QString> &d) { return d ? QVariant(*d) : QVariant(QMetaType::fromType<QString>()); };
+    QVariant receipt = asStored(storedNumber(no).digits);
+    if (receipt.isNull() && w.op == GuardedWrite::Insert) {
+        const Numbering::Series s = receiptSeries();
+        Numbering::lock(db, s);
+        const qint64 top = db.scalar(QStringLiteral("SELECT MAX(CAST(DarkhastCheckNO AS BIGINT)) FROM tDarkhastCheck"))
+                               .toLongLong();
+        receipt = QString::number(top + 1);
+    }
+    db.exec(QStringLiteral("UPDATE tDarkhastCheck SET DarkhastCheckNO = ?, Shomareh = ? WHERE DarkhastCheckSN = ?"),
+            {receipt, asStored(storedNumber(serial).digits), w.key});
+}
+
+// The header of a line or deduction being written, which must be a draft.
+Key draftHeader(Database &db, const GuardedWrite &w, const QString &table, const QString &keyColumn)
+{
+    QVariant header = w.value(u"DarkhastCheckID");
+    if (w.op != GuardedWrite::Insert) {
+        const QVariant stored = db.scalar(QStringLiteral("SELECT DarkhastCheckID FROM %1 WHERE %2 = ?").arg(table, keyColumn),
+                                          {w.key});
+        if (!stored.isValid())
+            WriteGuards::refuse(QStringLiteral("اين رديف درخواست چك ديگر وجود ندارد"));
+        if (w.op == GuardedWrite::Update && w.changes(u"DarkhastCheckID"))
+            WriteGuards::refuse(QStringLiteral("رديف به درخواست چك ديگري منتقل نمي شود"));
+        header = stored;
+    }
+    const Key request = Key::fromVariantOrZero(header);
+    const auto status = requestStatus(db, kv(request));
+    if (!status)
+        WriteGuards::refuse(QStringLiteral("اين درخواست چك ديگر وجود ندارد"));
+    if (*status != Draft)
+        WriteGuards::refuse(kLocked);
+    return request;
+}
+
+bool autoTotal(Database &db) { return preferences::text(db, QStringLiteral("AutoTotalChequePrice")) == QStringLiteral("Y"); }
+
+void guardLine(Database &db, const GuardedWrite &w)
+{
+    GuardRights::requireTableRight(db, QStringLiteral("tDarkhastCheckHa"), w,
+                                   QStringLiteral("شما اجازه تغيير رديفهاي درخواست چك را نداريد"));
+    const Key request = draftHeader(db, w, QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"));
+    if (w.op == GuardedWrite::Delete) {
+        if (autoTotal(db))
+            writeTotal(db, request, Key::fromVariantOrZero(w.key));
+        return;
+    }
+    if (const auto refusal = lineRefusal(db, request, lineAsWritten(db, w)))
+        WriteGuards::refuse(*refusal);
+}
+
+void followLine(Database &db, const GuardedWrite &w)
+{
+    if (!autoTotal(db))
+        return;
+    const QVariant request = db.scalar(QStringLiteral("SELECT DarkhastCheckID FROM tDarkhastCheckHa WHERE DarkhastCheckHaSN = ?"),
+                                       {w.key});
+    writeTotal(db, Key::fromVariantOrZero(request));
+}
+
+void guardDeduction(Database &db, const GuardedWrite &w)
+{
+    GuardRights::loggedIn(db);
+    const Key request = draftHeader(db, w, QStringLiteral("tDarkhastCheckHaBes"), QStringLiteral("DarkhastCheckHaBesSN"));
+    if (w.op == GuardedWrite::Delete) {
+        writeTotal(db, request, {}, Key::fromVariantOrZero(w.key));
+        return;
+    }
+    if (const auto refusal = deductionRefusal(db, request, deductionAsWritten(db, w)))
+        WriteGuards::refuse(*refusal);
+}
+
+void followDeduction(Database &db, const GuardedWrite &w)
+{
+    settleDeduction(db, Key::fromVariantOrZero(w.key));
+}
+
+const bool g1 = WriteGuards::add(QStringLiteral("tDarkhastCheck"), guardHeader);
+const bool g2 = WriteGuards::add(QStringLiteral("tDarkhastCheckHa"), guardLine);
+const bool g3 = WriteGuards::add(QStringLiteral("tDarkhastCheckHaBes"), guardDeduction);
+const bool f1 = WriteGuards::addFollowUp(QStringLiteral("tDarkhastCheck"), followHeader);
+const bool f2 = WriteGuards::addFollowUp(QStringLiteral("tDarkhastCheckHa"), followLine);
+const bool f3 = WriteGuards::addFollowUp(QStringLiteral("tDarkhastCheckHaBes"), followDeduction);
+
+} // namespace

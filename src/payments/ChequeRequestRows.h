@@ -1,0 +1,45 @@
+#pragma once
+// The rows of a cheque request as a write leaves them, and the checks every
+// write of a line or a deduction passes, whether a data view or a
+// procedure writes it. Run inside the write's transaction: the checks lock
+// the invoice, contract or warehouse document they decide on.
+
+#include "db/Decimal.h"
+#include "db/Key.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace db {
+class Database;
+struct GuardedWrite;
+}
+
+namespace payments::cheques {
+
+// The stored status of a request (key as bound); empty when it is gone.
+std::optional<int> requestStatus(db::Database &db, const QVariant &request);
+
+struct LineRow {
+    Key line;        // zero for a new line
+    Key invoice;
+    Key contract;
+    QVariant amount;     // Mablagh as written (may be empty)
+};
+// The line as it stands after the write: the stored row and the changes.
+LineRow lineAsWritten(db::Database &db, const db::GuardedWrite &w);
+// Why the line may not be written to the request; empty when it may.
+std::optional<QString> lineRefusal(db::Database &db, Key request, const LineRow &row);
+
+struct DeductionRow {
+    Key deduction;   // zero for a new row
+    Key kind;
+    Key document;
+};
+DeductionRow deductionAsWritten(db::Database &db, const db::GuardedWrite &w);
+std::optional<QString> deductionRefusal(db::Database &db, Key request, const DeductionRow &row);
+// After a deduction's write: its value recomputed and the request's amount.
+void settleDeduction(db::Database &db, Key deduction);
+
+} // namespace payments::cheques

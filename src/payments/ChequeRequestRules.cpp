@@ -1,0 +1,197 @@
+#include "payments/ChequeRequestRules.h"
+
+#include "db/Database.h"
+#include "db/RecordSet.h"
+#include "suppliers/PriceInForce.h"
+
+namespace payments::cheques {
+
+using db::Database;
+
+namespace {
+
+QVariant kv(Key k) { return QVariant::fromValue(k); }
+
+QString forUpdate(Database &db)
+{
+    return db.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+Decimal sumOf(const db::RecordSet &rs, QStringView column)
+{
+    Decimal total;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        total += rs.decimal(i, column);
+    return total;
+}
+
+// Store invoices keep their amount in Price, the others in Mablagh.
+const QString kInvoiceAmount =
+    QStringLiteral("CASE WHEN f.NoeFactorID IN (1.842, 2.842) THEN f.Price ELSE f.Mablagh END");
+
+} // namespace
+
+QString orderNumberSql(const QString &alias)
+{
+    return QStringLiteral("COALESCE(%1.Shomareh, %1.DarkhastCheckNO)").arg(alias);
+}
+
+StoredNumber storedNumber(const QVariant &value)
+{
+    StoredNumber n;
+    if (!value.isValid() || value.isNull())
+        return n;
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return n;
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    if (!ok || number <= 0) {
+        // "12.0" from a numeric box is still the whole number 12.
+        const auto d = Decimal::parse(text);
+        if (!d || d->isNegative() || d->isZero() || !(d->rounded(0) == *d)) {
+            n.valid = false;
+            return n;
+        }
+        n.digits = QString::number(d->wholePart());
+        return n;
+    }
+    n.digits = QString::number(number);
+    return n;
+}
+
+std::optional<Remainder> remainderOf(Database &db, Key invoice, Key contract, Key exceptLine, bool lock)
+{
+    const bool isInvoice = invoice.isValid();
+    const Key document = isInvoice ? invoice : contract;
+    const db::RecordSet head =
+        isInvoice ? db.query(QStringLiteral("SELECT %1 AS Amount FROM tFactor f WHERE f.FactorSN = ?%2")
+                                 .arg(kInvoiceAmount, lock ? forUpdate(db) : QString()),
+                             {kv(document)})
+                  : db.query(QStringLiteral("SELECT g.Mablagh AS Amount FROM tGharardad g WHERE g.GharardadSN = ?%1")
+                                 .arg(lock ? forUpdate(db) : QString()),
+                             {kv(document)});
+    if (head.isEmpty())
+        return std::nullopt;
+    Remainder r;
+    r.total = head.decimal(0, u"Amount");
+    r.requested = sumOf(db.query(QStringLiteral("SELECT h.Mablagh FROM tDarkhastCheckHa h"
+                                                " INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = h.DarkhastCheckID"
+                                                " WHERE h.%1 = ? AND d.Vaziyat <> 6 AND h.DarkhastCheckHaSN <> ?")
+                                     .arg(isInvoice ? QStringLiteral("FactorID") : QStringLiteral("GharardadID")),
+                                 {kv(document), kv(exceptLine)}),
+                        u"Mablagh");
+    r.remainder = r.total - r.requested;
+    return r;
+}
+
+QString offeredInvoicesCondition(Key supplier, Key ownInvoice, QVariantList &params)
+{
+    params << kv(supplier) << kv(ownInvoice);
+    // Res4f holds the status as text: 2 and above (the store invoices' 2 to
+    // 4 and the purchase invoices' final 4), never 6 (cancelled).
+    return QStringLiteral(
+        "((f.SaderKonandehID = ? AND COALESCE(f.Res4f, '') IN ('2', '3', '4') AND f.Date > '13910101'"
+        " AND NOT EXISTS (SELECT 1 FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d"
+        " ON d.DarkhastCheckSN = h.DarkhastCheckID WHERE h.FactorID = f.FactorSN AND d.Vaziyat <> 6))"
+        " OR f.FactorSN = ?)");
+}
+
+QString offeredContractsCondition(Key supplier, QVariantList &params)
+{
+    params << kv(supplier);
+    return QStringLiteral("(g.TarafeGharardadID = ? AND g.IsProduction = 1 AND g.Vaziyat <> 2)");
+}
+
+bool invoiceOffered(Database &db, Key invoice, Key supplier, Key ownInvoice)
+{
+    QVariantList params{kv(invoice)};
+    const QString cond = offeredInvoicesCondition(supplier, ownInvoice, params);
+    return !db.query(QStringLiteral("SELECT 1 FROM tFactor f WHERE f.FactorSN = ? AND ") + cond, params).isEmpty();
+}
+
+bool contractOffered(Database &db, Key contract, Key supplier)
+{
+    QVariantList params{kv(contract)};
+    const QString cond = offeredContractsCondition(supplier, params);
+    return !db.query(QStringLiteral("SELECT 1 FROM tGharardad g WHERE g.GharardadSN = ? AND ") + cond, params).isEmpty();
+}
+
+QString invoicePickList(Key supplier, Key ownInvoice, QVariantList &params)
+{
+    const QString offered = offeredInvoicesCondition(supplier, ownInvoice, params);
+    return QStringLiteral("SELECT v.FactorSN, v.FactorNoName, v.FactorNo FROM vw_Factors_For_DarkhastCheck v"
+                          " INNER JOIN tFactor f ON f.FactorSN = v.FactorSN WHERE ")
+           + offered + QStringLiteral(" ORDER BY f.Date, v.FactorSN");
+}
+
+QString contractPickList(Key supplier, Key ownContract, QVariantList &params)
+{
+    const QString offered = offeredContractsCondition(supplier, params);
+    params << kv(ownContract);
+    return QStringLiteral("SELECT v.GharardadSN, v.GharardadNoName, v.GharardadNo FROM vw_Gharardads_For_DarkhastCheck v"
+                          " INNER JOIN tGharardad g ON g.GharardadSN = v.GharardadSN WHERE (")
+           + offered + QStringLiteral(" OR g.GharardadSN = ?) ORDER BY v.GharardadNo, v.GharardadSN");
+}
+
+QString supplierCondition()
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM tGharardad g WHERE g.TarafeGharardadID = tPeymankar.PeymankarSN"
+                          " AND ((g.IsProduction = 0 AND g.Vaziyat = 2) OR (g.IsProduction = 1 AND g.Vaziyat <> 2)))");
+}
+
+std::optional<Decimal> documentRialValue(Database &db, Key kind, Key document)
+{
+    if (db.query(QStringLiteral("SELECT 1 FROM VW_Asnad_Reject WHERE SanadSN = ? AND KosooratId = ?"),
+                 {kv(document), kv(kind)})
+            .isEmpty())
+        return std::nullopt;
+    const db::RecordSet rows = db.query(QStringLiteral("SELECT MeghdareVaredeh, MeghdareSadereh, FeeRiali"
+                                                       " FROM Anbar.aRadifeSanad WHERE SanadID = ? AND ESVaziyat IS NULL"),
+                                        {kv(document)});
+    Decimal total;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const Decimal quantity = rows.decimal(i, u"MeghdareSadereh") + rows.decimal(i, u"MeghdareVaredeh");
+        total += quantity * rows.decimal(i, u"FeeRiali");
+    }
+    return total.rounded(0);
+}
+
+Decimal writeTotal(Database &db, Key request, Key exceptLine, Key exceptDeduction)
+{
+    const Decimal lines = sumOf(db.query(QStringLiteral("SELECT Mablagh FROM tDarkhastCheckHa"
+                                                        " WHERE DarkhastCheckID = ? AND DarkhastCheckHaSN <> ?"),
+                                         {kv(request), kv(exceptLine)}),
+                                u"Mablagh");
+    const Decimal deductions = sumOf(db.query(QStringLiteral("SELECT Mablagh FROM tDarkhastCheckHaBes"
+                                                             " WHERE DarkhastCheckID = ? AND DarkhastCheckHaBesSN <> ?"),
+                                              {kv(request), kv(exceptDeduction)}),
+                                     u"Mablagh");
+    const Decimal total = lines - deductions;
+    db.exec(QStringLiteral("UPDATE tDarkhastCheck SET DarkhastCheckMablagh = ? WHERE DarkhastCheckSN = ?"),
+            {QVariant::fromValue(total), kv(request)});
+    return total;
+}
+
+QStringList headerRefusals(const QString &payOrderType, const QString &date, const QString &needDate, const QString &today)
+{
+    QStringList out;
+    if (payOrderType.trimmed().isEmpty())
+        out << QStringLiteral("نوع دستور پرداخت انتخاب نشده است");
+    if (date > today)
+        out << QStringLiteral("تاريخ درخواست چک از تاريخ روز جلوتر است");
+    if (!needDate.isEmpty() && needDate < date)
+        out << QStringLiteral("تاريخ نياز چک از تاريخ درخواست چک قديمي تر است");
+    return out;
+}
+
+int settlementDays(Database &db, Key supplier, const QString &date)
+{
+    const auto list = suppliers::pricelists::listInForce(db, supplier, date);
+    if (!list)
+        return 0;
+    return int(db.scalar(QStringLiteral("SELECT DaysTasvieh FROM tGharardad WHERE GharardadSN = ?"), {kv(*list)})
+                   .toLongLong());
+}
+
+} // namespace payments::cheques

@@ -1,0 +1,94 @@
+#pragma once
+// The rules of cheque requests below their screen: the statuses, the order
+// number by which the treasury knows a request, which invoices and
+// contracts a line may cover and what of them is still free to request,
+// which warehouse documents a deduction may take and their rial value, and
+// the request's amount. The procedures and the write guards decide by these.
+
+#include "db/Decimal.h"
+#include "db/Key.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace payments::cheques {
+
+// tDarkhastCheck.Vaziyat.
+enum Status { Draft = 1, Confirmed = 2, Void = 6 };
+
+// The order number of the request of table alias `alias` ("d"): its serial
+// number when set, otherwise its receipt number. The one expression every
+// link to the treasury and every test for a missing number uses.
+QString orderNumberSql(const QString &alias);
+
+// A number box's text as stored: empty stays NULL (nullopt), a whole
+// number > 0 becomes its plain digits; anything else is refused (false).
+struct StoredNumber {
+    bool valid = true;
+    std::optional<QString> digits;
+};
+StoredNumber storedNumber(const QVariant &value);
+
+// What an invoice or a contract holds for cheque requests: its amount, what
+// requests that are not void already ask of it (the line `exceptLine` left
+// out), and the remainder.
+struct Remainder {
+    Decimal total;
+    Decimal requested;
+    Decimal remainder;
+};
+// Exactly one of `invoice` and `contract` is valid. With `lock` the invoice
+// or contract row is held until the transaction ends (PostgreSQL), so two
+// claims on it wait for each other. Empty when it does not exist.
+std::optional<Remainder> remainderOf(db::Database &db, Key invoice, Key contract, Key exceptLine,
+                                     bool lock = false);
+
+// The invoices a line of a request of `supplier` is offered: final (Res4f
+// 2 or more), not void, issued by the supplier, dated after 13910101, on no
+// line of a request that is not void, plus `ownInvoice` (the line's own).
+// A condition on tFactor aliased "f"; its values follow in `params`.
+QString offeredInvoicesCondition(Key supplier, Key ownInvoice, QVariantList &params);
+// The supplier's production contracts that are not void. A condition on
+// tGharardad aliased "g".
+QString offeredContractsCondition(Key supplier, QVariantList &params);
+bool invoiceOffered(db::Database &db, Key invoice, Key supplier, Key ownInvoice);
+bool contractOffered(db::Database &db, Key contract, Key supplier);
+
+// The pick lists of a line, one builder for every moment the screen binds
+// them (a header row shown, a line shown, New, Edit, the focus on the box):
+// what the request's supplier is offered plus the line's own invoice or
+// contract; nothing without a supplier. Columns: the key, the text shown
+// (FactorNoName / GharardadNoName) and the number. `params` receives the
+// values of the marks.
+QString invoicePickList(Key supplier, Key ownInvoice, QVariantList &params);
+QString contractPickList(Key supplier, Key ownContract, QVariantList &params);
+
+// The suppliers a request may name: parties of a final price list or of a
+// production contract that is not void. A condition on tPeymankar.
+QString supplierCondition();
+
+// The rial value of a warehouse document as a deduction of `kind`: its rows
+// in force, each quantity times its unit value, rounded to rials; empty
+// when the document is not one of that kind.
+std::optional<Decimal> documentRialValue(db::Database &db, Key kind, Key document);
+
+// Lines less deductions: the request's amount as stored. Writes it and
+// returns it. `exceptLine`/`exceptDeduction`: a row about to be deleted.
+Decimal writeTotal(db::Database &db, Key request, Key exceptLine = {}, Key exceptDeduction = {});
+
+// The header's rules on save, each tested whatever the others give: the
+// messages of those that fail (empty when none does). Dates "yyyymmdd".
+QStringList headerRefusals(const QString &payOrderType, const QString &date, const QString &needDate,
+                           const QString &today);
+
+// The settlement days of the supplier's final price list in force at the
+// date (latest AzDate); 0 when none.
+int settlementDays(db::Database &db, Key supplier, const QString &date);
+
+} // namespace payments::cheques

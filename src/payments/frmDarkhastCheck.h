@@ -1,0 +1,60 @@
+#pragma once
+// "درخواست چك": cheque requests of the current unit from a chosen date, each
+// with its lines (the supplier's invoices and production contracts, within
+// what is still free of them) and its deductions (his returned or short
+// warehouse documents), the buttons that confirm, return to draft and void
+// a request with the treasury, and the treasury's latest state of it.
+
+#include "db/Key.h"
+#include "shell/ViewScreen.h"
+
+class CXDataView;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace rowkit {
+class DateCtrl;
+}
+
+class frmDarkhastCheck : public ViewScreen {
+    Q_OBJECT
+public:
+    explicit frmDarkhastCheck(QWidget *parent = nullptr);
+
+    CXDataView *DataViewDarkhastCheck = nullptr, *DataViewDarkhastCheckHa = nullptr, *DVDarkhastCheckHaBes = nullptr;
+    QPushButton *cmdDarkhastCheckTaeed = nullptr, *cmdDarkhastCheckMovaghat = nullptr, *cmdDarkhastCheckEbtal = nullptr;
+    QPushButton *cmdVaziatDarkhast = nullptr, *cmdFilter = nullptr;
+    QLabel *txtTasviehDays = nullptr;
+    rowkit::DateCtrl *dateFilter = nullptr;
+
+    void cmdDarkhastCheckTaeed_Click();
+    void cmdDarkhastCheckMovaghat_Click();
+    void cmdDarkhastCheckEbtal_Click();
+    void cmdVaziatDarkhast_Click();
+    void cmdFilter_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void load();
+    void buildHeader();
+    void buildLines();
+    void buildDeductions();
+    QString baseCondition(QVariantList &params) const;
+    void headerShown();
+    void applyEnabling();
+    // The cheque's own boxes by the cost type of the row being edited.
+    void chequeBoxesFor(Key costType);
+    void bindPickLists();
+    void documentChosen(bool invoice);
+    void bindDocuments();
+    int shownStatus() const;
+    void afterMove(bool ok, const QString &message);
+
+    QWidget *picHeader, *picHeaderDetails, *picHeaderCommands, *picHeaderNavigation;
+    QWidget *picLines, *picLineCommands, *picLineNavigation, *picDeductions, *picDeductionCommands;
+    QComboBox *dbcFactorID = nullptr, *dbcGharardadID = nullptr, *dbcSanadID = nullptr;
+    bool m_loaded = false;
+};

@@ -1,0 +1,310 @@
+// The cheque request screen from the main menu, driven offscreen on the
+// demo's requests: the accountant (106) adds a line and a deduction to the
+// draft, confirms it (its pay order appears in the treasury's view), reads the
+// treasury's state, returns it to draft, confirms it again (still one pay
+// order), keeps it confirmed when the reason dialog is dismissed and voids
+// it with a reason; the procurement expert (104) only looks.
+
+#include "db/Decimal.h"
+#include "framework/CXDataView.h"
+#include "framework/Globals.h"
+#include "payments/ChequeRequestRules.h"
+#include "payments/frmDarkhastCheck.h"
+#include "payments/frmDialog.h"
+#include "platform/rowkit/Connection.h"
+#include "shell/mdiMain.h"
+#include "shell/mdlUserspj.h"
+#include "support/MenuScreens.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+
+// The demo's draft request 360 and its confirmed request 361.
+const QString kDraft = QStringLiteral("64001.101"), kConfirmed = QStringLiteral("64002.101");
+
+} // namespace
+
+class TestChequeRequestScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void menuOpensTheScreen_data();
+    void menuOpensTheScreen();
+    void expertOnlyLooks();
+    void accountantsRoad();
+    void treasuryModes_data();
+    void treasuryModes();
+    void chequeBoxesFollowTheCostType();
+
+private:
+    void loginAs(int user);
+    frmDarkhastCheck *openOn(const QString &request);
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    int status(const QString &request)
+    {
+        return stored(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+                      {QVariant::fromValue(Key::parse(request).value())})
+            .toInt();
+    }
+    int payOrders(const QString &request, bool liveOnly)
+    {
+        return stored(QStringLiteral("SELECT COUNT(*) FROM _vw_Khazaneh_PayOrder v INNER JOIN tDarkhastCheck d"
+                                     " ON CAST(%1 AS BIGINT) = v.OrderNo WHERE d.DarkhastCheckSN = ?%2")
+                          .arg(payments::cheques::orderNumberSql(QStringLiteral("d")),
+                               liveOnly ? QStringLiteral(" AND v.Ebtaled = 0") : QString()),
+                      {QVariant::fromValue(Key::parse(request).value())})
+            .toInt();
+    }
+
+    std::unique_ptr<testsupport::TestDb> m_db;
+    std::unique_ptr<mdiMain> m_main;
+};
+
+void TestChequeRequestScreen::initTestCase()
+{
+    mdiMain::ShowLoginFormHook = nullptr;
+    mdiMain::DirectLoginHook = nullptr;
+    testsupport::isolateSettings(QStringLiteral("tst_chequerequestscreen"));
+    m_db = std::make_unique<testsupport::TestDb>();
+    QVERIFY(testsupport::writeStartInfo(*m_db));
+    // A shortage document of the contractor's party: 4 x 12500 rials.
+    db::Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID, Vaziyat)"
+                          " VALUES (?, 64090, '14050301', '14050301', 106, ?, 4)"),
+           {kv(u"64090.999"), kv(u"8.101")});
+    d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali) VALUES (?, ?, 4, 12500)"),
+           {kv(u"64090.999"), kv(u"64090.999")});
+}
+
+void TestChequeRequestScreen::cleanupTestCase()
+{
+    m_main.reset();
+    testsupport::closeMainConnection();
+    testsupport::removeStartInfo();
+    m_db.reset();
+}
+
+void TestChequeRequestScreen::cleanup()
+{
+    frmDialog::AnswerHook = nullptr;
+    m_main.reset();
+}
+
+void TestChequeRequestScreen::loginAs(int user)
+{
+    m_main.reset();
+    mdlUserspj::ClearAccessRows();
+    const QString failure = testsupport::loginDemoUserAtSite(*m_db, user);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_main = std::make_unique<mdiMain>();
+    m_main->tmrFirstForm.stop();
+    m_main->show();
+    // The unit the first form would have chosen: Tehran.
+    gKelvandarSN = Key::parse(u"1.101").value();
+}
+
+frmDarkhastCheck *TestChequeRequestScreen::openOn(const QString &request)
+{
+    auto *screen = qobject_cast<frmDarkhastCheck *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuDarkhastCheck")));
+    if (!screen)
+        return nullptr;
+    screen->DataViewDarkhastCheck->SetCurrentKey(request);
+    return screen;
+}
+
+void TestChequeRequestScreen::menuOpensTheScreen_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::newRow("accountant") << 106;
+    QTest::newRow("procurement expert") << 104;
+}
+
+void TestChequeRequestScreen::menuOpensTheScreen()
+{
+    QFETCH(int, user);
+    loginAs(user);
+    testsupport::checkMenuOpensScreen(QStringLiteral("mnuDarkhastCheck"), QStringLiteral("frmDarkhastCheck"),
+                                      QStringLiteral("درخواست چك"));
+}
+
+void TestChequeRequestScreen::expertOnlyLooks()
+{
+    loginAs(104);
+    frmDarkhastCheck *screen = openOn(kDraft);
+    QVERIFY(screen);
+    QCOMPARE(screen->DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckNO").toString(), QStringLiteral("360"));
+    QCOMPARE(screen->DataViewDarkhastCheckHa->DataRows(), 1);
+    QCOMPARE(screen->DVDarkhastCheckHaBes->DataRows(), 1);
+    QVERIFY(!screen->cmdDarkhastCheckTaeed->isEnabled());
+    QVERIFY(!screen->cmdDarkhastCheckEbtal->isEnabled());
+    QVERIFY(!screen->cmdVaziatDarkhast->isEnabled());
+    screen->DataViewDarkhastCheck->SetCurrentKey(kConfirmed);
+    QVERIFY(!screen->cmdDarkhastCheckMovaghat->isEnabled());
+    QVERIFY(!screen->cmdDarkhastCheckEbtal->isEnabled());
+}
+
+void TestChequeRequestScreen::accountantsRoad()
+{
+    loginAs(106);
+    frmDarkhastCheck *screen = openOn(kDraft);
+    QVERIFY(screen);
+    // The draft's amount is its line less its deduction.
+    QCOMPARE(Decimal::fromVariantOrZero(screen->DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckMablagh")),
+             Decimal::fromWhole(59699200));
+    QVERIFY(screen->cmdDarkhastCheckTaeed->isEnabled());
+    QVERIFY(!screen->cmdDarkhastCheckMovaghat->isEnabled());
+
+    // A second line on the contract: the amount proposed is what is left of
+    // it; a smaller amount is saved.
+    CXDataView *lines = screen->DataViewDarkhastCheckHa;
+    QVERIFY(lines->AddNew());
+    lines->Fields()(QStringLiteral("GharardadID"))->SetValue(kv(u"64001.101"));
+    lines->Fields()(QStringLiteral("Mablagh"))->SetValue(QVariant::fromValue(Decimal::fromWhole(1000000)));
+    QVERIFY(lines->Save());
+    QCOMPARE(lines->DataRows(), 2);
+    // The shortage document as a deduction, valued on the server.
+    CXDataView *deductions = screen->DVDarkhastCheckHaBes;
+    QVERIFY(deductions->AddNew());
+    deductions->Fields()(QStringLiteral("kosooratID"))->SetValue(kv(u"2.111"));
+    deductions->Fields()(QStringLiteral("SanadID"))->SetValue(kv(u"64090.999"));
+    QVERIFY(deductions->Save());
+    QCOMPARE(deductions->DataRows(), 2);
+    QCOMPARE(Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT DarkhastCheckMablagh FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+                                               {kv(kDraft)})),
+             Decimal::fromWhole(59699200 + 1000000 - 50000));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        screen->cmdDarkhastCheckTaeed->click();
+    }
+    QCOMPARE(status(kDraft), 2);
+    QCOMPARE(payOrders(kDraft, true), 1);
+    QVERIFY(!screen->cmdDarkhastCheckTaeed->isEnabled());
+    QVERIFY(screen->cmdDarkhastCheckMovaghat->isEnabled());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        screen->cmdVaziatDarkhast->click();
+        QCOMPARE(prompts.prompts().size(), 1);
+        QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("آخرين وضعيت درخواست چك"));
+        QVERIFY(prompts.prompts().at(0).text.contains(QStringLiteral("360")));
+        QVERIFY(prompts.prompts().at(0).text.contains(QStringLiteral("دريافت دستور پرداخت")));
+    }
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        screen->cmdDarkhastCheckMovaghat->click();
+    }
+    QCOMPARE(status(kDraft), 1);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        screen->cmdDarkhastCheckTaeed->click();
+    }
+    QCOMPARE(status(kDraft), 2);
+    QCOMPARE(payOrders(kDraft, false), 1);
+    // A dismissed reason dialog keeps the request confirmed.
+    frmDialog::AnswerHook = [](frmDialog &) { return QString(); };
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdOk);
+        screen->cmdDarkhastCheckEbtal->click();
+        QCOMPARE(prompts.prompts().size(), 2);
+        QCOMPARE(prompts.prompts().at(1).text, QStringLiteral("دليل ابطال وارد نشده"));
+    }
+    QCOMPARE(status(kDraft), 2);
+    frmDialog::AnswerHook = [](frmDialog &d) {
+        return d.dbc->findText(QStringLiteral("درخواست تكراري")) >= 0 ? QStringLiteral("درخواست تكراري") : QString();
+    };
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        screen->cmdDarkhastCheckEbtal->click();
+    }
+    QCOMPARE(status(kDraft), 6);
+    QCOMPARE(payOrders(kDraft, true), 0);
+    QCOMPARE(stored(QStringLiteral("SELECT res3f FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+                    {QVariant::fromValue(Key::parse(kDraft).value())})
+                 .toString(),
+             QStringLiteral("درخواست تكراري"));
+    QVERIFY(!screen->cmdDarkhastCheckEbtal->isEnabled());
+    QVERIFY(!screen->cmdDarkhastCheckMovaghat->isEnabled());
+}
+
+void TestChequeRequestScreen::treasuryModes_data()
+{
+    QTest::addColumn<QString>("mode");       // RemoteKhazaneh
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("lower-case y stays local") << "y" << 2 << "";
+    QTest::newRow("remote treasury unreachable") << "Y" << 1 << "ارتباط با سرور خزانه داري برقرار نمي باشد";
+}
+
+void TestChequeRequestScreen::treasuryModes()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    db::Database &d = m_db->main();
+    static int serial = 64091;
+    const QString request = QStringLiteral("%1.101").arg(++serial);
+    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
+                          " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID) VALUES (?, ?, '14050401', 1000, ?, ?, '1', 1, ?)"),
+           {kv(request), QString::number(serial), kv(u"1.111"), kv(u"8.101"), kv(u"1.101")});
+    d.exec(QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, GharardadID, Mablagh) VALUES (?, ?, ?, 1000)"),
+           {kv(request), kv(request), kv(u"64001.101")});
+    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'RemoteKhazaneh'"), {mode});
+    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'RemoteKIP'"),
+           {m_db->isPostgres() ? QStringLiteral("127.0.0.1:1/none") : QStringLiteral("sqlite:/nonexistent/treasury")});
+    loginAs(106);
+    frmDarkhastCheck *screen = openOn(request);
+    QVERIFY(screen);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        if (!message.isEmpty())
+            prompts.answerButton(rowkit::Prompts::IdOk);
+        screen->cmdDarkhastCheckTaeed->click();
+        QCOMPARE(prompts.prompts().size(), message.isEmpty() ? 1 : 2);
+        if (!message.isEmpty())
+            QCOMPARE(prompts.prompts().at(1).text, message);
+    }
+    QCOMPARE(this->status(request), status);
+    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'N' WHERE PreferenceKey = 'RemoteKhazaneh'"));
+}
+
+void TestChequeRequestScreen::chequeBoxesFollowTheCostType()
+{
+    loginAs(106);
+    frmDarkhastCheck *screen = openOn(kConfirmed);
+    QVERIFY(screen);
+    CXDataView *header = screen->DataViewDarkhastCheck;
+    QWidget *number = header->Fields()(QStringLiteral("CheckNO"))->Component();
+    QVERIFY(number);
+    QVERIFY(!number->isEnabled());
+    QVERIFY(header->AddNew());
+    auto *cost = qobject_cast<QComboBox *>(header->Fields()(QStringLiteral("HazinehID"))->Component());
+    QVERIFY(cost);
+    for (const auto &[type, typed] : {std::pair{QStringLiteral("6.111"), true}, std::pair{QStringLiteral("1.111"), false}}) {
+        const int i = cost->findData(kv(type));
+        QVERIFY2(i >= 0, qPrintable(type));
+        cost->setCurrentIndex(i);
+        emit cost->activated(i);
+        QCOMPARE(number->isEnabled(), typed);
+    }
+    header->Abort();
+}
+
+QTEST_MAIN(TestChequeRequestScreen)
+#include "tst_chequerequestscreen.moc"
