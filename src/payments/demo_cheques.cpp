@@ -43,10 +43,10 @@ void fill(db::Database &d)
 {
     // The contractor's production contract the lines draw on.
     insert(d, QStringLiteral("tGharardad"),
-           {QStringLiteral("GharardadSN"), QStringLiteral("Sharh"), QStringLiteral("TarafeGharardadID"), QStringLiteral("AzDate"),
+           {QStringLiteral("GharardadSN"), QStringLiteral("GharardadNO"), QStringLiteral("Sharh"), QStringLiteral("TarafeGharardadID"), QStringLiteral("AzDate"),
             QStringLiteral("TaDate"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"), QStringLiteral("JameKol"),
             QStringLiteral("Mablagh"), QStringLiteral("IsProduction"), QStringLiteral("iUserid"), QStringLiteral("iDate")},
-           {key(64001, 101), QStringLiteral("قرارداد توليد قطعات تزريقي 1405"), key(kSupplier, 101), QStringLiteral("14050101"),
+           {key(64001, 101), 365, QStringLiteral("قرارداد توليد قطعات تزريقي 1405"), key(kSupplier, 101), QStringLiteral("14050101"),
             QStringLiteral("14051229"), 1, key(1, 101), money("500000000"), money("500000000"), 1, 106,
             QStringLiteral("14050101")});
     // A returned-goods document of the contractor's party, 12 crates.

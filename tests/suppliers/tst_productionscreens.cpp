@@ -61,6 +61,17 @@ QStringList listedContracts(CXViewer *viewer)
     return keys;
 }
 
+// How many of the four demo production contracts the screen's list holds
+// (other subsystems' demos add contracts of their own).
+int demoContractsListed(CXDataView *contracts)
+{
+    const QStringList demo{kOpen, kVoid, kTerminated, kClosed};
+    int count = 0;
+    for (int r = 1; r <= contracts->DataRows(); ++r)
+        count += demo.contains(keyText(contracts->FieldValue(QStringLiteral("GharardadSN"), r))) ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 class TestProductionScreens : public QObject {
@@ -98,7 +109,7 @@ void TestProductionScreens::initTestCase()
     testsupport::isolateSettings(QStringLiteral("tst_productionscreens"));
     m_db = std::make_unique<testsupport::TestDb>();
     QVERIFY(testsupport::writeStartInfo(*m_db));
-    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE IsProduction = 1")).toInt(), 4);
+    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE IsProduction = 1 AND GharardadNO BETWEEN 330 AND 333")).toInt(), 4);
 }
 
 void TestProductionScreens::cleanupTestCase()
@@ -253,7 +264,7 @@ void TestProductionScreens::backToTheContract()
     QCOMPARE(screen->DataViewZamanbandieTahvil->DataRows(), 1);
     QCOMPARE(screen->DataViewGharardadHaXSanad->DataRows(), 0);
     // Every production contract, and no price list.
-    QCOMPARE(screen->DataViewGharardad->DataRows(), 4);
+    QCOMPARE(demoContractsListed(screen->DataViewGharardad), 4);
 }
 
 void TestProductionScreens::hiddenBySubUnit_data()
@@ -300,7 +311,7 @@ void TestProductionScreens::hiddenBySubUnit()
     QVERIFY(form->cmdOk_Click());
     QCOMPARE(listedContracts(form->Viewer), listed);
     frmGharardad *screen = frmGharardad::DefaultInstance(m_main->mdiArea());
-    QCOMPARE(screen->DataViewGharardad->DataRows(), int(listed.size()));
+    QCOMPARE(demoContractsListed(screen->DataViewGharardad), int(listed.size()));
     for (const QString &contract : {kVoid, kTerminated}) {
         if (listed.contains(contract))
             prompts.clear();
