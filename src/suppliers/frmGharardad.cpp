@@ -298,7 +298,9 @@ void frmGharardad::buildChildren()
         f.Add(QStringLiteral("AnbarID"), QStringLiteral("DataCombo <Disabled>"));
         caption(f.Add(QStringLiteral("Shomareh"), QStringLiteral("TextBox")), QStringLiteral("شماره سند"));
         caption(f.Add(QStringLiteral("Date"), QStringLiteral("TextBox <Disabled>"), 2), QStringLiteral("تاريخ"));
-        caption(f.Add(QStringLiteral("Meghdar"), QStringLiteral("TextBox")), QStringLiteral("مقدار"));
+        // Only the document number is edited here: the quantity is the
+        // picked row's remainder.
+        caption(f.Add(QStringLiteral("Meghdar"), QStringLiteral("TextBox <Disabled>")), QStringLiteral("مقدار"));
         f.Add(QStringLiteral("Res2f"), QStringLiteral("TextBox"), 1);
         links->SetCommandEnabled(rowkit::cmdEdit, false);
         ConnectPickColumn(links, this, QStringLiteral("Shomareh"),
@@ -398,10 +400,7 @@ void frmGharardad::PickReceipt()
     quantity->SetMinValue(QVariant::fromValue(Decimal()), true);
     quantity->SetMaxValue(picked.value(u"MegdareMandeh"));
     quantity->SetValue(picked.value(u"MegdareMandeh"));
-    rowkit::Grid *grid = DataViewGharardadHaXSanad->FlexGrid();
-    grid->setFocus();
-    if (const int col = grid->ColIndex(QStringLiteral("Meghdar")); col >= 0)
-        grid->SetCol(col);
+    DataViewGharardadHaXSanad->FlexGrid()->setFocus();
 }
 
 void frmGharardad::SearchGharardad()
