@@ -344,7 +344,7 @@ void TestChequeTreasury::siteLogin()
     QVERIFY(file.open(QIODevice::WriteOnly));
     // A server that takes any login still gets one.
     const QString user = m_remoteSite->server().user;
-    file.write(site.arg(user.isEmpty() ? QStringLiteral("Kelvandar") : user).toUtf8());
+    file.write(QString(site).replace(QStringLiteral("%1"), user.isEmpty() ? QStringLiteral("Kelvandar") : user).toUtf8());
     file.close();
     const QString password = m_remoteSite->server().password;
     if (ownPassword)
