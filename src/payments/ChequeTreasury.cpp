@@ -4,6 +4,7 @@
 #include "db/Preferences.h"
 #include "db/Procedures.h"
 #include "payments/ChequeRequestRules.h"
+#include "platform/os/PeerLogin.h"
 
 #include <QDir>
 
@@ -19,6 +20,11 @@ QVariant kv(Key k) { return QVariant::fromValue(k); }
 
 Outcome of(const ProcedureResult &r) { return {r.ok, r.error}; }
 
+// The treasury's login is not set or does not open: nothing was tried.
+struct LoginRefused : db::DbError {
+    using db::DbError::DbError;
+};
+
 // Runs `work` on a fresh connection to the remote treasury.
 Outcome onRemote(Database &main, const RemoteOpener &remote, const std::function<ProcedureResult(Database &)> &work,
                  ProcedureResult &result)
@@ -27,6 +33,8 @@ Outcome onRemote(Database &main, const RemoteOpener &remote, const std::function
     try {
         treasury = remote();
         treasury->setSession(main.session());
+    } catch (const LoginRefused &e) {
+        return {false, e.message()};
     } catch (const db::DbError &) {
         return {false, kTreasuryUnreachable};
     }
@@ -58,6 +66,17 @@ RemoteOpener openerFor(const db::ServerInfo &server)
         if (server.engine == db::Engine::SQLite && !QDir(server.folder).exists(QStringLiteral("Khazaneh.sqlite")))
             throw db::DbError::connectionLost(db::Engine::SQLite);
         return Database::open(server, QStringLiteral("Khazaneh"));
+    };
+}
+
+RemoteOpener siteOpener(Database &main, const QString &defaultServer)
+{
+    return [&main, defaultServer] {
+        const os::PeerLogin::Login login =
+            os::PeerLogin::read(QStringLiteral("Khazaneh"), QStringLiteral("User"), QStringLiteral("Password"));
+        if (!login.ok())
+            throw LoginRefused(login.refusal);
+        return openerFor(remoteServer(main, {defaultServer, login.user, login.password}))();
     };
 }
 

@@ -41,6 +41,11 @@ db::ServerInfo remoteServer(db::Database &main, const RemoteLogin &login);
 using RemoteOpener = std::function<std::unique_ptr<db::Database>()>;
 // The opener of `server`, home the treasury's database.
 RemoteOpener openerFor(const db::ServerInfo &server);
+// The opener of the treasury remoteServer() names, with the login of the
+// settings' [Khazaneh] section (User, Password: os::PeerLogin), read when a
+// remote operation opens it. A login missing or not opening stops the
+// operation with a message naming the setting; `main` must outlive it.
+RemoteOpener siteOpener(db::Database &main, const QString &defaultServer);
 
 // `shown`: the status the screen showed.
 Outcome confirm(db::Database &main, Key request, int shown, const RemoteOpener &remote);

@@ -9,7 +9,6 @@
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
-#include "platform/os/SiteSettings.h"
 #include "payments/ChequeRequestRules.h"
 #include "payments/ChequeRequestStatus.h"
 #include "payments/ChequeTreasury.h"
@@ -60,14 +59,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 void error(const QString &text, int icon = rowkit::Prompts::Critical)
 {
     mdlTemplate::MsgBox(text, icon | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
-}
-
-// The remote treasury's login from the site settings: the user, and the
-// password enciphered like the site's other stored passwords.
-RemoteLogin remoteLogin()
-{
-    return {mdlUserspj::GetDefaultServer(), os::SiteSettings::value(QStringLiteral("Khazaneh"), QStringLiteral("User")),
-            mdlTemplate::DecodeStr(os::SiteSettings::value(QStringLiteral("Khazaneh"), QStringLiteral("Password")))};
 }
 
 // The cheque's own data, typed for cost type 6.111 only.
@@ -457,7 +448,7 @@ void frmDarkhastCheck::cmdDarkhastCheckTaeed_Click()
         return;
     db::Database &main = gMainConnection->db();
     const Outcome o = confirm(main, Key::fromVariantOrZero(row.value(u"DarkhastCheckSN")), shownStatus(),
-                              openerFor(remoteServer(main, remoteLogin())));
+                              siteOpener(main, mdlUserspj::GetDefaultServer()));
     afterMove(o.ok, o.message);
 }
 
@@ -501,7 +492,7 @@ void frmDarkhastCheck::cmdDarkhastCheckEbtal_Click()
         return;
     }
     const Outcome o = toVoid(main, Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN")),
-                             shownStatus(), reason, openerFor(remoteServer(main, remoteLogin())));
+                             shownStatus(), reason, siteOpener(main, mdlUserspj::GetDefaultServer()));
     afterMove(o.ok, o.message);
 }
 

@@ -4,6 +4,7 @@
 #include "db/SiteUpgrade.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
+#include "platform/os/PeerLogin.h"
 #include "platform/os/SiteSettings.h"
 #include "shell/mdlKelvandar.h"
 
@@ -14,6 +15,20 @@
 #include <cstdio>
 
 namespace DemoSite {
+
+namespace {
+
+// The password of the demo's finance site towards the accounting-document
+// channel: demo data, like the demo's users.
+const QString kDemoAccountingPassword = QStringLiteral("KoPlenz");
+
+} // namespace
+
+bool storeDemoLogins()
+{
+    return os::PeerLogin::storePassword(QStringLiteral("Accounting"), QStringLiteral("Password"),
+                                        kDemoAccountingPassword);
+}
 
 QString dataFolder()
 {
@@ -53,6 +68,11 @@ bool prepare(QString *error)
         QSettings ini(startInfo, QSettings::IniFormat);
         ini.setValue(gExeName + QStringLiteral("/ServerIP"), server.serverText());
         ini.sync();
+        // The demo's documents are sent with the workstation user's own
+        // login, the site file shipping none.
+        if (!storeDemoLogins())
+            std::fprintf(stderr, "Kelvandar: the demo's accounting login could not be written into %s\n",
+                         qPrintable(QDir::toNativeSeparators(os::PeerLogin::path())));
         std::printf("Kelvandar demo data folder: %s\n", qPrintable(QDir::toNativeSeparators(server.folder)));
         std::fflush(stdout);
     }

@@ -13,5 +13,9 @@ QString dataFolder();
 // of its own. Prints the data folder. Returns false with `error` set when the
 // databases could not be made.
 bool prepare(QString *error);
+// Writes the demo's accounting password, enciphered under this
+// workstation's coding key, into the user's own logins file
+// (os::PeerLogin), as the first start does; false when it cannot.
+bool storeDemoLogins();
 
 } // namespace DemoSite

@@ -3,17 +3,22 @@
 // FactorFinDocLocal give an invoice; one invoice sent (rights, status shown
 // and stored, an account missing, sent before, issued without a document);
 // void refused once the document is posted; the invoice-document screen's
-// range checks and its sending per day and party, and a rerun.
+// range checks and its sending per day and party, and a rerun; and a fresh
+// demo workstation, whose shipped site file sets no channel password,
+// sending with the login its first start left in the user's own settings.
 
+#include "support/SourceDir.h"
 #include "support/TestDb.h"
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
 #include "invoices/InvoiceDocuments.h"
 #include "platform/accounting/ChannelSetup.h"
+#include "platform/os/PeerLogin.h"
 #include "platform/os/SiteKeys.h"
 #include "platform/os/SiteSettings.h"
 #include "platform/os/StoredSecret.h"
+#include "shell/DemoSite.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,6 +51,7 @@ private slots:
     void rangeRefusals_data();
     void rangeRefusals();
     void partiesByDay();
+    void demoStart();
 
 private:
     void sendOneCase();
@@ -366,6 +372,42 @@ void TestInvoiceDocuments::partiesByDay()
     QCOMPARE(documents::sendParties(db(), d1, d3, parties), std::optional<QString>());
     QCOMPARE(postedNow().size(), 3);
     QCOMPARE(problems().size(), 5);
+}
+
+
+void TestInvoiceDocuments::demoStart()
+{
+    const QString site = os::SiteSettings::path();
+    const QString kept = site + QStringLiteral(".kept");
+    QVERIFY(QFile::rename(site, kept));
+    QVERIFY(QFile::copy(testsupport::sourceDir() + QStringLiteral("/config/Kelvandar.site.ini"), site));
+    const QString invoice = QStringLiteral("8009.101");
+    unpost(invoice);
+    setStatus(invoice, 3);
+    db().setSession(sessionOf(106));
+    const auto send = [&] { return documents::sendInvoice(db(), Key::parse(invoice).value(), 3, false); };
+    try {
+        send();
+        QFAIL("sent without a password");
+    } catch (const accounting::ChannelError &e) {
+        QVERIFY2(e.message().contains(accounting::passwordSetting()), qPrintable(e.message()));
+    }
+    QCOMPARE(documentsOf(invoice), 0);
+
+    QVERIFY(DemoSite::storeDemoLogins());
+    try {
+        QCOMPARE(send(), std::optional<QString>());
+    } catch (const accounting::ChannelError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(documentsOf(invoice), 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt(), 4);
+    QFile logins(os::PeerLogin::path());
+    QVERIFY(logins.open(QIODevice::ReadOnly));
+    QVERIFY(!logins.readAll().contains("KoPlenz"));
+
+    QVERIFY(QFile::remove(site));
+    QVERIFY(QFile::rename(kept, site));
 }
 
 QTEST_MAIN(TestInvoiceDocuments)

@@ -11,6 +11,7 @@
 #include "payments/ChequeRequestRules.h"
 #include "payments/frmDarkhastCheck.h"
 #include "payments/frmDialog.h"
+#include "platform/os/PeerLogin.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
@@ -245,18 +246,26 @@ void TestChequeRequestScreen::accountantsRoad()
 void TestChequeRequestScreen::treasuryModes_data()
 {
     QTest::addColumn<QString>("mode");       // RemoteKhazaneh
+    QTest::addColumn<bool>("password");      // the treasury's password is set (the user's own)
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("lower-case y stays local") << "y" << 2 << "";
-    QTest::newRow("remote treasury unreachable") << "Y" << 1 << "ارتباط با سرور خزانه داري برقرار نمي باشد";
+    QTest::newRow("lower-case y stays local") << "y" << false << 2 << "";
+    QTest::newRow("remote treasury unreachable") << "Y" << true << 1 << "ارتباط با سرور خزانه داري برقرار نمي باشد";
+    QTest::newRow("remote treasury without its password")
+        << "Y" << false << 1
+        << "[Khazaneh] Password در تنظيمات سايت (Kelvandar.site.ini) يا تنظيمات كاربر (Kelvandar.logins.ini) داده نشده است";
 }
 
 void TestChequeRequestScreen::treasuryModes()
 {
     QFETCH(QString, mode);
+    QFETCH(bool, password);
     QFETCH(int, status);
     QFETCH(QString, message);
     db::Database &d = m_db->main();
+    QFile::remove(os::PeerLogin::path());
+    if (password)
+        QVERIFY(os::PeerLogin::storePassword(QStringLiteral("Khazaneh"), QStringLiteral("Password"), QStringLiteral("treasury")));
     static int serial = 64091;
     const QString request = QStringLiteral("%1.101").arg(++serial);
     d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"

@@ -2,7 +2,8 @@
 // its update while no cheque is written, the refusal of a changed amount or
 // payee after the cheque, a retry that makes no second one, cancelling
 // twice), and confirming, returning to draft and voiding in local mode and
-// against a remote treasury (a second site), reachable or not.
+// against a remote treasury (a second site), reachable or not; the
+// treasury's login from the settings, asked for in remote mode only.
 
 #include "support/TestDb.h"
 
@@ -10,8 +11,12 @@
 #include "payments/ChequeRequestRules.h"
 #include "payments/ChequeTreasury.h"
 #include "payments/PayOrders.h"
+#include "platform/os/PeerLogin.h"
+#include "platform/os/SiteKeys.h"
+#include "platform/os/SiteSettings.h"
 #include "platform/rowkit/RowWriter.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace db;
@@ -42,6 +47,8 @@ private slots:
     void remoteRoad();
     void modeAndReach_data();
     void modeAndReach();
+    void siteLogin_data();
+    void siteLogin();
 
 private:
     void setPreference(const QString &key, const QString &value);
@@ -307,6 +314,53 @@ void TestChequeTreasury::modeAndReach()
     QCOMPARE(o.message, message);
     QCOMPARE(this->status(request), status);
     setPreference(QStringLiteral("RemoteKhazaneh"), QStringLiteral("N"));
+}
+
+void TestChequeTreasury::siteLogin_data()
+{
+    QTest::addColumn<QString>("mode");        // RemoteKhazaneh
+    QTest::addColumn<QString>("site");        // [Khazaneh] of the site file
+    QTest::addColumn<bool>("ownPassword");    // the user's own logins file has the password
+    QTest::addColumn<int>("status");          // after confirm
+    QTest::addColumn<QString>("message");     // part of it; empty: confirmed
+    QTest::newRow("local mode asks for no login") << "N" << "" << false << 2 << "";
+    QTest::newRow("remote without a password: refused, naming it")
+        << "Y" << "[Khazaneh]\nUser=%1\n" << false << 1 << "[Khazaneh] Password";
+    QTest::newRow("remote without a user") << "Y" << "" << true << 1 << "[Khazaneh] User";
+    QTest::newRow("remote with the user's own password") << "Y" << "[Khazaneh]\nUser=%1\nPassword=\n" << true << 2 << "";
+}
+
+void TestChequeTreasury::siteLogin()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, site);
+    QFETCH(bool, ownPassword);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    os::SiteSettings::setPath(dir.filePath(QStringLiteral("Kelvandar.site.ini")));
+    os::SiteKeys::setPath(dir.filePath(QStringLiteral("user/Kelvandar.keys.ini")));
+    QFile file(os::SiteSettings::path());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // A server that takes any login still gets one.
+    const QString user = m_remoteSite->server().user;
+    file.write(QString(site).replace(QStringLiteral("%1"), user.isEmpty() ? QStringLiteral("Kelvandar") : user).toUtf8());
+    file.close();
+    const QString password = m_remoteSite->server().password;
+    if (ownPassword)
+        QVERIFY(os::PeerLogin::storePassword(QStringLiteral("Khazaneh"), QStringLiteral("Password"),
+                                             password.isEmpty() ? QStringLiteral("trusted") : password));
+    Database &d = m_db->main();
+    setPreference(QStringLiteral("RemoteKhazaneh"), mode);
+    setPreference(QStringLiteral("RemoteKIP"), m_remoteSite->server().serverText());
+    const QVariant request = newRequest("2000");
+    const Outcome o = confirm(d, Key::fromVariantOrZero(request), Draft, siteOpener(d, QStringLiteral("unused")));
+    setPreference(QStringLiteral("RemoteKhazaneh"), QStringLiteral("N"));
+    os::SiteSettings::setPath({});
+    os::SiteKeys::setPath({});
+    QCOMPARE(o.ok, message.isEmpty());
+    QVERIFY2(o.message.contains(message), qPrintable(o.message));
+    QCOMPARE(this->status(request), status);
 }
 
 QTEST_GUILESS_MAIN(TestChequeTreasury)

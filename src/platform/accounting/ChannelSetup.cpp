@@ -4,8 +4,7 @@
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/Preferences.h"
-#include "platform/os/SiteSettings.h"
-#include "platform/os/StoredSecret.h"
+#include "platform/os/PeerLogin.h"
 
 #include <QSysInfo>
 
@@ -14,11 +13,6 @@ namespace accounting {
 namespace {
 
 const QString kSection = QStringLiteral("Accounting");
-
-ChannelError missingSetting(const QString &name)
-{
-    return ChannelError(QStringLiteral("ارسال سند انجام نشد: %1 در تنظيمات سايت (Kelvandar.site.ini) داده نشده است").arg(name));
-}
 
 QString preference(db::Database &db, const QString &key)
 {
@@ -45,8 +39,8 @@ std::optional<Key> postedDocument(db::Database &db, const QString &sourceColumn,
     return Key::fromVariant(sanad);
 }
 
-QString loginSetting() { return QStringLiteral("[Accounting] Login"); }
-QString passwordSetting() { return QStringLiteral("[Accounting] Password"); }
+QString loginSetting() { return os::PeerLogin::settingName(kSection, QStringLiteral("Login")); }
+QString passwordSetting() { return os::PeerLogin::settingName(kSection, QStringLiteral("Password")); }
 
 Selection forClass(Selection select, bool sortedClass)
 {
@@ -69,18 +63,11 @@ std::unique_ptr<CSanadChannel> setUpChannel(db::Database &db)
         channel = std::make_unique<CSanadChannelOrdered>();
     channel->setConnectionServer(preference(db, QStringLiteral("AccountinServerIP")));
     channel->setConnectionCatalog(preference(db, QStringLiteral("AccountinServerDB")));
-    const QString login = os::SiteSettings::value(kSection, QStringLiteral("Login")).trimmed();
-    if (login.isEmpty())
-        throw missingSetting(loginSetting());
-    channel->setConnectionUser(login);
-    const QString sealed = os::SiteSettings::value(kSection, QStringLiteral("Password")).trimmed();
-    if (sealed.isEmpty())
-        throw missingSetting(passwordSetting());
-    const auto password = os::StoredSecret::open(sealed);
-    if (!password || password->isEmpty())
-        throw ChannelError(QStringLiteral("ارسال سند انجام نشد: %1 در تنظيمات سايت با كليد اين سايت رمز نشده است")
-                               .arg(passwordSetting()));
-    channel->setConnectionPass(*password);
+    const os::PeerLogin::Login login = os::PeerLogin::read(kSection, QStringLiteral("Login"), QStringLiteral("Password"));
+    if (!login.ok())
+        throw ChannelError(QStringLiteral("ارسال سند انجام نشد: ") + login.refusal);
+    channel->setConnectionUser(login.user);
+    channel->setConnectionPass(login.password);
     channel->setSubSystem(10);
     channel->setHostName(QSysInfo::machineHostName());
     channel->setSysName(QStringLiteral("كلوندار"));

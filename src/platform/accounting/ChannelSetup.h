@@ -4,9 +4,10 @@
 //   1. the class: CSanadChannelSorted when the site's 'ErsalSanadType' is
 //      exactly "T", else CSanadChannelOrdered;
 //   2. ConnectionServer 'AccountinServerIP', ConnectionCatalog
-//      'AccountinServerDB', ConnectionUser and ConnectionPass from the site
+//      'AccountinServerDB', ConnectionUser and ConnectionPass from the
 //      settings "[Accounting] Login" and "[Accounting] Password" (the
-//      password enciphered), SubSystem 10, hostname the workstation's name,
+//      password enciphered; the site's value, else the workstation user's
+//      own: os::PeerLogin), SubSystem 10, hostname the workstation's name,
 //      SysName "كلوندار", ToDay the server's day, UserID the logged-in user;
 //   3. OpenChannel on the main connection.
 // A missing site setting, preference or user stops it with a ChannelError
@@ -31,7 +32,7 @@ std::unique_ptr<CSanadChannel> setUpChannel(db::Database &db);
 // catalog the site's settings do not name rightly is a DbError.
 std::optional<Key> postedDocument(db::Database &db, const QString &sourceColumn, Key source);
 
-// The site settings the channel logs in with.
+// The settings the channel logs in with.
 QString loginSetting();      // "[Accounting] Login"
 QString passwordSetting();   // "[Accounting] Password"
 
