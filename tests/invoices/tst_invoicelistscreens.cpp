@@ -250,30 +250,29 @@ void TestInvoiceListScreens::receiptPrint()
     QVERIFY2(pdf.contains(QStringLiteral("مجموع")), qPrintable(pdf));
 }
 
-// An invoice on a cheque request prints red; sums per supplier and page.
+// An invoice on a cheque request (the demo's request 380) prints red, one
+// that is not in black; sums per supplier and page.
 void TestInvoiceListScreens::invoicePrint()
 {
     f.loginAs(104);
     ScriptedPrompts prompts;
     db::Database &db = gMainConnection->db();
-    const QVariant invoice = db.scalar(QStringLiteral(
-        "SELECT MIN(FactorSN) FROM vw_k_GetFactor WHERE FactorSN IS NOT NULL AND DarkhastCheckSn IS NULL"));
-    QVERIFY(!invoice.isNull());
-    db.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckDate, TaeedDate, Vaziyat)"
-                           " VALUES (?, '14000101', '14000102', 2)"),
-            {QVariant::fromValue(k(68001))});
-    db.exec(QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh)"
-                           " VALUES (?, ?, ?, 1)"),
-            {QVariant::fromValue(k(68001)), QVariant::fromValue(k(68001)), invoice});
+    const QString onRequest = db.scalar(QStringLiteral(
+        "SELECT MIN(shomareh) FROM vw_k_GetFactor WHERE DarkhastCheckSn IS NOT NULL")).toString();
+    const QString notOnRequest = db.scalar(QStringLiteral(
+        "SELECT MIN(shomareh) FROM vw_k_GetFactor WHERE FactorSN IS NOT NULL AND DarkhastCheckSn IS NULL"
+        " AND shomareh NOT IN (SELECT shomareh FROM vw_k_GetFactor WHERE DarkhastCheckSn IS NOT NULL)")).toString();
+    QVERIFY(!onRequest.isEmpty() && !notOnRequest.isEmpty());
 
     auto *r03 = open<frmRptFactors>(QStringLiteral("mnuR03Factor"));
     QVERIFY(r03);
     widen(r03->invoiceDates);
     r03->chkBySupplier->setChecked(true);
+    r03->txtFromNo->setText(onRequest);
     reports::ReportWindow *report = keep(r03->cmdOk_Click());
     QVERIFY(finished(report));
-    db.exec(QStringLiteral("DELETE FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {QVariant::fromValue(k(68001))});
     QCOMPARE(prompts.texts(), QStringList());
+    QVERIFY(!report->DataControl1.recordset->isEmpty());
     QVERIFY(testsupport::redPixels(testsupport::pageImage(report->Pages())) > 0);
     const QStringList texts = testsupport::pageTexts(report->Pages());
     QVERIFY(texts.contains(QStringLiteral("مجموع")));
@@ -283,10 +282,20 @@ void TestInvoiceListScreens::invoicePrint()
     const QString pdf = printedText(report);
     QVERIFY2(pdf.contains(QStringLiteral("مجموع صفحه")), qPrintable(pdf));
 
-    // Without a request the same options print no red.
-    reports::ReportWindow *again = keep(r03->cmdOk_Click());
-    QVERIFY(finished(again));
-    QCOMPARE(testsupport::redPixels(testsupport::pageImage(again->Pages())), 0);
+    r03->txtFromNo->setText(notOnRequest);
+    reports::ReportWindow *black = keep(r03->cmdOk_Click());
+    QVERIFY(finished(black));
+    QVERIFY(!black->DataControl1.recordset->isEmpty());
+    QCOMPARE(testsupport::redPixels(testsupport::pageImage(black->Pages())), 0);
+
+    // Not settled yet: the invoice on the request is left out.
+    r03->txtFromNo->setText(onRequest);
+    r03->chkNotSettled->setChecked(true);
+    reports::ReportWindow *unsettled = keep(r03->cmdOk_Click());
+    QVERIFY(finished(unsettled));
+    const db::RecordSet &rows = *unsettled->DataControl1.recordset;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        QVERIFY(rows.value(r, u"DarkhastCheckSn").isNull());
 }
 
 void TestInvoiceListScreens::storePrint()
