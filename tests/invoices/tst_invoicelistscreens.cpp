@@ -12,6 +12,7 @@
 
 #include "framework/Globals.h"
 #include "invoices/reports/frmRptFactors.h"
+#include "invoices/reports/rptInvoiceLists.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Prompts.h"
@@ -80,6 +81,7 @@ private slots:
     void receiptPrint();
     void invoicePrint();
     void storePrint();
+    void pageSums();
 
 private:
     template<class Form> Form *open(const QString &item)
@@ -313,6 +315,38 @@ void TestInvoiceListScreens::storePrint()
     QVERIFY(!std::any_of(texts.begin(), texts.end(), [](const QString &t) { return t.startsWith(QStringLiteral("تهيه : ")); }));
     const QString pdf = printedText(report);
     QVERIFY2(pdf.contains(QStringLiteral("مجموع كل")), qPrintable(pdf));
+}
+
+// Each page's sums cover the rows that page prints, also the row that did not
+// fit on the page before.
+void TestInvoiceListScreens::pageSums()
+{
+    db::RecordSet rows({QStringLiteral("FactorNo"), QStringLiteral("PeymankarNo"), QStringLiteral("Totalprice"),
+                        QStringLiteral("Discount"), QStringLiteral("vat"), QStringLiteral("Price"),
+                        QStringLiteral("DarkhastCheckSn")});
+    for (int i = 1; i <= 150; ++i)
+        rows.appendRow({QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')), 97001, 0, 0, 0, i * 1000, QVariant()});
+    auto *report = keep(new reports::ReportWindow(RptFactors({QStringLiteral("كاربر"), QStringLiteral("10:00 - 05/01/01")})));
+    report->DataControl1.recordset = rows;
+    report->Show();
+    QVERIFY(finished(report));
+    const reporting::Document &doc = report->Pages();
+    QVERIFY(doc.pages.size() > 1);
+    static const QRegularExpression number(QStringLiteral("^N(\\d{3})$"));
+    int printed = 0;
+    for (const reporting::Page &page : doc.pages) {
+        qint64 sum = 0;
+        QStringList texts;
+        for (const reporting::PageItem &item : page.items) {
+            texts << item.text;
+            if (const QRegularExpressionMatch m = number.match(item.text); m.hasMatch()) {
+                sum += m.captured(1).toInt() * 1000;
+                ++printed;
+            }
+        }
+        QVERIFY2(texts.contains(QLocale(QLocale::English).toString(sum)), qPrintable(QString::number(sum)));
+    }
+    QCOMPARE(printed, 150);
 }
 
 QTEST_MAIN(TestInvoiceListScreens)

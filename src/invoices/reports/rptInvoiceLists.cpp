@@ -177,10 +177,12 @@ reporting::Layout RptFactors(const InvoiceListPrint &print)
     money(detail, {u"txtTotal", u"txtDiscount", u"txtVat", u"txtPrice"});
     dates(detail, {u"txtDate", u"txtTasvieh"});
 
-    // What the rows of each page add up to, for the page's footer.
+    // The amounts of each row, summed by the page footer over the rows placed
+    // on its page: a row formatted for a page it does not fit on moves to the
+    // next one, so the footer counts up to the last row its page holds.
     struct PageSums {
-        int page = 0;
-        QHash<QString, Decimal> sums;
+        QList<QHash<QString, Decimal>> rows;
+        int summedUpTo = -1;
     };
     auto perPage = std::make_shared<PageSums>();
     const QStringList summed{QStringLiteral("Totalprice"), QStringLiteral("Discount"), QStringLiteral("vat"),
@@ -193,12 +195,12 @@ reporting::Layout RptFactors(const InvoiceListPrint &print)
         for (reporting::BandItem &item : band.items())
             if (item.name != u"txtRadif" && item.name != u"txtStatus" && item.name != u"txtTasvieh")
                 item.style.color = onRequest ? QColor(255, 0, 0) : QColor(Qt::black);
-        if (perPage->page != band.pageNumber()) {
-            perPage->page = band.pageNumber();
-            perPage->sums.clear();
-        }
+        if (band.row() == 0)
+            *perPage = {};   // a new run
+        if (perPage->rows.size() <= band.row())
+            perPage->rows.resize(band.row() + 1);
         for (const QString &column : summed)
-            perPage->sums[column] = perPage->sums.value(column) + Decimal::fromVariantOrZero(band.value(column));
+            perPage->rows[band.row()][column] = Decimal::fromVariantOrZero(band.value(column));
     });
 
     const double moneyAt = Date + Status;   // the money columns start left of status and settlement
@@ -216,11 +218,15 @@ reporting::Layout RptFactors(const InvoiceListPrint &print)
     for (const auto &[column, x, w] : cells)
         footer.label(QStringLiteral("page") + column, {x, 0, w, Row}, QString()).border();
     footer.onFormat([perPage, summed](reporting::Band &band) {
-        const bool mine = perPage->page == band.pageNumber();
-        for (const QString &column : summed) {
-            const Decimal sum = mine ? perPage->sums.value(column) : Decimal();
-            band.item(QStringLiteral("page") + column).text = reporting::formatValue(QVariant::fromValue(sum), kMoney);
-        }
+        const int last = qMin(band.row(), int(perPage->rows.size()) - 1);
+        QHash<QString, Decimal> page;
+        for (int r = perPage->summedUpTo + 1; r <= last; ++r)
+            for (const QString &column : summed)
+                page[column] = page.value(column) + perPage->rows.at(r).value(column);
+        perPage->summedUpTo = qMax(perPage->summedUpTo, last);
+        for (const QString &column : summed)
+            band.item(QStringLiteral("page") + column).text =
+                reporting::formatValue(QVariant::fromValue(page.value(column)), kMoney);
     });
     return b.build();
 }
