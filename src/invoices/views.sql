@@ -185,3 +185,49 @@ SELECT o.FactorHaAmaliatSN AS HiddenFactorHaAmaliatSN, o.FactorHaID AS HiddenFac
        o.Mablagh, o.Tozih
 FROM tFactorHaAmaliat o
 LEFT OUTER JOIN tNoeAmaliat na ON na.NoeAmaliatSN = o.NoeAmaliatID;
+
+-- Final warehouse receipts with the store invoices issued on them (none:
+-- one row with empty invoice columns). Dates are eight-digit texts, the
+-- receipt number its text. peymankarsn: the invoice's supplier, else the
+-- supplier whose party is the receipt's (the lowest key of several).
+-- DarkhastCheckSn: the latest cheque request that is not void with a line on
+-- the invoice, DateTasvieh its approval date. FactorStatus: the store
+-- invoice's status as text.
+CREATE VIEW vw_k_GetFactor AS
+SELECT r.AnbarId, r.dsc, r.shomareh, r.moaserdate, r.FactorSN, r.FactorNo, r.date, r.peymankarsn,
+       p.PeymankarNo, p.Sharh, r.res4f, r.NoeFactorId, r.DarkhastCheckSn,
+       (SELECT d.TaeedDate FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = r.DarkhastCheckSn) AS DateTasvieh,
+       r.Totalprice, r.Discount, r.vat, r.Price,
+       CASE r.res4f WHEN 0 THEN 'ابطال' WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي' WHEN 3 THEN 'تاييد مالي'
+                    WHEN 4 THEN 'صدور سند حسابداري' END AS FactorStatus
+FROM (
+    SELECT s.AnbarID AS AnbarId, a.Dsc AS dsc, CAST(s.Shomareh AS VARCHAR(20)) AS shomareh, s.MoaserDate AS moaserdate,
+           f.FactorSN, f.FactorNO AS FactorNo, f.Date AS date,
+           COALESCE(f.SaderKonandehID,
+                    (SELECT MIN(pp.PeymankarSN) FROM tPeymankar pp WHERE pp.TarafeSanadID = s.TarafeSanadID))
+               AS peymankarsn,
+           CAST(f.Res4f AS INTEGER) AS res4f, f.NoeFactorID AS NoeFactorId,
+           (SELECT d.DarkhastCheckSN FROM tDarkhastCheck d
+            WHERE d.Vaziyat <> 6
+              AND EXISTS (SELECT 1 FROM tDarkhastCheckHa dh
+                          WHERE dh.DarkhastCheckID = d.DarkhastCheckSN AND dh.FactorID = f.FactorSN)
+            ORDER BY d.DarkhastCheckDate DESC, d.DarkhastCheckSN DESC LIMIT 1) AS DarkhastCheckSn,
+           f.TotalPrice AS Totalprice, f.Discount, f.Vat AS vat, f.Price
+    FROM Anbar.aSanad s
+    INNER JOIN Anbar.aAnbar a ON a.AnbarSN = s.AnbarID
+    LEFT OUTER JOIN tFactor f ON f.SanadId = s.SanadSN AND f.NoeFactorID IN (1.842, 2.842)
+    WHERE s.Vaziyat = 4 AND s.TarakoneshID IN (1, 3, 4)
+) r
+LEFT OUTER JOIN tPeymankar p ON p.PeymankarSN = r.peymankarsn;
+
+-- The store invoices of every unit with their unit, supplier and status text.
+CREATE VIEW VW_Rpt_Factor AS
+SELECT f.FactorSN, f.KelvandarID AS KelvandarId, k.Sharh AS Kelvandar, p.PeymankarNo, p.Sharh AS Peymankar,
+       f.FactorNO AS FactorNo, f.Date AS date, CAST(f.Res4f AS INTEGER) AS res4f, f.TotalPrice AS Totalprice,
+       f.Discount, f.Vat AS vat, f.Price,
+       CASE CAST(f.Res4f AS INTEGER) WHEN 0 THEN 'ابطال' WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي'
+                                     WHEN 3 THEN 'تاييد مالي' WHEN 4 THEN 'صدور سند حسابداري' END AS Status
+FROM tFactor f
+LEFT OUTER JOIN tKelvandar k ON k.KelvandarSN = f.KelvandarID
+LEFT OUTER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID
+WHERE f.NoeFactorID IN (1.842, 2.842);

@@ -92,7 +92,9 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuNoeFactor", "mnuPeyFactor", "mnuContract",
                                                          "mnuGharardadPersonel", "mnuR28Gharardad", "mnuR13FactorNotResid",
                                                          "mnuR14MoghaieratFactorResid", "mnuR20GheymatKala",
-                                                         "mnuR21ResidKharid", "mnuDarkhastCheck"});
+                                                         "mnuR21ResidKharid", "mnuDarkhastCheck",
+                                                         "mnuR40CompareFactorWithSanad", "mnuR03Factor",
+                                                         "mnuR21FactorView"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // The encoded form the program keeps of a password: upper-case hexadecimal of
@@ -366,7 +368,8 @@ void TestLogin::loginOutcomesPerDemoUser_data()
                L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
                                      "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges",
                                      "mnuSanad", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
-                                     "mnuR20GheymatKala", "mnuR21ResidKharid", "mnuTankhah", "mnuFactorTankhah", "mnuDarkhastCheck"};
+                                     "mnuR20GheymatKala", "mnuR21ResidKharid", "mnuTankhah", "mnuFactorTankhah", "mnuDarkhastCheck",
+                                     "mnuR40CompareFactorWithSanad", "mnuR03Factor", "mnuR21FactorView"};
                m.sort();
                return m;
            }();

@@ -1,0 +1,36 @@
+// Demo rights on the store-invoice lists 02, 03 and 21: the system managers
+// keep everything; the procurement experts (104, 109) and the accountants
+// (106) open them.
+
+#include "db/DemoData.h"
+#include "db/neighbours/DemoRows.h"
+
+namespace {
+
+using enum demo::RightBits;
+
+constexpr int kFirstItem = 6801;
+constexpr int kFirstRight = 68000;
+
+const demo::AccessItem kItems[] = {
+    {"mnuR40CompareFactorWithSanad", u"02-گزارش مقايسه فاكتور با رسيد", "Mnu"},
+    {"mnuR03Factor", u"03- گزارش فاكتورها", "Mnu"},
+    {"mnuR21FactorView", u"21-گزارش فاکتورهاي کلوندار", "Mnu"},
+};
+
+void fill(db::Database &d)
+{
+    for (int i = 0; i < int(std::size(kItems)); ++i)
+        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
+    int serial = kFirstRight;
+    // 1 the system managers, 5 the procurement experts, 7 the accountants.
+    for (int i = 0; i < int(std::size(kItems)); ++i) {
+        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
+        demo::insertGroupRight(d, ++serial, 5, kFirstItem + i, E);
+        demo::insertGroupRight(d, ++serial, 7, kFirstItem + i, E);
+    }
+}
+
+const bool registered = db::DemoData::add({380, QStringLiteral("invoice list report rights"), fill});
+
+} // namespace
