@@ -125,6 +125,7 @@ reporting::Layout dsrDCHSubFactorDetail_2()
                      {QStringLiteral("txtGheymatKolRadif"), 1900, QStringLiteral("GheymatKolRadif")}});
     numbers(detail, {u"txtTedad"}, FieldFormat::numberField());
     numbers(detail, {u"txtGheymatVahedRadif", u"txtGheymatVahed_Factor", u"txtGheymatKolRadif"}, money());
+    detail.section().control(u"txtGheymatVahed_Factor")->kind = reporting::ControlKind::Label;
     detail.onFormat(costPrice);
     auto footer = b.reportFooter(RowHeight + 60);
     sumLine(footer, QStringLiteral("مجموع مبالغ كل كالاهاي فاكتور"), QStringLiteral("GheymatKolRadif"), 9700, 1900);
@@ -260,6 +261,7 @@ reporting::Layout dsrDCHSubFactorDetail()
     detail.subReport(QStringLiteral("SubFactorHaAsnad"), {0, RowHeight, 11100, RowHeight}, dsrDCHSubFactorHaAsnad,
                      QStringLiteral("SELECT * FROM vw_Factor_DCHFactorHaXSanad WHERE FactorHaID = ? ORDER BY Shomareh, FactorHaXSanadSN"),
                      {QStringLiteral("FactorHaSN")});
+    detail.section().control(u"txtGheymatVahed_Factor")->kind = reporting::ControlKind::Label;
     detail.onFormat(costPrice);
     auto footer = b.reportFooter(RowHeight + 60);
     sumLine(footer, QStringLiteral("مجموع مبالغ كالاهاي فاكتور"), QStringLiteral("GheymatKolRadif"), 6900, 1400);
