@@ -193,10 +193,10 @@ LEFT OUTER JOIN tNoeAmaliat na ON na.NoeAmaliatSN = o.NoeAmaliatID;
 CREATE VIEW vw_Factor_Full_Print AS
 SELECT f.FactorSN, f.FactorNO AS FactorNo, fnc_ShowDate(f.Date) AS Date, f.KelvandarID, kv.Sharh AS Kelvandar,
        p.Sharh AS SaderKonandeh, p.CodeEghtesadi AS SaderKonandehCode, nf.Sharh AS NoeFactor,
-       COALESCE(s.Shomareh,
+       COALESCE(CAST(s.Shomareh AS VARCHAR(20)),
                 (SELECT MIN(x.Shomareh) FROM tFactorHaXSanad x INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID
                  WHERE h.FactorID = f.FactorSN)) AS Sanad,
-       fnc_ShowDate(COALESCE(NULLIF(f.Res3f, ''), s.SanadDate)) AS DateTahvil,
+       fnc_ShowDate(COALESCE(NULLIF(f.Res3f, ''), CAST(s.SanadDate AS VARCHAR(8)))) AS DateTahvil,
        CASE WHEN f.Res2f IS NULL AND f.NoeFactorID IN (1.842, 2.842)
             THEN CASE f.Res4f WHEN '0' THEN 'باطل شده' WHEN '1' THEN 'موقت' WHEN '2' THEN 'نهايي'
                               WHEN '3' THEN 'تاييد مالي' WHEN '4' THEN 'صدور سند حسابداري' END
