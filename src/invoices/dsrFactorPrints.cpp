@@ -228,6 +228,7 @@ reporting::Layout dsrDCHSubFactorDetail()
 {
     LayoutBuilder b(QStringLiteral("dsrDCHSubFactorDetail"));
     subSheet(b);
+    b.fontSize(8);
     auto heads = b.reportHeader(RowHeight * 2);
     heads.labelRow(0, 0, RowHeight * 2,
                    {{QStringLiteral("lblKalaCode"), 1000, QStringLiteral("كد كالا")},
@@ -257,6 +258,9 @@ reporting::Layout dsrDCHSubFactorDetail()
             {u"txtTedad", u"txtGheymatVahedRadif", u"txtGheymatVahed_Factor", u"txtGheymatKolRadif", u"txtMinNerkh",
              u"txtMaxNerkh", u"txtAvgNerkh"},
             FieldFormat::numberField());
+    // Long names and fractional prices stay on their row.
+    for (reporting::Control &c : detail.section().controls)
+        c.style.wrap = false;
     detail.label(QStringLiteral("lblAsnad"), {0, RowHeight, 1500, RowHeight}, QStringLiteral("رسيدهاي كالا"));
     detail.subReport(QStringLiteral("SubFactorHaAsnad"), {0, RowHeight, 11100, RowHeight}, dsrDCHSubFactorHaAsnad,
                      QStringLiteral("SELECT * FROM vw_Factor_DCHFactorHaXSanad WHERE FactorHaID = ? ORDER BY Shomareh, FactorHaXSanadSN"),
@@ -336,23 +340,27 @@ reporting::Layout dsrDCH_Factors(const reports::ReportContext &context)
     for (const char16_t *n : {u"txtJameKol", u"txtTakhfif", u"txtMablagh"})
         g.section().control(n)->format = FieldFormat::numberField();
 
-    // The three tables, each under its heading, one after the other.
+    // The three tables, each under its heading in a band of its own (a band
+    // lays its sub-reports side by side, not one below the other): the
+    // goods in a second header of the invoice, the duties in its one detail,
+    // the side costs in the second header's footer.
     const double sub = width - 512;   // the tables' own sheet within margins of 400
-    auto detail = b.detail(6 * RowHeight + 300);
-    detail.label(QStringLiteral("lblGoods"), {0, 0, 3000, RowHeight}, QStringLiteral("كالاهاي فاكتور")).bold();
-    detail.subReport(QStringLiteral("SubFactorDetail"), {0, RowHeight, sub, RowHeight}, dsrDCHSubFactorDetail,
-                     QStringLiteral("SELECT * FROM vw_Factor_DCHFactorHa WHERE FactorID = ? ORDER BY KalaCode, FactorHaSN"),
-                     {QStringLiteral("FactorSN")});
-    detail.label(QStringLiteral("lblAvarez"), {0, 2 * RowHeight + 100, 3000, RowHeight}, QStringLiteral("عوارض فاكتور")).bold();
-    detail.subReport(QStringLiteral("SubFactorAvarez"), {0, 3 * RowHeight + 100, sub, RowHeight}, dsrDCHSubFactorAvarez,
-                     QStringLiteral("SELECT * FROM vw_Factor_DCHFactorAvarez WHERE FactorID = ? ORDER BY AvarezeFactorSN"),
-                     {QStringLiteral("FactorSN")});
-    detail.label(QStringLiteral("lblHazineh"), {0, 4 * RowHeight + 200, 3000, RowHeight},
-                 QStringLiteral("هزينه هاي جانبي فاكتور")).bold();
-    detail.subReport(QStringLiteral("SubFactorHazineh"), {0, 5 * RowHeight + 200, sub, RowHeight},
-                     dsrDCHSubFactorHazineh,
-                     QStringLiteral("SELECT * FROM vw_Factor_DCHFactorHazineh WHERE FactorID = ? ORDER BY HazinehFactorSN"),
-                     {QStringLiteral("FactorSN")});
+    const auto table = [&](SectionBuilder &s, const QString &name, const QString &caption,
+                           std::function<reporting::Layout()> layout, const QString &sql) {
+        s.height(2 * RowHeight + 100);
+        s.label(QStringLiteral("lbl") + name, {0, 50, 3000, RowHeight}, caption).bold();
+        s.subReport(QStringLiteral("Sub") + name, {0, RowHeight + 100, sub, RowHeight}, std::move(layout), sql,
+                    {QStringLiteral("FactorSN")});
+    };
+    auto tables = b.group(QStringLiteral("FactorSN"));
+    table(tables.header, QStringLiteral("FactorDetail"), QStringLiteral("كالاهاي فاكتور"), dsrDCHSubFactorDetail,
+          QStringLiteral("SELECT * FROM vw_Factor_DCHFactorHa WHERE FactorID = ? ORDER BY KalaCode, FactorHaSN"));
+    auto detail = b.detail();
+    table(detail, QStringLiteral("FactorAvarez"), QStringLiteral("عوارض فاكتور"), dsrDCHSubFactorAvarez,
+          QStringLiteral("SELECT * FROM vw_Factor_DCHFactorAvarez WHERE FactorID = ? ORDER BY AvarezeFactorSN"));
+    table(tables.footer, QStringLiteral("FactorHazineh"), QStringLiteral("هزينه هاي جانبي فاكتور"),
+          dsrDCHSubFactorHazineh,
+          QStringLiteral("SELECT * FROM vw_Factor_DCHFactorHazineh WHERE FactorID = ? ORDER BY HazinehFactorSN"));
 
     auto foot = b.pageFooter(RowHeight + 50);
     printedBy(foot, context.userName, width);

@@ -179,6 +179,7 @@ ReportWindow *TestInvoicePrints::print(const QString &report, const QString &inv
 QString TestInvoicePrints::checkedPdf(const reporting::Document &doc, const QString &name)
 {
     const QString path = m_dir.filePath(name + QStringLiteral(".pdf"));
+    if (qEnvironmentVariableIsSet("KEEP_PRINTS")) { QString a, b; pdfText(doc, QStringLiteral("/tmp/jprint-") + name + QStringLiteral(".pdf"), &a, &b); }
     QString text, error;
     if (!pdfText(doc, path, &text, &error))
         return QStringLiteral("<pdf: %1>").arg(error);
