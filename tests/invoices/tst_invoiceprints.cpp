@@ -65,6 +65,8 @@ private slots:
     void factorFull();
     void factorFullNewWithReceiptsDutiesAndCosts();
     void factorFullNewWithoutDuties();
+    void printViewsByFamily_data();
+    void printViewsByFamily();
 
 private:
     ReportWindow *print(const QString &report, const QString &invoice);
@@ -137,6 +139,19 @@ void TestInvoicePrints::initTestCase()
     d.exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, ?, ?)"),
            {kv(u"66041.101"), kv(kPurchase), avarez, dec("60000")});
 
+    // A unit petty-cash invoice (its sums in TotalPrice, Discount, Price; a
+    // line of quantity x unit price) dated Esfand 30, and a purchase line
+    // kept in operations mode 2.
+    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, FactorNO, Date, JameKol, Takhfif, Mablagh, TotalPrice,"
+                          " Discount, Price, Res2f, Res4f) VALUES (66005.101, 1.101, 'U-6605', '13791230', 999, 99, 900,"
+                          " 700, 50, 650, '2', '4')"));
+    QCOMPARE(d.exec(line, {kv(u"66016.101"), kv(u"66005.101"), dec("2"), dec("350"), none, none, none, none, code(m_b)}), 1);
+    QCOMPARE(d.exec(line, {kv(u"66017.101"), kv(kPlain), dec("1"), none, none, none, none, none, code(m_a)}), 1);
+    d.exec(QStringLiteral("UPDATE tFactorHa SET res2f = '2' WHERE FactorHaSN = 66017.101"));
+    const QString operation = QStringLiteral("INSERT INTO tFactorHaAmaliat (FactorHaAmaliatSN, FactorHaID, Mablagh) VALUES (?, ?, ?)");
+    d.exec(operation, {kv(u"66051.101"), kv(u"66017.101"), dec("100")});
+    d.exec(operation, {kv(u"66052.101"), kv(u"66017.101"), dec("250")});
+
     d.exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'ReportCompName'"));
     d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('ReportCompName', ?)"), {kCompany});
 
@@ -179,7 +194,6 @@ ReportWindow *TestInvoicePrints::print(const QString &report, const QString &inv
 QString TestInvoicePrints::checkedPdf(const reporting::Document &doc, const QString &name)
 {
     const QString path = m_dir.filePath(name + QStringLiteral(".pdf"));
-    if (qEnvironmentVariableIsSet("KEEP_PRINTS")) { QString a, b; pdfText(doc, QStringLiteral("/tmp/jprint-") + name + QStringLiteral(".pdf"), &a, &b); }
     QString text, error;
     if (!pdfText(doc, path, &text, &error))
         return QStringLiteral("<pdf: %1>").arg(error);
@@ -359,6 +373,45 @@ void TestInvoicePrints::factorFullNewWithoutDuties()
     if (pdf.isEmpty())
         QSKIP("pdftotext is not installed");
     QVERIFY(pdf.contains(QStringLiteral("180000")));
+}
+
+// What the print views give for each family: the header's sums, a line's
+// amount and where the last year's price window starts.
+void TestInvoicePrints::printViewsByFamily_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    const QString header = QStringLiteral("SELECT %1 FROM vw_Factor_Full_Print WHERE FactorSN = ?");
+    const QString line = QStringLiteral("SELECT %1 FROM vw_Factor_PrintLines WHERE FactorHaSN = ?");
+    QTest::newRow("unit petty cash: total") << header.arg(u"JameKol") << "66005.101" << "700";
+    QTest::newRow("unit petty cash: discount") << header.arg(u"Takhfif") << "66005.101" << "50";
+    QTest::newRow("unit petty cash: final amount") << header.arg(u"Mablagh") << "66005.101" << "650";
+    QTest::newRow("store: total") << header.arg(u"JameKol") << kStore << "1210000";
+    QTest::newRow("purchase: total") << header.arg(u"JameKol") << kPurchase << "1500000";
+    QTest::newRow("purchase: status") << header.arg(u"VaziyatText") << kPlain << "موقت";
+    QTest::newRow("store: temporary status") << header.arg(u"VaziyatText") << kTemporary << "موقت";
+    QTest::newRow("unit petty cash line: quantity x price") << line.arg(u"Mablagh") << "66016.101" << "700";
+    QTest::newRow("purchase line of operations: their sum") << line.arg(u"Mablagh") << "66017.101" << "350";
+    QTest::newRow("store line: less discounts, plus tax") << line.arg(u"Mablagh") << "66013.101" << "1210000";
+    QTest::newRow("window: a year back") << line.arg(u"WindowFrom") << "66011.101" << "13790510";
+    QTest::newRow("window: Esfand 30 to Esfand 29") << line.arg(u"WindowFrom") << "66016.101" << "13781229";
+    QTest::newRow("final store invoice counts") << line.arg(u"IsFinal") << "66013.101" << "1";
+    QTest::newRow("temporary store invoice does not") << line.arg(u"IsFinal") << "66014.101" << "0";
+    QTest::newRow("temporary purchase invoice does not") << line.arg(u"IsFinal") << "66015.101" << "0";
+}
+
+void TestInvoicePrints::printViewsByFamily()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    const QVariant value = m_db->main().scalar(sql, {kv(key)});
+    const auto number = Decimal::parse(expected);
+    if (number && expected.size() < 8)
+        QCOMPARE(Decimal::fromVariant(value), number);
+    else
+        QCOMPARE(value.toString(), expected);
 }
 
 QTEST_MAIN(TestInvoicePrints)
