@@ -81,6 +81,7 @@ private:
         QString code, name, unit;
     } m_a, m_b;
     QString m_supplier, m_store, m_duty, m_cost;
+    QString m_receiptNo, m_receiptDate;   // of the store invoice
 };
 
 void TestInvoicePrints::initTestCase()
@@ -151,6 +152,16 @@ void TestInvoicePrints::initTestCase()
     const QString operation = QStringLiteral("INSERT INTO tFactorHaAmaliat (FactorHaAmaliatSN, FactorHaID, Mablagh) VALUES (?, ?, ?)");
     d.exec(operation, {kv(u"66051.101"), kv(u"66017.101"), dec("100")});
     d.exec(operation, {kv(u"66052.101"), kv(u"66017.101"), dec("250")});
+
+    // The store invoice pays for a final receipt no other invoice names; it
+    // has no delivery date of its own.
+    const db::RecordSet receipts = d.query(QStringLiteral(
+        "SELECT s.SanadId, s.Shomareh, s.SanadDate FROM vw_Sanad s"
+        " WHERE NOT EXISTS (SELECT 1 FROM tFactor f WHERE f.SanadId = s.SanadId) ORDER BY s.SanadId"));
+    QVERIFY(receipts.rowCount() > 0);
+    m_receiptNo = receipts.text(0, u"Shomareh");
+    m_receiptDate = receipts.text(0, u"SanadDate");
+    d.exec(QStringLiteral("UPDATE tFactor SET SanadId = ? WHERE FactorSN = ?"), {receipts.value(0, u"SanadId"), kv(kStore)});
 
     d.exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'ReportCompName'"));
     d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('ReportCompName', ?)"), {kCompany});
@@ -389,6 +400,11 @@ void TestInvoicePrints::printViewsByFamily_data()
     QTest::newRow("unit petty cash: final amount") << header.arg(u"Mablagh") << "66005.101" << "650";
     QTest::newRow("store: total") << header.arg(u"JameKol") << kStore << "1210000";
     QTest::newRow("purchase: total") << header.arg(u"JameKol") << kPurchase << "1500000";
+    QTest::newRow("store: its receipt") << header.arg(u"Sanad") << kStore << m_receiptNo;
+    QTest::newRow("store: delivered on the receipt's date")
+        << header.arg(u"DateTahvil") << kStore
+        << m_receiptDate.left(4) + u'/' + m_receiptDate.mid(4, 2) + u'/' + m_receiptDate.mid(6, 2);
+    QTest::newRow("purchase: its lines' first receipt") << header.arg(u"Sanad") << kPurchase << "66101";
     QTest::newRow("purchase: status") << header.arg(u"VaziyatText") << kPlain << "موقت";
     QTest::newRow("store: temporary status") << header.arg(u"VaziyatText") << kTemporary << "موقت";
     QTest::newRow("unit petty cash line: quantity x price") << line.arg(u"Mablagh") << "66016.101" << "700";
