@@ -231,3 +231,100 @@ FROM tFactor f
 LEFT OUTER JOIN tKelvandar k ON k.KelvandarSN = f.KelvandarID
 LEFT OUTER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID
 WHERE f.NoeFactorID IN (1.842, 2.842);
+
+-- The printed invoice forms. One row per invoice of every family: the
+-- store and unit petty-cash invoices keep their sums in TotalPrice,
+-- Discount and Price, the others in JameKol, Takhfif and Mablagh. Sanad:
+-- the store invoice's receipt, else the first receipt its lines are tied to.
+CREATE VIEW vw_Factor_Full_Print AS
+SELECT f.FactorSN, f.FactorNO AS FactorNo, fnc_ShowDate(f.Date) AS Date, f.KelvandarID, kv.Sharh AS Kelvandar,
+       p.Sharh AS SaderKonandeh, p.CodeEghtesadi AS SaderKonandehCode, nf.Sharh AS NoeFactor,
+       COALESCE(CAST(s.Shomareh AS VARCHAR(20)),
+                (SELECT MIN(x.Shomareh) FROM tFactorHaXSanad x INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID
+                 WHERE h.FactorID = f.FactorSN)) AS Sanad,
+       fnc_ShowDate(COALESCE(NULLIF(f.Res3f, ''), CAST(s.SanadDate AS VARCHAR(8)))) AS DateTahvil,
+       CASE WHEN f.Res2f IS NULL AND f.NoeFactorID IN (1.842, 2.842)
+            THEN CASE f.Res4f WHEN '0' THEN 'باطل شده' WHEN '1' THEN 'موقت' WHEN '2' THEN 'نهايي'
+                              WHEN '3' THEN 'تاييد مالي' WHEN '4' THEN 'صدور سند حسابداري' END
+            ELSE CASE f.Res4f WHEN '1' THEN 'موقت' WHEN '2' THEN 'تاييد شده' WHEN '3' THEN 'رزرو3'
+                              WHEN '4' THEN 'نهايي' WHEN '5' THEN 'رزرو2' WHEN '6' THEN 'باطل شده' END
+       END AS VaziyatText,
+       CASE WHEN f.Res2f = '2' OR (f.Res2f IS NULL AND f.NoeFactorID IN (1.842, 2.842)) THEN f.TotalPrice
+            ELSE f.JameKol END AS JameKol,
+       CASE WHEN f.Res2f = '2' OR (f.Res2f IS NULL AND f.NoeFactorID IN (1.842, 2.842)) THEN f.Discount
+            ELSE f.Takhfif END AS Takhfif,
+       CASE WHEN f.Res2f = '2' OR (f.Res2f IS NULL AND f.NoeFactorID IN (1.842, 2.842)) THEN f.Price
+            ELSE f.Mablagh END AS Mablagh
+FROM tFactor f
+LEFT OUTER JOIN tKelvandar kv ON kv.KelvandarSN = f.KelvandarID
+LEFT OUTER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID
+LEFT OUTER JOIN tNoeFactor nf ON nf.NoeFactorSN = f.NoeFactorID
+LEFT OUTER JOIN vw_Sanad s ON s.SanadId = f.SanadId;
+
+-- Each invoice line of every family with its amount: GheymateVahed where
+-- it is kept, the operations of a purchase line kept in operations mode 2,
+-- else quantity x unit price (store lines less both discounts, plus the
+-- tax). IsFinal: a final invoice (store invoices from status 2 on).
+-- WindowFrom: the invoice date one year back (Esfand 30 becomes Esfand 29),
+-- where the goods' price statistics of the print start.
+CREATE VIEW vw_Factor_PrintLines AS
+SELECT h.FactorHaSN, h.FactorID, h.KalaID, h.KalaName, h.VahedeSanjeshID, h.Tedad, f.KelvandarID,
+       f.Date AS FactorDate,
+       CASE WHEN SUBSTR(f.Date, 5, 4) = '1230'
+            THEN CAST(CAST(SUBSTR(f.Date, 1, 4) AS INTEGER) - 1 AS VARCHAR(4)) || '1229'
+            ELSE CAST(CAST(SUBSTR(f.Date, 1, 4) AS INTEGER) - 1 AS VARCHAR(4)) || SUBSTR(f.Date, 5, 4) END
+           AS WindowFrom,
+       CASE WHEN f.Res2f IS NULL AND f.NoeFactorID IN (1.842, 2.842) THEN CASE WHEN f.Res4f IN ('2', '3', '4') THEN 1 ELSE 0 END
+            WHEN f.Res4f = '4' THEN 1 ELSE 0 END AS IsFinal,
+       CASE WHEN h.GheymateVahed IS NOT NULL THEN h.GheymateVahed
+            WHEN f.Res2f IS NULL AND h.res2f = '2' AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))
+                THEN (SELECT COALESCE(SUM(o.Mablagh), 0) FROM tFactorHaAmaliat o WHERE o.FactorHaID = h.FactorHaSN)
+            WHEN f.Res2f IS NULL AND f.NoeFactorID IN (1.842, 2.842)
+                THEN COALESCE(h.Tedad, 0) * COALESCE(h.Fee, 0) - COALESCE(h.DisCount, 0) - COALESCE(h.vDisCount, 0)
+                     + COALESCE(h.Vat, 0)
+            ELSE COALESCE(h.Tedad, 0) * COALESCE(h.Fee, 0) END AS Mablagh
+FROM tFactorHa h
+INNER JOIN tFactor f ON f.FactorSN = h.FactorID;
+
+-- The goods of a printed invoice. GheymatKolRadif: the line's amount;
+-- FactorKolRadif: the amounts of all the invoice's lines and FactorEzafat
+-- its side costs and duties, of which the line bears its share by amount
+-- in the cost price the form works out. MinNerkh, MaxNerkh, AvgNerkh: the
+-- goods' unit prices on the unit's final invoices of the last year.
+CREATE VIEW vw_Factor_DCHFactorHa AS
+SELECT l.FactorHaSN, l.FactorID, k.KalaCode, COALESCE(k.Dsc, l.KalaName) AS KalaDsc, v.Dsc AS Vahed, l.Tedad,
+       l.Mablagh * 1.0 / NULLIF(l.Tedad, 0) AS GheymatVahedRadif, l.Mablagh AS GheymatKolRadif,
+       (SELECT SUM(a.Mablagh) FROM vw_Factor_PrintLines a WHERE a.FactorID = l.FactorID) AS FactorKolRadif,
+       COALESCE((SELECT SUM(c.Mablagh) FROM tHazinehFactor c WHERE c.FactorID = l.FactorID), 0)
+           + COALESCE((SELECT SUM(d.Mablagh) FROM tAvarezeFactor d WHERE d.FactorID = l.FactorID), 0) AS FactorEzafat,
+       (SELECT MIN(o.Mablagh * 1.0 / o.Tedad) FROM vw_Factor_PrintLines o
+        WHERE o.KalaID = l.KalaID AND o.KelvandarID = l.KelvandarID AND o.IsFinal = 1 AND o.Tedad <> 0
+          AND o.FactorDate >= l.WindowFrom AND o.FactorDate <= l.FactorDate) AS MinNerkh,
+       (SELECT MAX(o.Mablagh * 1.0 / o.Tedad) FROM vw_Factor_PrintLines o
+        WHERE o.KalaID = l.KalaID AND o.KelvandarID = l.KelvandarID AND o.IsFinal = 1 AND o.Tedad <> 0
+          AND o.FactorDate >= l.WindowFrom AND o.FactorDate <= l.FactorDate) AS MaxNerkh,
+       (SELECT AVG(o.Mablagh * 1.0 / o.Tedad) FROM vw_Factor_PrintLines o
+        WHERE o.KalaID = l.KalaID AND o.KelvandarID = l.KelvandarID AND o.IsFinal = 1 AND o.Tedad <> 0
+          AND o.FactorDate >= l.WindowFrom AND o.FactorDate <= l.FactorDate) AS AvgNerkh
+FROM vw_Factor_PrintLines l
+LEFT OUTER JOIN vw_aKala k ON k.KalaSN = l.KalaID
+LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = l.VahedeSanjeshID;
+
+-- The warehouse receipt rows of a printed invoice line. MeghdarResid: the
+-- quantity the receipt row took in.
+CREATE VIEW vw_Factor_DCHFactorHaXSanad AS
+SELECT x.FactorHaXSanadSN, x.FactorHaID, x.Shomareh, fnc_ShowDate(x.Date) AS SanadDate, a.Dsc AS AnbarDsc,
+       r.MeghdareVaredeh AS MeghdarResid, x.Meghdar
+FROM tFactorHaXSanad x
+LEFT OUTER JOIN vw_aAnbar a ON a.AnbarSN = x.AnbarID
+LEFT OUTER JOIN Anbar.aRadifeSanad r ON r.RadifeSanadSN = x.RadifeSanadID;
+
+CREATE VIEW vw_Factor_DCHFactorAvarez AS
+SELECT d.AvarezeFactorSN, d.FactorID, n.Sharh AS NoeAvarez, d.Mablagh AS MablaghAvarez
+FROM tAvarezeFactor d
+LEFT OUTER JOIN tNoeAvarez n ON n.NoeAvarezSN = d.NoeAvarezID;
+
+CREATE VIEW vw_Factor_DCHFactorHazineh AS
+SELECT c.HazinehFactorSN, c.FactorID, hz.Sharh, c.Mablagh
+FROM tHazinehFactor c
+LEFT OUTER JOIN tHazineh hz ON hz.HazinehSN = c.HazinehID;

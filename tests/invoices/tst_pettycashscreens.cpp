@@ -16,6 +16,7 @@
 #include "reports/rptPublic.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
+#include "reports/ReportWindow.h"
 #include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
@@ -89,6 +90,7 @@ private slots:
     void pettyCashListBounds();
     void pettyCashLineSaved_data();
     void pettyCashLineSaved();
+    void pettyCashInvoicePrinted();
 
 private:
     void loginAs(int user);
@@ -450,6 +452,26 @@ void TestPettyCashScreens::pettyCashLineSaved()
     }
     m_main.reset();
     d.exec(QStringLiteral("DELETE FROM tFactor WHERE FactorSN = 62094.101"));
+}
+
+// The lines' print shows the invoice form of the current petty-cash invoice.
+void TestPettyCashScreens::pettyCashInvoicePrinted()
+{
+    loginAs(kAccountant);
+    auto *screen = qobject_cast<frmFactorTankhah *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactorTankhah")));
+    QVERIFY(screen);
+    QVERIFY(goTo(screen->DataViewFactor, QStringLiteral("FactorSN"), QStringLiteral("62001.101")));
+    testsupport::ScriptedPrompts unexpected;
+    screen->DataViewFactorHa->RunCommand(rowkit::cmdPrint);
+    QVERIFY(!unexpected.hadUnexpected());
+    const QList<reports::ReportWindow *> windows = m_main->findChildren<reports::ReportWindow *>();
+    QCOMPARE(windows.size(), 1);
+    reports::ReportWindow *printed = windows.first();
+    QCOMPARE(printed->layout().name, QStringLiteral("dsr_Factors_Full"));
+    QCOMPARE(printed->Tag, QStringLiteral("چاپ فرم فاكتور"));
+    QVERIFY(QTest::qWaitFor([printed] { return !printed->isRunning(); }, 20000));
+    QVERIFY2(printed->lastError().isEmpty(), qPrintable(printed->lastError()));
+    QVERIFY(testsupport::pageTexts(printed->Pages()).contains(QStringLiteral("TF-62001")));
 }
 
 QTEST_MAIN(TestPettyCashScreens)

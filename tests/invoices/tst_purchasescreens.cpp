@@ -102,6 +102,8 @@ private slots:
     void changesInTheActivityLog_data();
     void changesInTheActivityLog();
     void dutiesGridPrinted();
+    void invoiceFormsPrinted_data();
+    void invoiceFormsPrinted();
 
 private:
     void loginAs(int user);
@@ -520,6 +522,42 @@ void TestPurchaseScreens::dutiesGridPrinted()
                                  d.scalar(QStringLiteral("SELECT Sharh FROM tNoeAvarez WHERE NoeAvarezSN = 1.111")).toString(),
                                  d.scalar(QStringLiteral("SELECT Sharh FROM tNoeAvarez WHERE NoeAvarezSN = 2.111")).toString()})
         QVERIFY2(flat.contains(letters(shown)), qPrintable(shown + QStringLiteral(" in ") + text));
+}
+
+// The lines' print shows the invoice form, the side costs' print the form
+// with duties and costs, each of the screen's current invoice.
+void TestPurchaseScreens::invoiceFormsPrinted_data()
+{
+    QTest::addColumn<bool>("costs");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("lines") << false << "dsr_Factors_Full" << "چاپ فرم فاكتور";
+    QTest::newRow("side costs") << true << "dsrDCH_Factors" << " چاپ فرم فاكتور- هزينه ها";
+}
+
+void TestPurchaseScreens::invoiceFormsPrinted()
+{
+    QFETCH(bool, costs);
+    QFETCH(QString, layout);
+    QFETCH(QString, tag);
+    loginAs(104);
+    frmFactor *screen = invoiceScreen(kFinal);
+    screen->SSTab2->setCurrentIndex(costs ? 1 : 2);
+    CXDataView *view = costs ? screen->DataViewHazineh : screen->DataViewFactorHa;
+    QVERIFY(view);
+    testsupport::ScriptedPrompts unexpected;
+    view->RunCommand(rowkit::cmdPrint);
+    QVERIFY(!unexpected.hadUnexpected());
+    const QList<reports::ReportWindow *> windows = m_main->findChildren<reports::ReportWindow *>();
+    QCOMPARE(windows.size(), 1);
+    reports::ReportWindow *printed = windows.first();
+    QCOMPARE(printed->layout().name, layout);
+    QCOMPARE(printed->Tag, tag);
+    QVERIFY(printed->maximised);
+    QVERIFY(QTest::qWaitFor([printed] { return !printed->isRunning(); }, 20000));
+    QVERIFY2(printed->lastError().isEmpty(), qPrintable(printed->lastError()));
+    const QString number = stored(QStringLiteral("SELECT FactorNO FROM tFactor WHERE FactorSN = ?"), {kv(kFinal)}).toString();
+    QVERIFY(testsupport::pageTexts(printed->Pages()).contains(number));
 }
 
 QTEST_MAIN(TestPurchaseScreens)

@@ -19,9 +19,11 @@
 #include "invoices/frmFactorPOS.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
+#include "reports/ReportWindow.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "support/MenuScreens.h"
+#include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -318,11 +320,22 @@ void TestStoreInvoiceScreen::receiptSearchAndPrint()
     showYear(screen);
     screen->dvFactor->SetCurrentKey(QStringLiteral("8005.101"));
     QVERIFY(screen->dvFactorHa->DataRows() > 0);
-    {
-        testsupport::ScriptedPrompts prompts;
-        prompts.answerButton(IdOk);
+    {   // The lines' print shows the invoice form of the current invoice.
+        testsupport::ScriptedPrompts unexpected;
         screen->dvFactorHa->RunCommand(rowkit::cmdPrint);
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("گزارش «Factor_Full» در سيستم تعريف نشده است")});
+        QVERIFY(!unexpected.hadUnexpected());
+        reports::ReportWindow *printed = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *r = qobject_cast<reports::ReportWindow *>(w); r && r->Tag == QStringLiteral("چاپ فرم فاكتور"))
+                printed = r;
+        QVERIFY(printed);
+        QCOMPARE(printed->layout().name, QStringLiteral("dsr_Factors_Full"));
+        QVERIFY(printed->maximised);
+        QVERIFY(QTest::qWaitFor([printed] { return !printed->isRunning(); }, 20000));
+        QVERIFY2(printed->lastError().isEmpty(), qPrintable(printed->lastError()));
+        QVERIFY(testsupport::pageTexts(printed->Pages()).contains(QStringLiteral("فاكتور خريد")));
+        printed->close();
+        delete printed;
     }
 }
 

@@ -30,6 +30,26 @@ const reporting::PageItem *itemWithText(const reporting::Document &d, const QStr
     return nullptr;
 }
 
+QStringList textsOnLineOf(const reporting::Document &d, const QString &anchor)
+{
+    for (const reporting::Page &p : d.pages)
+        for (const reporting::PageItem &a : p.items) {
+            if (a.kind != reporting::PageItem::Kind::Text || a.text != anchor)
+                continue;
+            QList<const reporting::PageItem *> line;
+            for (const reporting::PageItem &i : p.items)
+                if (i.kind == reporting::PageItem::Kind::Text && !i.text.isEmpty()
+                    && qAbs(i.rect.top() - a.rect.top()) < 1)
+                    line.append(&i);
+            std::sort(line.begin(), line.end(), [](auto *l, auto *r) { return l->rect.right() > r->rect.right(); });
+            QStringList texts;
+            for (const reporting::PageItem *i : line)
+                texts << i->text;
+            return texts;
+        }
+    return {QStringLiteral("<no %1>").arg(anchor)};
+}
+
 QString leadingCellBeside(const reporting::Document &d, const QString &anchor)
 {
     const reporting::PageItem *a = itemWithText(d, anchor);

@@ -1,0 +1,17 @@
+#pragma once
+// The cost price of an invoice line: what one unit of its goods came to once
+// the invoice's side costs and duties are shared out over its lines in
+// proportion to their amounts.
+
+#include "db/Decimal.h"
+
+#include <optional>
+
+namespace invoices {
+
+// (lineAmount + extras x lineAmount / invoiceLines) / quantity, in exact
+// decimals with one rounding per step. An invoice whose lines come to zero
+// shares nothing out; a line without quantity has no unit price (nullopt).
+std::optional<Decimal> unitCostPrice(Decimal lineAmount, Decimal invoiceLines, Decimal extras, Decimal quantity);
+
+} // namespace invoices
