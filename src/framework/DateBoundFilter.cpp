@@ -43,10 +43,12 @@ QString FirstDayOfYear()
     return jalali::compose8(year, 1, 1);
 }
 
-QString FromDateSetting(const QString &settingKey)
+QString FromDateSetting(const QString &settingKey, const QString &fallback)
 {
     const QString saved = RegistrySettings::GetSetting(kSection, settingKey);
-    return jalali::parse8(saved) ? saved : FirstDayOfYear();
+    if (jalali::parse8(saved))
+        return saved;
+    return fallback.isEmpty() ? FirstDayOfYear() : fallback;
 }
 
 bool SetFromDateFilter(rowkit::CDataView &view, const rowkit::DateCtrl &dateCtrl, const QString &field,

@@ -23,9 +23,9 @@ class DateCtrl;
 // "yyyy0101" of the current Jalali year by the program's clock.
 QString FirstDayOfYear();
 
-// The bound last saved for the screen; the first day of the year when none
-// was saved or what was saved is not a date.
-QString FromDateSetting(const QString &settingKey);
+// The bound last saved for the screen; `fallback` (the first day of the year
+// when empty) when none was saved or what was saved is not a date.
+QString FromDateSetting(const QString &settingKey, const QString &fallback = {});
 
 // Shows the rows whose `field` is on or after the control's date (the first
 // day of the year when the control is empty): the view's condition becomes

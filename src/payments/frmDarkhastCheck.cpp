@@ -1,6 +1,7 @@
 #include "payments/frmDarkhastCheck.h"
 
 #include "db/Database.h"
+#include "db/JalaliCalendar.h"
 #include "db/NumberFormat.h"
 #include "db/Preferences.h"
 #include "framework/CXDataView.h"
@@ -8,6 +9,7 @@
 #include "framework/DateBoundFilter.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "payments/ChequeRequestRules.h"
 #include "payments/ChequeRequestStatus.h"
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace payments::cheques;
@@ -37,17 +40,6 @@ using rowkit::Prompts::MsgBoxRtlReading;
 namespace {
 
 QString today() { return Date_Module::TodayShamsi(QStringLiteral("LONG")); }
-
-QWidget *framed(const QString &title, QWidget *parent, std::initializer_list<std::pair<QWidget *, int>> parts)
-{
-    auto *group = new QGroupBox(title, parent);
-    auto *layout = new QVBoxLayout(group);
-    for (const auto &[part, stretch] : parts) {
-        part->setParent(group);
-        layout->addWidget(part, stretch);
-    }
-    return group;
-}
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
@@ -73,51 +65,57 @@ frmDarkhastCheck::frmDarkhastCheck(QWidget *parent) : ViewScreen(parent, QString
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    picHeader = new QWidget(this);
-    picHeaderDetails = new QWidget(this);
-    picHeaderCommands = new QWidget(this);
-    picHeaderNavigation = new QWidget(this);
-    picLines = new QWidget(this);
-    picLineCommands = new QWidget(this);
-    picLineNavigation = new QWidget(this);
-    picDeductions = new QWidget(this);
-    picDeductionCommands = new QWidget(this);
-
-    cmdDarkhastCheckTaeed = button(this, "cmdDarkhastCheckTaeed", QStringLiteral("تاييد "));
-    cmdDarkhastCheckMovaghat = button(this, "cmdDarkhastCheckMovaghat", QStringLiteral("موقت "));
-    cmdDarkhastCheckEbtal = button(this, "cmdDarkhastCheckEbtal", QStringLiteral("ابطال/بستن"));
-    cmdVaziatDarkhast = button(this, "cmdVaziatDarkhast", QStringLiteral("وضعيت درخواست"));
-    cmdFilter = button(this, "cmdFilter", QStringLiteral("انتخاب"));
-    auto *filterBox = new QLineEdit(this);
+    // The tab holds the request list and its panel with the status buttons
+    // and the date filter; the list's navigation bar, the lines, the
+    // deductions and the treasury's buttons stand below it.
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto *page = new QWidget(SSTab1);
+    cmdDarkhastCheckTaeed = button(page, "cmdDarkhastCheckTaeed", QStringLiteral("تاييد "));
+    cmdDarkhastCheckMovaghat = button(page, "cmdDarkhastCheckMovaghat", QStringLiteral("موقت "));
+    cmdDarkhastCheckEbtal = button(page, "cmdDarkhastCheckEbtal", QStringLiteral("ابطال/بستن"));
+    cmdFilter = button(page, "cmdFilter", QStringLiteral("انتخاب"));
+    auto *filterBox = new QLineEdit(page);
     filterBox->setObjectName(QStringLiteral("txtFromDate"));
     dateFilter = new rowkit::DateCtrl(filterBox, this);
-    txtTasviehDays = new QLabel(this);
+    txtTasviehDays = new QLabel(page);
     txtTasviehDays->setObjectName(QStringLiteral("txtTasviehDays"));
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("از تاريخ:"), this));
+    top->addWidget(new QLabel(QStringLiteral("از تاريخ:"), page));
     top->addWidget(filterBox);
     top->addWidget(cmdFilter);
     top->addStretch(1);
-    top->addWidget(new QLabel(QStringLiteral("تعداد روز تسويه"), this));
+    top->addWidget(new QLabel(QStringLiteral("تعداد روز تسويه"), page));
     top->addWidget(txtTasviehDays);
     top->addWidget(cmdDarkhastCheckTaeed);
     top->addWidget(cmdDarkhastCheckMovaghat);
     top->addWidget(cmdDarkhastCheckEbtal);
-    top->addWidget(cmdVaziatDarkhast);
-
     auto *header = new QHBoxLayout;
-    header->addWidget(picHeader, 3);
+    header->addWidget(GridBox(page, &picHeader, &picHeaderCommands, nullptr), 3);
+    picHeaderDetails = new QWidget(page);
     header->addWidget(picHeaderDetails, 2);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->addLayout(top);
+    pageLayout->addLayout(header, 1);
+    SSTab1->addTab(page, QStringLiteral("درخواست چك"));
+
+    picHeaderNavigation = new QWidget(this);
+    cmdVaziatDarkhast = button(this, "cmdVaziatDarkhast", QStringLiteral("وضعيت درخواست"));
+    auto *cheques = new QHBoxLayout;
+    cheques->addWidget(picHeaderNavigation, 1);
+    cheques->addWidget(cmdVaziatDarkhast);
     auto *lower = new QHBoxLayout;
-    lower->addWidget(framed(QStringLiteral("تخصيص فاكتورها"), this, {{picLineCommands, 0}, {picLines, 1}, {picLineNavigation, 0}}), 3);
-    lower->addWidget(framed(QStringLiteral("تخصيص كسورات"), this, {{picDeductionCommands, 0}, {picDeductions, 1}}), 2);
+    lower->addWidget(viewFrame(QStringLiteral("fraDarkhastCheckHa"), QStringLiteral("تخصيص فاكتورها"), &picLines,
+                               &picLineCommands, &picLineNavigation, this),
+                     3);
+    lower->addWidget(viewFrame(QStringLiteral("fraDarkhastCheckHaBes"), QStringLiteral("تخصيص كسورات"), &picDeductions,
+                               &picDeductionCommands, nullptr, this),
+                     2);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(picHeaderCommands);
-    layout->addLayout(header, 2);
-    layout->addWidget(picHeaderNavigation);
+    layout->addWidget(SSTab1, 2);
+    layout->addLayout(cheques);
     layout->addLayout(lower, 1);
 
     connect(cmdDarkhastCheckTaeed, &QPushButton::clicked, this, &frmDarkhastCheck::cmdDarkhastCheckTaeed_Click);
@@ -157,18 +155,19 @@ void frmDarkhastCheck::load()
     const bool writer = gIsSuperUser || mdlUserspj::HasAccess(QStringLiteral("tDarkhastCheck"), rowkit::accInsert);
     cmdVaziatDarkhast->setEnabled(writer);
 
-    // From the date last chosen (the year's first day when none) to the end
-    // of this year.
-    const QString lower = FromDateSetting(objectName());
+    // From the date last chosen (today when none) to the end of this year;
+    // "انتخاب" then lifts the upper bound.
+    const QString lower = FromDateSetting(objectName(), today());
     dateFilter->SetValue(lower);
     QVariantList params;
     const QString base = baseCondition(params);
-    const QString nextYear = QString::number(today().left(4).toInt() + 1) + QStringLiteral("0101");
-    DataViewDarkhastCheck->SetWhere(base + QStringLiteral(" AND tDarkhastCheck.DarkhastCheckDate >= ?"
-                                                          " AND tDarkhastCheck.DarkhastCheckDate < ?"),
+    const QString nextYear = jalali::compose8(FirstDayOfYear().left(4).toInt() + 1, 1, 1);
+    DataViewDarkhastCheck->SetWhere(u'(' + base + QStringLiteral(") AND tDarkhastCheck.DarkhastCheckDate >= ?"
+                                                                 " AND tDarkhastCheck.DarkhastCheckDate < ?"),
                                     params + QVariantList{lower, nextYear});
     DataViewDarkhastCheck->Refresh();
     headerShown();
+    SSTab1->setCurrentIndex(0);
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
     EndsViews({DVDarkhastCheckHaBes, DataViewDarkhastCheckHa, DataViewDarkhastCheck});

@@ -12,6 +12,7 @@ class CXDataView;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 
 namespace rowkit {
 class DateCtrl;
@@ -26,6 +27,7 @@ public:
     QPushButton *cmdDarkhastCheckTaeed = nullptr, *cmdDarkhastCheckMovaghat = nullptr, *cmdDarkhastCheckEbtal = nullptr;
     QPushButton *cmdVaziatDarkhast = nullptr, *cmdFilter = nullptr;
     QLabel *txtTasviehDays = nullptr;
+    QTabWidget *SSTab1 = nullptr;
     rowkit::DateCtrl *dateFilter = nullptr;
 
     void cmdDarkhastCheckTaeed_Click();
@@ -53,8 +55,9 @@ private:
     int shownStatus() const;
     void afterMove(bool ok, const QString &message);
 
-    QWidget *picHeader, *picHeaderDetails, *picHeaderCommands, *picHeaderNavigation;
-    QWidget *picLines, *picLineCommands, *picLineNavigation, *picDeductions, *picDeductionCommands;
+    QWidget *picHeader = nullptr, *picHeaderDetails = nullptr, *picHeaderCommands = nullptr, *picHeaderNavigation = nullptr;
+    QWidget *picLines = nullptr, *picLineCommands = nullptr, *picLineNavigation = nullptr, *picDeductions = nullptr,
+            *picDeductionCommands = nullptr;
     QComboBox *dbcFactorID = nullptr, *dbcGharardadID = nullptr, *dbcSanadID = nullptr;
     bool m_loaded = false;
 };

@@ -8,10 +8,13 @@
 #include "db/Decimal.h"
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
+#include "framework/RegistrySettings.h"
 #include "payments/ChequeRequestRules.h"
 #include "payments/frmDarkhastCheck.h"
 #include "payments/frmDialog.h"
+#include "platform/os/Clock.h"
 #include "platform/os/PeerLogin.h"
+#include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
@@ -21,6 +24,8 @@
 #include "support/TestDb.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -30,6 +35,9 @@ QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).valu
 
 // The demo's draft request 360 and its confirmed request 361.
 const QString kDraft = QStringLiteral("64001.101"), kConfirmed = QStringLiteral("64002.101");
+// A request of next year, written ahead.
+const QString kNextYear = QStringLiteral("64091.999");
+const QString kChosenBound = QStringLiteral("14050101");
 
 } // namespace
 
@@ -47,6 +55,8 @@ private slots:
     void treasuryModes_data();
     void treasuryModes();
     void chequeBoxesFollowTheCostType();
+    void openingBound_data();
+    void openingBound();
 
 private:
     void loginAs(int user);
@@ -77,6 +87,11 @@ void TestChequeRequestScreen::initTestCase()
     mdiMain::ShowLoginFormHook = nullptr;
     mdiMain::DirectLoginHook = nullptr;
     testsupport::isolateSettings(QStringLiteral("tst_chequerequestscreen"));
+    // 23 Azar 1405, after the demo's requests of Khordad.
+    os::Clock::setFakeNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    // The bound the accountant chose last time, so that the list opens on
+    // the demo's requests.
+    RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"), kChosenBound);
     m_db = std::make_unique<testsupport::TestDb>();
     QVERIFY(testsupport::writeStartInfo(*m_db));
     // A shortage document of the contractor's party: 4 x 12500 rials.
@@ -86,6 +101,11 @@ void TestChequeRequestScreen::initTestCase()
            {kv(u"64090.999"), kv(u"8.101")});
     d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali) VALUES (?, ?, 4, 12500)"),
            {kv(u"64090.999"), kv(u"64090.999")});
+    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
+                          " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID)"
+                          " SELECT ?, '64091', '14060110', 0, HazinehID, PeymankarID, res2f, 1, KelvandarID FROM tDarkhastCheck"
+                          " WHERE DarkhastCheckSN = ?"),
+           {kv(kNextYear), kv(kDraft)});
 }
 
 void TestChequeRequestScreen::cleanupTestCase()
@@ -94,6 +114,7 @@ void TestChequeRequestScreen::cleanupTestCase()
     testsupport::closeMainConnection();
     testsupport::removeStartInfo();
     m_db.reset();
+    os::Clock::setFakeNow(QDateTime());
 }
 
 void TestChequeRequestScreen::cleanup()
@@ -313,6 +334,54 @@ void TestChequeRequestScreen::chequeBoxesFollowTheCostType()
         QCOMPARE(number->isEnabled(), typed);
     }
     header->Abort();
+}
+
+
+// The list opens from the saved bound (today when none is valid) to the end
+// of the year; "انتخاب" lifts the year's end and saves the box's date.
+void TestChequeRequestScreen::openingBound_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("draftListed");      // 360 of 14050301
+    QTest::addColumn<bool>("confirmedListed");  // 361 of 14050303
+    QTest::newRow("nothing saved") << QString() << QStringLiteral("14050923") << false << false;
+    QTest::newRow("not a date") << QStringLiteral("1405/13/01") << QStringLiteral("14050923") << false << false;
+    QTest::newRow("between the two") << QStringLiteral("14050302") << QStringLiteral("14050302") << false << true;
+    QTest::newRow("the year's start") << kChosenBound << kChosenBound << true << true;
+}
+
+void TestChequeRequestScreen::openingBound()
+{
+    QFETCH(QString, saved);
+    QFETCH(QString, shown);
+    QFETCH(bool, draftListed);
+    QFETCH(bool, confirmedListed);
+    RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"), saved);
+    loginAs(106);
+    frmDarkhastCheck *screen = openOn(kDraft);
+    RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"), kChosenBound);
+    QVERIFY(screen);
+    QCOMPARE(screen->dateFilter->Value(), shown);
+    QCOMPARE(screen->SSTab1->currentIndex(), 0);
+    CXDataView *list = screen->DataViewDarkhastCheck;
+    const auto listed = [list](const QString &request) {
+        list->SetCurrentKey(request);
+        return list->CurrentKey() == request;
+    };
+    QCOMPARE(listed(kDraft), draftListed);
+    QCOMPARE(listed(kConfirmed), confirmedListed);
+    QVERIFY(!listed(kNextYear));
+
+    // The chosen date, with no end.
+    screen->findChild<QLineEdit *>(QStringLiteral("txtFromDate"))->setText(QStringLiteral("1405/03/02"));
+    screen->cmdFilter->click();
+    QVERIFY(!listed(kDraft));
+    QVERIFY(listed(kConfirmed));
+    QVERIFY(listed(kNextYear));
+    QCOMPARE(RegistrySettings::GetSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck")),
+             QStringLiteral("14050302"));
+    RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"), kChosenBound);
 }
 
 QTEST_MAIN(TestChequeRequestScreen)
