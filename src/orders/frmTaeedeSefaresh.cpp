@@ -27,12 +27,8 @@ frmTaeedeSefaresh::frmTaeedeSefaresh(QWidget *parent) : ViewScreen(parent)
 
     sstParent = new QTabWidget(this);
     sstParent->setObjectName(QStringLiteral("sstParent"));
-    auto *list = new QWidget(sstParent);
-    auto *picGrid = new QWidget(list);
-    auto *picNavigation = new QWidget(list);
-    auto *listLayout = new QVBoxLayout(list);
-    listLayout->addWidget(picGrid, 1);
-    listLayout->addWidget(picNavigation);
+    QWidget *picGrid, *picNavigation;
+    QWidget *list = GridBox(sstParent, &picGrid, nullptr, &picNavigation);
     auto *panel = new QWidget(sstParent);
     auto *picCommands = new QWidget(panel);
     auto *picDetails = new QWidget(panel);
