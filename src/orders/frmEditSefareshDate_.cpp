@@ -4,6 +4,7 @@
 #include "framework/ClsManiFest.h"
 #include "framework/DateBoundFilter.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "orders/OrderRules.h"
 #include "platform/rowkit/DateCtrl.h"
@@ -39,9 +40,9 @@ frmEditSefareshDate_::frmEditSefareshDate_(QWidget *parent)
     filter->addWidget(txtFilter);
     filter->addWidget(cmdFilter);
     filter->addStretch(1);
-    auto *picCommands = new QWidget(this);
-    auto *picGrid = new QWidget(this);
-    auto *picNavigation = new QWidget(this);
+    QWidget *picGrid, *picCommands, *picNavigation;
+    QWidget *views = GridBox(this, &picGrid, &picCommands, &picNavigation);
+    views->layout()->setContentsMargins(0, 0, 0, 0);
     fraVaziat = new QGroupBox(QStringLiteral("وضعيت"), this);
     fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
     auto *options = new QHBoxLayout(fraVaziat);
@@ -53,9 +54,7 @@ frmEditSefareshDate_::frmEditSefareshDate_(QWidget *parent)
     }
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filter);
-    layout->addWidget(picCommands);
-    layout->addWidget(picGrid, 1);
-    layout->addWidget(picNavigation);
+    layout->addWidget(views, 1);
     layout->addWidget(fraVaziat);
 
     m_dateCtrl = gTemplate->NewDateCtrl(txtFilter, this);

@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/TabGuard.h"
 #include "framework/mdlTemplate.h"
 #include "orders/OrderRules.h"
@@ -26,12 +27,8 @@ frmTaeedeSefaresh::frmTaeedeSefaresh(QWidget *parent) : ViewScreen(parent)
 
     sstParent = new QTabWidget(this);
     sstParent->setObjectName(QStringLiteral("sstParent"));
-    auto *list = new QWidget(sstParent);
-    auto *picGrid = new QWidget(list);
-    auto *picNavigation = new QWidget(list);
-    auto *listLayout = new QVBoxLayout(list);
-    listLayout->addWidget(picGrid, 1);
-    listLayout->addWidget(picNavigation);
+    QWidget *picGrid, *picNavigation;
+    QWidget *list = GridBox(sstParent, &picGrid, nullptr, &picNavigation);
     auto *panel = new QWidget(sstParent);
     auto *picCommands = new QWidget(panel);
     auto *picDetails = new QWidget(panel);
@@ -48,14 +45,8 @@ frmTaeedeSefaresh::frmTaeedeSefaresh(QWidget *parent) : ViewScreen(parent)
     sstParent->addTab(list, QStringLiteral("فهرست سفارشات"));
     sstParent->addTab(panel, QStringLiteral("مشخصات سفارش"));
 
-    auto *lines = new QGroupBox(QStringLiteral(" رديفهاي سفارش "), this);
-    auto *picCommands1 = new QWidget(lines);
-    auto *picGrid1 = new QWidget(lines);
-    auto *picNavigation1 = new QWidget(lines);
-    auto *linesLayout = new QVBoxLayout(lines);
-    linesLayout->addWidget(picCommands1);
-    linesLayout->addWidget(picGrid1, 1);
-    linesLayout->addWidget(picNavigation1);
+    QWidget *picGrid1, *picCommands1, *picNavigation1;
+    QWidget *lines = GridBox(this, &picGrid1, &picCommands1, &picNavigation1, QStringLiteral(" رديفهاي سفارش "));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(sstParent, 2);

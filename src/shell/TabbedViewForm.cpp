@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "shell/mdlMain.h"
 
@@ -23,14 +24,7 @@ TabbedViewForm::TabbedViewForm(const QString &name, const QString &caption, cons
     sstBase->setObjectName(QStringLiteral("sstBase"));
     for (const Tab &t : m_tabs)
         sstBase->addTab(new QWidget, t.caption);
-    auto *body = new QWidget(this);
-    auto *bodyLayout = new QVBoxLayout(body);
-    picCommands = new QWidget(body);
-    picGrid = new QWidget(body);
-    picNavigation = new QWidget(body);
-    bodyLayout->addWidget(picCommands);
-    bodyLayout->addWidget(picGrid, 1);
-    bodyLayout->addWidget(picNavigation);
+    QWidget *body = GridBox(this, &picGrid, &picCommands, &picNavigation);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(sstBase);
     layout->addWidget(body, 1);

@@ -86,13 +86,7 @@ CXDataView *ViewScreen::makeTableGrid(const QString &formName, const QString &ca
     setWindowTitle(caption);
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
-    commands = new QWidget(this);
-    grid = new QWidget(this);
-    navigation = new QWidget(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(commands);
-    layout->addWidget(grid, 1);
-    layout->addWidget(navigation);
+    LayOutGridBox(this, &grid, &commands, &navigation);
 
     CXDataView *view = mdlTemplate::NewXDataView(gMainConnection, this);
     view->Init(grid, nullptr, commands, navigation, viewId);

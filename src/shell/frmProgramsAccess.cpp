@@ -4,6 +4,7 @@
 #include "db/ProcedureArgs.h"
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/ScreenRegistry.h"
@@ -92,15 +93,9 @@ frmProgramsAccess::~frmProgramsAccess()
 
 CXDataView *frmProgramsAccess::makeView(QWidget *page, const QString &table, const QString &view, bool writable)
 {
-    auto *box = new QWidget(page);
-    auto *l = new QVBoxLayout(box);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto *commands = new QWidget(box);
-    auto *grid = new QWidget(box);
-    auto *navigation = new QWidget(box);
-    l->addWidget(commands);
-    l->addWidget(grid, 1);
-    l->addWidget(navigation);
+    QWidget *grid, *commands, *navigation;
+    QWidget *box = GridBox(page, &grid, &commands, &navigation);
+    box->layout()->setContentsMargins(0, 0, 0, 0);
     page->layout()->addWidget(box);
 
     CXDataView *dv = mdlTemplate::NewXDataView(m_common, this);

@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
@@ -18,13 +19,8 @@ frmGhalebVaziat::frmGhalebVaziat(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("فرم انواع وضعيت هاي قالب"));
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(this);
-    auto *commands = new QWidget(this);
-    auto *grid = new QWidget(this);
-    auto *navigation = new QWidget(this);
-    layout->addWidget(commands);
-    layout->addWidget(grid, 1);
-    layout->addWidget(navigation);
+    QWidget *grid, *commands, *navigation;
+    LayOutGridBox(this, &grid, &commands, &navigation);
 
     DVGhalebVaziat = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DVGhalebVaziat;

@@ -5,6 +5,7 @@
 #include "framework/ClsManiFest.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
@@ -44,24 +45,6 @@ QGroupBox *optionFrame(const QString &name, const QStringList &captions, QList<Q
     return box;
 }
 
-// A page of a tab control holding a view's command bar, grid and navigation.
-QWidget *listPage(QWidget **grid, QWidget **commands, QWidget **navigation)
-{
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    if (commands) {
-        *commands = new QWidget(page);
-        layout->addWidget(*commands);
-    }
-    *grid = new QWidget(page);
-    layout->addWidget(*grid, 1);
-    if (navigation) {
-        *navigation = new QWidget(page);
-        layout->addWidget(*navigation);
-    }
-    return page;
-}
-
 void warn(const QString &text)
 {
     mdlTemplate::MsgBox(text, Exclamation | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("اخطار"));
@@ -99,7 +82,7 @@ frmGhaleb_::frmGhaleb_(QWidget *parent) : QWidget(parent)
     fileBar->addStretch(1);
     detailLayout->addLayout(fileBar);
     QWidget *grid, *navigation;
-    QWidget *listTab = listPage(&grid, nullptr, &navigation);
+    QWidget *listTab = GridBox(nullptr, &grid, nullptr, &navigation);
     sstUp->addTab(detailPage, QStringLiteral("مشخصات قالب"));
     sstUp->addTab(listTab, QStringLiteral("ليست قالبها"));
     layout->addWidget(sstUp, 3);
@@ -115,16 +98,16 @@ frmGhaleb_::frmGhaleb_(QWidget *parent) : QWidget(parent)
     sstDown = new QTabWidget(this);
     sstDown->setObjectName(QStringLiteral("sstDown"));
     QWidget *g, *c, *n;
-    QWidget *page = listPage(&g, &c, &n);
+    QWidget *page = GridBox(nullptr, &g, &c, &n);
     sstDown->addTab(page, QStringLiteral("سوابق انتقال بين پيمانكاران"));
     DataViewGhalebXPeymankar = childView(g, c, n, QStringLiteral("tGhalebXPeymankar"), 223);
-    page = listPage(&g, &c, &n);
+    page = GridBox(nullptr, &g, &c, &n);
     sstDown->addTab(page, QStringLiteral("شرايط كاري قالب"));
     DataViewGhalebSituation = childView(g, c, n, QStringLiteral("tGhalebXSituation"), 223);
-    page = listPage(&g, &c, &n);
+    page = GridBox(nullptr, &g, &c, &n);
     sstDown->addTab(page, QStringLiteral("مشخصات محصول توليدي"));
     DataViewTolidateGhaleb = childView(g, c, n, QStringLiteral("tTolidateGhaleb"), 223);
-    page = listPage(&g, &c, &n);
+    page = GridBox(nullptr, &g, &c, &n);
     sstDown->addTab(page, QStringLiteral("مشخصات قالب"));
     DataViewGhalebSpec = childView(g, c, n, QStringLiteral("tGhalebXSpec"), 95);
     layout->addWidget(sstDown, 2);

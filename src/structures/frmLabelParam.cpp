@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
@@ -14,17 +15,12 @@
 namespace {
 
 // A grid edited in place with its command bar above and, when asked, its
-// navigation bar below.
+// navigation bar below, set in `layout` flush with its other items.
 void boxes(QVBoxLayout *layout, QWidget *owner, QWidget *&commands, QWidget *&grid, QWidget **navigation)
 {
-    commands = new QWidget(owner);
-    grid = new QWidget(owner);
-    layout->addWidget(commands);
-    layout->addWidget(grid, 1);
-    if (navigation) {
-        *navigation = new QWidget(owner);
-        layout->addWidget(*navigation);
-    }
+    QWidget *box = GridBox(owner, &grid, &commands, navigation);
+    box->layout()->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box, 1);
 }
 
 // Code, name and remarks of a parameter or of one of its values.

@@ -28,24 +28,6 @@ QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QStri
 const QString kOrder = QStringLiteral("9701.101");
 const QString kPreparer = QStringLiteral("104_خريدار آزمايشي");
 
-// The texts printed on the same line of the page as `anchor` (the first
-// item showing it), right to left.
-QStringList lineOf(const reporting::Document &d, const QString &anchor)
-{
-    const reporting::PageItem *a = itemWithText(d, anchor);
-    if (!a)
-        return {};
-    QList<const reporting::PageItem *> items;
-    for (const reporting::PageItem &i : d.pages.first().items)
-        if (i.kind == reporting::PageItem::Kind::Text && !i.text.isEmpty() && qAbs(i.rect.top() - a->rect.top()) < 1)
-            items.append(&i);
-    std::sort(items.begin(), items.end(), [](auto *x, auto *y) { return x->rect.left() > y->rect.left(); });
-    QStringList texts;
-    for (const reporting::PageItem *i : items)
-        texts << i->text;
-    return texts;
-}
-
 } // namespace
 
 class TestOrderPrint : public QObject {
@@ -165,7 +147,7 @@ void TestOrderPrint::printsTheOrder()
         QStringList expected{QString::number(i + 1), g.code, g.name, quantities.at(i), g.unit};
         if (i == 1)
             expected << QStringLiteral("06/01") << QStringLiteral("06/10") << QStringLiteral("0.25") << m_store;
-        QCOMPARE(lineOf(doc, g.name), expected);
+        QCOMPARE(textsOnLineOf(doc, g.name), expected);
     }
     const reporting::PageItem *early = itemWithText(doc, QStringLiteral("06/01"));
     const reporting::PageItem *late = itemWithText(doc, QStringLiteral("07/01"));

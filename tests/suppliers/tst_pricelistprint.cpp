@@ -52,24 +52,6 @@ QString letters(const QString &text)
     return out;
 }
 
-// The texts printed on the line of `anchor`, from the leading (right) edge.
-QStringList lineOf(const reporting::Document &d, const QString &anchor)
-{
-    const reporting::PageItem *a = testsupport::itemWithText(d, anchor);
-    if (!a)
-        return {QStringLiteral("<no %1>").arg(anchor)};
-    QList<const reporting::PageItem *> line;
-    for (const reporting::Page &p : d.pages)
-        for (const reporting::PageItem &i : p.items)
-            if (i.kind == reporting::PageItem::Kind::Text && qAbs(i.rect.top() - a->rect.top()) < 1)
-                line.append(&i);
-    std::sort(line.begin(), line.end(), [](auto *l, auto *r) { return l->rect.right() > r->rect.right(); });
-    QStringList texts;
-    for (const reporting::PageItem *i : line)
-        texts << i->text;
-    return texts;
-}
-
 Form formOf(int f) { return static_cast<Form>(f); }
 
 } // namespace
@@ -349,7 +331,7 @@ void TestPriceListPrint::printedDocuments()
         QVERIFY2(!texts.contains(a), qPrintable(a));
     checkPdf(doc, pdf);
     // The line of a row, from the row number to the last column.
-    QCOMPARE(lineOf(doc, row.at(1)), row);
+    QCOMPARE(testsupport::textsOnLineOf(doc, row.at(1), true), row);
 }
 
 void TestPriceListPrint::printedFromTheScreens_data()

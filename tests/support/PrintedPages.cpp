@@ -30,7 +30,7 @@ const reporting::PageItem *itemWithText(const reporting::Document &d, const QStr
     return nullptr;
 }
 
-QStringList textsOnLineOf(const reporting::Document &d, const QString &anchor)
+QStringList textsOnLineOf(const reporting::Document &d, const QString &anchor, bool withEmptyCells)
 {
     for (const reporting::Page &p : d.pages)
         for (const reporting::PageItem &a : p.items) {
@@ -38,7 +38,7 @@ QStringList textsOnLineOf(const reporting::Document &d, const QString &anchor)
                 continue;
             QList<const reporting::PageItem *> line;
             for (const reporting::PageItem &i : p.items)
-                if (i.kind == reporting::PageItem::Kind::Text && !i.text.isEmpty()
+                if (i.kind == reporting::PageItem::Kind::Text && (withEmptyCells || !i.text.isEmpty())
                     && qAbs(i.rect.top() - a.rect.top()) < 1)
                     line.append(&i);
             std::sort(line.begin(), line.end(), [](auto *l, auto *r) { return l->rect.right() > r->rect.right(); });

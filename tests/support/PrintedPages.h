@@ -19,10 +19,11 @@ QString leadingCellBeside(const reporting::Document &d, const QString &anchor);
 // The texts printed below the column head `head`, in the head's own column
 // (same left edge and width), top to bottom: a table's cells of that column.
 QStringList columnBelow(const reporting::Document &d, const QString &head);
-// The non-empty texts printed on the same line as `anchor` (the first item
-// showing it) on its page, from the right; "<no anchor>" when nothing
-// shows it.
-QStringList textsOnLineOf(const reporting::Document &d, const QString &anchor);
+// The texts printed on the same line as `anchor` (the first item showing
+// it) on its page, from the right; "<no anchor>" when nothing shows it.
+// Empty cells are left out unless `withEmptyCells`, which keeps a table
+// row's blank columns in their places.
+QStringList textsOnLineOf(const reporting::Document &d, const QString &anchor, bool withEmptyCells = false);
 // The first page painted on a white image, a pixel per 12 twips.
 QImage pageImage(const reporting::Document &d);
 // How many pixels of the image are strongly red.
