@@ -273,44 +273,47 @@ reporting::Layout dsrDCHSubFactorDetail()
     return b.build();
 }
 
-reporting::Layout dsrDCHSubFactorAvarez()
+namespace {
+
+// One column of a two-column amounts sub-report: its heading label and
+// caption, its field box and column.
+struct AmountsColumn {
+    QString label, caption, box, field;
+};
+
+// A sub-report of a text column and an amount column, with the amounts'
+// sum under them.
+reporting::Layout amountsSubReport(const QString &name, const AmountsColumn &text, const AmountsColumn &amount,
+                                   const QString &sumCaption)
 {
-    LayoutBuilder b(QStringLiteral("dsrDCHSubFactorAvarez"));
+    LayoutBuilder b(name);
     subSheet(b);
     auto heads = b.reportHeader(RowHeight);
-    heads.labelRow(0, 0, RowHeight,
-                   {{QStringLiteral("lblNoeAvarez"), 4000, QStringLiteral("نوع عوارض")},
-                    {QStringLiteral("lblMablaghAvarez"), 2000, QStringLiteral("مبلغ عوارض")}});
+    heads.labelRow(0, 0, RowHeight, {{text.label, 4000, text.caption}, {amount.label, 2000, amount.caption}});
     centreAll(heads);
     auto detail = b.detail(RowHeight);
-    detail.fieldRow(0, 0, RowHeight,
-                    {{QStringLiteral("txtNoeAvarez"), 4000, QStringLiteral("NoeAvarez")},
-                     {QStringLiteral("txtMablaghAvarez"), 2000, QStringLiteral("MablaghAvarez")}});
-    numbers(detail, {u"txtMablaghAvarez"}, FieldFormat::numberField());
+    detail.fieldRow(0, 0, RowHeight, {{text.box, 4000, text.field}, {amount.box, 2000, amount.field}});
+    reporting::Control *cell = detail.section().control(amount.box);
+    cell->format = FieldFormat::numberField();
+    cell->style.align = reporting::Align::Center;
     auto footer = b.reportFooter(RowHeight + 60);
-    sumLine(footer, QStringLiteral("مجموع مبالغ عوارض"), QStringLiteral("MablaghAvarez"), 4000, 2000);
-    footer.section().control(u"txtSumMablaghAvarez")->format = FieldFormat::numberField();
+    sumLine(footer, sumCaption, amount.field, 4000, 2000);
+    footer.section().control(QStringLiteral("txtSum") + amount.field)->format = FieldFormat::numberField();
     return b.build();
+}
+
+} // namespace
+
+reporting::Layout dsrDCHSubFactorAvarez()
+{
+    return amountsSubReport(QStringLiteral("dsrDCHSubFactorAvarez"), {QStringLiteral("lblNoeAvarez"), QStringLiteral("نوع عوارض"), QStringLiteral("txtNoeAvarez"), QStringLiteral("NoeAvarez")},
+                            {QStringLiteral("lblMablaghAvarez"), QStringLiteral("مبلغ عوارض"), QStringLiteral("txtMablaghAvarez"), QStringLiteral("MablaghAvarez")}, QStringLiteral("مجموع مبالغ عوارض"));
 }
 
 reporting::Layout dsrDCHSubFactorHazineh()
 {
-    LayoutBuilder b(QStringLiteral("dsrDCHSubFactorHazineh"));
-    subSheet(b);
-    auto heads = b.reportHeader(RowHeight);
-    heads.labelRow(0, 0, RowHeight,
-                   {{QStringLiteral("lblSharh"), 4000, QStringLiteral("نوع هزينه")},
-                    {QStringLiteral("lblMablagh"), 2000, QStringLiteral("مبلغ")}});
-    centreAll(heads);
-    auto detail = b.detail(RowHeight);
-    detail.fieldRow(0, 0, RowHeight,
-                    {{QStringLiteral("txtSharh"), 4000, QStringLiteral("Sharh")},
-                     {QStringLiteral("txtMablagh"), 2000, QStringLiteral("Mablagh")}});
-    numbers(detail, {u"txtMablagh"}, FieldFormat::numberField());
-    auto footer = b.reportFooter(RowHeight + 60);
-    sumLine(footer, QStringLiteral("مجموع هزينه هاي جانبي"), QStringLiteral("Mablagh"), 4000, 2000);
-    footer.section().control(u"txtSumMablagh")->format = FieldFormat::numberField();
-    return b.build();
+    return amountsSubReport(QStringLiteral("dsrDCHSubFactorHazineh"), {QStringLiteral("lblSharh"), QStringLiteral("نوع هزينه"), QStringLiteral("txtSharh"), QStringLiteral("Sharh")},
+                            {QStringLiteral("lblMablagh"), QStringLiteral("مبلغ"), QStringLiteral("txtMablagh"), QStringLiteral("Mablagh")}, QStringLiteral("مجموع هزينه هاي جانبي"));
 }
 
 reporting::Layout dsrDCH_Factors(const reports::ReportContext &context)

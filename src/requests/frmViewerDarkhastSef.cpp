@@ -46,12 +46,8 @@ frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : ViewScreen(parent)
     resize(950, 600);
 
     auto *frame = new QGroupBox(QStringLiteral("رديف درخواست"), this);
-    auto *boxes = new QGridLayout(frame);
-    const struct {
-        QLineEdit **box;
-        const char *name;
-        const char16_t *label;
-    } kBoxes[] = {
+    displayBoxes(frame,
+                 {
         {&txtNoeDarkhast, "txtNoeDarkhast", u"نوع درخواست"}, {&txtDep, "txtDep", u"واحد متقاضي"},
         {&txtDarkhastNo, "txtDarkhastNo", u"شماره درخواست"}, {&txtDarkhastDate, "txtDarkhastDate", u"تاريخ درخواست"},
         {&txtNiazdate, "txtNiazdate", u"نياز از تاريخ "},     {&txtNiazTDate, "txtNiazTDate", u"نياز تا تاريخ "},
@@ -60,14 +56,8 @@ frmViewerDarkhastSef::frmViewerDarkhastSef(QWidget *parent) : ViewScreen(parent)
         {&txtMeghdar, "txtMeghdar", u"مقدار درخواستي"},      {&txtVahed, "txtVahed", u"واحد"},
         {&txtCountSef, "txtCountSef", u"تعداد سفارش"},       {&txtSumSef, "txtSumSef", u"مجموع سفارش"},
         {&txtSumFactor, "txtSumFactor", u"مجموع فاكتور"},    {&txtSumResid, "txtSumResid", u"مجموع رسيد انبار"},
-    };
-    int i = 0;
-    for (const auto &b : kBoxes) {
-        *b.box = displayBox(frame, QString::fromLatin1(b.name));
-        boxes->addWidget(new QLabel(QString::fromUtf16(b.label), frame), i / 4, (i % 4) * 2);
-        boxes->addWidget(*b.box, i / 4, (i % 4) * 2 + 1);
-        ++i;
-    }
+                 },
+                 4);
 
     cmdOk = button(this, QStringLiteral("cmdOk"), QStringLiteral("تاييد"));
     cmdRefresh = button(this, QStringLiteral("cmdRefresh"), QStringLiteral("بازخواني"));

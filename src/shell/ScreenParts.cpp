@@ -7,6 +7,8 @@
 #include "shell/mdiMain.h"
 #include "shell/mdlMain.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +24,18 @@ QLineEdit *displayBox(QWidget *parent, const QString &name)
     b->setObjectName(name);
     b->setReadOnly(true);
     return b;
+}
+
+void displayBoxes(QWidget *frame, std::initializer_list<LabelledBox> boxes, int perRow)
+{
+    auto *layout = new QGridLayout(frame);
+    int i = 0;
+    for (const LabelledBox &b : boxes) {
+        *b.box = displayBox(frame, QString::fromLatin1(b.name));
+        layout->addWidget(new QLabel(QString::fromUtf16(b.label), frame), i / perRow, (i % perRow) * 2);
+        layout->addWidget(*b.box, i / perRow, (i % perRow) * 2 + 1);
+        ++i;
+    }
 }
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption)

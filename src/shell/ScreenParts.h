@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+
 class QHBoxLayout;
 class QKeyEvent;
 class QLineEdit;
@@ -20,6 +22,15 @@ class Grid;
 namespace screenparts {
 
 QLineEdit *displayBox(QWidget *parent, const QString &name);
+// A read-only box with its label, for displayBoxes.
+struct LabelledBox {
+    QLineEdit **box;
+    const char *name;
+    const char16_t *label;
+};
+// The boxes in a grid layout of `frame`, each after its label, `perRow`
+// boxes to a row in the order given.
+void displayBoxes(QWidget *frame, std::initializer_list<LabelledBox> boxes, int perRow);
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption);
 // The buttons from the leading edge, then `exit` at the far end.
 QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons, QPushButton *exit);

@@ -44,26 +44,16 @@ frmVDarkhastKalaHavaleh::frmVDarkhastKalaHavaleh(const QString &name, QWidget *p
     resize(900, 560);
 
     auto *frame = new QGroupBox(QStringLiteral("رديف درخواست"), this);
-    auto *boxes = new QGridLayout(frame);
-    const struct {
-        QLineEdit **box;
-        const char *name;
-        const char16_t *label;
-    } kBoxes[] = {
+    displayBoxes(frame,
+                 {
         {&txtNoeDarkhast, "txtNoeDarkhast", u"نوع درخواست"}, {&txtDep, "txtDep", u"واحد متقاضي"},
         {&txtDarkhastNo, "txtDarkhastNo", u"شماره درخواست"}, {&txtDarkhastDate, "txtDarkhastDate", u"تاريخ درخواست"},
         {&txtKalaDsc, "txtKalaDsc", u"شرح كالا"},            {&txtKalaCode, "txtKalaCode", u"كد كالا"},
         {&txtGKala, "txtGKala", u"گروه كالا"},               {&txtMeghdar, "txtMeghdar", u"مقدار درخواستي"},
         {&txtVahed, "txtVahed", u"واحد"},                    {&txtCountSef, "txtCountSef", u"تعداد حواله"},
         {&txtSumSef, "txtSumSef", u"مجموع حواله"},
-    };
-    int i = 0;
-    for (const auto &b : kBoxes) {
-        *b.box = displayBox(frame, QString::fromLatin1(b.name));
-        boxes->addWidget(new QLabel(QString::fromUtf16(b.label), frame), i / 3, (i % 3) * 2);
-        boxes->addWidget(*b.box, i / 3, (i % 3) * 2 + 1);
-        ++i;
-    }
+                 },
+                 3);
 
     cmdRefresh = button(this, QStringLiteral("cmdRefresh"), QStringLiteral("بازخواني"));
     cmdExcel = button(this, QStringLiteral("cmdExcel"), QStringLiteral("EXCEL"));
