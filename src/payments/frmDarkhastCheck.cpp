@@ -91,6 +91,7 @@ frmDarkhastCheck::frmDarkhastCheck(QWidget *parent) : ViewScreen(parent, QString
     top->addWidget(cmdDarkhastCheckTaeed);
     top->addWidget(cmdDarkhastCheckMovaghat);
     top->addWidget(cmdDarkhastCheckEbtal);
+    buildDocumentCommands(page, top);
     auto *header = new QHBoxLayout;
     header->addWidget(GridBox(page, &picHeader, &picHeaderCommands, nullptr), 3);
     picHeaderDetails = new QWidget(page);
@@ -367,6 +368,7 @@ void frmDarkhastCheck::applyEnabling()
     cmdDarkhastCheckTaeed->setEnabled(!none && e.confirm);
     cmdDarkhastCheckMovaghat->setEnabled(!none && e.toDraft);
     cmdDarkhastCheckEbtal->setEnabled(!none && e.toVoid);
+    cmdSanad->setEnabled(!none && e.accountingDocument);
 }
 
 void frmDarkhastCheck::bindPickLists()

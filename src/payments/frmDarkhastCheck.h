@@ -9,6 +9,7 @@
 #include "shell/ViewScreen.h"
 
 class CXDataView;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -29,12 +30,16 @@ public:
     QLabel *txtTasviehDays = nullptr;
     QTabWidget *SSTab1 = nullptr;
     rowkit::DateCtrl *dateFilter = nullptr;
+    // The payment document: "صدور سند حسابداري" and "مشاهده سند ".
+    QPushButton *cmdSanad = nullptr, *cmdShowSanad = nullptr;
 
     void cmdDarkhastCheckTaeed_Click();
     void cmdDarkhastCheckMovaghat_Click();
     void cmdDarkhastCheckEbtal_Click();
     void cmdVaziatDarkhast_Click();
     void cmdFilter_Click();
+    void cmdSanad_Click();
+    void cmdShowSanad_Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,6 +59,7 @@ private:
     void bindDocuments();
     int shownStatus() const;
     void afterMove(bool ok, const QString &message);
+    void buildDocumentCommands(QWidget *page, QBoxLayout *row);
 
     QWidget *picHeader = nullptr, *picHeaderDetails = nullptr, *picHeaderCommands = nullptr, *picHeaderNavigation = nullptr;
     QWidget *picLines = nullptr, *picLineCommands = nullptr, *picLineNavigation = nullptr, *picDeductions = nullptr,

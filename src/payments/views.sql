@@ -55,3 +55,29 @@ SELECT g.GharardadSN, 'قرارداد ' || CAST(g.GharardadNO AS VARCHAR(20)) ||
            AS Mandeh
 FROM tGharardad g
 WHERE g.IsProduction = 1;
+
+-- The payment document of each cheque request, whatever its status (the
+-- sending posts confirmed ones only): row 1 debits the supplier's payables
+-- (Tafzili his party code), row 2 credits cheques payable, each the
+-- request's amount. Accounts from tFactorSanadAccount kinds 5 and 6, the
+-- cost centre of the request's unit (kind 4); a missing one leaves the code
+-- empty, for the channel to name.
+CREATE VIEW CheckFinDoc AS
+SELECT 1 AS row, m.Moin, CAST(t.TarafeSanadCode AS VARCHAR(20)) AS Tafzili, c.MarkazCode,
+       'درخواست چك ' || COALESCE(d.DarkhastCheckNO, '') || ' - ' || COALESCE(p.Sharh, '') AS Sharh,
+       ROUND(COALESCE(d.DarkhastCheckMablagh, 0), 4) AS Bed, CAST(0 AS NUMERIC(19,4)) AS Bes,
+       CAST(0 AS NUMERIC(19,4)) AS Amount, d.DarkhastCheckSN AS DarkhastCheckSn, d.DarkhastCheckNO AS DarkhastCheckNo
+FROM tDarkhastCheck d
+LEFT JOIN tPeymankar p ON p.PeymankarSN = d.PeymankarID
+LEFT JOIN Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID
+LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 5 AND m.RefID = 0
+LEFT JOIN tFactorSanadAccount c ON c.AccountKind = 4 AND c.RefID = d.KelvandarID
+UNION ALL
+SELECT 2, m.Moin, CAST(NULL AS VARCHAR(20)), c.MarkazCode,
+       'درخواست چك ' || COALESCE(d.DarkhastCheckNO, '') || ' - ' || COALESCE(p.Sharh, ''),
+       CAST(0 AS NUMERIC(19,4)), ROUND(COALESCE(d.DarkhastCheckMablagh, 0), 4), CAST(0 AS NUMERIC(19,4)),
+       d.DarkhastCheckSN, d.DarkhastCheckNO
+FROM tDarkhastCheck d
+LEFT JOIN tPeymankar p ON p.PeymankarSN = d.PeymankarID
+LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 6 AND m.RefID = 0
+LEFT JOIN tFactorSanadAccount c ON c.AccountKind = 4 AND c.RefID = d.KelvandarID;
