@@ -9,6 +9,8 @@
 #include "shell/ViewScreen.h"
 
 class CXDataView;
+class CXViewer;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -36,6 +38,12 @@ public:
     void cmdVaziatDarkhast_Click();
     void cmdFilter_Click();
 
+    // "چاپ ارزيابي" and "ارسال به Excel ": the goods evaluation of the
+    // request shown, printed or as a workbook (frmDarkhastCheck_evaluation).
+    QPushButton *cmdPrintArzyabi = nullptr, *cmdExcel = nullptr;
+    void cmdPrintArzyabi_Click();
+    bool cmdExcel_Click();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -54,10 +62,13 @@ private:
     void bindDocuments();
     int shownStatus() const;
     void afterMove(bool ok, const QString &message);
+    void buildEvaluationCommands(QBoxLayout *row);
+    QVariant shownRequest() const;
 
     QWidget *picHeader = nullptr, *picHeaderDetails = nullptr, *picHeaderCommands = nullptr, *picHeaderNavigation = nullptr;
     QWidget *picLines = nullptr, *picLineCommands = nullptr, *picLineNavigation = nullptr, *picDeductions = nullptr,
             *picDeductionCommands = nullptr;
     QComboBox *dbcFactorID = nullptr, *dbcGharardadID = nullptr, *dbcSanadID = nullptr;
+    CXViewer *m_evaluationRows = nullptr;   // the evaluation's hidden viewer, for its workbook
     bool m_loaded = false;
 };

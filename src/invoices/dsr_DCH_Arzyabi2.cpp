@@ -1,0 +1,131 @@
+#include "invoices/dsr_DCH_Arzyabi2.h"
+
+#include "invoices/GoodsEvaluation.h"
+#include "invoices/dsrEvaluationParts.h"
+
+#include "framework/Globals.h"
+#include "platform/reporting/Band.h"
+#include "platform/reporting/LayoutBuilder.h"
+#include "platform/rowkit/Connection.h"
+#include "reports/ReportWindow.h"
+
+#include <memory>
+
+namespace invoices {
+
+namespace {
+
+using namespace evaluationprint;
+using reporting::FieldFormat;
+
+const QColor kNoParty(128, 128, 128);
+
+constexpr double RadifWidth = 450, SourceWidth = 1900;
+
+struct Column {
+    const char16_t *caption, *column;
+};
+// From the right: the invoices' figures, then the warehouse's.
+const Column kInvoiceColumns[] = {{u"مجموع فاكتور", u"SUMFactor"},
+                                  {u"آخرين فاكتور", u"LastGheymat"},
+                                  {u"حداقل", u"MINGheymatF"},
+                                  {u"ميانگين", u"AVGGheymatF"},
+                                  {u"حداكثر", u"MAXGheymatF"}};
+const Column kWarehouseColumns[] = {{u"مجموع رسيد", u"SUMMeghdareVaredeh"},
+                                    {u"آخرين سند", u"LastGheymatAnbar"},
+                                    {u"حداقل", u"MINGheymateVaredeh"},
+                                    {u"ميانگين", u"AVGGheymateVaredeh"},
+                                    {u"حداكثر", u"MAXGheymateVaredeh"}};
+
+} // namespace
+
+reporting::Layout dsr_DCH_Arzyabi2(const QString &userName)
+{
+    reporting::LayoutBuilder b(QStringLiteral("dsr_DCH_Arzyabi2"));
+    setUpSheet(b);
+    const double width = b.printWidth();
+    const double figure = (width - RadifWidth - SourceWidth) / 10;
+    pageHeader(b);
+
+    auto goods = b.group(QStringLiteral("KalaCode"), 3 * RowHeight + 100);
+    auto &g = goods.header;
+    g.label(QStringLiteral("lblKalaCode"), {0, 0, 700, RowHeight}, QStringLiteral("كد كالا")).bold();
+    g.field(QStringLiteral("txtKalaCode"), {700, 0, 1300, RowHeight}, QStringLiteral("KalaCode"));
+    g.label(QStringLiteral("lblKalaDsc"), {2100, 0, 800, RowHeight}, QStringLiteral("شرح كالا")).bold();
+    g.field(QStringLiteral("txtKalaDsc"), {2900, 0, 4800, RowHeight}, QStringLiteral("KalaDsc")).noWrap();
+    g.label(QStringLiteral("lblVahed"), {7800, 0, 500, RowHeight}, QStringLiteral("واحد")).bold();
+    g.field(QStringLiteral("txtVahed"), {8300, 0, 1200, RowHeight}, QStringLiteral("Vahed"));
+
+    const double top = RowHeight + 100;
+    const double blocks = RadifWidth + SourceWidth;
+    g.label(QStringLiteral("lblRadif"), {0, top, RadifWidth, 2 * RowHeight}, QStringLiteral("رديف")).border().center();
+    g.label(QStringLiteral("lblSource"), {RadifWidth, top, SourceWidth, 2 * RowHeight}, QStringLiteral("منبع تهيه"))
+        .border()
+        .center();
+    g.label(QStringLiteral("lblKelvandar"), {blocks, top, 5 * figure, RowHeight}, QStringLiteral("قيمت هاي كلوندار"))
+        .border()
+        .bold()
+        .center();
+    g.label(QStringLiteral("lblAnbar"), {blocks + 5 * figure, top, 5 * figure, RowHeight},
+            QStringLiteral("قيمت هاي تمام شده انبار"))
+        .border()
+        .bold()
+        .center();
+
+    auto detail = b.detail(RowHeight);
+    detail.label(QStringLiteral("txtRadif"), {0, 0, RadifWidth, RowHeight}, QString()).border().center();
+    detail.field(QStringLiteral("txtTarafeSanadDsc"), {RadifWidth, 0, SourceWidth, RowHeight}, QStringLiteral("TarafeSanadDsc"))
+        .border()
+        .noWrap();
+    double x = blocks;
+    int n = 0;
+    for (const auto *columns : {kInvoiceColumns, kWarehouseColumns})
+        for (int i = 0; i < 5; ++i, ++n, x += figure) {
+            const Column &c = columns[i];
+            g.label(QStringLiteral("lblFigure%1").arg(n), {x, top + RowHeight, figure, RowHeight},
+                    QString::fromUtf16(c.caption))
+                .border()
+                .center();
+            detail.field(QStringLiteral("txt") + QString::fromUtf16(c.column), {x, 0, figure, RowHeight},
+                         QString::fromUtf16(c.column))
+                .border()
+                .center()
+                .noWrap()
+                .format(FieldFormat::numberField());
+        }
+
+    // The row number restarts with each goods; the source without a party
+    // stands on grey.
+    auto groupStart = std::make_shared<int>(0);
+    g.onFormat([groupStart](reporting::Band &band) { *groupStart = band.row(); });
+    detail.onFormat([groupStart](reporting::Band &band) {
+        if (!band.hasRow())
+            return;
+        band.item(u"txtRadif").text = QString::number(band.row() - *groupStart + 1);
+        const bool noParty = !Key::fromVariantOrZero(band.value(u"TarafeSanadSN")).isValid();
+        band.item(u"txtTarafeSanadDsc").style.background = noParty ? kNoParty : QColor();
+    });
+
+    pageFooter(b, userName, true);
+    return b.build();
+}
+
+reports::ReportWindow *showInvoiceEvaluation(const QVariant &invoice)
+{
+    const std::optional<Key> key = Key::fromVariant(invoice);
+    if (!key || !key->isValid() || !gMainConnection)
+        return nullptr;
+    std::optional<db::RecordSet> rows =
+        rowsOf(QStringLiteral("_SP_DarkhastCheck_Arzaibi_Factor"), {{QStringLiteral("FactorSN"), invoice}});
+    if (!rows)
+        return nullptr;
+    // The procedure took the invoice's year from the same record.
+    const auto subject = evaluation::invoiceSubject(gMainConnection->db(), *key);
+    if (!subject || !subject->period)
+        return nullptr;
+    return show(dsr_DCH_Arzyabi2(gUserName), std::move(*rows), QStringLiteral("چاپ ارزيابي كالاهاي فاكتور"),
+                evaluation::referenceLine(QStringLiteral("شماره فاكتور : "), subject->number),
+                evaluation::footnote(*subject->period));
+}
+
+} // namespace invoices
