@@ -76,8 +76,13 @@ void fill(Database &d)
                                                        " WHERE x.KelvandarID = ? AND p.PeymankarSN NOT IN (?, ?)"
                                                        " AND p.TarafeSanadID IS NOT NULL ORDER BY p.PeymankarSN LIMIT 2"),
                                         {kTehran, k(3), k(4)});
-    const RecordSet goods = d.query(
-        QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 2 OFFSET 2"));
+    // Goods of no other invoice or warehouse document, so that the year's
+    // figures are these alone.
+    const RecordSet goods = d.query(QStringLiteral(
+        "SELECT k.KalaSN, k.VahedeSanjeshID FROM Anbar.aKala k WHERE k.IsActive = 1"
+        " AND NOT EXISTS (SELECT 1 FROM tFactorHa h WHERE h.KalaID = k.KalaSN)"
+        " AND NOT EXISTS (SELECT 1 FROM Anbar.aRadifeSanad r WHERE r.KalaID = k.KalaSN)"
+        " ORDER BY k.KalaSN LIMIT 2"));
     const QVariant warehouse = d.scalar(QStringLiteral("SELECT MIN(a.AnbarSN) FROM Anbar.aAnbar a INNER JOIN tKelvandar u"
                                                        " ON u.Identifier = a.Identifier WHERE u.KelvandarSN = ?"
                                                        " AND a.ISPeymankari = 0"),
