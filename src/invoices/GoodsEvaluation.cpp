@@ -107,12 +107,12 @@ std::optional<Subject> invoiceSubject(db::Database &db, Key invoice)
 
 std::optional<Subject> requestSubject(db::Database &db, Key request)
 {
-    const db::RecordSet r = db.query(QStringLiteral("SELECT KelvandarID, DarkhastCheckNO, TaeedDate, DarkhastCheckDate"
+    const db::RecordSet r = db.query(QStringLiteral("SELECT KelvandarID, TaeedDate, DarkhastCheckDate"
                                                     " FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
                                      {kv(request)});
     if (r.isEmpty())
         return std::nullopt;
-    Subject s{{}, r.key(0, u"KelvandarID"), r.text(0, u"DarkhastCheckNO"),
+    Subject s{{}, r.key(0, u"KelvandarID"), request.toString(),
               periodEndingOn(requestPeriodEnd(r.text(0, u"TaeedDate"), r.text(0, u"DarkhastCheckDate")))};
     const db::RecordSet lines = db.query(QStringLiteral("SELECT DISTINCT FactorID FROM tDarkhastCheckHa"
                                                         " WHERE DarkhastCheckID = ? AND FactorID IS NOT NULL ORDER BY FactorID"),

@@ -48,18 +48,19 @@ QString footnote(const Period &period);
 // The reference line: the embedding mark, the caption and the value.
 QString referenceLine(const QString &caption, const QString &value);
 
-// What an evaluation is of: the invoices, their unit, the number the
+// What an evaluation is of: the invoices, their unit, what the print's
 // reference line names and the year (none when the date is no valid date).
 struct Subject {
     QList<Key> invoices;
     Key unit;
-    QString number;
+    QString reference;
     std::optional<Period> period;
 };
-// An invoice: its own year. nullopt when there is no such invoice.
+// An invoice: its own year; its number. nullopt when there is no such
+// invoice.
 std::optional<Subject> invoiceSubject(db::Database &db, Key invoice);
-// A cheque request: the invoices of its lines and its year. nullopt when
-// there is no such request.
+// A cheque request: the invoices of its lines and its year; its key (the
+// request's serial). nullopt when there is no such request.
 std::optional<Subject> requestSubject(db::Database &db, Key request);
 
 struct Goods {

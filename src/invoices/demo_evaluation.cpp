@@ -20,11 +20,15 @@ namespace {
 
 using namespace db;
 
+// Keys of the head-office site.
 QVariant k(int serial) { return demo::key(serial, 101); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+Decimal number(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
+QVariant value(Decimal d) { return QVariant::fromValue(d); }
 
+// The unit the demo is of: Tehran.
 const QVariant kTehran = k(1);
 
+// `n` days before today, whatever the year.
 QString daysAgo(int n)
 {
     return jalali::compose8(jalali::fromDayNumber(jalali::dayNumber(jalali::fromQDate(os::Clock::today())) - n));
@@ -99,8 +103,7 @@ void fill(Database &d)
         Decimal total;
         for (const Line &l : f.lines)
             if (l.goods >= 0)
-                total += Decimal::parse(QString::fromLatin1(l.quantity)).value()
-                         * Decimal::parse(QString::fromLatin1(l.price)).value();
+                total += number(l.quantity) * number(l.price);
         const QString day = daysAgo(f.daysBack);
         demo::insert(d, QStringLiteral("tFactor"),
                      {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
@@ -108,21 +111,19 @@ void fill(Database &d)
                       QStringLiteral("Res3f"), QStringLiteral("JameKol"), QStringLiteral("Takhfif"), QStringLiteral("Mablagh"),
                       QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
                      {k(f.serial), kTehran, type, QString::number(72000 + f.serial - 7200), day,
-                      suppliers.value(f.supplier, u"PeymankarSN"), day, QVariant::fromValue(total), dec("0"),
-                      QVariant::fromValue(total), QString::number(f.status), QStringLiteral("104_زهرا محمدي"), day});
+                      suppliers.value(f.supplier, u"PeymankarSN"), day, value(total), value(Decimal()), value(total), QString::number(f.status), QStringLiteral("104_زهرا محمدي"), day});
         for (const Line &l : f.lines) {
             if (l.goods < 0)
                 continue;
-            const Decimal quantity = Decimal::parse(QString::fromLatin1(l.quantity)).value();
-            const Decimal price = Decimal::parse(QString::fromLatin1(l.price)).value();
+            const Decimal quantity = number(l.quantity), price = number(l.price);
             // Purchase lines keep their amount in GheymateVahed.
             demo::insert(d, QStringLiteral("tFactorHa"),
                          {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"),
                           QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"), QStringLiteral("Fee"),
                           QStringLiteral("GheymateVahed"), QStringLiteral("NoeAmaliatID"), QStringLiteral("res2f")},
                          {k(lineSerial++), k(f.serial), goods.value(l.goods, u"KalaSN"),
-                          goods.value(l.goods, u"VahedeSanjeshID"), QVariant::fromValue(quantity),
-                          QVariant::fromValue(price), QVariant::fromValue(quantity * price), operation, QStringLiteral("1")});
+                          goods.value(l.goods, u"VahedeSanjeshID"), value(quantity), value(price), value(quantity * price),
+                          operation, QStringLiteral("1")});
         }
     }
 
@@ -140,7 +141,8 @@ void fill(Database &d)
                 demo::insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                              {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                               QStringLiteral("MeghdareVaredeh"), QStringLiteral("FeeRiali")},
-                             {k(rowSerial++), k(r.serial), goods.value(l.goods, u"KalaSN"), dec(l.quantity), dec(l.price)});
+                             {k(rowSerial++), k(r.serial), goods.value(l.goods, u"KalaSN"), value(number(l.quantity)),
+                              value(number(l.price))});
     }
 
     // Cheque request 400 for the invoice to evaluate, confirmed.

@@ -33,6 +33,16 @@ void pageHeader(LayoutBuilder &builder)
     head.pageNumber(QStringLiteral("txtPageNo"), {width - 600, 0, 600, RowHeight});
 }
 
+void goodsLine(reporting::SectionBuilder &g, const QString &unitCaption)
+{
+    g.label(QStringLiteral("lblKalaCode"), {0, 0, 700, RowHeight}, QStringLiteral("كد كالا")).bold();
+    g.field(QStringLiteral("txtKalaCode"), {700, 0, 1300, RowHeight}, QStringLiteral("KalaCode"));
+    g.label(QStringLiteral("lblKalaDsc"), {2100, 0, 800, RowHeight}, QStringLiteral("شرح كالا")).bold();
+    g.field(QStringLiteral("txtKalaDsc"), {2900, 0, 4800, RowHeight}, QStringLiteral("KalaDsc")).noWrap();
+    g.label(QStringLiteral("lblVahed"), {7800, 0, 500, RowHeight}, unitCaption).bold();
+    g.field(QStringLiteral("txtVahed"), {8300, 0, 1200, RowHeight}, QStringLiteral("Vahed"));
+}
+
 void pageFooter(LayoutBuilder &builder, const QString &userName, bool costSourcesNote)
 {
     const double width = builder.printWidth();
@@ -55,11 +65,11 @@ void pageFooter(LayoutBuilder &builder, const QString &userName, bool costSource
                                   " انبار توسط واحد مالي بدست آمده است   *"));
 }
 
-std::optional<db::RecordSet> rowsOf(const QString &procedure, const QVariantMap &arguments)
+std::optional<db::RecordSet> rowsOf(const Print &print, const QVariant &key)
 {
-    if (!gMainConnection)
+    if (!gMainConnection || !Key::fromVariant(key).value_or(Key()).isValid())
         return std::nullopt;
-    db::ProcedureResult r = gMainConnection->CallProcedure(procedure, arguments);
+    db::ProcedureResult r = gMainConnection->CallProcedure(print.procedure, {{print.parameter, key}});
     if (!r.ok) {
         mdlTemplate::MsgBox(r.error, rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading,
                             QStringLiteral("خطا"));
@@ -68,16 +78,23 @@ std::optional<db::RecordSet> rowsOf(const QString &procedure, const QVariantMap 
     return std::move(r.rows);
 }
 
-reports::ReportWindow *show(reporting::Layout layout, db::RecordSet rows, const QString &tag, const QString &reference,
-                            const QString &footnote)
+reports::ReportWindow *show(const Print &print, const QVariant &key)
 {
-    layout.setText(QStringLiteral("lblMarja"), reference);
-    layout.setText(QStringLiteral("lblFoot1"), footnote);
+    std::optional<db::RecordSet> rows = rowsOf(print, key);
+    if (!rows)
+        return nullptr;
+    // The procedure took the year from the same record.
+    const auto subject = print.subject(gMainConnection->db(), *Key::fromVariant(key));
+    if (!subject || !subject->period)
+        return nullptr;
+    reporting::Layout layout = print.layout(gUserName);
+    layout.setText(QStringLiteral("lblMarja"), evaluation::referenceLine(print.referenceCaption, subject->reference));
+    layout.setText(QStringLiteral("lblFoot1"), evaluation::footnote(*subject->period));
     auto *window = new reports::ReportWindow(std::move(layout));
     reportsetting::SetupReport(*window, 0);
-    window->Tag = tag;
+    window->Tag = print.tag;
     window->maximised = true;
-    window->DataControl1.recordset = std::move(rows);
+    window->DataControl1.recordset = std::move(*rows);
     window->Show();
     return window;
 }

@@ -8,8 +8,9 @@
 
 #include "db/Key.h"
 #include "db/RecordSet.h"
+#include "invoices/GoodsEvaluation.h"
 
-#include <QVariantMap>
+#include <QVariant>
 
 namespace reports {
 class ReportWindow;
@@ -24,17 +25,30 @@ void setUpSheet(reporting::LayoutBuilder &builder);
 // The title "فرم ارزيابي كالا/مواد/خدمات خريداري شده", the page number and
 // the reference line `lblMarja` (set when the form is shown).
 void pageHeader(reporting::LayoutBuilder &builder);
+// The first line of a goods group: "كد كالا", "شرح كالا" and the unit's
+// caption with their fields.
+void goodsLine(reporting::SectionBuilder &header, const QString &unitCaption);
 // Who printed it and when, the four signatures, ":ساير توضيحات   *", the
 // year's note `lblFoot1` (its period set when shown) and, when
 // `costSourcesNote`, the note on where the prices come from.
 void pageFooter(reporting::LayoutBuilder &builder, const QString &userName, bool costSourcesNote);
 
-// Runs the procedure with `arguments`; a refusal is shown and gives
+// An evaluation print: the procedure giving its rows and its one key
+// parameter, what it is of, its form, the window's title and the caption
+// of its reference line.
+struct Print {
+    QString procedure, parameter;
+    std::optional<evaluation::Subject> (*subject)(db::Database &db, Key key);
+    reporting::Layout (*layout)(const QString &userName);
+    QString tag, referenceCaption;
+};
+
+// Runs the print's procedure for the key; a refusal is shown and gives
 // nullopt.
-std::optional<db::RecordSet> rowsOf(const QString &procedure, const QVariantMap &arguments);
-// Shows the form over the rows, maximised, with its window title, reference
-// line and footnote.
-reports::ReportWindow *show(reporting::Layout layout, db::RecordSet rows, const QString &tag,
-                            const QString &reference, const QString &footnote);
+std::optional<db::RecordSet> rowsOf(const Print &print, const QVariant &key);
+// Shows the form over the procedure's rows, maximised, with its reference
+// line and the footnote naming the year. Nothing without a key; nullptr
+// when nothing is shown.
+reports::ReportWindow *show(const Print &print, const QVariant &key);
 
 } // namespace invoices::evaluationprint

@@ -3,11 +3,8 @@
 #include "invoices/GoodsEvaluation.h"
 #include "invoices/dsrEvaluationParts.h"
 
-#include "framework/Globals.h"
 #include "platform/reporting/Band.h"
 #include "platform/reporting/LayoutBuilder.h"
-#include "platform/rowkit/Connection.h"
-#include "reports/ReportWindow.h"
 
 #include <memory>
 
@@ -49,12 +46,7 @@ reporting::Layout dsr_DCH_Arzyabi2(const QString &userName)
 
     auto goods = b.group(QStringLiteral("KalaCode"), 3 * RowHeight + 100);
     auto &g = goods.header;
-    g.label(QStringLiteral("lblKalaCode"), {0, 0, 700, RowHeight}, QStringLiteral("كد كالا")).bold();
-    g.field(QStringLiteral("txtKalaCode"), {700, 0, 1300, RowHeight}, QStringLiteral("KalaCode"));
-    g.label(QStringLiteral("lblKalaDsc"), {2100, 0, 800, RowHeight}, QStringLiteral("شرح كالا")).bold();
-    g.field(QStringLiteral("txtKalaDsc"), {2900, 0, 4800, RowHeight}, QStringLiteral("KalaDsc")).noWrap();
-    g.label(QStringLiteral("lblVahed"), {7800, 0, 500, RowHeight}, QStringLiteral("واحد")).bold();
-    g.field(QStringLiteral("txtVahed"), {8300, 0, 1200, RowHeight}, QStringLiteral("Vahed"));
+    goodsLine(g, QStringLiteral("واحد"));
 
     const double top = RowHeight + 100;
     const double blocks = RadifWidth + SourceWidth;
@@ -112,20 +104,9 @@ reporting::Layout dsr_DCH_Arzyabi2(const QString &userName)
 
 reports::ReportWindow *showInvoiceEvaluation(const QVariant &invoice)
 {
-    const std::optional<Key> key = Key::fromVariant(invoice);
-    if (!key || !key->isValid() || !gMainConnection)
-        return nullptr;
-    std::optional<db::RecordSet> rows =
-        rowsOf(QStringLiteral("_SP_DarkhastCheck_Arzaibi_Factor"), {{QStringLiteral("FactorSN"), invoice}});
-    if (!rows)
-        return nullptr;
-    // The procedure took the invoice's year from the same record.
-    const auto subject = evaluation::invoiceSubject(gMainConnection->db(), *key);
-    if (!subject || !subject->period)
-        return nullptr;
-    return show(dsr_DCH_Arzyabi2(gUserName), std::move(*rows), QStringLiteral("چاپ ارزيابي كالاهاي فاكتور"),
-                evaluation::referenceLine(QStringLiteral("شماره فاكتور : "), subject->number),
-                evaluation::footnote(*subject->period));
+    return show({QStringLiteral("_SP_DarkhastCheck_Arzaibi_Factor"), QStringLiteral("FactorSN"), evaluation::invoiceSubject,
+                 dsr_DCH_Arzyabi2, QStringLiteral("چاپ ارزيابي كالاهاي فاكتور"), QStringLiteral("شماره فاكتور : ")},
+                invoice);
 }
 
 } // namespace invoices

@@ -3,10 +3,7 @@
 #include "invoices/GoodsEvaluation.h"
 #include "invoices/dsrEvaluationParts.h"
 
-#include "framework/Globals.h"
 #include "platform/reporting/LayoutBuilder.h"
-#include "platform/rowkit/Connection.h"
-#include "reports/ReportWindow.h"
 
 namespace payments {
 
@@ -46,12 +43,7 @@ reporting::Layout dsr_DCH_Arzyabi3(const QString &userName)
 
     auto goods = b.group(QStringLiteral("KalaCode"), 2 * RowHeight + 100, RowHeight + 150);
     auto &g = goods.header;
-    g.label(QStringLiteral("lblKalaCode"), {0, 0, 700, RowHeight}, QStringLiteral("كد كالا")).bold();
-    g.field(QStringLiteral("txtKalaCode"), {700, 0, 1300, RowHeight}, QStringLiteral("KalaCode"));
-    g.label(QStringLiteral("lblKalaDsc"), {2100, 0, 800, RowHeight}, QStringLiteral("شرح كالا")).bold();
-    g.field(QStringLiteral("txtKalaDsc"), {2900, 0, 4800, RowHeight}, QStringLiteral("KalaDsc")).noWrap();
-    g.label(QStringLiteral("lblVahed"), {7800, 0, 500, RowHeight}, QStringLiteral("واحد ")).bold();
-    g.field(QStringLiteral("txtVahed"), {8300, 0, 1200, RowHeight}, QStringLiteral("Vahed"));
+    goodsLine(g, QStringLiteral("واحد "));
 
     const double top = RowHeight + 100;
     g.label(QStringLiteral("lblVaziyat"), {0, top, CaptionWidth, RowHeight}, QStringLiteral("وضعيت")).border().center();
@@ -100,21 +92,17 @@ reporting::Layout dsr_DCH_Arzyabi3(const QString &userName)
     return b.build();
 }
 
+const invoices::evaluationprint::Print &requestEvaluation()
+{
+    static const Print print{QStringLiteral("_SP_DarkhastCheck_Arzaibi2"), QStringLiteral("DarkhastCheckSN"),
+                             invoices::evaluation::requestSubject, dsr_DCH_Arzyabi3,
+                             QStringLiteral("چاپ ارزيابي كالاهاي درخواست چك"), QStringLiteral("سريال درخواست چك : ")};
+    return print;
+}
+
 reports::ReportWindow *showRequestEvaluation(const QVariant &request)
 {
-    const std::optional<Key> key = Key::fromVariant(request);
-    if (!key || !key->isValid() || !gMainConnection)
-        return nullptr;
-    std::optional<db::RecordSet> rows =
-        rowsOf(QStringLiteral("_SP_DarkhastCheck_Arzaibi2"), {{QStringLiteral("DarkhastCheckSN"), request}});
-    if (!rows)
-        return nullptr;
-    const auto subject = invoices::evaluation::requestSubject(gMainConnection->db(), *key);
-    if (!subject || !subject->period)
-        return nullptr;
-    return show(dsr_DCH_Arzyabi3(gUserName), std::move(*rows), QStringLiteral("چاپ ارزيابي كالاهاي درخواست چك"),
-                invoices::evaluation::referenceLine(QStringLiteral("سريال درخواست چك : "), key->toString()),
-                invoices::evaluation::footnote(*subject->period));
+    return show(requestEvaluation(), request);
 }
 
 } // namespace payments

@@ -12,9 +12,15 @@ namespace reports {
 class ReportWindow;
 }
 
+namespace invoices::evaluationprint {
+struct Print;
+}
+
 namespace payments {
 
 reporting::Layout dsr_DCH_Arzyabi3(const QString &userName);
+// The procedure, form and captions of the print.
+const invoices::evaluationprint::Print &requestEvaluation();
 
 // The evaluation of the request, shown maximised; nothing without a key,
 // and a refusal is shown instead (nullptr then).

@@ -51,8 +51,7 @@ bool frmDarkhastCheck::cmdExcel_Click()
     const QVariant request = shownRequest();
     if (!request.isValid())
         return false;
-    const std::optional<db::RecordSet> rows = invoices::evaluationprint::rowsOf(
-        QStringLiteral("_SP_DarkhastCheck_Arzaibi2"), {{QStringLiteral("DarkhastCheckSN"), request}});
+    const std::optional<db::RecordSet> rows = invoices::evaluationprint::rowsOf(payments::requestEvaluation(), request);
     if (!rows)
         return false;
     if (!m_evaluationRows) {

@@ -47,17 +47,6 @@ const QString kRequest = QStringLiteral("7201.101");       // 400
 const QString kNoInvoices = QStringLiteral("64005.101");   // 364, without lines
 const QColor kGrey(128, 128, 128);
 
-// Letters and digits only: pdftotext writes Persian in presentation forms
-// and may reorder the runs of a line (and it loses the lam-alef ligature:
-// the texts read back have none).
-QString letters(const QString &t)
-{
-    QString out;
-    for (const QChar c : t.normalized(QString::NormalizationForm_KC))
-        if (c.isLetterOrNumber())
-            out += c;
-    return out;
-}
 
 bool near(QRgb pixel, const QColor &colour)
 {
@@ -155,7 +144,7 @@ QString TestEvaluationPrints::pdf(const reporting::Document &doc, const QString 
     if (!differs.isEmpty())
         QTest::qFail(qPrintable(differs), __FILE__, __LINE__);
     *drawn = pdfPageImage(path, 1, 72);
-    return letters(text);
+    return pdfLetters(text);
 }
 
 // Both invoice screens print the current invoice's evaluation.
@@ -241,9 +230,9 @@ void TestEvaluationPrints::invoiceForm()
 
     QImage drawn;
     const QString pdfText = pdf(doc, QStringLiteral("invoice"), &drawn);
-    QVERIFY(pdfText.contains(letters(QStringLiteral("مواد/خدمات خريداري شده"))));
-    QVERIFY(pdfText.contains(letters(QStringLiteral("شماره فاكتور : 72010"))));
-    QVERIFY(pdfText.contains(letters(QStringLiteral("مربوط به يك سال اخير مي باشد"))));
+    QVERIFY(pdfText.contains(pdfLetters(QStringLiteral("مواد/خدمات خريداري شده"))));
+    QVERIFY(pdfText.contains(pdfLetters(QStringLiteral("شماره فاكتور : 72010"))));
+    QVERIFY(pdfText.contains(pdfLetters(QStringLiteral("مربوط به يك سال اخير مي باشد"))));
     if (drawn.isNull())
         QSKIP("pdftoppm is missing");
     // Twips to pixels at 72 dots per inch: 1/20.
@@ -300,8 +289,8 @@ void TestEvaluationPrints::requestForm()
 
     QImage drawn;
     const QString pdfText = pdf(doc, QStringLiteral("request"), &drawn);
-    QVERIFY(pdfText.contains(letters(QStringLiteral("سريال درخواست چك : 7201.101"))));
-    QVERIFY(pdfText.contains(letters(QStringLiteral("پايين ترين نرخ"))));
+    QVERIFY(pdfText.contains(pdfLetters(QStringLiteral("سريال درخواست چك : 7201.101"))));
+    QVERIFY(pdfText.contains(pdfLetters(QStringLiteral("پايين ترين نرخ"))));
     QVERIFY(pdfText.contains(QStringLiteral("1300000")));
     if (!drawn.isNull())
         QVERIFY(inkedPixels(drawn) > 0);
