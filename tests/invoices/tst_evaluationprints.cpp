@@ -23,6 +23,8 @@
 #include "framework/Globals.h"
 #include "framework/RegistrySettings.h"
 #include "invoices/GoodsEvaluation.h"
+#include "invoices/dsr_DCH_Arzyabi2.h"
+#include "payments/dsr_DCH_Arzyabi3.h"
 #include "invoices/frmFactor.h"
 #include "invoices/frmFactorPOS.h"
 #include "payments/frmDarkhastCheck.h"
@@ -330,6 +332,12 @@ void TestEvaluationPrints::requestWorkbook()
     QVERIFY(!screen->cmdExcel_Click());
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("گزارشي موجود نيست")});
     QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("EXCEL"));
+
+    // Without a key nothing is asked, printed or written.
+    prompts.clear();
+    QVERIFY(!payments::showRequestEvaluation(QVariant()));
+    QVERIFY(!invoices::showInvoiceEvaluation(QVariant()));
+    QVERIFY(prompts.prompts().isEmpty());
 }
 
 QTEST_MAIN(TestEvaluationPrints)
