@@ -77,7 +77,9 @@ reporting::Layout dsr_DCH_Arzyabi2(const QString &userName)
             g.label(QStringLiteral("lblFigure%1").arg(n), {x, top + RowHeight, figure, RowHeight},
                     QString::fromUtf16(c.caption))
                 .border()
-                .center();
+                .center()
+                .size(7)
+                .noWrap();
             detail.field(QStringLiteral("txt") + QString::fromUtf16(c.column), {x, 0, figure, RowHeight},
                          QString::fromUtf16(c.column))
                 .border()
