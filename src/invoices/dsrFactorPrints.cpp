@@ -35,14 +35,6 @@ void numbers(SectionBuilder &section, std::initializer_list<const char16_t *> na
     }
 }
 
-// The print stamp "yy/mm/dd _ HH:MM".
-QString printStamp()
-{
-    const QString d = Date_Module::TodayShamsi();   // yymmdd
-    return d.mid(0, 2) + u'/' + d.mid(2, 2) + u'/' + d.mid(4, 2) + QStringLiteral(" _ ")
-           + os::Clock::now().toString(QStringLiteral("HH:mm"));
-}
-
 // Detail of a goods table: the cost price of the line, its amount plus its
 // share of the invoice's side costs and duties, per unit.
 void costPrice(reporting::Band &band)
@@ -55,15 +47,6 @@ void costPrice(reporting::Band &band)
                                      Decimal::fromVariantOrZero(band.value(u"Tedad")));
     reporting::BandItem &item = band.item(u"txtGheymatVahed_Factor");
     item.text = price ? reporting::formatValue(QVariant::fromValue(*price), item.format) : QString();
-}
-
-// Footer of a main form: who printed it and when.
-void printedBy(SectionBuilder &footer, const QString &userName, double width)
-{
-    footer.label(QStringLiteral("lblUser"), {0, 0, 1400, RowHeight}, QStringLiteral(":گزارش گيرنده"));
-    footer.label(QStringLiteral("txtUser"), {1400, 0, 3000, RowHeight}, userName).noWrap();
-    footer.label(QStringLiteral("lblPrinted"), {width - 4200, 0, 1800, RowHeight}, QStringLiteral(":تاريخ تهيه گزارش"));
-    footer.label(QStringLiteral("txtPrinted"), {width - 2400, 0, 2400, RowHeight}, printStamp()).leftToRight();
 }
 
 // A caption and its field beside it.
@@ -91,6 +74,21 @@ void readCompany(reporting::Layout &layout, const reports::ReportContext &contex
 }
 
 } // namespace
+
+QString printStamp()
+{
+    const QString d = Date_Module::TodayShamsi();   // yymmdd
+    return d.mid(0, 2) + u'/' + d.mid(2, 2) + u'/' + d.mid(4, 2) + QStringLiteral(" _ ")
+           + os::Clock::now().toString(QStringLiteral("HH:mm"));
+}
+
+void printedBy(SectionBuilder &footer, const QString &userName, double width, double y)
+{
+    footer.label(QStringLiteral("lblUser"), {0, y, 1400, RowHeight}, QStringLiteral(":گزارش گيرنده"));
+    footer.label(QStringLiteral("txtUser"), {1400, y, 3000, RowHeight}, userName).noWrap();
+    footer.label(QStringLiteral("lblPrinted"), {width - 4200, y, 1800, RowHeight}, QStringLiteral(":تاريخ تهيه گزارش"));
+    footer.label(QStringLiteral("txtPrinted"), {width - 2400, y, 2400, RowHeight}, printStamp()).leftToRight();
+}
 
 QString factorPrintSql()
 {

@@ -3,6 +3,7 @@
 // buttons. The child tabs are in frmFactorFrame_children.cpp.
 
 #include "invoices/frmFactorFrame.h"
+#include "invoices/dsr_DCH_Arzyabi2.h"
 
 #include "db/NumberFormat.h"
 #include "framework/CXDataView.h"
@@ -18,8 +19,6 @@
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Values.h"
-#include "reports/CReportMan.h"
-#include "shell/ReportManSetup.h"
 #include "shell/mdlLog.h"
 #include "shell/mdlMain.h"
 #include "shell/RowOfKey.h"
@@ -566,11 +565,5 @@ void frmFactorFrame::cmdVaziatDarkhast_Click()
 
 void frmFactorFrame::cmdPrintArzyabi_Click()
 {
-    if (!currentInvoice().isValid())
-        return;
-    // The goods evaluation print of the invoice; the report manager names a
-    // layout it does not hold.
-    mdlKelvandar::InitReportManBaseData();
-    if (gReportMan)
-        gReportMan->ShowReport(QStringLiteral("dsr_DCH_Arzyabi2"), QString(), {currentInvoice()});
+    invoices::showInvoiceEvaluation(currentInvoice());
 }

@@ -1,4 +1,5 @@
 #include "invoices/frmFactorPOS.h"
+#include "invoices/dsr_DCH_Arzyabi2.h"
 
 #include "db/Database.h"
 #include "db/Preferences.h"
@@ -188,6 +189,9 @@ QWidget *frmFactorPOS::headerPanel(QWidget *detail)
         options->addWidget(option);
     }
     frames->addWidget(fraVaziat);
+    cmdPrintArzyabi = button(QStringLiteral("cmdPrintArzyabi"), QStringLiteral("چاپ ارزيابي"), detail);
+    frames->addWidget(cmdPrintArzyabi);
+    connect(cmdPrintArzyabi, &QPushButton::clicked, this, [this] { invoices::showInvoiceEvaluation(currentInvoice()); });
     layout->addLayout(frames);
     return fields;
 }

@@ -40,6 +40,8 @@ public:
                 *cmdTax = nullptr;
     // "ارسال سند", "ارسال سند محلي", "مشاهده سند".
     QPushButton *cmdSanad = nullptr, *cmdSanadLocal = nullptr, *cmdViewSanad = nullptr;
+    // "چاپ ارزيابي": the goods evaluation of the current invoice.
+    QPushButton *cmdPrintArzyabi = nullptr;
     QGroupBox *fraTax = nullptr;
     QLineEdit *txtTax = nullptr;
     QTabWidget *tabHeader = nullptr, *tabLines = nullptr;

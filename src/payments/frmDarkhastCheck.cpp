@@ -106,6 +106,7 @@ frmDarkhastCheck::frmDarkhastCheck(QWidget *parent) : ViewScreen(parent, QString
     auto *cheques = new QHBoxLayout;
     cheques->addWidget(picHeaderNavigation, 1);
     cheques->addWidget(cmdVaziatDarkhast);
+    buildEvaluationCommands(cheques);
     auto *lower = new QHBoxLayout;
     lower->addWidget(viewFrame(QStringLiteral("fraDarkhastCheckHa"), QStringLiteral("تخصيص فاكتورها"), &picLines,
                                &picLineCommands, &picLineNavigation, this),

@@ -9,6 +9,7 @@
 #include "shell/ViewScreen.h"
 
 class CXDataView;
+class CXViewer;
 class QBoxLayout;
 class QComboBox;
 class QLabel;
@@ -41,6 +42,12 @@ public:
     void cmdSanad_Click();
     void cmdShowSanad_Click();
 
+    // "چاپ ارزيابي" and "ارسال به Excel ": the goods evaluation of the
+    // request shown, printed or as a workbook (frmDarkhastCheck_evaluation).
+    QPushButton *cmdPrintArzyabi = nullptr, *cmdExcel = nullptr;
+    void cmdPrintArzyabi_Click();
+    bool cmdExcel_Click();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -60,10 +67,13 @@ private:
     int shownStatus() const;
     void afterMove(bool ok, const QString &message);
     void buildDocumentCommands(QWidget *page, QBoxLayout *row);
+    void buildEvaluationCommands(QBoxLayout *row);
+    QVariant shownRequest() const;
 
     QWidget *picHeader = nullptr, *picHeaderDetails = nullptr, *picHeaderCommands = nullptr, *picHeaderNavigation = nullptr;
     QWidget *picLines = nullptr, *picLineCommands = nullptr, *picLineNavigation = nullptr, *picDeductions = nullptr,
             *picDeductionCommands = nullptr;
     QComboBox *dbcFactorID = nullptr, *dbcGharardadID = nullptr, *dbcSanadID = nullptr;
+    CXViewer *m_evaluationRows = nullptr;   // the evaluation's hidden viewer, for its workbook
     bool m_loaded = false;
 };

@@ -10,26 +10,35 @@
 
 namespace GridToExcel {
 
-bool Save(rowkit::Grid *grid, QWidget *screen)
+QString AskFileName(QWidget *screen)
+{
+    return mdiMain::instance() ? mdiMain::instance()->GetFileName_PJ(QStringLiteral("Excel Format (*.xlsx)|*.xlsx"),
+                                                                     QStringLiteral(".xlsx"), false)
+                               : rowkit::Prompts::saveFileName(QString(), QStringLiteral("Excel Format (*.xlsx)"),
+                                                               QString(), screen);
+}
+
+bool Write(rowkit::Grid &grid, const QString &file)
 {
     using namespace rowkit::Prompts;
-    if (!grid)
-        return false;
-    const QString file = mdiMain::instance()
-                             ? mdiMain::instance()->GetFileName_PJ(QStringLiteral("Excel Format (*.xlsx)|*.xlsx"),
-                                                                   QStringLiteral(".xlsx"), false)
-                             : saveFileName(QString(), QStringLiteral("Excel Format (*.xlsx)"), QString(), screen);
-    if (file.isEmpty())
-        return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = grid->SaveGrid(file);
+    const bool saved = grid.SaveGrid(file);
     QApplication::restoreOverrideCursor();
-    if (saved)
-        reports::TellFileSaved(file, QStringLiteral("EXCEL"), screen);
-    else
+    if (!saved)
         mdlTemplate::MsgBox(QStringLiteral("فايل ذخيره نشد") + u'\n' + file, Critical | MsgBoxRight | MsgBoxRtlReading,
                             QStringLiteral("خطا"));
     return saved;
+}
+
+bool Save(rowkit::Grid *grid, QWidget *screen)
+{
+    if (!grid)
+        return false;
+    const QString file = AskFileName(screen);
+    if (file.isEmpty() || !Write(*grid, file))
+        return false;
+    reports::TellFileSaved(file, QStringLiteral("EXCEL"), screen);
+    return true;
 }
 
 } // namespace GridToExcel

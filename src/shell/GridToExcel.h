@@ -4,6 +4,8 @@
 // hourglass pointer and tells where it went. Nothing happens when the user
 // cancels.
 
+#include <QString>
+
 class QWidget;
 namespace rowkit {
 class Grid;
@@ -13,5 +15,12 @@ namespace GridToExcel {
 
 // True when the file was written.
 bool Save(rowkit::Grid *grid, QWidget *screen);
+
+// The steps of Save for a screen with its own messages: the workbook's name
+// from the main window's save dialog (the program's own dialog when there
+// is no main window), empty when cancelled; and the grid written under the
+// hourglass, a failure shown ("فايل ذخيره نشد").
+QString AskFileName(QWidget *screen);
+bool Write(rowkit::Grid &grid, const QString &file);
 
 } // namespace GridToExcel

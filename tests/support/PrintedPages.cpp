@@ -105,6 +105,15 @@ int redPixels(const QImage &image)
     return red;
 }
 
+QString pdfLetters(const QString &text)
+{
+    QString out;
+    for (const QChar c : text.normalized(QString::NormalizationForm_KC))
+        if (c.isLetterOrNumber())
+            out += c;
+    return out;
+}
+
 bool pdfText(const reporting::Document &d, const QString &path, QString *text, QString *error)
 {
     text->clear();

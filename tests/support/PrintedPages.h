@@ -28,6 +28,11 @@ QStringList textsOnLineOf(const reporting::Document &d, const QString &anchor, b
 QImage pageImage(const reporting::Document &d);
 // How many pixels of the image are strongly red.
 int redPixels(const QImage &image);
+// The letters and digits of a text, in compatibility form: what a text read
+// back with pdftotext is compared by (it writes Persian in presentation
+// forms, may reorder the runs of a line and drops the lam-alef ligature, so
+// compare texts without "لا").
+QString pdfLetters(const QString &text);
 // Writes the document as PDF into `path` (false with `error` when that
 // fails) and gives pdftotext's text of it in `text` (empty when pdftotext
 // is missing).
