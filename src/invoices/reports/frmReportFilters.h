@@ -18,5 +18,8 @@ QComboBox *supplierBox(QWidget *parent, const QString &name, const QString &boun
 void goodsBoxes(QWidget *parent, QComboBox **from, QComboBox **to);
 // The invoice types, keeping NoeFactorSN.
 QListWidget *invoiceTypesList(QWidget *parent);
+// The invoice types under their label "انتخاب نوع فاكتور": the panel, the
+// list in `list`.
+QWidget *invoiceTypesPanel(QWidget *parent, QListWidget **list);
 
 } // namespace invoices::reports

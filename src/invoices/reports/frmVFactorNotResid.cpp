@@ -41,7 +41,6 @@ QueryScreenDesign reportDesign()
 
 frmVFactorNotResid::frmVFactorNotResid(QWidget *parent) : QueryScreen(reportDesign(), parent)
 {
-    lstAnbar = invoices::reports::invoiceTypesList(this);
     invoices::reports::goodsBoxes(this, &dbcFKala, &dbcTKala);
     dbcFPeymankar = invoices::reports::supplierBox(this, QStringLiteral("dbcFPeymankar"), QStringLiteral("PeymankarSN"),
                                                    QStringLiteral("Sharh"));
@@ -50,11 +49,7 @@ frmVFactorNotResid::frmVFactorNotResid(QWidget *parent) : QueryScreen(reportDesi
     optBoth = reportparts::option(QStringLiteral("optBoth"), QStringLiteral("هر دو"));
     optBoth->setChecked(true);
 
-    auto *types = new QWidget(this);
-    auto *typesLayout = new QVBoxLayout(types);
-    typesLayout->addWidget(new QLabel(QStringLiteral("انتخاب نوع فاكتور"), types));
-    typesLayout->addWidget(lstAnbar);
-    filterPanel()->addWidget(types);
+    filterPanel()->addWidget(invoices::reports::invoiceTypesPanel(this, &lstAnbar));
     filterPanel()->addWidget(reportparts::rangeFrame(this, QStringLiteral(" كالا"), dbcFKala, dbcTKala));
     auto *supplier = new QGroupBox(QStringLiteral("پيمانکار"), this);
     auto *supplierLayout = new QVBoxLayout(supplier);
