@@ -79,9 +79,7 @@ std::optional<db::ReportQuery> frmVFactorNotResid::composeQuery()
     f.unit = gKelvandarSN;
     f.fromDate = FromDate();
     f.toDate = ToDate();
-    f.types = queryfilters::selectedKeys(lstAnbar);
-    f.fromGoodsCode = queryfilters::listedValue(dbcFKala).toString();
-    f.toGoodsCode = queryfilters::listedValue(dbcTKala).toString();
+    invoices::reports::readTypesAndGoods(f, lstAnbar, dbcFKala, dbcTKala);
     if (const QVariant v = queryfilters::listedValue(dbcFPeymankar); v.isValid())
         f.supplier = Key::fromVariant(v);
     using invoices::reports::StatusChoice;

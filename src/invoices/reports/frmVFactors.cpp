@@ -81,9 +81,7 @@ std::optional<db::ReportQuery> frmVFactors::composeQuery()
     f.unit = gKelvandarSN;
     f.fromDate = FromDate();
     f.toDate = ToDate();
-    f.types = queryfilters::selectedKeys(lstAnbar);
-    f.fromGoodsCode = queryfilters::listedValue(dbcFKala).toString();
-    f.toGoodsCode = queryfilters::listedValue(dbcTKala).toString();
+    invoices::reports::readTypesAndGoods(f, lstAnbar, dbcFKala, dbcTKala);
     f.fromSupplierName = queryfilters::listedValue(dbcFPeymankar).toString();
     f.toSupplierName = queryfilters::listedValue(dbcTPeymankar).toString();
     f.pettyCash = optTankhah->isChecked();
