@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -52,12 +53,9 @@ frmVFactorCheckStatus::frmVFactorCheckStatus(QWidget *parent) : QueryScreen(repo
     optTaeedDate = reportparts::option(QStringLiteral("optTaeedDate"), QStringLiteral("تاريخ تاييد "));
     optNiazDate = reportparts::option(QStringLiteral("optNiazDate"), QStringLiteral("تاريخ نياز "));
     optCheck->setChecked(true);
-    auto *choice = new QHBoxLayout;
+    // The date the range applies to, in the same frame.
     for (QRadioButton *o : {optCheck, optTaeedDate, optNiazDate})
-        choice->addWidget(o);
-    auto *requestFrame = new QVBoxLayout;
-    requestFrame->addWidget(m_requestDates.frame);
-    requestFrame->addLayout(choice);
+        m_requestDates.frame->layout()->addWidget(o);
 
     dbcCheckStatus = reportparts::rangeBox(this, QStringLiteral("dbcCheckStatus"),
                                            QStringLiteral("SELECT StatusID, StatusName FROM Khazaneh.ChequeStatus ORDER BY StatusID"),
@@ -68,7 +66,7 @@ frmVFactorCheckStatus::frmVFactorCheckStatus(QWidget *parent) : QueryScreen(repo
     chk1->setObjectName(QStringLiteral("chk1"));
 
     // The request dates first, then the invoice dates of the frame.
-    filterPanel()->insertLayout(0, requestFrame);
+    filterPanel()->insertWidget(0, m_requestDates.frame);
     filterPanel()->addWidget(status);
     filterPanel()->addWidget(chk1);
 }
