@@ -1,6 +1,7 @@
 // fnc_ShowDate: a stored date as lists and prints show it. Eight digits
 // become "1405/09/22"; any other text, and NULL, come back unchanged.
-// formatDate, which the price lists' views call, is the same function.
+// formatDate, which the price lists' views call, and FDate, which the cheque
+// status report calls, are the same function.
 
 #include "db/JalaliCalendar.h"
 #include "db/SqlFunctions.h"
@@ -26,5 +27,6 @@ QString onPostgres(const QString &name)
 
 const bool registered = db::SqlFunctions::add({QStringLiteral("fnc_ShowDate"), 1, showDate, onPostgres(QStringLiteral("fnc_ShowDate"))});
 const bool registeredFormat = db::SqlFunctions::add({QStringLiteral("formatDate"), 1, showDate, onPostgres(QStringLiteral("formatDate"))});
+const bool registeredFDate = db::SqlFunctions::add({QStringLiteral("FDate"), 1, showDate, onPostgres(QStringLiteral("FDate"))});
 
 } // namespace

@@ -31,11 +31,6 @@ const QString kInvoiceAmount =
 
 } // namespace
 
-QString orderNumberSql(const QString &alias)
-{
-    return QStringLiteral("COALESCE(%1.Shomareh, %1.DarkhastCheckNO)").arg(alias);
-}
-
 StoredNumber storedNumber(const QVariant &value)
 {
     StoredNumber n;

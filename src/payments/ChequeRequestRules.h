@@ -7,6 +7,7 @@
 
 #include "db/Decimal.h"
 #include "db/Key.h"
+#include "payments/ChequeRequestCodes.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,14 +19,6 @@ class Database;
 }
 
 namespace payments::cheques {
-
-// tDarkhastCheck.Vaziyat.
-enum Status { Draft = 1, Confirmed = 2, Void = 6 };
-
-// The order number of the request of table alias `alias` ("d"): its serial
-// number when set, otherwise its receipt number. The one expression every
-// link to the treasury and every test for a missing number uses.
-QString orderNumberSql(const QString &alias);
 
 // A number box's text as stored: empty stays NULL (nullopt), a whole
 // number > 0 becomes its plain digits; anything else is refused (false).

@@ -49,13 +49,36 @@ QLineEdit *dateBox(QWidget *parent, const QString &name)
     return b;
 }
 
-void refuse(const QString &text)
+QueryScreen::DateRange makeDateRange(QWidget *parent, const QString &caption, const QString &fromName,
+                                     const QString &toName, bool yearToToday)
+{
+    QueryScreen::DateRange r;
+    r.frame = new QGroupBox(caption, parent);
+    r.from = dateBox(r.frame, fromName);
+    r.to = dateBox(r.frame, toName);
+    auto *dates = new QHBoxLayout(r.frame);
+    dates->addWidget(new QLabel(QStringLiteral("از "), r.frame));
+    dates->addWidget(r.from);
+    dates->addWidget(new QLabel(QStringLiteral("تا "), r.frame));
+    dates->addWidget(r.to);
+    r.fromCtrl = new rowkit::DateCtrl(r.from, parent);
+    r.toCtrl = new rowkit::DateCtrl(r.to, parent);
+    if (yearToToday) {
+        // From the first day of this Jalali year to today.
+        const jalali::JDate today = jalali::fromQDate(os::Clock::today());
+        r.fromCtrl->SetValue(jalali::compose8(today.year, 1, 1));
+        r.toCtrl->SetValue(jalali::compose8(today));
+    }
+    return r;
+}
+
+} // namespace
+
+void QueryScreen::refuse(const QString &text)
 {
     using namespace rowkit::Prompts;
     mdlTemplate::MsgBox(text, Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
 }
-
-} // namespace
 
 QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
     : ViewScreen(parent, design.helpPage), m_design(std::move(design))
@@ -66,15 +89,13 @@ QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1000, 600);
 
-    fraDate = new QGroupBox(m_design.dateCaption, this);
+    m_dates = makeDateRange(this, m_design.dateCaption, QStringLiteral("txtFDate"), QStringLiteral("txtTDate"), true);
+    fraDate = m_dates.frame;
     fraDate->setObjectName(QStringLiteral("fraDate"));
-    txtFDate = dateBox(fraDate, QStringLiteral("txtFDate"));
-    txtTDate = dateBox(fraDate, QStringLiteral("txtTDate"));
-    auto *dates = new QHBoxLayout(fraDate);
-    dates->addWidget(new QLabel(QStringLiteral("از "), fraDate));
-    dates->addWidget(txtFDate);
-    dates->addWidget(new QLabel(QStringLiteral("تا "), fraDate));
-    dates->addWidget(txtTDate);
+    txtFDate = m_dates.from;
+    txtTDate = m_dates.to;
+    FDateCtrl = m_dates.fromCtrl;
+    TDateCtrl = m_dates.toCtrl;
 
     m_filters = new QHBoxLayout;
     m_filters->addWidget(fraDate);
@@ -109,13 +130,6 @@ QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
     layout->addWidget(picMrpGrid, 1);
     layout->addWidget(picN);
 
-    // From the first day of this Jalali year to today.
-    const jalali::JDate today = jalali::fromQDate(os::Clock::today());
-    FDateCtrl = new rowkit::DateCtrl(txtFDate, this);
-    TDateCtrl = new rowkit::DateCtrl(txtTDate, this);
-    FDateCtrl->SetValue(jalali::compose8(today.year, 1, 1));
-    TDateCtrl->SetValue(jalali::compose8(today));
-
     // The list stays empty until "تاييد".
     Viewer = mdlTemplate::NewXViewer(gMainConnection, this);
     Viewer->Init(picMrpGrid, picN);
@@ -131,6 +145,27 @@ QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
     SetClosesOnEscape(m_design.closesOnEscape);
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+QueryScreen::DateRange QueryScreen::addDateRange(const QString &caption, const QString &fromName, const QString &toName,
+                                                bool yearToToday)
+{
+    const DateRange r = makeDateRange(this, caption, fromName, toName, yearToToday);
+    m_moreDates << r.fromCtrl << r.toCtrl;
+    return r;
+}
+
+bool QueryScreen::datesReadable(const DateRange &range, const QString &what)
+{
+    // A date typed wrong is said so, not taken for a missing one.
+    for (const auto &[ctrl, label] : {std::pair{range.fromCtrl, QStringLiteral("از ")},
+                                      std::pair{range.toCtrl, QStringLiteral("تا ")}}) {
+        if (!ctrl->IsValid()) {
+            refuse(QStringLiteral("%1%2 «%3» معتبر نيست").arg(label, what, ctrl->Text().trimmed()));
+            return false;
+        }
+    }
+    return true;
 }
 
 void QueryScreen::addCommand(QPushButton *command)
@@ -175,14 +210,10 @@ bool QueryScreen::cmdOk_Click()
 
 bool QueryScreen::datesGiven()
 {
-    // A date typed wrong is said so, not taken for a missing one.
-    for (const auto &[ctrl, label] : {std::pair{FDateCtrl, QStringLiteral("از تاريخ")},
-                                      std::pair{TDateCtrl, QStringLiteral("تا تاريخ")}}) {
-        if (!ctrl->IsValid()) {
-            refuse(QStringLiteral("%1 «%2» معتبر نيست").arg(label, ctrl->Text().trimmed()));
-            return false;
-        }
-    }
+    if (!datesReadable(m_dates, QStringLiteral("تاريخ")))
+        return false;
+    if (!m_design.datesRequired)
+        return true;
     if (FromDate().trimmed().isEmpty()) {
         refuse(QStringLiteral("از تاريخ مشخص نشده است\n"));
         return false;
@@ -251,7 +282,6 @@ void QueryScreen::formatGrid()
         for (int c = 0; c < g->Cols(); ++c)
             g->SetMergeCol(c, m_design.mergedColumns.contains(g->ColKey(c), Qt::CaseInsensitive));
     }
-    formatGridMore(g);
     if (m_design.gridSettings) {
         g->SetAllowSelection(false);
         g->SetAllowUserFreezing(3);
@@ -264,6 +294,8 @@ void QueryScreen::formatGrid()
             g->setFont(QFont(QStringLiteral("Tahoma"), 9));
         g->AutoSize(0, -1);
     }
+    // Widths the report gives stand over the sizing to the contents.
+    formatGridMore(g);
     for (auto w = m_design.columnWidths.cbegin(); w != m_design.columnWidths.cend(); ++w)
         if (const int c = g->ColIndex(w.key()); c >= 0)
             g->SetColWidth(c, w.value());
@@ -297,6 +329,8 @@ void QueryScreen::unload()
         FDateCtrl->Done();
     if (TDateCtrl)
         TDateCtrl->Done();
+    for (rowkit::DateCtrl *ctrl : std::as_const(m_moreDates))
+        ctrl->Done();
     if (Viewer)
         Viewer->Done();
 }

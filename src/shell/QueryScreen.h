@@ -38,6 +38,7 @@ struct QueryScreenDesign {
     QString helpPage;                  // "Html\\<page>.htm"; empty: none
     QString dateCaption = QStringLiteral("تاريخ");
     bool dateRange = true;             // false: a report chosen by other filters shows no date range
+    bool datesRequired = true;         // false: the range may stay empty (the report decides)
     QStringList columnCaptions;        // one per grid column, the fixed first column's first
     QStringList hiddenColumns;         // column keys hidden after each load
     QString chooserName;               // empty: the form name
@@ -56,6 +57,13 @@ struct QueryScreenDesign {
 class QueryScreen : public ViewScreen {
     Q_OBJECT
 public:
+    // A date range: its frame, its two boxes and their date controls.
+    struct DateRange {
+        QGroupBox *frame = nullptr;
+        QLineEdit *from = nullptr, *to = nullptr;
+        rowkit::DateCtrl *fromCtrl = nullptr, *toCtrl = nullptr;
+    };
+
     ~QueryScreen() override;
 
     // "تاييد": false when refused (a date missing or invalid, or the
@@ -91,9 +99,23 @@ protected:
     // The report's query for the filters now, the date range included;
     // nullopt refuses "تاييد" (the screen has told the user why).
     virtual std::optional<db::ReportQuery> composeQuery() = 0;
-    // The report's own grid work after each load, before the column choice
-    // is applied (merges, colours).
+    // The report's own grid work after each load (colours, number formats,
+    // widths), after the usual grid settings and before the column choice is
+    // applied: widths it sets stand, the frame's sizing to the contents
+    // comes first.
     virtual void formatGridMore(rowkit::Grid *grid) { Q_UNUSED(grid); }
+
+    // A further date range of the report, made like the frame's own: its
+    // frame holding "از " from and "تا " to, the boxes named `fromName` and
+    // `toName`, set from the first day of this Jalali year to today when
+    // `yearToToday`, otherwise empty. The frame ends its date controls on
+    // close.
+    DateRange addDateRange(const QString &caption, const QString &fromName, const QString &toName, bool yearToToday);
+    // False after telling the user that a box of the range holds text that is
+    // no date (`what` names the range in the message, "تاريخ" for the frame's).
+    bool datesReadable(const DateRange &range, const QString &what);
+    // The frame's error message: `text` titled "خطا".
+    static void refuse(const QString &text);
 
     // Where the report's filters go, after the date range.
     QHBoxLayout *filterPanel() const { return m_filters; }
@@ -114,6 +136,8 @@ protected:
 
 private:
     bool datesGiven();
+    DateRange m_dates;
+    QList<rowkit::DateCtrl *> m_moreDates;
     void formatGrid();
     void unload();
 

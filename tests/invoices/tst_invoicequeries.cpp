@@ -366,7 +366,7 @@ void TestInvoiceQueries::invoiceLines()
 {
     QFETCH(InvoiceLinesFilter, filter);
     QFETCH(QStringList, rows);
-    const RecordSet rs = run(invoiceLinesQuery(filter));
+    const RecordSet rs = run(invoiceLinesQuery(m_db->main().engine(), filter));
     QStringList got;
     for (int r = 0; r < rs.rowCount(); ++r)
         got << rs.text(r, u"FactorNO") + u'/' + rs.decimal(r, u"Tedad").toString();
@@ -375,7 +375,7 @@ void TestInvoiceQueries::invoiceLines()
 
 void TestInvoiceQueries::invoiceLineFigures()
 {
-    const RecordSet rs = run(invoiceLinesQuery({kUnit, QStringLiteral("13500110"), QStringLiteral("13500110")}));
+    const RecordSet rs = run(invoiceLinesQuery(m_db->main().engine(), {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110")}));
     QStringList operations;
     for (int r = 0; r < rs.rowCount(); ++r) {
         const Decimal quantity = rs.decimal(r, u"Tedad");

@@ -4,8 +4,11 @@
 // and PF-60002 share, moving between the two invoices changes the lines,
 // costs and duties shown; report 10 brings the purchase invoices screen to
 // the invoice of its row, also when it is already open; report 14's detail
-// shows an invoice in the read-only invoice screen and its list prints; the
-// lists go to Excel and come back, an empty one as its header row.
+// shows an invoice in the read-only invoice screen and its list prints, its
+// column widths standing; report 12 names what paid each invoice and keeps
+// a column choice per option; report 09 follows the demo's cheque requests
+// to the treasury; the lists go to Excel and come back, an empty one as its
+// header row.
 
 #include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
@@ -17,9 +20,12 @@
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
 #include "invoices/frmFactor.h"
+#include "framework/frmShowHideCols.h"
+#include "invoices/reports/frmVFactorCheckStatus.h"
 #include "invoices/reports/frmVFactorForm.h"
 #include "invoices/reports/frmVFactorFormV.h"
 #include "invoices/reports/frmVFactorNotResid.h"
+#include "invoices/reports/frmVFactors.h"
 #include "invoices/reports/frmVMoghaieratFactorResid.h"
 #include "invoices/reports/frmVResidKharid.h"
 #include "invoices/reports/frmV_GheymateKala.h"
@@ -93,6 +99,10 @@ private slots:
     void unreceivedToInvoice();
     void differences();
     void priceHistory();
+    void invoiceLines();
+    void chequeStatus();
+    void chequeStatusRefusals_data();
+    void chequeStatusRefusals();
     void invoiceForm_data();
     void invoiceForm();
     void excel_data();
@@ -143,6 +153,9 @@ void TestInvoiceReportScreens::menuItems_data()
         {"mnuR14MoghaieratFactorResid", "frmVMoghaieratFactorResid", u"گزارش مغايرت بين فاكتور و رسيد ", false},
         {"mnuR20GheymatKala", "frmV_GheymateKala", u"گزارش قيمت كالا", true},
         {"mnuR21ResidKharid", "frmVResidKharid", u"گزارش رسيدهاي انبار", false},
+        {"mnuRFactors", "frmVFactors", u"گزارش فاکتورها", false},
+        {"mnuR115DarkhastCheck", "frmVFactorCheckStatus", u"گزارش پيگيري فاكتورهايي كه براي آنها درخواست چك در خزانه داري شده",
+         false},
     };
     for (int user : {104, 106})
         for (const auto &i : items)
@@ -279,6 +292,11 @@ void TestInvoiceReportScreens::priceHistory()
     for (QComboBox *c : {report->dbcFKala, report->dbcTKala})
         c->setCurrentIndex(c->findData(code));
     QVERIFY(report->cmdOk_Click());
+    // The report's own widths stand over the sizing to the contents, also
+    // once the grid has settled.
+    QCoreApplication::processEvents();
+    for (const auto &[column, twips] : {std::pair{1, 1701}, std::pair{3, 2552}, std::pair{5, 1985}})
+        QCOMPARE(report->Viewer->Grid()->ColWidth(column), twips / 15 * 15);
     const Key second = Key::fromVariantOrZero(f.value(QStringLiteral("SELECT SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
                                                       {QVariant::fromValue(k(60002))}));
     const int r = rowOf(report->Viewer, u"PeymankarSN", second);
@@ -312,6 +330,141 @@ void TestInvoiceReportScreens::priceHistory()
     const QStringList texts = testsupport::pageTexts(printed->Pages());
     QVERIFY(texts.contains(QStringLiteral("حداقل قيمت")));
     QVERIFY(text.isEmpty() || text.contains(QStringLiteral("1,200")) || text.contains(QStringLiteral("1200")));
+}
+
+// Report 12 names what paid each invoice: its cheque requests not void, or
+// its settlement; the option of the last "تاييد" picks the last caption and
+// the column choice.
+void TestInvoiceReportScreens::invoiceLines()
+{
+    login(104);
+    ScriptedPrompts prompts;
+    auto *report = open<frmVFactors>(QStringLiteral("mnuRFactors"));
+    QVERIFY(report->optNotTankhah->isChecked());
+    const auto paidBy = [&] {
+        QMap<QString, QString> out;
+        for (int r = 0; r < report->Viewer->DataRows(); ++r)
+            out.insert(cell(report->Viewer, QStringLiteral("FactorNO"), r).toString(),
+                       cell(report->Viewer, QStringLiteral("DCHNos"), r).toString());
+        return out;
+    };
+    rowkit::Grid *g = report->Viewer->Grid();
+    const auto lastCaption = [&] { return g->FormatString().split(u'|').last(); };
+
+    QVERIFY(report->cmdOk_Click());
+    QMap<QString, QString> got = paidBy();
+    QCOMPARE(got.value(QStringLiteral("PF-60001")), QStringLiteral("450"));
+    QCOMPARE(got.value(QStringLiteral("PF-60002")), QStringLiteral("451 - 452"));
+    QCOMPARE(got.value(QStringLiteral("PF-60004")), QStringLiteral("452 - 453"));
+    QVERIFY(!got.contains(QStringLiteral("PF-60003")));   // temporary
+    QCOMPARE(lastCaption(), QStringLiteral("شماره درخواست چك"));
+    QCOMPARE(report->chooserName(), QStringLiteral("frmVFactors\\0\\1"));
+    for (const char *hidden : {"NoeFactorID", "FactorSN", "GharardadNO", "Peymankar_Coder"})
+        QVERIFY(g->ColHidden(g->ColIndex(QString::fromLatin1(hidden))));
+    // The goods' name hidden by this user under this option only.
+    const int goods = g->ColIndex(QStringLiteral("KalaDsc"));
+    g->SetColHidden(goods, true);
+    frmShowHideCols::SaveColsSetting(g, report->chooserName());
+
+    report->optTankhah->setChecked(true);
+    QVERIFY(report->cmdOk_Click());
+    got = paidBy();
+    QCOMPARE(got.value(QStringLiteral("PF-60005")), QStringLiteral("82001"));
+    QVERIFY(got.contains(QStringLiteral("PF-60006")));
+    QCOMPARE(got.value(QStringLiteral("PF-60006")), QString());   // family 2
+    QVERIFY(!got.contains(QStringLiteral("PF-60001")));
+    QCOMPARE(lastCaption(), QStringLiteral("شماره تنخواه"));
+    QCOMPARE(report->GridLayout(), 0);
+    QVERIFY(!g->ColHidden(goods));
+    // "بازخواني" keeps the layout of the last "تاييد".
+    report->optNotTankhah->setChecked(true);
+    report->cmdRefresh_Click();
+    QCOMPARE(report->GridLayout(), 0);
+    QVERIFY(report->cmdOk_Click());
+    QVERIFY(g->ColHidden(goods));
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+// Report 09 on the demo's requests: 450 known by its receipt number, 451 by
+// its serial number and still without a cheque, 452 of two lines, the
+// draft 453 and the void 454 never.
+void TestInvoiceReportScreens::chequeStatus()
+{
+    login(106);
+    ScriptedPrompts prompts;
+    auto *report = open<frmVFactorCheckStatus>(QStringLiteral("mnuR115DarkhastCheck"));
+    QVERIFY(report->txtFDate->text().isEmpty() && report->txtTDate->text().isEmpty());
+    QVERIFY(!report->txtFDate1->text().isEmpty() && !report->txtTDate1->text().isEmpty());
+    QVERIFY(report->optCheck->isChecked());
+    const auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r < report->Viewer->DataRows(); ++r) {
+            const QString order = cell(report->Viewer, QStringLiteral("OrderNo"), r).toString();
+            if (order.startsWith(u"45"))
+                out << order + u'/' + cell(report->Viewer, QStringLiteral("FactorNO"), r).toString();
+        }
+        out.sort();
+        return out;
+    };
+    QVERIFY(report->cmdOk_Click());
+    QCOMPARE(rows(), (QStringList{"450/PF-60001", "452/PF-60002", "452/PF-60004"}));
+    rowkit::Grid *g = report->Viewer->Grid();
+    QCOMPARE(g->FormatString().split(u'|').value(1), QStringLiteral("شماره درخواست چك"));
+    QCOMPARE(g->ColFormat(g->ColIndex(QStringLiteral("Mablagh"))), QStringLiteral("#,#"));
+    for (const char *plain : {"OrderNo", "FactorNO", "chequeno"})
+        QCOMPARE(g->ColFormat(g->ColIndex(QString::fromLatin1(plain))), QString());
+    QVERIFY(g->MergeCol(g->ColIndex(QStringLiteral("OrderNo"))));
+    QVERIFY(!g->MergeCol(g->ColIndex(QStringLiteral("FactorNO"))));
+
+    report->optTaeedDate->setChecked(true);
+    QVERIFY(report->cmdOk_Click());
+    QCOMPARE(rows(), (QStringList{"450/PF-60001", "451/PF-60002", "452/PF-60002", "452/PF-60004"}));
+    report->chk1->setChecked(true);
+    QVERIFY(report->cmdOk_Click());
+    QCOMPARE(rows(), QStringList{"451/PF-60002"});
+    report->chk1->setChecked(false);
+    // A status chosen from the list; typed text matching none adds nothing.
+    report->dbcCheckStatus->setCurrentIndex(report->dbcCheckStatus->findText(QStringLiteral("تحويل شده")));
+    QVERIFY(report->cmdOk_Click());
+    QCOMPARE(rows(), QStringList{"450/PF-60001"});
+    report->dbcCheckStatus->setEditText(QStringLiteral("تحويل"));
+    QVERIFY(report->cmdOk_Click());
+    QCOMPARE(rows().size(), 4);
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestInvoiceReportScreens::chequeStatusRefusals_data()
+{
+    QTest::addColumn<QString>("invoiceFrom");
+    QTest::addColumn<QString>("invoiceTo");
+    QTest::addColumn<bool>("requestFrom");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one invoice date") << "14000101" << "" << true << "محدوده تاريخ فاكتور درست وارد نشده\n";
+    QTest::newRow("no request date") << "" << "" << false << "از تاريخ درخواست مشخص نشده است\n";
+}
+
+// A refusal leaves the previous list.
+void TestInvoiceReportScreens::chequeStatusRefusals()
+{
+    QFETCH(QString, invoiceFrom);
+    QFETCH(QString, invoiceTo);
+    QFETCH(bool, requestFrom);
+    QFETCH(QString, message);
+    login(104);
+    ScriptedPrompts prompts;
+    auto *report = open<frmVFactorCheckStatus>(QStringLiteral("mnuR115DarkhastCheck"));
+    report->optTaeedDate->setChecked(true);
+    QVERIFY(report->cmdOk_Click());
+    const int rows = report->Viewer->DataRows();
+    QVERIFY(rows > 0);
+    report->FDateCtrl->SetValue(invoiceFrom);
+    report->TDateCtrl->SetValue(invoiceTo);
+    if (!requestFrom)
+        report->FDate1Ctrl->SetValue(QString());
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!report->cmdOk_Click());
+    QCOMPARE(prompts.texts(), QStringList{message});
+    QCOMPARE(report->Viewer->DataRows(), rows);
 }
 
 // The read-only invoice screen shows the invoice of any family it is given,
@@ -357,6 +510,9 @@ void TestInvoiceReportScreens::excel_data()
         QTest::addRow("report 11%s", empty ? " empty" : "") << "mnuR14MoghaieratFactorResid" << empty << "مجموع رسيد";
         QTest::addRow("report 14%s", empty ? " empty" : "") << "mnuR20GheymatKala" << empty << "حداقل قيمت";
         QTest::addRow("report 15%s", empty ? " empty" : "") << "mnuR21ResidKharid" << empty << "مجموع فاكتور";
+        QTest::addRow("report 12%s", empty ? " empty" : "") << "mnuRFactors" << empty << "شماره درخواست چك";
+        // Report 09's range is of invoice dates.
+        QTest::addRow("report 09%s", empty ? " empty" : "") << "mnuR115DarkhastCheck" << empty << "مرحله جاري";
     }
 }
 

@@ -94,7 +94,7 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR14MoghaieratFactorResid", "mnuR20GheymatKala",
                                                          "mnuR21ResidKharid", "mnuDarkhastCheck",
                                                          "mnuR40CompareFactorWithSanad", "mnuR03Factor",
-                                                         "mnuR21FactorView"});
+                                                         "mnuR21FactorView", "mnuR115DarkhastCheck", "mnuRFactors"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // The encoded form the program keeps of a password: upper-case hexadecimal of
@@ -369,7 +369,8 @@ void TestLogin::loginOutcomesPerDemoUser_data()
                                      "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges",
                                      "mnuSanad", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
                                      "mnuR20GheymatKala", "mnuR21ResidKharid", "mnuTankhah", "mnuFactorTankhah", "mnuDarkhastCheck",
-                                     "mnuR40CompareFactorWithSanad", "mnuR03Factor", "mnuR21FactorView"};
+                                     "mnuR40CompareFactorWithSanad", "mnuR03Factor", "mnuR21FactorView",
+                                     "mnuR115DarkhastCheck", "mnuRFactors"};
                m.sort();
                return m;
            }();

@@ -91,6 +91,18 @@ public:
 
     void addFilter(QWidget *w) { filterPanel()->addWidget(w); }
 
+    // Twips per column key the report sets after each load.
+    QHash<QString, int> widths;
+
+protected:
+    void formatGridMore(rowkit::Grid *g) override
+    {
+        for (auto w = widths.cbegin(); w != widths.cend(); ++w)
+            g->SetColWidth(g->ColIndex(w.key()), w.value());
+    }
+
+public:
+
     QListWidget *lstKind;
     QComboBox *cboFCode, *cboTCode;
     QLineEdit *txtFAmount, *txtTAmount;
@@ -150,6 +162,7 @@ private slots:
     void rangeBoxesHelpEachOther();
     void totalRow();
     void columnChoiceKeptPerChooserName();
+    void widthsGivenStand();
     void emptyListStillExportsItsHeader();
 
 private:
@@ -296,6 +309,22 @@ void TestQueryScreen::filters()
     form.txtFAmount->setText(fromAmount);
     QVERIFY(form.cmdOk_Click());
     QTEST(ids(form.Viewer), "listed");
+}
+
+// The frame sizes the columns to their contents first; widths the report
+// gives stand, also when the list is read again and the grid has settled.
+void TestQueryScreen::widthsGivenStand()
+{
+    ProbeReport form(QStringLiteral("frmProbeReport\\widths"));
+    form.widths = {{QStringLiteral("Id"), 3000}, {QStringLiteral("Code"), 1500}};
+    form.show();
+    for (int run = 0; run < 2; ++run) {
+        QVERIFY(form.cmdOk_Click());
+        QCoreApplication::processEvents();
+        rowkit::Grid *g = form.Viewer->Grid();
+        QCOMPARE(g->ColWidth(g->ColIndex(QStringLiteral("Id"))), 3000);
+        QCOMPARE(g->ColWidth(g->ColIndex(QStringLiteral("Code"))), 1500);
+    }
 }
 
 void TestQueryScreen::missingDateKeepsTheList()

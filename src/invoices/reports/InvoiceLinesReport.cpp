@@ -1,10 +1,11 @@
 #include "invoices/reports/InvoiceLinesReport.h"
 
 #include "invoices/InvoiceRules.h"
+#include "invoices/reports/InvoicePaymentNumbers.h"
 
 namespace invoices::reports {
 
-db::ReportQuery invoiceLinesQuery(const InvoiceLinesFilter &f)
+db::ReportQuery invoiceLinesQuery(db::Engine engine, const InvoiceLinesFilter &f)
 {
     // The operations reading holds for purchase lines only: on unit
     // petty-cash lines the same column is a location code.
@@ -18,8 +19,10 @@ db::ReportQuery invoiceLinesQuery(const InvoiceLinesFilter &f)
                               " COALESCE(CAST(g.GharardadNO AS VARCHAR(10)), ' ') AS GharardadNO, f.Mablagh, k.KalaCode,"
                               " k.Dsc AS KalaDsc, h.Tedad, v.Dsc AS Vahed,"
                               " CASE WHEN %1 THEN nao.Sharh ELSE nah.Sharh END AS NoeAmaliat, %2 AS GheymatKol,"
-                              " ROUND(%2 * 1.0 / NULLIF(h.Tedad, 0), 2) AS Nerkh")
-                   .arg(operations, amount);
+                              " ROUND(%2 * 1.0 / NULLIF(h.Tedad, 0), 2) AS Nerkh,"
+                              " CASE WHEN f.Res2f IS NULL THEN %3 WHEN f.Res2f = '1' THEN %4 END AS DCHNos")
+                   .arg(operations, amount, chequeRequestNumbersSql(engine, QStringLiteral("f.FactorSN")),
+                        settlementNumbersSql(engine, QStringLiteral("f.FactorSN")));
     q.from = QStringLiteral("tFactor f"
                             " INNER JOIN tNoeFactor nf ON f.NoeFactorID = nf.NoeFactorSN"
                             " INNER JOIN tFactorHa h ON f.FactorSN = h.FactorID"

@@ -2,10 +2,14 @@
 // Report 12, the lines of the unit's final invoices: one row per line, or
 // per operation of a purchase line kept in operations mode 2, with the
 // invoice's header data, either of the invoices paid through the
-// petty-cash holder (families 1 and 2) or of the purchase invoices.
+// petty-cash holder (families 1 and 2) or of the purchase invoices. The last
+// column, DCHNos, names what paid the invoice: the order numbers of a
+// purchase invoice's cheque requests, the settlement numbers of a family 1
+// invoice, nothing for family 2.
 
 #include "db/Key.h"
 #include "db/ReportQuery.h"
+#include "db/ServerInfo.h"
 
 #include <QString>
 #include <QVariantList>
@@ -21,6 +25,6 @@ struct InvoiceLinesFilter {
     bool pettyCash = false;                     // families 1 and 2; otherwise purchase invoices
 };
 
-db::ReportQuery invoiceLinesQuery(const InvoiceLinesFilter &filter);
+db::ReportQuery invoiceLinesQuery(db::Engine engine, const InvoiceLinesFilter &filter);
 
 } // namespace invoices::reports

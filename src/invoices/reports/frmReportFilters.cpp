@@ -7,7 +7,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QVBoxLayout>
 
 namespace invoices::reports {
 
@@ -45,6 +47,16 @@ QListWidget *invoiceTypesList(QWidget *parent)
                                     gMainConnection->db().query(QStringLiteral("SELECT NoeFactorSN, Sharh FROM tNoeFactor ORDER BY Sharh")),
                                     QStringLiteral("NoeFactorSN"), QStringLiteral("Sharh"));
     return list;
+}
+
+QWidget *invoiceTypesPanel(QWidget *parent, QListWidget **list)
+{
+    auto *panel = new QWidget(parent);
+    *list = invoiceTypesList(panel);
+    auto *layout = new QVBoxLayout(panel);
+    layout->addWidget(new QLabel(QStringLiteral("انتخاب نوع فاكتور"), panel));
+    layout->addWidget(*list);
+    return panel;
 }
 
 } // namespace invoices::reports

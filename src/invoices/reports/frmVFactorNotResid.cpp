@@ -41,7 +41,6 @@ QueryScreenDesign reportDesign()
 
 frmVFactorNotResid::frmVFactorNotResid(QWidget *parent) : QueryScreen(reportDesign(), parent)
 {
-    lstAnbar = invoices::reports::invoiceTypesList(this);
     invoices::reports::goodsBoxes(this, &dbcFKala, &dbcTKala);
     dbcFPeymankar = invoices::reports::supplierBox(this, QStringLiteral("dbcFPeymankar"), QStringLiteral("PeymankarSN"),
                                                    QStringLiteral("Sharh"));
@@ -50,11 +49,7 @@ frmVFactorNotResid::frmVFactorNotResid(QWidget *parent) : QueryScreen(reportDesi
     optBoth = reportparts::option(QStringLiteral("optBoth"), QStringLiteral("هر دو"));
     optBoth->setChecked(true);
 
-    auto *types = new QWidget(this);
-    auto *typesLayout = new QVBoxLayout(types);
-    typesLayout->addWidget(new QLabel(QStringLiteral("انتخاب نوع فاكتور"), types));
-    typesLayout->addWidget(lstAnbar);
-    filterPanel()->addWidget(types);
+    filterPanel()->addWidget(invoices::reports::invoiceTypesPanel(this, &lstAnbar));
     filterPanel()->addWidget(reportparts::rangeFrame(this, QStringLiteral(" كالا"), dbcFKala, dbcTKala));
     auto *supplier = new QGroupBox(QStringLiteral("پيمانکار"), this);
     auto *supplierLayout = new QVBoxLayout(supplier);
@@ -84,9 +79,7 @@ std::optional<db::ReportQuery> frmVFactorNotResid::composeQuery()
     f.unit = gKelvandarSN;
     f.fromDate = FromDate();
     f.toDate = ToDate();
-    f.types = queryfilters::selectedKeys(lstAnbar);
-    f.fromGoodsCode = queryfilters::listedValue(dbcFKala).toString();
-    f.toGoodsCode = queryfilters::listedValue(dbcTKala).toString();
+    invoices::reports::readTypesAndGoods(f, lstAnbar, dbcFKala, dbcTKala);
     if (const QVariant v = queryfilters::listedValue(dbcFPeymankar); v.isValid())
         f.supplier = Key::fromVariant(v);
     using invoices::reports::StatusChoice;
