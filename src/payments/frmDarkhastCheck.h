@@ -10,6 +10,7 @@
 
 class CXDataView;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -26,6 +27,7 @@ public:
     CXDataView *DataViewDarkhastCheck = nullptr, *DataViewDarkhastCheckHa = nullptr, *DVDarkhastCheckHaBes = nullptr;
     QPushButton *cmdDarkhastCheckTaeed = nullptr, *cmdDarkhastCheckMovaghat = nullptr, *cmdDarkhastCheckEbtal = nullptr;
     QPushButton *cmdVaziatDarkhast = nullptr, *cmdFilter = nullptr;
+    QPushButton *cmdPrintKholase = nullptr, *cmdPrintAllFactors = nullptr;
     QLabel *txtTasviehDays = nullptr;
     QTabWidget *SSTab1 = nullptr;
     rowkit::DateCtrl *dateFilter = nullptr;
@@ -35,6 +37,10 @@ public:
     void cmdDarkhastCheckEbtal_Click();
     void cmdVaziatDarkhast_Click();
     void cmdFilter_Click();
+    // The header's Print: the request on plain paper or on the issue form.
+    void printRequest();
+    void cmdPrintKholase_Click();
+    void cmdPrintAllFactors_Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,6 +60,7 @@ private:
     void bindDocuments();
     int shownStatus() const;
     void afterMove(bool ok, const QString &message);
+    void buildPrintCommands(QWidget *page, QHBoxLayout *row);
 
     QWidget *picHeader = nullptr, *picHeaderDetails = nullptr, *picHeaderCommands = nullptr, *picHeaderNavigation = nullptr;
     QWidget *picLines = nullptr, *picLineCommands = nullptr, *picLineNavigation = nullptr, *picDeductions = nullptr,
