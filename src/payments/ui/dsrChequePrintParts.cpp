@@ -56,6 +56,20 @@ void markedCaptionsLeftToRight(reporting::Layout &layout)
         }
 }
 
+void firmPens(reporting::Layout &layout)
+{
+    for (reporting::Section *section : layout.sections())
+        for (reporting::Control &c : section->controls)
+            c.penWidth = qMax(c.penWidth, 15.0);
+}
+
+reporting::Layout built(const reporting::LayoutBuilder &builder)
+{
+    reporting::Layout layout = builder.build();
+    firmPens(layout);
+    return layout;
+}
+
 reports::ReportContext loginContext()
 {
     reports::ReportContext context;

@@ -39,6 +39,12 @@ void purposeOrBabat(reporting::Band &band);
 // left to right, so that the mark stands after the words.
 void markedCaptionsLeftToRight(reporting::Layout &layout);
 
+// Borders, lines and boxes drawn 15 twips wide: a hairline that falls
+// between two pixels of the preview still shows black, as on paper.
+void firmPens(reporting::Layout &layout);
+// The builder's layout with firm pens.
+reporting::Layout built(const reporting::LayoutBuilder &builder);
+
 // The window of a print the screen opens itself: the layout over `sql`
 // with the request's key on the main connection, checking for a printer
 // before printing on paper. nullptr without a main connection.

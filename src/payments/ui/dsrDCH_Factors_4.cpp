@@ -58,7 +58,7 @@ reporting::Layout dsrDCHSubFactorHaAsnad_4()
         .border()
         .center()
         .format(FieldFormat::numberField());
-    return b.build();
+    return chequeprint::built(b);
 }
 
 reporting::Layout dsrDCHSubFactorDetail_4()
@@ -86,7 +86,7 @@ reporting::Layout dsrDCHSubFactorDetail_4()
     detail.label(QStringLiteral("lblAsnad"), {0, Row + 50, Indent + 400, Row}, QStringLiteral("رسيدهاي كالا")).size(8);
     detail.subReport(QStringLiteral("SubFactorHaAsnad"), {Indent + 400, Row + 50, 9600, Row}, dsrDCHSubFactorHaAsnad_4,
                      cheques::goodsReceiptsSql(), {QStringLiteral("FactorHaSN")});
-    return b.build();
+    return chequeprint::built(b);
 }
 
 reporting::Layout dsrDCH_Factors_4(const reports::ReportContext &context)
@@ -134,7 +134,7 @@ reporting::Layout dsrDCH_Factors_4(const reports::ReportContext &context)
     detail.subReport(QStringLiteral("SubFactorDetail"), {0, 2 * Row + 150, width, Row}, dsrDCHSubFactorDetail_4,
                      cheques::invoiceGoodsSql(), {QStringLiteral("FactorSN")});
 
-    reporting::Layout layout = b.build();
+    reporting::Layout layout = chequeprint::built(b);
     chequeprint::readCompany(layout, context);
     chequeprint::markedCaptionsLeftToRight(layout);
     return layout;

@@ -59,7 +59,7 @@ reporting::Layout list(const QString &name, std::initializer_list<Column> column
         .border()
         .center()
         .format(money());
-    return b.build();
+    return chequeprint::built(b);
 }
 
 } // namespace
@@ -130,7 +130,7 @@ reporting::Layout dsrDCh_List_FactorAsnad(const reports::ReportContext &context)
     table(request.footer, QStringLiteral("Asnad"), QStringLiteral("ليست  اسناد انبار مرتبط"), dsrDCH_ListSubAsnad,
           cheques::summaryDocumentsSql());
 
-    reporting::Layout layout = b.build();
+    reporting::Layout layout = chequeprint::built(b);
     chequeprint::readCompany(layout, context);
     chequeprint::markedCaptionsLeftToRight(layout);
     return layout;

@@ -71,7 +71,7 @@ void amount(SectionBuilder &s, double x, double y)
 
 reporting::Layout finish(LayoutBuilder &b, const reports::ReportContext &context)
 {
-    reporting::Layout layout = b.build();
+    reporting::Layout layout = chequeprint::built(b);
     chequeprint::readCompany(layout, context);
     chequeprint::markedCaptionsLeftToRight(layout);
     return layout;
@@ -85,12 +85,14 @@ reporting::Layout chequeForm(const QString &name, const QList<QPair<QString, QSt
     sheet(b);
     const double width = inner(b);
 
-    auto head = b.pageHeader(2700);
-    head.label(QStringLiteral("lblCompany"), {Edge + (width - 7000) / 2, 500, 7000, 450}, QString()).size(14).bold().center();
+    // The company and the form's title across the top; the number, date and
+    // serial at the left under them.
+    auto head = b.pageHeader(3400);
+    head.label(QStringLiteral("lblCompany"), {Edge, 500, width, 450}, QString()).size(14).bold().center();
     head.label(QStringLiteral("lblSahami"), {Edge + (width - 3000) / 2, 950, 3000, Row}, QStringLiteral("(سهامي خاص)")).center();
-    head.label(QStringLiteral("lblTitle"), {Edge + (width - 4000) / 2, 1500, 4000, 500}, QStringLiteral("برگ صدور چك"))
+    head.label(QStringLiteral("lblTitle"), {Edge + (width - 4000) / 2, 1450, 4000, 500}, QStringLiteral("برگ صدور چك"))
         .size(15).bold().center();
-    numberBlock(head, width, 500);
+    numberBlock(head, width, 2100);
 
     auto request = b.group(QStringLiteral("DarkhastCheckSN"));
     auto &g = request.header;
@@ -114,7 +116,7 @@ reporting::Layout chequeForm(const QString &name, const QList<QPair<QString, QSt
     f.label(QStringLiteral("lblVojoohNaghd"), {Edge, 150, 3000, Row}, QStringLiteral("حسابداري وجوه نقد")).bold();
     f.label(QStringLiteral("lblCheckNo"), {Edge, 150 + Row + 100, 1300, Row}, QStringLiteral("چك شماره"));
     f.label(QStringLiteral("lblMovarekh"), {Edge + 3300, 150 + Row + 100, 3600, Row}, QStringLiteral("مورخ    /  /          عهده"));
-    f.label(QStringLiteral("lblSaderShod"), {Edge + 9400, 150 + Row + 100, width - 9400, Row}, QStringLiteral(" .صادر گرديد"));
+    f.label(QStringLiteral("lblSaderShod"), {Edge + width - 2200, 150 + Row + 100, 2200, Row}, QStringLiteral(" .صادر گرديد"));
     f.line(QStringLiteral("linReceipt"), Edge, 1300, Edge + width, 1300);
     f.label(QStringLiteral("lblInjaneb"), {Edge, 1450, 1100, Row}, QStringLiteral("اينجانب"));
     f.label(QStringLiteral("lblDaryaft"), {Edge + 4500, 1450, width - 4500, Row},
@@ -153,10 +155,13 @@ reporting::Layout dsrDarkhastCheckSelf(const reports::ReportContext &context)
     g.label(QStringLiteral("lblBabat"), {Edge, 2 * Row + 200, Caption, Row}, QStringLiteral(": بابت")).bold();
     purpose(g, Edge + Caption, 2 * Row + 200, width - Caption);
 
+    // The attachments and notes in a framed space of their own.
     auto detail = b.detail();
-    detail.label(QStringLiteral("lblDescription"), {Edge, 150, Caption, Row}, QStringLiteral(":ضمائم / توضيحات ")).bold();
-    detail.field(QStringLiteral("txtDescription"), {Edge + Caption, 150, width - Caption, Row}, QStringLiteral("Tozih"))
+    detail.label(QStringLiteral("lblDescription"), {Edge, 300, Caption, Row}, QStringLiteral(":ضمائم / توضيحات ")).bold();
+    detail.field(QStringLiteral("txtDescription"), {Edge + Caption + 100, 300, width - Caption - 200, Row},
+                 QStringLiteral("Tozih"))
         .canGrow();
+    detail.box(QStringLiteral("boxDescription"), {Edge, 200, width, 4200});
 
     return finish(b, context);
 }
