@@ -4,8 +4,11 @@
 #include "payments/frmDarkhastCheck.h"
 
 #include "framework/CXDataView.h"
+#include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
+#include "payments/ChequeRequestRows.h"
 #include "payments/ChequeRequestRules.h"
+#include "platform/rowkit/Connection.h"
 #include "payments/ui/dsrDCH_Factors_4.h"
 #include "payments/ui/dsrDCh_List_FactorAsnad.h"
 #include "platform/rowkit/Prompts.h"
@@ -43,6 +46,10 @@ void frmDarkhastCheck::printRequest()
     const Key request = shownRequest(DataViewDarkhastCheck);
     if (!request.isValid() || shownStatus() != payments::cheques::Confirmed)
         return;
+    // The form asks for a cheque: a request another workstation took back
+    // or voided meanwhile is not printed.
+    if (payments::cheques::requestStatus(gMainConnection->db(), QVariant::fromValue(request)) != payments::cheques::Confirmed)
+        return afterMove(false, QStringLiteral("وضعيت اين درخواست چك در اين فاصله تغيير كرده است"));
     const int answer = mdlTemplate::MsgBox(QStringLiteral("چاپ بدون فرم؟"),
                                            rowkit::Prompts::YesNo | rowkit::Prompts::Question | rowkit::Prompts::MsgBoxRight,
                                            QStringLiteral("پيغام"));

@@ -27,6 +27,7 @@
 #include "shell/mdlUserspj.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,6 +84,7 @@ private slots:
     void screenPrints_data();
     void screenPrints();
     void printerMissing();
+    void changedMeanwhile();
 
 private:
     QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
@@ -562,6 +564,28 @@ void TestChequeRequestPrints::printerMissing()
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(prompts.prompts().at(0).text, QStringLiteral("چاپگر تعريف نشده است"));
     QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا"));
+}
+
+// A request voided on another workstation after the screen showed it is
+// not printed: the screen says so and shows it afresh.
+void TestChequeRequestPrints::changedMeanwhile()
+{
+    loginAs(106);
+    frmDarkhastCheck *screen = openOn(kConfirmed);
+    QVERIFY(screen);
+    QVERIFY(screen->DataViewDarkhastCheck->CommandEnabled(rowkit::cmdPrint));
+    auto restore = qScopeGuard([this] {
+        m_db->main().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 2 WHERE DarkhastCheckSN = ?"), {kv(kConfirmed)});
+    });
+    m_db->main().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {kv(kConfirmed)});
+    {
+        ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        screen->DataViewDarkhastCheck->RunCommand(rowkit::cmdPrint);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("وضعيت اين درخواست چك در اين فاصله تغيير كرده است")});
+    }
+    QVERIFY(m_main->findChildren<reports::ReportWindow *>().isEmpty());
+    QVERIFY(!screen->DataViewDarkhastCheck->CommandEnabled(rowkit::cmdPrint));
 }
 
 void TestChequeRequestPrints::loginAs(int user)
