@@ -92,6 +92,7 @@ frmDarkhastCheck::frmDarkhastCheck(QWidget *parent) : ViewScreen(parent, QString
     top->addWidget(cmdDarkhastCheckMovaghat);
     top->addWidget(cmdDarkhastCheckEbtal);
     buildDocumentCommands(page, top);
+    buildPrintCommands(page, top);
     auto *header = new QHBoxLayout;
     header->addWidget(GridBox(page, &picHeader, &picHeaderCommands, nullptr), 3);
     picHeaderDetails = new QWidget(page);
@@ -242,6 +243,12 @@ void frmDarkhastCheck::buildHeader()
             chequeBoxesFor(Key::fromVariantOrZero(costBox->currentData()));
         });
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { headerShown(); });
+    connect(dv, &CXDataView::CommandClick, this, [this, dv](int command, bool &) {
+        if (command == rowkit::cmdPrint) {
+            dv->IgnoreDefaultAction();
+            printRequest();
+        }
+    });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) {
         ClsManiFest::ChangeCtlContainer_DataView(this);
         applyEnabling();
@@ -370,6 +377,8 @@ void frmDarkhastCheck::applyEnabling()
     cmdDarkhastCheckMovaghat->setEnabled(!none && e.toDraft);
     cmdDarkhastCheckEbtal->setEnabled(!none && e.toVoid);
     cmdSanad->setEnabled(!none && e.accountingDocument);
+    cmdPrintKholase->setEnabled(!none && e.printSummary);
+    cmdPrintAllFactors->setEnabled(!none && e.printInvoices);
 }
 
 void frmDarkhastCheck::bindPickLists()

@@ -12,6 +12,7 @@ class CXDataView;
 class CXViewer;
 class QBoxLayout;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -28,6 +29,7 @@ public:
     CXDataView *DataViewDarkhastCheck = nullptr, *DataViewDarkhastCheckHa = nullptr, *DVDarkhastCheckHaBes = nullptr;
     QPushButton *cmdDarkhastCheckTaeed = nullptr, *cmdDarkhastCheckMovaghat = nullptr, *cmdDarkhastCheckEbtal = nullptr;
     QPushButton *cmdVaziatDarkhast = nullptr, *cmdFilter = nullptr;
+    QPushButton *cmdPrintKholase = nullptr, *cmdPrintAllFactors = nullptr;
     QLabel *txtTasviehDays = nullptr;
     QTabWidget *SSTab1 = nullptr;
     rowkit::DateCtrl *dateFilter = nullptr;
@@ -47,6 +49,10 @@ public:
     QPushButton *cmdPrintArzyabi = nullptr, *cmdExcel = nullptr;
     void cmdPrintArzyabi_Click();
     bool cmdExcel_Click();
+    // The header's Print: the request on plain paper or on the issue form.
+    void printRequest();
+    void cmdPrintKholase_Click();
+    void cmdPrintAllFactors_Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -69,6 +75,7 @@ private:
     void buildDocumentCommands(QWidget *page, QBoxLayout *row);
     void buildEvaluationCommands(QBoxLayout *row);
     QVariant shownRequest() const;
+    void buildPrintCommands(QWidget *page, QHBoxLayout *row);
 
     QWidget *picHeader = nullptr, *picHeaderDetails = nullptr, *picHeaderCommands = nullptr, *picHeaderNavigation = nullptr;
     QWidget *picLines = nullptr, *picLineCommands = nullptr, *picLineNavigation = nullptr, *picDeductions = nullptr,

@@ -81,3 +81,77 @@ FROM tDarkhastCheck d
 LEFT JOIN tPeymankar p ON p.PeymankarSN = d.PeymankarID
 LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 6 AND m.RefID = 0
 LEFT JOIN tFactorSanadAccount c ON c.AccountKind = 4 AND c.RefID = d.KelvandarID;
+
+-- A cheque request as its printed summary and invoices print head it.
+CREATE VIEW vw_DCH_Header AS
+SELECT d.DarkhastCheckSN, d.DarkhastCheckNO AS DCHNo, fnc_ShowDate(d.DarkhastCheckDate) AS DCHDate,
+       d.DarkhastCheckMablagh AS DCHMablagh, p.Sharh AS Peymankar, fnc_ShowDate(d.NiazDate) AS NiazDate,
+       hz.Sharh AS NoeHazineh, d.Vaziyat,
+       CASE d.Vaziyat WHEN 1 THEN 'تاييد نشده' WHEN 2 THEN 'تاييد شده' WHEN 6 THEN 'باطل شده' END AS VaziyatText
+FROM tDarkhastCheck d
+LEFT OUTER JOIN tPeymankar p ON p.PeymankarSN = d.PeymankarID
+LEFT OUTER JOIN tHazineh hz ON hz.HazinehSN = d.HazinehID;
+
+-- The invoices of a request, each with the amount the request asks of it
+-- (Price) and the store (warehouse) of its receipt: a store invoice's own
+-- receipt, else that of the first receipt row its lines are tied to.
+CREATE VIEW vw_DCH_List_Factors AS
+SELECT h.DarkhastCheckHaSN, h.DarkhastCheckID, f.FactorSN, f.FactorNO, fnc_ShowDate(f.Date) AS FactorDate,
+       h.Mablagh AS Price, COALESCE(a.Dsc, '') AS Store
+FROM tDarkhastCheckHa h
+INNER JOIN tFactor f ON f.FactorSN = h.FactorID
+LEFT OUTER JOIN Anbar.aSanad s ON s.SanadSN = f.SanadId
+LEFT OUTER JOIN Anbar.aAnbar a ON a.AnbarSN = COALESCE(s.AnbarID,
+    (SELECT x.AnbarID FROM tFactorHaXSanad x INNER JOIN tFactorHa fh ON fh.FactorHaSN = x.FactorHaID
+     WHERE fh.FactorID = f.FactorSN AND x.AnbarID IS NOT NULL
+     ORDER BY x.Date, x.FactorHaXSanadSN LIMIT 1));
+
+-- The warehouse documents of a request at their rial value: the receipts of
+-- its invoices (Kind 1; the rows in force, each quantity times its unit
+-- value, rounded to rials) and the documents set against it (Kind 2; the
+-- value the deduction holds).
+CREATE VIEW vw_DCH_List_Sanads AS
+SELECT r.DarkhastCheckID, r.SanadSN, r.Kind, s.Shomareh,
+       fnc_ShowDate(s.Date) AS SanadDate, r.Price, COALESCE(a.Dsc, '') AS Anbar
+FROM (
+    SELECT u.DarkhastCheckID, u.SanadSN, 1 AS Kind, COALESCE(v.Price, 0) AS Price
+    FROM (
+        SELECT h.DarkhastCheckID, rs.SanadID AS SanadSN
+        FROM tDarkhastCheckHa h
+        INNER JOIN tFactorHa fh ON fh.FactorID = h.FactorID
+        INNER JOIN tFactorHaXSanad x ON x.FactorHaID = fh.FactorHaSN
+        INNER JOIN Anbar.aRadifeSanad rs ON rs.RadifeSanadSN = x.RadifeSanadID
+        UNION
+        SELECT h.DarkhastCheckID, f.SanadId
+        FROM tDarkhastCheckHa h
+        INNER JOIN tFactor f ON f.FactorSN = h.FactorID
+        WHERE f.SanadId IS NOT NULL
+    ) u
+    LEFT OUTER JOIN (
+        SELECT SanadID, ROUND(SUM((MeghdareVaredeh + MeghdareSadereh) * COALESCE(FeeRiali, 0)), 0) AS Price
+        FROM Anbar.aRadifeSanad
+        WHERE ESVaziyat IS NULL
+        GROUP BY SanadID
+    ) v ON v.SanadID = u.SanadSN
+    UNION ALL
+    SELECT b.DarkhastCheckID, b.SanadID, 2, b.Mablagh
+    FROM tDarkhastCheckHaBes b
+) r
+INNER JOIN Anbar.aSanad s ON s.SanadSN = r.SanadSN
+LEFT OUTER JOIN Anbar.aAnbar a ON a.AnbarSN = s.AnbarID;
+
+-- The invoices of a request, one row each, under the request's head.
+CREATE VIEW vw_Factor_DCHFactors_DCH AS
+SELECT hd.DarkhastCheckSN, hd.DCHNo, hd.DCHDate, hd.DCHMablagh, hd.Peymankar, hd.NoeHazineh, hd.VaziyatText,
+       fp.FactorSN, fp.FactorNo AS FactorNO, fp.Date, fp.SaderKonandeh, fp.NoeFactor, h.Mablagh
+FROM vw_DCH_Header hd
+INNER JOIN tDarkhastCheckHa h ON h.DarkhastCheckID = hd.DarkhastCheckSN
+INNER JOIN vw_Factor_Full_Print fp ON fp.FactorSN = h.FactorID;
+
+-- The weighed grams of a warehouse row (goods sent to or received from a
+-- contractor); rows not weighed are not listed. No laboratory weighing is
+-- kept, so VaznAzmayesh stays empty.
+CREATE VIEW vw_aRadifeSanad_Vazn_Resid AS
+SELECT RadifeSanadSN, SanadID, CAST(NULL AS NUMERIC(19,4)) AS VaznAzmayesh, Vazn AS VaznRadifSanad, Vazn
+FROM Anbar.aRadifeSanad
+WHERE Vazn IS NOT NULL;

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -35,6 +36,13 @@ const QString PreviousTool = QStringLiteral("قبلي");
 const QString NextTool = QStringLiteral("بعدي");
 
 } // namespace
+
+std::function<bool()> ReportWindow::printerDefined = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
+
+QString ReportWindow::noPrinterMessage()
+{
+    return QStringLiteral("چاپگر تعريف نشده است");
+}
 
 ReportWindow::ReportWindow(reporting::Layout layout, QWidget *parent) : QWidget(parent), m_layout(std::move(layout))
 {
@@ -261,6 +269,11 @@ void ReportWindow::printPages()
 {
     if (m_pages->pages.isEmpty())
         return;
+    if (checksPrinter && !(printerDefined && printerDefined())) {
+        rowkit::Prompts::messageBox(noPrinterMessage(), rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading,
+                                    QStringLiteral("خطا"), this);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_pages->page.pageLayout());
     printer.setDocName(m_pages->title);

@@ -70,6 +70,13 @@ public:
 
     // The sheet the report prints on.
     reporting::PageSetup &Printer() { return m_layout.page; }
+    // Printing on paper first asks whether a printer is defined: without
+    // one the user is told "چاپگر تعريف نشده است" and nothing prints. The
+    // sheet stays the layout's either way.
+    bool checksPrinter = false;
+    // Whether the workstation has a printer (the system's list by default).
+    static std::function<bool()> printerDefined;
+    static QString noPrinterMessage();
 
     // ---- toolbar ----
     QToolBar *Toolbar() const { return m_toolbar; }
