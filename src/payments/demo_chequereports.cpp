@@ -13,6 +13,7 @@
 #include "db/Decimal.h"
 #include "db/DemoData.h"
 #include "db/neighbours/DemoRows.h"
+#include "db/neighbours/Khazaneh/DemoPayOrders.h"
 
 namespace {
 
@@ -34,17 +35,6 @@ const Request kRequests[] = {
     {7602, 421, 2, kContractor, "14050701", "14050702", "14050710", "50000000"},
     {7603, 422, 1, kResin, "14050801", "", "14050901", "12000000"},
     {7604, 423, 6, kResin, "14050615", "14050616", "14050625", "9000000"},
-};
-
-struct PayOrder {
-    int id, orderNo, supplierNo, step, location, cancelled;
-    const char *date, *amount;
-};
-
-const PayOrder kOrders[] = {
-    {7601, 420, 1014, 2, 2, 0, "14050614", "75000000"},
-    {7602, 421, 1008, 4, 3, 0, "14050702", "50000000"},
-    {7604, 423, 1014, 1, 1, 1, "14050616", "9000000"},
 };
 
 void fill(db::Database &d)
@@ -86,24 +76,16 @@ void fill(db::Database &d)
     insert(d, QStringLiteral("tDarkhastCheckHa"), lineCols, {key(7602, 101), key(7601, 101), key(7602, 101), none, money("45000000")});
     insert(d, QStringLiteral("tDarkhastCheckHa"), lineCols, {key(7603, 101), key(7602, 101), none, key(64001, 101), money("50000000")});
 
-    for (const PayOrder &o : kOrders)
-        insert(d, QStringLiteral("Khazaneh.PayOrder"),
-               {QStringLiteral("OrderID"), QStringLiteral("OrderNo"), QStringLiteral("OrderDate"), QStringLiteral("PayeeCode"),
-                QStringLiteral("ExportFor"), QStringLiteral("Payamount"), QStringLiteral("Babat"), QStringLiteral("TypeID"),
-                QStringLiteral("PayCode"), QStringLiteral("CurrentStepID"), QStringLiteral("CurrentLocationID"),
-                QStringLiteral("Ebtaled"), QStringLiteral("EbtalDesc"), QStringLiteral("EbtalDate"), QStringLiteral("InsertUser"),
-                QStringLiteral("InsertDate")},
-               {o.id, o.orderNo, QString::fromLatin1(o.date), QString::number(o.supplierNo),
-                o.supplierNo == 1008 ? QStringLiteral("شركت تزريق پلاستيك نگين") : QStringLiteral("شركت رنگ و رزين آذر"),
-                money(o.amount), QStringLiteral("تسويه خريد"), 1, QStringLiteral("PO%1").arg(o.id, 6, 10, QLatin1Char('0')),
-                o.step, o.location, o.cancelled,
-                o.cancelled ? QVariant(QStringLiteral("درخواست تكراري")) : QVariant(QMetaType::fromType<QString>()),
-                o.cancelled ? QStringLiteral("14050618") : QStringLiteral(""), 106, QString::fromLatin1(o.date)});
-    insert(d, QStringLiteral("Khazaneh.Cheque"),
-           {QStringLiteral("ChequeID"), QStringLiteral("OrderID"), QStringLiteral("ChequeNumber"), QStringLiteral("ChequeDate"),
-            QStringLiteral("ChequeAmount"), QStringLiteral("StatusID"), QStringLiteral("StepDate"), QStringLiteral("InsertDate")},
-           {7601, 7602, QStringLiteral("776001"), QStringLiteral("14050801"), money("50000000"), 2,
-            QStringLiteral("14050705"), QStringLiteral("14050704")});
+    using namespace demo::khazaneh;
+    const QString resin = QStringLiteral("شركت رنگ و رزين آذر"), purpose = QStringLiteral("تسويه خريد");
+    const auto amount = [](const char *t) { return Decimal::parse(QString::fromLatin1(t)).value(); };
+    insertPayOrder(d, {7601, 420, QStringLiteral("14050614"), QStringLiteral("1014"), resin, amount("75000000"), purpose, 2, 2});
+    insertPayOrder(d, {7602, 421, QStringLiteral("14050702"), QStringLiteral("1008"), QStringLiteral("شركت تزريق پلاستيك نگين"),
+                       amount("50000000"), purpose, 4, 3});
+    insertPayOrder(d, {7604, 423, QStringLiteral("14050616"), QStringLiteral("1014"), resin, amount("9000000"), purpose, 1, 1,
+                       QStringLiteral("درخواست تكراري"), QStringLiteral("14050618")});
+    insertCheque(d, {7601, 7602, QStringLiteral("776001"), QStringLiteral("14050801"), amount("50000000"), 2,
+                     QStringLiteral("14050705"), QStringLiteral("14050704")});
 }
 
 // After the cheque requests (365) and the Khazaneh rows (156).

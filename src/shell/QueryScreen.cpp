@@ -292,7 +292,7 @@ void QueryScreen::showSums(rowkit::Grid *g)
         if (const int c = g->ColIndex(key); c >= 0)
             cols << c;
     if (m_groupColumn.isEmpty()) {
-        g->SetSumRow(cols, {QString(), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true});
+        g->SetSumRow(cols, {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true});
         return;
     }
     g->SetSumRow({}, {});
