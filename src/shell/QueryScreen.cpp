@@ -270,6 +270,9 @@ void QueryScreen::formatGrid()
             g->setFont(QFont(QStringLiteral("Tahoma"), 9));
         g->AutoSize(0, -1);
     }
+    // Group totals keep their place above their rows: no sorting then.
+    if (!m_design.sumColumns.isEmpty() && !m_groupColumn.isEmpty())
+        g->SetExplorerBar(g->ExplorerBar() & rowkit::ebMove);
     for (auto w = m_design.columnWidths.cbegin(); w != m_design.columnWidths.cend(); ++w)
         if (const int c = g->ColIndex(w.key()); c >= 0)
             g->SetColWidth(c, w.value());

@@ -139,22 +139,10 @@ QList<QStringList> TestChequeReportScreens::excel(const std::function<bool()> &s
 
 void TestChequeReportScreens::menuItems_data()
 {
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("form");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("user");
-    const struct {
-        const char *item, *form;
-        const char16_t *caption;
-    } items[] = {
-        {"mnuR11DarkhastCheck", "frmVDarkhastCheck", u"گزارش درخواستهاي چک"},
-        {"mnuR30AlertDarkhastCheck", "frmVDarkhastCheck_Alert", u"هشدار درخواستهاي چک"},
-        {"mnuRptChequePay", "frmrptChequePay", u"گزارش ليست چكهاي آماده براي تحويل"},
-    };
-    for (int user : {104, 106})
-        for (const auto &i : items)
-            QTest::addRow("%s as %d", i.form, user)
-                << QString::fromLatin1(i.item) << QString::fromLatin1(i.form) << QString::fromUtf16(i.caption) << user;
+    testsupport::menuItemRows({{"mnuR11DarkhastCheck", "frmVDarkhastCheck", u"گزارش درخواستهاي چک"},
+                               {"mnuR30AlertDarkhastCheck", "frmVDarkhastCheck_Alert", u"هشدار درخواستهاي چک"},
+                               {"mnuRptChequePay", "frmrptChequePay", u"گزارش ليست چكهاي آماده براي تحويل"}},
+                              {104, 106});
 }
 
 void TestChequeReportScreens::menuItems()
@@ -256,6 +244,7 @@ void TestChequeReportScreens::alert()
     report->chkGroupBySupplier->setChecked(true);
     QVERIFY(report->cmdOk_Click());
     QVERIFY(!g->HasSumRow());
+    QCOMPARE(g->ExplorerBar(), int(rowkit::ebMove));   // a sort would part totals from their rows
     const int supplierCol = g->ColIndex(QStringLiteral("Peymankar"));
     const int payCol = g->ColIndex(QStringLiteral("Payamount"));
     QStringList groups;
@@ -292,6 +281,7 @@ void TestChequeReportScreens::alert()
     QVERIFY(report->cmdOk_Click());
     QVERIFY(g->HasSumRow());
     QCOMPARE(v->DataRows(), requests);
+    QCOMPARE(g->ExplorerBar(), int(rowkit::ebSortShowMove));
 }
 
 void TestChequeReportScreens::alertDays()
