@@ -194,6 +194,10 @@ void TestChequeReportScreens::requests()
     QCOMPARE(g->ColFormat(g->ColIndex(QStringLiteral("ChequeAmount"))), QStringLiteral("#,###"));
     QVERIFY(sumOf(v, "ChequeAmount") >= Decimal(50000000));
     QCOMPARE(report->txtSumSodoor->text(), NumberFormat::format(sumOf(v, "ChequeAmount"), u"#,###"));
+    // "بازخواني" reads the rows and the sum again.
+    report->txtSumSodoor->clear();
+    report->cmdRefresh_Click();
+    QCOMPARE(report->txtSumSodoor->text(), NumberFormat::format(sumOf(v, "ChequeAmount"), u"#,###"));
 
     // "درخواستهاي چك صادر شده": 421 with its cheque, not 420.
     report->optIssued->setChecked(true);

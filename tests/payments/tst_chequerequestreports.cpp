@@ -241,13 +241,6 @@ void TestChequeRequestReports::requestFigures()
     QCOMPARE(rs.value(withCheque, u"DiffNiazDate").toInt(), 5);
     QVERIFY(rs.value(9 - withCheque, u"DiffNiazDate").isNull());
     QCOMPARE(rs.text(withCheque, u"LastStation"), QStringLiteral("صدور چك - صندوق"));
-    // "مجموع مقادير چك (ريال)": the one cheque; none at all gives 0.
-    QCOMPARE(Decimal::fromVariantOrZero(m_db->main().scalar(chequeAmountTotal(q).sql(), chequeAmountTotal(q).params())),
-             Decimal(350));
-    RequestsFilter none = all;
-    none.supplier = k(kB);
-    const ReportQuery empty = chequeAmountTotal(requestsQuery(m_db->server().engine, none));
-    QCOMPARE(Decimal::fromVariantOrZero(m_db->main().scalar(empty.sql(), empty.params())), Decimal(0));
 }
 
 void TestChequeRequestReports::alert_data()

@@ -86,13 +86,6 @@ db::ReportQuery requestsQuery(db::Engine engine, const RequestsFilter &f)
     return q;
 }
 
-db::ReportQuery chequeAmountTotal(const db::ReportQuery &rows)
-{
-    db::ReportQuery q = db::ReportQuery::over(rows, QStringLiteral("r"));
-    q.select = QStringLiteral("COALESCE(SUM(r.ChequeAmount), 0) AS SumSodoor");
-    return q;
-}
-
 db::ReportQuery alertQuery(db::Engine engine, const AlertFilter &f)
 {
     db::ReportQuery q;

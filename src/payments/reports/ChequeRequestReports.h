@@ -31,9 +31,6 @@ struct RequestsFilter {
 // One row per request and pay order of its number, numbered (ID_Num) in
 // the order of the confirmation date and the order number.
 db::ReportQuery requestsQuery(db::Engine engine, const RequestsFilter &filter);
-// "مجموع مقادير چك (ريال)": the cheques' amounts over the rows of `rows`
-// (SumSodoor, 0 without rows).
-db::ReportQuery chequeAmountTotal(const db::ReportQuery &rows);
 
 // Report 19's frame "تاريخ نياز درخواست چك".
 enum class NeedDate { Past, DaysLeft, Range };

@@ -1,10 +1,10 @@
 #include "payments/reports/frmVDarkhastCheck.h"
 
-#include "db/Database.h"
 #include "db/NumberFormat.h"
 #include "framework/Globals.h"
 #include "payments/reports/ChequeRequestReports.h"
 #include "platform/rowkit/Connection.h"
+#include "platform/rowkit/Grid.h"
 #include "shell/ReportParts.h"
 #include "shell/ScreenRegistry.h"
 
@@ -88,12 +88,14 @@ std::optional<db::ReportQuery> frmVDarkhastCheck::composeQuery()
                : optIssued->isChecked()  ? RequestChoice::Issued
                : optVoid->isChecked()    ? RequestChoice::Void
                                          : RequestChoice::All;
-    db::Database &db = gMainConnection->db();
-    const db::ReportQuery rows = requestsQuery(db.engine(), f);
-    const db::ReportQuery total = chequeAmountTotal(rows);
-    txtSumSodoor->setText(
-        NumberFormat::format(Decimal::fromVariantOrZero(db.scalar(total.sql(), total.params())), QStringLiteral("#,###")));
-    return rows;
+    return requestsQuery(gMainConnection->db().engine(), f);
+}
+
+void frmVDarkhastCheck::formatGridMore(rowkit::Grid *grid)
+{
+    // The cheques' amounts over the rows shown, after each load.
+    txtSumSodoor->setText(NumberFormat::format(grid->SumRowValue(grid->ColIndex(QStringLiteral("ChequeAmount"))),
+                                               QStringLiteral("#,###")));
 }
 
 KEL_REGISTER_SCREEN(frmVDarkhastCheck);

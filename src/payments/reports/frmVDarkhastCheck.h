@@ -22,4 +22,5 @@ public:
 
 protected:
     std::optional<db::ReportQuery> composeQuery() override;
+    void formatGridMore(rowkit::Grid *grid) override;
 };
