@@ -18,17 +18,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-namespace {
-
-Key shownRequest(CXDataView *header)
-{
-    if (header->DataRows() == 0)
-        return {};
-    return Key::fromVariantOrZero(header->CurrentRecord().value(u"DarkhastCheckSN"));
-}
-
-} // namespace
-
 void frmDarkhastCheck::buildPrintCommands(QWidget *page, QHBoxLayout *row)
 {
     cmdPrintKholase = new QPushButton(QStringLiteral("چاپ خلاصه"), page);
@@ -43,7 +32,7 @@ void frmDarkhastCheck::buildPrintCommands(QWidget *page, QHBoxLayout *row)
 
 void frmDarkhastCheck::printRequest()
 {
-    const Key request = shownRequest(DataViewDarkhastCheck);
+    const Key request = Key::fromVariantOrZero(shownRequest());
     if (!request.isValid() || shownStatus() != payments::cheques::Confirmed)
         return;
     // The form asks for a cheque: a request another workstation took back
@@ -62,12 +51,12 @@ void frmDarkhastCheck::printRequest()
 
 void frmDarkhastCheck::cmdPrintKholase_Click()
 {
-    if (const Key request = shownRequest(DataViewDarkhastCheck); request.isValid())
+    if (const Key request = Key::fromVariantOrZero(shownRequest()); request.isValid())
         payments::printSummary(request);
 }
 
 void frmDarkhastCheck::cmdPrintAllFactors_Click()
 {
-    if (const Key request = shownRequest(DataViewDarkhastCheck); request.isValid())
+    if (const Key request = Key::fromVariantOrZero(shownRequest()); request.isValid())
         payments::printInvoices(request);
 }

@@ -155,3 +155,23 @@ CREATE VIEW vw_aRadifeSanad_Vazn_Resid AS
 SELECT RadifeSanadSN, SanadID, CAST(NULL AS NUMERIC(19,4)) AS VaznAzmayesh, Vazn AS VaznRadifSanad, Vazn
 FROM Anbar.aRadifeSanad
 WHERE Vazn IS NOT NULL;
+
+-- The cheques the treasury holds ready to hand over (cheque status 2,
+-- "آماده تحويل") on pay orders still live, with the day they reached that
+-- step. CustomerCode: the supplier's number the pay order names.
+CREATE VIEW VW_ChequePay AS
+SELECT o.PayeeCode AS CustomerCode, COALESCE(p.Sharh, o.ExportFor) AS CustomerName, c.ChequeNumber,
+       c.InsertDate, c.ChequeDate, c.ChequeAmount AS Amount, c.StepDate
+FROM Khazaneh.Cheque c
+INNER JOIN Khazaneh.PayOrder o ON o.OrderID = c.OrderID
+LEFT JOIN tPeymankar p ON CAST(p.PeymankarNo AS VARCHAR(30)) = o.PayeeCode
+WHERE c.StatusID = 2 AND o.Ebtaled = 0;
+
+-- Per cheque request, the latest date of its invoices (invoice date) and
+-- contracts (AzDate).
+CREATE VIEW vw_DarkhastCheck_LastDate_Factor_Gharardad AS
+SELECT h.DarkhastCheckID, MAX(COALESCE(NULLIF(f.Date, ''), NULLIF(g.AzDate, ''))) AS LastDateFG
+FROM tDarkhastCheckHa h
+LEFT JOIN tFactor f ON f.FactorSN = h.FactorID
+LEFT JOIN tGharardad g ON g.GharardadSN = h.GharardadID
+GROUP BY h.DarkhastCheckID;

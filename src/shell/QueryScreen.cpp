@@ -12,6 +12,7 @@
 #include "reports/rptPrintGrid.h"
 #include "platform/rowkit/GridTotals.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/RowModel.h"
 #include "reports/FileSaved.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlMain.h"
@@ -212,7 +213,7 @@ bool QueryScreen::datesGiven()
 {
     if (!datesReadable(m_dates, QStringLiteral("تاريخ")))
         return false;
-    if (!m_design.datesRequired)
+    if (!datesNeeded())
         return true;
     if (FromDate().trimmed().isEmpty()) {
         refuse(QStringLiteral("از تاريخ مشخص نشده است\n"));
@@ -275,6 +276,11 @@ void QueryScreen::formatGrid()
                     cols << c;
         g->SetSumRow(cols, {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true});
     }
+    for (auto f = m_design.columnFormats.cbegin(); f != m_design.columnFormats.cend(); ++f)
+        if (const int c = g->ColIndex(f.key()); c >= 0)
+            g->SetColFormat(c, f.value());
+    if (!m_design.sumColumns.isEmpty())
+        showSums(g);
     if (!m_design.mergedColumns.isEmpty() || g->MergeCells() != rowkit::mcNever) {
         // A report whose columns follow its options may merge in one layout only.
         g->SetMergeCells(m_design.mergedColumns.isEmpty() ? rowkit::mcNever : rowkit::mcRestrictAll);
@@ -296,6 +302,9 @@ void QueryScreen::formatGrid()
     }
     // Widths the report gives stand over the sizing to the contents.
     formatGridMore(g);
+    // Group totals keep their place above their rows: no sorting then.
+    if (!m_design.sumColumns.isEmpty() && !m_groupColumn.isEmpty())
+        g->SetExplorerBar(g->ExplorerBar() & rowkit::ebMove);
     for (auto w = m_design.columnWidths.cbegin(); w != m_design.columnWidths.cend(); ++w)
         if (const int c = g->ColIndex(w.key()); c >= 0)
             g->SetColWidth(c, w.value());
@@ -309,6 +318,52 @@ void QueryScreen::formatGrid()
         if (const int c = g->ColIndex(key); c >= 0)
             g->SetColHidden(c, true);
     connect(g, &rowkit::Grid::RowColChange, this, &QueryScreen::currentRowChanged, Qt::UniqueConnection);
+}
+
+void QueryScreen::showSums(rowkit::Grid *g)
+{
+    QList<int> cols;
+    for (const QString &key : m_design.sumColumns)
+        if (const int c = g->ColIndex(key); c >= 0)
+            cols << c;
+    if (m_groupColumn.isEmpty()) {
+        g->SetSumRow(cols, {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true});
+        return;
+    }
+    g->SetSumRow({}, {});
+    insertGroupTotals(g, cols);
+}
+
+void QueryScreen::insertGroupTotals(rowkit::Grid *g, const QList<int> &sumCols)
+{
+    auto *model = qobject_cast<rowkit::RowModel *>(g->model());
+    const int groupCol = g->ColIndex(m_groupColumn);
+    if (!model || groupCol < 0)
+        return;
+    model->fetchAll();
+    QList<int> modelCols;
+    for (int c : sumCols)
+        modelCols << g->modelColOf(c);
+    const QList<rowkit::GroupTotal> groups =
+        rowkit::groupTotals(*model, g->modelColOf(groupCol), modelCols, rowkit::RowModel::ValueRole);
+    const int slotCount = int(model->slotKeys().size());
+    const auto &defs = model->columnDefs();
+    // From the last group up, so the earlier groups' rows stay where they are.
+    for (auto t = groups.crbegin(); t != groups.crend(); ++t) {
+        QVariantList values(slotCount);
+        values[defs.at(g->modelColOf(groupCol)).slot] = t->group;
+        for (int i = 0; i < modelCols.size(); ++i)
+            values[defs.at(modelCols.at(i)).slot] = QVariant::fromValue(t->sums.at(i));
+        model->insertDataRow(t->firstRow, values);
+    }
+    int row = g->FixedRows();
+    for (const rowkit::GroupTotal &t : groups) {
+        const int last = g->Cols() - 1;
+        g->SetCell(rowkit::cpBackColor, row, 0, row, last, QColor(Qt::yellow));
+        g->SetCell(rowkit::cpForeColor, row, 0, row, last, QColor(Qt::white));
+        g->SetCell(rowkit::cpFontBold, row, 0, row, last, true);
+        row += t.rowCount + 1;
+    }
 }
 
 void QueryScreen::keyPressEvent(QKeyEvent *event)

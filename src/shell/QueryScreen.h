@@ -38,7 +38,6 @@ struct QueryScreenDesign {
     QString helpPage;                  // "Html\\<page>.htm"; empty: none
     QString dateCaption = QStringLiteral("تاريخ");
     bool dateRange = true;             // false: a report chosen by other filters shows no date range
-    bool datesRequired = true;         // false: the range may stay empty (the report decides)
     QStringList columnCaptions;        // one per grid column, the fixed first column's first
     QStringList hiddenColumns;         // column keys hidden after each load
     QString chooserName;               // empty: the form name
@@ -47,6 +46,8 @@ struct QueryScreenDesign {
     bool gridSettings = true;          // the usual grid settings after each load
     bool keepViewerFont = false;       // the grid keeps the viewer's font
     QStringList totalColumns;          // non-empty: the total box "  مجموع " sums them
+    QStringList sumColumns;            // always summed above the rows (white bold on blue)
+    QHash<QString, QString> columnFormats;  // number picture per column key ("#,###")
     QStringList mergedColumns;         // equal neighbouring cells merged (restricted, compared as text)
     bool closesOnEscape = false;       // Esc closes the screen
     QHash<QString, int> columnWidths;  // twips per column key, set after the grid's own sizing
@@ -99,10 +100,14 @@ protected:
     // The report's query for the filters now, the date range included;
     // nullopt refuses "تاييد" (the screen has told the user why).
     virtual std::optional<db::ReportQuery> composeQuery() = 0;
+    // Whether "تاييد" needs both dates of the range now (dates typed wrong
+    // are refused either way): by default yes; a report whose range may stay
+    // empty, or that reads it under one option only, says so.
+    virtual bool datesNeeded() const { return true; }
     // The report's own grid work after each load (colours, number formats,
-    // widths), after the usual grid settings and before the column choice is
-    // applied: widths it sets stand, the frame's sizing to the contents
-    // comes first.
+    // widths, merges), after the usual grid settings and before the column
+    // choice is applied: widths it sets stand, the frame's sizing to the
+    // contents comes first.
     virtual void formatGridMore(rowkit::Grid *grid) { Q_UNUSED(grid); }
 
     // A further date range of the report, made like the frame's own: its
@@ -125,6 +130,11 @@ protected:
     void setHiddenColumns(const QStringList &keys) { m_design.hiddenColumns = keys; }
     void setMergedColumns(const QStringList &keys) { m_design.mergedColumns = keys; }
     void setColumnWidths(const QHash<QString, int> &widths) { m_design.columnWidths = widths; }
+    // Totals of the sum columns per group in place of the grand totals: a
+    // row above each run of rows with equal `groupColumn` values (the query
+    // puts a group's rows together), in white bold on yellow. Empty: the
+    // grand totals again. Takes effect at the next load.
+    void setGroupTotals(const QString &groupColumn) { m_groupColumn = groupColumn; }
     // A command of the report's own on the button bar, after "تاييد".
     void addCommand(QPushButton *command);
     // After each load and whenever the grid's current row changes: the
@@ -139,10 +149,13 @@ private:
     DateRange m_dates;
     QList<rowkit::DateCtrl *> m_moreDates;
     void formatGrid();
+    void showSums(rowkit::Grid *grid);
+    void insertGroupTotals(rowkit::Grid *grid, const QList<int> &sumCols);
     void unload();
 
     QueryScreenDesign m_design;
     QHBoxLayout *m_filters = nullptr;
     QHBoxLayout *m_buttons = nullptr;
+    QString m_groupColumn;
     bool m_unloaded = false;
 };

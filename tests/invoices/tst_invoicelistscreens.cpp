@@ -6,6 +6,7 @@
 // of 02, the red row and the supplier and page sums of 03, the sum of all of
 // 21.
 
+#include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -123,22 +124,10 @@ void TestInvoiceListScreens::cleanup()
 
 void TestInvoiceListScreens::menuItems_data()
 {
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("form");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("user");
-    const struct {
-        const char *item, *form;
-        const char16_t *caption;
-    } items[] = {
-        {"mnuR40CompareFactorWithSanad", "frmRptFactor", u"گزارش مقايسه فاكتور با رسيد"},
-        {"mnuR03Factor", "frmRptFactors", u"گزارش فاكتور"},
-        {"mnuR21FactorView", "FrmRptFactorView", u"نمايش فاکتور ها"},
-    };
-    for (int user : {104, 106})
-        for (const auto &i : items)
-            QTest::addRow("%s as %d", i.form, user)
-                << QString::fromLatin1(i.item) << QString::fromLatin1(i.form) << QString::fromUtf16(i.caption) << user;
+    testsupport::menuItemRows({{"mnuR40CompareFactorWithSanad", "frmRptFactor", u"گزارش مقايسه فاكتور با رسيد"},
+                               {"mnuR03Factor", "frmRptFactors", u"گزارش فاكتور"},
+                               {"mnuR21FactorView", "FrmRptFactorView", u"نمايش فاکتور ها"}},
+                              {104, 106});
 }
 
 // Opened from the menu, run with the options it starts with (receipt dates

@@ -94,7 +94,9 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR14MoghaieratFactorResid", "mnuR20GheymatKala",
                                                          "mnuR21ResidKharid", "mnuDarkhastCheck",
                                                          "mnuR40CompareFactorWithSanad", "mnuR03Factor",
-                                                         "mnuR21FactorView", "mnuR115DarkhastCheck", "mnuRFactors"});
+                                                         "mnuR21FactorView", "mnuR115DarkhastCheck", "mnuRFactors",
+                                                         "mnuRptChequePay", "mnuR11DarkhastCheck",
+                                                         "mnuR30AlertDarkhastCheck"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // The encoded form the program keeps of a password: upper-case hexadecimal of
@@ -370,7 +372,8 @@ void TestLogin::loginOutcomesPerDemoUser_data()
                                      "mnuSanad", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
                                      "mnuR20GheymatKala", "mnuR21ResidKharid", "mnuTankhah", "mnuFactorTankhah", "mnuDarkhastCheck",
                                      "mnuR40CompareFactorWithSanad", "mnuR03Factor", "mnuR21FactorView",
-                                     "mnuR115DarkhastCheck", "mnuRFactors"};
+                                     "mnuR115DarkhastCheck", "mnuRFactors",
+                                     "mnuRptChequePay", "mnuR11DarkhastCheck", "mnuR30AlertDarkhastCheck"};
                m.sort();
                return m;
            }();

@@ -31,4 +31,16 @@ void checkMenuOpensScreen(const QString &item, const QString &form, const QStrin
     area.closeAllSubWindows();
 }
 
+void menuItemRows(std::initializer_list<MenuItemCase> items, std::initializer_list<int> users)
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("user");
+    for (int user : users)
+        for (const MenuItemCase &i : items)
+            QTest::addRow("%s as %d", i.form, user)
+                << QString::fromLatin1(i.item) << QString::fromLatin1(i.form) << QString::fromUtf16(i.caption) << user;
+}
+
 }

@@ -7,8 +7,19 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 namespace testsupport {
 
 void checkMenuOpensScreen(const QString &item, const QString &form, const QString &caption);
+
+// The rows of a data table of menu items (columns "item", "form", "caption"
+// as QString and "user" as int, added here): each item for each user, named
+// "<form> as <user>".
+struct MenuItemCase {
+    const char *item, *form;
+    const char16_t *caption;
+};
+void menuItemRows(std::initializer_list<MenuItemCase> items, std::initializer_list<int> users);
 
 }

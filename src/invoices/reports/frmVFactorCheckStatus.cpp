@@ -24,7 +24,6 @@ QueryScreenDesign reportDesign()
     d.caption = QStringLiteral("گزارش پيگيري فاكتورهايي كه براي آنها درخواست چك در خزانه داري شده");
     d.helpPage = QStringLiteral("Html\\Re Darkhast Chek Factor.htm");
     d.dateCaption = QStringLiteral("تاريخ فاكتور");
-    d.datesRequired = false;
     d.columnCaptions = QStringLiteral("|شماره درخواست چك|تاريخ نياز چك|تاريخ فاكتور|شماره فاكتور|پيمانكار|مبلغ درخواستي|بابت"
                                       "|مرحله جاري|محل جاري|دليل ابطال|مشخصات چك|تاريخ چك|مبلغ چك|وضعيت چك|در وجه|شماره چك")
                            .split(u'|');

@@ -26,6 +26,8 @@ public:
 
 protected:
     std::optional<db::ReportQuery> composeQuery() override;
+    // The invoice dates are optional (they go in pairs, which the report checks).
+    bool datesNeeded() const override { return false; }
     void formatGridMore(rowkit::Grid *grid) override;
 
 private:
