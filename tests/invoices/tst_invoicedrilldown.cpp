@@ -13,6 +13,7 @@
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/XlsxSheet.h"
 
 #include "db/ReportQuery.h"
 #include "framework/Globals.h"
@@ -85,6 +86,7 @@ private slots:
     void sideCostOfThePrintedInvoiceOpensItsDuties();
     void layoutsPrintToPdf_data();
     void layoutsPrintToPdf();
+    void previewExportsToExcel();
 
 private:
     // Clicks the first text `text` of the window's pages in its preview and
@@ -437,6 +439,40 @@ void TestInvoiceDrillDown::layoutsPrintToPdf()
     const QString read = letters(text);
     for (const QString &t : texts)
         QVERIFY2(read.contains(letters(t)), qPrintable(t));
+}
+
+// The invoice's preview saved by its "Excel" tool and read back: right to
+// left, a line's cells on one row, its amount a number.
+void TestInvoiceDrillDown::previewExportsToExcel()
+{
+    ReportWindow *owner = supplierList();
+    QVERIFY(owner);
+    ReportWindow *w = DrillDowns::open(QStringLiteral("dsrRFactorHead"), owner, kPurchase);
+    QVERIFY(finished(w));
+    const QString chosen = m_dir.filePath(QStringLiteral("invoice"));
+    ScriptedPrompts prompts;
+    prompts.answerText(chosen).answerButton(rowkit::Prompts::IdOk);
+    w->clickTool(QStringLiteral("Excel"));
+    const QString path = chosen + QStringLiteral(".xlsx");
+    QVERIFY2(QFile::exists(path), qPrintable(prompts.texts().join(u'\n')));
+    QVERIFY(xlsxRightToLeft(path));
+    const QList<QList<XlsxCell>> rows = xlsxCells(path);
+    QVERIFY(!rows.isEmpty());
+    const auto rowOf = [&rows](const QString &text) -> QList<XlsxCell> {
+        for (const QList<XlsxCell> &r : rows)
+            for (const XlsxCell &c : r)
+                if (c.text == text)
+                    return r;
+        return {};
+    };
+    const QList<XlsxCell> line = rowOf(m_a.name);
+    QVERIFY(!line.isEmpty());
+    bool amount = false;
+    for (const XlsxCell &c : line)
+        amount = amount || (c.number && Decimal::parse(c.text) == Decimal::parse(u"600000"));
+    QVERIFY(amount);
+    QVERIFY(!rowOf(QStringLiteral("D-8111")).isEmpty());
+    QVERIFY(!rowOf(m_duty).isEmpty());
 }
 
 QTEST_MAIN(TestInvoiceDrillDown)
