@@ -6,41 +6,28 @@
 //     cheque and a duty.
 // From "ليست تامين كنندگان" the first supplier lists it among its invoices,
 // the second too; its printed form "فاكتور" shows the line's two receipts.
-// Keys from 8001.
+// Keys from 8191 (the store invoices hold 8001 to 8010).
 
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/DemoData.h"
-#include "db/JalaliCalendar.h"
 #include "db/neighbours/DemoRows.h"
-#include "platform/os/Clock.h"
-
-#include <algorithm>
+#include "invoices/demo_parts.h"
 
 namespace {
 
 using namespace db;
+using invoices::demoparts::daysAgo;
+using invoices::demoparts::partySuppliers;
 
 QVariant k(int serial) { return demo::key(serial, 101); }
 QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 const QVariant kTehran = k(1);
 
-// `n` days before today, never before the first day of this year.
-QString daysAgo(int n)
-{
-    const jalali::JDate today = jalali::fromQDate(os::Clock::today());
-    const int first = jalali::dayNumber(today.year, 1, 1);
-    return jalali::compose8(jalali::fromDayNumber(std::max(first, jalali::dayNumber(today) - n)));
-}
-
 void fill(Database &d)
 {
-    const RecordSet suppliers = d.query(QStringLiteral("SELECT p.PeymankarSN, p.TarafeSanadID FROM tPeymankar p"
-                                                       " INNER JOIN tKelvandarXPeymankar x ON x.PeymankarID = p.PeymankarSN"
-                                                       " WHERE x.KelvandarID = ? AND p.PeymankarSN NOT IN (?, ?)"
-                                                       " AND p.TarafeSanadID IS NOT NULL ORDER BY p.PeymankarSN LIMIT 2"),
-                                        {kTehran, k(3), k(4)});
+    const RecordSet suppliers = partySuppliers(d, kTehran);
     const RecordSet goods = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
     const QVariant warehouse = d.scalar(QStringLiteral("SELECT MIN(AnbarSN) FROM Anbar.aAnbar WHERE ISPeymankari = 0"));
     const QVariant type = d.scalar(QStringLiteral("SELECT MIN(NoeFactorID) FROM tNoeFactorXKelvandar WHERE KelvandarID = ?"
@@ -56,11 +43,11 @@ void fill(Database &d)
                      {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
                       QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
                       QStringLiteral("Vaziyat")},
-                     {k(8001 + i), 80001 + i, day, day, 1, warehouse, suppliers.value(0, u"TarafeSanadID"), 4});
+                     {k(8191 + i), 80001 + i, day, day, 1, warehouse, suppliers.value(0, u"TarafeSanadID"), 4});
         demo::insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                      {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                       QStringLiteral("MeghdareVaredeh")},
-                     {k(8001 + i), k(8001 + i), goods.value(0, u"KalaSN"), dec(received[i])});
+                     {k(8191 + i), k(8191 + i), goods.value(0, u"KalaSN"), dec(received[i])});
     }
 
     const QString day = daysAgo(13);
@@ -70,7 +57,7 @@ void fill(Database &d)
                   QStringLiteral("TahvilGirandehID"), QStringLiteral("Res3f"), QStringLiteral("JameKol"),
                   QStringLiteral("Takhfif"), QStringLiteral("Mablagh"), QStringLiteral("Res4f"), QStringLiteral("Res5f"),
                   QStringLiteral("DateSabt")},
-                 {k(8001), kTehran, type, QStringLiteral("PF-80001"), day, suppliers.value(0, u"PeymankarSN"),
+                 {k(8191), kTehran, type, QStringLiteral("PF-80001"), day, suppliers.value(0, u"PeymankarSN"),
                   suppliers.value(1, u"PeymankarSN"), day, dec("4000000"), dec("100000"), dec("4210000"),
                   QStringLiteral("4"), QStringLiteral("104_زهرا محمدي"), day});
     const QVariant operation = d.scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1"));
@@ -78,7 +65,7 @@ void fill(Database &d)
                  {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"),
                   QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"), QStringLiteral("GheymateVahed"),
                   QStringLiteral("NoeAmaliatID"), QStringLiteral("res2f")},
-                 {k(8001), k(8001), goods.value(0, u"KalaSN"), goods.value(0, u"VahedeSanjeshID"), dec("50"),
+                 {k(8191), k(8191), goods.value(0, u"KalaSN"), goods.value(0, u"VahedeSanjeshID"), dec("50"),
                   dec("4000000"), operation, QStringLiteral("1")});
     // The first line on both receipts.
     for (int i = 0; i < 2; ++i)
@@ -86,18 +73,18 @@ void fill(Database &d)
                      {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
                       QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
                       QStringLiteral("Res2f")},
-                     {k(8001 + i), k(8001), k(8001 + i), warehouse, QString::number(80001 + i), daysAgo(16 - i),
+                     {k(8191 + i), k(8191), k(8191 + i), warehouse, QString::number(80001 + i), daysAgo(16 - i),
                       dec(received[i]), QStringLiteral("1")});
     demo::insert(d, QStringLiteral("tHazinehFactor"),
                  {QStringLiteral("HazinehFactorSN"), QStringLiteral("FactorID"), QStringLiteral("HazinehID"),
                   QStringLiteral("Date"), QStringLiteral("NahvehPardakht"), QStringLiteral("ShomarehCheque"),
                   QStringLiteral("ChequeDate"), QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
-                 {k(8001), k(8001), d.scalar(QStringLiteral("SELECT MIN(HazinehSN) FROM tHazineh WHERE Res2f = 1 AND IN_Factor = 1")),
+                 {k(8191), k(8191), d.scalar(QStringLiteral("SELECT MIN(HazinehSN) FROM tHazineh WHERE Res2f = 1 AND IN_Factor = 1")),
                   daysAgo(12), 1, QStringLiteral("80017"), daysAgo(12), dec("250000"), QStringLiteral("حمل تا انبار مركزي")});
     demo::insert(d, QStringLiteral("tAvarezeFactor"),
                  {QStringLiteral("AvarezeFactorSN"), QStringLiteral("FactorID"), QStringLiteral("NoeAvarezID"),
                   QStringLiteral("Mablagh")},
-                 {k(8001), k(8001), d.scalar(QStringLiteral("SELECT MIN(NoeAvarezSN) FROM tNoeAvarez")), dec("60000")});
+                 {k(8191), k(8191), d.scalar(QStringLiteral("SELECT MIN(NoeAvarezSN) FROM tNoeAvarez")), dec("60000")});
 }
 
 // After the purchase invoices (301) and the invoice report demo (342).

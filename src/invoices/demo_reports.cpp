@@ -15,36 +15,23 @@
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/DemoData.h"
-#include "db/JalaliCalendar.h"
 #include "db/neighbours/DemoRows.h"
-#include "platform/os/Clock.h"
-
-#include <algorithm>
+#include "invoices/demo_parts.h"
 
 namespace {
 
 using namespace db;
+using invoices::demoparts::daysAgo;
+using invoices::demoparts::partySuppliers;
 
 QVariant k(int serial) { return demo::key(serial, 101); }
 QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 const QVariant kTehran = k(1);
 
-// `n` days before today, never before the first day of this year.
-QString daysAgo(int n)
-{
-    const jalali::JDate today = jalali::fromQDate(os::Clock::today());
-    const int first = jalali::dayNumber(today.year, 1, 1);
-    return jalali::compose8(jalali::fromDayNumber(std::max(first, jalali::dayNumber(today) - n)));
-}
-
 void fill(Database &d)
 {
-    const RecordSet suppliers = d.query(QStringLiteral("SELECT p.PeymankarSN, p.TarafeSanadID FROM tPeymankar p"
-                                                       " INNER JOIN tKelvandarXPeymankar x ON x.PeymankarID = p.PeymankarSN"
-                                                       " WHERE x.KelvandarID = ? AND p.PeymankarSN NOT IN (?, ?)"
-                                                       " AND p.TarafeSanadID IS NOT NULL ORDER BY p.PeymankarSN LIMIT 2"),
-                                        {kTehran, k(3), k(4)});
+    const RecordSet suppliers = partySuppliers(d, kTehran);
     const RecordSet goods = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 2"));
     const QVariant warehouse = d.scalar(QStringLiteral("SELECT MIN(AnbarSN) FROM Anbar.aAnbar WHERE ISPeymankari = 0"));
     const RecordSet types = d.query(QStringLiteral("SELECT NoeFactorID FROM tNoeFactorXKelvandar WHERE KelvandarID = ?"

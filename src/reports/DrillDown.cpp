@@ -5,21 +5,10 @@
 
 #include "framework/Globals.h"
 #include "platform/rowkit/Connection.h"
-#include "platform/rowkit/Prompts.h"
-
-#include "db/Database.h"
-
-#include <QList>
 
 namespace reports {
 
 namespace {
-
-QList<DrillDown> &registry()
-{
-    static QList<DrillDown> list;
-    return list;
-}
 
 // The connection of the report window that holds `owner`, else the main one.
 db::Database *connectionOf(QWidget *owner)
@@ -33,52 +22,19 @@ db::Database *connectionOf(QWidget *owner)
 
 } // namespace
 
-bool DrillDowns::add(DrillDown drillDown)
+ReportWindow *openDrillDown(const QString &layoutName, QWidget *owner, const QString &link)
 {
-    QList<DrillDown> &list = registry();
-    for (DrillDown &d : list)
-        if (d.layoutName == drillDown.layoutName) {
-            d = std::move(drillDown);
-            return true;
-        }
-    list.append(std::move(drillDown));
-    return true;
-}
-
-const DrillDown *DrillDowns::find(const QString &layoutName)
-{
-    for (const DrillDown &d : registry())
-        if (d.layoutName == layoutName)
-            return &d;
-    return nullptr;
-}
-
-ReportWindow *DrillDowns::open(const QString &layoutName, QWidget *owner, const QString &link)
-{
-    const DrillDown *drillDown = find(layoutName);
+    const DrillDown *drillDown = ReportRegistry::instance().drillDown(layoutName);
     const std::optional<Key> key = Key::parse(link.trimmed());
     db::Database *connection = connectionOf(owner);
     if (!drillDown || !drillDown->make || !key || !connection)
         return nullptr;
-
-    ReportContext context;
-    context.database = connection;
-    context.unit = gKelvandarSN;
-    context.unitName = gKelvandarName;
-    context.company = gCompanyID;
-    context.companyName = gCompanyName;
-    context.userName = gUserName;
-    reporting::Layout layout;
-    try {
-        layout = drillDown->make(context);
-    } catch (const db::DbError &e) {
-        rowkit::Prompts::messageBox(e.message(), rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading,
-                                    QStringLiteral("خطا"), owner);
+    std::optional<reporting::Layout> layout = makeLayout(drillDown->make, loginContext(connection), owner);
+    if (!layout)
         return nullptr;
-    }
 
     // A window of its own over the clicked one, which waits until it closes.
-    auto *window = new ReportWindow(std::move(layout), owner ? owner->window() : nullptr);
+    auto *window = new ReportWindow(std::move(*layout), owner ? owner->window() : nullptr);
     window->setWindowFlag(Qt::Window);
     window->setWindowModality(Qt::WindowModal);
     window->MDIChild = false;
@@ -95,7 +51,7 @@ ReportWindow *DrillDowns::open(const QString &layoutName, QWidget *owner, const 
 
 reporting::LinkHandler opensDrillDown(const QString &layoutName)
 {
-    return [layoutName](QWidget *owner, const QString &link) { DrillDowns::open(layoutName, owner, link); };
+    return [layoutName](QWidget *owner, const QString &link) { openDrillDown(layoutName, owner, link); };
 }
 
 } // namespace reports

@@ -44,17 +44,6 @@ const QString kSupplierName = QStringLiteral("تامين كننده گزارش �
 const QString kOtherName = QStringLiteral("دارنده كد گزارش دريل");
 const QString kCompany = QStringLiteral("كارخانه گزارش دريل");
 
-// Letters and digits only: pdftotext writes Persian in presentation forms
-// and may reorder the runs of a line.
-QString letters(const QString &t)
-{
-    QString out;
-    for (const QChar c : t.normalized(QString::NormalizationForm_KC))
-        if (c.isLetterOrNumber())
-            out += c;
-    return out;
-}
-
 // The visible report window of a layout.
 ReportWindow *windowOf(const QString &layout)
 {
@@ -273,7 +262,7 @@ void TestInvoiceDrillDown::linkWithoutKeyOpensNothing()
     QFETCH(bool, opens);
     ReportWindow *owner = supplierList();
     QVERIFY(owner);
-    ReportWindow *opened = DrillDowns::open(layout, owner, link);
+    ReportWindow *opened = openDrillDown(layout, owner, link);
     QCOMPARE(opened != nullptr, opens);
     if (opened)
         QVERIFY(finished(opened));
@@ -417,7 +406,7 @@ void TestInvoiceDrillDown::layoutsPrintToPdf()
     QFETCH(QStringList, texts);
     ReportWindow *owner = supplierList();
     QVERIFY(owner);
-    ReportWindow *w = DrillDowns::open(layout, owner, key);
+    ReportWindow *w = openDrillDown(layout, owner, key);
     QVERIFY(finished(w));
     QCOMPARE(w->layout().name, layout);
     const reporting::Document &doc = w->Pages();
@@ -436,9 +425,9 @@ void TestInvoiceDrillDown::layoutsPrintToPdf()
         QVERIFY(onPage > 0);
         QVERIFY2(qAbs(inPdf - onPage) * 100 <= onPage * 15, qPrintable(QStringLiteral("%1 / %2").arg(inPdf).arg(onPage)));
     }
-    const QString read = letters(text);
+    const QString read = lettersAndDigits(text);
     for (const QString &t : texts)
-        QVERIFY2(read.contains(letters(t)), qPrintable(t));
+        QVERIFY2(read.contains(lettersAndDigits(t)), qPrintable(t));
 }
 
 // The invoice's preview saved by its "Excel" tool and read back: right to
@@ -447,7 +436,7 @@ void TestInvoiceDrillDown::previewExportsToExcel()
 {
     ReportWindow *owner = supplierList();
     QVERIFY(owner);
-    ReportWindow *w = DrillDowns::open(QStringLiteral("dsrRFactorHead"), owner, kPurchase);
+    ReportWindow *w = openDrillDown(QStringLiteral("dsrRFactorHead"), owner, kPurchase);
     QVERIFY(finished(w));
     const QString chosen = m_dir.filePath(QStringLiteral("invoice"));
     ScriptedPrompts prompts;

@@ -39,17 +39,6 @@ const QString kTemporary = QStringLiteral("66003.101");  // temporary store invo
 const QString kPlain = QStringLiteral("66004.101");      // no duties, no costs
 const QString kCompany = QStringLiteral("كارخانه چاپ فاكتور");
 
-// Letters and digits only: pdftotext writes Persian in presentation forms
-// and may reorder the runs of a line.
-QString letters(const QString &t)
-{
-    QString out;
-    for (const QChar c : t.normalized(QString::NormalizationForm_KC))
-        if (c.isLetterOrNumber())
-            out += c;
-    return out;
-}
-
 } // namespace
 
 class TestInvoicePrints : public QObject {
@@ -214,7 +203,7 @@ QString TestInvoicePrints::checkedPdf(const reporting::Document &doc, const QStr
         return QStringLiteral("<pdftoppm: %1>").arg(differs);
     if (!drawn.isNull() && inkedPixels(drawn) == 0)
         return QStringLiteral("<pdftoppm: blank page>");
-    return letters(text);
+    return lettersAndDigits(text);
 }
 
 // Exact decimals: the share of the costs and duties follows the line's
@@ -302,8 +291,8 @@ void TestInvoicePrints::factorFull()
     QVERIFY2(!pdf.startsWith(u'<'), qPrintable(pdf));
     if (pdf.isEmpty())
         QSKIP("pdftotext is not installed");
-    for (const QString &t : {header.first(), letters(sum), letters(lines.first().at(3))})
-        QVERIFY2(pdf.contains(letters(t)), qPrintable(t));
+    for (const QString &t : {header.first(), lettersAndDigits(sum), lettersAndDigits(lines.first().at(3))})
+        QVERIFY2(pdf.contains(lettersAndDigits(t)), qPrintable(t));
 }
 
 // A line on two receipts prints both rows under it and their sum; the

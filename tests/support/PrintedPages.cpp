@@ -11,6 +11,15 @@
 
 namespace testsupport {
 
+QString lettersAndDigits(const QString &text)
+{
+    QString out;
+    for (const QChar c : text.normalized(QString::NormalizationForm_KC))
+        if (c.isLetterOrNumber())
+            out += c;
+    return out;
+}
+
 QStringList pageTexts(const reporting::Document &d)
 {
     QStringList out;

@@ -12,6 +12,10 @@
 namespace testsupport {
 
 QStringList pageTexts(const reporting::Document &d);
+// The letters and digits of a text, compatibility forms folded: what a
+// PDF's text can be compared on (pdftotext writes Persian in presentation
+// forms and may reorder the runs of a line).
+QString lettersAndDigits(const QString &text);
 const reporting::PageItem *itemWithText(const reporting::Document &d, const QString &text);
 // The text printed on the same line as `anchor` in its rightmost cell (the
 // row number of a right-to-left table).

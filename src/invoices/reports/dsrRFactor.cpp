@@ -63,7 +63,7 @@ void setSupplierHeading(reporting::Layout &layout, const QString &name)
 
 namespace {
 
-const bool registered = reports::DrillDowns::add(
+const bool registered = reports::ReportRegistry::instance().addDrillDown(
     {QStringLiteral("dsrRFactor"), dsrRFactor, invoicesOfSupplierSql(), kTitle,
      [](reports::ReportWindow &window, const Key &supplier) {
          const db::ProcedureResult name =

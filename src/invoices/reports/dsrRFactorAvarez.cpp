@@ -20,7 +20,7 @@ reporting::Layout dsrRFactorAvarez(const reports::ReportContext &)
 
 namespace {
 
-const bool registered = reports::DrillDowns::add(
+const bool registered = reports::ReportRegistry::instance().addDrillDown(
     {QStringLiteral("dsrRFactorAvarez"), dsrRFactorAvarez, invoiceDutiesSql(), QStringLiteral("عوارض فاكتور")});
 
 } // namespace

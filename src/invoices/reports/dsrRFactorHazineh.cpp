@@ -24,7 +24,7 @@ reporting::Layout dsrRFactorHazineh(const reports::ReportContext &)
 
 namespace {
 
-const bool registered = reports::DrillDowns::add(
+const bool registered = reports::ReportRegistry::instance().addDrillDown(
     {QStringLiteral("dsrRFactorHazineh"), dsrRFactorHazineh, invoiceCostsSql(), QStringLiteral("هزينه هاي فاكتور")});
 
 } // namespace

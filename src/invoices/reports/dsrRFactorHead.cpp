@@ -125,7 +125,7 @@ reporting::Layout dsrRFactorHead(const reports::ReportContext &context)
 
 namespace {
 
-const bool registered = reports::DrillDowns::add(
+const bool registered = reports::ReportRegistry::instance().addDrillDown(
     {QStringLiteral("dsrRFactorHead"), dsrRFactorHead, invoiceSql(), QStringLiteral("فاكتور")});
 
 } // namespace
