@@ -15,13 +15,24 @@ QString daysAgo(int n)
     return jalali::compose8(jalali::fromDayNumber(std::max(first, jalali::dayNumber(today) - n)));
 }
 
-db::RecordSet partySuppliers(db::Database &d, const QVariant &unit)
+Basis basis(db::Database &d, const QVariant &unit, int goodsCount)
 {
-    return d.query(QStringLiteral("SELECT p.PeymankarSN, p.TarafeSanadID FROM tPeymankar p"
-                                  " INNER JOIN tKelvandarXPeymankar x ON x.PeymankarID = p.PeymankarSN"
-                                  " WHERE x.KelvandarID = ? AND p.PeymankarSN NOT IN (?, ?)"
-                                  " AND p.TarafeSanadID IS NOT NULL ORDER BY p.PeymankarSN LIMIT 2"),
-                   {unit, demo::key(3, 101), demo::key(4, 101)});
+    Basis b;
+    b.suppliers = d.query(QStringLiteral("SELECT p.PeymankarSN, p.TarafeSanadID FROM tPeymankar p"
+                                         " INNER JOIN tKelvandarXPeymankar x ON x.PeymankarID = p.PeymankarSN"
+                                         " WHERE x.KelvandarID = ? AND p.PeymankarSN NOT IN (?, ?)"
+                                         " AND p.TarafeSanadID IS NOT NULL ORDER BY p.PeymankarSN LIMIT 2"),
+                          {unit, demo::key(3, 101), demo::key(4, 101)});
+    b.goods = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT ?"), {goodsCount});
+    b.warehouse = d.scalar(QStringLiteral("SELECT MIN(AnbarSN) FROM Anbar.aAnbar WHERE ISPeymankari = 0"));
+    b.type = d.scalar(QStringLiteral("SELECT MIN(NoeFactorID) FROM tNoeFactorXKelvandar WHERE KelvandarID = ? AND Disabled = 0"),
+                      {unit});
+    return b;
+}
+
+bool Basis::complete(int goodsCount) const
+{
+    return suppliers.rowCount() >= 2 && goods.rowCount() >= goodsCount && !warehouse.isNull() && !type.isNull();
 }
 
 } // namespace invoices::demoparts

@@ -211,6 +211,9 @@ void TestInvoiceDrillDown::viewRows_data()
     QTest::newRow("an invoice's duties under its header")
         << QStringLiteral("SELECT FactorNo, NoeAvarez, MablaghAvarez FROM (%1) q").arg(invoiceDutiesSql())
         << QStringList{kPurchase} << QList<QStringList>{{"D-8111", m_duty, "27000"}};
+    QTest::newRow("the demo's line on two receipts")
+        << QStringLiteral("SELECT Shomareh, Meghdar FROM vw_Factor_DCHFactorHaXSanad WHERE FactorHaID = ? ORDER BY Shomareh")
+        << QStringList{QStringLiteral("8191.101")} << QList<QStringList>{{"80001", "30"}, {"80002", "20"}};
     QTest::newRow("an invoice without duties: its header alone")
         << QStringLiteral("SELECT FactorNo, AvarezeFactorSN FROM (%1) q").arg(invoiceDutiesSql())
         << QStringList{kStore} << QList<QStringList>{{"D-8113", "-"}};
