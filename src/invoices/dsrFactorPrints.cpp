@@ -6,6 +6,7 @@
 #include "platform/os/Clock.h"
 #include "platform/reporting/Band.h"
 #include "platform/reporting/LayoutBuilder.h"
+#include "reports/DrillDown.h"
 #include "reports/ReportRegistry.h"
 #include "requests/dsrDarkhastParts.h"
 
@@ -310,8 +311,12 @@ reporting::Layout dsrDCHSubFactorAvarez()
 
 reporting::Layout dsrDCHSubFactorHazineh()
 {
-    return amountsSubReport(QStringLiteral("dsrDCHSubFactorHazineh"), {QStringLiteral("lblSharh"), QStringLiteral("نوع هزينه"), QStringLiteral("txtSharh"), QStringLiteral("Sharh")},
+    reporting::Layout layout = amountsSubReport(QStringLiteral("dsrDCHSubFactorHazineh"), {QStringLiteral("lblSharh"), QStringLiteral("نوع هزينه"), QStringLiteral("txtSharh"), QStringLiteral("Sharh")},
                             {QStringLiteral("lblMablagh"), QStringLiteral("مبلغ"), QStringLiteral("txtMablagh"), QStringLiteral("Mablagh")}, QStringLiteral("مجموع هزينه هاي جانبي"));
+    // A click on a side cost lists the invoice's duties.
+    layout.setLink(u"txtSharh", QStringLiteral("FactorID"));
+    layout.onLink = reports::opensDrillDown(QStringLiteral("dsrRFactorAvarez"));
+    return layout;
 }
 
 reporting::Layout dsrDCH_Factors(const reports::ReportContext &context)

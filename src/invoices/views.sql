@@ -328,3 +328,70 @@ CREATE VIEW vw_Factor_DCHFactorHazineh AS
 SELECT c.HazinehFactorSN, c.FactorID, hz.Sharh, c.Mablagh
 FROM tHazinehFactor c
 LEFT OUTER JOIN tHazineh hz ON hz.HazinehSN = c.HazinehID;
+
+-- The invoice drill-down reports. vw_Factor_R02: every invoice with its
+-- issuer, the party of its economic code and its sums as the printed forms
+-- give them (Date the stored eight digits); vw_Factor_R03 the same rows,
+-- read one invoice at a time.
+CREATE VIEW vw_Factor_R02 AS
+SELECT f.FactorSN, f.FactorNO AS FactorNo, f.Date, f.KelvandarID, f.SaderKonandehID, f.TahvilGirandehID,
+       pr.NoeFactor, pr.SaderKonandeh, pc.Sharh AS SaderKonandehCode, pr.JameKol, pr.Takhfif, pr.Mablagh
+FROM tFactor f
+INNER JOIN vw_Factor_Full_Print pr ON pr.FactorSN = f.FactorSN
+LEFT OUTER JOIN tPeymankar pc ON pc.PeymankarSN = f.TahvilGirandehID;
+
+CREATE VIEW vw_Factor_R03 AS
+SELECT FactorSN, FactorNo, Date, KelvandarID, SaderKonandehID, TahvilGirandehID, NoeFactor, SaderKonandeh,
+       SaderKonandehCode, JameKol, Takhfif, Mablagh
+FROM vw_Factor_R02;
+
+-- The lines of an invoice: a purchase line kept in operations mode 2 as one
+-- row per operation (its quantity on the first only, so that the sums
+-- count it once), every other line as one row with its amount.
+CREATE VIEW vw_FactorHa_R02 AS
+SELECT l.FactorHaSN, l.FactorID, o.FactorHaAmaliatSN, k.KalaCode, COALESCE(k.Dsc, l.KalaName) AS Kala,
+       na.Sharh AS NoeAmaliat, s.SefareshNO AS SefareshNo, v.Dsc AS Vahed,
+       CASE WHEN o.FactorHaAmaliatSN IS NULL
+                 OR o.FactorHaAmaliatSN = (SELECT MIN(o2.FactorHaAmaliatSN) FROM tFactorHaAmaliat o2
+                                           WHERE o2.FactorHaID = l.FactorHaSN)
+            THEN l.Tedad END AS Tedad,
+       COALESCE(o.Mablagh, l.Mablagh) AS Gheymat
+FROM vw_Factor_PrintLines l
+INNER JOIN tFactorHa h ON h.FactorHaSN = l.FactorHaSN
+INNER JOIN tFactor f ON f.FactorSN = l.FactorID
+LEFT OUTER JOIN tFactorHaAmaliat o
+    ON o.FactorHaID = h.FactorHaSN AND f.Res2f IS NULL AND h.res2f = '2'
+       AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))
+LEFT OUTER JOIN tNoeAmaliat na ON na.NoeAmaliatSN = COALESCE(o.NoeAmaliatID, h.NoeAmaliatID)
+LEFT OUTER JOIN tSefareshHa sh ON sh.SefareshHaSN = h.SefareshHaID
+LEFT OUTER JOIN tSefaresh s ON s.SefareshSN = sh.SefareshID
+LEFT OUTER JOIN vw_aKala k ON k.KalaSN = h.KalaID
+LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = h.VahedeSanjeshID;
+
+-- The duties and the side costs of an invoice, one row each.
+CREATE VIEW vw_AvarezFactor_R02 AS
+SELECT d.AvarezeFactorSN, d.FactorID, n.Sharh AS NoeAvarez, n.Darsad, d.Mablagh AS MablaghAvarez
+FROM tAvarezeFactor d
+LEFT OUTER JOIN tNoeAvarez n ON n.NoeAvarezSN = d.NoeAvarezID;
+
+CREATE VIEW vw_HazinehFactor_R02 AS
+SELECT c.HazinehFactorSN, c.FactorID, hz.Sharh, c.Date AS HazineDate,
+       CASE c.NahvehPardakht WHEN 1 THEN 'چك' WHEN 2 THEN 'تنخواه' END AS NahvehPardakht,
+       c.ChequeDate AS ChekDate, c.ShomarehCheque, c.Mablagh, c.Tozih
+FROM tHazinehFactor c
+LEFT OUTER JOIN tHazineh hz ON hz.HazinehSN = c.HazinehID;
+
+-- An invoice's header with each of its side costs (duties): one row per
+-- cost (duty), one row of empty cost (duty) columns when it has none.
+CREATE VIEW vw_Factors_Hazineh_R02 AS
+SELECT r.FactorSN, r.FactorNo, r.Date, r.NoeFactor, r.SaderKonandeh, r.SaderKonandehCode, r.JameKol, r.Takhfif,
+       r.Mablagh, c.HazinehFactorSN, c.Sharh, c.HazineDate, c.NahvehPardakht, c.ChekDate, c.ShomarehCheque,
+       c.Mablagh AS MablaghChek, c.Tozih
+FROM vw_Factor_R03 r
+LEFT OUTER JOIN vw_HazinehFactor_R02 c ON c.FactorID = r.FactorSN;
+
+CREATE VIEW vw_Factors_Avarez_R02 AS
+SELECT r.FactorSN, r.FactorNo, r.Date, r.NoeFactor, r.SaderKonandeh, r.SaderKonandehCode, r.JameKol, r.Takhfif,
+       r.Mablagh, d.AvarezeFactorSN, d.NoeAvarez, d.Darsad, d.MablaghAvarez
+FROM vw_Factor_R03 r
+LEFT OUTER JOIN vw_AvarezFactor_R02 d ON d.FactorID = r.FactorSN;

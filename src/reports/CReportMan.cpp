@@ -154,23 +154,11 @@ ReportWindow *CReportMan::ShowReport(const QString &reportName, const QString &c
         return nullptr;
     }
 
-    ReportContext context;
-    context.database = mainDatabase ? mainDatabase() : nullptr;
-    context.unit = gKelvandarSN;
-    context.unitName = gKelvandarName;
-    context.company = gCompanyID;
-    context.companyName = gCompanyName;
-    context.userName = gUserName;
-
-    reporting::Layout layout;
-    try {
-        layout = choice.layout->make(context);
-    } catch (const db::DbError &e) {
-        rowkit::Prompts::messageBox(e.message(), rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading,
-                                    QStringLiteral("خطا"));
+    const ReportContext context = loginContext(mainDatabase ? mainDatabase() : nullptr);
+    std::optional<reporting::Layout> layout = makeLayout(choice.layout->make, context);
+    if (!layout)
         return nullptr;
-    }
-    auto *window = new ReportWindow(std::move(layout));
+    auto *window = new ReportWindow(std::move(*layout));
     reportsetting::SetupReport(*window, choice.layout->setupMode);
     setCaptions(reportName, *choice.layout, window->layout(), *window);
     window->DataControl1.connection = context.database;

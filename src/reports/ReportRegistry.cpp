@@ -1,6 +1,52 @@
 #include "reports/ReportRegistry.h"
 
+#include "framework/Globals.h"
+#include "platform/rowkit/Prompts.h"
+
+#include "db/Database.h"
+
 namespace reports {
+
+namespace {
+
+// Replaces the entry `same` names, else appends.
+template <typename T, typename Same>
+bool replaceOrAdd(QList<T> &list, T item, Same same)
+{
+    for (T &existing : list)
+        if (same(existing, item)) {
+            existing = std::move(item);
+            return true;
+        }
+    list.append(std::move(item));
+    return true;
+}
+
+} // namespace
+
+ReportContext loginContext(db::Database *database)
+{
+    ReportContext context;
+    context.database = database;
+    context.unit = gKelvandarSN;
+    context.unitName = gKelvandarName;
+    context.company = gCompanyID;
+    context.companyName = gCompanyName;
+    context.userName = gUserName;
+    return context;
+}
+
+std::optional<reporting::Layout> makeLayout(const std::function<reporting::Layout(const ReportContext &)> &make,
+                                            const ReportContext &context, QWidget *parent)
+{
+    try {
+        return make(context);
+    } catch (const db::DbError &e) {
+        rowkit::Prompts::messageBox(e.message(), rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading,
+                                    QStringLiteral("خطا"), parent);
+        return std::nullopt;
+    }
+}
 
 ReportRegistry &ReportRegistry::instance()
 {
@@ -10,13 +56,8 @@ ReportRegistry &ReportRegistry::instance()
 
 bool ReportRegistry::addDocument(ReportDocument document)
 {
-    for (ReportDocument &d : m_documents)
-        if (d.reportName == document.reportName) {
-            d = std::move(document);
-            return true;
-        }
-    m_documents.append(std::move(document));
-    return true;
+    return replaceOrAdd(m_documents, std::move(document),
+                        [](const ReportDocument &a, const ReportDocument &b) { return a.reportName == b.reportName; });
 }
 
 bool ReportRegistry::addLayout(LayoutChoice choice)
@@ -52,6 +93,20 @@ const LayoutChoice *ReportRegistry::chooseLayout(const QString &reportName, Key 
         }
     }
     return best;
+}
+
+bool ReportRegistry::addDrillDown(DrillDown drillDown)
+{
+    return replaceOrAdd(m_drillDowns, std::move(drillDown),
+                        [](const DrillDown &a, const DrillDown &b) { return a.layoutName == b.layoutName; });
+}
+
+const DrillDown *ReportRegistry::drillDown(const QString &layoutName) const
+{
+    for (const DrillDown &d : m_drillDowns)
+        if (d.layoutName == layoutName)
+            return &d;
+    return nullptr;
 }
 
 } // namespace reports

@@ -24,11 +24,15 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace db {
 class Database;
 }
 
 namespace reports {
+
+class ReportWindow;
 
 // What a layout may read while it is made: the main database and the login.
 struct ReportContext {
@@ -59,6 +63,25 @@ struct LayoutChoice {
     int setupMode = 0;
 };
 
+// The context of the logged-in user, reading `database`.
+ReportContext loginContext(db::Database *database);
+// Makes a layout; a database error is shown (over `parent`) and gives
+// nothing.
+std::optional<reporting::Layout> makeLayout(const std::function<reporting::Layout(const ReportContext &)> &make,
+                                            const ReportContext &context, QWidget *parent = nullptr);
+
+// A drill-down report (reports/DrillDown.h): opened from a link of another
+// report over its query, each `?` taking the key the link carries.
+struct DrillDown {
+    QString layoutName;
+    std::function<reporting::Layout(const ReportContext &)> make;
+    QString sql;
+    QString tag;   // the window's title
+    // Sets the window up for the key before it runs (a heading from the
+    // database); optional.
+    std::function<void(ReportWindow &, const Key &)> prepare = {};
+};
+
 class ReportRegistry {
 public:
     // The registry the program's report manager uses.
@@ -68,14 +91,18 @@ public:
     // A second document of the same name replaces the first.
     bool addDocument(ReportDocument document);
     bool addLayout(LayoutChoice choice);
+    // A second drill-down of the same layout name replaces the first.
+    bool addDrillDown(DrillDown drillDown);
 
     const ReportDocument *document(const QString &reportName) const;
     // The layout for a print; nullptr when none fits.
     const LayoutChoice *chooseLayout(const QString &reportName, Key unit, int company, const QString &variant) const;
+    const DrillDown *drillDown(const QString &layoutName) const;
 
 private:
     QList<ReportDocument> m_documents;
     QList<LayoutChoice> m_layouts;
+    QList<DrillDown> m_drillDowns;
 };
 
 } // namespace reports

@@ -72,6 +72,7 @@ ReportWindow::ReportWindow(reporting::Layout layout, QWidget *parent) : QWidget(
             [this](QListWidgetItem *item) { m_viewer->setCurrentPage(item->data(Qt::UserRole).toInt() - 1); });
     box->addWidget(m_status);
     connect(m_viewer, &reporting::ReportViewer::currentPageChanged, this, &ReportWindow::updatePageLabel);
+    connect(m_viewer, &reporting::ReportViewer::linkClicked, this, &ReportWindow::followLink);
     m_toolbarHandler = [](ReportWindow &w, const QString &tool) { reportsetting::ToolbarClick(w, tool); };
     resize(900, 650);
 }
@@ -263,6 +264,16 @@ void ReportWindow::setPages(reporting::Document document)
     m_contents->setVisible(m_contents->count() > 0);
     m_status->hide();
     updatePageLabel();
+}
+
+bool ReportWindow::followLink(int page, int item)
+{
+    // The pages stay alive while the handler runs, even if this window runs
+    // again meanwhile.
+    const std::shared_ptr<const reporting::Document> pages = m_pages;
+    if (page < 0 || page >= pages->pageCount() || item < 0 || item >= pages->pages.at(page).items.size())
+        return false;
+    return pages->followLink(pages->pages.at(page).items.at(item), this);
 }
 
 void ReportWindow::printPages()

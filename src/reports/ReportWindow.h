@@ -7,7 +7,8 @@
 // (previous and next page), the zoom list ("عرض صفحه", "كل صفحه", sizes) and
 // the page counter. Tools added with addTool follow; a click on one goes to
 // the window's toolbar handler (reportsetting::ToolbarClick unless a
-// designer sets its own).
+// designer sets its own). A click on a link of the pages calls the handler
+// of the layout that printed it, with this window as the owner.
 
 #include "platform/reporting/Document.h"
 #include "platform/reporting/Layout.h"
@@ -107,6 +108,10 @@ public:
     QString lastError() const { return m_lastError; }
 
     reporting::ReportViewer *viewer() const { return m_viewer; }
+    // Follows the link of a page's item (0-based), as a click on it does;
+    // false when it is no link or its layout has no handler.
+    bool followLink(int page, int item);
+
     // The report's contents list; activating an entry shows its page.
     QListWidget *contentsList() const { return m_contents; }
     // The sub-window that holds the window in the document area, if any.

@@ -5,6 +5,7 @@
 #include "platform/os/Clock.h"
 #include "platform/reporting/LayoutBuilder.h"
 #include "platform/rowkit/Connection.h"
+#include "reports/DrillDown.h"
 #include "reports/ReportRegistry.h"
 #include "reports/reportsetting.h"
 #include "shell/ScreenRegistry.h"
@@ -53,7 +54,11 @@ reporting::Layout supplierListLayout(const reports::ReportContext &context)
                   {"lblFax", "txtFax", "Fax", u"فاكس", 1400},
                   {"lblCountFactorSader", "txtCountFactorSader", "CountFactorSader", u"فاكتورها", 950},
                   {"lblCountFactorSaderCode", "txtCountFactorSaderCode", "CountFactorSaderCode", u"سند خورده", 950}});
-    return b.build();
+    // A click on a supplier's name lists its invoices.
+    reporting::Layout layout = b.build();
+    layout.setLink(u"txtName", QStringLiteral("PeymankarSN"));
+    layout.onLink = reports::opensDrillDown(QStringLiteral("dsrRFactor"));
+    return layout;
 }
 
 db::ReportQuery suppliersOfUnit(const Key &unit)

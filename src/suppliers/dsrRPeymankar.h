@@ -3,7 +3,8 @@
 // counts in the unit: A4 portrait, the company name above, the page number,
 // the user, the date and time. Opened from the reports menu over the current
 // unit's suppliers by name; a caller may show it over any query of
-// vw_Peymankar.
+// vw_Peymankar. A click on a supplier's name lists its invoices
+// (dsrRFactor).
 
 #include "db/Key.h"
 #include "db/ReportQuery.h"

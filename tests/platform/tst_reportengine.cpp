@@ -1,11 +1,13 @@
 // The report engine: field formats, groups and sums, page flow with page
 // numbers and repeated headers, sub-reports with bound parameters, the
-// right-to-left placement, and the PDF, text and RTF outputs.
+// right-to-left placement, link fields and their clicks in the preview, and
+// the PDF, text and RTF outputs.
 
 #include "platform/reporting/DocumentText.h"
 #include "platform/reporting/LayoutBuilder.h"
 #include "platform/reporting/PagePainter.h"
 #include "platform/reporting/Renderer.h"
+#include "platform/reporting/ReportViewer.h"
 #include "support/PrintedPages.h"
 
 #include <QImage>
@@ -489,6 +491,106 @@ private slots:
         const TextTable table = documentTable(d);
         QCOMPARE(table.rows, 4);
         QVERIFY(table.columns >= 2);
+    }
+
+    // A link field carries its record's value of another column; a click on
+    // it in the preview calls the handler of the layout that printed it (a
+    // sub-report's own) with that text. Other texts, and the links of a
+    // layout without a handler, call nothing.
+    void linkFieldsCallTheirLayoutsHandler()
+    {
+        QStringList calls;
+        const auto subLayout = [&calls] {
+            LayoutBuilder b(QStringLiteral("dsrSubCosts"));
+            b.detail(300).field(QStringLiteral("txtSharh"), {0, 0, 2000, 300}, QStringLiteral("Sharh"))
+                .link(QStringLiteral("FactorID"));
+            Layout l = b.build();
+            l.onLink = [&calls](QWidget *, const QString &link) { calls.append(QStringLiteral("sub:") + link); };
+            return l;
+        };
+        const auto unlinkedLayout = [] {
+            LayoutBuilder b(QStringLiteral("dsrNoHandler"));
+            b.detail(300).field(QStringLiteral("txtSharh"), {0, 0, 2000, 300}, QStringLiteral("Sharh"))
+                .link(QStringLiteral("FactorID"));
+            return b.build();
+        };
+        LayoutBuilder b(QStringLiteral("dsrInvoices"));
+        b.paper(PageSetup::A4).margins(400);
+        auto d = b.detail(600);
+        d.field(QStringLiteral("txtNo"), {0, 0, 2000, 300}, QStringLiteral("FactorNo")).link(QStringLiteral("FactorSN"));
+        d.field(QStringLiteral("txtName"), {2000, 0, 3000, 300}, QStringLiteral("Name"));
+        d.subReport(QStringLiteral("SRCosts"), {5000, 0, 2000, 300}, subLayout, QStringLiteral("costs"),
+                    {QStringLiteral("FactorSN")});
+        d.subReport(QStringLiteral("SRPlain"), {0, 300, 2000, 300}, unlinkedLayout, QStringLiteral("plain"),
+                    {QStringLiteral("FactorSN")});
+        Layout layout = b.build();
+        QWidget *seenOwner = nullptr;
+        layout.onLink = [&](QWidget *owner, const QString &link) {
+            seenOwner = owner;
+            calls.append(QStringLiteral("main:") + link);
+        };
+        const QueryRunner runner = [](const QString &sql, const QVariantList &params) {
+            db::RecordSet rs({QStringLiteral("Sharh"), QStringLiteral("FactorID")});
+            rs.appendRow({sql + QStringLiteral("-") + plainText(params.value(0)), params.value(0)});
+            return rs;
+        };
+        const Key first = Key::parse(u"8001.101").value();
+        const Document doc = Renderer::render(
+            layout,
+            rowsOf({QStringLiteral("FactorNo"), QStringLiteral("Name"), QStringLiteral("FactorSN")},
+                   {{QStringLiteral("F-1"), QStringLiteral("تامين"), QVariant::fromValue(first)},
+                    {QStringLiteral("F-2"), QStringLiteral("ديگر"), 8002.101}}),
+            runner);
+        QVERIFY(doc.unknownColumns.isEmpty());
+        QCOMPARE(itemWithText(doc, QStringLiteral("F-1"))->link, QStringLiteral("8001.101"));
+        QCOMPARE(itemWithText(doc, QStringLiteral("F-1"))->linkLayout, QStringLiteral("dsrInvoices"));
+        QCOMPARE(itemWithText(doc, QStringLiteral("F-2"))->link, QStringLiteral("8002.101"));
+        QCOMPARE(itemWithText(doc, QStringLiteral("costs-8001.101"))->linkLayout, QStringLiteral("dsrSubCosts"));
+        QVERIFY(itemWithText(doc, QStringLiteral("تامين"))->link.isEmpty());
+        QCOMPARE(itemWithText(doc, QStringLiteral("plain-8002.101"))->link, QStringLiteral("8002.101"));
+
+        // The hit test: inside a link's box, beside it, on another page.
+        const PageItem *link = itemWithText(doc, QStringLiteral("F-2"));
+        QCOMPARE(doc.linkAt(0, link->rect.center()), link);
+        QVERIFY(!doc.linkAt(0, itemWithText(doc, QStringLiteral("ديگر"))->rect.center()));
+        QVERIFY(!doc.linkAt(1, link->rect.center()));
+
+        // Clicks in the preview: each link calls its own layout's handler
+        // with the preview's window as the owner.
+        QWidget window;
+        window.resize(800, 900);
+        auto *viewer = new ReportViewer(&window);
+        viewer->resize(800, 900);
+        auto shared = std::make_shared<const Document>(doc);
+        QObject::connect(viewer, &ReportViewer::linkClicked, &window, [&](int page, int item) {
+            shared->followLink(shared->pages.at(page).items.at(item), &window);
+        });
+        window.show();
+        viewer->setDocument(shared);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto click = [&](const QString &text) {
+            const PageItem *item = itemWithText(*shared, text);
+            QTest::mouseClick(viewer->canvas(), Qt::LeftButton, {}, viewer->canvasPoint(0, item->rect.center()));
+        };
+        click(QStringLiteral("F-2"));
+        click(QStringLiteral("costs-8001.101"));
+        click(QStringLiteral("تامين"));
+        click(QStringLiteral("plain-8001.101"));
+        QCOMPARE(calls, (QStringList{QStringLiteral("main:8002.101"), QStringLiteral("sub:8001.101")}));
+        QCOMPARE(seenOwner, &window);
+        // The page under a point and back.
+        QPointF twips;
+        QCOMPARE(viewer->pageAt(viewer->canvasPoint(0, link->rect.center()), &twips), 0);
+        QVERIFY(link->rect.contains(twips));
+
+        // A page file keeps the links, not the handlers.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("links.rdf"));
+        QVERIFY(doc.save(path));
+        Document back;
+        QVERIFY(Document::load(path, back));
+        QCOMPARE(back.pages.at(0).items, doc.pages.at(0).items);
+        QVERIFY(!back.followLink(*back.linkAt(0, link->rect.center()), nullptr));
     }
 
     void pageFileRoundTrip()

@@ -15,6 +15,8 @@ namespace reporting {
 // field was bound to (null for other controls).
 struct BandItem : Control {
     QVariant value;
+    // The link the text carries (from `linkColumn`); empty: none.
+    QString link;
 };
 
 class Band {

@@ -9,7 +9,7 @@ namespace reporting {
 namespace {
 
 constexpr quint32 Magic = 0x4B52444Fu;   // "KRDO"
-constexpr quint16 Version = 2;   // 2 adds the contents list
+constexpr quint16 Version = 3;   // 2 adds the contents list, 3 the links
 
 QDataStream &operator<<(QDataStream &s, const TextStyle &t)
 {
@@ -47,6 +47,28 @@ QDataStream &operator>>(QDataStream &s, PageItem &i)
 
 } // namespace
 
+const PageItem *Document::linkAt(int page, QPointF twips) const
+{
+    if (page < 0 || page >= pages.size())
+        return nullptr;
+    const QList<PageItem> &items = pages.at(page).items;
+    for (qsizetype i = items.size() - 1; i >= 0; --i)
+        if (!items.at(i).link.isEmpty() && items.at(i).rect.contains(twips))
+            return &items.at(i);
+    return nullptr;
+}
+
+bool Document::followLink(const PageItem &item, QWidget *owner) const
+{
+    if (item.link.isEmpty())
+        return false;
+    const LinkHandler handler = linkHandlers.value(item.linkLayout);
+    if (!handler)
+        return false;
+    handler(owner, item.link);
+    return true;
+}
+
 bool Document::save(const QString &path, QString *error) const
 {
     QSaveFile file(path);
@@ -67,6 +89,16 @@ bool Document::save(const QString &path, QString *error) const
     s << qint32(contents.size());
     for (const ContentsEntry &c : contents)
         s << c.text << qint32(c.page);
+    // The links after everything else: page, item, link, layout.
+    qint32 links = 0;
+    for (const Page &p : pages)
+        for (const PageItem &i : p.items)
+            links += i.link.isEmpty() ? 0 : 1;
+    s << links;
+    for (qint32 p = 0; p < pages.size(); ++p)
+        for (qint32 i = 0; i < pages.at(p).items.size(); ++i)
+            if (const PageItem &item = pages.at(p).items.at(i); !item.link.isEmpty())
+                s << p << i << item.link << item.linkLayout;
     if (s.status() != QDataStream::Ok || !file.commit()) {
         if (error)
             *error = file.errorString();
@@ -119,6 +151,20 @@ bool Document::load(const QString &path, Document &document, QString *error)
         s >> c.text >> page;
         c.page = page;
         d.contents.append(c);
+    }
+    qint32 links = 0;
+    if (version >= 3)
+        s >> links;
+    for (qint32 l = 0; l < links && s.status() == QDataStream::Ok; ++l) {
+        qint32 page = -1, item = -1;
+        QString link, layout;
+        s >> page >> item >> link >> layout;
+        if (page < 0 || page >= d.pages.size() || item < 0 || item >= d.pages.at(page).items.size()) {
+            s.setStatus(QDataStream::ReadCorruptData);
+            break;
+        }
+        d.pages[page].items[item].link = link;
+        d.pages[page].items[item].linkLayout = layout;
     }
     if (s.status() != QDataStream::Ok) {
         if (error)

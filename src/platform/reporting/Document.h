@@ -3,10 +3,12 @@
 // the sheet. The preview, the printer and every export draw or read these
 // pages; the layout is not needed any more.
 
+#include "platform/reporting/Layout.h"
 #include "platform/reporting/PageSetup.h"
 #include "platform/reporting/TextStyle.h"
 
 #include <QImage>
+#include <QHash>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -27,6 +29,10 @@ struct PageItem {
     QColor penColor = Qt::black;
     QColor fill;
     QImage image;
+    // A text that is a link: what it carries, and the layout whose
+    // handler follows it (empty: not a link).
+    QString link;
+    QString linkLayout;
 
     friend bool operator==(const PageItem &, const PageItem &) = default;
 };
@@ -54,9 +60,20 @@ struct Document {
     QStringList unknownColumns;
     // The run was stopped before the last record.
     bool stopped = false;
+    // The link handlers of the layouts whose links the pages carry, by
+    // layout name. Page files keep the links, not the handlers.
+    QHash<QString, LinkHandler> linkHandlers;
 
     int pageCount() const { return int(pages.size()); }
     QSizeF sheetTwips() const { return page.paperTwips(); }
+
+    // The link at a point of a page (0-based; twips on the sheet), the
+    // topmost when links overlap; nullptr when there is none.
+    const PageItem *linkAt(int page, QPointF twips) const;
+    // Calls the handler of the item's layout with its link, `owner` the
+    // window showing the pages; false when the item is no link or its
+    // layout has no handler.
+    bool followLink(const PageItem &item, QWidget *owner) const;
 
     // The page file: the rendered pages, to be loaded and shown again.
     bool save(const QString &path, QString *error = nullptr) const;

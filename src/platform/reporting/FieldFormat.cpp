@@ -2,6 +2,7 @@
 
 #include "db/Decimal.h"
 #include "db/JalaliCalendar.h"
+#include "db/Key.h"
 #include "db/NumberFormat.h"
 
 namespace reporting {
@@ -21,6 +22,8 @@ QString plainText(const QVariant &value)
     }
     if (value.metaType() == QMetaType::fromType<Decimal>())
         return value.value<Decimal>().toString();
+    if (value.metaType() == QMetaType::fromType<Key>())
+        return value.value<Key>().toString();
     return value.toString();
 }
 

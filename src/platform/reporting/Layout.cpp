@@ -66,4 +66,14 @@ bool Layout::setVisible(QStringView name, bool visible)
     return true;
 }
 
+bool Layout::setLink(QStringView name, const QString &column)
+{
+    Control *c = control(name);
+    if (!c)
+        return false;
+    c->linkColumn = column;
+    c->style.underline = true;
+    return true;
+}
+
 } // namespace reporting

@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace reporting {
 
 class Band;
@@ -68,6 +70,9 @@ struct Control {
     QColor fill;                  // boxes; invalid: not filled
     QImage image;
     std::shared_ptr<const SubReportSource> subReport;
+    // A text whose click follows a link: the link carries this column's
+    // value of the record (a format hook may change it).
+    QString linkColumn;
 };
 
 enum class SectionKind : quint8 { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
@@ -75,6 +80,11 @@ enum class SectionKind : quint8 { ReportHeader, PageHeader, GroupHeader, Detail,
 // Called for each band just before it is laid out, after its fields took
 // their values: it may change texts, colours and visibility.
 using FormatHook = std::function<void(Band &)>;
+
+// Called when a link the layout printed is clicked in the preview: the
+// window showing the report (the owner of what the click opens) and the
+// link's text.
+using LinkHandler = std::function<void(QWidget *owner, const QString &link)>;
 
 struct Section {
     explicit Section(SectionKind kind_ = SectionKind::Detail) : kind(kind_) {}
@@ -111,6 +121,9 @@ public:
     Section detail{SectionKind::Detail};
     Section pageFooter{SectionKind::PageFooter};
     Section reportFooter{SectionKind::ReportFooter};
+    // What a click on one of the layout's links does; without it the
+    // links print as plain text.
+    LinkHandler onLink;
 
     // The width between the margins (twips).
     double printWidth() const { return page.printWidth(); }
@@ -125,6 +138,9 @@ public:
     // Sets the caption of a named control; false when there is none.
     bool setText(QStringView name, const QString &text);
     bool setVisible(QStringView name, bool visible);
+    // Makes a named control a link carrying the record's `column`,
+    // underlined; false when there is none.
+    bool setLink(QStringView name, const QString &column);
 };
 
 } // namespace reporting

@@ -39,6 +39,12 @@ ControlRef &ControlRef::border(bool on) { control().border = on; return *this; }
 ControlRef &ControlRef::hidden() { control().visible = false; return *this; }
 ControlRef &ControlRef::format(const FieldFormat &format) { control().format = format; return *this; }
 ControlRef &ControlRef::sum() { control().summary = Summary::Sum; return *this; }
+ControlRef &ControlRef::link(const QString &column)
+{
+    control().linkColumn = column;
+    control().style.underline = true;
+    return *this;
+}
 ControlRef &ControlRef::fill(const QColor &color) { control().fill = color; return *this; }
 
 ControlRef &ControlRef::pen(double width, const QColor &color)

@@ -60,6 +60,8 @@ public:
     ControlRef &hidden();
     ControlRef &format(const FieldFormat &format);
     ControlRef &sum();
+    // The text is a link carrying the record's value of `column`, underlined.
+    ControlRef &link(const QString &column);
     ControlRef &pen(double width, const QColor &color = Qt::black);
     ControlRef &fill(const QColor &color);
 

@@ -31,6 +31,7 @@ struct Renderer::Frame {
     double left = 0;
     double width = 0;
     bool rtl = true;
+    const Layout *layout = nullptr;   // whose bands are laid out in it
 
     double x(double offset, double width_) const { return rtl ? left + width - offset - width_ : left + offset; }
     double point(double offset) const { return rtl ? left + width - offset : left + offset; }
@@ -137,6 +138,15 @@ Renderer::BandOut Renderer::makeBand(const Section &section, const Frame &frame,
             }
             item.text = formatValue(item.value, c.format);
         }
+        if (!c.linkColumn.isEmpty() && row >= 0 && row < rows.rowCount()) {
+            const int column = rows.columnIndex(c.linkColumn);
+            if (column < 0) {
+                if (!m_doc.unknownColumns.contains(c.linkColumn, Qt::CaseInsensitive))
+                    m_doc.unknownColumns.append(c.linkColumn);
+            } else {
+                item.link = plainText(rows.value(row, column));
+            }
+        }
         items.append(std::move(item));
     }
 
@@ -204,6 +214,12 @@ Renderer::BandOut Renderer::makeBand(const Section &section, const Frame &frame,
             p.border = item.border;
             if (item.kind == ControlKind::PageNumber)
                 block.pageFields.append(int(block.items.size()));
+            if (!item.link.isEmpty() && frame.layout) {
+                p.link = item.link;
+                p.linkLayout = frame.layout->name;
+                if (frame.layout->onLink && !m_doc.linkHandlers.contains(p.linkLayout))
+                    m_doc.linkHandlers.insert(p.linkLayout, frame.layout->onLink);
+            }
             block.items.append(p);
             break;
         }
@@ -231,7 +247,7 @@ Renderer::BandOut Renderer::makeBand(const Section &section, const Frame &frame,
                 params.append(c >= 0 && row >= 0 && row < rows.rowCount() ? rows.value(row, c) : QVariant());
             }
             const db::RecordSet subRows = m_runner ? m_runner(item.subReport->sql, params) : db::RecordSet();
-            const Frame subFrame{p.rect.x(), r.width(), sub.rightToLeft};
+            const Frame subFrame{p.rect.x(), r.width(), sub.rightToLeft, &sub};
             out.subs.append({r.y(), renderFlow(sub, subRows, subFrame)});
             break;
         }
@@ -353,7 +369,7 @@ void Renderer::handle(const WalkStep &s)
 
 Renderer::Frame Renderer::pageFrame() const
 {
-    return {m_layout.page.marginLeft, m_layout.printWidth(), m_layout.rightToLeft};
+    return {m_layout.page.marginLeft, m_layout.printWidth(), m_layout.rightToLeft, &m_layout};
 }
 
 void Renderer::placeSection(const Section &section, int row, int from, int to)

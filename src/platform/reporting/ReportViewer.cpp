@@ -2,6 +2,7 @@
 
 #include "platform/reporting/PagePainter.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -15,7 +16,7 @@ constexpr double ScreenTwipsPerPixel = 15.0;         // 96 logical pixels to the
 
 class ReportViewer::Canvas : public QWidget {
 public:
-    explicit Canvas(ReportViewer *viewer) : QWidget(viewer), m_viewer(viewer) {}
+    explicit Canvas(ReportViewer *viewer) : QWidget(viewer), m_viewer(viewer) { setMouseTracking(true); }
 
     QRect pageRect(int page) const
     {
@@ -52,7 +53,36 @@ protected:
         }
     }
 
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        setCursor(linkUnder(event->position().toPoint(), nullptr) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QWidget::mouseMoveEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        int page = -1;
+        if (event->button() == Qt::LeftButton)
+            if (const PageItem *item = linkUnder(event->position().toPoint(), &page)) {
+                const QList<PageItem> &items = m_viewer->m_document->pages.at(page).items;
+                emit m_viewer->linkClicked(page, int(item - items.constData()));
+                return;
+            }
+        QWidget::mouseReleaseEvent(event);
+    }
+
 private:
+    const PageItem *linkUnder(QPoint point, int *pageOut) const
+    {
+        QPointF twips;
+        const int page = m_viewer->pageAt(point, &twips);
+        if (page < 0)
+            return nullptr;
+        if (pageOut)
+            *pageOut = page;
+        return m_viewer->m_document->linkAt(page, twips);
+    }
+
     ReportViewer *m_viewer;
 };
 
@@ -114,6 +144,31 @@ void ReportViewer::setZoomFactor(double factor)
 double ReportViewer::zoomFactor() const
 {
     return pixelsPerTwip() * ScreenTwipsPerPixel;
+}
+
+QWidget *ReportViewer::canvas() const
+{
+    return m_canvas;
+}
+
+QPoint ReportViewer::canvasPoint(int page, QPointF twips) const
+{
+    const QRect r = m_canvas->pageRect(page);
+    const double scale = pixelsPerTwip();
+    return r.topLeft() + QPoint(qRound(twips.x() * scale), qRound(twips.y() * scale));
+}
+
+int ReportViewer::pageAt(QPoint canvasPoint, QPointF *twips) const
+{
+    for (int i = 0; i < pageCount(); ++i) {
+        const QRect r = m_canvas->pageRect(i);
+        if (!r.contains(canvasPoint))
+            continue;
+        if (twips)
+            *twips = QPointF(canvasPoint - r.topLeft()) / pixelsPerTwip();
+        return i;
+    }
+    return -1;
 }
 
 double ReportViewer::pixelsPerTwip() const

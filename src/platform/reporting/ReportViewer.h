@@ -1,6 +1,8 @@
 #pragma once
 // The preview of rendered pages: pages one under the other, zoomed to the
-// page width, to the whole page or by a factor, with page navigation.
+// page width, to the whole page or by a factor, with page navigation. A
+// click on a link of the pages is reported; the pointer shows a hand over
+// links.
 
 #include "platform/reporting/Document.h"
 
@@ -35,8 +37,17 @@ public:
     void setZoomFactor(double factor);
     double zoomFactor() const;
 
+    // The point of the scrolled canvas that shows a point of a page
+    // (0-based; twips on the sheet), and the reverse: the page under a
+    // canvas point (-1 when none) and the point on its sheet.
+    QWidget *canvas() const;
+    QPoint canvasPoint(int page, QPointF twips) const;
+    int pageAt(QPoint canvasPoint, QPointF *twips) const;
+
 signals:
     void currentPageChanged(int page);
+    // A link was clicked: the page (0-based) and the index of its item.
+    void linkClicked(int page, int item);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
