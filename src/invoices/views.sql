@@ -328,3 +328,17 @@ CREATE VIEW vw_Factor_DCHFactorHazineh AS
 SELECT c.HazinehFactorSN, c.FactorID, hz.Sharh, c.Mablagh
 FROM tHazinehFactor c
 LEFT OUTER JOIN tHazineh hz ON hz.HazinehSN = c.HazinehID;
+
+-- The accounting side's asset types, asset locations and expense details,
+-- as unit petty-cash invoice lines name them.
+CREATE VIEW _vw_SornikaFinanceDataBase_AccAgents AS
+SELECT AccAgentsUniqueID, AmvalDsc
+FROM SornikaFinanceDataBase.AccAgents;
+
+CREATE VIEW _vw_SornikaFinanceDataBase_AccDetails AS
+SELECT AccDetailsUniqueID, MahalEsteghrar
+FROM SornikaFinanceDataBase.AccDetails;
+
+CREATE VIEW _vw_AgentDetailHazine AS
+SELECT DetailCode, AgentDetailDesc
+FROM SornikaFinanceDataBase.AgentDetailHazine;
