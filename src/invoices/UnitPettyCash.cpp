@@ -16,7 +16,8 @@ bool empty(const QVariantMap &values, QStringView column)
 {
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (it.key().compare(column, Qt::CaseInsensitive) == 0)
-            return !it.value().isValid() || it.value().isNull() || it.value().toString().trimmed().isEmpty();
+            return !it.value().isValid() || it.value().isNull()
+                   || (it.value().metaType().id() == QMetaType::QString && it.value().toString().trimmed().isEmpty());
     return true;
 }
 

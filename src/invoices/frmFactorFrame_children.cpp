@@ -331,11 +331,14 @@ void frmFactorFrame::buildAllocation()
     dv->SetTableName(QStringLiteral("tReceiver"));
     dv->SetParent(DataViewFactorHa);
     dv->SetEditInGrid(true);
+    // The key does not end in "SN": a new row is numbered in the site's
+    // fraction rather than saved under the bare identifier.
+    dv->SetNewKeyFraction(gIdentifier);
     dv->SetAccessRight(viewRight(QStringLiteral("tFactorHa")));
     const QString costs = dv->AddJoin(QStringLiteral("tReceiver"), 1, QStringLiteral("vw_Cost"), QStringLiteral("CostCenterID"),
                                       QStringLiteral("CostID"));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("ReceiverID"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("ReceiverID"), QString(), gKeyFieldMode);
     f.Add(QStringLiteral("FactorHaID"), QString(), 1);
     f.Add(QStringLiteral("CostCenterID->") + costs + QStringLiteral(".CostDesc"), QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("مرکز ارزش"));
