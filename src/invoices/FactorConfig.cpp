@@ -56,7 +56,7 @@ FactorConfig FactorConfig::unitPettyCash()
     c.unitAmounts = true;
     c.yearBound = true;
     c.dutyTolerance = false;
-    c.temporaryAndFinalOnly = true;
+    c.temporaryAndFinalOnly = c.opensOnList = true;
     c.costPayment = c.receiptSum = false;
     c.unitLines = UnitLines::Assets;
     c.dateAfterToday = QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است");

@@ -77,6 +77,8 @@ struct FactorConfig {
     // The procedure of "نهايي" when it differs from statusProcedure (which
     // then goes back to temporary); it takes the holder.
     QString finalProcedure;
+    // The screen opens on the list rather than on the header's panel.
+    bool opensOnList = false;
     // The buttons' and tabs' captions.
     QString finalCaption = QStringLiteral("نهايي "), backCaption = QStringLiteral("موقت ");
     QString panelTab = QStringLiteral("فاكتور"), costsTab = QStringLiteral("هزينه ها"), linesTab = QStringLiteral("رديف فاکتور");

@@ -225,7 +225,7 @@ void frmFactorFrame::load()
     connect(SSTab2, &QTabWidget::currentChanged, this, &frmFactorFrame::buildTab);
     SSTab2->setCurrentIndex(2);
     buildTab(2);
-    SSTab1->setCurrentIndex(1);
+    SSTab1->setCurrentIndex(m_config.opensOnList ? 0 : 1);
     headerShown(DataViewFactor->DataRows() > 0);
 
     connect(cmdFromDate, &QPushButton::clicked, this, &frmFactorFrame::cmdFromDate_Click);

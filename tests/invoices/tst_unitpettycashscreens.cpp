@@ -188,6 +188,9 @@ void TestUnitPettyCashScreens::eachFamilyListsItsOwn()
     QVERIFY(!numbers.contains(other));
     QVERIFY(screen->DataViewCost);
     QVERIFY(!screen->cmdSumResid->isVisible());
+    // Opened on the list and the lines.
+    QCOMPARE(screen->SSTab1->currentIndex(), 0);
+    QCOMPARE(screen->SSTab2->currentIndex(), 2);
 }
 
 void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
