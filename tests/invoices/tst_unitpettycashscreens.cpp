@@ -164,8 +164,10 @@ void TestUnitPettyCashScreens::eachFamilyListsItsOwn_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("own");
     QTest::addColumn<QString>("other");
-    QTest::newRow("unit") << "mnuFactorTankhahKelvandar" << "2" << "TU-70002" << "TE-70004";
-    QTest::newRow("expense") << "mnuFactorTankhahKelvandar1" << "3" << "TE-70004" << "TU-70002";
+    QTest::addColumn<QString>("code");    // the accounting side's code column of the lines
+    QTest::addColumn<QString>("text");    // what it shows on the own invoice's line
+    QTest::newRow("unit") << "mnuFactorTankhahKelvandar" << "2" << "TU-70002" << "TE-70004" << "MahalEsteghrar" << "انبار مركزي";
+    QTest::newRow("expense") << "mnuFactorTankhahKelvandar1" << "3" << "TE-70004" << "TU-70002" << "Hazine" << "هزينه اياب و ذهاب";
 }
 
 void TestUnitPettyCashScreens::eachFamilyListsItsOwn()
@@ -174,6 +176,8 @@ void TestUnitPettyCashScreens::eachFamilyListsItsOwn()
     QFETCH(QString, family);
     QFETCH(QString, own);
     QFETCH(QString, other);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
     loginAs(kAccountant);
     auto *screen = qobject_cast<frmFactorFrame *>(testsupport::openMenuItem(*m_main, item));
     QVERIFY(screen);
@@ -186,6 +190,11 @@ void TestUnitPettyCashScreens::eachFamilyListsItsOwn()
     }
     QVERIFY2(numbers.contains(own), qPrintable(numbers.join(u' ')));
     QVERIFY(!numbers.contains(other));
+    // The line names its code by the accounting side's text.
+    QVERIFY(goTo(headers, QStringLiteral("FactorSN"), own.section(u'-', 1) + QStringLiteral(".101")));
+    QCOMPARE(screen->DataViewFactorHa->DataRows(), 1);
+    QCOMPARE(screen->DataViewFactorHa->FieldText(code, 1).trimmed(), text);
+    QCOMPARE(screen->DataViewCost->DataRows(), 1);
     QVERIFY(screen->DataViewCost);
     QVERIFY(!screen->cmdSumResid->isVisible());
     // Opened on the list and the lines.
