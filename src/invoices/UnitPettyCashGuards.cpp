@@ -14,6 +14,7 @@
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
 #include "invoices/PurchaseInvoices.h"
+#include "invoices/Settlements.h"
 #include "invoices/UnitPettyCash.h"
 
 namespace {
@@ -32,16 +33,22 @@ struct Stored {
     QVariantMap columns;
 };
 
-// The invoice when it is one of the two families.
+// The invoice when it is one of the two families, under its lock: a write
+// of the invoice or its children waits for a status change under way (and
+// the reverse), then reads the status it left.
 std::optional<Stored> unitInvoice(Database &db, const QVariant &invoice)
 {
-    const RecordSet rs = db.query(QStringLiteral("SELECT FactorSN, NoeFactorID, KelvandarID, Res2f, Res4f, Date, Res3f"
-                                                 " FROM tFactor WHERE FactorSN = ?"),
-                                  {invoice});
+    const QString query = QStringLiteral("SELECT FactorSN, NoeFactorID, KelvandarID, Res2f, Res4f, Date, Res3f"
+                                         " FROM tFactor WHERE FactorSN = ?");
+    RecordSet rs = db.query(query, {invoice});
     if (rs.isEmpty())
         WriteGuards::refuse(kGone);
     if (!unitcash::isUnitFamily(rs.text(0, u"Res2f")))
         return std::nullopt;
+    settlements::lockInvoice(db, rs.key(0, u"FactorSN"));
+    rs = db.query(query, {invoice});
+    if (rs.isEmpty())
+        WriteGuards::refuse(kGone);
     Stored s{rs.key(0, u"FactorSN"), rs.key(0, u"NoeFactorID"), rs.key(0, u"KelvandarID"), rs.text(0, u"Res2f").trimmed(),
              rs.text(0, u"Res4f").trimmed().toInt(), {}};
     for (const char *column : {"Date", "Res3f", "Res4f"})

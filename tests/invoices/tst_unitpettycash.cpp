@@ -7,6 +7,7 @@
 // status, and the header's locks.
 
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
@@ -60,6 +61,7 @@ private slots:
     void allocationWrites();
     void headerWrites_data();
     void headerWrites();
+    void finalWhileALineIsAdded();
 
 private:
     void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
@@ -459,6 +461,58 @@ void TestUnitPettyCash::headerWrites()
         if (stored)
             QCOMPARE(this->stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}), QString::number(stored));
     }
+}
+
+void TestUnitPettyCash::finalWhileALineIsAdded()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    // Rounds of a temporary invoice with one allocated line: one workstation
+    // makes it final while the other adds a line without allocation. One of
+    // them wins; a final invoice never holds an unallocated line.
+    constexpr int rounds = 6;
+    QVariantList invoices;
+    for (int i = 0; i < rounds; ++i)
+        invoices << addInvoice(QStringLiteral("2"), 1);
+    QAtomicInt done;
+    static QAtomicInt threads;
+    threads.storeRelaxed(0);
+    const QVariant fund = m_fundTehran;
+    const auto work = [&](Database &w, int round, QString &error) {
+        w.setSession(Session{kAccountant, 23, Key::parse(u"1.111").value()});
+        thread_local const int station = threads.fetchAndAddRelaxed(1) % 2;
+        bool ok = false;
+        QString refusal;
+        if (station == 0) {
+            const ProcedureResult r = Procedures::call(w, QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_new_"),
+                                                       {{QStringLiteral("FactorSN"), invoices.at(round)},
+                                                        {QStringLiteral("Vaziyat"), 4},
+                                                        {QStringLiteral("FundID"), fund},
+                                                        {QStringLiteral("Status"), QStringLiteral("1")}});
+            ok = r.ok;
+            refusal = r.error;
+        } else {
+            const auto r = rowkit::RowWriter::insert(w, kLines,
+                                                     {{QStringLiteral("FactorHaSN"), QVariant::fromValue(kFraction)},
+                                                      {QStringLiteral("FactorID"), invoices.at(round)},
+                                                      {QStringLiteral("KalaID"), kv(u"1.101")},
+                                                      {QStringLiteral("VahedeSanjeshID"), kv(u"1.101")},
+                                                      {QStringLiteral("Tedad"), 1},
+                                                      {QStringLiteral("Fee"), 1000}});
+            ok = r.ok;
+            refusal = r.error;
+        }
+        if (ok)
+            done.fetchAndAddRelaxed(1);
+        else if (!refusal.contains(QStringLiteral("مركز ارزش")) && !refusal.contains(QStringLiteral("فقط توسط مدير سيستم")))
+            error = refusal;
+    };
+    const QString error = testsupport::runTogether(m_db->server(), 2, rounds, work);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(done.loadRelaxed(), rounds);
+    for (const QVariant &invoice : invoices)
+        if (stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}) == u"4")
+            QVERIFY(invoices::unitcash::allocated(m_db->main(), Key::fromVariantOrZero(invoice)));
 }
 
 QTEST_MAIN(TestUnitPettyCash)
