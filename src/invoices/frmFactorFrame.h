@@ -3,7 +3,8 @@
 // the list of the family's invoices of the unit from a date on, the header
 // panel, the status buttons, and below on three tabs (built when first
 // shown) the invoice's duties, extra costs, and lines with each line's
-// operations and warehouse-receipt links.
+// operations and warehouse-receipt links, and on the unit petty-cash
+// families each line's cost-centre allocation.
 
 #include "db/Decimal.h"
 #include "db/Key.h"

@@ -20,7 +20,9 @@
 #include "platform/rowkit/Values.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
+#include "reports/ReportWindow.h"
 #include "support/MenuScreens.h"
+#include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -97,6 +99,8 @@ private slots:
     void eachFamilyListsItsOwn();
     void unitInvoiceFinalisedWithAHolderAndBack();
     void expenseInvoiceContractAndLine();
+    void invoicePrinted_data();
+    void invoicePrinted();
 
 private:
     void loginAs(int user);
@@ -374,6 +378,37 @@ void TestUnitPettyCashScreens::expenseInvoiceContractAndLine()
     }
     lines->RunCommand(rowkit::cmdAbort);
     QCOMPARE(lines->DataRows(), before);
+}
+
+void TestUnitPettyCashScreens::invoicePrinted_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("invoice");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("unit") << "mnuFactorTankhahKelvandar" << "70001.101" << "TU-70001";
+    QTest::newRow("expense") << "mnuFactorTankhahKelvandar1" << "70003.101" << "TE-70003";
+}
+
+// The lines' print shows the invoice form of the current invoice.
+void TestUnitPettyCashScreens::invoicePrinted()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, invoice);
+    QFETCH(QString, number);
+    loginAs(kAccountant);
+    auto *screen = qobject_cast<frmFactorFrame *>(testsupport::openMenuItem(*m_main, item));
+    QVERIFY(screen);
+    QVERIFY(goTo(screen->DataViewFactor, QStringLiteral("FactorSN"), invoice));
+    testsupport::ScriptedPrompts unexpected;
+    screen->DataViewFactorHa->RunCommand(rowkit::cmdPrint);
+    QVERIFY(!unexpected.hadUnexpected());
+    const QList<reports::ReportWindow *> windows = m_main->findChildren<reports::ReportWindow *>();
+    QCOMPARE(windows.size(), 1);
+    reports::ReportWindow *printed = windows.first();
+    QCOMPARE(printed->layout().name, QStringLiteral("dsr_Factors_Full"));
+    QVERIFY(QTest::qWaitFor([printed] { return !printed->isRunning(); }, 20000));
+    QVERIFY2(printed->lastError().isEmpty(), qPrintable(printed->lastError()));
+    QVERIFY(testsupport::pageTexts(printed->Pages()).contains(number));
 }
 
 QTEST_MAIN(TestUnitPettyCashScreens)
