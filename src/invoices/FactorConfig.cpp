@@ -40,6 +40,48 @@ FactorConfig FactorConfig::pettyCash()
     return c;
 }
 
+FactorConfig FactorConfig::unitPettyCash()
+{
+    FactorConfig c;
+    c.formName = c.fromDateKey = QStringLiteral("frmFactorTankhahKelvandar");
+    c.caption = QStringLiteral("فاكتورهاي تنخواه كلوندار");
+    c.helpPage = QStringLiteral("Html\\Factor Tankhah Kelvandar.htm");
+    c.family = QStringLiteral("2");
+    c.statusProcedure = QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_New");
+    c.finalProcedure = QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_new_");
+    c.backToTemporaryItem = QStringLiteral("cmdMovaghatFactorTankhah");
+    c.contract = c.currency = c.prepayment = c.costPercent = c.subUnits = false;
+    c.operations = false;
+    c.taxParty = false;
+    c.unitAmounts = true;
+    c.yearBound = true;
+    c.dutyTolerance = false;
+    c.temporaryAndFinalOnly = c.opensOnList = true;
+    c.costPayment = c.receiptSum = false;
+    c.unitLines = UnitLines::Assets;
+    c.dateAfterToday = QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است");
+    c.finalCaption = QStringLiteral("نهايي گردد");
+    c.backCaption = QStringLiteral("موقت گردد");
+    c.panelTab = QStringLiteral("ايجاد و تغيير يك فاكتور");
+    c.costsTab = QStringLiteral("هزينه هاي جانبي");
+    c.linesTab = QStringLiteral("رديفهاي فاكتور");
+    return c;
+}
+
+FactorConfig FactorConfig::unitExpensePettyCash()
+{
+    FactorConfig c = unitPettyCash();
+    c.formName = c.fromDateKey = QStringLiteral("frmFactorTankhahKelvandar1");
+    c.caption = QStringLiteral("فاكتورهاي تنخواه هزينه اي كلوندار");
+    c.family = QStringLiteral("3");
+    c.statusProcedure = QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1_");
+    c.finalProcedure = QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1__");
+    c.contract = c.taxParty = true;
+    c.unitAmounts = false;
+    c.unitLines = UnitLines::Expense;
+    return c;
+}
+
 Fragment offeredTypes(const FactorConfig &config, Key unit)
 {
     if (config.typeConditions)

@@ -56,10 +56,41 @@ struct FactorConfig {
     // The payable amount and the costs' amounts shown with "#,###".
     bool payableFormat = true;
 
+    // What the unit petty-cash families change.
+    // The header's amounts are TotalPrice, Discount and Price (the payable
+    // amount) rather than JameKol, Takhfif and Mablagh.
+    bool unitAmounts = false;
+    // The header's "صادر كننده كد اقتصادي" box.
+    bool taxParty = true;
+    // Of the status frame's options only "موقت" and "نهايي" show.
+    bool temporaryAndFinalOnly = false;
+    // An extra cost names how it is paid (NahvehPardakht and the cheque).
+    bool costPayment = true;
+    // "مجموع رسيد" beside the receipt links.
+    bool receiptSum = true;
+    // Lines of the unit petty-cash families: each carries an asset type and
+    // location (Assets) or an expense detail (Expense) of the accounting
+    // side, and one cost-centre allocation row; the invoice is made final
+    // with a petty-cash holder.
+    enum class UnitLines { None, Assets, Expense };
+    UnitLines unitLines = UnitLines::None;
+    // The procedure of "نهايي" when it differs from statusProcedure (which
+    // then goes back to temporary); it takes the holder.
+    QString finalProcedure;
+    // The screen opens on the list rather than on the header's panel.
+    bool opensOnList = false;
+    // The buttons' and tabs' captions.
+    QString finalCaption = QStringLiteral("نهايي "), backCaption = QStringLiteral("موقت ");
+    QString panelTab = QStringLiteral("فاكتور"), costsTab = QStringLiteral("هزينه ها"), linesTab = QStringLiteral("رديف فاکتور");
+
     static FactorConfig purchase();
     static FactorConfig viewer();
     // The petty-cash invoices (family 1).
     static FactorConfig pettyCash();
+    // The unit petty-cash invoices (family 2) and the unit expense
+    // petty-cash invoices (family 3).
+    static FactorConfig unitPettyCash();
+    static FactorConfig unitExpensePettyCash();
 };
 
 // The family's invoices of the unit (on tFactor's columns), without the

@@ -14,6 +14,8 @@
 #include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "invoices/PurchaseInvoices.h"
+#include "invoices/UnitPettyCash.h"
+#include "invoices/frmFundDlg.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
@@ -92,13 +94,18 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     fraVaziat = new QGroupBox(QStringLiteral("وضعيت"), panel);
     fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
     auto *options = new QHBoxLayout(fraVaziat);
+    int option = 0;
     for (const QString &caption : {QStringLiteral("موقت"), QStringLiteral("تاييد شده"), QStringLiteral("رزرو3"),
-                                   QStringLiteral("نهايي"), QStringLiteral("رزرو2"), QStringLiteral("باطل شده")})
-        options->addWidget(new QRadioButton(caption, fraVaziat));
+                                   QStringLiteral("نهايي"), QStringLiteral("رزرو2"), QStringLiteral("باطل شده")}) {
+        auto *radio = new QRadioButton(caption, fraVaziat);
+        ++option;
+        radio->setVisible(!config.temporaryAndFinalOnly || option == invoices::FamilyTemporary || option == invoices::FamilyFinal);
+        options->addWidget(radio);
+    }
     fraVaziat->setEnabled(config.statusFrame);
     statusRow->addWidget(fraVaziat, 1);
-    cmdNahaei = button("cmdNahaei", QStringLiteral("نهايي "), panel);
-    cmdMovaghat = button("cmdMovaghat", QStringLiteral("موقت "), panel);
+    cmdNahaei = button("cmdNahaei", config.finalCaption, panel);
+    cmdMovaghat = button("cmdMovaghat", config.backCaption, panel);
     cmdVaziatDarkhast = button("cmdVaziatDarkhast", QStringLiteral("وضعيت درخواست"), panel);
     cmdPrintArzyabi = button("cmdPrintArzyabi", QStringLiteral("چاپ ارزيابي"), panel);
     for (QPushButton *b : {cmdNahaei, cmdMovaghat, cmdVaziatDarkhast, cmdPrintArzyabi})
@@ -107,14 +114,14 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     cmdMovaghat->setVisible(!config.statusProcedure.isEmpty());
     panelLayout->addLayout(statusRow);
     SSTab1->addTab(list, QStringLiteral("ليست فاكتورها"));
-    SSTab1->addTab(panel, QStringLiteral("فاكتور"));
+    SSTab1->addTab(panel, config.panelTab);
     layout->addWidget(SSTab1, 3);
 
     // The lower tab: duties, costs, lines.
     SSTab2 = new QTabWidget(this);
     SSTab2->setObjectName(QStringLiteral("SSTab2"));
     SSTab2->addTab(GridBox(SSTab2, &m_tabHosts[0][0], &m_tabHosts[0][1], &m_tabHosts[0][2]), QStringLiteral("عوارض"));
-    SSTab2->addTab(GridBox(SSTab2, &m_tabHosts[1][0], &m_tabHosts[1][1], &m_tabHosts[1][2]), QStringLiteral("هزينه ها"));
+    SSTab2->addTab(GridBox(SSTab2, &m_tabHosts[1][0], &m_tabHosts[1][1], &m_tabHosts[1][2]), config.costsTab);
     auto *linesPage = new QWidget(SSTab2);
     auto *linesLayout = new QHBoxLayout(linesPage);
     auto *linesColumn = new QVBoxLayout;
@@ -141,14 +148,23 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     links->layout()->addWidget(cmdSumResid);
     links->layout()->addWidget(cmdSearchResid);
     beside->addWidget(links, 1);
+    QWidget *allocation = GridBox(linesPage, &m_costHosts[0], &m_costHosts[1], nullptr, QStringLiteral("تسهيم به مراكز ارزش"));
+    beside->addWidget(allocation, 1);
+    allocation->setVisible(config.unitLines != invoices::FactorConfig::UnitLines::None);
     linesLayout->addLayout(beside, 2);
-    SSTab2->addTab(linesPage, QStringLiteral("رديف فاکتور"));
+    SSTab2->addTab(linesPage, config.linesTab);
     layout->addWidget(SSTab2, 2);
     fraAmaliat->setVisible(config.operations);
     operations->setVisible(config.operations);
     links->setVisible(config.receiptLinks);
     for (QPushButton *b : {cmdVaziatDarkhast, cmdPrintArzyabi, cmdSumResid, cmdSearchResid})
         b->setVisible(!config.viewOnly);
+    cmdSumResid->setVisible(!config.viewOnly && config.receiptSum);
+    // The unit petty-cash families have no request status or evaluation
+    // print.
+    if (config.unitLines != invoices::FactorConfig::UnitLines::None)
+        for (QPushButton *b : {cmdVaziatDarkhast, cmdPrintArzyabi})
+            b->setVisible(false);
 
     if (!gMainConnection)
         return;
@@ -208,7 +224,7 @@ void frmFactorFrame::load()
     connect(SSTab2, &QTabWidget::currentChanged, this, &frmFactorFrame::buildTab);
     SSTab2->setCurrentIndex(2);
     buildTab(2);
-    SSTab1->setCurrentIndex(1);
+    SSTab1->setCurrentIndex(m_config.opensOnList ? 0 : 1);
     headerShown(DataViewFactor->DataRows() > 0);
 
     connect(cmdFromDate, &QPushButton::clicked, this, &frmFactorFrame::cmdFromDate_Click);
@@ -221,7 +237,7 @@ void frmFactorFrame::load()
 
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-    EndsViews({DataViewXSanad, DataViewAmaliat, DataViewFactorHa, DataViewHazineh, DataViewAvarez, DataViewFactor});
+    EndsViews({DataViewCost, DataViewXSanad, DataViewAmaliat, DataViewFactorHa, DataViewHazineh, DataViewAvarez, DataViewFactor});
 }
 
 void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *commands, QWidget *navigation)
@@ -258,12 +274,14 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
     rowkit::Field *supplier = caption(f.Add(QStringLiteral("SaderKonandehID->tPeymankar.Sharh AS Peymankar"), QStringLiteral("DataCombo")),
                                       QStringLiteral("صادر كننده فاكتور"));
     supplier->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN") + activeSuppliers, unitParam);
-    rowkit::Field *taxParty = caption(f.Add(QStringLiteral("TahvilGirandehID->tPeymankar2.Sharh as TahvilGirandehID"),
-                                            QStringLiteral("DataCombo")),
-                                      QStringLiteral("صادر كننده كد اقتصادي"));
-    // The list reads the table under its own name.
-    taxParty->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN") + activeSuppliers + QStringLiteral(" AND tPeymankar.ISECoder = 1 "),
-                            unitParam);
+    if (m_config.taxParty) {
+        rowkit::Field *taxParty = caption(f.Add(QStringLiteral("TahvilGirandehID->tPeymankar2.Sharh as TahvilGirandehID"),
+                                                QStringLiteral("DataCombo")),
+                                          QStringLiteral("صادر كننده كد اقتصادي"));
+        // The list reads the table under its own name.
+        taxParty->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN") + activeSuppliers + QStringLiteral(" AND tPeymankar.ISECoder = 1 "),
+                                unitParam);
+    }
     rowkit::Field *contract = nullptr;
     if (m_config.contract)
         contract = caption(f.Add(QStringLiteral("GharardadID->GharardadNO"), QStringLiteral("DataCombo")), QStringLiteral("طبق قرارداد"));
@@ -283,9 +301,10 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
         a->SetFormat(QStringLiteral("#,###"));
         return a;
     };
-    amount("JameKol", QStringLiteral("جمع كل رديف"));
-    amount("Takhfif", QStringLiteral("تخفيف"));
-    rowkit::Field *payable = amount("Mablagh", QStringLiteral("مبلغ پرداختي"), QStringLiteral("TextBox <Disabled>"));
+    amount(m_config.unitAmounts ? "TotalPrice" : "JameKol", QStringLiteral("جمع كل رديف"));
+    amount(m_config.unitAmounts ? "Discount" : "Takhfif", QStringLiteral("تخفيف"));
+    rowkit::Field *payable = amount(m_config.unitAmounts ? "Price" : "Mablagh", QStringLiteral("مبلغ پرداختي"),
+                                    QStringLiteral("TextBox <Disabled>"));
     if (!m_config.payableFormat)
         payable->SetFormat(QString());
     if (m_config.prepayment)
@@ -369,6 +388,9 @@ void frmFactorFrame::childRights(bool temporary)
     }
     if (DataViewXSanad)
         DataViewXSanad->SetCommandEnabled(rowkit::cmdEdit, false);
+    // The allocation keeps the lines' rights whatever the status.
+    if (DataViewCost)
+        DataViewCost->SetAccessRight(viewRight(QStringLiteral("tFactorHa")));
 }
 
 void frmFactorFrame::headerShown(bool fetched)
@@ -448,7 +470,7 @@ void frmFactorFrame::showPayable()
         QStringLiteral("_sp_GetSet_MablaghKol_Factor"), {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Mode"), 1}});
     if (!r.ok)
         return;
-    if (QWidget *box = DataViewFactor->Fields()(QStringLiteral("Mablagh"))->Component())
+    if (QWidget *box = DataViewFactor->Fields()(m_config.unitAmounts ? QStringLiteral("Price") : QStringLiteral("Mablagh"))->Component())
         if (auto *edit = qobject_cast<QLineEdit *>(box)) {
             const Decimal payable = Decimal::fromVariantOrZero(r.output(u"Mablagh"));
             edit->setText(m_config.payableFormat ? NumberFormat::formatAmount(payable) : payable.toString());
@@ -515,16 +537,23 @@ void frmFactorFrame::SearchFactor()
         mdlTemplate::MsgBox(QStringLiteral("فاكتور پيدا نشد."), Information | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("توجه"));
 }
 
-void frmFactorFrame::changeStatus(int status, const QString &refusalTitle)
+void frmFactorFrame::changeStatus(int status, const QString &refusalTitle, Key fund)
 {
     const QVariant invoice = currentInvoice();
     if (!invoice.isValid())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const db::ProcedureResult r = gMainConnection->CallProcedure(
-        m_config.statusProcedure, {{QStringLiteral("FactorSN"), invoice},
-                                   {QStringLiteral("NewStatus"), status},
-                                   {QStringLiteral("Status"), DataViewFactor->CurrentRecord().value(u"Res4f")}});
+    const QVariant shown = DataViewFactor->CurrentRecord().value(u"Res4f");
+    const db::ProcedureResult r =
+        m_config.finalProcedure.isEmpty()
+            ? gMainConnection->CallProcedure(m_config.statusProcedure, {{QStringLiteral("FactorSN"), invoice},
+                                                                       {QStringLiteral("NewStatus"), status},
+                                                                       {QStringLiteral("Status"), shown}})
+            : gMainConnection->CallProcedure(status == invoices::FamilyFinal ? m_config.finalProcedure : m_config.statusProcedure,
+                                             {{QStringLiteral("FactorSN"), invoice},
+                                              {QStringLiteral("Vaziyat"), status},
+                                              {QStringLiteral("FundID"), QVariant::fromValue(fund)},
+                                              {QStringLiteral("Status"), shown}});
     QApplication::restoreOverrideCursor();
     if (!r.ok) {
         const bool quantities = r.error.startsWith(QStringLiteral("مقدار وارد شده در رديفهاي فاكتور"));
@@ -540,7 +569,24 @@ void frmFactorFrame::cmdNahaei_Click()
         return;
     // The type's conditions as the unit holds them now, also when refused.
     readFlags();
-    changeStatus(invoices::FamilyFinal, QStringLiteral("خطا در نهايي كردن"));
+    const QString title = QStringLiteral("خطا در نهايي كردن");
+    if (m_config.finalProcedure.isEmpty()) {
+        changeStatus(invoices::FamilyFinal, title);
+        return;
+    }
+    // The invoice's content first, then its holder.
+    if (const auto refusal = invoices::unitcash::finalisingRefusal(gMainConnection->db(), Key::fromVariantOrZero(currentInvoice()))) {
+        error(*refusal, title);
+        return;
+    }
+    frmFundDlg holder(this);
+    holder.exec();
+    if (holder.FundID.isZero()) {
+        mdlTemplate::MsgBox(invoices::unitcash::noHolderMessage(), Exclamation | MsgBoxRight | MsgBoxRtlReading,
+                            QStringLiteral("هشدار"));
+        return;
+    }
+    changeStatus(invoices::FamilyFinal, title, holder.FundID);
 }
 
 void frmFactorFrame::cmdMovaghat_Click()

@@ -3,7 +3,8 @@
 // the list of the family's invoices of the unit from a date on, the header
 // panel, the status buttons, and below on three tabs (built when first
 // shown) the invoice's duties, extra costs, and lines with each line's
-// operations and warehouse-receipt links.
+// operations and warehouse-receipt links, and on the unit petty-cash
+// families each line's cost-centre allocation.
 
 #include "db/Decimal.h"
 #include "db/Key.h"
@@ -42,7 +43,8 @@ public:
     QGroupBox *fraVaziat = nullptr, *fraAmaliat = nullptr;
     QRadioButton *optTak = nullptr, *optTedad = nullptr;
     CXDataView *DataViewFactor = nullptr, *DataViewAvarez = nullptr, *DataViewHazineh = nullptr,
-               *DataViewFactorHa = nullptr, *DataViewAmaliat = nullptr, *DataViewXSanad = nullptr;
+               *DataViewFactorHa = nullptr, *DataViewAmaliat = nullptr, *DataViewXSanad = nullptr,
+               *DataViewCost = nullptr;
     QComboBox *dbcNoeFactorID = nullptr, *dbcSaderKonandehID = nullptr, *dbcGharardadID = nullptr,
               *dbcKalaID = nullptr, *dbcNoeAvarezID = nullptr;
 
@@ -76,19 +78,24 @@ private:
     void buildDuties();
     void buildCosts();
     void buildLines();
+    void buildUnitLineFields();
+    void buildAllocation();
     void headerCommand(int command, bool &cancel);
     void afterHeaderCommand(int command);
     void headerShown(bool fetched);
     void readFlags();
     void childRights(bool temporary);
     void lineCommand(int command, bool &cancel);
+    // The order checks of a line's save where the type asks for orders.
+    QStringList orderMessages() const;
     void lineShown();
     void operationsMode(int mode);
     void unitPriceTyped();
     void goodsLeft();
     void dutyProposed();
     void showPayable();
-    void changeStatus(int status, const QString &refusalTitle);
+    // With a final procedure of its own, `fund` is the holder it takes.
+    void changeStatus(int status, const QString &refusalTitle, Key fund = {});
     QVariant currentInvoice() const;
     // The user's right on `table`; view only in a view-only frame.
     int viewRight(const QString &table) const;
@@ -100,7 +107,7 @@ private:
     invoices::FactorConfig m_config;
     rowkit::DateCtrl *m_dateCtrl = nullptr;
     QWidget *m_tabHosts[3][3] = {};
-    QWidget *m_operationsHosts[2] = {}, *m_linksHosts[2] = {};
+    QWidget *m_operationsHosts[2] = {}, *m_linksHosts[2] = {}, *m_costHosts[2] = {};
     bool m_loaded = false;
     int m_lastTab = -1;
     Decimal m_lastProposal;

@@ -14,6 +14,7 @@
 #include "invoices/PurchaseInvoices.h"
 #include "invoices/ReceiptRemainder.h"
 #include "invoices/StoreInvoices.h"
+#include "invoices/UnitPettyCash.h"
 #include "invoices/frmSelectResidFactor.h"
 #include "orders/frmSelectSefaresh.h"
 #include "platform/rowkit/Connection.h"
@@ -134,11 +135,13 @@ void frmFactorFrame::buildCosts()
     f.Add(QStringLiteral("HazinehID"), QStringLiteral("DataCombo"))
         ->SetComboWhereCondition(QStringLiteral("tHazineh.res2f = 1 AND tHazineh.IN_Factor = 1 "));
     f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2);
-    rowkit::Field *way = f.Add(QStringLiteral("NahvehPardakht"), QStringLiteral("Frame (چك,تنخواه)"));
-    way->SetOptionBase(1);
-    way->SetDefaultValue(m_config.costsPaidBy);
-    f.Add(QStringLiteral("ShomarehCheque"), QStringLiteral("TextBox"), 1);
-    f.Add(QStringLiteral("ChequeDate"), QStringLiteral("TextBox"), 3);
+    if (m_config.costPayment) {
+        rowkit::Field *way = f.Add(QStringLiteral("NahvehPardakht"), QStringLiteral("Frame (چك,تنخواه)"));
+        way->SetOptionBase(1);
+        way->SetDefaultValue(m_config.costsPaidBy);
+        f.Add(QStringLiteral("ShomarehCheque"), QStringLiteral("TextBox"), 1);
+        f.Add(QStringLiteral("ChequeDate"), QStringLiteral("TextBox"), 3);
+    }
     f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"))->SetFormat(m_config.payableFormat ? QStringLiteral("#,###") : QString());
     f.Add(QStringLiteral("Tozih"), QStringLiteral("TextBox"));
     connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &) {
@@ -164,7 +167,9 @@ void frmFactorFrame::buildLines()
     dv->SetParent(DataViewFactor);
     dv->AddJoin(QStringLiteral("tFactorHa"), 1, QStringLiteral("tSefareshHa"), QStringLiteral("SefareshHaID"),
                 QStringLiteral("SefareshHaSN"));
-    if (m_config.typedLineAmounts) {
+    if (m_config.unitLines != invoices::FactorConfig::UnitLines::None) {
+        buildUnitLineFields();
+    } else if (m_config.typedLineAmounts) {
         rowkit::FieldCollection &f = dv->Fields();
         f.Add(QStringLiteral("FactorHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
         f.Add(QStringLiteral("FactorID"), QString(), 1);
@@ -216,7 +221,7 @@ void frmFactorFrame::buildLines()
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { lineShown(); });
     connect(dv, &CXDataView::GetGridProperties, this, [this] { lineShown(); });
     // Amount = quantity x unit price, where the line has a unit price.
-    if (rowkit::Grid *grid = dv->FlexGrid(); grid && !m_config.typedLineAmounts)
+    if (rowkit::Grid *grid = dv->FlexGrid(); grid && m_config.operations && !m_config.typedLineAmounts)
         connect(grid->model(), &QAbstractItemModel::dataChanged, this, [this, grid](const QModelIndex &from, const QModelIndex &to) {
             const int fee = grid->ColIndex(QStringLiteral("Fee"));
             const int quantity = grid->ColIndex(QStringLiteral("Tedad"));
@@ -269,6 +274,81 @@ void frmFactorFrame::buildLines()
         links->SetCommandEnabled(rowkit::cmdEdit, false);
         links->Refresh();
     }
+    if (m_config.unitLines != invoices::FactorConfig::UnitLines::None)
+        buildAllocation();
+    dv->Refresh();
+}
+
+// The lines of the unit petty-cash families: taken from order lines, priced
+// by unit (assets) or by their amount (expenses), with the accounting side's
+// asset type and location or expense detail.
+void frmFactorFrame::buildUnitLineFields()
+{
+    CXDataView *dv = DataViewFactorHa;
+    const bool expense = m_config.unitLines == invoices::FactorConfig::UnitLines::Expense;
+    QString agents, details, expenses;
+    if (expense) {
+        expenses = dv->AddJoin(QStringLiteral("tFactorHa"), 1, QStringLiteral("_vw_AgentDetailHazine"), QStringLiteral("res2f"),
+                               QStringLiteral("DetailCode"));
+    } else {
+        agents = dv->AddJoin(QStringLiteral("tFactorHa"), 1, QStringLiteral("_vw_SornikaFinanceDataBase_AccAgents"),
+                             QStringLiteral("Res4f"), QStringLiteral("AccAgentsUniqueID"));
+        details = dv->AddJoin(QStringLiteral("tFactorHa"), 1, QStringLiteral("_vw_SornikaFinanceDataBase_AccDetails"),
+                              QStringLiteral("res2f"), QStringLiteral("AccDetailsUniqueID"));
+    }
+    rowkit::FieldCollection &f = dv->Fields();
+    f.Add(QStringLiteral("FactorHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("FactorID"), QString(), 1);
+    f.Add(QStringLiteral("SefareshHaID"), QStringLiteral("TextBox <Disabled>"), 1)->SetCaption(QStringLiteral("سفارش"));
+    f.Add(QStringLiteral("tSefareshHa.SefareshID->SefareshNo AS SefareshNo"), QStringLiteral("TextBox"))
+        ->SetCaption(QStringLiteral("شماره سفارش"));
+    f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"))->SetCaption(QStringLiteral("کد كالا"));
+    dbcKalaID = qobject_cast<QComboBox *>(f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->Component());
+    f.Add(QStringLiteral("KalaName"), QStringLiteral("TextBox"));
+    f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo <Disabled>"));
+    f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
+    f.Add(expense ? QStringLiteral("GheymateVahed") : QStringLiteral("Fee"), QStringLiteral("TextBox"))->SetFormat(QStringLiteral("#,###"));
+    if (expense) {
+        f.Add(QStringLiteral("res2f->") + expenses + QStringLiteral(".AgentDetailDesc as Hazine"), QStringLiteral("DataCombo"))
+            ->SetCaption(QStringLiteral("ممشخصات هزينه"));
+    } else {
+        f.Add(QStringLiteral("Res4f->") + agents + QStringLiteral(".AmvalDsc as AmvalDsc"), QStringLiteral("DataCombo"))
+            ->SetCaption(QStringLiteral("نوع اموال"));
+        f.Add(QStringLiteral("res2f->") + details + QStringLiteral(".MahalEsteghrar as MahalEsteghrar"), QStringLiteral("DataCombo"))
+            ->SetCaption(QStringLiteral("محل استقرار"));
+    }
+    f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نام کامل کالا"));
+    f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مشخصات فني کالا"));
+    f.Add(QStringLiteral("Res5f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
+}
+
+// The current line's cost-centre allocation: one row per line.
+void frmFactorFrame::buildAllocation()
+{
+    DataViewCost = mdlTemplate::NewXDataView(gMainConnection, this);
+    CXDataView *dv = DataViewCost;
+    dv->Init(m_costHosts[0], nullptr, m_costHosts[1], nullptr, 15);
+    dv->SetTableName(QStringLiteral("tReceiver"));
+    dv->SetParent(DataViewFactorHa);
+    dv->SetEditInGrid(true);
+    // The key does not end in "SN": a new row is numbered in the site's
+    // fraction rather than saved under the bare identifier.
+    dv->SetNewKeyFraction(gIdentifier);
+    dv->SetAccessRight(viewRight(QStringLiteral("tFactorHa")));
+    const QString costs = dv->AddJoin(QStringLiteral("tReceiver"), 1, QStringLiteral("vw_Cost"), QStringLiteral("CostCenterID"),
+                                      QStringLiteral("CostID"));
+    rowkit::FieldCollection &f = dv->Fields();
+    f.Add(QStringLiteral("ReceiverID"), QString(), gKeyFieldMode);
+    f.Add(QStringLiteral("FactorHaID"), QString(), 1);
+    f.Add(QStringLiteral("CostCenterID->") + costs + QStringLiteral(".CostDesc"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("مرکز ارزش"));
+    rowkit::Field *quantity = f.Add(QStringLiteral("qnty"), QStringLiteral("TextBox"));
+    quantity->SetCaption(QStringLiteral("تعداد"));
+    quantity->SetFormat(QStringLiteral("#,###"));
+    connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
+        if (command == rowkit::cmdNew && DataViewCost->DataRows() >= 1)
+            cancel = true;
+    });
     dv->Refresh();
 }
 
@@ -297,7 +377,7 @@ void frmFactorFrame::lineShown()
 
 void frmFactorFrame::unitPriceTyped()
 {
-    if (!editing(DataViewFactorHa) || m_config.typedLineAmounts)
+    if (!editing(DataViewFactorHa) || m_config.typedLineAmounts || !m_config.operations)
         return;
     rowkit::FieldCollection &f = DataViewFactorHa->Fields();
     const QVariant quantity = f(QStringLiteral("Tedad"))->Value(), fee = f(QStringLiteral("Fee"))->Value();
@@ -352,7 +432,7 @@ void frmFactorFrame::goodsLeft()
     f(QStringLiteral("VahedeSanjeshID"))->SetLockInsert(!unit.isZero());
     // Where the unit is chosen on the line, a goods item without one leaves
     // the unit open.
-    if (m_config.typedLineAmounts)
+    if (m_config.typedLineAmounts || m_config.unitLines != invoices::FactorConfig::UnitLines::None)
         if (QWidget *box = f(QStringLiteral("VahedeSanjeshID"))->Component())
             box->setEnabled(unit.isZero());
 }
@@ -424,24 +504,24 @@ void frmFactorFrame::lineCommand(int command, bool &cancel)
         cancel = !messages.isEmpty();
         return;
     }
+    if (m_config.unitLines != invoices::FactorConfig::UnitLines::None) {
+        QStringList messages = orderMessages();
+        QVariantMap line;
+        for (const char *column : {"Fee", "GheymateVahed", "KalaID", "VahedeSanjeshID", "res2f", "Res4f"})
+            if (rowkit::Field *field = f(QString::fromLatin1(column)))
+                line.insert(QString::fromLatin1(column), field->Value());
+        messages += invoices::unitcash::lineMessages(m_config.family, gKelvandarSN, line);
+        for (const QString &m : std::as_const(messages))
+            error(m);
+        cancel = !messages.isEmpty();
+        return;
+    }
     unitPriceTyped();
     const bool single = f(QStringLiteral("res2f"))->Value().toString().trimmed() != u"2";
     QStringList messages;
     if (Flags.operations && single && empty("NoeAmaliatID"))
         messages << QStringLiteral("انتخاب نوع عمليات براي هر رديف اجباري است.");
-    if (m_config.orders && Flags.orders) {
-        if (empty("SefareshHaID")) {
-            messages << QStringLiteral(" فاکتور بايد طبق سفارش باشد.");
-        } else {
-            const QString orderDate = gMainConnection->db()
-                                          .scalar(QStringLiteral("SELECT s.Date FROM tSefaresh s INNER JOIN tSefareshHa h"
-                                                                 " ON s.SefareshSN = h.SefareshID WHERE h.SefareshHaSN = ?"),
-                                                  {f(QStringLiteral("SefareshHaID"))->Value()})
-                                          .toString();
-            if (DataViewFactor->CurrentRecord().text(u"Date") < orderDate)
-                messages << QStringLiteral(" تاريخ فاکتور قبل از تاريخ سفارش ميباشد.");
-        }
-    }
+    messages += orderMessages();
     if (single && empty("GheymateVahed"))
         messages << QStringLiteral("رديف فاكتور بايد مبلغ کل داشته باشد.");
     else if (single && !(Decimal::fromVariantOrZero(f(QStringLiteral("GheymateVahed"))->Value()) > Decimal()))
@@ -457,6 +537,27 @@ void frmFactorFrame::lineCommand(int command, bool &cancel)
         messages << QString();
     }
     cancel = !messages.isEmpty();
+}
+
+QStringList frmFactorFrame::orderMessages() const
+{
+    QStringList messages;
+    if (!m_config.orders || !Flags.orders)
+        return messages;
+    rowkit::FieldCollection &f = DataViewFactorHa->Fields();
+    const QVariant orderLine = f(QStringLiteral("SefareshHaID"))->Value();
+    if (rowkit::isEmptyValue(orderLine)) {
+        messages << QStringLiteral(" فاکتور بايد طبق سفارش باشد.");
+        return messages;
+    }
+    const QString orderDate = gMainConnection->db()
+                                  .scalar(QStringLiteral("SELECT s.Date FROM tSefaresh s INNER JOIN tSefareshHa h"
+                                                         " ON s.SefareshSN = h.SefareshID WHERE h.SefareshHaSN = ?"),
+                                          {orderLine})
+                                  .toString();
+    if (DataViewFactor->CurrentRecord().text(u"Date") < orderDate)
+        messages << QStringLiteral(" تاريخ فاکتور قبل از تاريخ سفارش ميباشد.");
+    return messages;
 }
 
 void frmFactorFrame::PickReceipt()

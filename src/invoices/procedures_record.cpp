@@ -11,6 +11,7 @@
 #include "invoices/InvoiceRules.h"
 #include "invoices/PurchaseInvoices.h"
 #include "invoices/Settlements.h"
+#include "invoices/UnitPettyCash.h"
 
 namespace {
 
@@ -140,6 +141,10 @@ const bool r5 = Procedures::add({
             c.fail(kGone);
         if (isStoreMode(rs.key(0, u"NoeFactorID")))
             c.fail(QStringLiteral("وضعيت فاكتور فروشگاه با دستورهاي صفحه همان فاكتور تغيير مي كند"));
+        // Unit petty-cash invoices are made final with their holder by their
+        // own procedures.
+        if (unitcash::isUnitFamily(rs.text(0, u"Res2f")))
+            c.fail(QStringLiteral("وضعيت فاكتور تنخواه كلوندار با دستورهاي صفحه همان فاكتور تغيير مي كند"));
         const QString stored = rs.text(0, u"Res4f").trimmed();
         if (c.has(u"Status") && !c.param(u"Status").isNull() && c.text(u"Status").trimmed() != stored)
             c.fail(kChangedMeanwhile);

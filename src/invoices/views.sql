@@ -395,3 +395,17 @@ SELECT r.FactorSN, r.FactorNo, r.Date, r.NoeFactor, r.SaderKonandeh, r.SaderKona
        r.Mablagh, d.AvarezeFactorSN, d.NoeAvarez, d.Darsad, d.MablaghAvarez
 FROM vw_Factor_R03 r
 LEFT OUTER JOIN vw_AvarezFactor_R02 d ON d.FactorID = r.FactorSN;
+
+-- The accounting side's asset types, asset locations and expense details,
+-- as unit petty-cash invoice lines name them.
+CREATE VIEW _vw_SornikaFinanceDataBase_AccAgents AS
+SELECT AccAgentsUniqueID, AmvalDsc
+FROM SornikaFinanceDataBase.AccAgents;
+
+CREATE VIEW _vw_SornikaFinanceDataBase_AccDetails AS
+SELECT AccDetailsUniqueID, MahalEsteghrar
+FROM SornikaFinanceDataBase.AccDetails;
+
+CREATE VIEW _vw_AgentDetailHazine AS
+SELECT DetailCode, AgentDetailDesc
+FROM SornikaFinanceDataBase.AgentDetailHazine;

@@ -370,7 +370,8 @@ void TestLogin::loginOutcomesPerDemoUser_data()
                L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
                                      "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges",
                                      "mnuSanad", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
-                                     "mnuR20GheymatKala", "mnuR21ResidKharid", "mnuTankhah", "mnuFactorTankhah", "mnuDarkhastCheck",
+                                     "mnuR20GheymatKala", "mnuR21ResidKharid", "mnuTankhah", "mnuFactorTankhah", "mnuFactorTankhahKelvandar",
+                                     "mnuFactorTankhahKelvandar1", "mnuDarkhastCheck",
                                      "mnuR40CompareFactorWithSanad", "mnuR03Factor", "mnuR21FactorView",
                                      "mnuR115DarkhastCheck", "mnuRFactors",
                                      "mnuRptChequePay", "mnuR11DarkhastCheck", "mnuR30AlertDarkhastCheck"};
