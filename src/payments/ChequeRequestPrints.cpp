@@ -1,71 +1,14 @@
 #include "payments/ChequeRequestPrints.h"
 
-#include "db/TextList.h"
+#include "payments/RequestNumbers.h"
 
 namespace payments::cheques {
-
-namespace {
-
-// The rows of a list, each a number `Nm` with its place `Ord`; `%1` stands
-// for the request's key. Numbers of the same date come shortest first, so
-// that "9" comes before "10".
-QString orderedNumbers(NumberList list)
-{
-    switch (list) {
-    case NumberList::Invoices:
-        return QStringLiteral(
-            "SELECT f.FactorNO AS Nm, ROW_NUMBER() OVER (ORDER BY f.Date, LENGTH(f.FactorNO), f.FactorNO, f.FactorSN) AS Ord"
-            " FROM tFactor f"
-            " WHERE f.FactorNO IS NOT NULL"
-            " AND EXISTS (SELECT 1 FROM tDarkhastCheckHa h WHERE h.FactorID = f.FactorSN AND h.DarkhastCheckID = %1)"
-            " ORDER BY Ord");
-    case NumberList::InvoiceReceipts:
-        // A store invoice names its receipt itself; the lines of the other
-        // invoices are tied to receipt rows.
-        return QStringLiteral(
-            "SELECT r.Nm, ROW_NUMBER() OVER (ORDER BY MIN(r.Dt), LENGTH(r.Nm), r.Nm) AS Ord FROM ("
-            " SELECT x.Shomareh AS Nm, x.Date AS Dt FROM tDarkhastCheckHa h"
-            " INNER JOIN tFactorHa fh ON fh.FactorID = h.FactorID"
-            " INNER JOIN tFactorHaXSanad x ON x.FactorHaID = fh.FactorHaSN"
-            " WHERE h.DarkhastCheckID = %1"
-            " UNION ALL"
-            " SELECT CAST(s.Shomareh AS VARCHAR(20)), s.Date FROM tDarkhastCheckHa h"
-            " INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-            " INNER JOIN Anbar.aSanad s ON s.SanadSN = f.SanadId"
-            " WHERE h.DarkhastCheckID = %1) r"
-            " WHERE r.Nm IS NOT NULL GROUP BY r.Nm ORDER BY Ord");
-    case NumberList::Contracts:
-        return QStringLiteral(
-            "SELECT CAST(g.GharardadNO AS VARCHAR(20)) AS Nm,"
-            " ROW_NUMBER() OVER (ORDER BY g.AzDate, g.GharardadNO, g.GharardadSN) AS Ord"
-            " FROM tGharardad g"
-            " WHERE EXISTS (SELECT 1 FROM tDarkhastCheckHa h WHERE h.GharardadID = g.GharardadSN AND h.DarkhastCheckID = %1)"
-            " ORDER BY Ord");
-    case NumberList::ContractReceipts:
-        return QStringLiteral(
-            "SELECT x.Shomareh AS Nm, ROW_NUMBER() OVER (ORDER BY MIN(x.Date), LENGTH(x.Shomareh), x.Shomareh) AS Ord"
-            " FROM tGharardadHaXSanad x"
-            " INNER JOIN tGharardadHa gh ON gh.GharardadHaSN = x.GharardadHaID"
-            " WHERE x.Shomareh IS NOT NULL"
-            " AND EXISTS (SELECT 1 FROM tDarkhastCheckHa h WHERE h.GharardadID = gh.GharardadId AND h.DarkhastCheckID = %1)"
-            " GROUP BY x.Shomareh ORDER BY Ord");
-    }
-    return {};
-}
-
-} // namespace
-
-QString numberListSql(db::Engine engine, NumberList list, const QString &requestKey)
-{
-    return db::textListOf(engine, QStringLiteral("tl.Nm"), QStringLiteral(" - "), orderedNumbers(list).arg(requestKey),
-                          QStringLiteral("tl.Ord"));
-}
 
 QString chequeRequestPrintSql(db::Engine engine)
 {
     const QString key = QStringLiteral("d.DarkhastCheckSN");
-    const auto part = [&](const char16_t *caption, NumberList list) {
-        return QStringLiteral("COALESCE('%1' || %2, '')").arg(QString::fromUtf16(caption), numberListSql(engine, list, key));
+    const auto part = [&](const char16_t *caption, NumbersOf list) {
+        return QStringLiteral("COALESCE('%1' || %2, '')").arg(QString::fromUtf16(caption), requestNumbers(engine, list, key));
     };
     return QStringLiteral(
                "SELECT d.DarkhastCheckSN, d.DarkhastCheckNO AS DarkhastCheckNo,"
@@ -80,8 +23,8 @@ QString chequeRequestPrintSql(db::Engine engine)
                " LEFT OUTER JOIN vw_Currency c ON c.CurrencyTypeID = d.CurrencyID"
                " WHERE d.DarkhastCheckSN = ?"
                " ORDER BY CAST(d.DarkhastCheckNO AS BIGINT)")
-        .arg(part(u" فاكتور  ", NumberList::Invoices), part(u" رسيد  ", NumberList::InvoiceReceipts),
-             part(u" قرارداد / پيش فاکتور ", NumberList::Contracts), part(u" رسيد ", NumberList::ContractReceipts));
+        .arg(part(u" فاكتور  ", NumbersOf::Invoices), part(u" رسيد  ", NumbersOf::InvoiceReceipts),
+             part(u" قرارداد / پيش فاکتور ", NumbersOf::Contracts), part(u" رسيد ", NumbersOf::ContractReceipts));
 }
 
 QString summarySql()

@@ -12,20 +12,6 @@
 
 namespace payments::cheques {
 
-// The numbers a request pays, each list in date order.
-enum class NumberList {
-    Invoices,           // invoice numbers of its lines
-    InvoiceReceipts,    // warehouse receipts of those invoices
-    Contracts,          // contract numbers of its lines
-    ContractReceipts,   // warehouse receipts of those contracts
-};
-
-// A scalar subquery: the numbers of `list` for the request whose key is the
-// SQL expression `requestKey` (a column of the outer query, e.g.
-// "d.DarkhastCheckSN"), joined by " - "; NULL when there are none. A
-// number met twice is listed once, at its first date.
-QString numberListSql(db::Engine engine, NumberList list, const QString &requestKey);
-
 // The request as its three printed layouts read it: number, dates shown,
 // the amount (in its currency when it has one) and the currency's name,
 // the supplier, the need date, the description, the serial number, the

@@ -19,6 +19,7 @@
 #include "framework/Globals.h"
 #include "framework/RegistrySettings.h"
 #include "payments/ChequeRequestPrints.h"
+#include "payments/RequestNumbers.h"
 #include "payments/frmDarkhastCheck.h"
 #include "platform/os/Clock.h"
 #include "reports/CReportMan.h"
@@ -33,9 +34,9 @@
 #include <QtTest>
 
 using namespace testsupport;
-using payments::cheques::NumberList;
+using payments::cheques::NumbersOf;
 
-Q_DECLARE_METATYPE(NumberList)
+Q_DECLARE_METATYPE(NumbersOf)
 
 namespace {
 
@@ -213,27 +214,27 @@ QString TestChequeRequestPrints::checkedPdf(const reporting::Document &doc, cons
 void TestChequeRequestPrints::numberLists_data()
 {
     QTest::addColumn<QString>("request");
-    QTest::addColumn<NumberList>("list");
+    QTest::addColumn<NumbersOf>("list");
     QTest::addColumn<QString>("expected");   // "<null>": no numbers
-    QTest::newRow("two invoices") << kConfirmed << NumberList::Invoices << "78001 - 78002";
-    QTest::newRow("their receipts") << kConfirmed << NumberList::InvoiceReceipts << "78011 - 78012";
-    QTest::newRow("no contracts") << kConfirmed << NumberList::Contracts << "<null>";
-    QTest::newRow("invoices by date") << kCrossed << NumberList::Invoices << "78099 - 78098";
-    QTest::newRow("shared receipt once, by date") << kCrossed << NumberList::InvoiceReceipts << "78097 - 78095";
-    QTest::newRow("a contract") << kContract << NumberList::Contracts << "365";
-    QTest::newRow("contract receipts by date") << kContract << NumberList::ContractReceipts << "78094 - 78093";
-    QTest::newRow("no invoices") << kContract << NumberList::Invoices << "<null>";
-    QTest::newRow("no lines at all") << kNoLines << NumberList::InvoiceReceipts << "<null>";
+    QTest::newRow("two invoices") << kConfirmed << NumbersOf::Invoices << "78001 - 78002";
+    QTest::newRow("their receipts") << kConfirmed << NumbersOf::InvoiceReceipts << "78011 - 78012";
+    QTest::newRow("no contracts") << kConfirmed << NumbersOf::Contracts << "<null>";
+    QTest::newRow("invoices by date") << kCrossed << NumbersOf::Invoices << "78099 - 78098";
+    QTest::newRow("shared receipt once, by date") << kCrossed << NumbersOf::InvoiceReceipts << "78097 - 78095";
+    QTest::newRow("a contract") << kContract << NumbersOf::Contracts << "365";
+    QTest::newRow("contract receipts by date") << kContract << NumbersOf::ContractReceipts << "78094 - 78093";
+    QTest::newRow("no invoices") << kContract << NumbersOf::Invoices << "<null>";
+    QTest::newRow("no lines at all") << kNoLines << NumbersOf::InvoiceReceipts << "<null>";
 }
 
 void TestChequeRequestPrints::numberLists()
 {
     QFETCH(QString, request);
-    QFETCH(NumberList, list);
+    QFETCH(NumbersOf, list);
     QFETCH(QString, expected);
     db::Database &d = m_db->main();
     const QVariant v = d.scalar(QStringLiteral("SELECT %1 FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
-                                    .arg(payments::cheques::numberListSql(d.engine(), list, QStringLiteral("d.DarkhastCheckSN"))),
+                                    .arg(payments::cheques::requestNumbers(d.engine(), list, QStringLiteral("d.DarkhastCheckSN"))),
                                 {kv(request)});
     QCOMPARE(v.isNull() ? QStringLiteral("<null>") : v.toString(), expected);
 }

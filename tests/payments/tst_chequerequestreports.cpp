@@ -24,12 +24,13 @@
 
 #include "db/JalaliCalendar.h"
 #include "payments/reports/ChequeRequestReports.h"
-#include "payments/reports/RequestNumbers.h"
+#include "payments/RequestNumbers.h"
 
 #include <QtTest>
 
 using namespace db;
 using namespace payments::reports;
+using payments::cheques::NumbersOf;
 
 Q_DECLARE_METATYPE(RequestsFilter)
 Q_DECLARE_METATYPE(AlertFilter)
@@ -371,8 +372,10 @@ void TestChequeRequestReports::numberLists()
     QFETCH(int, request);
     QFETCH(NumbersOf, what);
     QFETCH(QString, text);
-    const QString sql = QStringLiteral("SELECT %1 FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
-                            .arg(requestNumbers(m_db->server().engine, what, QStringLiteral("d.DarkhastCheckSN")));
+    // As the reports show it: no number is an empty text.
+    const QString sql = QStringLiteral("SELECT COALESCE(%1, '') FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
+                            .arg(payments::cheques::requestNumbers(m_db->server().engine, what,
+                                                                   QStringLiteral("d.DarkhastCheckSN")));
     const QVariant v = m_db->main().scalar(sql, {kv(request)});
     QVERIFY(!v.isNull());
     QCOMPARE(v.toString(), text);

@@ -2,7 +2,7 @@
 
 #include "db/JalaliCalendar.h"
 #include "payments/ChequeRequestRules.h"
-#include "payments/reports/RequestNumbers.h"
+#include "payments/RequestNumbers.h"
 
 #include <QRegularExpression>
 
@@ -13,6 +13,13 @@ namespace {
 QVariant kv(Key key) { return QVariant::fromValue(key); }
 
 QString orderNumber() { return cheques::orderNumberSql(QStringLiteral("d")); }
+
+// The numbers of the request's invoices and contracts; '' when none.
+QString numbersText(db::Engine engine)
+{
+    return QStringLiteral("COALESCE(%1, '')")
+        .arg(cheques::requestNumbers(engine, cheques::NumbersOf::InvoicesAndContracts, QStringLiteral("d.DarkhastCheckSN")));
+}
 
 // The request with its cost type, supplier and the treasury's pay orders of
 // its order number.
@@ -52,7 +59,7 @@ db::ReportQuery requestsQuery(db::Engine engine, const RequestsFilter &f)
                    " o.Babat, JDiff(d.NiazDate, o.ChequeDate) AS DiffNiazDate,"
                    " o.CurrentStepName || ' - ' || o.CurrentLocationName AS LastStation")
                    .arg(orderNumber(),
-                        requestNumbers(engine, NumbersOf::InvoicesAndContracts, QStringLiteral("d.DarkhastCheckSN")));
+                        numbersText(engine));
     q.from = requestTables();
     // One row per request and shown pay order: two requests alike never
     // merge, and the lines' sum is the request's own.
@@ -97,7 +104,7 @@ db::ReportQuery alertQuery(db::Engine engine, const AlertFilter &f)
                               " o.ChequeAmount AS Payamount, o.ExportFor, o.Babat AS subject,"
                               " o.CurrentStepName || ' ' || o.CurrentLocationName AS LastStation")
                    .arg(orderNumber(),
-                        requestNumbers(engine, NumbersOf::InvoicesAndContracts, QStringLiteral("d.DarkhastCheckSN")));
+                        numbersText(engine));
     q.from = requestTables()
              + QStringLiteral(" LEFT JOIN vw_DarkhastCheck_LastDate_Factor_Gharardad l ON d.DarkhastCheckSN = l.DarkhastCheckID");
     // Totals per supplier need the supplier's rows together.

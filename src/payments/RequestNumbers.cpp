@@ -1,8 +1,8 @@
-#include "payments/reports/RequestNumbers.h"
+#include "payments/RequestNumbers.h"
 
 #include "db/TextList.h"
 
-namespace payments::reports {
+namespace payments::cheques {
 
 namespace {
 
@@ -21,12 +21,19 @@ QString contractsOf(const QString &request)
         .arg(request);
 }
 
+// A store invoice names its receipt itself; the lines of the other
+// invoices are tied to receipt rows.
 QString invoiceReceiptsOf(const QString &request)
 {
     return QStringLiteral("SELECT CAST(x.Shomareh AS VARCHAR(50)) AS n, x.Date AS d FROM tDarkhastCheckHa h"
                           " INNER JOIN tFactorHa r ON r.FactorID = h.FactorID"
                           " INNER JOIN tFactorHaXSanad x ON x.FactorHaID = r.FactorHaSN"
-                          " WHERE h.DarkhastCheckID = %1 AND x.Shomareh IS NOT NULL")
+                          " WHERE h.DarkhastCheckID = %1"
+                          " UNION ALL"
+                          " SELECT CAST(s.Shomareh AS VARCHAR(50)), s.Date FROM tDarkhastCheckHa h"
+                          " INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                          " INNER JOIN Anbar.aSanad s ON s.SanadSN = f.SanadId"
+                          " WHERE h.DarkhastCheckID = %1")
         .arg(request);
 }
 
@@ -35,7 +42,7 @@ QString contractReceiptsOf(const QString &request)
     return QStringLiteral("SELECT CAST(x.Shomareh AS VARCHAR(50)) AS n, x.Date AS d FROM tDarkhastCheckHa h"
                           " INNER JOIN tGharardadHa r ON r.GharardadId = h.GharardadID"
                           " INNER JOIN tGharardadHaXSanad x ON x.GharardadHaID = r.GharardadHaSN"
-                          " WHERE h.DarkhastCheckID = %1 AND x.Shomareh IS NOT NULL")
+                          " WHERE h.DarkhastCheckID = %1")
         .arg(request);
 }
 
@@ -46,7 +53,7 @@ QString source(NumbersOf what, const QString &request)
     case NumbersOf::InvoiceReceipts: return invoiceReceiptsOf(request);
     case NumbersOf::Contracts: return contractsOf(request);
     case NumbersOf::ContractReceipts: return contractReceiptsOf(request);
-    case NumbersOf::InvoicesAndContracts: return invoicesOf(request) + QStringLiteral(" UNION ") + contractsOf(request);
+    case NumbersOf::InvoicesAndContracts: return invoicesOf(request) + QStringLiteral(" UNION ALL ") + contractsOf(request);
     }
     return {};
 }
@@ -57,10 +64,10 @@ QString requestNumbers(db::Engine engine, NumbersOf what, const QString &request
 {
     // A number met twice (two lines, two receipt rows) counts once, at its
     // earliest date.
-    const QString numbers = QStringLiteral("SELECT n, MIN(d) AS d FROM (%1) u GROUP BY n ORDER BY MIN(d), n")
+    const QString numbers = QStringLiteral("SELECT n, MIN(d) AS d, LENGTH(n) AS w FROM (%1) u WHERE n IS NOT NULL"
+                                           " GROUP BY n ORDER BY MIN(d), LENGTH(n), n")
                                 .arg(source(what, requestKey));
-    return QStringLiteral("COALESCE(%1, '')")
-        .arg(db::textListOf(engine, QStringLiteral("tl.n"), QStringLiteral(" - "), numbers, QStringLiteral("tl.d, tl.n")));
+    return db::textListOf(engine, QStringLiteral("tl.n"), QStringLiteral(" - "), numbers, QStringLiteral("tl.d, tl.w, tl.n"));
 }
 
-} // namespace payments::reports
+} // namespace payments::cheques
