@@ -211,7 +211,7 @@ db::RecordSet supplierStatement(Database &db, Key party, const QString &from, co
                                                        " ORDER BY b.BalanceDate DESC, b.BalanceId DESC LIMIT 1"),
                                         {kv(party), int(balances::BalanceFinal), from});
     Decimal owed = base.isEmpty() ? Decimal() : base.decimal(0, u"BalanceAmount");
-    const QString since = base.isEmpty() ? QString() : base.text(0, u"BalanceDate");
+    const QString since = base.isEmpty() ? QStringLiteral("00000000") : base.text(0, u"BalanceDate");
     for (const Movement &m : movements(db, party, since, dayBefore(from)))
         owed += m.bes - m.bed;
 

@@ -61,13 +61,14 @@ reporting::Layout rptSubMjd()
     b.paper(reporting::PageSetup::A4, reporting::Orientation::Landscape).margins(0);
     auto header = b.reportHeader(400);
     auto detail = b.detail(330);
+    // The table helper lays its columns out from the left edge.
     suppliers::print::table(header, 0, detail, 9000,
-                            {{"lblsName", "txtsName", "sName", u"فروشگاه", 2600},
-                             {"lblNoeGharardad", "txtNoeGharardad", "NoeGharardad", u"نوع قرارداد", 1800},
-                             {"lblCountProduct", "txtCountProduct", "CountProduct", u"تعداد كالاها", 1200},
+                            {{"lblSumBuyPriceMojoodi", "txtSumBuyPriceMojoodi", "SumBuyPriceMojoodi",
+                              u"سرجمع ريال موجودي", 0},
                              {"lblSumMojoodi", "txtSumMojoodi", "SumMojoodi", u"سرجمع موجودي", 1500},
-                             {"lblSumBuyPriceMojoodi", "txtSumBuyPriceMojoodi", "SumBuyPriceMojoodi",
-                              u"سرجمع ريال موجودي", 0}});
+                             {"lblCountProduct", "txtCountProduct", "CountProduct", u"تعداد كالاها", 1200},
+                             {"lblNoeGharardad", "txtNoeGharardad", "NoeGharardad", u"نوع قرارداد", 1800},
+                             {"lblsName", "txtsName", "sName", u"فروشگاه", 2600}});
     reporting::Layout layout = b.build();
     for (const char *name : {"txtCountProduct", "txtSumMojoodi", "txtSumBuyPriceMojoodi"})
         layout.control(QString::fromLatin1(name))->format = FieldFormat::number(QStringLiteral("#,#"));
@@ -110,16 +111,17 @@ reporting::Layout RptSupplierBalance(const reports::ReportContext &context)
     party.header.field(QStringLiteral("txtPeymankar"), {1400, 50, 6000, 350}, QStringLiteral("Peymankar")).bold();
 
     auto detail = b.detail();
+    // The table helper lays its columns out from the left edge.
     suppliers::print::table(party.header, 500, detail, width,
-                            {{"lblType", "txtType", "Type", u"نوع سند", 2000},
-                             {"lblKelvandar", "txtKelvandar", "Kelvandar", u" فروشگاه/توضيحات", 0},
-                             {"lblFactorNo", "txtFactorNo", "FactorNo", u"شماره سند", 1400},
-                             {"lblFactorDate", "txtFactorDate", "FactorDate", u"تاريخ سند", 1300},
-                             {"lblBed", "txtBed", "bed", u"بدهكار", 1800},
-                             {"lblBes", "txtBes", "bes", u"بستانكار", 1800},
-                             {"lblMandehBed", "txtMandehBed", "MandehBed", u"مانده بدهكار", 1800},
+                            {{"lblDateTasvieh", "txtDateTasvieh", "DateTasvieh", u"ت تسويه", 1300},
                              {"lblMandehBes", "txtMandehBes", "MandehBes", u"مانده بستانكار", 1800},
-                             {"lblDateTasvieh", "txtDateTasvieh", "DateTasvieh", u"ت تسويه", 1300}});
+                             {"lblMandehBed", "txtMandehBed", "MandehBed", u"مانده بدهكار", 1800},
+                             {"lblBes", "txtBes", "bes", u"بستانكار", 1800},
+                             {"lblBed", "txtBed", "bed", u"بدهكار", 1800},
+                             {"lblFactorDate", "txtFactorDate", "FactorDate", u"تاريخ سند", 1300},
+                             {"lblFactorNo", "txtFactorNo", "FactorNo", u"شماره سند", 1400},
+                             {"lblKelvandar", "txtKelvandar", "Kelvandar", u" فروشگاه/توضيحات", 0},
+                             {"lblType", "txtType", "Type", u"نوع سند", 2000}});
     for (const char *name : {"txtBed", "txtBes"})
         detail.section().control(QString::fromLatin1(name))->format = kAmount;
     detail.onFormat([running](reporting::Band &band) {
