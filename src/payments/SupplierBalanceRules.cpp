@@ -25,16 +25,6 @@ std::optional<int> storedStatus(db::Database &db, const QVariant &balance)
     return int(rs.integer(0, u"BalanceStatus"));
 }
 
-QString supplierNumberSql(const QString &alias)
-{
-    return QStringLiteral("fnc_ZeroPad(%1.PeymankarNo, 6)").arg(alias);
-}
-
-QString supplierLabelSql(const QString &alias)
-{
-    return QStringLiteral("%1 || ' - ' || %2.Sharh").arg(supplierNumberSql(alias), alias);
-}
-
 QString partyStockSql(const db::Database &db)
 {
     const QString view = db.engine() == db::Engine::PostgreSQL ? QStringLiteral("Common.vw_RptMjd")

@@ -1,7 +1,9 @@
 #pragma once
 // The rules of supplier balances below their screen: the statuses of a
-// balance row, who may make one final, and how a supplier is written beside
-// his number. The procedure and the write guards decide by these.
+// balance row and who may make one final, which the procedure and the write
+// guards decide by, and where the stores' stock of a party's suppliers is
+// read. A supplier is written "000123 - name" by the view
+// vw_PeymankarLabel (his number padded by fnc_ZeroPad on both engines).
 
 #include "db/Key.h"
 
@@ -26,13 +28,6 @@ std::optional<QString> refusalToMakeFinal(db::Database &db, std::optional<int> s
 
 // The stored status of a balance row; nullopt when there is none.
 std::optional<int> storedStatus(db::Database &db, const QVariant &balance);
-
-// "000123 - name" of the supplier table aliased `alias`: his number padded
-// with zeros to six digits (one SQL function on both engines), " - " and
-// his name. Program text over a fixed alias.
-QString supplierLabelSql(const QString &alias);
-// His number padded alone: the order of the balance list.
-QString supplierNumberSql(const QString &alias);
 
 // The stock the stores hold of the suppliers of one document party (its
 // one `?`), per supplier, store and contract type, from vw_RptMjd: in the

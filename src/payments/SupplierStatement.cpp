@@ -177,9 +177,9 @@ QList<Row> byModes(const QList<Movement> &all, const Modes &modes)
 // name when no supplier has it.
 QString partyLabel(Database &db, Key party)
 {
-    const db::RecordSet s = db.query(QStringLiteral("SELECT %1 AS Label FROM tPeymankar p WHERE p.TarafeSanadID = ?"
-                                                    " ORDER BY p.PeymankarNo, p.PeymankarSN LIMIT 1")
-                                         .arg(balances::supplierLabelSql(QStringLiteral("p"))),
+    const db::RecordSet s = db.query(QStringLiteral("SELECT l.Supplier AS Label FROM vw_PeymankarLabel l"
+                                                    " INNER JOIN tPeymankar p ON p.PeymankarSN = l.PeymankarSN"
+                                                    " WHERE p.TarafeSanadID = ? ORDER BY p.PeymankarNo, p.PeymankarSN LIMIT 1"),
                                      {kv(party)});
     if (!s.isEmpty())
         return s.text(0, u"Label");

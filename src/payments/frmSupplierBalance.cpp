@@ -87,10 +87,14 @@ void frmSupplierBalance::load()
     // fraction rather than saved under the bare identifier.
     dv->SetNewKeyFraction(gIdentifier);
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tSupplierBalance")));
-    dv->SetSQLOrderBy(supplierNumberSql(QStringLiteral("tPeymankar")) + QStringLiteral(", tSupplierBalance.BalanceDate"));
+    // The supplier column does not name its table: the suppliers as
+    // "000123 - name".
+    const QString supplier = dv->AddJoin(QStringLiteral("tSupplierBalance"), 1, QStringLiteral("vw_PeymankarLabel"),
+                                         QStringLiteral("SupplierId"), QStringLiteral("PeymankarSN"));
+    dv->SetSQLOrderBy(supplier + QStringLiteral(".PeymankarNo, tSupplierBalance.BalanceDate"));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("BalanceId"), QString(), gKeyFieldMode);
-    f.Add(QStringLiteral("SupplierId->{%1} AS Supplier").arg(supplierLabelSql(QStringLiteral("tPeymankar"))),
+    f.Add(QStringLiteral("SupplierId->%1.Supplier AS Supplier").arg(supplier),
           QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("تامين كننده"));
     rowkit::Field *date = f.Add(QStringLiteral("BalanceDate"), QStringLiteral("TextBox"), 2);

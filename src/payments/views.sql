@@ -56,6 +56,11 @@ SELECT g.GharardadSN, 'قرارداد ' || CAST(g.GharardadNO AS VARCHAR(20)) ||
 FROM tGharardad g
 WHERE g.IsProduction = 1;
 
+-- Each supplier as the balance list shows and picks him: "000123 - name".
+CREATE VIEW vw_PeymankarLabel AS
+SELECT PeymankarSN, PeymankarNo, fnc_ZeroPad(PeymankarNo, 6) || ' - ' || Sharh AS Supplier
+FROM tPeymankar;
+
 -- The stock the stores hold of each supplier's goods, as the supplier
 -- statement prints it: per supplier, store and contract type, the goods of
 -- his final price lists that the store holds, their stock and the stock at
@@ -70,13 +75,13 @@ CREATE VIEW Common.vw_RptMjd AS
 CREATE VIEW vw_RptMjd AS
 -- @all
 SELECT p.PeymankarNo,
-       fnc_ZeroPad(p.PeymankarNo, 6) || ' - ' || p.Sharh AS Peymankar,
+       p.Supplier AS Peymankar,
        st.sName,
        COALESCE(n.Sharh, '') AS NoeGharardad,
        COUNT(*) AS CountProduct,
        ROUND(SUM(ss.Mojoodi), 4) AS SumMojoodi,
        ROUND(SUM(ss.Mojoodi * pr.FinalPrice), 4) AS SumBuyPriceMojoodi
-FROM tPeymankar p
+FROM vw_PeymankarLabel p
 INNER JOIN tGharardad g ON g.TarafeGharardadID = p.PeymankarSN AND g.Vaziyat = 2 AND g.IsProduction = 0
 INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
 INNER JOIN vw_GharardadHaPrice pr ON pr.GharardadHaSN = h.GharardadHaSN
@@ -90,4 +95,4 @@ WHERE NOT EXISTS (SELECT 1 FROM tGharardad g2
                     AND (g2.AzDate > g.AzDate
                          OR (g2.AzDate = g.AzDate AND g2.GharardadSN > g.GharardadSN)
                          OR (g2.GharardadSN = g.GharardadSN AND h2.GharardadHaSN < h.GharardadHaSN)))
-GROUP BY p.PeymankarSN, p.PeymankarNo, p.Sharh, st.Identifier, st.sName, n.NoeGharardadSN, n.Sharh;
+GROUP BY p.PeymankarSN, p.PeymankarNo, p.Supplier, st.Identifier, st.sName, n.NoeGharardadSN, n.Sharh;
