@@ -94,7 +94,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR14MoghaieratFactorResid", "mnuR20GheymatKala",
                                                          "mnuR21ResidKharid", "mnuDarkhastCheck",
                                                          "mnuR40CompareFactorWithSanad", "mnuR03Factor",
-                                                         "mnuR21FactorView"});
+                                                         "mnuR21FactorView", "mnuSupplierBalance",
+                                                         "mnuR04SupplierBalance"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // The encoded form the program keeps of a password: upper-case hexadecimal of
@@ -369,7 +370,8 @@ void TestLogin::loginOutcomesPerDemoUser_data()
                                      "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges",
                                      "mnuSanad", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
                                      "mnuR20GheymatKala", "mnuR21ResidKharid", "mnuTankhah", "mnuFactorTankhah", "mnuDarkhastCheck",
-                                     "mnuR40CompareFactorWithSanad", "mnuR03Factor", "mnuR21FactorView"};
+                                     "mnuR40CompareFactorWithSanad", "mnuR03Factor", "mnuR21FactorView",
+                                     "mnuSupplierBalance", "mnuR04SupplierBalance"};
                m.sort();
                return m;
            }();
