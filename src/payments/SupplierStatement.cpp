@@ -89,9 +89,11 @@ QList<Movement> movements(Database &db, Key party, const QString &lo, const QStr
                        " LEFT JOIN Anbar.aAnbar a ON a.AnbarSN = s.AnbarID"
                        " WHERE r.TarafeSanadId = ? AND r.MoaserDate >= ? AND r.MoaserDate <= ?"),
         {p, lo, hi});
+    static const Key returned =
+        Key::parse(QString::fromUtf16(warehouse::transactionKind(warehouse::SupplierReturn)->deduction)).value();
     for (int r = 0; r < rejects.rowCount(); ++r) {
         const Key kind = rejects.key(r, u"KosooratId");
-        const bool isReturn = kind == Key::parse(u"1.111").value();
+        const bool isReturn = kind == returned;
         const auto value = cheques::documentRialValue(db, kind, rejects.key(r, u"SanadSN"));
         out << Movement{isReturn ? kReturn : kShortage, isReturn ? ReturnOrder : ShortageOrder, rejects.text(r, u"Unit"),
                         rejects.text(r, u"Shomareh"), rejects.text(r, u"MoaserDate"), value.value_or(Decimal()),

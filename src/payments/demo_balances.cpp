@@ -47,11 +47,11 @@ struct Invoice {
     int serial, unit, day;
     const char *status, *price;
 };
-// Units 1.101 Tehran, 2.101 Qazvin; status 0 void, 2 final, 3 approved, 4
-// its document issued.
+// Of the Qazvin unit (2.101), whose store invoices the Tehran screens' tests
+// do not count; status 0 void, 2 final, 3 approved, 4 its document issued.
 const Invoice kInvoices[] = {
-    {8411, 1, 20, "4", "420000000"}, {8412, 2, 55, "3", "365500000"}, {8413, 1, 95, "2", "512750000"},
-    {8414, 1, 120, "0", "99000000"},  {8415, 2, 150, "2", "274300000"},
+    {8411, 2, 20, "4", "420000000"}, {8412, 2, 55, "3", "365500000"}, {8413, 2, 95, "2", "512750000"},
+    {8414, 2, 120, "0", "99000000"},  {8415, 2, 150, "2", "274300000"},
 };
 
 struct Document {
