@@ -17,6 +17,7 @@
 #include "payments/SupplierStatement.h"
 #include "platform/rowkit/Prompts.h"
 #include "reports/ReportWindow.h"
+#include "shell/QueryFilters.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "support/MenuScreens.h"
@@ -40,13 +41,7 @@ QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).v
 const QString kDemoSupplier = QStringLiteral("8401.101");
 
 // The item of the party box that holds the demo party; -1 when none does.
-int demoPartyIndex(const QComboBox *box)
-{
-    for (int i = 0; i < box->count(); ++i)
-        if (Key::fromVariantOrZero(box->itemData(i)) == Key::parse(kDemoSupplier).value())
-            return i;
-    return -1;
-}
+int demoPartyIndex(const QComboBox *box) { return queryfilters::keyIndex(box, Key::parse(kDemoSupplier).value()); }
 
 } // namespace
 
