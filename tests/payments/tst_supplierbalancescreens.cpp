@@ -1,5 +1,6 @@
 // The supplier balance and statement screens from the main menu, driven
-// offscreen as demo users: the balance list from the first of the month, a
+// offscreen as demo users (tst_incomescreens checks who the menu items
+// open them for): the balance list from the first of the month, a
 // row before it hidden and shown again; a balance row saved, made final,
 // then neither edited nor deleted and a second "نهايي" refused, a viewer
 // refused; the statement of the demo supplier run without a supplier and
@@ -20,7 +21,6 @@
 #include "shell/QueryFilters.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
-#include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -53,8 +53,6 @@ private slots:
     void cleanupTestCase();
     void cleanup();
 
-    void menusOpenTheScreens_data();
-    void menusOpenTheScreens();
     void listFromTheDateBox();
     void balanceMadeFinal();
     void viewerMayNotMakeFinal();
@@ -121,31 +119,6 @@ QStringList TestSupplierBalanceScreens::storedFrom(const QString &date)
     for (int r = 0; r < rs.rowCount(); ++r)
         keys << rs.key(r, u"BalanceId").toString();
     return keys;
-}
-
-void TestSupplierBalanceScreens::menusOpenTheScreens_data()
-{
-    QTest::addColumn<int>("user");
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("form");
-    QTest::addColumn<QString>("caption");
-    for (int user : {106, 104}) {
-        const QByteArray who = user == 106 ? "accountant: " : "procurement expert: ";
-        QTest::newRow(who + "balances") << user << "mnuSupplierBalance" << "frmSupplierBalance"
-                                        << "مانده حساب تامين كنندگان";
-        QTest::newRow(who + "statement") << user << "mnuR04SupplierBalance" << "frmRptSupplierBalance"
-                                         << "گزارش صورت وضعيت تامين كنندگان";
-    }
-}
-
-void TestSupplierBalanceScreens::menusOpenTheScreens()
-{
-    QFETCH(int, user);
-    QFETCH(QString, item);
-    QFETCH(QString, form);
-    QFETCH(QString, caption);
-    loginAs(user);
-    testsupport::checkMenuOpensScreen(item, form, caption);
 }
 
 void TestSupplierBalanceScreens::listFromTheDateBox()
