@@ -202,6 +202,11 @@ int expandTwoDigitYear(int yy) { return yy < 80 ? 1400 + yy : 1300 + yy; }
 
 // --- date texts ---
 
+QString yearEnd8(int year)
+{
+    return compose8(year, 12, monthLength(year, 12));
+}
+
 QString compose8(int year, int month, int day)
 {
     return QStringLiteral("%1%2%3").arg(year, 4, 10, QLatin1Char('0')).arg(pad2(month), pad2(day));

@@ -64,6 +64,7 @@ int expandTwoDigitYear(int yy);               // 03 -> 1403, 79 -> 1479, 80 -> 1
 // --- date texts ---
 QString compose8(int year, int month, int day);   // "14050922"
 QString compose8(const JDate &d);
+QString yearEnd8(int year);                       // the year's last day: "14051230" or "14041229"
 std::optional<JDate> parse8(QStringView text);    // exactly eight digits forming a valid date
 QString toSlash(QStringView eightDigits);         // "14050922" -> "1405/09/22"; other text unchanged
 // "1405/9/22", "05/09/22", "14050922" or "050922" (blanks around allowed);

@@ -69,7 +69,10 @@ void setVersion(Database &d, const QString &module, int version, const QString &
 
 QStringList viewNames(const QStringList &statements)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?VIEW\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+    // A view the main database keeps in a neighbour's schema is named with
+    // it ("Common.vw_RptMjd").
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?VIEW\\s+([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)"),
                                        QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     for (const QString &s : statements) {

@@ -4,6 +4,7 @@
 #include "framework/Globals.h"
 #include "framework/ShamsiD.h"
 #include "platform/rowkit/Connection.h"
+#include "shell/QueryFilters.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -44,7 +45,7 @@ void FilterRow::load(std::optional<Key> store) const
                        " FROM tPeymankar ORDER BY PeymankarNo"),
         QStringLiteral("PeymankarSN"), QStringLiteral("Sharh"));
     cboPeymankar->setCurrentIndex(-1);
-    cboKelvandar->setCurrentIndex(store ? cboKelvandar->findData(QVariant::fromValue(*store)) : -1);
+    cboKelvandar->setCurrentIndex(store ? queryfilters::keyIndex(cboKelvandar, *store) : -1);
     txtFromDate->SetDateString(Date_Module::TodayShamsi(QStringLiteral("LONG")).left(6) + QStringLiteral("01"));
 }
 

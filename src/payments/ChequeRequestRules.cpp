@@ -25,11 +25,12 @@ Decimal sumOf(const db::RecordSet &rs, QStringView column)
     return total;
 }
 
-// Store invoices keep their amount in Price, the others in Mablagh.
-const QString kInvoiceAmount =
-    QStringLiteral("CASE WHEN f.NoeFactorID IN (1.842, 2.842) THEN f.Price ELSE f.Mablagh END");
-
 } // namespace
+
+QString invoiceAmountSql(const QString &alias)
+{
+    return QStringLiteral("CASE WHEN %1.NoeFactorID IN (1.842, 2.842) THEN %1.Price ELSE %1.Mablagh END").arg(alias);
+}
 
 StoredNumber storedNumber(const QVariant &value)
 {
@@ -61,7 +62,7 @@ std::optional<Remainder> remainderOf(Database &db, Key invoice, Key contract, Ke
     const Key document = isInvoice ? invoice : contract;
     const db::RecordSet head =
         isInvoice ? db.query(QStringLiteral("SELECT %1 AS Amount FROM tFactor f WHERE f.FactorSN = ?%2")
-                                 .arg(kInvoiceAmount, lock ? forUpdate(db) : QString()),
+                                 .arg(invoiceAmountSql(QStringLiteral("f")), lock ? forUpdate(db) : QString()),
                              {kv(document)})
                   : db.query(QStringLiteral("SELECT g.Mablagh AS Amount FROM tGharardad g WHERE g.GharardadSN = ?%1")
                                  .arg(lock ? forUpdate(db) : QString()),
@@ -141,6 +142,11 @@ std::optional<Decimal> documentRialValue(Database &db, Key kind, Key document)
                  {kv(document), kv(kind)})
             .isEmpty())
         return std::nullopt;
+    return rialValue(db, document);
+}
+
+Decimal rialValue(Database &db, Key document)
+{
     const db::RecordSet rows = db.query(QStringLiteral("SELECT MeghdareVaredeh, MeghdareSadereh, FeeRiali"
                                                        " FROM Anbar.aRadifeSanad WHERE SanadID = ? AND ESVaziyat IS NULL"),
                                         {kv(document)});

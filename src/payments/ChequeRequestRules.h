@@ -70,6 +70,12 @@ QString supplierCondition();
 // in force, each quantity times its unit value, rounded to rials; empty
 // when the document is not one of that kind.
 std::optional<Decimal> documentRialValue(db::Database &db, Key kind, Key document);
+// The same value of any warehouse document, whatever its kind.
+Decimal rialValue(db::Database &db, Key document);
+
+// The amount an invoice of table alias `alias` is requested and owed at:
+// store invoices keep it in Price, the others in Mablagh.
+QString invoiceAmountSql(const QString &alias);
 
 // Lines less deductions: the request's amount as stored. Writes it and
 // returns it. `exceptLine`/`exceptDeduction`: a row about to be deleted.

@@ -45,11 +45,7 @@ QWidget *box(const QString &title, QWidget *parent, std::initializer_list<std::p
 QString today() { return Date_Module::TodayShamsi(QStringLiteral("LONG")); }
 
 // The last day of the current Jalali year, "yyyymmdd".
-QString yearEnd()
-{
-    const int year = today().left(4).toInt();
-    return QStringLiteral("%1%2").arg(year).arg(1200 + jalali::monthLength(year, 12));
-}
+QString yearEnd() { return jalali::yearEnd8(today().left(4).toInt()); }
 
 } // namespace
 

@@ -175,3 +175,44 @@ FROM tDarkhastCheckHa h
 LEFT JOIN tFactor f ON f.FactorSN = h.FactorID
 LEFT JOIN tGharardad g ON g.GharardadSN = h.GharardadID
 GROUP BY h.DarkhastCheckID;
+
+-- Each supplier as the balance list shows and picks him: "000123 - name".
+CREATE VIEW vw_PeymankarLabel AS
+SELECT PeymankarSN, PeymankarNo, fnc_ZeroPad(PeymankarNo, 6) || ' - ' || Sharh AS Supplier
+FROM tPeymankar;
+
+-- The stock the stores hold of each supplier's goods, as the supplier
+-- statement prints it: per supplier, store and contract type, the goods of
+-- his final price lists that the store holds, their stock and the stock at
+-- the net purchase price of the latest final list holding each goods (on
+-- equal start dates the larger key, in one list its first row). It reads
+-- the stores' and the procurement tables: on PostgreSQL it lives in the
+-- users database Common, on SQLite (which keeps no view over another
+-- database) it is a TEMP view of each connection.
+-- @postgres
+CREATE VIEW Common.vw_RptMjd AS
+-- @sqlite
+CREATE VIEW vw_RptMjd AS
+-- @all
+SELECT p.PeymankarNo,
+       p.Supplier AS Peymankar,
+       st.sName,
+       COALESCE(n.Sharh, '') AS NoeGharardad,
+       COUNT(*) AS CountProduct,
+       ROUND(SUM(ss.Mojoodi), 4) AS SumMojoodi,
+       ROUND(SUM(ss.Mojoodi * pr.FinalPrice), 4) AS SumBuyPriceMojoodi
+FROM vw_PeymankarLabel p
+INNER JOIN tGharardad g ON g.TarafeGharardadID = p.PeymankarSN AND g.Vaziyat = 2 AND g.IsProduction = 0
+INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN
+INNER JOIN vw_GharardadHaPrice pr ON pr.GharardadHaSN = h.GharardadHaSN
+INNER JOIN Pos.StoreStock ss ON ss.ProductId = h.KalaID AND ss.Mojoodi <> 0
+INNER JOIN Pos.Store st ON st.Identifier = ss.Identifier
+LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = g.NoeGharardadID
+WHERE NOT EXISTS (SELECT 1 FROM tGharardad g2
+                  INNER JOIN tGharardadHa h2 ON h2.GharardadId = g2.GharardadSN
+                  WHERE g2.TarafeGharardadID = g.TarafeGharardadID AND g2.Vaziyat = 2 AND g2.IsProduction = 0
+                    AND h2.KalaID = h.KalaID
+                    AND (g2.AzDate > g.AzDate
+                         OR (g2.AzDate = g.AzDate AND g2.GharardadSN > g.GharardadSN)
+                         OR (g2.GharardadSN = g.GharardadSN AND h2.GharardadHaSN < h.GharardadHaSN)))
+GROUP BY p.PeymankarSN, p.PeymankarNo, p.Supplier, st.Identifier, st.sName, n.NoeGharardadSN, n.Sharh;

@@ -108,6 +108,14 @@ QVariantList selectedKeys(const QListWidget *list)
     return keys;
 }
 
+int keyIndex(const QComboBox *combo, Key key)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (Key::fromVariantOrZero(combo->itemData(i)) == key)
+            return i;
+    return -1;
+}
+
 QVariant listedValue(const QComboBox *combo)
 {
     const int i = listedIndex(combo);

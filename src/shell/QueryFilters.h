@@ -28,6 +28,9 @@ QVariantList selectedKeys(const QListWidget *list);
 // The bound value of a combo box whose text matches one of its entries;
 // invalid otherwise (an empty value too).
 QVariant listedValue(const QComboBox *combo);
+// The entry whose bound value is `key`, compared as keys (the engines hand
+// a key column back as different types); -1 when none is.
+int keyIndex(const QComboBox *combo, Key key);
 
 // The pairing of a range's two combo boxes. Loose: a box that gets the focus
 // with no value takes the partner's value. Strict: a box whose value is

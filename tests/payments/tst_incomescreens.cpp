@@ -1,4 +1,5 @@
-// The income screens from the main menu, driven offscreen as demo users on a
+// The income screens from the main menu (and the menu items of the supplier
+// balances and statement beside them), driven offscreen as demo users on a
 // small fixture of this year's incomes of both modes: types entered under
 // the site's keys, each register window listing only its mode's incomes with
 // their total and summary, the period boxes, an income made final (its
@@ -179,6 +180,10 @@ void TestIncomeScreens::menusOpenTheScreens_data()
         QTest::newRow(who + "incomes") << user << "mnuInCome" << "frmInCome" << "در آمدهاي غيرعملياتي";
         QTest::newRow(who + "outside income") << user << "mnuNoneInCome" << "frmInCome"
                                               << "درآمدهاي غيرعملياتي هاي خارج از درآمد";
+        QTest::newRow(who + "supplier balances") << user << "mnuSupplierBalance" << "frmSupplierBalance"
+                                                 << "مانده حساب تامين كنندگان";
+        QTest::newRow(who + "supplier statement") << user << "mnuR04SupplierBalance" << "frmRptSupplierBalance"
+                                                  << "گزارش صورت وضعيت تامين كنندگان";
     }
 }
 

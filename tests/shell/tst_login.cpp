@@ -96,7 +96,8 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR40CompareFactorWithSanad", "mnuR03Factor",
                                                          "mnuR21FactorView", "mnuR115DarkhastCheck", "mnuRFactors",
                                                          "mnuRptChequePay", "mnuR11DarkhastCheck",
-                                                         "mnuR30AlertDarkhastCheck"});
+                                                         "mnuR30AlertDarkhastCheck",
+                                                         "mnuSupplierBalance", "mnuR04SupplierBalance"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // The encoded form the program keeps of a password: upper-case hexadecimal of
@@ -374,7 +375,8 @@ void TestLogin::loginOutcomesPerDemoUser_data()
                                      "mnuFactorTankhahKelvandar1", "mnuDarkhastCheck",
                                      "mnuR40CompareFactorWithSanad", "mnuR03Factor", "mnuR21FactorView",
                                      "mnuR115DarkhastCheck", "mnuRFactors",
-                                     "mnuRptChequePay", "mnuR11DarkhastCheck", "mnuR30AlertDarkhastCheck"};
+                                     "mnuRptChequePay", "mnuR11DarkhastCheck", "mnuR30AlertDarkhastCheck",
+                                     "mnuSupplierBalance", "mnuR04SupplierBalance"};
                m.sort();
                return m;
            }();

@@ -9,7 +9,7 @@ namespace warehouse {
 
 namespace {
 
-const std::array<TransactionKind, 12> kKinds = {{
+const std::array<TransactionKind, 13> kKinds = {{
     {PurchaseReceipt, u"رسيد خريد", 1, Direction::Receipt},
     {ContractorReceipt, u"رسيد از پيمانكار", 2, Direction::Receipt},
     {TransferReceipt, u"رسيد انتقال بين انبارها", 3, Direction::Receipt},
@@ -22,6 +22,7 @@ const std::array<TransactionKind, 12> kKinds = {{
     {TrustReturn, u"رسيد برگشت مواد اماني از پيمانكار", 10, Direction::Receipt},
     {RecyclingIssue, u"حواله محصول به پيمانكار جهت بازيافت", 11, Direction::Issue},
     {ProductReturnIssue, u"حواله برگشت محصول به پيمانكار", 12, Direction::Issue},
+    {SaleToSupplier, u"حواله فروش به تامين كننده", 13, Direction::Issue},
 }};
 
 // The warehouse database of the demo holds the kinds as this table gives them.

@@ -36,6 +36,7 @@ enum Kind {
     TrustIssue = 107,
     RecyclingIssue = 108,
     ProductReturnIssue = 109,
+    SaleToSupplier = 110,
 };
 
 std::span<const TransactionKind> transactionKinds();

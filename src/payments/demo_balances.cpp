@@ -1,0 +1,183 @@
+// Demo supplier balances and a supplier with a full statement this year:
+// "شركت لبنيات دشت سبز" (supplier and party 8401, number 8401) with a final
+// price list of three goods the stores hold, store invoices final,
+// approved, with a document and one void, a return, a shortage and a sale
+// in the warehouse, and two cheques of the treasury on his confirmed cheque
+// requests (a third request void). Balances: his final opening balance at
+// the start of the year and a temporary one this month, a final one of
+// supplier 1 and a temporary one of supplier 2. Keys 8401 to 8599 (.101),
+// document numbers from 84001. Dates never fall after today.
+
+#include "db/Decimal.h"
+#include "db/DemoData.h"
+#include "db/JalaliCalendar.h"
+#include "db/neighbours/Anbar/TransactionKinds.h"
+#include "db/neighbours/DemoRows.h"
+#include "payments/SupplierBalanceRules.h"
+#include "platform/os/Clock.h"
+
+#include <algorithm>
+
+namespace {
+
+using demo::insert;
+using demo::key;
+
+constexpr int kFraction = 101;
+constexpr int kSupplier = 8401;
+constexpr int kAccountant = 106;
+
+QVariant money(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+
+// This year's day `dayOfYear`, never after today.
+QString thisYear(int dayOfYear)
+{
+    const jalali::JDate today = jalali::fromQDate(os::Clock::today());
+    const int day = std::min(jalali::dayNumber(today), jalali::dayNumber(today.year, 1, 1) + dayOfYear - 1);
+    return jalali::compose8(jalali::fromDayNumber(day));
+}
+
+struct Goods {
+    int serial, goods;
+    const char *price;
+};
+const Goods kListRows[] = {{8401, 31, "185000"}, {8402, 32, "240000"}, {8403, 33, "96000"}};
+
+struct Invoice {
+    int serial, unit, day;
+    const char *status, *price;
+};
+// Of the Qazvin unit (2.101), whose store invoices the Tehran screens' tests
+// do not count; status 0 void, 2 final, 3 approved, 4 its document issued.
+const Invoice kInvoices[] = {
+    {8411, 2, 20, "4", "420000000"}, {8412, 2, 55, "3", "365500000"}, {8413, 2, 95, "2", "512750000"},
+    {8414, 2, 120, "0", "99000000"},  {8415, 2, 150, "2", "274300000"},
+};
+
+struct Document {
+    int serial, kind, warehouse, day;
+    const char *quantity, *fee;
+};
+const Document kDocuments[] = {
+    {8421, warehouse::SupplierReturn, 2, 60, "120", "185000"},
+    {8422, warehouse::ReceiptShortage, 2, 100, "40", "240000"},
+    {8423, warehouse::SaleToSupplier, 4, 130, "300", "96000"},
+};
+
+struct Request {
+    int serial, status, day;
+    const char *amount;
+    int cheque;   // 0: none (void)
+    const char *chequeNo;
+};
+const Request kRequests[] = {
+    {8431, 2, 70, "400000000", 8441, "812301"},
+    {8432, 2, 140, "300000000", 8442, "812377"},
+    {8433, 6, 145, "50000000", 0, nullptr},
+};
+
+struct Balance {
+    int serial, supplier;
+    bool monthStart;   // the first of this month, otherwise the year's first day
+    const char *amount;
+    int status;
+};
+const Balance kBalances[] = {
+    {8451, kSupplier, false, "150000000", payments::balances::BalanceFinal},
+    {8452, kSupplier, true, "310000000", payments::balances::BalanceTemporary},
+    {8453, 1, false, "42000000", payments::balances::BalanceFinal},
+    {8454, 2, true, "18500000", payments::balances::BalanceTemporary},
+};
+
+void fill(db::Database &d)
+{
+    const QVariant supplier = key(kSupplier, kFraction);
+    const QString name = QStringLiteral("شركت لبنيات دشت سبز");
+    insert(d, QStringLiteral("Anbar.aTarafeSanad"),
+           {QStringLiteral("TarafeSanadSN"), QStringLiteral("TarafeSanadCode"), QStringLiteral("Dsc"),
+            QStringLiteral("IsForooshandeh")},
+           {supplier, kSupplier, name, 1});
+    insert(d, QStringLiteral("tPeymankar"),
+           {QStringLiteral("PeymankarSN"), QStringLiteral("PeymankarNo"), QStringLiteral("Sharh"),
+            QStringLiteral("KelvandarID"), QStringLiteral("TarafeSanadID"), QStringLiteral("IsForooshandeh"),
+            QStringLiteral("IUserid"), QStringLiteral("IDate")},
+           {supplier, kSupplier, name, key(1, kFraction), supplier, 1, 55, thisYear(1)});
+
+    const int year = jalali::fromQDate(os::Clock::today()).year;
+    insert(d, QStringLiteral("tGharardad"),
+           {QStringLiteral("GharardadSN"), QStringLiteral("GharardadNO"), QStringLiteral("Sharh"),
+            QStringLiteral("NoeGharardadID"), QStringLiteral("TarafeGharardadID"), QStringLiteral("AzDate"),
+            QStringLiteral("TaDate"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"),
+            QStringLiteral("DaysTasvieh"), QStringLiteral("IsProduction"), QStringLiteral("iUserid"), QStringLiteral("iDate")},
+           {supplier, 84001, QStringLiteral("مصوبه لبنيات دشت سبز"), key(1, 111), supplier, thisYear(1),
+            jalali::yearEnd8(year), 2, key(1, kFraction), 45, 0, 104, thisYear(1)});
+    for (const Goods &g : kListRows)
+        insert(d, QStringLiteral("tGharardadHa"),
+               {QStringLiteral("GharardadHaSN"), QStringLiteral("GharardadId"), QStringLiteral("KalaID"),
+                QStringLiteral("Price"), QStringLiteral("iUserid"), QStringLiteral("idate")},
+               {key(g.serial, kFraction), supplier, key(g.goods, kFraction), money(g.price), 104, thisYear(1)});
+
+    int number = 84000;
+    for (const Invoice &i : kInvoices)
+        insert(d, QStringLiteral("tFactor"),
+               {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
+                QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"),
+                QStringLiteral("Price"), QStringLiteral("Res4f"), QStringLiteral("IUserid"), QStringLiteral("IDate")},
+               {key(i.serial, kFraction), key(i.unit, kFraction), key(1, 842), QString::number(++number),
+                thisYear(i.day), supplier, money(i.price), QString::fromLatin1(i.status), kAccountant, thisYear(i.day)});
+
+    for (const Document &doc : kDocuments) {
+        insert(d, QStringLiteral("Anbar.aSanad"),
+               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
+                QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
+                QStringLiteral("Vaziyat")},
+               {key(doc.serial, kFraction), ++number, thisYear(doc.day), thisYear(doc.day), doc.kind,
+                key(doc.warehouse, kFraction), supplier, 4});
+        insert(d, QStringLiteral("Anbar.aRadifeSanad"),
+               {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
+                QStringLiteral("MeghdareSadereh"), QStringLiteral("FeeRiali")},
+               {key(doc.serial, kFraction), key(doc.serial, kFraction), key(31, kFraction), money(doc.quantity),
+                money(doc.fee)});
+    }
+
+    for (const Request &r : kRequests) {
+        const QString orderNo = QString::number(++number);
+        insert(d, QStringLiteral("tDarkhastCheck"),
+               {QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"), QStringLiteral("DarkhastCheckDate"),
+                QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),
+                QStringLiteral("PeymankarID"), QStringLiteral("res2f"), QStringLiteral("DarVajh"), QStringLiteral("Babat"),
+                QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID")},
+               {key(r.serial, kFraction), orderNo, thisYear(r.day), thisYear(r.day), money(r.amount), key(1, 111),
+                supplier, QStringLiteral("1"), name, QStringLiteral("تسويه فاكتورهاي لبنيات"), r.status,
+                key(1, kFraction)});
+        insert(d, QStringLiteral("Khazaneh.PayOrder"),
+               {QStringLiteral("OrderID"), QStringLiteral("OrderNo"), QStringLiteral("OrderDate"), QStringLiteral("PayeeCode"),
+                QStringLiteral("ExportFor"), QStringLiteral("Payamount"), QStringLiteral("TypeID"), QStringLiteral("PayCode"),
+                QStringLiteral("CurrentStepID"), QStringLiteral("CurrentLocationID"), QStringLiteral("Ebtaled"),
+                QStringLiteral("InsertDate")},
+               {r.serial, orderNo.toLongLong(), thisYear(r.day), QString::number(kSupplier), name, money(r.amount), 1,
+                QStringLiteral("PO0") + orderNo, r.cheque ? 4 : 1, r.cheque ? 3 : 1, r.status == 6 ? 1 : 0,
+                thisYear(r.day)});
+        if (r.cheque)
+            insert(d, QStringLiteral("Khazaneh.Cheque"),
+                   {QStringLiteral("ChequeID"), QStringLiteral("OrderID"), QStringLiteral("ChequeNumber"),
+                    QStringLiteral("ChequeDate"), QStringLiteral("ChequeAmount"), QStringLiteral("StatusID"),
+                    QStringLiteral("StepDate"), QStringLiteral("InsertDate")},
+                   {r.cheque, r.serial, QString::fromLatin1(r.chequeNo), thisYear(r.day + 5), money(r.amount), 3,
+                    thisYear(r.day + 5), thisYear(r.day + 5)});
+    }
+
+    const QString monthStart = thisYear(366).left(6) + QStringLiteral("01");
+    for (const Balance &b : kBalances)
+        insert(d, QStringLiteral("tSupplierBalance"),
+               {QStringLiteral("BalanceId"), QStringLiteral("SupplierId"), QStringLiteral("BalanceDate"),
+                QStringLiteral("BalanceAmount"), QStringLiteral("BalanceStatus"), QStringLiteral("iUserid"),
+                QStringLiteral("iDate")},
+               {key(b.serial, kFraction), key(b.supplier, kFraction), b.monthStart ? monthStart : thisYear(1),
+                money(b.amount), b.status, kAccountant, thisYear(1)});
+}
+
+// After the suppliers, price lists, stores, invoices and cheque requests.
+const bool registered = db::DemoData::add({460, QStringLiteral("supplier balances"), fill});
+
+} // namespace
