@@ -10,7 +10,7 @@ QWidget *GridBox(QWidget *parent, QWidget **grid, QWidget **commands, QWidget **
     return box;
 }
 
-void LayOutGridBox(QWidget *box, QWidget **grid, QWidget **commands, QWidget **navigation)
+QVBoxLayout *LayOutGridBox(QWidget *box, QWidget **grid, QWidget **commands, QWidget **navigation)
 {
     auto *layout = new QVBoxLayout(box);
     if (commands) {
@@ -23,4 +23,5 @@ void LayOutGridBox(QWidget *box, QWidget **grid, QWidget **commands, QWidget **n
         *navigation = new QWidget(box);
         layout->addWidget(*navigation);
     }
+    return layout;
 }

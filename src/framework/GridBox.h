@@ -6,9 +6,11 @@
 
 #include <QString>
 
+class QVBoxLayout;
 class QWidget;
 
 QWidget *GridBox(QWidget *parent, QWidget **grid, QWidget **commands, QWidget **navigation, const QString &title = {});
 
-// Lays the hosts out in a box made by the caller.
-void LayOutGridBox(QWidget *box, QWidget **grid, QWidget **commands, QWidget **navigation);
+// Lays the hosts out in a box made by the caller; returns the box's layout,
+// for what the screen puts below them (its own buttons).
+QVBoxLayout *LayOutGridBox(QWidget *box, QWidget **grid, QWidget **commands, QWidget **navigation);

@@ -19,13 +19,10 @@ const demo::AccessItem kItems[] = {
 
 void fill(db::Database &d)
 {
-    int serial = 54040;
-    for (int i = 0; i < int(std::size(kItems)); ++i) {
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-        // 1 system managers, 4 approvers.
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-        demo::insertGroupRight(d, ++serial, 4, kFirstItem + i, i == 0 ? int(E) : int(All));
-    }
+    // 1 system managers, 4 approvers; these open the menu item.
+    std::vector<demo::GroupRight> rights = demo::rightsOnEach(int(std::size(kItems)), {{1, All}, {4, All}});
+    rights[1].bits = E;
+    demo::insertAccessRights(d, kFirstItem, kItems, 54040, rights);
 
     const db::RecordSet rows = d.query(
         QStringLiteral("SELECT h.DarkhastHaSN, h.KalaID, h.TedadTasvib, r.Date FROM tDarkhastHa h"

@@ -40,33 +40,18 @@ const demo::AccessItem kItems[] = {
     {"cmdCloseDarkhastHa_5", u"بستن رديف درخواست خريد از روي درخواست", "Spc"},
 };
 
-int item(const char *name)
-{
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        if (qstrcmp(kItems[i].name, name) == 0)
-            return kFirstItem + i;
-    qFatal("demo access item %s", name);
-}
-
 void fillAccess(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    const struct {
-        int group;
-        const char *item;
-    } rights[] = {
-        {2, "mnuRefDarkhast"}, {2, "mnuRefDarkhastMake"},
-        {3, "mnuRefDarkhast"}, {3, "mnuRefDarkhastTaeed"},
-        {4, "mnuRefDarkhast"}, {4, "mnuRefDarkhastTasvib"}, {4, "mnuRefDarkhastEjra"}, {4, "cmdCloseDarkhastHa_5"},
-        {5, "mnuRefDarkhast"}, {5, "mnuRefDarkhastEjra"}, {5, "mnuDarkhast"},
-        {5, "AccessSetDoItDarkhast"},
-    };
-    int serial = kFirstRight;
-    for (const demo::AccessItem &i : kItems)
-        demo::insertGroupRight(d, ++serial, 1, item(i.name), All);
-    for (const auto &r : rights)
-        demo::insertGroupRight(d, ++serial, r.group, item(r.item), E);
+    // The system managers keep every item; the others open theirs.
+    std::vector<demo::GroupRight> rights = demo::rightsOnEach(int(std::size(kItems)), {{1, All}});
+    rights.insert(rights.end(), {
+        {2, "mnuRefDarkhast", E}, {2, "mnuRefDarkhastMake", E},
+        {3, "mnuRefDarkhast", E}, {3, "mnuRefDarkhastTaeed", E},
+        {4, "mnuRefDarkhast", E}, {4, "mnuRefDarkhastTasvib", E}, {4, "mnuRefDarkhastEjra", E}, {4, "cmdCloseDarkhastHa_5", E},
+        {5, "mnuRefDarkhast", E}, {5, "mnuRefDarkhastEjra", E}, {5, "mnuDarkhast", E},
+        {5, "AccessSetDoItDarkhast", E},
+    });
+    demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight, rights);
 }
 
 void fillRoles(db::Database &d, const QString &date)

@@ -17,14 +17,9 @@ const demo::AccessItem kItems[] = {
 
 void fill(db::Database &d)
 {
-    int serial = 54020;
-    for (int i = 0; i < int(std::size(kItems)); ++i) {
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-        // 1 system managers, 4 approvers, 5 procurement experts.
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-        for (int group : {4, 5})
-            demo::insertGroupRight(d, ++serial, group, kFirstItem + i, E);
-    }
+    // 1 system managers, 4 approvers, 5 procurement experts.
+    demo::insertAccessRights(d, kFirstItem, kItems, 54020,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}, {4, E}, {5, E}}));
 }
 
 const bool registered = db::DemoData::add({312, QStringLiteral("purchase request report rights"), fill});

@@ -5,6 +5,7 @@
 #include "framework/ClsManiFest.h"
 #include "framework/DateBoundFilter.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/ShamsiD.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
@@ -111,12 +112,9 @@ void frmDarkhastStage::buildLayout()
 
     // The rows of the current request.
     Frame1 = new QGroupBox(m_config.rowsCaption, this);
-    auto *rows = new QVBoxLayout(Frame1);
-    picCommands1 = new QWidget(Frame1);
-    picGrid1 = new QWidget(Frame1);
+    // The navigation bar shares its line with the rows' buttons.
+    QVBoxLayout *rows = LayOutGridBox(Frame1, &picGrid1, &picCommands1, nullptr);
     picNavigation1 = new QWidget(Frame1);
-    rows->addWidget(picCommands1);
-    rows->addWidget(picGrid1, 1);
     auto *rowButtons = new QHBoxLayout;
     rowButtons->addWidget(picNavigation1, 1);
     cmdDarkhastHaHaml = new QPushButton(QStringLiteral("برنامه حمل"), Frame1);

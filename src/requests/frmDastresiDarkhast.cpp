@@ -5,6 +5,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
@@ -13,7 +14,6 @@
 #include "shell/mdlUserspj.h"
 
 #include <QComboBox>
-#include <QVBoxLayout>
 
 frmDastresiDarkhast::frmDastresiDarkhast(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Dastresi DarkhastKonnandeh.htm"))
 {
@@ -22,13 +22,7 @@ frmDastresiDarkhast::frmDastresiDarkhast(QWidget *parent) : ViewScreen(parent, Q
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    PicC = new QWidget(this);
-    PicG = new QWidget(this);
-    PicN = new QWidget(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PicC);
-    layout->addWidget(PicG, 1);
-    layout->addWidget(PicN);
+    LayOutGridBox(this, &PicG, &PicC, &PicN);
 
     DataViewDas = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DataViewDas;

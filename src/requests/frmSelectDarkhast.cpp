@@ -3,6 +3,7 @@
 #include "db/JalaliCalendar.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/ViewerGrid.h"
 #include "framework/RegistrySettings.h"
 #include "framework/mdlTemplate.h"
@@ -158,14 +159,9 @@ void frmSelectDarkhast::build()
     for (QPushButton *b : {cmdOk, cmdSelect, cmdCancel})
         b->setAutoDefault(false);
 
-    auto *list = new QGroupBox(QStringLiteral("ليست درخواستهاي باز"), this);
-    auto *listLayout = new QVBoxLayout(list);
-    picGrid = new QWidget(list);
+    QWidget *list = GridBox(this, &picGrid, nullptr, &picN, QStringLiteral("ليست درخواستهاي باز"));
     picGrid->setObjectName(QStringLiteral("picGrid"));
-    picN = new QWidget(list);
     picN->setObjectName(QStringLiteral("picN"));
-    listLayout->addWidget(picGrid, 1);
-    listLayout->addWidget(picN);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdOk);

@@ -2,6 +2,7 @@
 
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/ViewerGrid.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
@@ -46,14 +47,9 @@ frmSelectViewerDarkhast::frmSelectViewerDarkhast(QWidget *parent) : QDialog(pare
     txtUser_Tasvib = box("txtUser_Tasvib", QStringLiteral("تصويب كننده"));
     txtTozih = box("txtTozih", QStringLiteral("توضيحات"));
 
-    auto *rows = new QGroupBox(QStringLiteral("رديفهاي درخواست"), this);
-    auto *rowsLayout = new QVBoxLayout(rows);
-    picGrid1 = new QWidget(rows);
+    QWidget *rows = GridBox(this, &picGrid1, nullptr, &PicN, QStringLiteral("رديفهاي درخواست"));
     picGrid1->setObjectName(QStringLiteral("picGrid1"));
-    PicN = new QWidget(rows);
     PicN->setObjectName(QStringLiteral("PicN"));
-    rowsLayout->addWidget(picGrid1, 1);
-    rowsLayout->addWidget(PicN);
 
     cmdCancel = new QPushButton(QStringLiteral("خروج"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));

@@ -13,6 +13,8 @@ using enum demo::RightBits;
 
 // Numbered from 201, past the items of the users database and the requests.
 constexpr int kFirstItem = 201;
+// Rights numbered from 2001, past those of the users database and the requests.
+constexpr int kFirstRight = 2000;
 const demo::AccessItem kItems[] = {
     {"mnuBaseInfo", u"اطلاعات پايه", "Mnu"},
     {"mnuDeparteman", u"واحدها", "Mnu"},
@@ -28,13 +30,8 @@ const demo::AccessItem kItems[] = {
     {"aTarafeSanad", u"طرف سندهاي انبار", "Tbl"},
 };
 
-struct Right {
-    int group;   // 1 the system managers, 5 the procurement experts, 7 the accountants
-    int item;    // index in kItems
-    int bits;
-};
-
-const Right kRights[] = {
+// Groups: 1 the system managers, 5 the procurement experts, 7 the accountants.
+const demo::GroupRight kRights[] = {
     {1, 0, All}, {1, 1, All}, {1, 2, All},
     {5, 0, E},   {5, 1, E},   {5, 2, All},
     // The suppliers.
@@ -47,12 +44,7 @@ const Right kRights[] = {
 
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    // Numbered from 2001, past the rights of the users database and the requests.
-    int serial = 2000;
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, kFirstItem + r.item, r.bits);
+    demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight, kRights);
 }
 
 const bool registered = db::DemoData::add({240, QStringLiteral("tDeparteman rights"), fill});

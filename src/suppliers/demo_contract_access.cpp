@@ -21,14 +21,8 @@ const demo::AccessItem kItems[] = {
 
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = 56500;
-    for (int i = 0; i < int(std::size(kItems)); ++i) {
-        // 1 system managers, 5 procurement experts.
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-        demo::insertGroupRight(d, ++serial, 5, kFirstItem + i, All);
-    }
+    // 1 system managers, 5 procurement experts.
+    demo::insertAccessRights(d, kFirstItem, kItems, 56500, demo::rightsOnEach(int(std::size(kItems)), {{1, All}, {5, All}}));
 }
 
 const bool registered = db::DemoData::add({325, QStringLiteral("contract rights"), fill});

@@ -30,13 +30,8 @@ const demo::AccessItem kItems[] = {
     {"mnuRptShenasnameh", u"05 - گزارش شناسنامه كالاها", "Mnu"},
 };
 
-struct Right {
-    int group;   // 1 system managers, 5 procurement experts
-    const char *item;
-    int bits;
-};
-
-const Right kRights[] = {
+// Groups: 1 system managers, 5 procurement experts.
+const demo::GroupRight kRights[] = {
     {1, "mnutGharardadLocal", All}, {1, "tGharardadLocal", All}, {1, "tGharardadHaLocal", All},
     {1, "tGharardadKelvandarLocal", All},
     {5, "mnutGharardadLocal", E}, {5, "tGharardadLocal", All}, {5, "tGharardadHaLocal", All},
@@ -77,14 +72,6 @@ const LocalList kLists[] = {
 const int kRows[][5] = {{1, 980, 40, 88, 1200}, {2, 2450, 0, 220, 3100}};
 
 constexpr const char *kDate = "14040210";
-
-int itemNo(db::Database &d, const char *name)
-{
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        if (qstrcmp(kItems[i].name, name) == 0)
-            return kFirstItem + i;
-    return demo::accessItemNo(d, name);
-}
 
 void fillPlaces(db::Database &d)
 {
@@ -139,11 +126,7 @@ void fillLists(db::Database &d)
 
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = kFirstRight;
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, itemNo(d, r.item), r.bits);
+    demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight, kRights);
     fillPlaces(d);
     fillLists(d);
 }

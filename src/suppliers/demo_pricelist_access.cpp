@@ -33,13 +33,8 @@ const demo::AccessItem kItems[] = {
     {"cmdMashmool", u"مشمول ماليات كالاهاي فروشگاه", "Spc"},
 };
 
-struct Right {
-    int group;   // 1 system managers, 3 confirmers, 4 approvers, 5 procurement experts
-    const char *item;
-    int bits;
-};
-
-const Right kRights[] = {
+// Groups: 1 system managers, 3 confirmers, 4 approvers, 5 procurement experts.
+const demo::GroupRight kRights[] = {
     {1, "mnuGharardad", All}, {1, "mnuGharardadKartable", All}, {1, "mnuMojavezGharardad", All},
     {1, "mnuStatus", All}, {1, "mnuStatusChanges", All}, {1, "tGharardad", All}, {1, "tGharardadHa", All},
     {1, "tGharardadKelvandar", All}, {1, "Status", All}, {1, "StatusChanges", All}, {1, "Cycle", All},
@@ -52,27 +47,9 @@ const Right kRights[] = {
     {4, "tGharardadHa", E | U}, {4, "Cycle", E}, {4, "AutomaticDemandsEdits", E | I | U | D},
 };
 
-// The item's number: one of these, or one made before ("mnuOperation" of
-// the supplier screens).
-int itemNo(db::Database &d, const char *name)
-{
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        if (qstrcmp(kItems[i].name, name) == 0)
-            return kFirstItem + i;
-    const QVariant no = d.scalar(QStringLiteral("SELECT AccessNO FROM Common.uAccess WHERE Name = ?"),
-                                 {QString::fromLatin1(name)});
-    if (!no.isValid() || no.isNull())
-        qFatal("demo access item %s", name);
-    return no.toInt();
-}
-
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = kFirstRight;
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, itemNo(d, r.item), r.bits);
+    demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight, kRights);
 }
 
 const bool registered = db::DemoData::add({256, QStringLiteral("tGharardad rights"), fill});

@@ -25,13 +25,10 @@ const demo::AccessItem kItems[] = {
 
 void fill(db::Database &d)
 {
-    int serial = kFirstRight;
-    for (int i = 0; i < int(std::size(kItems)); ++i) {
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-        // 1 system managers, 5 procurement experts.
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-        demo::insertGroupRight(d, ++serial, 5, kFirstItem + i, i == 0 ? E : All);
-    }
+    // 1 system managers, 5 procurement experts; these only open the report.
+    std::vector<demo::GroupRight> rights = demo::rightsOnEach(int(std::size(kItems)), {{1, All}, {5, All}});
+    rights[1].bits = E;
+    demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight, rights);
 }
 
 const bool registered = db::DemoData::add({335, QStringLiteral("production contract rights"), fill});

@@ -9,13 +9,12 @@ namespace {
 using enum demo::RightBits;
 
 constexpr int kItem = 5401;
+const demo::AccessItem kItems[] = {{"mnuRPeymankar", u"ليست تامين كنندگان", "Mnu"}};
 
 void fill(db::Database &d)
 {
-    demo::insertAccessItem(d, kItem, {"mnuRPeymankar", u"ليست تامين كنندگان", "Mnu"});
     // 1 system managers, 5 procurement experts.
-    demo::insertGroupRight(d, 54001, 1, kItem, All);
-    demo::insertGroupRight(d, 54002, 5, kItem, E);
+    demo::insertAccessRights(d, kItem, kItems, 54000, demo::rightsOnEach(1, {{1, All}, {5, E}}));
 }
 
 const bool registered = db::DemoData::add({310, QStringLiteral("supplier list rights"), fill});

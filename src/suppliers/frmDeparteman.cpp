@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/frmShowHideCols.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
@@ -20,14 +21,8 @@ frmDeparteman::frmDeparteman(QWidget *parent) : ViewScreen(parent, QStringLitera
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    picCommands = new QWidget(this);
-    picGrid = new QWidget(this);
-    picNavigation = new QWidget(this);
+    QVBoxLayout *layout = LayOutGridBox(this, &picGrid, &picCommands, &picNavigation);
     cmdShowHideCols = new QPushButton(QStringLiteral("نمايش ستونها"), this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(picCommands);
-    layout->addWidget(picGrid, 1);
-    layout->addWidget(picNavigation);
     layout->addWidget(cmdShowHideCols, 0, Qt::AlignLeft);
 
     DataViewDeparteman = mdlTemplate::NewXDataView(gMainConnection, this);

@@ -20,15 +20,10 @@ const demo::AccessItem kItems[] = {
 
 void fill(db::Database &d)
 {
-    // Numbered from 47001, past the rights of the other demo fillers.
-    int serial = 47000;
-    for (int i = 0; i < int(std::size(kItems)); ++i) {
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-        // 1 system managers, 4 approvers, 5 procurement experts, 6 storekeepers.
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-        for (int group : {4, 5, 6})
-            demo::insertGroupRight(d, ++serial, group, kFirstItem + i, E);
-    }
+    // Rights numbered from 47001, past those of the other demo fillers: 1
+    // system managers, 4 approvers, 5 procurement experts, 6 storekeepers.
+    demo::insertAccessRights(d, kFirstItem, kItems, 47000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}, {4, E}, {5, E}, {6, E}}));
 }
 
 const bool registered = db::DemoData::add({253, QStringLiteral("warehouse and permit report rights"), fill});

@@ -5,6 +5,7 @@
 #include "framework/DateBoundFilter.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DataView.h"
@@ -89,9 +90,8 @@ frmDarkhastTahvil::frmDarkhastTahvil(QWidget *parent) : QWidget(parent)
     upper->setColumnStretch(1, 3);
 
     auto *rowsFrame = new QGroupBox(QStringLiteral(" رديفهاي درخواست "), this);
-    auto *lower = new QVBoxLayout(rowsFrame);
-    auto *rowsGrid = new QWidget(rowsFrame);
-    auto *rowsNavigation = new QWidget(rowsFrame);
+    QWidget *rowsGrid, *rowsNavigation;
+    QVBoxLayout *lower = LayOutGridBox(rowsFrame, &rowsGrid, nullptr, &rowsNavigation);
     cmdTaeed = button(rowsFrame, QStringLiteral("cmdTaeed"), QStringLiteral("تحويل شد"));
     cmdRet = button(rowsFrame, QStringLiteral("cmdRet"), QStringLiteral("برگشت"));
     cmdPrint = button(rowsFrame, QStringLiteral("cmdPrint"), QStringLiteral("چاپ درخواست"));
@@ -99,8 +99,6 @@ frmDarkhastTahvil::frmDarkhastTahvil(QWidget *parent) : QWidget(parent)
     cmdExit = button(rowsFrame, QStringLiteral("cmdExit"), QStringLiteral("بازگشت"));
     cmdTaeed->setVisible(false);
     cmdRet->setVisible(false);
-    lower->addWidget(rowsGrid, 1);
-    lower->addWidget(rowsNavigation);
     lower->addLayout(buttonRow({cmdTaeed, cmdRet, cmdPrint, cmdRefresh}, cmdExit));
 
     auto *layout = new QVBoxLayout(this);

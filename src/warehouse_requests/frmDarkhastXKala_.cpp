@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
@@ -56,11 +57,10 @@ frmDarkhastXKala_::frmDarkhastXKala_(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1000, 640);
 
-    picKinds = new QWidget(this);
-    picKindsNav = new QWidget(this);
-    picCommands = new QWidget(this);
-    picGrid = new QWidget(this);
-    picNavigation = new QWidget(this);
+    QWidget *kindsBox = GridBox(this, &picKinds, nullptr, &picKindsNav);
+    QWidget *goodsBox = GridBox(this, &picGrid, &picCommands, &picNavigation);
+    for (QWidget *box : {kindsBox, goodsBox})
+        box->layout()->setContentsMargins(0, 0, 0, 0);
     dcbKalaGroup = groupCombo(this, QStringLiteral("dcbKalaGroup"));
     dcbKalaGroupF = groupCombo(this, QStringLiteral("dcbKalaGroupF"));
     txtFrom = new QLineEdit(this);
@@ -88,19 +88,14 @@ frmDarkhastXKala_::frmDarkhastXKala_(QWidget *parent) : QWidget(parent)
     select->addLayout(buttonRow({cmdSel, cmdDeSel}, nullptr), 2, 0, 1, 5);
     optKalaXGroup[0]->setChecked(true);
 
-    auto *kinds = new QVBoxLayout;
-    kinds->addWidget(picKinds, 1);
-    kinds->addWidget(picKindsNav);
     auto *goods = new QVBoxLayout;
     auto *filter = new QHBoxLayout;
     filter->addWidget(new QLabel(QStringLiteral("فيلتر كالا براساس گروه كالا :"), this));
     filter->addWidget(dcbKalaGroup, 1);
     goods->addLayout(filter);
-    goods->addWidget(picCommands);
-    goods->addWidget(picGrid, 1);
-    goods->addWidget(picNavigation);
+    goods->addWidget(goodsBox, 1);
     auto *lists = new QHBoxLayout;
-    lists->addLayout(kinds, 1);
+    lists->addWidget(kindsBox, 1);
     lists->addLayout(goods, 3);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);

@@ -525,6 +525,76 @@ private slots:
         delete master;
     }
 
+    // A list over a key expression ("key->{expression} AS name" with a data
+    // combo, on a join the view makes itself): the list shows the expression
+    // of the rows its condition keeps, the row writes the key picked, and its
+    // cell shows the expression of the row as written.
+    void keyExpressionListWritesItsKey_data()
+    {
+        QTest::addColumn<bool>("typedInCell");
+        QTest::newRow("picked in the grid cell") << true;
+        QTest::newRow("set by the screen") << false;
+    }
+    void keyExpressionListWritesItsKey()
+    {
+        QFETCH(bool, typedInCell);
+        db::Database &db = m_connection->db();
+        const Key a = addGorooh(db, 1, QStringLiteral("a"));
+        const Key b = addGorooh(db, 2, QStringLiteral("b"));
+        addGorooh(db, 3, QStringLiteral("c"));
+        db.exec(QStringLiteral("UPDATE tTestGorooh SET IsActive = 1 WHERE Code <> 3"));
+        CXDataView *v = mdlTemplate::NewXDataView(m_connection.get(), m_host.get());
+        v->Init(m_grid, nullptr, m_commands, m_navigation, 95);
+        v->SetTableName(QStringLiteral("tTestKala"));
+        v->SetEditInGrid(true);
+        v->SetAccessRight(15);
+        v->AddJoin(QStringLiteral("tTestKala"), 1, QStringLiteral("tTestGorooh"), QStringLiteral("TestGoroohID"),
+                   QStringLiteral("TestGoroohSN"));
+        v->Fields().Add(QStringLiteral("TestKalaSN"))->SetDefaultValue(QVariant::fromValue(kCodeFraction));
+        rowkit::Field *gorooh = v->Fields().Add(
+            QStringLiteral("TestGoroohID->{CAST(tTestGorooh.Code AS VARCHAR(20)) || ' - ' || tTestGorooh.Dsc} AS Gorooh"),
+            QStringLiteral("DataCombo"));
+        gorooh->SetCaption(QStringLiteral("گروه"));
+        gorooh->SetComboWhereCondition(QStringLiteral("IsActive = 1"));
+        v->Fields().Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
+        v->Refresh();
+
+        auto *combo = qobject_cast<QComboBox *>(gorooh->Component());
+        QVERIFY(combo);
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        QCOMPARE(items, (QStringList{QStringLiteral("1 - a"), QStringLiteral("2 - b")}));
+
+        rowkit::Grid *grid = v->Grid();
+        const int column = grid->ColIndex(QStringLiteral("Gorooh"));
+        QVERIFY(column >= 0);
+        const auto pick = [&](const QString &text, const Key &key) {
+            if (typedInCell)
+                return grid->model()->setData(grid->model()->index(v->CurrentRow(), grid->modelColOf(column)), text);
+            gorooh->SetValue(QVariant::fromValue(key));
+            return true;
+        };
+        const auto stored = [&]() {
+            return Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT TestGoroohID FROM tTestKala")));
+        };
+        const auto shown = [&]() { return grid->TextMatrix(grid->gridRowOf(v->CurrentRow()), column); };
+
+        QVERIFY(v->AddNew());
+        QVERIFY(pick(QStringLiteral("2 - b"), b));
+        v->Fields()(QStringLiteral("Tedad"))->SetText(QStringLiteral("3"));
+        QVERIFY(v->Save());
+        QCOMPARE(stored(), b);
+        QCOMPARE(shown(), QStringLiteral("2 - b"));
+
+        QVERIFY(v->Edit());
+        QVERIFY(pick(QStringLiteral("1 - a"), a));
+        QVERIFY(v->Save());
+        QCOMPARE(stored(), a);
+        QCOMPARE(shown(), QStringLiteral("1 - a"));
+        delete v;
+    }
+
     void pickCellRaisesItsEvents()
     {
         db::Database &db = m_connection->db();

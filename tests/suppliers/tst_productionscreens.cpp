@@ -420,6 +420,16 @@ void TestProductionScreens::contractWithEveryChild()
     rows->Fields()(QStringLiteral("Ojrat"))->SetText(QStringLiteral("15000"));
     QVERIFY2(rows->Save(), qPrintable(prompts.texts().join(u';')));
     QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {contract}).toInt(), 1);
+    // The goods are written, and the saved row shows them as the list does.
+    QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("SELECT KalaID FROM tGharardadHa WHERE GharardadId = ?"), {contract})),
+             Key::fromVariantOrZero(granule));
+    const QString goods = stored(QStringLiteral("SELECT CAST(KalaCode AS VARCHAR(30)) || ' - ' || Dsc FROM vw_aKala WHERE KalaSN = ?"),
+                                 {granule}).toString();
+    QVERIFY(!goods.isEmpty());
+    {
+        rowkit::Grid *g = rows->FlexGrid();
+        QCOMPARE(g->TextMatrix(g->gridRowOf(rows->CurrentRow()), g->ColIndex(QStringLiteral("Kala"))), goods);
+    }
 
     // Parameters, schedules and duties.
     const auto addChild = [&](CXDataView *dv, const QList<std::pair<QString, QVariant>> &values) {

@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <initializer_list>
+#include <span>
+#include <utility>
+#include <vector>
+
 namespace demo {
 
 // A key from its serial and fraction: key(3, 111) is 3.111.
@@ -69,6 +74,55 @@ inline void insertGroupRight(db::Database &d, int serial, int group, int itemNo,
             QStringLiteral("Enable"), QStringLiteral("Ins"), QStringLiteral("Upd"), QStringLiteral("Del")},
            {key(serial, 111), key(group, 111), key(itemNo, 111), (bits & E) ? 1 : 0, (bits & I) ? 1 : 0,
             (bits & U) ? 1 : 0, (bits & D) ? 1 : 0});
+}
+
+// An item of a filler's list: its index there, or its name (one of the list
+// or one an earlier filler made).
+struct ItemRef {
+    ItemRef(int index) : index(index) {}
+    ItemRef(const char *name) : name(name) {}
+    int index = -1;
+    const char *name = nullptr;
+};
+
+// A group's right `bits` on an item.
+struct GroupRight {
+    int group;
+    ItemRef item;
+    int bits;
+};
+
+// A filler's access items, numbered from `firstItem` in their order, and the
+// groups' rights on them, keyed from firstRight + 1 in theirs.
+inline void insertAccessRights(db::Database &d, int firstItem, std::span<const AccessItem> items, int firstRight,
+                               std::span<const GroupRight> rights)
+{
+    for (int i = 0; i < int(items.size()); ++i)
+        insertAccessItem(d, firstItem + i, items[i]);
+    const auto itemNo = [&](const ItemRef &item) {
+        if (!item.name)
+            return firstItem + item.index;
+        for (int i = 0; i < int(items.size()); ++i) {
+            if (qstrcmp(items[i].name, item.name) == 0)
+                return firstItem + i;
+        }
+        return accessItemNo(d, item.name);
+    };
+    int serial = firstRight;
+    for (const GroupRight &r : rights)
+        insertGroupRight(d, ++serial, r.group, itemNo(r.item), r.bits);
+}
+
+// The same rights on each of `count` items: item by item, the groups in the
+// order given ({group, bits}).
+inline std::vector<GroupRight> rightsOnEach(int count, std::initializer_list<std::pair<int, int>> groupBits)
+{
+    std::vector<GroupRight> rights;
+    for (int i = 0; i < count; ++i) {
+        for (const auto &[group, bits] : groupBits)
+            rights.push_back({group, i, bits});
+    }
+    return rights;
 }
 
 } // namespace demo

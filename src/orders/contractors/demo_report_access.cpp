@@ -24,12 +24,8 @@ const demo::AccessItem kItems[] = {
 
 void fill(db::Database &d)
 {
-    int serial = kFirstRight;
-    for (int i = 0; i < int(std::size(kItems)); ++i) {
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-        for (const auto &[group, bits] : {std::pair{1, int(All)}, std::pair{5, int(E)}, std::pair{4, int(E)}})
-            demo::insertGroupRight(d, ++serial, group, kFirstItem + i, bits);
-    }
+    demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}, {5, E}, {4, E}}));
 }
 
 const bool registered = db::DemoData::add({315, QStringLiteral("contractor reports rights"), fill});

@@ -205,6 +205,7 @@ void CDataView::Private::plan()
         f->listTable = fc.listTable;
         f->listKey = fc.listKey;
         f->listColumn = fc.listColumn;
+        f->listExpression = fc.listExpression;
         f->displayKey = fc.displayKey;
         pending << Pending{f, fc};
     }

@@ -191,8 +191,12 @@ void CDataView::Private::fillCombo(Field *field)
     if (!combo || field->listTable.isEmpty() || !connection)
         return;
     try {
-        const QString sql = SelectBuilder::listSql(field->listTable, field->listKey, field->listColumn,
-                                                   field->ComboWhereCondition(), field->ComboOrderBy());
+        const QString sql = field->listExpression.isEmpty()
+                                ? SelectBuilder::listSql(field->listTable, field->listKey, field->listColumn,
+                                                         field->ComboWhereCondition(), field->ComboOrderBy())
+                                : SelectBuilder::expressionListSql(field->listTable, field->lookupAlias, field->listKey,
+                                                                   field->listExpression, field->ComboWhereCondition(),
+                                                                   field->ComboOrderBy());
         const db::RecordSet rs = connection->db().query(sql, field->ComboWhereParams());
         const QSignalBlocker block(combo);
         combo->clear();

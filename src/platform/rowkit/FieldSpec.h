@@ -11,6 +11,8 @@
 //               "InsertUserId-><AddJoin alias>.UserName"
 //                                                      a column of a named table or alias
 //   KeyExpression "GharardadId->{expr} As Gharardad"   an expression over the referred table
+//                                                      (with a data combo: a list of the referred
+//                                                      rows showing it, writing the key)
 //   Expression  "{CASE ... END} as VaziatBaz"          an expression over the row (read only)
 //
 // "as" is matched without regard to case. The key column may name the alias

@@ -31,7 +31,9 @@ QString Field::WriteColumn() const
     case FieldSpec::Column:
         return m_spec.column;
     case FieldSpec::Lookup:
-    case FieldSpec::TableLookup: {
+    case FieldSpec::TableLookup:
+    case FieldSpec::KeyExpression: {
+        // A list of the referred rows writes the key it refers by.
         if (!HasCombo())
             return {};
         const QString table = m_view->TableName().section(u'.', -1);

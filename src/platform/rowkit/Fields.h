@@ -142,6 +142,7 @@ public:
     QString listTable;          // combo list: the referred table (as SQL writes it)
     QString listKey;            // its key column
     QString listColumn;         // the column the combo shows
+    QString listExpression;     // or the expression it shows, over the table read as lookupAlias
     QString displayKey;         // grid column shown instead of the value column; empty when none
 
 private:

@@ -351,10 +351,15 @@ SelectBuilder::FieldColumns SelectBuilder::addField(const FieldSpec &spec, const
     case FieldSpec::KeyExpression: {
         const Join &j = lookupJoin(spec.keyOwner, spec.keyColumn);
         fc.lookupAlias = j.alias;
+        fc.listTable = j.table;
+        fc.listKey = j.rightColumn;
+        fc.listExpression = spec.expression;
         fc.valueKey = unique(nameIn.isEmpty() ? spec.alias : nameIn);
         addSelectItem(fc.valueKey, u'(' + spec.expression + QStringLiteral(") AS ") + fc.valueKey);
-        if (spec.keyOwner.isEmpty() || same(spec.keyOwner, m_baseAlias))
+        if (spec.keyOwner.isEmpty() || same(spec.keyOwner, m_baseAlias) || same(spec.keyOwner, m_table)) {
+            fc.writeColumn = spec.keyColumn;
             ensureColumn(spec.keyColumn);
+        }
         return fc;
     }
     case FieldSpec::Expression:
@@ -485,6 +490,21 @@ QString SelectBuilder::listSql(const QString &table, const QString &key, const Q
     if (!condition.trimmed().isEmpty())
         s += QStringLiteral(" WHERE (") + condition.trimmed() + u')';
     s += QStringLiteral(" ORDER BY ") + (orderBy.trimmed().isEmpty() ? column : orderBy.trimmed());
+    return s;
+}
+
+QString SelectBuilder::expressionListSql(const QString &table, const QString &alias, const QString &key,
+                                         const QString &expression, const QString &condition, const QString &orderBy)
+{
+    if (!isIdentifier(table, true) || !isIdentifier(alias) || !isIdentifier(key))
+        fault(QStringLiteral("فهرست نادرست: %1").arg(table));
+    const QString shown = u'(' + expression.trimmed() + u')';
+    QString s = QStringLiteral("SELECT %1.%2, %3 FROM %4").arg(alias, key, shown, table);
+    if (!same(bare(table), alias))
+        s += u' ' + alias;
+    if (!condition.trimmed().isEmpty())
+        s += QStringLiteral(" WHERE (") + condition.trimmed() + u')';
+    s += QStringLiteral(" ORDER BY ") + (orderBy.trimmed().isEmpty() ? shown : orderBy.trimmed());
     return s;
 }
 

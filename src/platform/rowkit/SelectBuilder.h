@@ -57,6 +57,7 @@ public:
         QString listTable;      // combo list: referred table, its key and the column shown
         QString listKey;
         QString listColumn;
+        QString listExpression; // a key expression's: the list shows it, over listTable read as lookupAlias
     };
 
     void setTable(const QString &table);
@@ -103,6 +104,10 @@ public:
     // condition and order (program text; the condition's values bound).
     static QString listSql(const QString &table, const QString &key, const QString &column,
                            const QString &condition, const QString &orderBy);
+    // The same with an expression (program text) shown, over the table read
+    // under `alias`; ordered by what it shows unless an order is given.
+    static QString expressionListSql(const QString &table, const QString &alias, const QString &key,
+                                     const QString &expression, const QString &condition, const QString &orderBy);
 
     static bool isIdentifier(const QString &name, bool qualified = false);
 
