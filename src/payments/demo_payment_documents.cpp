@@ -3,18 +3,20 @@
 // payable), and two confirmed requests of the injection-moulding contractor
 // (supplier 8.101) on his production contract, with their pay orders just
 // received by the treasury: 410 ready to post, 411 already posted (document
-// 74000 of its year, as a sending would have posted it).
-// Keys from 7401.
+// 74000 of its year, as a sending would have posted it). Dated from days
+// before today, within this year. Keys from 7401.
 
 #include "db/Decimal.h"
 #include "db/DemoData.h"
 #include "db/JalaliCalendar.h"
 #include "db/neighbours/DemoRows.h"
+#include "invoices/demo_parts.h"
 
 namespace {
 
 using demo::insert;
 using demo::key;
+using invoices::demoparts::daysAgo;
 
 QVariant money(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
@@ -22,13 +24,14 @@ constexpr int kSupplier = 8;
 
 struct Request {
     int serial, number;
-    const char *date, *confirmed, *amount;
+    int date, confirmed;   // days before today
+    const char *amount;
     bool posted;
 };
 
 const Request kRequests[] = {
-    {7401, 410, "14050320", "14050321", "45000000", false},
-    {7402, 411, "14050322", "14050323", "30000000", true},
+    {7401, 410, 187, 186, "45000000", false},
+    {7402, 411, 185, 184, "30000000", true},
 };
 
 void accounts(db::Database &d)
@@ -43,7 +46,7 @@ void accounts(db::Database &d)
 void post(db::Database &d, const Request &r, int number)
 {
     const QVariant request = key(r.serial, 101), sanad = key(r.serial, 101);
-    const QString date = QString::fromLatin1(r.date);
+    const QString date = daysAgo(r.date);
     const QString supplier = d.scalar(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {key(kSupplier, 101)})
                                  .toString()
                                  .trimmed();
@@ -53,7 +56,7 @@ void post(db::Database &d, const Request &r, int number)
             QStringLiteral("HostName"), QStringLiteral("UserID"), QStringLiteral("MakeDate")},
            {sanad, jalali::parse8(date).value_or(jalali::JDate{}).year, number, date,
             QStringLiteral("اسناد پرداختني ") + supplier, 25, 10, QStringLiteral("كلوندار"), QStringLiteral("demo"), 106,
-            QString::fromLatin1(r.confirmed)});
+            daysAgo(r.confirmed)});
     const db::RecordSet lines =
         d.query(QStringLiteral("SELECT * FROM CheckFinDoc WHERE DarkhastCheckSn = ? ORDER BY row, Bes, Moin, Sharh"), {request});
     for (int l = 0; l < lines.rowCount(); ++l)
@@ -76,7 +79,7 @@ void requests(db::Database &d)
                 QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),
                 QStringLiteral("PeymankarID"), QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"),
                 QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID")},
-               {request, QString::number(r.number), QString::fromLatin1(r.date), QString::fromLatin1(r.confirmed),
+               {request, QString::number(r.number), daysAgo(r.date), daysAgo(r.confirmed),
                 money(r.amount), key(1, 111), key(kSupplier, 101), QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0')),
                 QStringLiteral("1"), QStringLiteral("شركت تزريق پلاستيك نگين"), QStringLiteral("قسط قرارداد توليد"), 2,
                 key(1, 101)});
@@ -89,9 +92,9 @@ void requests(db::Database &d)
                 QStringLiteral("ExportFor"), QStringLiteral("Payamount"), QStringLiteral("Babat"), QStringLiteral("TypeID"),
                 QStringLiteral("PayCode"), QStringLiteral("CurrentStepID"), QStringLiteral("CurrentLocationID"),
                 QStringLiteral("InsertUser"), QStringLiteral("InsertDate")},
-               {r.serial, r.number, QString::fromLatin1(r.confirmed), QStringLiteral("1008"),
+               {r.serial, r.number, daysAgo(r.confirmed), QStringLiteral("1008"),
                 QStringLiteral("شركت تزريق پلاستيك نگين"), money(r.amount), QStringLiteral("قسط قرارداد توليد"), 1,
-                QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0')), 1, 1, 106, QString::fromLatin1(r.confirmed)});
+                QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0')), 1, 1, 106, daysAgo(r.confirmed)});
         if (r.posted)
             post(d, r, 74000);
     }

@@ -6,16 +6,19 @@
 //   431 confirmed under cost type 2.111 without lines and without a purpose
 //       of its own: its description prints as the purpose;
 //   432 a draft without lines, with its purpose.
-// Keys from 7801, document numbers from 78001.
+// Dated from days before today, within this year. Keys from 7801,
+// document numbers from 78001.
 
 #include "db/Decimal.h"
 #include "db/DemoData.h"
 #include "db/neighbours/DemoRows.h"
+#include "invoices/demo_parts.h"
 
 namespace {
 
 using demo::insert;
 using demo::key;
+using invoices::demoparts::daysAgo;
 
 QVariant money(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 QVariant none() { return QVariant(QMetaType::fromType<QString>()); }
@@ -25,15 +28,15 @@ constexpr int kFraction = 101;
 
 struct Receipt {
     int serial, number, kind;
-    const char *date;
+    int date;   // days before today
 };
 
 // Purchase receipts into the raw-material warehouse, and the goods sent
 // back to the supplier.
 const Receipt kReceipts[] = {
-    {7801, 78011, 1, "14050405"},
-    {7802, 78012, 1, "14050407"},
-    {7803, 78021, 105, "14050409"},
+    {7801, 78011, 1, 171},
+    {7802, 78012, 1, 169},
+    {7803, 78021, 105, 167},
 };
 
 struct Row {
@@ -50,12 +53,25 @@ const Row kRows[] = {
 
 struct Invoice {
     int serial;
-    const char *number, *date, *amount;
+    const char *number;
+    int date;   // days before today
+    const char *amount;
 };
 
 const Invoice kInvoices[] = {
-    {7801, "78001", "14050410", "1180000000"},
-    {7802, "78002", "14050412", "240000000"},
+    {7801, "78001", 166, "1180000000"},
+    {7802, "78002", 164, "240000000"},
+};
+
+struct Request {
+    int serial, number;
+    int date, confirmed, needed;   // days before today; confirmed -1: a draft
+};
+
+const Request kRequests[] = {
+    {7801, 430, 163, 161, 156},
+    {7802, 431, 160, 159, 151},
+    {7803, 432, 158, -1, 148},
 };
 
 struct Line {
@@ -94,7 +110,7 @@ void fill(db::Database &d)
                {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
                 QStringLiteral("TarakoneshID"), QStringLiteral("NoeAnbarID"), QStringLiteral("AnbarID"),
                 QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
-               {key(r.serial, kFraction), r.number, QString::fromLatin1(r.date), QString::fromLatin1(r.date), r.kind,
+               {key(r.serial, kFraction), r.number, daysAgo(r.date), daysAgo(r.date), r.kind,
                 key(1, kFraction), warehouse, party, 4});
     for (const Row &r : kRows)
         insert(d, QStringLiteral("Anbar.aRadifeSanad"),
@@ -109,9 +125,9 @@ void fill(db::Database &d)
                {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("FactorNO"), QStringLiteral("Date"),
                 QStringLiteral("SaderKonandehID"), QStringLiteral("JameKol"), QStringLiteral("Takhfif"),
                 QStringLiteral("Mablagh"), QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
-               {key(f.serial, kFraction), key(1, kFraction), QString::fromLatin1(f.number), QString::fromLatin1(f.date),
+               {key(f.serial, kFraction), key(1, kFraction), QString::fromLatin1(f.number), daysAgo(f.date),
                 key(kSupplier, kFraction), money(f.amount), money("0"), money(f.amount), QStringLiteral("4"),
-                QStringLiteral("106_حسابدار"), QString::fromLatin1(f.date)});
+                QStringLiteral("106_حسابدار"), daysAgo(f.date)});
     for (const Line &l : kLines)
         insert(d, QStringLiteral("tFactorHa"),
                {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"),
@@ -125,7 +141,7 @@ void fill(db::Database &d)
                {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
                 QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar")},
                {key(x.serial, kFraction), key(x.line, kFraction), key(x.row, kFraction), warehouse,
-                QString::number(r.number), QString::fromLatin1(r.date), money(x.quantity)});
+                QString::number(r.number), daysAgo(r.date), money(x.quantity)});
     }
 
     const QStringList requestCols = {
@@ -133,18 +149,23 @@ void fill(db::Database &d)
         QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),
         QStringLiteral("PeymankarID"), QStringLiteral("NiazDate"), QStringLiteral("res2f"), QStringLiteral("Babat"),
         QStringLiteral("Vaziyat"), QStringLiteral("Tozih"), QStringLiteral("KelvandarID")};
+    const auto dates = [](int i) {
+        const Request &r = kRequests[i];
+        return QVariantList{key(r.serial, kFraction), QString::number(r.number), daysAgo(r.date),
+                            r.confirmed < 0 ? QStringLiteral("") : daysAgo(r.confirmed)};
+    };
     // 150 x 118,000 rials go back to the supplier.
     insert(d, QStringLiteral("tDarkhastCheck"), requestCols,
-           {key(7801, kFraction), QStringLiteral("430"), QStringLiteral("14050413"), QStringLiteral("14050415"),
-            money("1402300000"), key(1, 111), key(kSupplier, kFraction), QStringLiteral("14050420"), QStringLiteral("1"),
+           dates(0) + QVariantList{
+            money("1402300000"), key(1, 111), key(kSupplier, kFraction), daysAgo(kRequests[0].needed), QStringLiteral("1"),
             QStringLiteral("تسويه فاكتورهاي گرانول"), 2, QStringLiteral("دو فاكتور خريد گرانول تيرماه"), key(1, kFraction)});
     insert(d, QStringLiteral("tDarkhastCheck"), requestCols,
-           {key(7802, kFraction), QStringLiteral("431"), QStringLiteral("14050416"), QStringLiteral("14050417"),
-            money("300000000"), key(2, 111), key(kSupplier, kFraction), QStringLiteral("14050425"), QStringLiteral("1"),
+           dates(1) + QVariantList{
+            money("300000000"), key(2, 111), key(kSupplier, kFraction), daysAgo(kRequests[1].needed), QStringLiteral("1"),
             none(), 2, QStringLiteral("پيش پرداخت خريد گرانول مرداد"), key(1, kFraction)});
     insert(d, QStringLiteral("tDarkhastCheck"), requestCols,
-           {key(7803, kFraction), QStringLiteral("432"), QStringLiteral("14050418"), QStringLiteral(""),
-            money("50000000"), key(2, 111), key(kSupplier, kFraction), QStringLiteral("14050428"), QStringLiteral("1"),
+           dates(2) + QVariantList{
+            money("50000000"), key(2, 111), key(kSupplier, kFraction), daysAgo(kRequests[2].needed), QStringLiteral("1"),
             QStringLiteral("علي الحساب حمل گرانول"), 1, none(), key(1, kFraction)});
 
     for (const Invoice &f : kInvoices)

@@ -264,7 +264,9 @@ void TestChequeDocuments::issueCase()
                                                   " WHERE o.DarkhastCheckSn = ? ORDER BY r.RowNo"),
                                    {kv(kReady)});
     QCOMPARE(s.rowCount(), 2);
-    QCOMPARE(s.text(0, u"SanadDate"), QStringLiteral("14050320"));
+    QCOMPARE(s.text(0, u"SanadDate"),
+             db().scalar(QStringLiteral("SELECT DarkhastCheckDate FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {kv(kReady)})
+                 .toString());
     QCOMPARE(s.text(0, u"Sharh"), document::description(supplierName()));
     QCOMPARE(s.integer(0, u"Kind"), qint64(25));
     QCOMPARE(s.text(0, u"Moin"), QStringLiteral("21101"));

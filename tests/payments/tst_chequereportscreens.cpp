@@ -1,5 +1,5 @@
 // The cheque request reports 08, 19 and 06 driven offscreen on the demo site
-// as the procurement expert (104) and the accountant (106), on 1405/09/20:
+// as the procurement expert (104) and the accountant (106), on 1405/09/23:
 // the menu items open them; report 08 lists the confirmed and void requests
 // with their invoice and contract numbers, totals its amounts above the rows
 // and the cheques in "مجموع مقادير چك (ريال)", keeps the user's columns and
@@ -114,7 +114,7 @@ private:
 
 void TestChequeReportScreens::initTestCase()
 {
-    os::Clock::setFakeNow(at(1405, 9, 20));
+    os::Clock::setFakeNow(at(1405, 9, 23));
     testsupport::RequestStageFixture::initTestCase(QStringLiteral("tst_chequereportscreens"));
     f.init();
     m_area.show();
@@ -326,7 +326,7 @@ void TestChequeReportScreens::readyCheques()
     ScriptedPrompts prompts;
     auto *report = open<frmrptChequePay>(QStringLiteral("mnuRptChequePay"));
     QVERIFY(report);
-    QCOMPARE(report->DateCtrl->Value(), QStringLiteral("14050919"));
+    QCOMPARE(report->DateCtrl->Value(), QStringLiteral("14050922"));
     QVERIFY(!report->cmdExcel->isEnabled());
     report->DateCtrl->SetValue(QStringLiteral("14050701"));
     QVERIFY(report->cmdShow_Click());
@@ -357,7 +357,7 @@ void TestChequeReportScreens::readyChequesOnNewYear()
     login(106);
     os::Clock::setFakeNow(at(1405, 1, 1));
     auto *report = open<frmrptChequePay>(QStringLiteral("mnuRptChequePay"));
-    os::Clock::setFakeNow(at(1405, 9, 20));
+    os::Clock::setFakeNow(at(1405, 9, 23));
     QVERIFY(report);
     QCOMPARE(report->DateCtrl->Value(), QStringLiteral("14041229"));
 }
