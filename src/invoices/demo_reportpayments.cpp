@@ -161,8 +161,8 @@ void fill(Database &d)
     }
 }
 
-// After the report invoices (342), the cheque requests (365) and the
-// treasury (156).
+// After the report invoices (342) and the cheque requests with their
+// treasury rows (365).
 const bool registered = db::DemoData::add({383, QStringLiteral("invoice report payments"), fill});
 
 } // namespace

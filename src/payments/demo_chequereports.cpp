@@ -97,7 +97,7 @@ void fill(db::Database &d)
     insertCheque(d, {7601, 7602, QStringLiteral("776001"), daysAgo(52), amount("50000000"), 2, daysAgo(78), daysAgo(79)});
 }
 
-// After the cheque requests (365) and the Khazaneh rows (156).
+// After the cheque requests and their treasury rows (365).
 const bool registered = db::DemoData::add({421, QStringLiteral("cheque request reports"), fill});
 
 } // namespace
