@@ -2,30 +2,22 @@
 
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
 #include "reports/CReportMan.h"
 #include "shell/ReportManSetup.h"
 
 #include <QGroupBox>
-#include <QVBoxLayout>
 
 namespace peymankarscreens {
 
 QGroupBox *frame(const QString &title, Hosts &hosts, bool withCommands, bool withNavigation)
 {
+    // A group box also when untitled: its frame shows.
     auto *box = new QGroupBox(title);
-    auto *layout = new QVBoxLayout(box);
-    if (withCommands) {
-        hosts.commands = new QWidget(box);
-        layout->addWidget(hosts.commands);
-    }
-    hosts.grid = new QWidget(box);
-    layout->addWidget(hosts.grid, 1);
-    if (withNavigation) {
-        hosts.navigation = new QWidget(box);
-        layout->addWidget(hosts.navigation);
-    }
+    LayOutGridBox(box, &hosts.grid, withCommands ? &hosts.commands : nullptr,
+                  withNavigation ? &hosts.navigation : nullptr);
     return box;
 }
 
