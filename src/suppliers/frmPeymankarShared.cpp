@@ -2,24 +2,13 @@
 
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
-#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
 #include "reports/CReportMan.h"
 #include "shell/ReportManSetup.h"
 
-#include <QGroupBox>
 
 namespace peymankarscreens {
-
-QGroupBox *frame(const QString &title, Hosts &hosts, bool withCommands, bool withNavigation)
-{
-    // A group box also when untitled: its frame shows.
-    auto *box = new QGroupBox(title);
-    LayOutGridBox(box, &hosts.grid, withCommands ? &hosts.commands : nullptr,
-                  withNavigation ? &hosts.navigation : nullptr);
-    return box;
-}
 
 QString today8()
 {
