@@ -2,7 +2,7 @@
 // The hosts of a data view's bars laid out top to bottom in one box: its
 // command bar, its grid (stretching) and its navigation bar, each bar only
 // when asked for (a null `commands` or `navigation`: none); a titled box is a
-// group box.
+// group box. A view shown as a form takes its details host for the grid.
 
 #include <QString>
 

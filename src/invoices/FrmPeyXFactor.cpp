@@ -2,6 +2,7 @@
 
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Commands.h"
 #include "shell/ScreenRegistry.h"
@@ -38,11 +39,10 @@ FrmPeyXFactor::FrmPeyXFactor(QWidget *parent) : ViewScreen(parent)
         compare->SetDefaultValue(0);
     }
 
-    picGrid2 = new QWidget(this);
-    picNavigation2 = new QWidget(this);
-    auto *layout = static_cast<QVBoxLayout *>(this->layout());
-    layout->addWidget(picGrid2, 1);
-    layout->addWidget(picNavigation2);
+    // The history of the link picked, below its grid.
+    QWidget *historyBox = GridBox(this, &picGrid2, nullptr, &picNavigation2);
+    historyBox->layout()->setContentsMargins(0, 0, 0, 0);
+    static_cast<QVBoxLayout *>(layout())->addWidget(historyBox, 1);
     DataViewHistory = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *history = DataViewHistory;
     history->Init(picGrid2, nullptr, nullptr, picNavigation2, 127);

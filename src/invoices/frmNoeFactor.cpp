@@ -2,6 +2,7 @@
 
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "invoices/InvoiceRules.h"
 #include "shell/ScreenRegistry.h"
@@ -53,12 +54,11 @@ frmNoeFactor::frmNoeFactor(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     }
 
     auto *label = new QLabel(QStringLiteral("شرايط استفاده نوع فاكتور در كلوندار"), this);
-    picCommands2 = new QWidget(this);
-    picGrid2 = new QWidget(this);
+    QWidget *unitsBox = GridBox(this, &picGrid2, &picCommands2, nullptr);
+    unitsBox->layout()->setContentsMargins(0, 0, 0, 0);
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     layout->addWidget(label);
-    layout->addWidget(picCommands2);
-    layout->addWidget(picGrid2, 1);
+    layout->addWidget(unitsBox, 1);
 
     DataViewNoeFactorXKelvandar = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *units = DataViewNoeFactorXKelvandar;

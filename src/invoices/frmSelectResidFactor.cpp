@@ -2,6 +2,7 @@
 
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/ViewerGrid.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
@@ -10,7 +11,6 @@
 #include "platform/rowkit/Prompts.h"
 #include "shell/mdlMain.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,12 +31,8 @@ frmSelectResidFactor::frmSelectResidFactor(QWidget *parent) : QDialog(parent)
     setModal(true);
     resize(800, 450);
 
-    auto *list = new QGroupBox(QStringLiteral("ليست درخواستهاي باز"), this);
-    auto *listLayout = new QVBoxLayout(list);
-    auto *picGrid = new QWidget(list);
-    auto *picN = new QWidget(list);
-    listLayout->addWidget(picGrid, 1);
-    listLayout->addWidget(picN);
+    QWidget *picGrid, *picN;
+    QWidget *list = GridBox(this, &picGrid, nullptr, &picN, QStringLiteral("ليست درخواستهاي باز"));
 
     cmdSelect = new QPushButton(QStringLiteral("انتخاب"), this);
     cmdSelect->setObjectName(QStringLiteral("cmdSelect"));

@@ -6,6 +6,8 @@
 #include "framework/Date_Module.h"
 #include "framework/DateBoundFilter.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
+#include "framework/OptionBox.h"
 #include "framework/TabGuard.h"
 #include "framework/mdlTemplate.h"
 #include "orders/OrderRules.h"
@@ -98,17 +100,16 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
     if (!master)
         cmdDarjMojavezKharid =
             button(QStringLiteral("cmdDarjMojavezKharid"), QStringLiteral("درج مجوز خريد"), picNavigation);
-    fraVaziat = new QGroupBox(QStringLiteral("وضعيت"), picNavigation);
+    QList<QRadioButton *> statuses;
+    fraVaziat = OptionBox(picNavigation,
+                          {master ? QStringLiteral("جاري") : QStringLiteral("موقت"), QStringLiteral("تاييد شده"),
+                           QStringLiteral("رزرو3"), QStringLiteral("نهايي"), QStringLiteral("رزرو2"),
+                           QStringLiteral("باطل شده")},
+                          &statuses, QStringLiteral("وضعيت"));
     fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
-    auto *options = new QHBoxLayout(fraVaziat);
-    for (const QString &caption : {master ? QStringLiteral("جاري") : QStringLiteral("موقت"), QStringLiteral("تاييد شده"),
-                                   QStringLiteral("رزرو3"), QStringLiteral("نهايي"), QStringLiteral("رزرو2"),
-                                   QStringLiteral("باطل شده")}) {
-        // The status moves only by the buttons.
-        auto *option = new QRadioButton(caption, fraVaziat);
+    // The status moves only by the buttons.
+    for (QRadioButton *option : statuses)
         option->setEnabled(false);
-        options->addWidget(option);
-    }
     statusBar->addWidget(fraVaziat);
     statusBar->addWidget(cmdNahaieeSefaresh);
     statusBar->addWidget(cmdMovaghatSefaresh);
@@ -127,20 +128,13 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
         sstParent = new QTabWidget(this);
         sstParent->setObjectName(QStringLiteral("sstParent"));
         auto *list = new QWidget(sstParent);
-        auto *listLayout = new QVBoxLayout(list);
-        listLayout->addLayout(filter);
-        grid = new QWidget(list);
+        LayOutGridBox(list, &grid, nullptr, nullptr)->insertLayout(0, filter);
         grid->setObjectName(QStringLiteral("picGrid"));
-        listLayout->addWidget(grid, 1);
+        // The order's form under its command bar, its status line below.
         auto *panel = new QWidget(sstParent);
-        auto *panelLayout = new QVBoxLayout(panel);
-        commands = new QWidget(panel);
+        LayOutGridBox(panel, &details, &commands, nullptr)->addWidget(picNavigation);
         commands->setObjectName(QStringLiteral("picCommands"));
-        details = new QWidget(panel);
         details->setObjectName(QStringLiteral("picDetails"));
-        panelLayout->addWidget(commands);
-        panelLayout->addWidget(details, 1);
-        panelLayout->addWidget(picNavigation);
         sstParent->addTab(list, QStringLiteral("فهرست سفارشات"));
         sstParent->addTab(panel, QStringLiteral("مشخصات سفارش"));
         layout->addWidget(sstParent, 2);
@@ -275,11 +269,9 @@ void frmSefaresh::buildHeader(QWidget *grid, QWidget *details, QWidget *commands
         chkTaeedShavad = qobject_cast<QCheckBox *>(
             f.Add(QStringLiteral("TaeedShavad"), QStringLiteral("CheckBox (احتياج به تاييد مديريت دارد)"))->Component());
         // The decision is management's: shown on their screen, not here.
-        auto *fraVaziateTaeed = new QGroupBox(this);
+        QGroupBox *fraVaziateTaeed =
+            OptionBox(this, {QStringLiteral("رد "), QStringLiteral("مذاكره شود"), QStringLiteral("خريداري شود")});
         fraVaziateTaeed->setObjectName(QStringLiteral("fraVaziateTaeed"));
-        auto *decisions = new QHBoxLayout(fraVaziateTaeed);
-        for (const QString &c : {QStringLiteral("رد "), QStringLiteral("مذاكره شود"), QStringLiteral("خريداري شود")})
-            decisions->addWidget(new QRadioButton(c, fraVaziateTaeed));
         f.Add(QStringLiteral("VaziateTaeed"), fraVaziateTaeed, 1)->SetOptionBase(1);
         fraVaziateTaeed->setEnabled(false);
         fraVaziateTaeed->hide();

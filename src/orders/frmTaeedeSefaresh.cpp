@@ -4,6 +4,7 @@
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
+#include "framework/OptionBox.h"
 #include "framework/TabGuard.h"
 #include "framework/mdlTemplate.h"
 #include "orders/OrderRules.h"
@@ -13,8 +14,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -29,18 +28,13 @@ frmTaeedeSefaresh::frmTaeedeSefaresh(QWidget *parent) : ViewScreen(parent)
     sstParent->setObjectName(QStringLiteral("sstParent"));
     QWidget *picGrid, *picNavigation;
     QWidget *list = GridBox(sstParent, &picGrid, nullptr, &picNavigation);
+    // The order's form under its command bar, the decision below.
     auto *panel = new QWidget(sstParent);
-    auto *picCommands = new QWidget(panel);
-    auto *picDetails = new QWidget(panel);
+    QWidget *picDetails, *picCommands;
+    QVBoxLayout *panelLayout = LayOutGridBox(panel, &picDetails, &picCommands, nullptr);
     picDetails->setObjectName(QStringLiteral("picDetails"));
-    fraVaziateTaeed = new QGroupBox(panel);
+    fraVaziateTaeed = OptionBox(panel, {QStringLiteral("رد "), QStringLiteral("مذاكره شود"), QStringLiteral("خريداري شود")});
     fraVaziateTaeed->setObjectName(QStringLiteral("fraVaziateTaeed"));
-    auto *decisions = new QHBoxLayout(fraVaziateTaeed);
-    for (const QString &c : {QStringLiteral("رد "), QStringLiteral("مذاكره شود"), QStringLiteral("خريداري شود")})
-        decisions->addWidget(new QRadioButton(c, fraVaziateTaeed));
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->addWidget(picCommands);
-    panelLayout->addWidget(picDetails, 1);
     panelLayout->addWidget(fraVaziateTaeed);
     sstParent->addTab(list, QStringLiteral("فهرست سفارشات"));
     sstParent->addTab(panel, QStringLiteral("مشخصات سفارش"));

@@ -2,6 +2,8 @@
 
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
+#include "framework/OptionBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
@@ -46,25 +48,24 @@ frmLogs::frmLogs(QWidget *parent) : QWidget(parent)
     setLayoutDirection(Qt::RightToLeft);
     resize(950, 600);
 
-    auto *v = new QVBoxLayout(this);
+    QVBoxLayout *v = LayOutGridBox(this, &picGrid, nullptr, &picNavigation);
+    // The command bar shares its line with the status frame.
     picCommands = new QWidget(this);
-    picGrid = new QWidget(this);
-    picNavigation = new QWidget(this);
     flxActivity = new QTableView(this);
     m_activity = new QStandardItemModel(this);
     flxActivity->setModel(m_activity);
     flxActivity->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    Frame1 = new QGroupBox(this);
+    QList<QRadioButton *> options;
+    Frame1 = OptionBox(this, {QStringLiteral("Insert"), QStringLiteral("Update"), QStringLiteral("Delete"),
+                              QStringLiteral("Other")},
+                       &options);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto *options = new QHBoxLayout(Frame1);
     QRadioButton **buttons[] = {&Option1, &Option2, &Option3, &Option4};
-    const char *captions[] = {"Insert", "Update", "Delete", "Other"};
     for (int i = 0; i < 4; ++i) {
-        *buttons[i] = new QRadioButton(QString::fromLatin1(captions[i]), Frame1);
+        *buttons[i] = options.at(i);
         (*buttons[i])->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         (*buttons[i])->setProperty("Tag", i + 1);
-        options->addWidget(*buttons[i]);
     }
 
     txtSecond = new QLineEdit(QStringLiteral("1"), this);
@@ -85,7 +86,6 @@ frmLogs::frmLogs(QWidget *parent) : QWidget(parent)
     auto *bar = new QHBoxLayout;
     bar->addWidget(picCommands, 1);
     bar->addWidget(Frame1);
-    v->addLayout(bar);
     auto *tools = new QHBoxLayout;
     tools->addWidget(new QLabel(QStringLiteral("Top"), this));
     tools->addWidget(txtTop);
@@ -95,10 +95,11 @@ frmLogs::frmLogs(QWidget *parent) : QWidget(parent)
     tools->addStretch(1);
     tools->addWidget(cmdINI);
     tools->addWidget(cmdDelAll);
-    v->addLayout(tools);
-    v->addWidget(picGrid, 1);
-    v->addWidget(flxActivity, 1);
-    v->addWidget(picNavigation);
+    // Above the log grid its command line and tools; the activity grid under
+    // it, above the navigation bar.
+    v->insertLayout(0, bar);
+    v->insertLayout(1, tools);
+    v->insertWidget(3, flxActivity, 1);
 
     // The activity grid starts hidden; the log grid takes its room.
     flxActivity->hide();

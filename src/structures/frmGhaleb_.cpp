@@ -6,6 +6,7 @@
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
+#include "framework/OptionBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
@@ -33,15 +34,8 @@ namespace {
 // An option frame whose options take the values 0, 1, ... in order.
 QGroupBox *optionFrame(const QString &name, const QStringList &captions, QList<QRadioButton *> *options = nullptr)
 {
-    auto *box = new QGroupBox;
+    QGroupBox *box = OptionBox(nullptr, captions, options);
     box->setObjectName(name);
-    auto *layout = new QHBoxLayout(box);
-    for (const QString &caption : captions) {
-        auto *option = new QRadioButton(caption, box);
-        layout->addWidget(option);
-        if (options)
-            options->append(option);
-    }
     return box;
 }
 
@@ -66,12 +60,10 @@ frmGhaleb_::frmGhaleb_(QWidget *parent) : QWidget(parent)
 
     sstUp = new QTabWidget(this);
     sstUp->setObjectName(QStringLiteral("sstUp"));
+    // The mould's form under its command bar, its file buttons below.
     auto *detailPage = new QWidget;
-    auto *detailLayout = new QVBoxLayout(detailPage);
-    auto *commands = new QWidget(detailPage);
-    auto *details = new QWidget(detailPage);
-    detailLayout->addWidget(commands);
-    detailLayout->addWidget(details, 1);
+    QWidget *details, *commands;
+    QVBoxLayout *detailLayout = LayOutGridBox(detailPage, &details, &commands, nullptr);
     auto *fileBar = new QHBoxLayout;
     cmdAttach = new QPushButton(QStringLiteral("معرفي فايل"), detailPage);
     cmdAttach->setObjectName(QStringLiteral("cmdAttach"));

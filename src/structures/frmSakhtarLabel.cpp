@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/OptionBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
@@ -32,11 +33,8 @@ const QVariant kLabelType = QVariant::fromValue(Key::parse(u"9.101").value());
 
 QGroupBox *optionFrame(const QString &name, const QString &title, const QStringList &captions, QWidget *parent)
 {
-    auto *box = new QGroupBox(title, parent);
+    QGroupBox *box = OptionBox(parent, captions, nullptr, title);
     box->setObjectName(name);
-    auto *layout = new QHBoxLayout(box);
-    for (const QString &c : captions)
-        layout->addWidget(new QRadioButton(c, box));
     return box;
 }
 

@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/ScreenRegistry.h"
@@ -12,7 +13,6 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 frmUserAlertSakhtar::frmUserAlertSakhtar(QWidget *parent)
     : ViewScreen(parent, QStringLiteral("Html\\Dastresi Alarm Sakhtar Zoroof.htm"))
@@ -21,13 +21,8 @@ frmUserAlertSakhtar::frmUserAlertSakhtar(QWidget *parent)
     setWindowTitle(QStringLiteral("دسترسي كاربران به هشدار تغيير ساختار ظروف"));
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(this);
-    auto *commands = new QWidget(this);
-    auto *grid = new QWidget(this);
-    auto *navigation = new QWidget(this);
-    layout->addWidget(commands);
-    layout->addWidget(grid, 1);
-    layout->addWidget(navigation);
+    QWidget *grid, *commands, *navigation;
+    LayOutGridBox(this, &grid, &commands, &navigation);
 
     DataViewDas = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DataViewDas;

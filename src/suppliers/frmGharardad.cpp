@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/PickColumn.h"
 #include "framework/mdlTemplate.h"
 #include "invoices/frmSelectResidFactor.h"
@@ -96,11 +97,12 @@ frmGharardad::frmGharardad(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     infoLayout->addWidget(SSTab2, 1);
     sstBase->addTab(information, QStringLiteral("اطلاعات قرارداد"));
 
+    // The contracts' grid on its own tab; their command and navigation bars
+    // stay under the tabs, for the form tabs too.
     auto *list = new QWidget(sstBase);
-    auto *listLayout = new QVBoxLayout(list);
-    auto *picGrid = new QWidget(list);
+    QWidget *picGrid;
+    LayOutGridBox(list, &picGrid, nullptr, nullptr);
     picGrid->setObjectName(QStringLiteral("picGrid"));
-    listLayout->addWidget(picGrid);
     sstBase->addTab(list, QStringLiteral("ليست قراردادها"));
 
     auto *picCommands = new QWidget(this);

@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/ScreenParts.h"
@@ -21,12 +22,8 @@ frmGharardadPersonel::frmGharardadPersonel(QWidget *parent) : ViewScreen(parent)
     setWindowTitle(QStringLiteral("قرارداد كاركنان"));
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
-    picMain = new QWidget(this);
-    picNav = new QWidget(this);
+    QVBoxLayout *layout = LayOutGridBox(this, &picMain, nullptr, &picNav);
     CmdPrint = screenparts::button(this, QStringLiteral("CmdPrint"), QStringLiteral("چاپ قرارداد"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(picMain, 1);
-    layout->addWidget(picNav);
     layout->addLayout(screenparts::buttonRow({CmdPrint}, nullptr));
     setMinimumSize(900, 480);
     connect(CmdPrint, &QPushButton::clicked, this, &frmGharardadPersonel::CmdPrint_Click);

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/frmShowHideCols.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
@@ -62,9 +63,7 @@ frmKalaSearch::frmKalaSearch(QWidget *parent) : ViewScreen(parent, QStringLitera
     dbcKakaSearch->setInsertPolicy(QComboBox::NoInsert);
     // Suggestions never change what was typed: Enter searches the typed text.
     dbcKakaSearch->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    picC = new QWidget(this);
-    picG = new QWidget(this);
-    picN = new QWidget(this);
+    QVBoxLayout *layout = LayOutGridBox(this, &picG, &picC, &picN);
     cmdShowHideCols = new QPushButton(QStringLiteral("نمايش ستونها"), this);
     cmdExcel = new QPushButton(QStringLiteral("EXCEL"), this);
     cmdExit = new QPushButton(QStringLiteral("خروج"), this);
@@ -77,11 +76,7 @@ frmKalaSearch::frmKalaSearch(QWidget *parent) : ViewScreen(parent, QStringLitera
     buttons->addWidget(cmdExcel);
     buttons->addStretch(1);
     buttons->addWidget(cmdExit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(searchRow);
-    layout->addWidget(picC);
-    layout->addWidget(picG, 1);
-    layout->addWidget(picN);
+    layout->insertLayout(0, searchRow);
     layout->addLayout(buttons);
 
     DataView = mdlTemplate::NewXDataView(gMainConnection, this);

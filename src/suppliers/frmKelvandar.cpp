@@ -4,32 +4,19 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlUserspj.h"
 
-#include <QGroupBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 QVariant keyFraction(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-
-QGroupBox *frame(const QString &title, QWidget **grid, QWidget **commands, QWidget **navigation)
-{
-    auto *box = new QGroupBox(title);
-    auto *layout = new QVBoxLayout(box);
-    *commands = new QWidget(box);
-    *grid = new QWidget(box);
-    *navigation = new QWidget(box);
-    layout->addWidget(*commands);
-    layout->addWidget(*grid, 1);
-    layout->addWidget(*navigation);
-    return box;
-}
 
 } // namespace
 
@@ -50,15 +37,16 @@ frmKelvandar::frmKelvandar(QWidget *parent) : ViewScreen(parent, QStringLiteral(
 
     auto *kindsTab = new QWidget;
     auto *kindsLayout = new QVBoxLayout(kindsTab);
-    kindsLayout->addWidget(frame(QStringLiteral(" انواع خدمات ارائه شده توسط واحدهاي كلونداري "), &picGrid2,
-                                 &picCommands2, &picNavigation2));
+    kindsLayout->addWidget(GridBox(kindsTab, &picGrid2, &picCommands2, &picNavigation2,
+                                   QStringLiteral(" انواع خدمات ارائه شده توسط واحدهاي كلونداري ")));
     SSTab1->addTab(kindsTab, QStringLiteral("تعريف انواع خدمات كلوندار"));
 
     auto *unitsTab = new QWidget;
     auto *unitsLayout = new QVBoxLayout(unitsTab);
-    unitsLayout->addWidget(frame(QStringLiteral(" واحدهاي كلونداري "), &picGrid, &picCommands, &picNavigation), 1);
-    unitsLayout->addWidget(frame(QStringLiteral(" خدمات ارائه شده توسط واحد "), &picGrid1, &picCommands1,
-                                 &picNavigation1), 1);
+    unitsLayout->addWidget(
+        GridBox(unitsTab, &picGrid, &picCommands, &picNavigation, QStringLiteral(" واحدهاي كلونداري ")), 1);
+    unitsLayout->addWidget(
+        GridBox(unitsTab, &picGrid1, &picCommands1, &picNavigation1, QStringLiteral(" خدمات ارائه شده توسط واحد ")), 1);
     SSTab1->addTab(unitsTab, QStringLiteral("واحدهاي كلونداري و خدمات آنها"));
 
     buildUnits(picGrid, picCommands, picNavigation);

@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "shell/ScreenRegistry.h"
 #include "suppliers/frmGridExcel.h"
@@ -23,14 +24,8 @@ frmKhadamtXKala::frmKhadamtXKala(QWidget *parent) : ViewScreen(parent, QStringLi
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    PicC = new QWidget(this);
-    PicG = new QWidget(this);
-    PicN = new QWidget(this);
+    QVBoxLayout *layout = LayOutGridBox(this, &PicG, &PicC, &PicN);
     cmdExcel = new QPushButton(QStringLiteral("EXCEL"), this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PicC);
-    layout->addWidget(PicG, 1);
-    layout->addWidget(PicN);
     layout->addWidget(cmdExcel, 0, Qt::AlignLeft);
 
     DataViewDas = mdlTemplate::NewXDataView(gMainConnection, this);

@@ -3,12 +3,12 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlUserspj.h"
 
-#include <QGroupBox>
 #include <QVBoxLayout>
 
 frmPKhadamat::frmPKhadamat(QWidget *parent) : ViewScreen(parent)
@@ -18,14 +18,8 @@ frmPKhadamat::frmPKhadamat(QWidget *parent) : ViewScreen(parent)
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto *frame = new QGroupBox(QStringLiteral(" خدمات ارائه شده توسط پيمانكاران "), this);
-    picCommands = new QWidget(frame);
-    picGrid = new QWidget(frame);
-    picNavigation = new QWidget(frame);
-    auto *frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(picCommands);
-    frameLayout->addWidget(picGrid, 1);
-    frameLayout->addWidget(picNavigation);
+    QWidget *frame = GridBox(this, &picGrid, &picCommands, &picNavigation,
+                             QStringLiteral(" خدمات ارائه شده توسط پيمانكاران "));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
 

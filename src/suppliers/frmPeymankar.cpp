@@ -29,17 +29,18 @@ frmPeymankar::frmPeymankar(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     setAttribute(Qt::WA_DeleteOnClose);
 
     Hosts suppliers, links, services, capacity;
-    QGroupBox *supplierFrame = peymankarscreens::frame(QString(), suppliers);
+    QGroupBox *supplierFrame =
+        viewFrame(QString(), QString(), &suppliers.grid, &suppliers.commands, &suppliers.navigation, this);
     auto *details = new QWidget(this);
     cmdExcel = new QPushButton(QStringLiteral("Excel"), this);
     cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
-    QGroupBox *linkFrame = peymankarscreens::frame(QString(), links, false, false);
+    QGroupBox *linkFrame = viewFrame(QString(), QString(), &links.grid, nullptr, nullptr, this);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     auto tab = [this](Hosts &hosts, const QString &caption) {
         auto *page = new QWidget;
         auto *l = new QVBoxLayout(page);
-        l->addWidget(peymankarscreens::frame(QString(), hosts));
+        l->addWidget(viewFrame(QString(), QString(), &hosts.grid, &hosts.commands, &hosts.navigation, page));
         SSTab1->addTab(page, caption);
     };
     tab(services, QStringLiteral("خدمات"));

@@ -23,14 +23,16 @@ frmPeymankar3::frmPeymankar3(QWidget *parent) : ViewScreen(parent, QStringLitera
     setAttribute(Qt::WA_DeleteOnClose);
 
     Hosts suppliers, links;
-    QGroupBox *supplierFrame = peymankarscreens::frame(QString(), suppliers);
+    QGroupBox *supplierFrame =
+        viewFrame(QString(), QString(), &suppliers.grid, &suppliers.commands, &suppliers.navigation, this);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     auto *details = new QWidget;
     SSTab1->addTab(details, QStringLiteral("مشخصات"));
     auto *linksTab = new QWidget;
     auto *linksLayout = new QVBoxLayout(linksTab);
-    linksLayout->addWidget(peymankarscreens::frame(QStringLiteral("تخصيص تامين كنندگان به كلوندار"), links));
+    linksLayout->addWidget(viewFrame(QString(), QStringLiteral("تخصيص تامين كنندگان به كلوندار"), &links.grid, &links.commands,
+                                     &links.navigation, linksTab));
     SSTab1->addTab(linksTab, QStringLiteral("واحدهاي كلونداري"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(supplierFrame, 1);

@@ -7,27 +7,8 @@
 #include "reports/CReportMan.h"
 #include "shell/ReportManSetup.h"
 
-#include <QGroupBox>
-#include <QVBoxLayout>
 
 namespace peymankarscreens {
-
-QGroupBox *frame(const QString &title, Hosts &hosts, bool withCommands, bool withNavigation)
-{
-    auto *box = new QGroupBox(title);
-    auto *layout = new QVBoxLayout(box);
-    if (withCommands) {
-        hosts.commands = new QWidget(box);
-        layout->addWidget(hosts.commands);
-    }
-    hosts.grid = new QWidget(box);
-    layout->addWidget(hosts.grid, 1);
-    if (withNavigation) {
-        hosts.navigation = new QWidget(box);
-        layout->addWidget(hosts.navigation);
-    }
-    return box;
-}
 
 QString today8()
 {

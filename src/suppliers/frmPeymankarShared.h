@@ -1,24 +1,21 @@
 #pragma once
 // What the two supplier screens share: the supplier view's fields, the
-// frames that hold a view's bars and grid, the supplier card on the print
+// hosts of a view's bars and grid, the supplier card on the print
 // command, the audit of their opening and closing.
 
 #include <QString>
 
 class CXDataView;
-class QGroupBox;
 class QWidget;
 
 namespace peymankarscreens {
 
-// A frame with a command bar (when `withCommands`), a grid and a navigation
-// bar (when `withNavigation`), top to bottom. Null hosts are not made.
+// The hosts of a view's bars and grid; a bar not asked for stays null.
 struct Hosts {
     QWidget *commands = nullptr;
     QWidget *grid = nullptr;
     QWidget *navigation = nullptr;
 };
-QGroupBox *frame(const QString &title, Hosts &hosts, bool withCommands = true, bool withNavigation = true);
 
 // The supplier fields. `fullRecord`: the base-data screen, where every
 // field is typed and the tax flags are kept; otherwise the unit's screen,

@@ -2,11 +2,11 @@
 
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlUserspj.h"
 
-#include <QVBoxLayout>
 
 frmPoorsant::frmPoorsant(QWidget *parent) : ViewScreen(parent)
 {
@@ -15,11 +15,7 @@ frmPoorsant::frmPoorsant(QWidget *parent) : ViewScreen(parent)
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    PicCmd = new QWidget(this);
-    PicMain = new QWidget(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PicCmd);
-    layout->addWidget(PicMain, 1);
+    LayOutGridBox(this, &PicMain, &PicCmd, nullptr);
 
     DataView = mdlTemplate::NewXDataView(gMainConnection, this);
     DataView->Init(PicMain, nullptr, PicCmd, nullptr, 2);

@@ -20,7 +20,7 @@ frmTarafeSanad::frmTarafeSanad(QWidget *parent) : ViewScreen(parent)
 
     peymankarscreens::Hosts hosts;
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(peymankarscreens::frame(QString(), hosts));
+    layout->addWidget(viewFrame(QString(), QString(), &hosts.grid, &hosts.commands, &hosts.navigation, this));
 
     DataViewTarafeSanad = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DataViewTarafeSanad;

@@ -7,6 +7,7 @@
 #include "framework/DateBoundFilter.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
+#include "framework/OptionBox.h"
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
 #include "orders/contractors/ContractorDocuments.h"
@@ -79,17 +80,16 @@ frmErsalDaryaft::frmErsalDaryaft(QWidget *parent)
     auto *PicFrame = new QWidget(Frame2);
     PicFrame->setObjectName(QStringLiteral("PicFrame"));
     auto *statusRow = new QHBoxLayout(PicFrame);
-    fraVaziat = new QGroupBox(QStringLiteral("وضعيت"), PicFrame);
+    QList<QRadioButton *> statuses;
+    fraVaziat = OptionBox(PicFrame,
+                          {QStringLiteral("موقت"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("نهايي"),
+                           QStringLiteral("رزرو"), QStringLiteral("باطل")},
+                          &statuses, QStringLiteral("وضعيت"));
     fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
-    auto *options = new QHBoxLayout(fraVaziat);
-    const QString captions[] = {QStringLiteral("موقت"), QStringLiteral("2"), QStringLiteral("3"),
-                                QStringLiteral("نهايي"), QStringLiteral("رزرو"), QStringLiteral("باطل")};
-    for (int code = 1; code <= 6; ++code) {
+    for (int code = 1; code <= statuses.size(); ++code) {
         // The status moves by the buttons, and a save stores 1.
-        auto *option = new QRadioButton(captions[code - 1], fraVaziat);
-        option->setObjectName(QStringLiteral("opnVaziyat%1").arg(code));
-        option->setEnabled(false);
-        options->addWidget(option);
+        statuses.at(code - 1)->setObjectName(QStringLiteral("opnVaziyat%1").arg(code));
+        statuses.at(code - 1)->setEnabled(false);
     }
     cmdNahaieeED = button(QStringLiteral("cmdNahaieeED"), QStringLiteral("نهايي"), PicFrame);
     cmdEbtalED = button(QStringLiteral("cmdEbtalED"), QStringLiteral("ابطال"), PicFrame);

@@ -4,6 +4,7 @@
 #include "framework/ClsManiFest.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
+#include "framework/OptionBox.h"
 #include "framework/mdlTemplate.h"
 #include "orders/contractors/ContractorDocuments.h"
 #include "platform/rowkit/Prompts.h"
@@ -36,15 +37,12 @@ frmMojoodiePeymankar::frmMojoodiePeymankar(QWidget *parent)
     auto *PicFrame = new QWidget(Frame1);
     PicFrame->setObjectName(QStringLiteral("PicFrame"));
     auto *statusRow = new QHBoxLayout(PicFrame);
-    fraVaziat = new QGroupBox(QStringLiteral("وضعيت"), PicFrame);
+    QList<QRadioButton *> statuses;
+    fraVaziat = OptionBox(PicFrame, {QStringLiteral("موقت"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("نهايي")},
+                          &statuses, QStringLiteral("وضعيت"));
     fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
-    auto *options = new QHBoxLayout(fraVaziat);
-    const QString captions[] = {QStringLiteral("موقت"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("نهايي")};
-    for (int code = 1; code <= 4; ++code) {
-        auto *option = new QRadioButton(captions[code - 1], fraVaziat);
-        option->setObjectName(QStringLiteral("opnVaziyat%1").arg(code));
-        options->addWidget(option);
-    }
+    for (int code = 1; code <= statuses.size(); ++code)
+        statuses.at(code - 1)->setObjectName(QStringLiteral("opnVaziyat%1").arg(code));
     statusRow->addWidget(fraVaziat);
     statusRow->addStretch(1);
     Frame1->layout()->addWidget(PicFrame);

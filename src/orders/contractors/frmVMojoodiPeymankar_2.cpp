@@ -2,6 +2,7 @@
 
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "framework/GridBox.h"
 #include "framework/frmShowHideCols.h"
 #include "framework/mdlTemplate.h"
 #include "orders/contractors/frmContractorParts.h"
@@ -80,14 +81,13 @@ frmVMojoodiPeymankar_2::frmVMojoodiPeymankar_2(QWidget *parent) : QueryScreen(pe
     // The structure list under the performance list.
     LblVasat = new QLabel(QStringLiteral("ساختار درب / بطري"), this);
     LblVasat->setObjectName(QStringLiteral("LblVasat"));
-    PicG2 = new QWidget(this);
+    QWidget *structures = GridBox(this, &PicG2, nullptr, &PicN2);
+    structures->layout()->setContentsMargins(0, 0, 0, 0);
     PicG2->setObjectName(QStringLiteral("PicG2"));
-    PicN2 = new QWidget(this);
     PicN2->setObjectName(QStringLiteral("PicN2"));
     auto *box = qobject_cast<QVBoxLayout *>(layout());
     box->addWidget(LblVasat);
-    box->addWidget(PicG2, 1);
-    box->addWidget(PicN2);
+    box->addWidget(structures, 1);
     ViewerDetail = mdlTemplate::NewXViewer(gMainConnection, this);
     ViewerDetail->Init(PicG2, PicN2);
     connect(ViewerDetail, &CXViewer::GetGridProperties, this, &frmVMojoodiPeymankar_2::formatDetailGrid);
