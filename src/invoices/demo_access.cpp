@@ -40,7 +40,8 @@ void fill(db::Database &d)
 {
     // Numbered from 41001, past the rights of the other demo fillers.
     // The system managers keep every item.
-    demo::insertAccessRights(d, kFirstItem, kItems, 41000, demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
+    demo::insertAccessRights(d, kFirstItem, kItems, 41000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({275, QStringLiteral("invoice rights"), fill});

@@ -32,7 +32,8 @@ const demo::GroupRight kRights[] = {
 void fill(db::Database &d)
 {
     // The system managers keep every item.
-    demo::insertAccessRights(d, kFirstItem, kItems, 56010, demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
+    demo::insertAccessRights(d, kFirstItem, kItems, 56010,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
     // Authorisations: store invoice 8003 (binding), cash-paid 8008 (temporary).
     const struct {
         int serial, invoice, status;

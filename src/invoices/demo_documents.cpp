@@ -79,7 +79,8 @@ const demo::GroupRight kRights[] = {
 void rights(db::Database &d)
 {
     // Past the purchase invoice rights; the system managers keep every item.
-    demo::insertAccessRights(d, kFirstItem, kItems, 52100, demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
+    demo::insertAccessRights(d, kFirstItem, kItems, 52100,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 // The documents of the issued store invoices, numbered in their year by

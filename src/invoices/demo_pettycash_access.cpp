@@ -27,7 +27,8 @@ const demo::GroupRight kRights[] = {
 void fill(db::Database &d)
 {
     // The system managers keep every item.
-    demo::insertAccessRights(d, kFirstItem, kItems, 62000, demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
+    demo::insertAccessRights(d, kFirstItem, kItems, 62000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({350, QStringLiteral("petty-cash rights"), fill});

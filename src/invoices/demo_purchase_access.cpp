@@ -35,7 +35,8 @@ void fill(db::Database &d)
 {
     // Rights numbered from 52001, past the rights of the other demo fillers;
     // the system managers keep every item.
-    demo::insertAccessRights(d, kFirstItem, kItems, 52000, demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
+    demo::insertAccessRights(d, kFirstItem, kItems, 52000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({300, QStringLiteral("purchase invoice rights"), fill});

@@ -26,7 +26,8 @@ const demo::GroupRight kRights[] = {
 void fill(db::Database &d)
 {
     // The system managers keep every item.
-    demo::insertAccessRights(d, kFirstItem, kItems, 7100, demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
+    demo::insertAccessRights(d, kFirstItem, kItems, 7100,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({390, QStringLiteral("unit petty-cash rights"), fill});

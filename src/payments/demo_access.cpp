@@ -38,7 +38,8 @@ void fill(db::Database &d)
 {
     // Numbered from 39001, past the rights of the other demo fillers; the
     // system managers keep every item.
-    demo::insertAccessRights(d, kFirstItem, kItems, 39000, demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
+    demo::insertAccessRights(d, kFirstItem, kItems, 39000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({262, QStringLiteral("income rights"), fill});

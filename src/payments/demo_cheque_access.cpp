@@ -32,7 +32,8 @@ const demo::GroupRight kRights[] = {
 void fill(db::Database &d)
 {
     // The system managers keep every item.
-    demo::insertAccessRights(d, kFirstItem, kItems, 64000, demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
+    demo::insertAccessRights(d, kFirstItem, kItems, 64000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({364, QStringLiteral("cheque request rights"), fill});

@@ -70,7 +70,8 @@ void fillAccess(db::Database &d)
 {
     // Numbered from 1001, past the users database's own demo rights; the
     // system managers keep every item.
-    demo::insertAccessRights(d, kFirstItem, kItems, 1000, demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
+    demo::insertAccessRights(d, kFirstItem, kItems, 1000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 // ---------------------------------------------------------------- roles

@@ -43,7 +43,7 @@ void fill(db::Database &d)
         else if (QByteArray(kItems[r.item.index].name) == "tSakhtarMavad")
             r.bits = E | I | U;
     }
-    // Keyed from kFirstRight itself.
+    // The first right is keyed kFirstRight itself.
     demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight - 1, rights);
 }
 

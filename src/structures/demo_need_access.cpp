@@ -11,7 +11,8 @@ const demo::AccessItem kItems[] = {{"mnuViewerNiaz", u"گزارش نياز مو�
 
 void fill(db::Database &d)
 {
-    demo::insertAccessRights(d, kItem, kItems, 56000, demo::rightsOnEach(1, {{1, demo::E}, {126, demo::E}, {127, demo::E}}));
+    demo::insertAccessRights(d, kItem, kItems, 56000,
+                             demo::rightsOnEach(1, {{1, demo::E}, {126, demo::E}, {127, demo::E}}));
 }
 
 const bool registered = db::DemoData::add({320, QStringLiteral("need report rights"), fill});
