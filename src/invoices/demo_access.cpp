@@ -29,13 +29,8 @@ const demo::AccessItem kItems[] = {
     {"mnuFunFactor", u"فاكتورهاي تنخواه پرداخت نقدي", "Mnu"},
 };
 
-struct Right {
-    int group;   // 5 the procurement experts, 7 the accountants
-    const char *item;
-    int bits;
-};
-
-const Right kRights[] = {
+// Groups: 5 the procurement experts, 7 the accountants.
+const demo::GroupRight kRights[] = {
     {5, "mnuFactor", E}, {5, "tFactor", All}, {5, "tFactorHa", All},
     {7, "mnuFunFactor", E}, {7, "tFactor", All}, {7, "tFactorHa", All}, {7, "tFactorReject", All},
     {7, "cmdTaeedFactor", E}, {7, "cmdEbtal", All}, {7, "CanEditTax", All},
@@ -43,14 +38,10 @@ const Right kRights[] = {
 
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
     // Numbered from 41001, past the rights of the other demo fillers.
-    int serial = 41000;
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, demo::accessItemNo(d, r.item), r.bits);
+    // The system managers keep every item.
+    demo::insertAccessRights(d, kFirstItem, kItems, 41000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({275, QStringLiteral("invoice rights"), fill});

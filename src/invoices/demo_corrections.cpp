@@ -23,26 +23,17 @@ const demo::AccessItem kItems[] = {
     {"mnucashpayment", u"تامين كنندگان پرداخت نقدي", "Mnu"},
 };
 
-struct Right {
-    int group;   // 5 the procurement experts, 7 the accountants
-    const char *item;
-    int bits;
-};
-
-const Right kRights[] = {
+// Groups: 5 the procurement experts, 7 the accountants.
+const demo::GroupRight kRights[] = {
     {5, "mnuFactorEdited", E}, {5, "tFactorHaEdited", All}, {5, "mnucashpayment", E}, {5, "tCashPayment", All},
     {7, "mnuFactorEdited", E}, {7, "tFactorHaEdited", E},   {7, "mnuFactorChanges", E}, {7, "tFactorChanges", All},
 };
 
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = 56010;
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, demo::accessItemNo(d, r.item), r.bits);
+    // The system managers keep every item.
+    demo::insertAccessRights(d, kFirstItem, kItems, 56010,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
     // Authorisations: store invoice 8003 (binding), cash-paid 8008 (temporary).
     const struct {
         int serial, invoice, status;

@@ -70,18 +70,17 @@ void chart(db::Database &d)
            {3, 0, QStringLiteral("21101")});
 }
 
+// 5 the procurement experts (104), 7 the accountants (106).
+const demo::GroupRight kRights[] = {
+    {5, "cmdSanad", All}, {5, "mnuSanad", E},
+    {7, "cmdSanad", All}, {7, "mnuSanad", E},
+};
+
 void rights(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = 52100;   // past the purchase invoice rights
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-    // 5 the procurement experts (104), 7 the accountants (106).
-    for (int group : {5, 7}) {
-        demo::insertGroupRight(d, ++serial, group, demo::accessItemNo(d, "cmdSanad"), All);
-        demo::insertGroupRight(d, ++serial, group, demo::accessItemNo(d, "mnuSanad"), E);
-    }
+    // Past the purchase invoice rights; the system managers keep every item.
+    demo::insertAccessRights(d, kFirstItem, kItems, 52100,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 // The documents of the issued store invoices, numbered in their year by

@@ -20,15 +20,9 @@ const demo::AccessItem kItems[] = {
 
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = kFirstRight;
     // 1 the system managers, 5 the procurement experts, 7 the accountants.
-    for (int i = 0; i < int(std::size(kItems)); ++i) {
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-        demo::insertGroupRight(d, ++serial, 5, kFirstItem + i, E);
-        demo::insertGroupRight(d, ++serial, 7, kFirstItem + i, E);
-    }
+    demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}, {5, E}, {7, E}}));
 }
 
 const bool registered = db::DemoData::add({380, QStringLiteral("invoice list report rights"), fill});

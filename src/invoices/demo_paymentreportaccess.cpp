@@ -19,14 +19,9 @@ const demo::AccessItem kItems[] = {
 
 void fill(db::Database &d)
 {
-    int serial = kFirstRight;
-    for (int i = 0; i < int(std::size(kItems)); ++i) {
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-        // 1 the system managers, 5 the procurement experts, 7 the accountants.
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-        demo::insertGroupRight(d, ++serial, 5, kFirstItem + i, E);
-        demo::insertGroupRight(d, ++serial, 7, kFirstItem + i, E);
-    }
+    // 1 the system managers, 5 the procurement experts, 7 the accountants.
+    demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}, {5, E}, {7, E}}));
 }
 
 // After the other invoice report rights (341).

@@ -18,26 +18,17 @@ const demo::AccessItem kItems[] = {
     {"mnuFactorTankhah", u"فاکتورهاي تنخواه", "Mnu"},
 };
 
-struct Right {
-    int group;   // 7 the accountants
-    const char *item;
-    int bits;
-};
-
-const Right kRights[] = {
+// Group 7, the accountants.
+const demo::GroupRight kRights[] = {
     {7, "tTankhah", All}, {7, "tTankhahHa", All}, {7, "mnuTankhah", E}, {7, "mnuFactorTankhah", E},
     {7, "tHazinehFactor", All}, {7, "tAvarezeFactor", All},
 };
 
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = 62000;
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, demo::accessItemNo(d, r.item), r.bits);
+    // The system managers keep every item.
+    demo::insertAccessRights(d, kFirstItem, kItems, 62000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({350, QStringLiteral("petty-cash rights"), fill});

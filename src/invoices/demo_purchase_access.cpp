@@ -24,13 +24,8 @@ const demo::AccessItem kItems[] = {
     {"mnuPeyFactor", u"تعيين تامين كنندگان خاص", "Mnu"},
 };
 
-struct Right {
-    int group;   // 5 the procurement experts
-    const char *item;
-    int bits;
-};
-
-const Right kRights[] = {
+// Group 5, the procurement experts.
+const demo::GroupRight kRights[] = {
     {5, "tNoeFactor", E},      {5, "tNoeFactorXKelvandar", E}, {5, "tFactorHaAmaliat", All},
     {5, "tFactorHaXSanad", All}, {5, "tHazinehFactor", All},  {5, "tAvarezeFactor", All},
     {5, "mnuNoeFactor", E},    {5, "mnuPeyFactor", E},
@@ -38,14 +33,10 @@ const Right kRights[] = {
 
 void fill(db::Database &d)
 {
-    // Rights numbered from 52001, past the rights of the other demo fillers.
-    int serial = 52000;
-    for (int i = 0; i < int(std::size(kItems)); ++i) {
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-    }
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, demo::accessItemNo(d, r.item), r.bits);
+    // Rights numbered from 52001, past the rights of the other demo fillers;
+    // the system managers keep every item.
+    demo::insertAccessRights(d, kFirstItem, kItems, 52000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({300, QStringLiteral("purchase invoice rights"), fill});

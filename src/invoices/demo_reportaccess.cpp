@@ -20,19 +20,14 @@ const demo::AccessItem kItems[] = {
     {"mnuR21ResidKharid", u"15- گزارش رسيدهاي خريد", "Mnu"},
 };
 
+// The accountants reach them through the reports menu.
+const demo::GroupRight kMenu[] = {{7, "mnuGozareshha", E}};
+
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = kFirstRight;
     // 1 the system managers, 5 the procurement experts, 7 the accountants.
-    for (int i = 0; i < int(std::size(kItems)); ++i) {
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-        demo::insertGroupRight(d, ++serial, 5, kFirstItem + i, E);
-        demo::insertGroupRight(d, ++serial, 7, kFirstItem + i, E);
-    }
-    // The accountants reach them through the reports menu.
-    demo::insertGroupRight(d, ++serial, 7, demo::accessItemNo(d, "mnuGozareshha"), E);
+    demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}, {5, E}, {7, E}}, kMenu));
 }
 
 const bool registered = db::DemoData::add({341, QStringLiteral("invoice report rights"), fill});

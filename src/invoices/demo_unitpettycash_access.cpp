@@ -17,26 +17,17 @@ const demo::AccessItem kItems[] = {
     {"cmdMovaghatFactorTankhah", u"موقت كردن فاكتور تنخواه كلوندار", "Spc"},
 };
 
-struct Right {
-    int group;   // 7 the accountants
-    const char *item;
-    int bits;
-};
-
-const Right kRights[] = {
+// Group 7, the accountants.
+const demo::GroupRight kRights[] = {
     {7, "mnuFactorTankhahKelvandar", E}, {7, "mnuFactorTankhahKelvandar1", E}, {7, "cmdMovaghatFactorTankhah", E},
     {7, "tFactorHaXSanad", All},
 };
 
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = 7100;
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, demo::accessItemNo(d, r.item), r.bits);
+    // The system managers keep every item.
+    demo::insertAccessRights(d, kFirstItem, kItems, 7100,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({390, QStringLiteral("unit petty-cash rights"), fill});

@@ -23,13 +23,12 @@ const demo::AccessItem kItems[] = {
     {"mnuNoneInCome", u"درآمدهاي غيرعملياتي هاي خارج از درآمد", "Mnu"},
 };
 
-struct Right {
-    int group;   // 1 the system managers, 5 the procurement experts, 7 the accountants
-    const char *item;
-    int bits;
-};
-
-const Right kRights[] = {
+// Groups: 5 the procurement experts, 7 the accountants.
+const demo::GroupRight kRights[] = {
+    // Both groups open the three screens; the tables' rights say what they
+    // may do there.
+    {5, "mnuIncomeType", E}, {5, "mnuInCome", E}, {5, "mnuNoneInCome", E},
+    {7, "mnuIncomeType", E}, {7, "mnuInCome", E}, {7, "mnuNoneInCome", E},
     {7, "mnuBaseInfo", E}, {7, "mnuOperation", E},
     {7, "tIncomeType", All}, {7, "tInCome", All}, {7, "tInComeD", All}, {7, "tInComeOwner", All},
     {5, "tIncomeType", E},   {5, "tInCome", E},   {5, "tInComeD", E},   {5, "tInComeOwner", E},
@@ -37,19 +36,10 @@ const Right kRights[] = {
 
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    // Numbered from 39001, past the rights of the other demo fillers.
-    int serial = 39000;
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-    // Both groups open the three screens; the tables' rights say what they
-    // may do there.
-    for (int group : {5, 7})
-        for (const char *menu : {"mnuIncomeType", "mnuInCome", "mnuNoneInCome"})
-            demo::insertGroupRight(d, ++serial, group, demo::accessItemNo(d, menu), E);
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, demo::accessItemNo(d, r.item), r.bits);
+    // Numbered from 39001, past the rights of the other demo fillers; the
+    // system managers keep every item.
+    demo::insertAccessRights(d, kFirstItem, kItems, 39000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({262, QStringLiteral("income rights"), fill});

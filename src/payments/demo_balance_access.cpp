@@ -17,26 +17,17 @@ const demo::AccessItem kItems[] = {
     {"mnuR04SupplierBalance", u"04- گزارش صورت وضعيت تامين كنندگان", "Mnu"},
 };
 
-struct Right {
-    int group;   // 5 the procurement experts, 7 the accountants
-    const char *item;
-    int bits;
-};
-
-const Right kRights[] = {
+// Groups: 5 the procurement experts, 7 the accountants.
+const demo::GroupRight kRights[] = {
     {7, "tSupplierBalance", All}, {7, "mnuSupplierBalance", E}, {7, "mnuR04SupplierBalance", E},
     {5, "tSupplierBalance", E},   {5, "mnuSupplierBalance", E}, {5, "mnuR04SupplierBalance", E},
 };
 
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = 8410;
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, demo::accessItemNo(d, r.item), r.bits);
+    // The system managers keep every item.
+    demo::insertAccessRights(d, kFirstItem, kItems, 8410,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({461, QStringLiteral("supplier balance rights"), fill});

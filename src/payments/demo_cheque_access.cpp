@@ -20,13 +20,8 @@ const demo::AccessItem kItems[] = {
     {"mnuDarkhastCheck", u"درخواست چك", "Mnu"},
 };
 
-struct Right {
-    int group;   // 1 the system managers, 5 the procurement experts, 7 the accountants
-    const char *item;
-    int bits;
-};
-
-const Right kRights[] = {
+// Groups: 5 the procurement experts, 7 the accountants.
+const demo::GroupRight kRights[] = {
     {7, "tDarkhastCheck", All},          {7, "tDarkhastCheckHa", All},        {7, "tDarkhastCheckHaBes", All},
     {7, "cmdDarkhastCheckTaeed", E},     {7, "cmdDarkhastCheckMovaghat", E},  {7, "cmdDarkhastCheckEbtal", E},
     {7, "mnuDarkhastCheck", E},
@@ -36,13 +31,9 @@ const Right kRights[] = {
 
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = 64000;
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertGroupRight(d, ++serial, 1, kFirstItem + i, All);
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, demo::accessItemNo(d, r.item), r.bits);
+    // The system managers keep every item.
+    demo::insertAccessRights(d, kFirstItem, kItems, 64000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 const bool registered = db::DemoData::add({364, QStringLiteral("cheque request rights"), fill});

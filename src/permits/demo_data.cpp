@@ -63,18 +63,15 @@ const demo::AccessItem kItems[] = {
     {"cmdCloseMojavezHa_9", u"بستن رديف مجوز انتقال", "Spc"},
 };
 
-struct Right {
-    int group;   // 1 system managers, 2 drafters, 3 confirmers, 4 approvers, 5 procurement experts, 6 storekeepers
-    const char *item;
-    int bits;
-};
-
+// Groups: 1 system managers, 2 drafters, 3 confirmers, 4 approvers, 5
+// procurement experts, 6 storekeepers.
+//
 // Every group that works with permits opens the menu and both submenus
 // (kMenus), every one but the drafters the approved lists; the rest by role.
 const char *const kMenus[] = {"mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezTahvilAmani"};
 const char *const kApprovedLists[] = {"mnuMojavezEnteghalEjra", "mnuMojavezTahvilAmaniEjra"};
 
-const Right kRights[] = {
+const demo::GroupRight kRights[] = {
     {2, "mnuMojavezEnteghalTanzim", E}, {2, "mnuMojavezTahvilAmaniTanzim", E},
     {2, "tMojavez", All},               {2, "tMojavezHa", All},
     {3, "mnuMojavezEnteghalTaeed", E},  {3, "mnuMojavezTahvilAmaniTaeed", E},
@@ -86,30 +83,19 @@ const Right kRights[] = {
     {6, "tMojavez", E},                 {6, "tMojavezHa", E},
 };
 
-int itemNo(const char *name)
-{
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        if (qstrcmp(kItems[i].name, name) == 0)
-            return kFirstItem + i;
-    qFatal("demo access item %s", name);
-}
-
 void fillAccess(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = kFirstRight;
-    for (const demo::AccessItem &item : kItems)
-        demo::insertGroupRight(d, ++serial, 1, itemNo(item.name), All);
+    // The system managers keep every item.
+    std::vector<demo::GroupRight> rights = demo::rightsOnEach(int(std::size(kItems)), {{1, All}});
     for (int group : {2, 3, 4, 5, 6}) {
         for (const char *menu : kMenus)
-            demo::insertGroupRight(d, ++serial, group, itemNo(menu), E);
+            rights.push_back({group, menu, E});
         if (group != 2)
             for (const char *list : kApprovedLists)
-                demo::insertGroupRight(d, ++serial, group, itemNo(list), E);
+                rights.push_back({group, list, E});
     }
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, itemNo(r.item), r.bits);
+    rights.insert(rights.end(), std::begin(kRights), std::end(kRights));
+    demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight, rights);
 }
 
 void fillKinds(db::Database &d, const QString &date)

@@ -52,49 +52,26 @@ const Item kItems[] = {
     {"cmdCloseDarkhastHa_1", u"بستن رديف درخواست تصويب شده", "Spc"},
 };
 
-int itemSerial(const char *name)
-{
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        if (qstrcmp(kItems[i].name, name) == 0)
-            return kFirstItem + i;
-    qFatal("demo access item %s", name);
-}
-
-struct GroupRights {
-    int group;
-    QList<QPair<const char *, int>> rights;
+// Groups: 2 drafters, 3 confirmers, 4 approvers, 5 procurement experts; each
+// opens the request menus.
+const demo::GroupRight kRights[] = {
+    {2, "mnuDarkhastKol", E},    {2, "mnuDarkhastKharid", E}, {2, "mnuDarkhastMake", E},  {2, "tDarkhast", All},
+    {2, "tDarkhastHa", All},     {2, "tDarkhastHaHaml", All}, {2, "tTKhadamat", E},
+    {3, "mnuDarkhastKol", E},    {3, "mnuDarkhastKharid", E}, {3, "mnuDarkhastTaeed", E}, {3, "tDarkhast", E},
+    {3, "tDarkhastHa", E | U},   {3, "tDarkhastHaHaml", All}, {3, "tTKhadamat", E},
+    {4, "mnuDarkhastKol", E},    {4, "mnuDarkhastKharid", E}, {4, "mnuDarkhastTasvib", E}, {4, "mnuDarkhastEjra", E},
+    {4, "tDarkhast", E},         {4, "tDarkhastHa", E | U},   {4, "tDarkhastHaHaml", All}, {4, "tTKhadamat", E},
+    {4, "cmdCloseDarkhastHa_1", E},
+    {5, "mnuDarkhastKol", E},    {5, "mnuDarkhastKharid", E}, {5, "mnuDarkhastEjra", E},  {5, "tDarkhast", E},
+    {5, "tDarkhastHa", E},       {5, "tDarkhastHaHaml", E},   {5, "tTKhadamat", E},
 };
-
-const QList<QPair<const char *, int>> kMenus = {{"mnuDarkhastKol", E}, {"mnuDarkhastKharid", E}};
-
-QList<GroupRights> groupRights()
-{
-    QList<QPair<const char *, int>> everything;
-    for (const Item &i : kItems)
-        everything.append({i.name, All});
-    return {
-        {1, everything},
-        {2, kMenus + QList<QPair<const char *, int>>{{"mnuDarkhastMake", E}, {"tDarkhast", All}, {"tDarkhastHa", All},
-                                                      {"tDarkhastHaHaml", All}, {"tTKhadamat", E}}},
-        {3, kMenus + QList<QPair<const char *, int>>{{"mnuDarkhastTaeed", E}, {"tDarkhast", E}, {"tDarkhastHa", E | U},
-                                                      {"tDarkhastHaHaml", All}, {"tTKhadamat", E}}},
-        {4, kMenus + QList<QPair<const char *, int>>{{"mnuDarkhastTasvib", E}, {"mnuDarkhastEjra", E}, {"tDarkhast", E},
-                                                      {"tDarkhastHa", E | U}, {"tDarkhastHaHaml", All},
-                                                      {"tTKhadamat", E}, {"cmdCloseDarkhastHa_1", E}}},
-        {5, kMenus + QList<QPair<const char *, int>>{{"mnuDarkhastEjra", E}, {"tDarkhast", E}, {"tDarkhastHa", E},
-                                                      {"tDarkhastHaHaml", E}, {"tTKhadamat", E}}},
-    };
-}
 
 void fillAccess(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    // Numbered from 1001, past the users database's own demo rights.
-    int serial = 1000;
-    for (const GroupRights &g : groupRights())
-        for (const auto &[item, bits] : g.rights)
-            demo::insertGroupRight(d, ++serial, g.group, itemSerial(item), bits);
+    // Numbered from 1001, past the users database's own demo rights; the
+    // system managers keep every item.
+    demo::insertAccessRights(d, kFirstItem, kItems, 1000,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}}, kRights));
 }
 
 // ---------------------------------------------------------------- roles

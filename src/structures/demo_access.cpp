@@ -38,13 +38,9 @@ const demo::AccessItem kItems[] = {
 // The groups of these users, keyed past the users database's own.
 constexpr int kClerks = 126, kViewers = 127;
 
-struct Right {
-    int group;   // 1 the system managers
-    int item;    // index in kItems
-    int bits;
-};
-
-const Right kRights[] = {
+// Groups: 1 the system managers, the clerks and the viewers; items by their
+// index in kItems.
+const demo::GroupRight kRights[] = {
     {1, 0, All},       {1, 1, All},       {1, 2, All},       {1, 3, All}, {1, 4, All}, {1, 5, All}, {1, 6, All},
     {kClerks, 0, E},   {kClerks, 1, E},   {kClerks, 2, E},   {kClerks, 4, E | I | U}, {kClerks, 5, All},
     {kViewers, 0, E},  {kViewers, 1, E},  {kViewers, 2, E},  {kViewers, 4, E},        {kViewers, 5, E},
@@ -63,26 +59,14 @@ const Right kRights[] = {
 const char *const kBasicItems[] = {"mnuExit", "mnuLogin", "mnuSystemManage", "mnuRefreshAccess",
                                    "mnuSelectCurrentSystem", "mnuOperation", "mnuBaseInfo"};
 
-// The number of an access item of the program that an earlier filler added.
-int itemNo(db::Database &d, const char *name)
-{
-    const QVariant no = d.scalar(QStringLiteral("SELECT AccessNO FROM Common.uAccess WHERE Name = ? AND SystemID = ?"),
-                                 {QString::fromLatin1(name), key(1, 111)});
-    if (no.isNull())
-        qFatal("demo access item %s", name);
-    return no.toInt();
-}
-
 void fill(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
     const struct {
         int serial;
         const char16_t *name;
         int user;
     } groups[] = {{kClerks, u"كارشناسان ساختار محصول", 126}, {kViewers, u"مشاهده كنندگان ساختار", 127}};
-    int serial = 26000;
+    std::vector<demo::GroupRight> rights;
     for (const auto &g : groups) {
         insert(d, QStringLiteral("Common.uUserGroup"),
                {QStringLiteral("UserGroupSN"), QStringLiteral("SystemID"), QStringLiteral("UserGroupNO"),
@@ -97,10 +81,10 @@ void fill(db::Database &d)
                 QStringLiteral("UserID")},
                {key(g.serial, 111), key(1, 111), key(g.serial, 111), g.user});
         for (const char *item : kBasicItems)
-            demo::insertGroupRight(d, ++serial, g.serial, itemNo(d, item), E);
+            rights.push_back({g.serial, item, E});
     }
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, kFirstItem + r.item, r.bits);
+    rights.insert(rights.end(), std::begin(kRights), std::end(kRights));
+    demo::insertAccessRights(d, kFirstItem, kItems, 26000, rights);
 }
 
 const bool registered = db::DemoData::add({260, QStringLiteral("structure rights"), fill});

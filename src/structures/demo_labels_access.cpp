@@ -32,16 +32,19 @@ constexpr int kManagers = 1, kClerks = 126, kViewers = 127;
 
 void fill(db::Database &d)
 {
-    int serial = kFirstRight;
-    for (int i = 0; i < int(std::size(kItems)); ++i) {
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-        demo::insertGroupRight(d, serial++, kManagers, kFirstItem + i, All);
-        // The clerk keeps the tables but deletes no formula; the inspector looks.
-        const bool menu = i < kMenus;
-        const bool formula = QByteArray(kItems[i].name) == "tSakhtarMavad";
-        demo::insertGroupRight(d, serial++, kClerks, kFirstItem + i, menu ? E : formula ? E | I | U : All);
-        demo::insertGroupRight(d, serial++, kViewers, kFirstItem + i, E);
+    std::vector<demo::GroupRight> rights =
+        demo::rightsOnEach(int(std::size(kItems)), {{kManagers, All}, {kClerks, All}, {kViewers, E}});
+    // The clerk keeps the tables but deletes no formula; the inspector looks.
+    for (demo::GroupRight &r : rights) {
+        if (r.group != kClerks)
+            continue;
+        if (r.item.index < kMenus)
+            r.bits = E;
+        else if (QByteArray(kItems[r.item.index].name) == "tSakhtarMavad")
+            r.bits = E | I | U;
     }
+    // The first right is keyed kFirstRight itself.
+    demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight - 1, rights);
 }
 
 const bool registered = db::DemoData::add({290, QStringLiteral("formula and label rights"), fill});

@@ -7,14 +7,12 @@
 namespace {
 
 constexpr int kItem = 5601;
-const demo::AccessItem kNeedReport{"mnuViewerNiaz", u"گزارش نياز مواد اوليه", "Mnu"};
+const demo::AccessItem kItems[] = {{"mnuViewerNiaz", u"گزارش نياز مواد اوليه", "Mnu"}};
 
 void fill(db::Database &d)
 {
-    demo::insertAccessItem(d, kItem, kNeedReport);
-    int serial = 56000;
-    for (int group : {1, 126, 127})
-        demo::insertGroupRight(d, ++serial, group, kItem, demo::E);
+    demo::insertAccessRights(d, kItem, kItems, 56000,
+                             demo::rightsOnEach(1, {{1, demo::E}, {126, demo::E}, {127, demo::E}}));
 }
 
 const bool registered = db::DemoData::add({320, QStringLiteral("need report rights"), fill});

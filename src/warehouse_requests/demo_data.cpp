@@ -63,13 +63,9 @@ const demo::AccessItem kItems[] = {
     {"mnuAlertTree", u"كارهاي ارجاعي", "Mnu"},
 };
 
-struct Right {
-    int group;   // 1 system managers, 2 drafters, 3 confirmers, 4 approvers, 5 procurement experts
-    const char *item;
-    int bits;
-};
-
-const Right kRights[] = {
+// Groups: 1 system managers, 2 drafters, 3 confirmers, 4 approvers, 5
+// procurement experts, 6 storekeepers.
+const demo::GroupRight kRights[] = {
     {1, "mnuDarkhastKalaAzAnbar", All}, {1, "mnuTanzimDarkhastKala", All}, {1, "mnuDarkhastEnteghal", All},
     {1, "mnuDarkhastEnteghalMake", All}, {1, "mnuDarkhastTFA", All},     {1, "mnuDarkhastTFATanzim", All},
     {1, "mnuDarkhastKala", All},        {1, "tDarkhastXKala_", All},       {1, "mnuTaeedDarkhastKala", All},
@@ -100,21 +96,9 @@ const Right kRights[] = {
     {6, "mnuAlertTree", E},
 };
 
-int itemNo(const char *name)
-{
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        if (qstrcmp(kItems[i].name, name) == 0)
-            return kFirstItem + i;
-    qFatal("demo access item %s", name);
-}
-
 void fillAccess(db::Database &d)
 {
-    for (int i = 0; i < int(std::size(kItems)); ++i)
-        demo::insertAccessItem(d, kFirstItem + i, kItems[i]);
-    int serial = kFirstRight;
-    for (const Right &r : kRights)
-        demo::insertGroupRight(d, ++serial, r.group, itemNo(r.item), r.bits);
+    demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight, kRights);
 }
 
 // The kinds of each type.

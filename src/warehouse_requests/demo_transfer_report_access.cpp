@@ -10,15 +10,12 @@ namespace {
 using enum demo::RightBits;
 
 constexpr int kItem = 5402;
+const demo::AccessItem kItems[] = {{"mnuViewRpt", u"گزارش درخواستهاي انتقال", "Mnu"}};
 
 void fill(db::Database &d)
 {
-    demo::insertAccessItem(d, kItem, {"mnuViewRpt", u"گزارش درخواستهاي انتقال", "Mnu"});
-    int serial = 54010;
     // 1 system managers, 4 approvers, 5 procurement experts, 6 storekeepers.
-    demo::insertGroupRight(d, ++serial, 1, kItem, All);
-    for (int group : {4, 5, 6})
-        demo::insertGroupRight(d, ++serial, group, kItem, E);
+    demo::insertAccessRights(d, kItem, kItems, 54010, demo::rightsOnEach(1, {{1, All}, {4, E}, {5, E}, {6, E}}));
 }
 
 const bool registered = db::DemoData::add({311, QStringLiteral("transfer requests report rights"), fill});

@@ -125,4 +125,13 @@ inline std::vector<GroupRight> rightsOnEach(int count, std::initializer_list<std
     return rights;
 }
 
+// The same rights on each of `count` items, then the rights `more`.
+inline std::vector<GroupRight> rightsOnEach(int count, std::initializer_list<std::pair<int, int>> groupBits,
+                                            std::span<const GroupRight> more)
+{
+    std::vector<GroupRight> rights = rightsOnEach(count, groupBits);
+    rights.insert(rights.end(), more.begin(), more.end());
+    return rights;
+}
+
 } // namespace demo
