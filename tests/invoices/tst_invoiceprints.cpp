@@ -194,17 +194,7 @@ ReportWindow *TestInvoicePrints::print(const QString &report, const QString &inv
 
 QString TestInvoicePrints::checkedPdf(const reporting::Document &doc, const QString &name)
 {
-    const QString path = m_dir.filePath(name + QStringLiteral(".pdf"));
-    QString text, error;
-    if (!pdfText(doc, path, &text, &error))
-        return QStringLiteral("<pdf: %1>").arg(error);
-    QImage drawn;
-    const QString differs = pdfPageDiffers(doc, path, &drawn);
-    if (!differs.isEmpty())
-        return QStringLiteral("<pdftoppm: %1>").arg(differs);
-    if (!drawn.isNull() && inkedPixels(drawn) == 0)
-        return QStringLiteral("<pdftoppm: blank page>");
-    return pdfLetters(text);
+    return checkedPdfLetters(doc, m_dir.filePath(name + QStringLiteral(".pdf")));
 }
 
 // Exact decimals: the share of the costs and duties follows the line's

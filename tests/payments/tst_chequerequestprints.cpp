@@ -54,15 +54,6 @@ const QString kSupplier = QStringLiteral("شركت پتروشيمي اراك");
 
 // Letters and digits only: pdftotext writes Persian in presentation forms
 // and may reorder the runs of a line.
-QString letters(const QString &t)
-{
-    QString out;
-    for (const QChar c : t.normalized(QString::NormalizationForm_KC))
-        if (c.isLetterOrNumber())
-            out += c;
-    return out;
-}
-
 } // namespace
 
 class TestChequeRequestPrints : public QObject {
@@ -196,17 +187,7 @@ reports::ReportWindow *TestChequeRequestPrints::waited(reports::ReportWindow *w)
 
 QString TestChequeRequestPrints::checkedPdf(const reporting::Document &doc, const QString &name)
 {
-    const QString path = m_dir.filePath(name + QStringLiteral(".pdf"));
-    QString text, error;
-    if (!pdfText(doc, path, &text, &error))
-        return QStringLiteral("<pdf: %1>").arg(error);
-    QImage drawn;
-    const QString differs = pdfPageDiffers(doc, path, &drawn);
-    if (!differs.isEmpty())
-        return QStringLiteral("<pdftoppm: %1>").arg(differs);
-    if (!drawn.isNull() && inkedPixels(drawn) == 0)
-        return QStringLiteral("<pdftoppm: blank page>");
-    return letters(text);
+    return checkedPdfLetters(doc, m_dir.filePath(name + QStringLiteral(".pdf")));
 }
 
 // Each list in date order (not number order), a number met twice listed
@@ -406,7 +387,7 @@ void TestChequeRequestPrints::requestLayouts()
         QSKIP("pdftotext is not installed");
     for (const QString &t : shown)
         if (t.contains(QRegularExpression(QStringLiteral("^[0-9,/]+$"))))
-            QVERIFY2(pdf.contains(letters(t)), qPrintable(t));
+            QVERIFY2(pdf.contains(pdfLetters(t)), qPrintable(t));
 }
 
 // The summary: the request's head, its invoices with the amounts asked and

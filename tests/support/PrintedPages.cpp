@@ -114,6 +114,20 @@ QString pdfLetters(const QString &text)
     return out;
 }
 
+QString checkedPdfLetters(const reporting::Document &d, const QString &path)
+{
+    QString text, error;
+    if (!pdfText(d, path, &text, &error))
+        return QStringLiteral("<pdf: %1>").arg(error);
+    QImage drawn;
+    const QString differs = pdfPageDiffers(d, path, &drawn);
+    if (!differs.isEmpty())
+        return QStringLiteral("<pdftoppm: %1>").arg(differs);
+    if (!drawn.isNull() && inkedPixels(drawn) == 0)
+        return QStringLiteral("<pdftoppm: blank page>");
+    return pdfLetters(text);
+}
+
 bool pdfText(const reporting::Document &d, const QString &path, QString *text, QString *error)
 {
     text->clear();

@@ -37,6 +37,11 @@ QString pdfLetters(const QString &text);
 // fails) and gives pdftotext's text of it in `text` (empty when pdftotext
 // is missing).
 bool pdfText(const reporting::Document &d, const QString &path, QString *text, QString *error);
+// Writes the document as PDF into `path` and checks it: pdftotext reads it
+// and pdftoppm draws its first page like the painted page, not blank. Gives
+// the PDF's letters (pdfLetters), empty when pdftotext is missing, or a
+// "<pdf: …>" / "<pdftoppm: …>" text saying what failed.
+QString checkedPdfLetters(const reporting::Document &d, const QString &path);
 // Page `page` (from 1) of the PDF at `path` as pdftoppm draws it at `dpi`
 // dots per inch; a null image when pdftoppm is missing or fails.
 QImage pdfPageImage(const QString &path, int page = 1, int dpi = 60);
