@@ -117,13 +117,9 @@ void TestEvaluationPrints::cleanup()
 void TestEvaluationPrints::loginAs(int user)
 {
     m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    const QString failure = loginDemoUserAtSite(*m_db, user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->GetSystemSN();
-    m_main->show();
+    QString failure;
+    m_main = openMainWindowAs(*m_db, user, &failure);
+    QVERIFY2(m_main, qPrintable(failure));
 }
 
 frmDarkhastCheck *TestEvaluationPrints::requestScreen(const QString &request)

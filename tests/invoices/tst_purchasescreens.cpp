@@ -149,13 +149,9 @@ void TestPurchaseScreens::cleanupTestCase()
 void TestPurchaseScreens::loginAs(int user)
 {
     m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    const QString failure = testsupport::loginDemoUserAtSite(*m_db, user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->GetSystemSN();
-    m_main->show();
+    QString failure;
+    m_main = testsupport::openMainWindowAs(*m_db, user, &failure);
+    QVERIFY2(m_main, qPrintable(failure));
 }
 
 frmFactor *TestPurchaseScreens::invoiceScreen(const QString &invoice)
