@@ -22,7 +22,7 @@
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Grid.h"
-#include "requests/frmDarkhastMake.h"
+#include "requests/screens/frmDarkhastMake.h"
 #include "shell/mdlUserspj.h"
 
 #include <QApplication>

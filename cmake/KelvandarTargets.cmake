@@ -46,18 +46,36 @@ function(kel_library name dir)
     endif()
 endfunction()
 
-# A business subsystem: its rules, procedures and schema build into
-# kel_<name> (no Widgets); its screens (frm*) and printed layouts (dsr*, rpt*)
-# into kel_<name>_ui, which links the shell for the menu's screen registry.
+# A business subsystem. Its folder decides where each file goes:
+#   screens/, prints/, reports/  the screens, printed layouts and report
+#                                screens: kel_<name>_ui, which links the shell
+#                                for the menu's screen registry;
+#   everything else              (the rules at the top, sql/, demo/, and a part
+#                                of its own such as orders/contractors/ with
+#                                the same inner folders): kel_<name>, no Widgets.
+# A screen or layout file (frm*, dsr*, rpt*) outside those folders stops the
+# configuration, so that the tree shows what builds where.
+# The scripts under a sql/ folder are resources named as if the folder were
+# not there (":/sql/suppliers/schema.sql"): the name is the module that an
+# existing database records its version under.
 function(kel_subsystem name dir)
     cmake_parse_arguments(KS "" "" "DEPS;UI_DEPS" ${ARGN})
-    file(GLOB_RECURSE all CONFIGURE_DEPENDS
-        "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h")
-    set(ui ${all})
-    list(FILTER ui INCLUDE REGEX "/([Ff]rm|dsr|rpt)[^/]*$")
-    set(rules ${all})
-    list(FILTER rules EXCLUDE REGEX "/([Ff]rm|dsr|rpt)[^/]*$")
-    file(GLOB_RECURSE sqls CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.sql")
+    set(base "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+    file(GLOB_RECURSE all CONFIGURE_DEPENDS "${base}/*.cpp" "${base}/*.h")
+    set(ui "")
+    set(rules "")
+    foreach(f IN LISTS all)
+        file(RELATIVE_PATH rel "${base}" "${f}")
+        if(rel MATCHES "(^|/)(screens|prints|reports)/")
+            list(APPEND ui "${f}")
+        else()
+            if(rel MATCHES "(^|/)([Ff]rm|dsr|rpt)[^/]*$")
+                message(FATAL_ERROR "${dir}/${rel}: screens and layouts live under screens/, prints/ or reports/")
+            endif()
+            list(APPEND rules "${f}")
+        endif()
+    endforeach()
+    file(GLOB_RECURSE sqls CONFIGURE_DEPENDS "${base}/*.sql")
     if(NOT rules)
         set(rules "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
     endif()
@@ -69,6 +87,7 @@ function(kel_subsystem name dir)
     if(sqls)
         foreach(f IN LISTS sqls)
             file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/src" "${f}")
+            string(REGEX REPLACE "/sql/([^/]+)$" "/\\1" rel "${rel}")
             set_source_files_properties("${f}" PROPERTIES QT_RESOURCE_ALIAS "${rel}")
         endforeach()
         qt_add_resources(kel_${name} "kel_${name}_sql" PREFIX "/sql" FILES ${sqls})

@@ -7,7 +7,7 @@
 
 #include "db/Decimal.h"
 #include "db/Key.h"
-#include "payments/ChequeRequestCodes.h"
+#include "invoices/ChequeRequestCodes.h"
 
 #include <QString>
 #include <QStringList>

@@ -14,8 +14,8 @@
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/WriteFailure.h"
-#include "suppliers/frmDeparteman.h"
-#include "suppliers/frmKelvandar.h"
+#include "suppliers/screens/frmDeparteman.h"
+#include "suppliers/screens/frmKelvandar.h"
 
 #include <QRegularExpression>
 #include <QVBoxLayout>

@@ -17,12 +17,12 @@
 
 #include "db/ReportQuery.h"
 #include "framework/Globals.h"
-#include "invoices/reports/dsrRFactorChain.h"
+#include "invoices/prints/dsrRFactorChain.h"
 #include "reports/CReportMan.h"
 #include "reports/DrillDown.h"
 #include "reports/ReportWindow.h"
 #include "platform/reporting/ReportViewer.h"
-#include "suppliers/dsrRPeymankar.h"
+#include "suppliers/prints/dsrRPeymankar.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -13,7 +13,7 @@
 
 #include "framework/Globals.h"
 #include "invoices/reports/frmRptFactors.h"
-#include "invoices/reports/rptInvoiceLists.h"
+#include "invoices/prints/rptInvoiceLists.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Prompts.h"

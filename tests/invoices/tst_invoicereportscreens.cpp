@@ -19,7 +19,7 @@
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
-#include "invoices/frmFactor.h"
+#include "invoices/screens/frmFactor.h"
 #include "framework/frmShowHideCols.h"
 #include "invoices/reports/frmVFactorCheckStatus.h"
 #include "invoices/reports/frmVFactorForm.h"

@@ -12,7 +12,7 @@
 
 #include "db/Procedures.h"
 #include "framework/CXViewer.h"
-#include "invoices/frmSelectResidFactor.h"
+#include "suppliers/screens/frmSelectResidFactor.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/RowWriter.h"
 

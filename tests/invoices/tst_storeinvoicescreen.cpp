@@ -16,7 +16,7 @@
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/ShamsiD.h"
-#include "invoices/frmFactorPOS.h"
+#include "invoices/screens/frmFactorPOS.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
 #include "reports/ReportWindow.h"

@@ -17,7 +17,7 @@
 #include "db/neighbours/Anbar/TransactionKinds.h"
 #include "db/neighbours/DemoRows.h"
 #include "orders/contractors/OrderReports.h"
-#include "orders/contractors/dsrOrderReports.h"
+#include "orders/contractors/prints/dsrOrderReports.h"
 #include "platform/os/Clock.h"
 #include "platform/reporting/Renderer.h"
 #include "reports/ReportRegistry.h"

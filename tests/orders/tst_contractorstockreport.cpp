@@ -14,7 +14,7 @@
 #include "db/neighbours/Anbar/TransactionKinds.h"
 #include "db/neighbours/DemoRows.h"
 #include "orders/contractors/ContractorStockReport.h"
-#include "orders/contractors/dsrPeymankarKardex.h"
+#include "orders/contractors/prints/dsrPeymankarKardex.h"
 #include "platform/reporting/Renderer.h"
 #include "reports/ReportRegistry.h"
 

@@ -9,7 +9,7 @@
 
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
-#include "orders/frmSelectSefaresh.h"
+#include "orders/screens/frmSelectSefaresh.h"
 #include "platform/rowkit/Grid.h"
 
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "support/TestDb.h"
 
 #include "framework/Globals.h"
-#include "orders/dsrSefareshPlastic_3.h"
+#include "orders/prints/dsrSefareshPlastic_3.h"
 #include "platform/reporting/Renderer.h"
 #include "reports/CReportMan.h"
 #include "reports/ReportWindow.h"

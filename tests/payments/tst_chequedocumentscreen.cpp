@@ -9,7 +9,7 @@
 #include "framework/CXDataView.h"
 #include "framework/RegistrySettings.h"
 #include "payments/ChequeRequestDocument.h"
-#include "payments/frmDarkhastCheck.h"
+#include "payments/screens/frmDarkhastCheck.h"
 #include "platform/os/Clock.h"
 #include "platform/os/SiteSettings.h"
 #include "platform/os/StoredSecret.h"

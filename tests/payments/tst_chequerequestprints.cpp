@@ -20,7 +20,7 @@
 #include "framework/RegistrySettings.h"
 #include "payments/ChequeRequestPrints.h"
 #include "payments/RequestNumbers.h"
-#include "payments/frmDarkhastCheck.h"
+#include "payments/screens/frmDarkhastCheck.h"
 #include "platform/os/Clock.h"
 #include "reports/CReportMan.h"
 #include "reports/ReportWindow.h"

@@ -15,7 +15,7 @@
 #include "db/neighbours/Anbar/TransactionKinds.h"
 #include "payments/SupplierBalanceRules.h"
 #include "payments/SupplierStatement.h"
-#include "payments/rptSupplierBalance.h"
+#include "payments/prints/rptSupplierBalance.h"
 #include "platform/os/Clock.h"
 #include "platform/reporting/Renderer.h"
 #include "platform/rowkit/RowWriter.h"

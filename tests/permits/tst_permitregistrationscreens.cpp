@@ -10,8 +10,8 @@
 
 #include "framework/CXDataView.h"
 #include "platform/rowkit/Grid.h"
-#include "warehouse_requests/frmDarkhastEnteghalEjra.h"
-#include "warehouse_requests/frmDarkhastEnteghalTasvib.h"
+#include "warehouse_requests/screens/frmDarkhastEnteghalEjra.h"
+#include "warehouse_requests/screens/frmDarkhastEnteghalTasvib.h"
 
 #include <QPushButton>
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
-#include "requests/frmDarkhastHaHaml.h"
+#include "requests/screens/frmDarkhastHaHaml.h"
 #include "shell/mdlUserspj.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"

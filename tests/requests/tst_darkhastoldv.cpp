@@ -11,7 +11,7 @@
 #include "platform/rowkit/DateCtrl.h"
 #include "requests/DarkhastOldQuery.h"
 #include "reports/ReportWindow.h"
-#include "requests/frmVDarkhastOldV.h"
+#include "requests/screens/frmVDarkhastOldV.h"
 #include "shell/mdiMain.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"

@@ -15,9 +15,9 @@
 #include "reports/CReportMan.h"
 #include "reports/ReportWindow.h"
 #include "requests/DarkhastPrintQuery.h"
-#include "requests/dsrDarkhastA4_.h"
-#include "requests/dsrDarkhastA4_Edari.h"
-#include "requests/dsrDarkhastParts.h"
+#include "requests/prints/dsrDarkhastA4_.h"
+#include "requests/prints/dsrDarkhastA4_Edari.h"
+#include "requests/prints/dsrDarkhastParts.h"
 
 #include "db/JalaliCalendar.h"
 

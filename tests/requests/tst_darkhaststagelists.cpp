@@ -12,9 +12,9 @@
 #include "framework/DateBoundFilter.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
-#include "requests/frmDarkhastMake.h"
-#include "requests/frmDarkhastTaeed.h"
-#include "requests/frmDarkhastTasvib.h"
+#include "requests/screens/frmDarkhastMake.h"
+#include "requests/screens/frmDarkhastTaeed.h"
+#include "requests/screens/frmDarkhastTasvib.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

@@ -7,7 +7,7 @@
 #include "framework/Globals.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
-#include "requests/frmDastresiDarkhast.h"
+#include "requests/screens/frmDastresiDarkhast.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "support/ScriptedPrompts.h"

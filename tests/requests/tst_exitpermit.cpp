@@ -16,7 +16,7 @@
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "requests/RequestRules.h"
-#include "requests/frmDarkhastMojavez.h"
+#include "requests/screens/frmDarkhastMojavez.h"
 #include "shell/mdiMain.h"
 #include "support/MenuScreens.h"
 

@@ -16,7 +16,7 @@
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "requests/RequestRules.h"
-#include "requests/frmDarkhastMake.h"
+#include "requests/screens/frmDarkhastMake.h"
 
 #include <QLineEdit>
 #include <QtTest>

@@ -11,10 +11,10 @@
 #include "framework/CXDataView.h"
 #include "platform/rowkit/Grid.h"
 #include "requests/RequestRules.h"
-#include "requests/frmDarkhastKharidEjra.h"
-#include "requests/frmDarkhastMake.h"
-#include "requests/frmDarkhastTaeed.h"
-#include "requests/frmDarkhastTasvib.h"
+#include "requests/screens/frmDarkhastKharidEjra.h"
+#include "requests/screens/frmDarkhastMake.h"
+#include "requests/screens/frmDarkhastTaeed.h"
+#include "requests/screens/frmDarkhastTasvib.h"
 
 #include <QHeaderView>
 #include <QRegularExpression>

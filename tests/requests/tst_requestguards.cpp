@@ -14,7 +14,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "requests/RequestRules.h"
-#include "requests/frmDarkhastMake.h"
+#include "requests/screens/frmDarkhastMake.h"
 
 #include <QtTest>
 

@@ -14,7 +14,7 @@
 #include "platform/reporting/Renderer.h"
 #include "reports/reportsetting.h"
 #include "requests/DarkhastOldQuery.h"
-#include "requests/dsrDarkhastList.h"
+#include "requests/prints/dsrDarkhastList.h"
 
 #include <QImage>
 #include <QProcess>

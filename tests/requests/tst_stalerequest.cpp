@@ -17,7 +17,7 @@
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Values.h"
 #include "requests/RequestRules.h"
-#include "requests/frmDarkhastMake.h"
+#include "requests/screens/frmDarkhastMake.h"
 
 #include <QRadioButton>
 #include <QtTest>

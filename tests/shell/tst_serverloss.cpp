@@ -26,7 +26,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/RowWriter.h"
 #include "requests/RequestRules.h"
-#include "requests/frmDarkhastStage.h"
+#include "requests/screens/frmDarkhastStage.h"
 #include "shell/Application.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlKelvandar.h"

@@ -6,7 +6,7 @@
 // landscape, material lists upright (read back from the PDF).
 
 #include "platform/reporting/Renderer.h"
-#include "structures/dsrRKalaSakhtarNiaz.h"
+#include "structures/prints/dsrRKalaSakhtarNiaz.h"
 #include "support/PrintedPages.h"
 
 #include <QTemporaryDir>

@@ -30,10 +30,10 @@
 #include "shell/mdlUserspj.h"
 #include "structures/LabelRules.h"
 #include "structures/VersionRules.h"
-#include "structures/frmLabelParam.h"
-#include "structures/frmSakhtarLabel.h"
-#include "structures/frmSakhtar_.h"
-#include "structures/frmUserAlertSakhtar.h"
+#include "structures/screens/frmLabelParam.h"
+#include "structures/screens/frmSakhtarLabel.h"
+#include "structures/screens/frmSakhtar_.h"
+#include "structures/screens/frmUserAlertSakhtar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
-#include "requests/frmDarkhastStage.h"
+#include "requests/screens/frmDarkhastStage.h"
 #include "shell/mdlKelvandar.h"
 #include "shell/mdlUserspj.h"
 

@@ -18,14 +18,14 @@
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
 #include "framework/frmShowHideCols.h"
-#include "permits/frmVMojavezAmani.h"
+#include "permits/screens/frmVMojavezAmani.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
-#include "warehouse_requests/frmVDarkhastKala.h"
-#include "warehouse_requests/frmVDarkhastKalaHavaleh.h"
-#include "warehouse_requests/frmvDarkhastAnbar.h"
+#include "warehouse_requests/screens/frmVDarkhastKala.h"
+#include "warehouse_requests/screens/frmVDarkhastKalaHavaleh.h"
+#include "warehouse_requests/screens/frmvDarkhastAnbar.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -24,7 +24,7 @@
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "warehouse_requests/TransferReport.h"
-#include "warehouse_requests/frmViewRpt.h"
+#include "warehouse_requests/screens/frmViewRpt.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

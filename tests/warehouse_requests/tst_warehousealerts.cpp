@@ -14,14 +14,14 @@
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
 #include "requests/RequestRules.h"
-#include "requests/frmDarkhastStage.h"
+#include "requests/screens/frmDarkhastStage.h"
 #include "shell/AlertHost.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdiMain.h"
 #include "warehouse_requests/AlertRules.h"
-#include "warehouse_requests/frmAlertTree.h"
-#include "warehouse_requests/frmAlert_.h"
-#include "warehouse_requests/frmDarkhastTahvil.h"
+#include "warehouse_requests/screens/frmAlertTree.h"
+#include "warehouse_requests/screens/frmAlert_.h"
+#include "warehouse_requests/screens/frmDarkhastTahvil.h"
 
 #include <QLabel>
 #include <QMdiArea>

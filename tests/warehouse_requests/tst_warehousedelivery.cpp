@@ -22,7 +22,7 @@
 #include "platform/rowkit/Prompts.h"
 #include "reports/ReportWindow.h"
 #include "requests/RequestRules.h"
-#include "warehouse_requests/frmDarkhastTahvil.h"
+#include "warehouse_requests/screens/frmDarkhastTahvil.h"
 
 #include <QPushButton>
 #include <QtTest>

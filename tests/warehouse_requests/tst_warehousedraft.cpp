@@ -29,12 +29,12 @@
 #include "shell/mdlUserspj.h"
 #include "db/WarehouseStock.h"
 #include "requests/StageGoodsLists.h"
-#include "warehouse_requests/frmDarkhastEnteghalMake.h"
-#include "warehouse_requests/frmDarkhastKalaMake_.h"
-#include "warehouse_requests/frmDarkhastTFAMake.h"
-#include "warehouse_requests/frmDarkhastXKala_.h"
-#include "warehouse_requests/frmVDarkhastKalaHavaleh.h"
-#include "warehouse_requests/frmVDarkhast_Havaleh.h"
+#include "warehouse_requests/screens/frmDarkhastEnteghalMake.h"
+#include "warehouse_requests/screens/frmDarkhastKalaMake_.h"
+#include "warehouse_requests/screens/frmDarkhastTFAMake.h"
+#include "warehouse_requests/screens/frmDarkhastXKala_.h"
+#include "warehouse_requests/screens/frmVDarkhastKalaHavaleh.h"
+#include "warehouse_requests/screens/frmVDarkhast_Havaleh.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "invoices/reports/ChequeStatusReport.h"
 
-#include "payments/ChequeRequestCodes.h"
+#include "invoices/ChequeRequestCodes.h"
 
 namespace invoices::reports {
 

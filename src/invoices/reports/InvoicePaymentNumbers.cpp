@@ -2,7 +2,7 @@
 
 #include "db/TextList.h"
 #include "invoices/Settlements.h"
-#include "payments/ChequeRequestCodes.h"
+#include "invoices/ChequeRequestCodes.h"
 
 namespace invoices::reports {
 

@@ -7,7 +7,7 @@
 // read and (where the report says so) no rows are told to the user.
 
 #include "invoices/reports/InvoiceListReports.h"
-#include "invoices/reports/rptInvoiceLists.h"
+#include "invoices/prints/rptInvoiceLists.h"
 #include "shell/ViewScreen.h"
 
 #include <QList>

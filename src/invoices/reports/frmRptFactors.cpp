@@ -2,7 +2,7 @@
 
 #include "db/JalaliCalendar.h"
 #include "framework/Globals.h"
-#include "invoices/reports/rptInvoiceLists.h"
+#include "invoices/prints/rptInvoiceLists.h"
 #include "platform/rowkit/Connection.h"
 #include "reports/ReportWindow.h"
 #include "shell/ScreenRegistry.h"

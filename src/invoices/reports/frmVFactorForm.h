@@ -4,7 +4,7 @@
 // frame made with the view-only configuration. Opened at an invoice by the
 // goods price history's detail.
 
-#include "invoices/frmFactorFrame.h"
+#include "invoices/screens/frmFactorFrame.h"
 
 class frmVFactorForm : public frmFactorFrame {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
-#include "invoices/frmFactor.h"
+#include "invoices/screens/frmFactor.h"
 #include "invoices/reports/ReceiptComparisonReports.h"
 #include "invoices/reports/frmReportFilters.h"
 #include "shell/QueryFilters.h"

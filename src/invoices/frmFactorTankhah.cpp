@@ -1,7 +1,0 @@
-#include "invoices/frmFactorTankhah.h"
-
-#include "shell/ScreenRegistry.h"
-
-frmFactorTankhah::frmFactorTankhah(QWidget *parent) : frmFactorFrame(invoices::FactorConfig::pettyCash(), parent) {}
-
-KEL_REGISTER_SCREEN(frmFactorTankhah);

@@ -1,0 +1,169 @@
+#include "orders/contractors/screens/frmOrderReportDialog.h"
+
+#include "db/JalaliCalendar.h"
+#include "framework/ClsManiFest.h"
+#include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/Clock.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/rowkit/DateCtrl.h"
+#include "platform/rowkit/Prompts.h"
+#include "orders/contractors/screens/frmContractorParts.h"
+#include "shell/QueryFilters.h"
+#include "shell/ReportParts.h"
+#include "shell/ScreenParts.h"
+#include "shell/mdlMain.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmOrderReportDialog::frmOrderReportDialog(const Design &design, QWidget *parent)
+    : ViewScreen(parent, design.helpPage)
+{
+    setObjectName(design.formName);
+    setWindowTitle(design.caption);
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    txtFDate = new QLineEdit(this);
+    txtFDate->setObjectName(QStringLiteral("txtFDate"));
+    txtTDate = new QLineEdit(this);
+    txtTDate->setObjectName(QStringLiteral("txtTDate"));
+    auto *dates = new QHBoxLayout;
+    dates->addWidget(new QLabel(design.fromCaption, this));
+    dates->addWidget(txtFDate);
+    dates->addWidget(new QLabel(design.toCaption, this));
+    dates->addWidget(txtTDate);
+
+    m_filters = new QVBoxLayout;
+    cmdOk = screenparts::button(this, QStringLiteral("cmdOk"), QStringLiteral("تاييد"));
+    cmdExit = screenparts::button(this, QStringLiteral("cmdExit"), QStringLiteral("خروج"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(dates);
+    layout->addLayout(m_filters);
+    layout->addStretch(1);
+    layout->addLayout(screenparts::buttonRow({cmdOk}, cmdExit));
+
+    const jalali::JDate today = jalali::fromQDate(os::Clock::today());
+    FDateCtrl = new rowkit::DateCtrl(txtFDate, this);
+    TDateCtrl = new rowkit::DateCtrl(txtTDate, this);
+    FDateCtrl->SetValue(jalali::compose8(today.year, 1, 1));
+    TDateCtrl->SetValue(jalali::compose8(today));
+
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    mdlMain::CenterForm(this);
+    ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+frmOrderReportDialog::~frmOrderReportDialog()
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        FDateCtrl->Done();
+        TDateCtrl->Done();
+    }
+}
+
+QString frmOrderReportDialog::FromDate() const
+{
+    return FDateCtrl->Value();
+}
+
+QString frmOrderReportDialog::ToDate() const
+{
+    return TDateCtrl->Value();
+}
+
+reports::ReportWindow *frmOrderReportDialog::cmdOk_Click()
+{
+    // A date typed wrong is said so, not taken for a missing one.
+    for (const auto &[ctrl, label] : {std::pair{FDateCtrl, QStringLiteral("از تاريخ")},
+                                      std::pair{TDateCtrl, QStringLiteral("تا تاريخ")}}) {
+        if (!ctrl->IsValid()) {
+            refuse(QStringLiteral("%1 «%2» معتبر نيست").arg(label, ctrl->Text().trimmed()));
+            return nullptr;
+        }
+    }
+    screenparts::WaitCursor wait;
+    return run();
+}
+
+contractors::OrderReportFilter frmOrderReportDialog::baseFilter() const
+{
+    contractors::OrderReportFilter f;
+    f.unit = gKelvandarSN;
+    f.from = FromDate();
+    f.to = ToDate();
+    f.today = jalali::compose8(jalali::fromQDate(os::Clock::today()));
+    return f;
+}
+
+bool frmOrderReportDialog::datesGiven()
+{
+    if (FromDate().isEmpty()) {
+        refuse(QStringLiteral("تاريخ شروع وارد نشده!"));
+        return false;
+    }
+    if (ToDate().isEmpty()) {
+        refuse(QStringLiteral("تاريخ انتها وارد نشده!"));
+        return false;
+    }
+    return true;
+}
+
+void frmOrderReportDialog::refuse(const QString &text)
+{
+    using namespace rowkit::Prompts;
+    mdlTemplate::MsgBox(text, Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+}
+
+void frmOrderReportDialog::addRow(const QString &caption, QWidget *field)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(caption, this));
+    row->addWidget(field, 1);
+    m_filters->addLayout(row);
+}
+
+QComboBox *frmOrderReportDialog::lookupBox(const QString &name, const QString &sql, const QString &bound,
+                                           const QString &shown)
+{
+    QComboBox *box = reportparts::rangeBox(this, name, sql, bound, shown);
+    m_lookups << box;
+    return box;
+}
+
+QComboBox *frmOrderReportDialog::contractorLookup()
+{
+    QComboBox *box = contractors::contractorBox(this, QStringLiteral("dbcPeymankar"));
+    m_lookups << box;
+    return box;
+}
+
+void frmOrderReportDialog::goodsRange(QComboBox **from, QComboBox **to, const QString &sql)
+{
+    *from = lookupBox(QStringLiteral("dbcFKala"), sql, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
+    *to = lookupBox(QStringLiteral("dbcTKala"), sql, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
+    queryfilters::pairRange(*from, *to);
+}
+
+void frmOrderReportDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (screenparts::enterMovesOn(this, event))
+        return;
+    ViewScreen::keyPressEvent(event);
+}
+
+void frmOrderReportDialog::closeEvent(QCloseEvent *event)
+{
+    for (QComboBox *box : std::as_const(m_lookups))
+        reportparts::unbind({box});
+    ViewScreen::closeEvent(event);
+}

@@ -1,8 +1,0 @@
-#include "permits/frmMojavezEnteghalEjra.h"
-
-#include "permits/PermitRules.h"
-#include "shell/ScreenRegistry.h"
-
-frmMojavezEnteghalEjra::frmMojavezEnteghalEjra(QWidget *parent) : frmMojavezStage(permits::Transfer, requests::Stage::ApprovedList, parent) {}
-
-KEL_REGISTER_SCREEN(frmMojavezEnteghalEjra);

@@ -1,8 +1,0 @@
-#include "permits/frmMojavezEnteghalMake.h"
-
-#include "permits/PermitRules.h"
-#include "shell/ScreenRegistry.h"
-
-frmMojavezEnteghalMake::frmMojavezEnteghalMake(QWidget *parent) : frmMojavezStage(permits::Transfer, requests::Stage::Draft, parent) {}
-
-KEL_REGISTER_SCREEN(frmMojavezEnteghalMake);

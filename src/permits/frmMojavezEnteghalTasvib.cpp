@@ -1,8 +1,0 @@
-#include "permits/frmMojavezEnteghalTasvib.h"
-
-#include "permits/PermitRules.h"
-#include "shell/ScreenRegistry.h"
-
-frmMojavezEnteghalTasvib::frmMojavezEnteghalTasvib(QWidget *parent) : frmMojavezStage(permits::Transfer, requests::Stage::Approve, parent) {}
-
-KEL_REGISTER_SCREEN(frmMojavezEnteghalTasvib);

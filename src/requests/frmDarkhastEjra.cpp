@@ -1,7 +1,0 @@
-#include "requests/frmDarkhastEjra.h"
-
-#include "shell/ScreenRegistry.h"
-
-frmDarkhastEjra::frmDarkhastEjra(QWidget *parent) : frmDarkhastStage(requests::StageConfig::procurementList(), parent) {}
-
-KEL_REGISTER_SCREEN(frmDarkhastEjra);

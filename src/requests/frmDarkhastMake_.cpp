@@ -1,7 +1,0 @@
-#include "requests/frmDarkhastMake_.h"
-
-#include "shell/ScreenRegistry.h"
-
-frmDarkhastMake_::frmDarkhastMake_(QWidget *parent) : frmDarkhastStage(requests::StageConfig::fromRowsDraft(), parent) {}
-
-KEL_REGISTER_SCREEN(frmDarkhastMake_);

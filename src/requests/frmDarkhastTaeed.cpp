@@ -1,7 +1,0 @@
-#include "requests/frmDarkhastTaeed.h"
-
-#include "shell/ScreenRegistry.h"
-
-frmDarkhastTaeed::frmDarkhastTaeed(QWidget *parent) : frmDarkhastStage(requests::StageConfig::purchaseConfirm(), parent) {}
-
-KEL_REGISTER_SCREEN(frmDarkhastTaeed);

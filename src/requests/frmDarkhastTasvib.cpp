@@ -1,7 +1,0 @@
-#include "requests/frmDarkhastTasvib.h"
-
-#include "shell/ScreenRegistry.h"
-
-frmDarkhastTasvib::frmDarkhastTasvib(QWidget *parent) : frmDarkhastStage(requests::StageConfig::purchaseApprove(), parent) {}
-
-KEL_REGISTER_SCREEN(frmDarkhastTasvib);

@@ -1,0 +1,88 @@
+#include "requests/prints/dsrDarkhastParts.h"
+#include "db/Preferences.h"
+
+#include "framework/Date_Module.h"
+#include "platform/os/Clock.h"
+
+#include "db/Database.h"
+
+namespace requests::darkhastprint {
+
+namespace {
+constexpr int Approved = 4;
+}
+
+QString propertyOfficePrefix()
+{
+    return QStringLiteral("احتياج به تاييد جمعداري اموال دارد - ");
+}
+
+void setUpSheet(reporting::LayoutBuilder &builder)
+{
+    builder.paper(reporting::PageSetup::A4, reporting::Orientation::Landscape).margins(400);
+}
+
+void readCompanyLabel(reporting::Layout &layout, db::Database *database)
+{
+    readPreferenceLabel(layout, database, u"lblCompany", QStringLiteral("ReportCompName"));
+}
+
+void readPreferenceLabel(reporting::Layout &layout, db::Database *database, QStringView label,
+                         const QString &preferenceKey)
+{
+    if (!database)
+        return;
+    if (const auto text = db::preferences::labelText(*database, preferenceKey))
+        layout.setText(label, *text);
+}
+
+void formatStatus(reporting::Band &band)
+{
+    if (!band.hasRow())
+        return;
+    reporting::BandItem &status = band.item(u"lblVaziyat");
+    status.text = band.text(u"Vaziat");
+    status.style.color = band.value(u"Vaziyat").toInt() == Approved ? QColor(Qt::black) : QColor(Qt::red);
+    status.visible = true;
+}
+
+void countLines(reporting::Control &cell)
+{
+    cell.kind = reporting::ControlKind::Label;
+    cell.column.clear();
+    cell.style.align = reporting::Align::Center;
+}
+
+void formatRow(reporting::Band &band)
+{
+    band.item(u"txtRadif").text = QString::number(band.row() + 1);
+    // The one line of a document without rows prints its number alone, not
+    // a quantity of 0.
+    if (band.hasRow() && band.value(u"GKala").isNull() && band.value(u"Kala").isNull()
+        && band.value(u"Tedad").isNull() && band.value(u"TedadTasvib").isNull())
+        if (reporting::BandItem *quantity = band.find(u"txtTedad"))
+            quantity->text.clear();
+    if (band.hasRow() && band.value(u"Amvali").toInt() == 1) {
+        reporting::BandItem &description = band.item(u"txtDescription");
+        description.text = propertyOfficePrefix() + description.text;
+    }
+}
+
+QString printDate(bool withTime)
+{
+    const QString d = Date_Module::TodayShamsi();   // yymmdd
+    QString text = d.mid(0, 2) + u'/' + d.mid(2, 2) + u'/' + d.mid(4, 2);
+    if (withTime)
+        text += QStringLiteral(" - ") + os::Clock::now().toString(QStringLiteral("HH:mm"));
+    return text;
+}
+
+void colonCaptionsLeftToRight(reporting::Layout &layout)
+{
+    for (reporting::Section *section : layout.sections())
+        for (reporting::Control &c : section->controls)
+            if (c.kind == reporting::ControlKind::Label && c.text.trimmed().startsWith(u':'))
+                c.style.leftToRight = true;
+}
+
+} // namespace requests::darkhastprint
