@@ -2,6 +2,7 @@
 #include "db/SchemaInfo.h"
 #include "db/SchemaLoader.h"
 #include "db/SqlFunctions.h"
+#include "db/WriteConsents.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -103,6 +104,7 @@ std::unique_ptr<Database> Database::open(const ServerInfo &server, const QString
 
 Database::~Database()
 {
+    WriteConsents::forgetAll(*this);
     close();
 }
 

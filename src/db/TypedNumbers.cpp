@@ -17,4 +17,9 @@ std::optional<qint64> wholeNumber(const QString &text, bool *ok)
     return isNumber ? std::optional<qint64>(n) : std::nullopt;
 }
 
+QString notWholeNumber(const QString &label)
+{
+    return QStringLiteral("«%1» بايد عدد صحيح باشد").arg(label);
+}
+
 } // namespace db

@@ -1,12 +1,18 @@
 // The write guards of permits: whatever a screen showed, a data view writes a
 // permit's header or rows only as the stored status lets the logged-in user
-// (PermitRules::mayWrite); the status, number and signatures move only
-// through the procedures, a row is closed only by its procedure and nothing
-// reopens it, and an approved quantity never exceeds the quantity.
+// (PermitRules::writingStage), under a lock on the permit's header: its
+// drafter drafts it below 2, a confirmer corrects the quantities and
+// remarks of its existing rows below 2, an approver its approved
+// quantities at 2. The status, number and signatures move only through the
+// procedures, a row is closed only by its procedure and nothing reopens
+// it. What the draft screens check before a save is checked again here
+// (PermitContent): the header's places, request, party and date, and the
+// rows' groups, goods and quantities.
 
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/WriteGuards.h"
+#include "permits/PermitContent.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
 
@@ -14,6 +20,7 @@ namespace {
 
 using namespace db;
 using namespace permits;
+using requests::Stage;
 
 const QString kGone = QStringLiteral("اين مجوز ديگر وجود ندارد");
 const QString kNotNow = QStringLiteral("وضعيت اين مجوز در اين فاصله تغيير كرده است و اين تغيير مجاز نيست");
@@ -55,22 +62,32 @@ StoredPermit after(const GuardedWrite &w, StoredPermit p)
     return p;
 }
 
-void guardWarehouses(Database &db, const GuardedWrite &w, int type)
+// The content of the header after the write.
+PermitHeader contentAfter(const GuardedWrite &w, PermitHeader h)
 {
-    if (type != Transfer || (!w.changes(u"FAnbarID") && !w.changes(u"TAnbarID")))
-        return;
-    QVariant from = w.value(u"FAnbarID"), to = w.value(u"TAnbarID");
-    if (w.op == GuardedWrite::Update) {
-        const RecordSet rs =
-            db.query(QStringLiteral("SELECT FAnbarID, TAnbarID FROM tMojavez WHERE MojavezSN = ?"), {w.key});
-        if (!w.changes(u"FAnbarID"))
-            from = rs.value(0, u"FAnbarID");
-        if (!w.changes(u"TAnbarID"))
-            to = rs.value(0, u"TAnbarID");
-    }
-    const auto f = Key::fromVariant(from), t = Key::fromVariant(to);
-    if (f && t && *f == *t)
-        WriteGuards::refuse(QStringLiteral("انبار متقاضي و انبار تحويل دهنده يكي است"));
+    const auto take = [&w](QStringView column, QVariant &into) {
+        if (w.changes(column))
+            into = w.value(column);
+    };
+    if (w.changes(u"MojavezType"))
+        h.type = integerOf(w.value(u"MojavezType"));
+    take(u"TKhadamatID", h.kind);
+    take(u"DepID", h.department);
+    take(u"Date", h.date);
+    take(u"FAnbarID", h.fromWarehouse);
+    take(u"TAnbarID", h.toWarehouse);
+    take(u"TarafeSanadID", h.party);
+    take(u"DarkhastID", h.request);
+    return h;
+}
+
+bool changesContent(const GuardedWrite &w)
+{
+    for (const auto column : {u"MojavezType", u"TKhadamatID", u"DepID", u"Date", u"FAnbarID", u"TAnbarID",
+                              u"TarafeSanadID", u"DarkhastID"})
+        if (w.changes(column))
+            return true;
+    return false;
 }
 
 void guardHeader(Database &db, const GuardedWrite &w)
@@ -86,12 +103,11 @@ void guardHeader(Database &db, const GuardedWrite &w)
             if (p.status != NotConfirmed || p.drafter != session.userId)
                 WriteGuards::refuse(QStringLiteral("مجوز جديد فقط در وضعيت «تاييد نشده» و به نام تنظيم كننده آن ثبت مي شود"));
         }
-        if (const QString why = requestRefusal(db, w.value(u"DarkhastID"), p.type, {}); !why.isEmpty())
+        if (const QString why = headerRefusal(db, contentAfter(w, PermitHeader{}), {}); !why.isEmpty())
             WriteGuards::refuse(why);
-        guardWarehouses(db, w, p.type);
         return;
     }
-    const auto stored = storedPermit(db, w.key);
+    const auto stored = storedPermit(db, w.key, true);
     if (!stored)
         WriteGuards::refuse(kGone);
     if (!mayWrite(writerOf(db, session, *stored), Part::Header, opOf(w), stored->status))
@@ -107,55 +123,94 @@ void guardHeader(Database &db, const GuardedWrite &w)
             && !mayWrite(writerOf(db, session, after(w, *stored)), Part::Header, Op::Update, stored->status))
             WriteGuards::refuse(kNoRight);
     }
-    const StoredPermit target = after(w, *stored);
-    if (w.changes(u"DarkhastID")) {
-        if (hasRows(db, w.key))
-            WriteGuards::refuse(QStringLiteral("درخواست مجوزي كه رديف دارد تغيير نمي كند"));
-        if (const QString why = requestRefusal(db, w.value(u"DarkhastID"), target.type, w.key); !why.isEmpty())
-            WriteGuards::refuse(why);
-    }
-    guardWarehouses(db, w, target.type);
+    if (w.changes(u"DarkhastID") && hasRows(db, w.key))
+        WriteGuards::refuse(QStringLiteral("درخواست مجوزي كه رديف دارد تغيير نمي كند"));
+    if (!changesContent(w))
+        return;
+    if (const QString why = headerRefusal(db, contentAfter(w, *storedHeader(db, w.key)), w.key); !why.isEmpty())
+        WriteGuards::refuse(why);
+}
+
+// A row the drafter saves: the content the draft screen checks, the
+// approved quantity copied from the quantity, and on a trust permit a goods
+// group that the drafter may use there.
+void guardDraftedRow(Database &db, const Session &session, const GuardedWrite &w, const PermitHeader &h,
+                     const PermitRow &row)
+{
+    if (const QString why = rowRefusal(db, h, row); !why.isEmpty())
+        WriteGuards::refuse(why);
+    if ((w.op == GuardedWrite::Insert || w.changes(u"Tedad") || w.changes(u"TedadTasvib")) && row.approved != row.quantity)
+        WriteGuards::refuse(QStringLiteral("مقدار تصويبي رديف تا تاييد همان مقدار رديف است"));
+    if (h.type == Trust && (w.op == GuardedWrite::Insert || w.changes(u"GorooheKalaID"))
+        && !usesGoodsGroups(db, session.userId, session.companyId, h.kind, h.department, h.type))
+        WriteGuards::refuse(QStringLiteral("شما مجاز به استفاده از اين گروه كالا در اين مجوز نيستيد"));
 }
 
 void guardRows(Database &db, const GuardedWrite &w)
 {
     const Session &session = loggedIn(db);
     QVariant permit;
-    Decimal storedTedad, storedTasvib;
+    PermitRow row;
     if (w.op == GuardedWrite::Insert) {
         permit = w.value(u"MojavezID");
         if (!w.value(u"Res1f").isNull())
             WriteGuards::refuse(QStringLiteral("رديف مجوز فقط با دكمه «بستن مجوز» بسته مي شود"));
     } else {
-        const RecordSet rs = db.query(
-            QStringLiteral("SELECT MojavezID, Tedad, TedadTasvib FROM tMojavezHa WHERE MojavezHaSN = ?"), {w.key});
-        if (rs.isEmpty())
+        permit = db.scalar(QStringLiteral("SELECT MojavezID FROM tMojavezHa WHERE MojavezHaSN = ?"), {w.key});
+        if (!permit.isValid())
             WriteGuards::refuse(QStringLiteral("اين رديف مجوز ديگر وجود ندارد"));
-        permit = rs.value(0, u"MojavezID");
-        storedTedad = rs.decimal(0, u"Tedad");
-        storedTasvib = rs.decimal(0, u"TedadTasvib");
         if (w.changes(u"MojavezID"))
             WriteGuards::refuse(QStringLiteral("رديف به مجوز ديگري منتقل نمي شود"));
         if (w.changes(u"Res1f"))
             WriteGuards::refuse(QStringLiteral("رديف مجوز فقط با دكمه «بستن مجوز» بسته مي شود و باز نمي شود"));
     }
-    const auto stored = storedPermit(db, permit);
+    const auto stored = storedPermit(db, permit, true);
     if (!stored)
         WriteGuards::refuse(kGone);
-    const Writer writer = writerOf(db, session, *stored);
-    if (!mayWrite(writer, Part::Rows, opOf(w), stored->status))
-        WriteGuards::refuse(kNotNow);
-    if (writer.superUser || w.op == GuardedWrite::Delete)
-        return;
-    if (stored->status == Confirmed) {
-        for (auto it = w.values.cbegin(); it != w.values.cend(); ++it)
-            if (!approverColumn(it.key()))
-                WriteGuards::refuse(QStringLiteral("در مرحله تصويب فقط مقدار تصويبي رديف تغيير مي كند"));
+    if (w.op != GuardedWrite::Insert) {
+        const RecordSet rs = db.query(QStringLiteral("SELECT GorooheKalaID, KalaID, DarkhastHaID, Tedad, TedadTasvib"
+                                                     " FROM tMojavezHa WHERE MojavezHaSN = ?"),
+                                      {w.key});
+        if (rs.isEmpty())
+            WriteGuards::refuse(QStringLiteral("اين رديف مجوز ديگر وجود ندارد"));
+        row = {rs.value(0, u"GorooheKalaID"), rs.value(0, u"KalaID"), rs.value(0, u"DarkhastHaID"),
+               rs.decimal(0, u"Tedad"), rs.decimal(0, u"TedadTasvib")};
     }
-    const Decimal tedad = w.changes(u"Tedad") ? Decimal::fromVariantOrZero(w.value(u"Tedad")) : storedTedad;
-    const Decimal tasvib =
-        w.changes(u"TedadTasvib") ? Decimal::fromVariantOrZero(w.value(u"TedadTasvib")) : storedTasvib;
-    if (tasvib > tedad || tasvib < Decimal())
+    const auto stage = writingStage(writerOf(db, session, *stored), Part::Rows, opOf(w), stored->status);
+    if (!stage)
+        WriteGuards::refuse(kNotNow);
+    if (*stage == Stage::ApprovedList || w.op == GuardedWrite::Delete)
+        return;
+    const auto take = [&w](QStringView column, QVariant &into) {
+        if (w.changes(column))
+            into = w.value(column);
+    };
+    take(u"GorooheKalaID", row.group);
+    take(u"KalaID", row.goods);
+    take(u"DarkhastHaID", row.source);
+    if (w.changes(u"Tedad"))
+        row.quantity = Decimal::fromVariantOrZero(w.value(u"Tedad"));
+    if (w.changes(u"TedadTasvib"))
+        row.approved = Decimal::fromVariantOrZero(w.value(u"TedadTasvib"));
+    const PermitHeader header = *storedHeader(db, permit);
+    if (*stage == Stage::Draft) {
+        guardDraftedRow(db, session, w, header, row);
+        return;
+    }
+    // Past drafting a stage writes its own columns of existing rows.
+    for (auto it = w.values.cbegin(); it != w.values.cend(); ++it)
+        if (!stageRowColumn(stored->type, *stage, it.key()))
+            WriteGuards::refuse(*stage == Stage::Approve
+                                    ? QStringLiteral("در مرحله تصويب فقط مقدار تصويبي رديف تغيير مي كند")
+                                    : QStringLiteral("در مرحله تاييد فقط مقدار و توضيحات رديف تغيير مي كند"));
+    if (*stage == Stage::Confirm) {
+        if (const QString why = rowRefusal(db, header, row); !why.isEmpty())
+            WriteGuards::refuse(why);
+        if (row.approved != row.quantity)
+            WriteGuards::refuse(QStringLiteral("مقدار تصويبي رديف تا تاييد همان مقدار رديف است"));
+        return;
+    }
+    if (row.approved > row.quantity || row.approved < Decimal())
         WriteGuards::refuse(QStringLiteral("مقدار تصويبي بايد بين صفر و مقدار رديف باشد"));
 }
 

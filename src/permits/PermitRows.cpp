@@ -1,9 +1,7 @@
 #include "permits/PermitRows.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Keys.h"
-#include "platform/os/Clock.h"
 
 namespace permits {
 
@@ -30,11 +28,6 @@ int copyRequestRows(db::Database &db, const QVariant &permit, const QVariant &re
                           {QStringLiteral("IDate"), date}});
     }
     return rows.rowCount();
-}
-
-QString today8()
-{
-    return jalali::compose8(jalali::fromQDate(os::Clock::today()));
 }
 
 } // namespace permits

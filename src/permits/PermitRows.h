@@ -21,7 +21,4 @@ namespace permits {
 int copyRequestRows(db::Database &db, const QVariant &permit, const QVariant &request, Key fraction, int user,
                     const QString &date);
 
-// Today's date as the procedures stamp it (yyyymmdd by the program's clock).
-QString today8();
-
 } // namespace permits

@@ -25,21 +25,23 @@ qint64 numberBase(int twoDigitYear, int type, int departmentPart)
     return requests::numberBase(twoDigitYear, type, departmentPart);
 }
 
-bool mayWrite(const Writer &w, Part part, Op op, int status)
+std::optional<requests::Stage> writingStage(const Writer &w, Part part, Op op, int status)
 {
+    using requests::Stage;
     if (w.superUser)
-        return true;
+        return Stage::ApprovedList;
     if (status < Confirmed) {
-        // The draft screen edits its drafter's own permits, the
-        // confirmation screen those of its kind and department.
-        const bool drafter = w.own && w.roles.draft;
-        if (part == Part::Header && op == Op::Delete)
-            return drafter;
-        return drafter || w.roles.confirm;
+        // The draft screen edits its drafter's own permits; the confirmation
+        // screen only the rows of those of its kind and department.
+        if (w.own && w.roles.draft)
+            return Stage::Draft;
+        if (part == Part::Rows && op == Op::Update && w.roles.confirm)
+            return Stage::Confirm;
+        return std::nullopt;
     }
-    if (status == Confirmed)
-        return part == Part::Rows && op == Op::Update && w.roles.approve;
-    return false;
+    if (status == Confirmed && part == Part::Rows && op == Op::Update && w.roles.approve)
+        return Stage::Approve;
+    return std::nullopt;
 }
 
 bool procedureOnlyColumn(Part part, QStringView column)
@@ -52,12 +54,15 @@ bool procedureOnlyColumn(Part part, QStringView column)
     return (part == Part::Header ? header : rows).contains(column.toString(), Qt::CaseInsensitive);
 }
 
-bool approverColumn(QStringView column)
+bool stageRowColumn(int type, requests::Stage stage, QStringView column)
 {
-    for (const char *c : {"TedadTasvib", "UUserid", "UDate"})
-        if (column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    QStringList columns{QStringLiteral("TedadTasvib"), QStringLiteral("UUserid"), QStringLiteral("UDate")};
+    if (stage == requests::Stage::Confirm) {
+        columns << QStringLiteral("Tedad") << QStringLiteral("Tozih");
+        if (type == Trust)
+            columns << QStringLiteral("KalaID");
+    }
+    return columns.contains(column.toString(), Qt::CaseInsensitive);
 }
 
 requests::EditRights stageEditRights(requests::Stage stage, int status, bool superUser)

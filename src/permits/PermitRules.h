@@ -35,19 +35,28 @@ struct Writer {
     requests::Roles roles;     // on its kind, department and type
 };
 
-// Whether the writer may insert, update or delete the permit's header or
-// rows at `status` (before the columns are looked at).
+// The stage whose rules judge the writer's insert, update or delete of the
+// permit's header or rows at `status`: the super user corrects everything
+// (the approved list); below 2 the permit's own drafter drafts it, and a
+// confirmer corrects existing rows only; at 2 an approver sets the rows'
+// approved quantities. Empty when nobody of the writer's roles may.
 enum class Part { Header, Rows };
 enum class Op { Insert, Update, Delete };
-bool mayWrite(const Writer &w, Part part, Op op, int status);
+std::optional<requests::Stage> writingStage(const Writer &w, Part part, Op op, int status);
+inline bool mayWrite(const Writer &w, Part part, Op op, int status)
+{
+    return writingStage(w, part, op, status).has_value();
+}
 
 // The columns a write of someone other than the super user may never set:
 // the status, number and signatures move only through the procedures, the
 // closed mark only through the row-closing procedure.
 bool procedureOnlyColumn(Part part, QStringView column);
-// Below 2 the confirmer edits what the drafter does; at 2 an approver
-// changes the approved quantity of a row alone.
-bool approverColumn(QStringView column);
+// The row columns a stage writes past drafting: the confirmer the
+// quantity, its approved copy and the remark (on trust permits the goods
+// too), the approver the approved quantity alone; the audit columns with
+// them.
+bool stageRowColumn(int type, requests::Stage stage, QStringView column);
 
 // What a permit stage screen offers to edit on a permit at `status` (0 when
 // none is shown): the drafter's header and rows below 2, the confirmer's

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/RowLock.h"
 #include "db/Session.h"
 #include "requests/RequestRights.h"
 
@@ -17,10 +18,11 @@ std::optional<Key> keyOf(const db::RecordSet &rs, QStringView column)
 
 } // namespace
 
-std::optional<StoredPermit> storedPermit(db::Database &db, const QVariant &key)
+std::optional<StoredPermit> storedPermit(db::Database &db, const QVariant &key, bool lock)
 {
     const db::RecordSet rs = db.query(QStringLiteral("SELECT Vaziat, MojavezType, TanzimKonandehID, TKhadamatID,"
-                                                     " DepID, DarkhastID FROM tMojavez WHERE MojavezSN = ?"),
+                                                     " DepID, DarkhastID FROM tMojavez WHERE MojavezSN = ?")
+                                          + (lock ? db::forUpdate(db) : QString()),
                                       {key});
     if (rs.isEmpty())
         return std::nullopt;

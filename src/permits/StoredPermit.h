@@ -25,7 +25,10 @@ struct StoredPermit {
     std::optional<Key> kind, department, request;
 };
 
-std::optional<StoredPermit> storedPermit(db::Database &db, const QVariant &key);
+// `lock` holds the permit's header row until the transaction ends: a
+// status move and a write of the permit's header or rows are then made one
+// after the other.
+std::optional<StoredPermit> storedPermit(db::Database &db, const QVariant &key, bool lock = false);
 
 // The user's roles on a kind, department and permit type, in the company of
 // his location.

@@ -11,6 +11,7 @@
 #include "permits/PermitRows.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
+#include "requests/ServerToday.h"
 #include "requests/RequestRights.h"
 
 namespace {
@@ -77,7 +78,7 @@ const bool r1 = Procedures::add({
         const QVariant permitKind = approvedPermitKind(db, session, department);
         if (permitKind.isNull())
             c.fail(QStringLiteral("شما در هيچ نوع مجوز انتقال براي اين واحد تصويب كننده نيستيد"));
-        const QString today = today8();
+        const QString today = requests::serverToday();
         const qint64 base = permitBase(db, jalali::twoDigitYear(today.left(4).toInt()), Transfer, department);
         const auto number = Numbering::confirm(db, permitSeries(base), 0);
         if (!number)

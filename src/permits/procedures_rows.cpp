@@ -4,9 +4,11 @@
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "permits/PermitContent.h"
 #include "permits/PermitRows.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
+#include "requests/ServerToday.h"
 
 namespace {
 
@@ -29,13 +31,17 @@ const bool r1 = Procedures::add({
         Database &db = c.db();
         if (!stored.request)
             c.fail(QStringLiteral("درخواست اين مجوز انتخاب نشده است"));
+        // Rows come only from the approved transfer request the permit may
+        // name.
+        if (const QString why = headerRefusal(db, *storedHeader(db, key), key); !why.isEmpty())
+            c.fail(why);
         // Holds the permit at its status until the copy ends: a confirmation
         // made meanwhile waits, or has already made this refuse.
         if (db.exec(QStringLiteral("UPDATE tMojavez SET UUserid = ? WHERE MojavezSN = ? AND Vaziat = ?"),
                     {c.session().userId, key, stored.status})
             != 1)
             c.fail(QStringLiteral("وضعيت اين مجوز در اين فاصله تغيير كرده است"));
-        copyRequestRows(db, key, QVariant::fromValue(*stored.request), sn.fraction(), c.session().userId, today8());
+        copyRequestRows(db, key, QVariant::fromValue(*stored.request), sn.fraction(), c.session().userId, requests::serverToday());
     }});
 
 // The goods groups the logged-in user may put on rows of a kind, department
@@ -51,13 +57,12 @@ const bool r2 = Procedures::add({
         const Key dep = ProcedureArgs::requireKey(c, u"DepID", QStringLiteral("واحد"));
         const int type = int(ProcedureArgs::requireInteger(c, u"DarkhastType", QStringLiteral("نوع درخواست")));
         Database &db = c.db();
-        c.setRows(db.query(
-            QStringLiteral("SELECT g.GorooheKalaSN AS GorooheKalaID FROM %1 g WHERE EXISTS"
-                           " (SELECT 1 FROM tDastresiDarkhast a WHERE a.UserID = ? AND a.TKhadamatID = ?"
-                           " AND a.DepID = ? AND a.DarkhastType = ? AND a.Res4f = ? AND a.Disabled = 0"
-                           " AND a.res2f = 1) ORDER BY g.GorooheKalaSN")
-                .arg(ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aGorooheKala"))),
-            {user, QVariant::fromValue(kind), QVariant::fromValue(dep), type, c.session().companyId}));
+        if (!usesGoodsGroups(db, user, c.session().companyId, QVariant::fromValue(kind), QVariant::fromValue(dep), type)) {
+            c.setRows(RecordSet(QStringList{QStringLiteral("GorooheKalaID")}));
+            return;
+        }
+        c.setRows(db.query(QStringLiteral("SELECT g.GorooheKalaSN AS GorooheKalaID FROM %1 g ORDER BY g.GorooheKalaSN")
+                               .arg(ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aGorooheKala")))));
     }});
 
 } // namespace

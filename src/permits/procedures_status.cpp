@@ -6,8 +6,10 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "permits/PermitContent.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
+#include "requests/ServerToday.h"
 
 namespace {
 
@@ -29,12 +31,14 @@ const bool r1 = Procedures::add({
     [](ProcedureContext &c) {
         const Key sn = ProcedureArgs::requireKey(c, u"MojavezSN", QStringLiteral("مجوز"));
         const int user = c.actingUser();
-        const QString date = ProcedureArgs::requireText(c, u"Date", QStringLiteral("تاريخ"));
+        // The change carries the server's day; the Date a screen passes is
+        // not taken.
+        const QString date = requests::serverToday();
         const int target = int(ProcedureArgs::requireInteger(c, u"Vaziat", QStringLiteral("وضعيت جديد")));
         const int shown = int(ProcedureArgs::requireInteger(c, u"OldVaziat", QStringLiteral("وضعيت فعلي")));
         Database &db = c.db();
         const QVariant key = QVariant::fromValue(sn);
-        const auto stored = storedPermit(db, key);
+        const auto stored = storedPermit(db, key, true);
         if (!stored)
             c.fail(kMissing);
         if (stored->status != shown)
@@ -46,6 +50,11 @@ const bool r1 = Procedures::add({
             c.fail(QStringLiteral("شما مجاز به اين تغيير وضعيت نيستيد"));
         if (!hasRows(db, key))
             c.fail(QStringLiteral("اين مجوز رديف ندارد"));
+        // What it confirms or approves is still what the draft screen would
+        // have saved.
+        if (target != Cancelled)
+            if (const QString why = contentRefusal(db, key); !why.isEmpty())
+                c.fail(why);
 
         QString sets = QStringLiteral("Vaziat = ?, UUserid = ?, UDate = ?");
         QVariantList params{target, user, date};

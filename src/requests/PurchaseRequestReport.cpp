@@ -79,11 +79,12 @@ db::ReportQuery rowsQuery(const db::Database &db, const Filter &f)
                           db::purchase::rowReceivedSql(db, row), db::purchase::rowLastReceiptSql(db, row));
     q.from = QStringLiteral("vw_AllDarkhast v LEFT OUTER JOIN tSefareshHa o ON o.DarkhastHaID = v.DarkhastHaSN");
     addConditions(q, f);
-    q.groupBy = qualified(kRowColumns + kRowKeys) + QStringLiteral(", v.ISClosed");
-    // Open: not closed, and more requested than ordered (both rounded to
-    // the quantity scale).
+    q.groupBy = qualified(kRowColumns + kRowKeys) + QStringLiteral(", v.TedadTasvib, v.ISClosed");
+    // Open: not closed, and more approved than ordered (both rounded to the
+    // quantity scale): the approved quantity is what the order pickers
+    // offer.
     if (f.openOnly)
-        q.havingAlso(QStringLiteral("ROUND(v.DarkhastTedad, 4) > %1 AND v.ISClosed IS NULL")
+        q.havingAlso(QStringLiteral("ROUND(v.TedadTasvib, 4) > %1 AND v.ISClosed IS NULL")
                          .arg(db::purchase::rowOrderedSql(row)));
     return q;
 }

@@ -1,15 +1,22 @@
 // The write guards of requests: whatever a screen showed, a data view may
 // write a request's header or rows only while the stored status lets one of
-// the logged-in user's roles edit them (the stage rules of RequestRules), and
-// only the status procedure moves a request between statuses. Past drafting,
-// the rows of the warehouse types change only in the columns that the
-// confirmation or approval stage writes.
+// the logged-in user's roles edit them (the stage rules of RequestRules),
+// under a lock on the request's header, and only the status procedure moves
+// a request between statuses. What the screens check before a save is
+// checked again here: the request's date and number, a drafted row's group,
+// goods and quantities, and the warehouse row a purchase row is taken from.
+// Past drafting, rows change only in the columns that the confirmation or
+// approval stage writes.
 
 #include "db/Database.h"
+#include "db/JalaliCalendar.h"
 #include "db/Rights.h"
+#include "db/RowLock.h"
 #include "db/WriteGuards.h"
 #include "requests/RequestRights.h"
 #include "requests/RequestRules.h"
+#include "requests/RowWrites.h"
+#include "requests/ServerToday.h"
 #include "requests/StageRowGuard.h"
 #include "requests/TypeRules.h"
 
@@ -20,6 +27,7 @@ using namespace requests;
 
 const QString kGone = QStringLiteral("اين درخواست ديگر وجود ندارد");
 const QString kNotNow = QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است و اين تغيير مجاز نيست");
+const QString kNoDraftRight = QStringLiteral("شما مجاز به ثبت درخواست از اين نوع براي اين واحد نيستيد");
 
 struct StoredRequest {
     int status = 0;
@@ -29,10 +37,14 @@ struct StoredRequest {
     int drafter = 0;   // DarkhastKonandehID
 };
 
+// The request as stored; its header row is held until the write's
+// transaction ends, so that a status move and a write of its header or rows
+// are made one after the other.
 std::optional<StoredRequest> storedRequest(Database &db, const QVariant &key)
 {
     const RecordSet rs = db.query(QStringLiteral("SELECT Vaziat, TKhadamatID, DepID, DarkhastType, DarkhastKonandehID"
-                                                 " FROM tDarkhast WHERE DarkhastSN = ?"),
+                                                 " FROM tDarkhast WHERE DarkhastSN = ?")
+                                      + forUpdate(db),
                                   {key});
     if (rs.isEmpty())
         return std::nullopt;
@@ -53,35 +65,17 @@ Roles rolesOn(Database &db, const Session &session, Key kind, Key department, in
     return rolesOf(db, session.userId, kind, department, type, session.companyId).roles;
 }
 
-// What the user may edit on a request at its stored status: what any stage
-// whose role he holds allows.
-EditRights editRightsOf(Database &db, const Session &session, const StoredRequest &r)
+// What the user may edit of a request at its stored status on the drafting
+// stage (everything, on the approved list, for the super user). Transfer,
+// production and purchase requests are their own drafter's to edit.
+EditRights draftRightsOf(Database &db, const Session &session, const StoredRequest &r)
 {
     if (session.superUser())
         return editRightsOfType(r.type, Stage::ApprovedList, r.status, true);
-    EditRights all;
-    if (!r.hasKind)
-        return all;
-    const Roles roles = rolesOn(db, session, r.kind, r.department, r.type);
-    const auto add = [&all](const EditRights &e) {
-        all.headerEdit = all.headerEdit || e.headerEdit;
-        all.headerDelete = all.headerDelete || e.headerDelete;
-        all.rowNew = all.rowNew || e.rowNew;
-        all.rowEdit = all.rowEdit || e.rowEdit;
-        all.rowDelete = all.rowDelete || e.rowDelete;
-    };
-    // Transfer and production requests are their own drafter's to edit.
-    if (roles.draft && (!draftedByOwnDrafter(r.type) || r.drafter == session.userId))
-        add(editRightsOfType(r.type, Stage::Draft, r.status, false));
-    // The later stages of the warehouse types edit rows column by column
-    // (guardLaterStageRowUpdate).
-    if (isWarehouseType(r.type))
-        return all;
-    if (roles.confirm)
-        add(editRights(Stage::Confirm, r.status, false));
-    if (roles.approve)
-        add(editRights(Stage::Approve, r.status, false));
-    return all;
+    if (!r.hasKind || !rolesOn(db, session, r.kind, r.department, r.type).draft
+        || (draftedByOwnDrafter(r.type) && r.drafter != session.userId))
+        return {};
+    return editRightsOfType(r.type, Stage::Draft, r.status, false);
 }
 
 // A holder of "AccessSetDoItDarkhast" changing only the follow-up marks of
@@ -123,9 +117,40 @@ std::optional<StoredRequest> named(const GuardedWrite &w, const StoredRequest &b
     return r;
 }
 
+bool filled(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty();
+}
+
+// The date and number a header write sets, as the drafting screen lets them
+// be: a date of the calendar, not after today; a whole number above 0.
+void guardDateAndNumber(const GuardedWrite &w)
+{
+    if (w.op == GuardedWrite::Insert || w.changes(u"Date")) {
+        const QString date = w.value(u"Date").toString().trimmed();
+        if (!jalali::parse8(date))
+            WriteGuards::refuse(QStringLiteral("تاريخ درخواست نادرست است"));
+        if (date > serverToday())
+            WriteGuards::refuse(QStringLiteral("تاريخ درخواست از تاريخ روز جلوتر است"));
+    }
+    if (w.changes(u"DarkhastNO") && filled(w.value(u"DarkhastNO"))) {
+        const auto number = Decimal::fromVariant(w.value(u"DarkhastNO"));
+        if (!number || *number <= Decimal() || *number != Decimal::fromWhole(number->wholePart()))
+            WriteGuards::refuse(QStringLiteral("شماره درخواست بايد عدد صحيح بزرگتر از صفر باشد"));
+    }
+}
+
+// Columns that only the status procedure, the delivery screen and the
+// follow-up marks write (the super user corrects them by hand).
+const char *const kNotByHand[] = {"Vaziat",           "DarkhastNO",        "DarkhastKonandehID", "DarkhastKonandehDate",
+                                  "TaeedKonandehID",  "TaeedKonandehDate", "TasvibKonandehID",   "TasvibKonandehDate",
+                                  "Res2f",            "Res3f",             "Res4f"};
+
 void guardHeader(Database &db, const GuardedWrite &w)
 {
     const Session &session = loggedIn(db);
+    if (w.op != GuardedWrite::Delete)
+        guardDateAndNumber(w);
     if (w.op == GuardedWrite::Insert) {
         if (session.superUser())
             return;
@@ -133,16 +158,19 @@ void guardHeader(Database &db, const GuardedWrite &w)
                                                         : int(Decimal::fromVariantOrZero(w.value(u"Vaziat")).wholePart());
         const auto target = named(w, StoredRequest{});
         if (!target || !rolesOn(db, session, target->kind, target->department, target->type).draft)
-            WriteGuards::refuse(QStringLiteral("شما مجاز به ثبت درخواست از اين نوع براي اين واحد نيستيد"));
+            WriteGuards::refuse(kNoDraftRight);
         if (status != Drafting && status != Sent)
             WriteGuards::refuse(QStringLiteral("درخواست جديد فقط در وضعيت تنظيم ثبت مي شود"));
-        if (target->type >= FromWarehouse && target->type <= Production) {
-            if (status != newHeaderStatus(target->type))
-                WriteGuards::refuse(QStringLiteral("درخواست جديد از اين نوع فقط در وضعيت «%1» ثبت مي شود")
-                                        .arg(statusCaption(newHeaderStatus(target->type))));
-            if (draftedByOwnDrafter(target->type)
-                && Decimal::fromVariantOrZero(w.value(u"DarkhastKonandehID")).wholePart() != session.userId)
-                WriteGuards::refuse(QStringLiteral("درخواست از اين نوع را فقط درخواست كننده آن ثبت مي كند"));
+        if (target->type >= FromWarehouse && target->type <= Production && status != newHeaderStatus(target->type))
+            WriteGuards::refuse(QStringLiteral("درخواست جديد از اين نوع فقط در وضعيت «%1» ثبت مي شود")
+                                    .arg(statusCaption(newHeaderStatus(target->type))));
+        if (Decimal::fromVariantOrZero(w.value(u"DarkhastKonandehID")).wholePart() != session.userId)
+            WriteGuards::refuse(QStringLiteral("درخواست به نام درخواست كننده اي كه آن را ثبت مي كند ثبت مي شود"));
+        // Signatures and marks come later, from their procedures.
+        for (const char *column : kNotByHand) {
+            const QString c = QString::fromLatin1(column);
+            if (c != u"Vaziat" && c != u"DarkhastNO" && c != u"DarkhastKonandehID" && c != u"Res2f" && filled(w.value(c)))
+                WriteGuards::refuse(QStringLiteral("وضعيت، شماره و امضاهاي درخواست فقط با دكمه هاي وضعيت تغيير مي كند"));
         }
         return;
     }
@@ -151,7 +179,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(kGone);
     if (followUpOnly(db, session, *stored, w, true))
         return;
-    const EditRights rights = editRightsOf(db, session, *stored);
+    const EditRights rights = draftRightsOf(db, session, *stored);
     if (w.op == GuardedWrite::Delete) {
         if (!rights.headerDelete)
             WriteGuards::refuse(kNotNow);
@@ -161,17 +189,17 @@ void guardHeader(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(kNotNow);
     if (session.superUser())
         return;
-    for (const char *column : {"Vaziat", "DarkhastNO", "TaeedKonandehID", "TaeedKonandehDate", "TasvibKonandehID",
-                               "TasvibKonandehDate"}) {
-        if (w.changes(QString::fromLatin1(column)))
-            WriteGuards::refuse(QStringLiteral("وضعيت، شماره و امضاهاي درخواست فقط با دكمه هاي وضعيت تغيير مي كند"));
+    for (const char *column : kNotByHand) {
+        if (!w.changes(QString::fromLatin1(column)))
+            continue;
+        if (stored->type == FromWarehouse && qstrcmp(column, "Res4f") == 0)
+            WriteGuards::refuse(QStringLiteral("علامت تحويل درخواست فقط در صفحه تحويل از انبار تغيير مي كند"));
+        WriteGuards::refuse(QStringLiteral("وضعيت، شماره و امضاهاي درخواست فقط با دكمه هاي وضعيت تغيير مي كند"));
     }
-    if (stored->type == FromWarehouse && w.changes(u"Res4f"))
-        WriteGuards::refuse(QStringLiteral("علامت تحويل درخواست فقط در صفحه تحويل از انبار تغيير مي كند"));
     if (w.changes(u"TKhadamatID") || w.changes(u"DepID") || w.changes(u"DarkhastType")) {
         const auto target = named(w, *stored);
         if (!target || !rolesOn(db, session, target->kind, target->department, target->type).draft)
-            WriteGuards::refuse(QStringLiteral("شما مجاز به ثبت درخواست از اين نوع براي اين واحد نيستيد"));
+            WriteGuards::refuse(kNoDraftRight);
     }
 }
 
@@ -179,34 +207,49 @@ void guardRows(Database &db, const GuardedWrite &w)
 {
     const Session &session = loggedIn(db);
     QVariant request;
+    RowValues stored;
     if (w.op == GuardedWrite::Insert) {
         request = w.value(u"DarkhastID");
     } else {
-        const RecordSet rs = db.query(QStringLiteral("SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {w.key});
-        if (rs.isEmpty())
+        request = db.scalar(QStringLiteral("SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {w.key});
+        if (!request.isValid())
             WriteGuards::refuse(QStringLiteral("اين رديف درخواست ديگر وجود ندارد"));
-        request = rs.value(0, u"DarkhastID");
         if (w.op == GuardedWrite::Update && w.changes(u"DarkhastID"))
             WriteGuards::refuse(QStringLiteral("رديف به درخواست ديگري منتقل نمي شود"));
     }
-    const auto stored = storedRequest(db, request);
-    if (!stored)
+    const auto header = storedRequest(db, request);
+    if (!header)
         WriteGuards::refuse(kGone);
-    if (followUpOnly(db, session, *stored, w, false))
+    if (w.op != GuardedWrite::Insert) {
+        // Read under the header's lock.
+        const auto row = storedRow(db, w.key);
+        if (!row)
+            WriteGuards::refuse(QStringLiteral("اين رديف درخواست ديگر وجود ندارد"));
+        stored = *row;
+    }
+    if (followUpOnly(db, session, *header, w, false))
         return;
-    const EditRights rights = editRightsOf(db, session, *stored);
+    const RowWrite row = rowWrite(w, stored);
+    const bool takesRows = header->type == PurchaseFromRows && w.op != GuardedWrite::Delete;
+    const EditRights rights = draftRightsOf(db, session, *header);
     const bool allowed = w.op == GuardedWrite::Insert   ? rights.rowNew
                          : w.op == GuardedWrite::Update ? rights.rowEdit
                                                         : rights.rowDelete;
-    if (!allowed && w.op == GuardedWrite::Update && isWarehouseType(stored->type) && stored->hasKind) {
-        const auto row = Key::fromVariant(w.key);
-        if (!row)
+    if (allowed) {
+        // The super user corrects rows as the approved list shows them; a
+        // drafter saves what the drafting screen would have saved.
+        if (w.op != GuardedWrite::Delete && !session.superUser())
+            guardDraftedRow(db, header->type, header->kind, w, row);
+    } else if (w.op == GuardedWrite::Update && header->hasKind) {
+        const auto key = Key::fromVariant(w.key);
+        if (!key)
             WriteGuards::refuse(kNotNow);
-        guardLaterStageRowUpdate(db, session, {*row, stored->type, stored->status, stored->kind, stored->department}, w);
-        return;
-    }
-    if (!allowed)
+        guardLaterStageRowUpdate(db, session, {*key, header->type, header->status, header->kind, header->department}, w);
+    } else {
         WriteGuards::refuse(kNotNow);
+    }
+    if (takesRows)
+        guardTakenRow(db, header->kind, row);
 }
 
 const bool g1 = WriteGuards::add(QStringLiteral("tDarkhast"), guardHeader);

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "requests/RequestRules.h"
 #include "requests/ShownDate.h"
+#include "requests/WarehouseRowsTaken.h"
 
 #include <optional>
 
@@ -43,11 +44,7 @@ db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &fi
     // What was taken of each row so far.
     const QString taken = forOrders
         ? QStringLiteral("SELECT COALESCE(SUM(s.Tedad), 0) FROM tSefareshHa s WHERE s.DarkhastHaID = h.DarkhastHaSN")
-        : QStringLiteral("SELECT COALESCE(SUM(p.TedadTasvib), 0) FROM tDarkhastHa p"
-                         " INNER JOIN tDarkhast pd ON pd.DarkhastSN = p.DarkhastID"
-                         " WHERE p.DarkhastHaID = h.DarkhastHaSN AND pd.DarkhastType = %1 AND pd.Vaziat <> %2")
-              .arg(int(PurchaseFromRows))
-              .arg(int(Cancelled));
+        : rowstaken::takenSql(QStringLiteral("h.DarkhastHaSN"));
     QString sql = QStringLiteral(
         "SELECT h.DarkhastHaSN, t.Sharh AS NoeDarkhast, d.DarkhastNO AS DarkhastNo, dep.DepName, %1 AS Date,"
         " h.GorooheKalaID, g.Dsc AS GorooheKala, h.KalaID, k.KalaCode, COALESCE(k.Dsc, h.KalaName) AS KalaName,"
@@ -74,13 +71,11 @@ db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &fi
                                  " AND o.DarkhastHaID = h.DarkhastHaSN)"),
                   QVariant::fromValue(order));
     } else {
-        w.text += QStringLiteral(" AND d.DarkhastType = %1 AND COALESCE(d.Res4f, '') <> '5'").arg(int(FromWarehouse));
-        // The purchase kind carries the row's goods, or its whole group (a
-        // row of goods without a group: the goods' group).
-        w.add(QStringLiteral("EXISTS (SELECT 1 FROM tTKhadamatXKala c WHERE c.TKhadamatID = ? AND c.Disabled = 0"
-                             " AND (c.KalaID = h.KalaID"
-                             " OR (c.KalaID IS NULL AND c.GorooheKalaID = COALESCE(h.GorooheKalaID, k.GorooheKalaID))))"),
-              QVariant::fromValue(filter.kind));
+        // The rows a purchase request of the kind may take, as its write
+        // guard judges them.
+        const Condition offered = rowstaken::offeredFor(filter.kind);
+        w.text += QStringLiteral(" AND ") + offered.text;
+        w.params += offered.params;
     }
     if (!filter.fromDate.trimmed().isEmpty())
         w.add(QStringLiteral("d.Date >= ?"), filter.fromDate.trimmed());

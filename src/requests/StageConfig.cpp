@@ -1,5 +1,7 @@
 #include "requests/StageConfig.h"
 
+#include "requests/TypeRules.h"
+
 #include <QStringList>
 
 namespace requests {
@@ -168,7 +170,7 @@ Condition headersCondition(const StageConfig &config, const StageUser &user, Key
     case Stage::Draft:
         c = text(depIn);
         c += rightsRows(QStringLiteral("DepID"), roleColumnOf(config.stage), config.type, user);
-        if (config.draftListsOwnRequests)
+        if (draftedByOwnDrafter(config.type))
             c += text(QStringLiteral(" AND %1 = ?").arg(d.qualified(d.drafter)), {user.userId});
         break;
     case Stage::Confirm:

@@ -112,7 +112,6 @@ struct StageConfig {
     bool offersPausedGoods = false;         // goods of IsActive 2 too
     bool purchaseRowColumns = true;         // the row's warehouse kind and place of use
     bool shipmentPlan = true;               // the "برنامه حمل" button
-    bool draftListsOwnRequests = true;      // the drafting list: the user's own requests only
     bool printsOnlyApproved = false;
     // The approver picks the row's goods among the kind's allowed ones.
     bool approverChoosesGoods = false;

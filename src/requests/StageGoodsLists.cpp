@@ -1,5 +1,7 @@
 #include "requests/StageGoodsLists.h"
 
+#include "db/Database.h"
+
 namespace requests {
 
 namespace {
@@ -10,13 +12,11 @@ int st1Of(Key kind)
     return kind == Key::parse(u"31.111").value() ? 1 : 0;
 }
 
-} // namespace
-
-Condition goodsListOf(const StageConfig &config, Key kind, const QVariant &group, const QVariant &warehouse)
+// The goods a list offers, over vw_aKala.
+Condition goodsCondition(const StageConfig &config, Key kind, const QVariant &group, const QVariant &warehouse)
 {
     const QString active = config.offersPausedGoods ? QStringLiteral("IsActive IN (1, 2)") : QStringLiteral("IsActive = 1");
-    Condition c{QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE %1 AND GorooheKalaID = ?").arg(active),
-                {group}};
+    Condition c{QStringLiteral("%1 AND GorooheKalaID = ?").arg(active), {group}};
     switch (config.goodsSource) {
     case GoodsSource::KindServices:
         c.text += QStringLiteral(" AND KalaSN IN (SELECT KalaID FROM tTKhadamatXKala WHERE TKhadamatID = ?)");
@@ -37,31 +37,83 @@ Condition goodsListOf(const StageConfig &config, Key kind, const QVariant &group
     case GoodsSource::Group:
         break;
     }
-    c.text += QStringLiteral(" ORDER BY KalaCode");
     return c;
 }
 
-Condition groupListOf(const StageConfig &config, Key kind)
+// The groups a list offers, as the list of GorooheKalaSN it takes them
+// from; empty text: every group.
+Condition groupsCondition(const StageConfig &config, Key kind)
 {
-    const QString select = QStringLiteral("SELECT GorooheKalaSN, Dsc, GorooheKalaCode FROM vw_aGorooheKala WHERE GorooheKalaSN IN ");
     switch (config.goodsSource) {
     case GoodsSource::KindServices:
-        return {select + QStringLiteral("(SELECT GorooheKalaID FROM tTKhadamatXKala WHERE TKhadamatID = ?)"
-                                        " ORDER BY GorooheKalaCode"),
+        return {QStringLiteral("(SELECT GorooheKalaID FROM tTKhadamatXKala WHERE TKhadamatID = ?)"),
                 {QVariant::fromValue(kind)}};
     case GoodsSource::AllowedGoods:
-        return {select + QStringLiteral("(SELECT vw_aKala.GorooheKalaID FROM tDarkhastXKala_ INNER JOIN vw_aKala"
-                                        " ON tDarkhastXKala_.KalaID = vw_aKala.KalaSN WHERE tDarkhastXKala_.TKhadamatID = ?)"
-                                        " ORDER BY Dsc"),
+        return {QStringLiteral("(SELECT vw_aKala.GorooheKalaID FROM tDarkhastXKala_ INNER JOIN vw_aKala"
+                               " ON tDarkhastXKala_.KalaID = vw_aKala.KalaSN WHERE tDarkhastXKala_.TKhadamatID = ?)"),
                 {QVariant::fromValue(kind)}};
     case GoodsSource::St1ByKind:
-        return {select + QStringLiteral("(SELECT GorooheKalaID FROM vw_aKala WHERE COALESCE(St1, 0) = ?) ORDER BY Dsc"),
-                {st1Of(kind)}};
+        return {QStringLiteral("(SELECT GorooheKalaID FROM vw_aKala WHERE COALESCE(St1, 0) = ?)"), {st1Of(kind)}};
     case GoodsSource::Group:
     case GoodsSource::SendingWarehouse:
         break;
     }
     return {};
+}
+
+} // namespace
+
+Condition goodsListOf(const StageConfig &config, Key kind, const QVariant &group, const QVariant &warehouse)
+{
+    Condition c = goodsCondition(config, kind, group, warehouse);
+    c.text = QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE ") + c.text + QStringLiteral(" ORDER BY KalaCode");
+    return c;
+}
+
+Condition groupListOf(const StageConfig &config, Key kind)
+{
+    Condition c = groupsCondition(config, kind);
+    if (c.text.isEmpty())
+        return {};
+    const QString order = config.goodsSource == GoodsSource::KindServices ? QStringLiteral(" ORDER BY GorooheKalaCode")
+                                                                          : QStringLiteral(" ORDER BY Dsc");
+    c.text = QStringLiteral("SELECT GorooheKalaSN, Dsc, GorooheKalaCode FROM vw_aGorooheKala WHERE GorooheKalaSN IN ")
+             + c.text + order;
+    return c;
+}
+
+GoodsSource draftGoodsSource(int type)
+{
+    switch (type) {
+    case FromWarehouse: return GoodsSource::AllowedGoods;
+    case Transfer:
+    case Production: return GoodsSource::Group;
+    default: break;
+    }
+    return GoodsSource::KindServices;
+}
+
+bool draftOffersPausedGoods(int type)
+{
+    return type == Production;
+}
+
+bool goodsOffered(db::Database &db, const StageConfig &config, Key kind, const QVariant &group, const QVariant &goods,
+                  const QVariant &warehouse)
+{
+    const Condition c = goodsCondition(config, kind, group, warehouse);
+    return !db.query(QStringLiteral("SELECT 1 FROM vw_aKala WHERE KalaSN = ? AND ") + c.text, QVariantList{goods} + c.params)
+                .isEmpty();
+}
+
+bool groupOffered(db::Database &db, const StageConfig &config, Key kind, const QVariant &group)
+{
+    const Condition c = groupsCondition(config, kind);
+    if (c.text.isEmpty())
+        return !db.query(QStringLiteral("SELECT 1 FROM vw_aGorooheKala WHERE GorooheKalaSN = ?"), {group}).isEmpty();
+    return !db.query(QStringLiteral("SELECT 1 FROM vw_aGorooheKala WHERE GorooheKalaSN = ? AND GorooheKalaSN IN ") + c.text,
+                     QVariantList{group} + c.params)
+                .isEmpty();
 }
 
 } // namespace requests

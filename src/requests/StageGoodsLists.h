@@ -1,9 +1,15 @@
 #pragma once
 // The goods and goods-group lists of a drafted request row, by the source
-// its type takes goods from (StageConfig::goodsSource).
+// its type takes goods from (StageConfig::goodsSource), and whether a goods
+// or a group is among them: the lists of the screens and the write guard
+// of the rows decide by the same conditions.
 
 #include "db/Key.h"
 #include "requests/StageConfig.h"
+
+namespace db {
+class Database;
+}
 
 namespace requests {
 
@@ -14,5 +20,17 @@ Condition goodsListOf(const StageConfig &config, Key kind, const QVariant &group
 // The groups a row may choose (GorooheKalaSN, Dsc, GorooheKalaCode); empty
 // text when the type keeps the view's own list of every group.
 Condition groupListOf(const StageConfig &config, Key kind);
+
+// Where the drafting screen of a request type takes its rows' goods from,
+// and whether it offers paused goods (IsActive 2) too.
+GoodsSource draftGoodsSource(int type);
+bool draftOffersPausedGoods(int type);
+
+// Whether the goods list of `config` offers `goods` (with `group`, `kind`
+// and `warehouse` as for goodsListOf), and whether its group list offers
+// `group` (every group when the type keeps the view's own list).
+bool goodsOffered(db::Database &db, const StageConfig &config, Key kind, const QVariant &group, const QVariant &goods,
+                  const QVariant &warehouse = {});
+bool groupOffered(db::Database &db, const StageConfig &config, Key kind, const QVariant &group);
 
 } // namespace requests

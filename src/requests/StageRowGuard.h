@@ -1,8 +1,7 @@
 #pragma once
-// The write guard of the rows of requests from the warehouse, transfer and
-// production requests past drafting: a row update that neither the
-// confirmation nor the approval stage lets the logged-in user make is
-// refused, whatever the screen offered.
+// The write guard of request rows past drafting: a row update that neither
+// the confirmation nor the approval stage lets the logged-in user make, in
+// the columns it writes, is refused, whatever the screen offered.
 
 #include "db/Key.h"
 

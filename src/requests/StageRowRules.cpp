@@ -39,8 +39,11 @@ QStringList stageRowColumns(int type, Stage stage)
             columns << QStringLiteral("KalaID") << QStringLiteral("KalaName") << QStringLiteral("VahedeSanjeshID");
         break;
     case Stage::Draft:
-    case Stage::ApprovedList: break;
+    case Stage::ApprovedList: return columns;
     }
+    // Purchase requests: the warehouse kind and the place of use.
+    if (type == Purchase || type == PurchaseFromRows)
+        columns << QStringLiteral("res5f") << QStringLiteral("res1f");
     return columns;
 }
 

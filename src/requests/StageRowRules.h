@@ -1,10 +1,11 @@
 #pragma once
-// What the confirmation and approval stages of requests from the warehouse,
-// transfer and production requests may write on a request row: when the row
-// is editable, which columns, and the quantities they must keep. The
-// confirmer corrects the request below 2 and his quantity is the approved
-// one; the approver, at 2, sets the approved quantity up to the requested
-// one, the instalments and, on requests from the warehouse, the goods.
+// What the confirmation and approval stages of every request type may write
+// on a request row: when the row is editable, which columns, and the
+// quantities they must keep. The confirmer corrects the request below 2 and
+// his quantity is the approved one; the approver, at 2, sets the approved
+// quantity up to the requested one, the instalments and, on requests from
+// the warehouse, the goods (on purchase requests the warehouse kind and the
+// place of use as well).
 
 #include "db/Decimal.h"
 #include "requests/RequestRules.h"
@@ -13,7 +14,7 @@
 
 namespace requests {
 
-// Whether the stage offers the row edit on a request of a warehouse type at
+// Whether the stage offers the row edit on a request of the type at
 // `status` (0 when empty): the confirmation stage below 2 (requests from the
 // warehouse only with `mayConfirm`, the others whatever the flags), the
 // approval stage at 2.

@@ -14,7 +14,7 @@ int newHeaderStatus(int type)
 
 bool draftedByOwnDrafter(int type)
 {
-    return type == Transfer || type == Production;
+    return type != FromWarehouse;
 }
 
 EditRights editRightsOfType(int type, Stage stage, int status, bool superUser)

@@ -12,8 +12,10 @@ namespace requests {
 bool isWarehouseType(int type);
 // The status of a new header of the type.
 int newHeaderStatus(int type);
-// Whether the type's requests are edited on the drafting stage only by the
-// user who drafted them.
+// Whether the type's documents are listed on the drafting stage, and
+// edited there, only for the user who drafted them: every type but
+// requests from the warehouse, which any drafter of their department
+// keeps (permits too are their drafter's).
 bool draftedByOwnDrafter(int type);
 // What the stage lets a user edit on a request of the type at `status`.
 EditRights editRightsOfType(int type, Stage stage, int status, bool superUser);

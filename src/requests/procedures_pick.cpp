@@ -5,8 +5,10 @@
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/TypedNumbers.h"
 #include "requests/RequestPick.h"
 #include "requests/RequestRights.h"
+#include "requests/WarehouseRowsTaken.h"
 
 namespace {
 
@@ -26,6 +28,15 @@ PickFilter filterOf(ProcedureContext &c, QStringView kindParam)
     f.toDate = c.text(u"TDate");
     f.fromNumber = c.text(u"FShomareh");
     f.toNumber = c.text(u"TShomareh");
+    // A number that is no whole number filters nothing: it is refused, as
+    // the reports refuse it.
+    for (const auto &[text, label] : {std::pair{f.fromNumber, db::kFromRequestNumber},
+                                      std::pair{f.toNumber, db::kToRequestNumber}}) {
+        bool ok = false;
+        db::wholeNumber(text, &ok);
+        if (!ok)
+            c.fail(db::notWholeNumber(label));
+    }
     f.fromGroup = c.text(u"FGKala");
     f.toGroup = c.text(u"TGKala");
     f.fromGoods = c.text(u"FKala");
@@ -95,6 +106,15 @@ const bool r3 = Procedures::add({
                       {key})
                  .isEmpty())
             c.fail(QStringLiteral("رديفي از اين درخواست به درخواست انبار متصل نيست"));
+        // Each source is still a row such a request may take: an approved
+        // request from the warehouse, not delivered, the row not closed, of
+        // goods the kind carries.
+        const Key kind = rs.key(0, u"TKhadamatID");
+        const RecordSet sources = db.query(
+            QStringLiteral("SELECT DISTINCT h.DarkhastHaID FROM tDarkhastHa h WHERE h.DarkhastID = ?"), {key});
+        for (int i = 0; i < sources.rowCount(); ++i)
+            if (const QString why = rowstaken::refusalFor(db, sources.value(i, u"DarkhastHaID"), kind); !why.isEmpty())
+                c.fail(why);
         db.exec(QStringLiteral("UPDATE tDarkhastHa SET Res4f = '1' WHERE DarkhastHaSN IN"
                                " (SELECT DarkhastHaID FROM tDarkhastHa WHERE DarkhastID = ?)"),
                 {key});

@@ -6,6 +6,7 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/InsertColumns.h"
+#include "db/WriteGuards.h"
 #include "requests/RequestRights.h"
 #include "requests/TypeRules.h"
 
@@ -47,6 +48,15 @@ const bool r1 = Procedures::add({
             c.fail(kNotFound);
         const QVariant top = db.scalar(QStringLiteral("SELECT MAX(Radif) FROM tDarkhastHa WHERE DarkhastID = ?"), {request});
         QVariantMap values = insertValues(c, kRowColumns, QStringLiteral("DarkhastHaSN"));
+        // Whoever calls it, the row is one its request's stage lets the
+        // logged-in user add, and takes what it may of the row it is made
+        // from.
+        GuardedWrite w;
+        w.op = GuardedWrite::Insert;
+        w.table = QStringLiteral("tDarkhastHa");
+        w.keyColumn = QStringLiteral("DarkhastHaSN");
+        w.values = values;
+        WriteGuards::check(db, w);
         values.insert(QStringLiteral("Radif"), top.isNull() ? 1 : top.toLongLong() + 1);
         const Key key = Keys::insert(db, QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"), fraction, values);
         c.setOutput(QStringLiteral("DarkhastHaSN"), QVariant::fromValue(key));
@@ -66,12 +76,16 @@ const bool r2 = Procedures::add({
         if (ProcedureArgs::requireInteger(c, u"Close", QStringLiteral("بستن")) != 1)
             c.fail(QStringLiteral("رديف بسته شده باز نمي شود"));
         Database &db = c.db();
-        const RecordSet rs = db.query(QStringLiteral("SELECT d.Vaziat, d.DarkhastType, d.Res4f FROM tDarkhastHa h"
-                                                     " JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
-                                                     " WHERE h.DarkhastHaSN = ?"),
-                                      {QVariant::fromValue(row)});
-        if (rs.isEmpty())
+        const QVariant request =
+            db.scalar(QStringLiteral("SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {QVariant::fromValue(row)});
+        if (!request.isValid() || request.isNull())
             c.fail(QStringLiteral("اين رديف درخواست پيدا نشد"));
+        // Holds the header first, as the delivery mark and the row inserts
+        // do: a request marked delivered meanwhile is read delivered here.
+        if (db.exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = Vaziat WHERE DarkhastSN = ?"), {request}) == 0)
+            c.fail(kNotFound);
+        const RecordSet rs = db.query(
+            QStringLiteral("SELECT Vaziat, DarkhastType, Res4f FROM tDarkhast WHERE DarkhastSN = ?"), {request});
         if (rs.integer(0, u"Vaziat") != Approved)
             c.fail(QStringLiteral("اين درخواست هنوز تصويب نشده است"));
         if (rs.integer(0, u"DarkhastType") == FromWarehouse && isDelivered(rs.text(0, u"Res4f")))

@@ -7,7 +7,9 @@
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/RowLock.h"
 #include "requests/RequestRights.h"
+#include "requests/ServerToday.h"
 #include "requests/TypeRules.h"
 
 namespace {
@@ -26,15 +28,20 @@ const bool r1 = Procedures::add({
         const Key sn = ProcedureArgs::requireKey(c, u"DarkhastSN", QStringLiteral("درخواست"));
         // The move is made by the logged-in user, in the company of his location.
         const int user = c.actingUser();
-        const QString date = ProcedureArgs::requireText(c, u"Date", QStringLiteral("تاريخ"));
+        // Signatures and the change carry the server's day; the Date a
+        // screen passes is not taken.
+        const QString date = serverToday();
         const int target = int(ProcedureArgs::requireInteger(c, u"Vaziat", QStringLiteral("وضعيت جديد")));
         const int shown = int(ProcedureArgs::requireInteger(c, u"OldVaziat", QStringLiteral("وضعيت فعلي")));
         const std::optional<int> company = c.session().companyId;
 
         Database &db = c.db();
         const QVariant key = QVariant::fromValue(sn);
+        // Held until the move ends: a write of its rows meanwhile waits, or
+        // was seen here.
         const RecordSet rs = db.query(QStringLiteral("SELECT Vaziat, TKhadamatID, DepID, DarkhastType"
-                                                     " FROM tDarkhast WHERE DarkhastSN = ?"),
+                                                     " FROM tDarkhast WHERE DarkhastSN = ?")
+                                          + forUpdate(db),
                                       {key});
         if (rs.isEmpty())
             c.fail(QStringLiteral("اين درخواست پيدا نشد"));

@@ -120,13 +120,13 @@ void numberBoxes(QWidget *parent, QLineEdit **from, QLineEdit **to)
 bool requestNumbers(const QLineEdit *from, const QLineEdit *to, std::optional<qint64> *fromNo,
                     std::optional<qint64> *toNo)
 {
-    for (const auto &[box, number, label] : {std::tuple{from, fromNo, QStringLiteral("از شماره درخواست")},
-                                             std::tuple{to, toNo, QStringLiteral("تا شماره درخواست")}}) {
+    for (const auto &[box, number, label] : {std::tuple{from, fromNo, db::kFromRequestNumber},
+                                             std::tuple{to, toNo, db::kToRequestNumber}}) {
         bool ok = false;
         *number = db::wholeNumber(box->text(), &ok);
         if (!ok) {
             using namespace rowkit::Prompts;
-            mdlTemplate::MsgBox(QStringLiteral("«%1» بايد عدد صحيح باشد").arg(label),
+            mdlTemplate::MsgBox(db::notWholeNumber(label),
                                 Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
             return false;
         }

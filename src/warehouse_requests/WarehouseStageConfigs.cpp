@@ -1,5 +1,7 @@
 #include "warehouse_requests/WarehouseStageConfigs.h"
 
+#include "requests/StageGoodsLists.h"
+
 namespace warehouse_requests {
 
 using namespace requests;
@@ -124,9 +126,7 @@ StageConfig fromWarehouseDraft()
     c.option5Caption = QStringLiteral("درحال تنظيم");
     c.reportName = QStringLiteral("DarkhastKala");
     c.reportCommand = QStringLiteral("spr_ResidOrHavaleh");
-    c.goodsSource = GoodsSource::AllowedGoods;
-    // Every request of the drafter's departments, not only his own.
-    c.draftListsOwnRequests = false;
+    c.goodsSource = draftGoodsSource(FromWarehouse);
     c.printsOnlyApproved = true;
     return c;
 }
@@ -140,7 +140,7 @@ StageConfig transferDraft()
     c.helpPage = QStringLiteral("Html\\Darkhast Enteghal Kala Tanzim.htm");
     c.newStatus = Sent;
     c.reportName = QStringLiteral("DarkhastEnteghal");
-    c.goodsSource = GoodsSource::Group;
+    c.goodsSource = draftGoodsSource(Transfer);
     c.headerExtras = {kWarehouseOf[0], kWarehouseOf[1]};
     return c;
 }
@@ -154,8 +154,8 @@ StageConfig productionDraft()
     c.helpPage = QStringLiteral("Html\\Darkhast Kharid az Darkhast Tanzim.htm");
     c.newStatus = Sent;
     c.reportName = QStringLiteral("DarkhastTFA");
-    c.goodsSource = GoodsSource::Group;
-    c.offersPausedGoods = true;
+    c.goodsSource = draftGoodsSource(Production);
+    c.offersPausedGoods = draftOffersPausedGoods(Production);
     c.headerExtras = productionExtras();
     return c;
 }

@@ -1,14 +1,18 @@
-// Permit records below the screens: the status moves by role and status,
-// permit numbers by base, the rows copied from a transfer request, row
-// closing, the delete with rows, the goods groups a user may use, the write
-// guard per role and status, and the view of approved trust-permit rows.
+// Permit records below the screens: the status moves by role and status
+// (with the server's day, and the permit's content checked again), permit
+// numbers by base, the rows copied from a transfer request, row closing,
+// the delete with rows, the goods groups a user may use, the write guard per
+// role, status and column, what it checks of a header's and a row's content
+// as the draft screens do, and the view of approved trust-permit rows.
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
+#include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
 #include "db/WarehouseStock.h"
 #include "db/WriteGuards.h"
+#include "platform/os/Clock.h"
 
 #include <QtTest>
 
@@ -21,6 +25,11 @@ const QString kKind = QStringLiteral("5.111");
 const QString kDep = QStringLiteral("1.101");   // code 110: number part 10
 
 QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+
+QString today(int days = 0) { return jalali::compose8(jalali::fromQDate(os::Clock::today().addDays(days))); }
+
+// The demo's trust warehouse and the goods it holds (groups 41, 42, 43, 51).
+const QString kTrustWarehouse = QStringLiteral("67.101");
 
 // Users of this test's own rights rows on kind 5.111, department 1.101,
 // permit types 8 and 9 in company 23 unless said:
@@ -74,6 +83,12 @@ private slots:
     void approvedTrustRows();
     void issueNotesOfPermitRows();
     void twoDraftersNumberOneBase();
+    void headerContent_data();
+    void headerContent();
+    void rowContent_data();
+    void rowContent();
+    void statusMoveChecksTheContent_data();
+    void statusMoveChecksTheContent();
 
 private:
     struct Permit {
@@ -82,9 +97,14 @@ private:
     // A permit of the case's own (kind 5.111, department 1.101) with one row
     // of 10 approved 10, unless `withRow` is false.
     Permit addPermit(int type, int status, int drafter, const QVariant &request = {}, bool withRow = true);
-    // A transfer request at 4 with rows of the given approved quantities;
-    // a negative one is a closed row of that quantity.
-    QVariant addRequest(const QList<double> &approved);
+    // A transfer request (at 4 unless said) from warehouse 1.101 to 2.101,
+    // with rows of the given approved quantities; a negative one is a closed
+    // row of that quantity.
+    QVariant addRequest(const QList<double> &approved, int status = 4);
+    // A party that receives trust deliveries (a project), and one that does not.
+    QVariant party(bool project);
+    // A goods of `group` that the trust warehouse holds, or does not.
+    QVariant goods(const QString &group, bool held);
     ProcedureResult call(int user, const QString &name, const QVariantList &args);
     Database &db() { return m_db->main(); }
 
@@ -112,14 +132,17 @@ void TestPermitRecords::initTestCase()
 TestPermitRecords::Permit TestPermitRecords::addPermit(int type, int status, int drafter, const QVariant &request,
                                                        bool withRow)
 {
+    // A transfer permit names its approved request, whose requesting
+    // warehouse it keeps; a trust permit a party that is a project.
+    const QVariant named = request.isValid() || type != 9 ? request : addRequest({10});
     const int n = ++m_serial;
     const QVariant sn = kv(QStringLiteral("%1.995").arg(n));
     db().exec(QStringLiteral("INSERT INTO tMojavez (MojavezSN, MojavezNO, TKhadamatID, Date, DarkhastID, DepID,"
-                             " TanzimKonandehID, Vaziat, MojavezType, FAnbarID, TAnbarID)"
-                             " VALUES (?, ?, ?, '14050101', ?, ?, ?, ?, ?, ?, ?)"),
+                             " TanzimKonandehID, Vaziat, MojavezType, FAnbarID, TAnbarID, TarafeSanadID)"
+                             " VALUES (?, ?, ?, '14050101', ?, ?, ?, ?, ?, ?, ?, ?)"),
               {sn, QString::number(990000000 + n), kv(kKind),
-               request.isValid() ? request : QVariant(QMetaType::fromType<QString>()), kv(kDep), drafter, status, type,
-               kv(QStringLiteral("1.101")), kv(QStringLiteral("2.101"))});
+               named.isValid() ? named : QVariant(QMetaType::fromType<QString>()), kv(kDep), drafter, status, type,
+               kv(QStringLiteral("1.101")), kv(QStringLiteral("2.101")), type == 8 ? party(true) : QVariant()});
     QVariant row;
     if (withRow) {
         row = kv(QStringLiteral("%1.994").arg(n));
@@ -130,13 +153,29 @@ TestPermitRecords::Permit TestPermitRecords::addPermit(int type, int status, int
     return {sn, row};
 }
 
-QVariant TestPermitRecords::addRequest(const QList<double> &approved)
+QVariant TestPermitRecords::party(bool project)
+{
+    return db().scalar(QStringLiteral("SELECT MIN(TarafeSanadSN) FROM vw_aTarafeSanad WHERE IsProjeh %1 1")
+                           .arg(project ? QStringLiteral("=") : QStringLiteral("<>")));
+}
+
+QVariant TestPermitRecords::goods(const QString &group, bool held)
+{
+    return db().scalar(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE GorooheKalaID = ? AND IsActive = 1 AND %1"
+                                      " EXISTS (SELECT 1 FROM vw_aKalaAnbar WHERE vw_aKalaAnbar.KalaID = vw_aKala.KalaSN"
+                                      " AND vw_aKalaAnbar.AnbarID = ?)")
+                           .arg(held ? QString() : QStringLiteral("NOT")),
+                       {kv(group), kv(kTrustWarehouse)});
+}
+
+QVariant TestPermitRecords::addRequest(const QList<double> &approved, int status)
 {
     const int n = ++m_serial;
     const QVariant sn = kv(QStringLiteral("%1.993").arg(n));
     db().exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
-                             " DarkhastKonandehID, Vaziat) VALUES (?, ?, 3, ?, ?, '14050101', 101, 4)"),
-              {sn, 99930000 + n, kv(QStringLiteral("3.111")), kv(kDep)});
+                             " DarkhastKonandehID, Vaziat, FAnbarID, TAnbarID) VALUES (?, ?, 3, ?, ?, '14050101', 101, ?, ?, ?)"),
+              {sn, 99930000 + n, kv(QStringLiteral("3.111")), kv(kDep), status, kv(QStringLiteral("1.101")),
+               kv(QStringLiteral("2.101"))});
     int radif = 0;
     for (const double q : approved) {
         ++radif;
@@ -206,12 +245,14 @@ void TestPermitRecords::statusMoves()
     QCOMPARE(r.ok, moves);
     if (!moves)
         QVERIFY(!r.error.isEmpty());
-    const RecordSet rs = db().query(QStringLiteral("SELECT Vaziat, TaeedKonandehID, TasvibKonandehID, DalilEbtal"
+    const RecordSet rs = db().query(QStringLiteral("SELECT Vaziat, TaeedKonandehID, TasvibKonandehID, DalilEbtal, UDate"
                                                    " FROM tMojavez WHERE MojavezSN = ?"),
                                     {p.key});
     QCOMPARE(int(rs.integer(0, u"Vaziat")), moves ? to : from);
     if (!moves)
         return;
+    // The change carries the server's day, not the one the caller passed.
+    QCOMPARE(rs.text(0, u"UDate"), today());
     QCOMPARE(rs.value(0, u"TaeedKonandehID").isNull() ? 0 : int(rs.integer(0, u"TaeedKonandehID")),
              to == 2 ? user : 0);
     QCOMPARE(rs.value(0, u"TasvibKonandehID").isNull() ? 0 : int(rs.integer(0, u"TasvibKonandehID")),
@@ -260,7 +301,10 @@ void TestPermitRecords::numbers()
             {{QStringLiteral("MojavezSN"), kv(QStringLiteral("0.991"))}, {QStringLiteral("MojavezNO"), proposed},
              {QStringLiteral("TKhadamatID"), kv(kKind)}, {QStringLiteral("Date"), date},
              {QStringLiteral("DepID"), kv(department)}, {QStringLiteral("MojavezType"), type},
-             {QStringLiteral("TanzimKonandehID"), kSuperUserId}});
+             {QStringLiteral("TanzimKonandehID"), kSuperUserId},
+             {QStringLiteral("FAnbarID"), kv(QStringLiteral("1.101"))}, {QStringLiteral("TAnbarID"), kv(QStringLiteral("2.101"))},
+             {QStringLiteral("DarkhastID"), type == 9 ? addRequest({1}) : QVariant()},
+             {QStringLiteral("TarafeSanadID"), type == 8 ? party(true) : QVariant()}});
         if (!r.ok)
             return r.error;
         return db().scalar(QStringLiteral("SELECT MojavezNO FROM tMojavez WHERE MojavezSN = ?"),
@@ -307,11 +351,16 @@ void TestPermitRecords::rowCopyRefused_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("user");
     QTest::addColumn<bool>("withRequest");
-    QTest::newRow("confirmed permit") << 2 << int(Drafter) << true;
-    QTest::newRow("another drafter's permit") << 1 << int(OtherDrafter) << true;
-    QTest::newRow("the confirmer") << 1 << int(Confirmer) << true;
-    QTest::newRow("the super user, not its drafter") << 1 << int(kSuperUserId) << true;
-    QTest::newRow("no request") << 1 << int(Drafter) << false;
+    QTest::addColumn<int>("requestStatus");
+    QTest::addColumn<int>("type");
+    QTest::newRow("confirmed permit") << 2 << int(Drafter) << true << 4 << 8;
+    QTest::newRow("another drafter's permit") << 1 << int(OtherDrafter) << true << 4 << 8;
+    QTest::newRow("the confirmer") << 1 << int(Confirmer) << true << 4 << 8;
+    QTest::newRow("the super user, not its drafter") << 1 << int(kSuperUserId) << true << 4 << 8;
+    QTest::newRow("no request") << 1 << int(Drafter) << false << 4 << 8;
+    // Rows come only from an approved transfer request.
+    QTest::newRow("a cancelled transfer request") << 1 << int(Drafter) << true << 6 << 9;
+    QTest::newRow("an unconfirmed transfer request") << 1 << int(Drafter) << true << 1 << 9;
 }
 
 void TestPermitRecords::rowCopyRefused()
@@ -319,7 +368,9 @@ void TestPermitRecords::rowCopyRefused()
     QFETCH(int, status);
     QFETCH(int, user);
     QFETCH(bool, withRequest);
-    const Permit p = addPermit(8, status, Drafter, withRequest ? addRequest({4}) : QVariant(), false);
+    QFETCH(int, requestStatus);
+    QFETCH(int, type);
+    const Permit p = addPermit(type, status, Drafter, withRequest ? addRequest({4}, requestStatus) : QVariant(), false);
     const ProcedureResult r = call(user, QStringLiteral("_sp_GetRadifeDarkhastInMojavez"), {p.key});
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
@@ -433,7 +484,14 @@ void TestPermitRecords::guard_data()
     const Case cases[] = {
         {"draft: its drafter edits the header", 1, Drafter, true, upd, remark, true},
         {"draft: another drafter does not", 1, OtherDrafter, true, upd, remark, false},
-        {"draft: the confirmer edits the header", 1, Confirmer, true, upd, remark, true},
+        {"draft: the confirmer does not edit the header", 1, Confirmer, true, upd, remark, false},
+        {"draft: the confirmer does not change the warehouse", 1, Confirmer, true, upd,
+         m("TAnbarID", kv(QStringLiteral("4.101"))), false},
+        {"draft: the confirmer adds no row", 1, Confirmer, false, ins, both, false},
+        {"draft: the confirmer deletes no row", 1, Confirmer, false, del, {}, false},
+        {"draft: the confirmer does not change a row's group", 1, Confirmer, false, upd,
+         m("GorooheKalaID", kv(QStringLiteral("41.101"))), false},
+        {"draft: the confirmer corrects a remark", 1, Confirmer, false, upd, remark, true},
         {"draft: the approver does not", 1, Approver, true, upd, remark, false},
         {"draft: its drafter deletes", 1, Drafter, true, del, {}, true},
         {"draft: the confirmer does not delete", 1, Confirmer, true, del, {}, false},
@@ -442,7 +500,10 @@ void TestPermitRecords::guard_data()
         {"draft: the signer only by the buttons", 1, Confirmer, true, upd, m("TaeedKonandehID", Confirmer), false},
         {"draft: the confirmer edits a row", 1, Confirmer, false, upd, both, true},
         {"draft: a quantity below its approved one", 1, Confirmer, false, upd, m("Tedad", 4), false},
-        {"draft: its drafter adds a row", 1, Drafter, false, ins, m("Tedad", 4), true},
+        {"draft: its drafter adds a row", 1, Drafter, false, ins,
+         QVariantMap{{QStringLiteral("GorooheKalaID"), kv(QStringLiteral("13.101"))},
+                     {QStringLiteral("Tedad"), 4}, {QStringLiteral("TedadTasvib"), 4}},
+         true},
         {"draft: a row is not added closed", 1, Drafter, false, ins, m("Res1f", 1), false},
         {"draft: approved above the quantity", 1, Drafter, false, upd, m("TedadTasvib", 11), false},
         {"confirmed: the header is fixed", 2, Drafter, true, upd, remark, false},
@@ -529,6 +590,10 @@ void TestPermitRecords::newPermit()
                        {QStringLiteral("DepID"), kv(kDep)},
                        {QStringLiteral("MojavezType"), type},
                        {QStringLiteral("FAnbarID"), kv(QStringLiteral("1.101"))}};
+    if (type == 9)
+        header.insert(QStringLiteral("DarkhastID"), addRequest({5}));
+    else
+        header.insert(QStringLiteral("TarafeSanadID"), party(true));
     if (status.isValid())
         header.insert(QStringLiteral("Vaziat"), status);
     if (drafter.isValid())
@@ -565,7 +630,8 @@ void TestPermitRecords::oneTransferPermitPerRequest()
                                  {QStringLiteral("MojavezType"), type},
                                  {QStringLiteral("DarkhastID"), req},
                                  {QStringLiteral("FAnbarID"), kv(QStringLiteral("1.101"))},
-                                 {QStringLiteral("TAnbarID"), kv(QStringLiteral("2.101"))}});
+                                 {QStringLiteral("TAnbarID"), kv(QStringLiteral("2.101"))},
+                                 {QStringLiteral("TarafeSanadID"), type == 8 ? party(true) : QVariant()}});
     };
     QVERIFY(!insert(9, request).ok);
     QVERIFY(insert(8, request).ok);
@@ -658,16 +724,18 @@ void TestPermitRecords::twoDraftersNumberOneBase()
 {
     if (!m_db->isPostgres())
         QSKIP("SQLite writes one transaction at a time");
-    // Both save trust permits of 1406 in department 1.101 (base 6810), each
+    // Both save trust permits of 1398 in department 1.101 (base 98810), each
     // proposing the base's first number as a stale peek would.
-    const auto save = [](Database &d, int, QString &error) {
+    const QVariant project = party(true);
+    const auto save = [project](Database &d, int, QString &error) {
         d.setSession({Drafter, kCompany, Key()});
         const ProcedureResult r = Procedures::call(
             d, QStringLiteral("tMojavez_Insert"),
             {{QStringLiteral("MojavezSN"), kv(QStringLiteral("0.987"))},
-             {QStringLiteral("MojavezNO"), QStringLiteral("68100001")},
-             {QStringLiteral("TKhadamatID"), kv(kKind)}, {QStringLiteral("Date"), QStringLiteral("14060220")},
-             {QStringLiteral("DepID"), kv(kDep)}, {QStringLiteral("MojavezType"), 8}});
+             {QStringLiteral("MojavezNO"), QStringLiteral("988100001")},
+             {QStringLiteral("TKhadamatID"), kv(kKind)}, {QStringLiteral("Date"), QStringLiteral("13980220")},
+             {QStringLiteral("DepID"), kv(kDep)}, {QStringLiteral("MojavezType"), 8},
+             {QStringLiteral("FAnbarID"), kv(kTrustWarehouse)}, {QStringLiteral("TarafeSanadID"), project}});
         if (!r.ok)
             error = r.error;
     };
@@ -681,9 +749,214 @@ void TestPermitRecords::twoDraftersNumberOneBase()
     QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
     QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
     const RecordSet rs = db().query(QStringLiteral("SELECT COUNT(DISTINCT MojavezNO) AS n, MAX(MojavezNO) AS top"
-                                                   " FROM tMojavez WHERE MojavezNO BETWEEN '68100001' AND '68109999'"));
+                                                   " FROM tMojavez WHERE MojavezNO BETWEEN '988100001' AND '988109999'"));
     QCOMPARE(int(rs.integer(0, u"n")), 2 * perDrafter);
-    QCOMPARE(rs.text(0, u"top"), QString::number(68100000 + 2 * perDrafter));
+    QCOMPARE(rs.text(0, u"top"), QString::number(988100000 + 2 * perDrafter));
+}
+
+void TestPermitRecords::headerContent_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariantMap>("changes");   // over a complete header; an invalid value drops the column
+    QTest::addColumn<QString>("refusal");
+    const auto m = [](const char *column, const QVariant &v) { return QVariantMap{{QString::fromLatin1(column), v}}; };
+    const QVariant none;
+    const QString approvedOnly = QStringLiteral("مجوز انتقال فقط از درخواست انتقال تصويب شده تنظيم مي شود");
+    QTest::newRow("trust, complete") << int(Drafter) << 8 << QVariantMap() << QString();
+    QTest::newRow("trust, a party that is no project") << int(Drafter) << 8 << m("TarafeSanadID", QStringLiteral("other"))
+                                                       << QStringLiteral("طرف سند گيرنده مجوز تحويل اماني بايد پروژه باشد");
+    QTest::newRow("trust, no party") << int(Drafter) << 8 << m("TarafeSanadID", none)
+                                     << QStringLiteral("طرف سند انتخاب نشده است");
+    QTest::newRow("trust, no warehouse") << int(Drafter) << 8 << m("FAnbarID", none)
+                                         << QStringLiteral("انبار انتخاب نشده است");
+    QTest::newRow("trust, no department (super user)") << int(kSuperUserId) << 8 << m("DepID", none)
+                                                       << QStringLiteral("واحد انتخاب نشده است");
+    QTest::newRow("trust, dated tomorrow") << int(Drafter) << 8 << m("Date", today(1))
+                                           << QStringLiteral("تاريخ مجوز از تاريخ روز جلوتر است.");
+    QTest::newRow("transfer, complete") << int(Drafter) << 9 << QVariantMap() << QString();
+    QTest::newRow("transfer, another requesting warehouse")
+        << int(Drafter) << 9 << m("FAnbarID", kv(QStringLiteral("4.101")))
+        << QStringLiteral("انبار متقاضي مجوز همان انبار متقاضي درخواست آن است");
+    QTest::newRow("transfer, neither request nor delivering warehouse")
+        << int(Drafter) << 9 << QVariantMap{{QStringLiteral("DarkhastID"), none}, {QStringLiteral("TAnbarID"), none}}
+        << QStringLiteral("انبار تحويل دهنده انتخاب نشده است\nدرخواست انتخاب نشده است");
+    QTest::newRow("transfer, a cancelled request") << int(Drafter) << 9 << m("DarkhastID", QStringLiteral("cancelled"))
+                                                   << approvedOnly;
+    QTest::newRow("transfer, an unconfirmed request") << int(Drafter) << 9 << m("DarkhastID", QStringLiteral("sent"))
+                                                      << approvedOnly;
+}
+
+// A new permit, and an edit of a saved one, hold what the draft screen
+// saves: the department, the places and the request or party of its type,
+// a date not after today.
+void TestPermitRecords::headerContent()
+{
+    QFETCH(int, user);
+    QFETCH(int, type);
+    QFETCH(QVariantMap, changes);
+    QFETCH(QString, refusal);
+    QVariantMap values{{QStringLiteral("TKhadamatID"), kv(kKind)}, {QStringLiteral("Date"), today()},
+                       {QStringLiteral("DepID"), kv(kDep)}, {QStringLiteral("MojavezType"), type},
+                       {QStringLiteral("TanzimKonandehID"), user}, {QStringLiteral("Vaziat"), 1},
+                       {QStringLiteral("FAnbarID"), kv(QStringLiteral("1.101"))}};
+    if (type == 9) {
+        values.insert(QStringLiteral("TAnbarID"), kv(QStringLiteral("2.101")));
+        values.insert(QStringLiteral("DarkhastID"), addRequest({5}));
+    } else {
+        values.insert(QStringLiteral("TarafeSanadID"), party(true));
+    }
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        const QString text = it.value().toString();
+        if (!it.value().isValid())
+            values.remove(it.key());
+        else if (text == u"other")
+            values.insert(it.key(), party(false));
+        else if (text == u"cancelled" || text == u"sent")
+            values.insert(it.key(), addRequest({5}, text == u"sent" ? 1 : 6));
+        else
+            values.insert(it.key(), it.value());
+    }
+    const auto check = [&](const GuardedWrite &w) {
+        db().setSession({user, kCompany, Key()});
+        QString message;
+        try {
+            Transaction t(db());
+            WriteGuards::check(db(), w);
+        } catch (const WriteRefusal &e) {
+            message = e.message();
+        }
+        return message;
+    };
+    GuardedWrite insert;
+    insert.op = GuardedWrite::Insert;
+    insert.table = QStringLiteral("tMojavez");
+    insert.keyColumn = QStringLiteral("MojavezSN");
+    insert.values = values;
+    QCOMPARE(check(insert), refusal);
+    // The same content written over a saved permit of its drafter.
+    if (user != Drafter || changes.isEmpty())
+        return;
+    const Permit p = addPermit(type, 1, Drafter, {}, false);
+    GuardedWrite update = insert;
+    update.op = GuardedWrite::Update;
+    update.key = p.key;
+    update.values = changes;
+    for (auto it = update.values.begin(); it != update.values.end(); ++it)
+        it.value() = values.value(it.key());
+    QCOMPARE(check(update), refusal);
+}
+
+void TestPermitRecords::rowContent_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<QString>("refusal");
+    const auto q = [](int whole) { return QVariant::fromValue(Decimal::fromWhole(whole)); };
+    const auto row = [&](const char *group, const QVariant &goods, int quantity, int approved) {
+        return QVariantMap{{QStringLiteral("GorooheKalaID"), group ? kv(QString::fromLatin1(group)) : QVariant()},
+                           {QStringLiteral("KalaID"), goods}, {QStringLiteral("Tedad"), q(quantity)},
+                           {QStringLiteral("TedadTasvib"), q(approved)}};
+    };
+    // A trust permit sending from the trust warehouse. GroupsAll may use
+    // every goods group; Drafter none.
+    QTest::newRow("goods the warehouse holds") << int(GroupsAll) << row("41.101", QStringLiteral("held 41"), 2, 2)
+                                               << QString();
+    QTest::newRow("goods the warehouse does not hold")
+        << int(GroupsAll) << row("13.101", QStringLiteral("not held 13"), 2, 2)
+        << QStringLiteral("اين كالا از كالاهاي فعال اين گروه در انبار فرستنده نيست");
+    QTest::newRow("goods of another group") << int(GroupsAll) << row("42.101", QStringLiteral("held 41"), 2, 2)
+                                            << QStringLiteral("اين كالا از كالاهاي فعال اين گروه در انبار فرستنده نيست");
+    QTest::newRow("a group outside his access") << int(Drafter) << row("41.101", QStringLiteral("held 41"), 2, 2)
+                                                << QStringLiteral("شما مجاز به استفاده از اين گروه كالا در اين مجوز نيستيد");
+    QTest::newRow("no group") << int(GroupsAll) << row(nullptr, QVariant(), 2, 2)
+                              << QStringLiteral("گروه كالا انتخاب نشده است");
+    QTest::newRow("no quantity") << int(GroupsAll) << row("41.101", QVariant(), 0, 0)
+                                 << QStringLiteral("مقدار رديف مجوز بايد بيشتر از صفر باشد");
+    QTest::newRow("approved unlike the quantity") << int(GroupsAll) << row("41.101", QVariant(), 2, 1)
+                                                  << QStringLiteral("مقدار تصويبي رديف تا تاييد همان مقدار رديف است");
+}
+
+// A row its drafter adds to a trust permit holds what the draft screen lets
+// him choose: a group he may use, goods the sending warehouse holds, the
+// approved quantity equal to the quantity.
+void TestPermitRecords::rowContent()
+{
+    QFETCH(int, user);
+    QFETCH(QVariantMap, values);
+    QFETCH(QString, refusal);
+    const Permit p = addPermit(8, 1, user, {}, false);
+    db().exec(QStringLiteral("UPDATE tMojavez SET FAnbarID = ? WHERE MojavezSN = ?"), {kv(kTrustWarehouse), p.key});
+    const QString goodsText = values.value(QStringLiteral("KalaID")).toString();
+    if (!goodsText.isEmpty()) {
+        values.insert(QStringLiteral("KalaID"),
+                      goods(goodsText.section(u' ', -1) + QStringLiteral(".101"), !goodsText.startsWith(u"not")));
+        QVERIFY(!values.value(QStringLiteral("KalaID")).isNull());
+    }
+    GuardedWrite w;
+    w.op = GuardedWrite::Insert;
+    w.table = QStringLiteral("tMojavezHa");
+    w.keyColumn = QStringLiteral("MojavezHaSN");
+    w.values = values;
+    w.values.insert(QStringLiteral("MojavezID"), p.key);
+    db().setSession({user, kCompany, Key()});
+    QString message;
+    try {
+        Transaction t(db());
+        WriteGuards::check(db(), w);
+    } catch (const WriteRefusal &e) {
+        message = e.message();
+    }
+    QCOMPARE(message, refusal);
+}
+
+void TestPermitRecords::statusMoveChecksTheContent_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("flaw");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("trust: a party that is no project") << 8 << "party"
+                                                       << QStringLiteral("طرف سند گيرنده مجوز تحويل اماني بايد پروژه باشد");
+    QTest::newRow("trust: goods the warehouse does not hold")
+        << 8 << "goods" << QStringLiteral("رديف 1: اين كالا از كالاهاي فعال اين گروه در انبار فرستنده نيست");
+    QTest::newRow("transfer: a cancelled request") << 9 << "request"
+                                                   << QStringLiteral("مجوز انتقال فقط از درخواست انتقال تصويب شده تنظيم مي شود");
+    QTest::newRow("transfer: its request's warehouse changed")
+        << 9 << "warehouse" << QStringLiteral("انبار متقاضي مجوز همان انبار متقاضي درخواست آن است");
+    QTest::newRow("trust: sound") << 8 << "" << QString();
+    QTest::newRow("transfer: sound") << 9 << "" << QString();
+}
+
+// A permit whose content the draft screen would not have saved is neither
+// confirmed nor approved; cancelling it is not refused.
+void TestPermitRecords::statusMoveChecksTheContent()
+{
+    QFETCH(int, type);
+    QFETCH(QString, flaw);
+    QFETCH(QString, refusal);
+    const QVariant request = type == 9 ? addRequest({5}) : QVariant();
+    const Permit p = addPermit(type, 1, Drafter, request);
+    if (type == 8)
+        db().exec(QStringLiteral("UPDATE tMojavez SET FAnbarID = ? WHERE MojavezSN = ?"), {kv(kTrustWarehouse), p.key});
+    if (flaw == u"party")
+        db().exec(QStringLiteral("UPDATE tMojavez SET TarafeSanadID = ? WHERE MojavezSN = ?"), {party(false), p.key});
+    else if (flaw == u"goods")
+        db().exec(QStringLiteral("UPDATE tMojavezHa SET KalaID = ? WHERE MojavezHaSN = ?"),
+                  {goods(QStringLiteral("13.101"), false), p.row});
+    else if (flaw == u"request")
+        db().exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = 6 WHERE DarkhastSN = ?"), {request});
+    else if (flaw == u"warehouse")
+        db().exec(QStringLiteral("UPDATE tDarkhast SET FAnbarID = ? WHERE DarkhastSN = ?"),
+                  {kv(QStringLiteral("4.101")), request});
+    for (const auto &[user, to] : {std::pair{int(Confirmer), 2}, std::pair{int(Approver), 4}}) {
+        const ProcedureResult r =
+            call(user, QStringLiteral("_sp_Change_Vaziyat_Mojavez"), {p.key, user, today(), to, 1, QString()});
+        QCOMPARE(r.error, refusal);
+        if (r.ok)
+            return;
+    }
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Vaziat FROM tMojavez WHERE MojavezSN = ?"), {p.key}).toInt(), 1);
+    QVERIFY(call(Approver, QStringLiteral("_sp_Change_Vaziyat_Mojavez"), {p.key, Approver, today(), 6, 1, QString()}).ok);
 }
 
 QTEST_GUILESS_MAIN(TestPermitRecords)

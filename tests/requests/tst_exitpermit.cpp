@@ -1,7 +1,9 @@
 // Exit-permit lines against the rows of approved requests: the write guard
-// below any screen (a line only for a row of an approved request, with a
-// quantity above 0, staying on its row), and the screen that walks down from
-// the approver's kinds and departments to the lines of one request row.
+// below any screen (a logged-in user with the right on the lines and the
+// approver's scope of the line's request, deletes included; a line only for
+// a row of an approved request, with a quantity above 0, staying on its
+// row), and the screen that walks down from the approver's kinds and
+// departments to the lines of one request row.
 
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -48,15 +50,18 @@ private slots:
         RequestStageFixture::initTestCase(QStringLiteral("tst_exitpermit"));
         f.init();
         // 5401: approved, two rows; 5402: sent; 5403: approved and then
-        // cancelled, with a line written while it was approved.
+        // cancelled, with a line written while it was approved; 5404:
+        // approved, of department 3.101, which 103 does not approve.
         f.add({QStringLiteral("5401.101"), Approved, 2});
         f.add({QStringLiteral("5402.101"), Sent, 1});
         f.add({QStringLiteral("5403.101"), Cancelled, 1});
+        f.add({QStringLiteral("5404.101"), Approved, 1, QStringLiteral("3.101")});
         db::Database &d = f.db().main();
         const QString line = QStringLiteral("INSERT INTO tDarkhastHaMojavez (DarkhastHaMojavezSN, DarkhastHaID,"
                                             " MojavezDate, Meghdar) VALUES (?, ?, '14050101', ?)");
         d.exec(line, {keyValue(u"1.541"), keyValue(u"54011.101"), quantity("4")});
         d.exec(line, {keyValue(u"2.541"), keyValue(u"54031.101"), quantity("4")});
+        d.exec(line, {keyValue(u"3.541"), keyValue(u"54041.101"), quantity("4")});
     }
     void cleanupTestCase()
     {
@@ -66,39 +71,56 @@ private slots:
 
     void permitLineGuard_data()
     {
+        QTest::addColumn<int>("user");
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("target");   // insert: the request row; otherwise the line
         QTest::addColumn<QVariantMap>("values");
         QTest::addColumn<bool>("allowed");
 
         const auto q = [](const char *text) { return QVariantMap{{QStringLiteral("Meghdar"), quantity(text)}}; };
-        QTest::newRow("row of an approved request") << "insert" << "54011.101" << q("5") << true;
-        QTest::newRow("a fraction above 0") << "insert" << "54012.101" << q("0.001") << true;
-        QTest::newRow("quantity 0") << "insert" << "54011.101" << q("0") << false;
-        QTest::newRow("negative quantity") << "insert" << "54011.101" << q("-2") << false;
-        QTest::newRow("no quantity") << "insert" << "54011.101" << q("null") << false;
-        QTest::newRow("row of a sent request") << "insert" << "54021.101" << q("5") << false;
-        QTest::newRow("row of a cancelled request") << "insert" << "54031.101" << q("5") << false;
-        QTest::newRow("row that does not exist") << "insert" << "99991.101" << q("5") << false;
-        QTest::newRow("no row") << "insert" << "" << q("5") << false;
-        QTest::newRow("quantity changed") << "update" << "1.541" << q("7") << true;
-        QTest::newRow("quantity changed to 0") << "update" << "1.541" << q("0") << false;
-        QTest::newRow("note changed") << "update" << "1.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}}
+        QTest::newRow("row of an approved request") << 103 << "insert" << "54011.101" << q("5") << true;
+        QTest::newRow("a fraction above 0") << 103 << "insert" << "54012.101" << q("0.001") << true;
+        QTest::newRow("quantity 0") << 103 << "insert" << "54011.101" << q("0") << false;
+        QTest::newRow("negative quantity") << 103 << "insert" << "54011.101" << q("-2") << false;
+        QTest::newRow("no quantity") << 103 << "insert" << "54011.101" << q("null") << false;
+        QTest::newRow("row of a sent request") << 103 << "insert" << "54021.101" << q("5") << false;
+        QTest::newRow("row of a cancelled request") << 103 << "insert" << "54031.101" << q("5") << false;
+        QTest::newRow("row that does not exist") << 103 << "insert" << "99991.101" << q("5") << false;
+        QTest::newRow("no row") << 103 << "insert" << "" << q("5") << false;
+        QTest::newRow("quantity changed") << 103 << "update" << "1.541" << q("7") << true;
+        QTest::newRow("quantity changed to 0") << 103 << "update" << "1.541" << q("0") << false;
+        QTest::newRow("note changed") << 103 << "update" << "1.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}}
                                       << true;
         QTest::newRow("moved to another approved row")
-            << "update" << "1.541" << QVariantMap{{QStringLiteral("DarkhastHaID"), keyValue(u"54012.101")}} << false;
+            << 103 << "update" << "1.541" << QVariantMap{{QStringLiteral("DarkhastHaID"), keyValue(u"54012.101")}} << false;
         QTest::newRow("line of a request no longer approved")
-            << "update" << "2.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}} << false;
-        QTest::newRow("line that does not exist") << "update" << "9.541" << q("3") << false;
-        QTest::newRow("deleted, request no longer approved") << "delete" << "2.541" << QVariantMap() << true;
+            << 103 << "update" << "2.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}} << false;
+        QTest::newRow("line that does not exist") << 103 << "update" << "9.541" << q("3") << false;
+        QTest::newRow("deleted, request no longer approved") << 103 << "delete" << "2.541" << QVariantMap() << true;
+        // Whoever writes is logged in, holds the right on the lines for what
+        // he does, and approves the kind and the department of the line's
+        // request, as the screen lists them.
+        QTest::newRow("nobody logged in") << 0 << "insert" << "54011.101" << q("5") << false;
+        QTest::newRow("nobody logged in deletes") << 0 << "delete" << "1.541" << QVariantMap() << false;
+        QTest::newRow("drafter without the right") << 101 << "insert" << "54011.101" << q("5") << false;
+        QTest::newRow("drafter without the right updates") << 101 << "update" << "1.541" << q("7") << false;
+        QTest::newRow("drafter without the right deletes") << 101 << "delete" << "1.541" << QVariantMap() << false;
+        QTest::newRow("approver, another department") << 103 << "insert" << "54041.101" << q("5") << false;
+        QTest::newRow("approver, another department's line")
+            << 103 << "update" << "3.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}} << false;
+        QTest::newRow("approver deletes another department's line") << 103 << "delete" << "3.541" << QVariantMap()
+                                                                     << false;
     }
     void permitLineGuard()
     {
+        QFETCH(int, user);
         QFETCH(QString, op);
         QFETCH(QString, target);
         QFETCH(QVariantMap, values);
         QFETCH(bool, allowed);
         db::Database &d = f.db().main();
+        // At the Tehran location, where the demo grants the rights.
+        d.setSession(db::Session{user, 23, Key::parse(u"1.111").value()});
         db::GuardedWrite w;
         w.table = QStringLiteral("tDarkhastHaMojavez");
         w.keyColumn = QStringLiteral("DarkhastHaMojavezSN");

@@ -1,14 +1,22 @@
 // Purchase requests made from warehouse-request rows and the request-row
 // pickers, below the screens, on both engines: the number base of type 5,
 // what each picker list offers of a row (requested, ordered, what is left),
-// and the approval of a type-5 request with its purchase step.
+// the approval of a type-5 request with its purchase step, and the write
+// guard of a purchase row: the warehouse row it takes is one the picker
+// offers, and what is left of it is judged under a lock, by two
+// workstations at once too.
 
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include "db/Decimal.h"
 #include "db/Keys.h"
 #include "db/Procedures.h"
+#include "db/WriteConsents.h"
+#include "db/WriteGuards.h"
+#include "platform/rowkit/RowWriter.h"
 #include "requests/RequestRules.h"
+#include "requests/WarehouseRowsTaken.h"
 
 #include <QtTest>
 
@@ -26,9 +34,18 @@ QVariant dec(int whole)
 {
     return QVariant::fromValue(Decimal::fromWhole(whole));
 }
+// The key "<serial>.101" of a case's header, and "<serial><row>.101" of its rows.
+QString header(int serial)
+{
+    return QString::number(serial) + QStringLiteral(".101");
+}
+QString rowOf(int serial, int row)
+{
+    return QString::number(qint64(serial) * 10 + row) + QStringLiteral(".101");
+}
 
 const QString kToday = QStringLiteral("14050110");
-constexpr int kApprover = 9001, kStranger = 9002, kCompany = 23;
+constexpr int kApprover = 9001, kStranger = 9002, kDrafter = 9003, kCompany = 23;
 const QVariant kUnit = k(u"1.101"), kKind = k(u"1.111"), kDep = k(u"1.101");
 
 } // namespace
@@ -51,6 +68,13 @@ private slots:
     void approvalTakesThePurchaseStep();
     void purchaseStepRefusals_data();
     void purchaseStepRefusals();
+    void purchaseStepTakesOnlyOpenWarehouseRows_data();
+    void purchaseStepTakesOnlyOpenWarehouseRows();
+    void rowTakesOnlyWhatThePickerOffers_data();
+    void rowTakesOnlyWhatThePickerOffers();
+    void moreThanIsLeftNeedsTheUsersAgreement_data();
+    void moreThanIsLeftNeedsTheUsersAgreement();
+    void twoWorkstationsTakeOneWarehouseRow();
 
 private:
     // A request header and its rows (approved quantity, requested quantity).
@@ -59,7 +83,15 @@ private:
              int requested = -1, bool closed = false);
     void orderLine(const QString &sn, const QString &order, const QString &row, int quantity);
     RecordSet list(const QString &procedure, const QVariantList &args);
+    // A purchase row of `request` taking `quantity` of `source`, written as
+    // the drafting screen's rows view writes it, by `user` on `conn`: the
+    // refusal, empty when it was saved.
+    QString takeRow(Database &conn, int user, const QString &request, const QString &source, int quantity);
+    // The source rows of the refusal cases: one approved warehouse row per
+    // case, with the state the case names.
+    QString sourceRow(const QString &state);
     std::unique_ptr<TestDb> m_db;
+    int m_serial = 0;
     Database *d = nullptr;
 };
 
@@ -109,6 +141,10 @@ void TestPurchaseFromRows::initTestCase()
                  {{QStringLiteral("UserID"), kApprover}, {QStringLiteral("DepID"), kDep},
                   {QStringLiteral("TKhadamatID"), kKind}, {QStringLiteral("DarkhastType"), 5},
                   {QStringLiteral("Res4f"), kCompany}, {QStringLiteral("TasvibKonandeh"), 1}});
+    Keys::insert(*d, QStringLiteral("tDastresiDarkhast"), QStringLiteral("DastresiDarkhastSN"), Key::parse(u"0.101").value(),
+                 {{QStringLiteral("UserID"), kDrafter}, {QStringLiteral("DepID"), kDep},
+                  {QStringLiteral("TKhadamatID"), kKind}, {QStringLiteral("DarkhastType"), 5},
+                  {QStringLiteral("Res4f"), kCompany}, {QStringLiteral("DarkhastKonandeh"), 1}});
 
     // Approved warehouse requests: W1 open, W2 delivered.
     request(QStringLiteral("9101.101"), 91010001, FromWarehouse, Approved);
@@ -279,7 +315,9 @@ void TestPurchaseFromRows::filtersNarrowTheList_data()
     QTest::newRow("no filter") << QVariantList{"", "", "", "", "", ""} << QVariant(0) << true;
     QTest::newRow("its number") << QVariantList{"93010001", "93010001", "", "", "", ""} << QVariant(0) << true;
     QTest::newRow("numbers above") << QVariantList{"93010002", "", "", "", "", ""} << QVariant(0) << false;
-    QTest::newRow("number typed as text") << QVariantList{"abc", "", "", "", "", ""} << QVariant(0) << true;
+    QTest::newRow("from-number that is no number") << QVariantList{"abc", "", "", "", "", ""} << QVariant(0) << false;
+    QTest::newRow("to-number that is no whole number") << QVariantList{"", "5510A", "", "", "", ""} << QVariant(0)
+                                                       << false;
     QTest::newRow("its group") << QVariantList{"", "", "11", "11", "", ""} << QVariant(0) << true;
     // Codes compare as numbers: 9 < 11 < 100, though "9" > "11" as text.
     QTest::newRow("groups 9 to 100") << QVariantList{"", "", "9", "100", "", ""} << QVariant(0) << true;
@@ -296,6 +334,22 @@ void TestPurchaseFromRows::filtersNarrowTheList()
     QVariantList args{kUnit, 0, QString(), QString()};
     args += ranges;
     args << dep << 0;
+    // A number box holding what is no whole number is refused, as the
+    // reports refuse it, not taken as no filter; both pickers alike.
+    const QString typed = ranges.value(0).toString() + ranges.value(1).toString();
+    const bool badNumber = typed.contains(u'a') || typed.contains(u'A');
+    for (const char16_t *procedure : {u"_sp_GhabeleSefaresh", u"__sp_GhabeleDarkhast"}) {
+        QVariantList pickerArgs = args;
+        if (procedure == QStringView(u"__sp_GhabeleDarkhast")) {
+            pickerArgs.removeAt(1);
+            pickerArgs.last() = kKind;
+        }
+        const ProcedureResult r = Procedures::callPositional(*d, QString::fromUtf16(procedure), pickerArgs);
+        QCOMPARE(r.ok, !badNumber);
+        if (badNumber)
+            QCOMPARE(r.error, ranges.value(0).toString().isEmpty() ? QStringLiteral("«تا شماره درخواست» بايد عدد صحيح باشد")
+                                                                   : QStringLiteral("«از شماره درخواست» بايد عدد صحيح باشد"));
+    }
     const RecordSet rs = list(QStringLiteral("_sp_GhabeleSefaresh"), args);
     bool found = false;
     for (int r = 0; r < rs.rowCount(); ++r)
@@ -360,6 +414,196 @@ void TestPurchaseFromRows::purchaseStepRefusals()
     d->setSession(Session{kApprover, kCompany, Key()});
     QCOMPARE(r.error, error);
     QCOMPARE(r.ok, error.isEmpty());
+}
+
+QString TestPurchaseFromRows::sourceRow(const QString &state)
+{
+    if (state == u"plain purchase row")
+        return QStringLiteral("93011.101");
+    if (state == u"row of another purchase request from rows")
+        return QStringLiteral("92011.101");
+    const int n = ++m_serial;
+    const QString warehouse = header(9500 + n);
+    const QString sn = rowOf(9500 + n, 1);
+    const int status = state == u"cancelled request" ? int(Cancelled) : state == u"unconfirmed request" ? int(Sent)
+                                                                                                        : int(Approved);
+    request(warehouse, 95000000 + n, FromWarehouse, status,
+            state == u"delivered request" ? QStringLiteral("5") : QString());
+    row(sn, warehouse, 100, {}, -1, state == u"closed row");
+    // Goods of group 13.101, which kind 1.111 does not carry.
+    if (state == u"goods the kind does not carry")
+        d->exec(QStringLiteral("UPDATE tDarkhastHa SET GorooheKalaID = ?, KalaID = (SELECT MIN(KalaSN) FROM Anbar.aKala"
+                               " WHERE GorooheKalaID = ?) WHERE DarkhastHaSN = ?"),
+                {k(u"13.101"), k(u"13.101"), k(sn)});
+    return sn;
+}
+
+QString TestPurchaseFromRows::takeRow(Database &conn, int user, const QString &request, const QString &source,
+                                      int quantity)
+{
+    conn.setSession(Session{user, kCompany, Key()});
+    const db::RecordSet from = conn.query(QStringLiteral("SELECT GorooheKalaID, KalaID FROM tDarkhastHa"
+                                                         " WHERE DarkhastHaSN = ?"),
+                                          {k(source)});
+    const rowkit::RowWriter::Target rows{QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"),
+                                         QStringLiteral("tDarkhastHa_Insert"), {}, {}, {}};
+    const rowkit::RowWriter::Result r = rowkit::RowWriter::insert(
+        conn, rows,
+        {{QStringLiteral("DarkhastHaSN"), k(u"0.101")}, {QStringLiteral("DarkhastID"), k(request)},
+         {QStringLiteral("DarkhastHaID"), k(source)}, {QStringLiteral("GorooheKalaID"), from.value(0, u"GorooheKalaID")},
+         {QStringLiteral("KalaID"), from.value(0, u"KalaID")}, {QStringLiteral("Tedad"), dec(quantity)},
+         {QStringLiteral("TedadTasvib"), dec(quantity)}});
+    return r.ok ? QString() : r.error;
+}
+
+void TestPurchaseFromRows::purchaseStepTakesOnlyOpenWarehouseRows_data()
+{
+    QTest::addColumn<QString>("source");
+    for (const char *state : {"cancelled request", "unconfirmed request", "delivered request", "closed row",
+                              "plain purchase row", "row of another purchase request from rows",
+                              "goods the kind does not carry", "open row"})
+        QTest::newRow(state) << QString::fromLatin1(state);
+}
+
+// A confirmed request made from rows whose row names the source: approving
+// it takes the purchase step only when the source is one the picker offers,
+// and marks nothing otherwise.
+void TestPurchaseFromRows::purchaseStepTakesOnlyOpenWarehouseRows()
+{
+    QFETCH(QString, source);
+    const QString from = sourceRow(source);
+    const int n = ++m_serial;
+    const QString purchase = header(9600 + n);
+    request(purchase, 96000000 + n, PurchaseFromRows, Confirmed);
+    row(rowOf(9600 + n, 1), purchase, 10, from);
+    const QString markBefore =
+        d->scalar(QStringLiteral("SELECT COALESCE(Res4f, '') FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {k(from)}).toString();
+    d->setSession(Session{kApprover, kCompany, Key()});
+    const ProcedureResult r = Procedures::callPositional(
+        *d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+        {k(purchase), kApprover, kToday, int(Approved), int(Confirmed), QString(), kCompany});
+    const bool open = source == u"open row";
+    QVERIFY2(r.ok == open, qPrintable(r.error));
+    if (!open)
+        QCOMPARE(r.error, QStringLiteral("رديف انتخاب شده از رديفهاي باز درخواستهاي تصويب شده كالا از انبار براي اين نوع"
+                                         " درخواست نيست"));
+    QCOMPARE(d->scalar(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {k(purchase)}).toInt(),
+             open ? int(Approved) : int(Confirmed));
+    QCOMPARE(d->scalar(QStringLiteral("SELECT COALESCE(Res4f, '') FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {k(from)})
+                 .toString(),
+             open ? QStringLiteral("1") : markBefore);
+}
+
+void TestPurchaseFromRows::rowTakesOnlyWhatThePickerOffers_data()
+{
+    purchaseStepTakesOnlyOpenWarehouseRows_data();
+}
+
+// The drafter's row of a request made from rows names its source as the
+// picker lists it: the guard refuses what the picker would not offer.
+void TestPurchaseFromRows::rowTakesOnlyWhatThePickerOffers()
+{
+    QFETCH(QString, source);
+    const QString from = sourceRow(source);
+    const int n = ++m_serial;
+    const QString purchase = header(9700 + n);
+    request(purchase, 97000000 + n, PurchaseFromRows, Drafting);
+    d->exec(QStringLiteral("UPDATE tDarkhast SET DarkhastKonandehID = ? WHERE DarkhastSN = ?"), {kDrafter, k(purchase)});
+    const RecordSet offered = list(QStringLiteral("__sp_GhabeleDarkhast"),
+                                   {kUnit, QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                    QString(), 0, kKind});
+    bool listed = false;
+    for (int r = 0; r < offered.rowCount(); ++r)
+        listed = listed || offered.key(r, u"DarkhastHaSN") == Key::fromVariantOrZero(k(from));
+    const QString refusal = takeRow(*d, kDrafter, purchase, from, 1);
+    QCOMPARE(refusal.isEmpty(), listed);
+    QCOMPARE(listed, source == u"open row");
+}
+
+void TestPurchaseFromRows::moreThanIsLeftNeedsTheUsersAgreement_data()
+{
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<int>("agreedLeft");   // -1: no agreement
+    QTest::addColumn<int>("takenMeanwhile");
+    QTest::addColumn<QString>("error");
+    const QString above = QStringLiteral("مقدار اين رديف از مانده رديف درخواست انبار بيشتر است. مانده : %1");
+    const QString meanwhile = QStringLiteral("از رديف درخواست انبار در اين فاصله در جاي ديگري درخواست خريد ثبت شد. مانده : %1");
+    // The warehouse row: 100 approved, 40 taken by a request not cancelled.
+    QTest::newRow("all that is left") << 60 << -1 << 0 << QString();
+    QTest::newRow("above what is left, not agreed") << 61 << -1 << 0 << above.arg(60);
+    QTest::newRow("above what is left, agreed") << 80 << 60 << 0 << QString();
+    QTest::newRow("agreed, then another took 5") << 80 << 60 << 5 << meanwhile.arg(55);
+    QTest::newRow("agreed, another took but it still fits") << 50 << 60 << 5 << QString();
+}
+
+// The purchase row takes up to what is left of its warehouse row; more only
+// with the user's agreement on what he was shown, and never what another
+// workstation took since.
+void TestPurchaseFromRows::moreThanIsLeftNeedsTheUsersAgreement()
+{
+    QFETCH(int, quantity);
+    QFETCH(int, agreedLeft);
+    QFETCH(int, takenMeanwhile);
+    QFETCH(QString, error);
+    const int n = ++m_serial;
+    const QString warehouse = header(9800 + n);
+    const QString source = rowOf(9800 + n, 1);
+    request(warehouse, 98000000 + n, FromWarehouse, Approved);
+    row(source, warehouse, 100);
+    const QString other = header(9900 + n);
+    request(other, 99000000 + n, PurchaseFromRows, Sent);
+    row(rowOf(9900 + n, 1), other, 40, source);
+    const QString mine = header(9950 + n);
+    request(mine, 99500000 + n, PurchaseFromRows, Drafting);
+    d->exec(QStringLiteral("UPDATE tDarkhast SET DarkhastKonandehID = ? WHERE DarkhastSN = ?"), {kDrafter, k(mine)});
+
+    const auto left = rowstaken::remainderOf(*d, k(source), {}, false);
+    QVERIFY(left);
+    QCOMPARE(left->left(), Decimal::fromWhole(60));
+    auto conn = m_db->open();
+    if (agreedLeft >= 0)
+        WriteConsents::give(*conn, rowstaken::kMoreThanLeft, k(source), dec(agreedLeft));
+    if (takenMeanwhile > 0)
+        row(rowOf(9900 + n, 2), other, takenMeanwhile, source);
+    QCOMPARE(takeRow(*conn, kDrafter, mine, source, quantity), error);
+    WriteConsents::withdraw(*conn, rowstaken::kMoreThanLeft, k(source));
+}
+
+// Two workstations each saw 60 left of a warehouse row and each save a
+// purchase row of 60 on requests of their own: one is saved, the other is
+// refused, and the row is never taken beyond its approved quantity.
+void TestPurchaseFromRows::twoWorkstationsTakeOneWarehouseRow()
+{
+    constexpr int rounds = 6;
+    for (int round = 0; round < rounds; ++round) {
+        const QString warehouse = header(8800 + round);
+        const QString source = rowOf(8800 + round, 1);
+        request(warehouse, 88000000 + round, FromWarehouse, Approved);
+        row(source, warehouse, 100);
+        const QString taken = header(8700 + round);
+        request(taken, 87000000 + round, PurchaseFromRows, Sent);
+        row(rowOf(8700 + round, 1), taken, 40, source);
+        for (int w = 0; w < 2; ++w) {
+            const QString mine = header(8600 + round * 10 + w);
+            request(mine, 86000000 + round * 10 + w, PurchaseFromRows, Drafting);
+            d->exec(QStringLiteral("UPDATE tDarkhast SET DarkhastKonandehID = ? WHERE DarkhastSN = ?"),
+                    {kDrafter, k(mine)});
+        }
+    }
+    QAtomicInt refused;
+    const QString error = testsupport::runRacing(
+        m_db->server(), 2, rounds,
+        [this](Database &conn, int round, int workstation) {
+            return takeRow(conn, kDrafter, header(8600 + round * 10 + workstation), rowOf(8800 + round, 1), 60);
+        },
+        QStringLiteral("مانده : 0"), refused);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(refused.loadRelaxed(), rounds);
+    for (int round = 0; round < rounds; ++round) {
+        const auto left = rowstaken::remainderOf(*d, k(rowOf(8800 + round, 1)), {}, false);
+        QVERIFY(left);
+        QCOMPARE(left->left(), Decimal());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPurchaseFromRows)

@@ -90,6 +90,8 @@ private slots:
     void rowFigures();
     void conditions_data();
     void conditions();
+    void openRowsFollowTheApprovedQuantity_data();
+    void openRowsFollowTheApprovedQuantity();
     void waitingCounts_data();
     void waitingCounts();
     void remainingRequests_data();
@@ -381,6 +383,38 @@ void TestPurchaseRequestReport::conditions()
     QFETCH(Filter, filter);
     QFETCH(QStringList, lines);
     QCOMPARE(this->lines(filter), lines);
+}
+
+void TestPurchaseRequestReport::openRowsFollowTheApprovedQuantity_data()
+{
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<QString>("approved");
+    QTest::addColumn<bool>("open");
+    // r1 is ordered 4 + 6.
+    QTest::newRow("approved ordered in full, more requested") << "12" << "10" << false;
+    QTest::newRow("approved above what was ordered") << "12" << "11" << true;
+    QTest::newRow("approved below what was ordered") << "10" << "8" << false;
+}
+
+// "درخواستهاي باز" keeps a row while its approved quantity is not ordered
+// in full, as the order pickers offer it; what was only requested does not
+// keep it open.
+void TestPurchaseRequestReport::openRowsFollowTheApprovedQuantity()
+{
+    QFETCH(QString, requested);
+    QFETCH(QString, approved);
+    QFETCH(bool, open);
+    db::Database &d = m_db->main();
+    const auto set = [&d](const char *tedad, const char *tasvib) {
+        d.exec(QStringLiteral("UPDATE tDarkhastHa SET Tedad = ?, TedadTasvib = ? WHERE DarkhastHaSN = ?"),
+               {dv(tedad), dv(tasvib), kv(u"1.553")});
+    };
+    set(qPrintable(requested), qPrintable(approved));
+    Filter f = baseFilter();
+    f.openOnly = true;
+    const bool listed = lines(f).contains(QStringLiteral("r1"));
+    set("10", "10");
+    QCOMPARE(listed, open);
 }
 
 

@@ -1,14 +1,18 @@
 // The write guards of requests, below any screen: whatever a screen showed,
 // a data-view write to a request's header or rows is refused unless the
-// stored status lets one of the logged-in user's roles make it. The stale
-// screens that run into these refusals are driven in tst_stalerequest.
+// stored status lets one of the logged-in user's roles make it, in the
+// columns his stage writes; a header's date and number are what the
+// drafting screen lets them be. The stale screens that run into these
+// refusals are driven in tst_stalerequest.
 
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
 #include "db/Database.h"
+#include "db/JalaliCalendar.h"
 #include "db/WriteGuards.h"
+#include "platform/os/Clock.h"
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
 #include "platform/rowkit/Connection.h"
@@ -27,6 +31,12 @@ namespace {
 QVariant k(QStringView text)
 {
     return QVariant::fromValue(Key::parse(text).value());
+}
+
+// Today, and a day `days` away from it.
+QString day(int days = 0)
+{
+    return jalali::compose8(jalali::fromQDate(os::Clock::today().addDays(days)));
 }
 
 } // namespace
@@ -77,6 +87,20 @@ private slots:
         QTest::newRow("super user corrects an approved request") << 55 << 4 << "header update" << "Vaziat" << true;
         QTest::newRow("super user deletes a row of a cancelled request") << 55 << 6 << "row delete" << "" << true;
         QTest::newRow("nobody logged in") << 0 << 5 << "header update" << "Tozih" << false;
+        // Past drafting, each stage writes its own columns of a row.
+        QTest::newRow("confirmer corrects a quantity and its approved copy")
+            << 102 << 1 << "row update" << "Tedad,TedadTasvib" << true;
+        QTest::newRow("confirmer's quantity without its approved copy") << 102 << 1 << "row update" << "Tedad" << false;
+        QTest::newRow("confirmer changes the goods") << 102 << 1 << "row update" << "KalaID" << false;
+        QTest::newRow("confirmer changes the group") << 102 << 1 << "row update" << "GorooheKalaID" << false;
+        QTest::newRow("approver sets the place of use") << 103 << 2 << "row update" << "res1f" << true;
+        QTest::newRow("approver changes the requested quantity") << 103 << 2 << "row update" << "Tedad" << false;
+        QTest::newRow("approver changes the need date") << 103 << 2 << "row update" << "NiazDate" << false;
+        // The signatures, requester and marks move only through their
+        // procedures and screens.
+        QTest::newRow("drafter changes the requester") << 101 << 5 << "header update" << "DarkhastKonandehID" << false;
+        QTest::newRow("drafter signs as confirmer") << 101 << 5 << "header update" << "TaeedKonandehDate" << false;
+        QTest::newRow("drafter sets the purchase result") << 101 << 5 << "header update" << "Res4f" << false;
     }
     void rulesOfTheStoredStatus()
     {
@@ -97,7 +121,9 @@ private slots:
                : write.endsWith(QLatin1String("update")) ? db::GuardedWrite::Update
                                                          : db::GuardedWrite::Delete;
         if (w.op == db::GuardedWrite::Insert)
-            w.values = {{QStringLiteral("DarkhastID"), k(sn)}, {QStringLiteral("Tedad"), 1}};
+            w.values = {{QStringLiteral("DarkhastID"), k(sn)}, {QStringLiteral("GorooheKalaID"), k(u"11.101")},
+                        {QStringLiteral("KalaID"), kindGoods(d)}, {QStringLiteral("Tedad"), 1},
+                        {QStringLiteral("TedadTasvib"), 1}};
         else
             w.key = header ? k(sn) : k(QStringLiteral("%1%2").arg(sn.section(u'.', 0, 0), QStringLiteral("1.101")));
         for (const QString &c : columns.split(u',', Qt::SkipEmptyParts))
@@ -144,7 +170,8 @@ private slots:
         w.table = QStringLiteral("tDarkhast");
         w.keyColumn = QStringLiteral("DarkhastSN");
         w.values = {{QStringLiteral("DarkhastType"), 1}, {QStringLiteral("TKhadamatID"), k(u"1.111")},
-                    {QStringLiteral("DepID"), k(department)}, {QStringLiteral("Vaziat"), status}};
+                    {QStringLiteral("DepID"), k(department)}, {QStringLiteral("Vaziat"), status},
+                    {QStringLiteral("Date"), day()}, {QStringLiteral("DarkhastKonandehID"), user}};
         bool refused = false;
         {
             db::Transaction t(d);
@@ -157,7 +184,72 @@ private slots:
         QCOMPARE(!refused, allowed);
     }
 
+    void datesAndNumbers_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<QString>("write");   // "insert" or "update"
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QString>("refusal");
+        const QString later = QStringLiteral("تاريخ درخواست از تاريخ روز جلوتر است");
+        const QString badDate = QStringLiteral("تاريخ درخواست نادرست است");
+        const QString badNumber = QStringLiteral("شماره درخواست بايد عدد صحيح بزرگتر از صفر باشد");
+        const auto m = [](const char *column, const QVariant &v) { return QVariantMap{{QString::fromLatin1(column), v}}; };
+        QTest::newRow("new, today") << 101 << "insert" << m("Date", day()) << QString();
+        QTest::newRow("new, yesterday") << 101 << "insert" << m("Date", day(-1)) << QString();
+        QTest::newRow("new, tomorrow") << 101 << "insert" << m("Date", day(1)) << later;
+        QTest::newRow("new, no date") << 101 << "insert" << m("Date", QString()) << badDate;
+        QTest::newRow("new, not a date") << 101 << "insert" << m("Date", QStringLiteral("14051340")) << badDate;
+        QTest::newRow("new by the super user, tomorrow") << 55 << "insert" << m("Date", day(1)) << later;
+        QTest::newRow("edited, tomorrow") << 101 << "update" << m("Date", day(1)) << later;
+        QTest::newRow("edited, a week ago") << 101 << "update" << m("Date", day(-7)) << QString();
+        QTest::newRow("super user numbers it -5") << 55 << "update" << m("DarkhastNO", -5) << badNumber;
+        QTest::newRow("super user numbers it 0") << 55 << "update" << m("DarkhastNO", 0) << badNumber;
+        QTest::newRow("super user numbers it 12.5") << 55 << "update" << m("DarkhastNO", 12.5) << badNumber;
+        QTest::newRow("super user numbers it anew") << 55 << "update" << m("DarkhastNO", 99120001) << QString();
+    }
+    // A request's date is never after today nor other than a date, and its
+    // number a whole number above 0, whoever writes it.
+    void datesAndNumbers()
+    {
+        QFETCH(int, user);
+        QFETCH(QString, write);
+        QFETCH(QVariantMap, values);
+        QFETCH(QString, refusal);
+        db::Database &d = m_db->main();
+        db::GuardedWrite w;
+        w.table = QStringLiteral("tDarkhast");
+        w.keyColumn = QStringLiteral("DarkhastSN");
+        if (write == u"insert") {
+            w.op = db::GuardedWrite::Insert;
+            w.values = {{QStringLiteral("DarkhastType"), 1}, {QStringLiteral("TKhadamatID"), k(u"1.111")},
+                        {QStringLiteral("DepID"), k(u"1.101")}, {QStringLiteral("Vaziat"), 5},
+                        {QStringLiteral("DarkhastKonandehID"), user}};
+        } else {
+            w.op = db::GuardedWrite::Update;
+            w.key = k(addRequest(d, 5));
+        }
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            w.values.insert(it.key(), it.value());
+        d.setSession(db::Session{user, 23, Key()});
+        QString message;
+        {
+            db::Transaction t(d);
+            try {
+                db::WriteGuards::check(d, w);
+            } catch (const db::WriteRefusal &e) {
+                message = e.message();
+            }
+        }
+        QCOMPARE(message, refusal);
+    }
+
 private:
+    // The first goods of group 11.101 that kind 1.111 carries.
+    static QVariant kindGoods(db::Database &d)
+    {
+        return d.scalar(QStringLiteral("SELECT MIN(KalaID) FROM tTKhadamatXKala WHERE TKhadamatID = ? AND GorooheKalaID = ?"),
+                        {k(u"1.111"), k(u"11.101")});
+    }
     // A request of kind 1.111, department 1.101, drafted by 101, with two rows
     // (keys: the request's serial followed by 1 and 2).
     QString addRequest(db::Database &d, int status)

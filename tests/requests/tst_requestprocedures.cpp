@@ -6,8 +6,10 @@
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
+#include "db/JalaliCalendar.h"
 #include "db/Keys.h"
 #include "db/Procedures.h"
+#include "platform/os/Clock.h"
 #include "requests/RequestRules.h"
 
 #include <QThread>
@@ -290,14 +292,16 @@ private slots:
             return;
         }
         QVERIFY2(r.ok, qPrintable(r.error));
+        // Signed and changed on the server's day, not on the date passed.
+        const QString today = jalali::compose8(jalali::fromQDate(os::Clock::today()));
         QCOMPARE(after.integer(0, u"Vaziat"), qint64(target));
         QCOMPARE(after.integer(0, u"UUserid"), qint64(user));
-        QCOMPARE(after.text(0, u"UDate"), date);
-        QCOMPARE(after.text(0, u"DarkhastKonandehDate"), target == 1 ? date : QString());
+        QCOMPARE(after.text(0, u"UDate"), today);
+        QCOMPARE(after.text(0, u"DarkhastKonandehDate"), target == 1 ? today : QString());
         QCOMPARE(after.value(0, u"TaeedKonandehID").isNull(), target != 2);
-        QCOMPARE(after.text(0, u"TaeedKonandehDate"), target == 2 ? date : QString());
+        QCOMPARE(after.text(0, u"TaeedKonandehDate"), target == 2 ? today : QString());
         QCOMPARE(after.value(0, u"TasvibKonandehID").isNull(), target != 4);
-        QCOMPARE(after.text(0, u"TasvibKonandehDate"), target == 4 ? date : QString());
+        QCOMPARE(after.text(0, u"TasvibKonandehDate"), target == 4 ? today : QString());
         if (target == 2)
             QCOMPARE(after.integer(0, u"TaeedKonandehID"), qint64(user));
         if (target == 4)
@@ -412,11 +416,22 @@ private slots:
         Database &d = db();
         const Key first = addRequest(d, kKindX, kDepA, 5, 0);
         const Key second = addRequest(d, kKindX, kDepA, 5, 0);
+        // Rows of a group that kind X carries, without goods: with a unit.
+        Keys::insert(d, QStringLiteral("tTKhadamatXKala"), QStringLiteral("TKhadamatXKalaSN"), kSite,
+                     {{QStringLiteral("TKhadamatID"), kKindX}, {QStringLiteral("GorooheKalaID"), k(u"11.101")},
+                      {QStringLiteral("Disabled"), 0}});
+        const QVariant unit = d.scalar(QStringLiteral("SELECT MIN(VahedeSanjeshSN) FROM Anbar.aVahedeSanjesh"));
+        for (const Key request : {first, second})
+            d.exec(QStringLiteral("UPDATE tDarkhast SET DarkhastKonandehID = ? WHERE DarkhastSN = ?"),
+                   {kUser, QVariant::fromValue(request)});
+        d.setSession(Session{kUser, kCompany, Key()});
         const auto addRow = [&](Key request, const QVariant &radif, const QVariant &tedad) {
             return Procedures::call(d, QStringLiteral("tDarkhastHa_Insert"),
                                     {{QStringLiteral("DarkhastHaSN"), QVariant::fromValue(kSite)},
                                      {QStringLiteral("DarkhastID"), QVariant::fromValue(request)},
                                      {QStringLiteral("Radif"), radif},
+                                     {QStringLiteral("GorooheKalaID"), k(u"11.101")},
+                                     {QStringLiteral("VahedeSanjeshID"), unit},
                                      {QStringLiteral("Tedad"), tedad},
                                      {QStringLiteral("TedadTasvib"), tedad},
                                      {QStringLiteral("KalaID"), QString()},
@@ -442,6 +457,17 @@ private slots:
 
         QVERIFY(!addRow(Key::parse(u"999999.101").value(), 1, 1).ok);
         QVERIFY(!addRow(first, 1, QStringLiteral("دو")).ok);
+        // Called directly, the insert is judged as the rows view's write is:
+        // a row without a group, or by someone who does not draft it, is
+        // refused.
+        const ProcedureResult noGroup = Procedures::call(
+            d, QStringLiteral("tDarkhastHa_Insert"),
+            {{QStringLiteral("DarkhastHaSN"), QVariant::fromValue(kSite)},
+             {QStringLiteral("DarkhastID"), QVariant::fromValue(first)}, {QStringLiteral("Tedad"), 1},
+             {QStringLiteral("TedadTasvib"), 1}});
+        QCOMPARE(noGroup.error, QStringLiteral("گروه كالا انتخاب نشده است"));
+        d.setSession(Session{kOtherUser, kCompany, Key()});
+        QVERIFY(!addRow(first, 1, 1).ok);
     }
 
     void closeRow_data()

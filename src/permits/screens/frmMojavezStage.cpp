@@ -76,13 +76,13 @@ void frmMojavezStage::addHeaderFields()
         f(QStringLiteral("TarafeSanadID"))->SetComboWhere(QStringLiteral("IsProjeh = ?"), {1});
     if (draft && !transfer())
         f(QStringLiteral("FAnbarID"))->SetDefaultValue(QVariant::fromValue(Key::parse(kDefaultSendingWarehouse).value()));
-    // A transfer permit is drafted from a transfer request that no permit
-    // names yet.
+    // A transfer permit is drafted from an approved transfer request that
+    // no permit names yet.
     if (draft && transfer())
         f(QStringLiteral("DarkhastID"))
-            ->SetComboWhere(QStringLiteral("DarkhastType = ? AND NOT EXISTS (SELECT 1 FROM tMojavez"
+            ->SetComboWhere(QStringLiteral("DarkhastType = ? AND Vaziat = ? AND NOT EXISTS (SELECT 1 FROM tMojavez"
                                            " WHERE tMojavez.DarkhastID = DarkhastSN)"),
-                            {int(requests::Transfer)});
+                            {int(requests::Transfer), int(requests::Approved)});
     f.Add(QStringLiteral("Tozih"), txtTozih, 1);
     f.Add(QStringLiteral("DalilEbtal"), txtDalilEbtal, 1);
     rowkit::Field *status = f.Add(QStringLiteral("Vaziat"), fraVaziat);

@@ -145,6 +145,10 @@ private:
     void connectHeaderEvents();
     void connectRowEvents();
     void connectRowPicking();
+    // A row taken from a warehouse-request row that takes more than is left
+    // of it: asks the user, and on Yes records his agreement for the write.
+    // False when he answered No.
+    bool agreesToTakeMoreThanLeft();
 
     void colorRequestGrid();
     void print();

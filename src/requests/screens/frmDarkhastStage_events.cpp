@@ -280,6 +280,10 @@ void frmDarkhastStage::rowSave(bool &cancel)
     }
     if (m_config.copiesApprovedQuantity())
         f(QStringLiteral("TedadTasvib"))->SetValue(f(QStringLiteral("Tedad"))->Value());
+    if (m_config.rowsByPicking && !agreesToTakeMoreThanLeft()) {
+        cancel = true;
+        return;
+    }
     // Goods the approver picked bring their own unit.
     if (m_config.stage == Stage::Approve && m_config.approverChoosesGoods && has("KalaID")) {
         QVariantList out;

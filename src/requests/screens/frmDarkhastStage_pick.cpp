@@ -1,17 +1,23 @@
 // Rows of purchase requests made from warehouse-request rows: a row is never
 // typed, it is taken from the warehouse-row picker on its "انتخاب درخواست"
 // cell while it is added or edited. A second pick replaces everything the
-// first one set.
+// first one set. A save that takes more than is left of the warehouse row
+// asks first; the write itself judges again what is left.
 
 #include "requests/screens/frmDarkhastStage.h"
 
+#include "db/WriteConsents.h"
 #include "framework/CXDataView.h"
+#include "framework/mdlTemplate.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
 #include "framework/PickColumn.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
+#include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Values.h"
+#include "requests/RowWrites.h"
+#include "requests/WarehouseRowsTaken.h"
 #include "requests/screens/frmSelectDarkhast.h"
 
 #include <QApplication>
@@ -97,4 +103,38 @@ void frmDarkhastStage::PickSourceRow()
     grid->setFocus();
     if (col >= 0)
         grid->SetCol(col);
+}
+
+bool frmDarkhastStage::agreesToTakeMoreThanLeft()
+{
+    if (!gMainConnection)
+        return true;
+    db::Database &db = gMainConnection->db();
+    rowkit::FieldCollection &f = DataViewDarkhastHa->Fields();
+    const QVariant source = f(kPickColumn)->Value();
+    // Every save asks afresh.
+    db::WriteConsents::withdraw(db, rowstaken::kMoreThanLeft, source);
+    if (!hasValue(source))
+        return true;
+    const bool adding = DataViewDarkhastHa->State() == 1;
+    const QVariant row = adding ? QVariant() : DataViewDarkhastHa->CurrentRecord().value(m_config.doc.rowKey);
+    const Decimal quantity = Decimal::fromVariantOrZero(f(QStringLiteral("TedadTasvib"))->Value());
+    // A row that keeps its source and takes no more than it did asks nothing.
+    if (!adding) {
+        const auto stored = storedRow(db, row);
+        if (stored && Key::fromVariantOrZero(stored->source) == Key::fromVariantOrZero(source)
+            && !(quantity > stored->approved))
+            return true;
+    }
+    const auto remainder = rowstaken::remainderOf(db, source, row, false);
+    if (!remainder || !(quantity > remainder->left()))
+        return true;
+    if (mdlTemplate::MsgBox(rowstaken::moreThanLeftQuestion(quantity, remainder->left()),
+                            rowkit::Prompts::YesNo | rowkit::Prompts::Exclamation | rowkit::Prompts::DefaultButton2
+                                | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
+                            QStringLiteral("هشدار"))
+        != rowkit::Prompts::IdYes)
+        return false;
+    db::WriteConsents::give(db, rowstaken::kMoreThanLeft, source, QVariant::fromValue(remainder->left()));
+    return true;
 }

@@ -48,7 +48,7 @@ SELECT d.DarkhastType, k.Sharh, d.Date, fnc_ShowDate(d.Date) AS DarkhastDate, d.
        CASE d.Res4f WHEN '1' THEN 'خريداري شده' WHEN '2' THEN 'عدم خريد' WHEN '3' THEN 'صرف نظر كردن'
                     WHEN '4' THEN 'مغايرت خريد' ELSE '' END AS vaziyat,
        g.GorooheKalaCode, g.Dsc AS GorooheKalaDsc, a.KalaCode, a.Dsc AS KalaDsc, h.KalaName, v.Dsc AS Vahed,
-       h.Tedad AS DarkhastTedad, fnc_ShowDate(h.NiazDate) AS NiazDate, fnc_ShowDate(h.NiazTDate) AS NiazTDate,
+       h.Tedad AS DarkhastTedad, h.TedadTasvib AS TedadTasvib, fnc_ShowDate(h.NiazDate) AS NiazDate, fnc_ShowDate(h.NiazTDate) AS NiazTDate,
        h.NiazDate AS NiazDateStored, an.Dsc AS AnbarDsc, d.Tozih AS TozihDarkhast, h.Description AS TozihDarkhastHa,
        d.DarkhastSN, d.TKhadamatID, d.DepID AS DepId, d.TasvibKonandehID, h.DarkhastHaSN, h.GorooheKalaID, h.KalaID,
        h.VahedeSanjeshID, h.AnbarID,
