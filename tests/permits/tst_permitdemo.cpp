@@ -10,6 +10,7 @@
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
 #include "db/WarehouseStock.h"
+#include "permits/PermitContent.h"
 #include "permits/PermitRules.h"
 #include "platform/os/Clock.h"
 #include "requests/RequestRules.h"
@@ -35,6 +36,7 @@ private slots:
     void numbersAndDates();
     void transferPermitsFollowTheirRequests();
     void trustPermitsFromTheTrustWarehouse();
+    void everyPermitHoldsWhatItsDraftScreenSaves();
     void goodsGroupsByRes2f_data();
     void goodsGroupsByRes2f();
     void issueNotesOnApprovedRows();
@@ -158,6 +160,19 @@ void TestPermitDemo::trustPermitsFromTheTrustWarehouse()
                                   " WHERE m.MojavezType = 8 AND NOT EXISTS (SELECT 1 FROM vw_aKalaAnbar a"
                                   " WHERE a.KalaID = h.KalaID AND a.AnbarID = m.FAnbarID)")),
              0);
+}
+
+// The demo holds only permits the program could have made: their content
+// is what the status moves check before they confirm or approve.
+void TestPermitDemo::everyPermitHoldsWhatItsDraftScreenSaves()
+{
+    Database &d = m_db->main();
+    const RecordSet permits = d.query(QStringLiteral("SELECT MojavezSN, MojavezNO FROM tMojavez ORDER BY MojavezSN"));
+    QVERIFY(permits.rowCount() > 5);
+    for (int r = 0; r < permits.rowCount(); ++r) {
+        const QString why = permits::contentRefusal(d, permits.value(r, u"MojavezSN"));
+        QVERIFY2(why.isEmpty(), qPrintable(permits.text(r, u"MojavezNO") + QStringLiteral(": ") + why));
+    }
 }
 
 void TestPermitDemo::goodsGroupsByRes2f_data()

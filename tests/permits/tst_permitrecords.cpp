@@ -106,6 +106,8 @@ private:
     // A goods of `group` that the trust warehouse holds, or does not.
     QVariant goods(const QString &group, bool held);
     ProcedureResult call(int user, const QString &name, const QVariantList &args);
+    // The refusal of the write by `user`, empty when the guards let it pass.
+    QString refusalOf(int user, const GuardedWrite &w);
     Database &db() { return m_db->main(); }
 
     std::unique_ptr<testsupport::TestDb> m_db;
@@ -191,6 +193,18 @@ ProcedureResult TestPermitRecords::call(int user, const QString &name, const QVa
 {
     db().setSession({user, kCompany, Key()});
     return Procedures::callPositional(db(), name, args);
+}
+
+QString TestPermitRecords::refusalOf(int user, const GuardedWrite &w)
+{
+    db().setSession({user, kCompany, Key()});
+    try {
+        Transaction t(db());
+        WriteGuards::check(db(), w);
+    } catch (const WriteRefusal &e) {
+        return e.message();
+    }
+    return {};
 }
 
 void TestPermitRecords::statusMoves_data()
@@ -545,15 +559,7 @@ void TestPermitRecords::guard()
     w.values = values;
     if (!header && op == GuardedWrite::Insert)
         w.values.insert(QStringLiteral("MojavezID"), p.key);
-    db().setSession({user, kCompany, Key()});
-    QString refusal;
-    try {
-        Transaction t(db());
-        WriteGuards::check(db(), w);
-    } catch (const WriteRefusal &e) {
-        refusal = e.message();
-    }
-    QCOMPARE(refusal.isEmpty(), allowed);
+    QCOMPARE(refusalOf(user, w).isEmpty(), allowed);
 }
 
 void TestPermitRecords::newPermit_data()
@@ -817,23 +823,12 @@ void TestPermitRecords::headerContent()
         else
             values.insert(it.key(), it.value());
     }
-    const auto check = [&](const GuardedWrite &w) {
-        db().setSession({user, kCompany, Key()});
-        QString message;
-        try {
-            Transaction t(db());
-            WriteGuards::check(db(), w);
-        } catch (const WriteRefusal &e) {
-            message = e.message();
-        }
-        return message;
-    };
     GuardedWrite insert;
     insert.op = GuardedWrite::Insert;
     insert.table = QStringLiteral("tMojavez");
     insert.keyColumn = QStringLiteral("MojavezSN");
     insert.values = values;
-    QCOMPARE(check(insert), refusal);
+    QCOMPARE(refusalOf(user, insert), refusal);
     // The same content written over a saved permit of its drafter.
     if (user != Drafter || changes.isEmpty())
         return;
@@ -844,7 +839,7 @@ void TestPermitRecords::headerContent()
     update.values = changes;
     for (auto it = update.values.begin(); it != update.values.end(); ++it)
         it.value() = values.value(it.key());
-    QCOMPARE(check(update), refusal);
+    QCOMPARE(refusalOf(user, update), refusal);
 }
 
 void TestPermitRecords::rowContent_data()
@@ -899,15 +894,7 @@ void TestPermitRecords::rowContent()
     w.keyColumn = QStringLiteral("MojavezHaSN");
     w.values = values;
     w.values.insert(QStringLiteral("MojavezID"), p.key);
-    db().setSession({user, kCompany, Key()});
-    QString message;
-    try {
-        Transaction t(db());
-        WriteGuards::check(db(), w);
-    } catch (const WriteRefusal &e) {
-        message = e.message();
-    }
-    QCOMPARE(message, refusal);
+    QCOMPARE(refusalOf(user, w), refusal);
 }
 
 void TestPermitRecords::statusMoveChecksTheContent_data()

@@ -78,7 +78,8 @@ private slots:
 
 private:
     // A request header and its rows (approved quantity, requested quantity).
-    void request(const QString &sn, qint64 number, int type, int status, const QString &res4f = {});
+    void request(const QString &sn, qint64 number, int type, int status, const QString &res4f = {},
+                 int drafter = 101);
     void row(const QString &sn, const QString &request, int approved, const QString &source = {},
              int requested = -1, bool closed = false);
     void orderLine(const QString &sn, const QString &order, const QString &row, int quantity);
@@ -95,11 +96,13 @@ private:
     Database *d = nullptr;
 };
 
-void TestPurchaseFromRows::request(const QString &sn, qint64 number, int type, int status, const QString &res4f)
+void TestPurchaseFromRows::request(const QString &sn, qint64 number, int type, int status, const QString &res4f,
+                                   int drafter)
 {
     d->exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
-                           " DarkhastKonandehID, Vaziat, Res4f) VALUES (?, ?, ?, ?, ?, ?, 101, ?, ?)"),
-            {k(sn), number, type, kKind, kDep, kToday, status, res4f.isEmpty() ? QVariant() : QVariant(res4f)});
+                           " DarkhastKonandehID, Vaziat, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {k(sn), number, type, kKind, kDep, kToday, drafter, status,
+             res4f.isEmpty() ? QVariant() : QVariant(res4f)});
 }
 
 void TestPurchaseFromRows::row(const QString &sn, const QString &request, int approved, const QString &source,
@@ -507,8 +510,7 @@ void TestPurchaseFromRows::rowTakesOnlyWhatThePickerOffers()
     const QString from = sourceRow(source);
     const int n = ++m_serial;
     const QString purchase = header(9700 + n);
-    request(purchase, 97000000 + n, PurchaseFromRows, Drafting);
-    d->exec(QStringLiteral("UPDATE tDarkhast SET DarkhastKonandehID = ? WHERE DarkhastSN = ?"), {kDrafter, k(purchase)});
+    request(purchase, 97000000 + n, PurchaseFromRows, Drafting, {}, kDrafter);
     const RecordSet offered = list(QStringLiteral("__sp_GhabeleDarkhast"),
                                    {kUnit, QString(), QString(), QString(), QString(), QString(), QString(), QString(),
                                     QString(), 0, kKind});
@@ -554,8 +556,7 @@ void TestPurchaseFromRows::moreThanIsLeftNeedsTheUsersAgreement()
     request(other, 99000000 + n, PurchaseFromRows, Sent);
     row(rowOf(9900 + n, 1), other, 40, source);
     const QString mine = header(9950 + n);
-    request(mine, 99500000 + n, PurchaseFromRows, Drafting);
-    d->exec(QStringLiteral("UPDATE tDarkhast SET DarkhastKonandehID = ? WHERE DarkhastSN = ?"), {kDrafter, k(mine)});
+    request(mine, 99500000 + n, PurchaseFromRows, Drafting, {}, kDrafter);
 
     const auto left = rowstaken::remainderOf(*d, k(source), {}, false);
     QVERIFY(left);
@@ -585,9 +586,7 @@ void TestPurchaseFromRows::twoWorkstationsTakeOneWarehouseRow()
         row(rowOf(8700 + round, 1), taken, 40, source);
         for (int w = 0; w < 2; ++w) {
             const QString mine = header(8600 + round * 10 + w);
-            request(mine, 86000000 + round * 10 + w, PurchaseFromRows, Drafting);
-            d->exec(QStringLiteral("UPDATE tDarkhast SET DarkhastKonandehID = ? WHERE DarkhastSN = ?"),
-                    {kDrafter, k(mine)});
+            request(mine, 86000000 + round * 10 + w, PurchaseFromRows, Drafting, {}, kDrafter);
         }
     }
     QAtomicInt refused;

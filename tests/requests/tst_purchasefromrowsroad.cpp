@@ -320,11 +320,25 @@ void TestPurchaseFromRowsRoad::pickedRowFillsTheRow()
     QCOMPARE(form->dbcVahedeSanjeshID->isEnabled(), unitOpen);
     QVERIFY(!form->dbcGKalaID->isEnabled());
 
-    // The quantity may exceed what is left.
-    fields(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::fromVariantOrZero(m_left) + Decimal::fromWhole(5)));
+    // The quantity may exceed what is left once the user agrees to it.
+    const Decimal more = Decimal::fromVariantOrZero(m_left) + Decimal::fromWhole(5);
+    fields(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(more));
     if (!unitOpen || !src.value(0, u"VahedeSanjeshID").isNull()) {
+        const QString question = QStringLiteral("مقدار اين رديف (%1) از مانده رديف درخواست انبار (%2) بيشتر است."
+                                                " آيا ادامه مي دهيد؟")
+                                     .arg(more.toString(), Decimal::fromVariantOrZero(m_left).toString());
         prompts.clear();
+        prompts.answerButton(rowkit::Prompts::IdNo);
+        QVERIFY(!rows->RunCommand(rowkit::cmdSave));
+        QCOMPARE(prompts.texts(), QStringList{question});
+        QVERIFY(value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa WHERE DarkhastHaID = ? AND DarkhastID = ?"),
+                      {from, rows->Fields()(QStringLiteral("DarkhastID"))->Value()})
+                    .toInt()
+                == 0);
+        prompts.clear();
+        prompts.answerButton(rowkit::Prompts::IdYes);
         QVERIFY2(rows->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u" / ")));
+        QCOMPARE(prompts.texts(), QStringList{question});
         QCOMPARE(Key::fromVariantOrZero(value(QStringLiteral("SELECT DarkhastHaID FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
                                               {rows->CurrentRecord().value(u"DarkhastHaSN")})),
                  Key::fromVariantOrZero(from));

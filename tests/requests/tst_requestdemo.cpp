@@ -12,6 +12,7 @@
 #include "db/RecordSet.h"
 #include "platform/os/Clock.h"
 #include "requests/RequestRules.h"
+#include "requests/WarehouseRowsTaken.h"
 #include "support/TestDb.h"
 
 #include <QHash>
@@ -97,6 +98,7 @@ private slots:
     void datesWithinTheYearUpToToday();
     void earlyInTheYearEverythingIsToday();
     void rowsCarryGoodsOfTheKind();
+    void purchaseRowsTakeOpenWarehouseRows();
     void approvedRequestsShowALoweredAndAClosedRow();
     void shipmentsCoverTheirRow();
     void anApprovedRequestCarriesPropertyGoods();
@@ -237,6 +239,29 @@ void TestRequestDemo::rowsCarryGoodsOfTheKind()
                                      " OR (h.DarkhastType = 1 AND NOT EXISTS (SELECT 1 FROM Anbar.aNoeAnbar n"
                                      " WHERE n.NoeAnbarSN = r.res5f))")).toInt(),
              0);
+}
+
+// The purchase requests made from warehouse rows that are still to be
+// approved take rows the picker offers for their kind, and no warehouse row
+// is taken beyond its approved quantity.
+void TestRequestDemo::purchaseRowsTakeOpenWarehouseRows()
+{
+    db::Database &d = m_db->main();
+    const db::RecordSet rows = d.query(QStringLiteral(
+        "SELECT r.DarkhastHaID, h.TKhadamatID, h.DarkhastNO FROM tDarkhastHa r JOIN tDarkhast h"
+        " ON h.DarkhastSN = r.DarkhastID WHERE h.DarkhastType = 5 AND h.Vaziat IN (1, 2, 5)"));
+    QVERIFY(rows.rowCount() > 0);
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const QString why = requests::rowstaken::refusalFor(d, rows.value(i, u"DarkhastHaID"), rows.key(i, u"TKhadamatID"));
+        QVERIFY2(why.isEmpty(), qPrintable(rows.text(i, u"DarkhastNO") + QStringLiteral(": ") + why));
+    }
+    const db::RecordSet sources = d.query(QStringLiteral("SELECT DISTINCT DarkhastHaID FROM tDarkhastHa"
+                                                         " WHERE DarkhastHaID IS NOT NULL"));
+    for (int i = 0; i < sources.rowCount(); ++i) {
+        const auto left = requests::rowstaken::remainderOf(d, sources.value(i, u"DarkhastHaID"), {}, false);
+        QVERIFY(left);
+        QVERIFY2(!left->left().isNegative(), qPrintable(sources.key(i, u"DarkhastHaID").toString()));
+    }
 }
 
 void TestRequestDemo::approvedRequestsShowALoweredAndAClosedRow()

@@ -5,6 +5,7 @@
 // drafting screen lets them be. The stale screens that run into these
 // refusals are driven in tst_stalerequest.
 
+#include "support/GuardCheck.h"
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
@@ -241,6 +242,39 @@ private slots:
             }
         }
         QCOMPARE(message, refusal);
+    }
+
+    void tablesKeptByTheirRight_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("user");
+        QTest::addColumn<int>("op");
+        QTest::addColumn<bool>("allowed");
+        // 55 holds every right; 107's group holds none.
+        for (const char *table : {"tDastresiDarkhast", "tDarkhastHaHaml", "tDarkhastXKala_"}) {
+            for (const int op : {int(db::GuardedWrite::Insert), int(db::GuardedWrite::Update), int(db::GuardedWrite::Delete)}) {
+                QTest::addRow("%s, op %d, the super user", table, op) << QString::fromLatin1(table) << 55 << op << true;
+                QTest::addRow("%s, op %d, without the right", table, op) << QString::fromLatin1(table) << 107 << op
+                                                                         << false;
+                QTest::addRow("%s, op %d, nobody logged in", table, op) << QString::fromLatin1(table) << 0 << op
+                                                                        << false;
+            }
+        }
+    }
+    // The tables no status governs are written only with the right on
+    // their access item, whatever the screen offered.
+    void tablesKeptByTheirRight()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, user);
+        QFETCH(int, op);
+        QFETCH(bool, allowed);
+        db::GuardedWrite w;
+        w.op = db::GuardedWrite::Op(op);
+        w.table = table;
+        w.key = k(u"1.101");
+        w.values = {{QStringLiteral("Res1f"), 1}};
+        QCOMPARE(testsupport::guardRefusal(*m_db, user, w).isEmpty(), allowed);
     }
 
 private:

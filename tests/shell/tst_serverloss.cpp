@@ -124,6 +124,7 @@ private:
     std::unique_ptr<testsupport::PgCluster> m_cluster;
     db::ServerInfo m_server;
     QString m_today;
+    QVariant m_goods;   // a goods of group 11.101 that kind 1.111 carries
     QAtomicInt m_phase;
     std::vector<std::unique_ptr<Journal>> m_journals;
     QMutex m_logLock;
@@ -151,6 +152,11 @@ void TestServerLoss::initTestCase()
     mdlTemplate::SetLogFileName(m_logDir.filePath(QStringLiteral("Kelvandar.log")));
     QVERIFY(testsupport::writeStartInfo(m_server));
     m_today = mdlTemplate::ShamsiDate(os::Clock::today(), 0);
+    m_goods = db::Database::open(m_server, QStringLiteral("Kelvandar"))
+                  ->scalar(QStringLiteral("SELECT MIN(KalaID) FROM tTKhadamatXKala WHERE TKhadamatID = ?"
+                                          " AND GorooheKalaID = ?"),
+                           {key(u"1.111"), key(u"11.101")});
+    QVERIFY(!m_goods.isNull());
     db::Database::setFailureLog([this](const QString &line) {
         QMutexLocker l(&m_logLock);
         m_log << line;
@@ -218,7 +224,8 @@ void TestServerLoss::round(int workstation, db::Database &d, int round)
     const rowkit::RowWriter::Result row = rowkit::RowWriter::insert(
         d, rows,
         {{QStringLiteral("DarkhastHaSN"), key(u"0.101")}, {QStringLiteral("DarkhastID"), request},
-         {QStringLiteral("GorooheKalaID"), key(u"11.101")}, {QStringLiteral("Tedad"), QVariant::fromValue(Decimal::fromWhole(5))},
+         {QStringLiteral("GorooheKalaID"), key(u"11.101")}, {QStringLiteral("KalaID"), m_goods},
+         {QStringLiteral("Tedad"), QVariant::fromValue(Decimal::fromWhole(5))},
          {QStringLiteral("TedadTasvib"), QVariant::fromValue(Decimal::fromWhole(5))}});
     if (!finish(op, row.ok, row.error, row.failure))
         return;
