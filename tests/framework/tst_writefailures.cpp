@@ -12,6 +12,7 @@
 #include "framework/Globals.h"
 #include "framework/TableDictionary.h"
 #include "framework/mdlTemplate.h"
+#include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/WriteFailure.h"
 #include "suppliers/screens/frmDeparteman.h"
@@ -201,7 +202,10 @@ void TestWriteFailures::refusedThroughADataView_data()
     QTest::newRow("department used by a request") << "tDeparteman" << "DepID" << "91.101" << QStringList{"-"}
                                                   << referenced("درخواست") << false;
     // Requests.
-    QTest::newRow("request without a type") << "tDarkhast" << "DarkhastSN" << "" << QStringList{"DarkhastNO=9100009"}
+    // Dated today, so that only the missing type is wrong.
+    QTest::newRow("request without a type") << "tDarkhast" << "DarkhastSN" << ""
+                                            << QStringList{"DarkhastNO=9100009",
+                                                           "Date=" + mdlTemplate::ShamsiDate(os::Clock::today(), 0)}
                                             << "«نوع درخواست» وارد نشده است" << false;
     QTest::newRow("request number taken") << "tDarkhast" << "DarkhastSN" << "91.101" << QStringList{"DarkhastNO=9100002"}
                                           << "«شماره درخواست» تكراري است" << false;
