@@ -60,8 +60,8 @@ bool hasRows(Database &db, const QVariant &request)
                 .isEmpty();
 }
 
-// The header's own rules on the row as the write leaves it: a cost type and
-// a supplier of those their boxes offer, a pay-order type, a request date
+// The header's own rules on the row as the write leaves it: a cost type, a
+// supplier and a pay-order type of those their boxes offer, a request date
 // not after today, a need date not before it.
 void refuseBadHeader(Database &db, const GuardedWrite &w)
 {
@@ -85,7 +85,12 @@ void refuseBadHeader(Database &db, const GuardedWrite &w)
     const Key supplier = Key::fromVariantOrZero(value(u"PeymankarID"));
     if (supplier.isValid() && !supplierOffered(db, supplier))
         refusals << QStringLiteral("اين تامين كننده براي درخواست چك قابل انتخاب نيست");
-    refusals << headerRefusals(now(u"res2f"), now(u"DarkhastCheckDate"), now(u"NiazDate"),
+    // A pay-order type the treasury does not know is none.
+    QString payOrderType = now(u"res2f");
+    if (!payOrderType.isEmpty()
+        && db.query(QStringLiteral("SELECT 1 FROM __vw_PayOrderType WHERE TypeID = ?"), {payOrderType}).isEmpty())
+        payOrderType.clear();
+    refusals << headerRefusals(payOrderType, now(u"DarkhastCheckDate"), now(u"NiazDate"),
                                jalali::compose8(jalali::fromQDate(db.serverNow().date())));
     if (!refusals.isEmpty())
         WriteGuards::refuse(refusals.join(u'\n'));

@@ -612,6 +612,8 @@ void TestChequeRequests::headerRules_data()
     QTest::newRow("a cost type the box does not offer") << "1" << 0 << 99 << QStringList{"نوع هزينه بايد انتخاب شود"}
                                                         << "3.111";
     QTest::newRow("the cost type without lines") << "1" << 0 << 99 << QStringList{} << "2.111";
+    QTest::newRow("a pay-order type the treasury does not know") << "97" << 0 << 99
+                                                                 << QStringList{"نوع دستور پرداخت انتخاب نشده است"} << "1.111";
 }
 
 void TestChequeRequests::headerRules()
