@@ -101,6 +101,23 @@ std::optional<QString> lineRefusal(Database &db, Key request, const LineRow &row
     return std::nullopt;
 }
 
+std::optional<QString> linesBeyondRemainders(Database &db, Key request)
+{
+    const db::RecordSet lines = db.query(QStringLiteral("SELECT DarkhastCheckHaSN, FactorID, GharardadID, Mablagh"
+                                                        " FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"
+                                                        " ORDER BY FactorID, GharardadID, DarkhastCheckHaSN"),
+                                         {kv(request)});
+    for (int i = 0; i < lines.rowCount(); ++i) {
+        const auto remainder = remainderOf(db, lines.key(i, u"FactorID"), lines.key(i, u"GharardadID"),
+                                           lines.key(i, u"DarkhastCheckHaSN"), true);
+        if (!remainder)
+            return QStringLiteral("اين فاكتور يا قرارداد ديگر وجود ندارد");
+        if (lines.decimal(i, u"Mablagh") > remainder->remainder)
+            return overRemainderMessage(*remainder);
+    }
+    return std::nullopt;
+}
+
 DeductionRow deductionAsWritten(Database &db, const db::GuardedWrite &w)
 {
     db::RecordSet stored;

@@ -38,6 +38,10 @@ LineRow lineAsWritten(db::Database &db, const db::GuardedWrite &w);
 std::optional<QString> lineRefusal(db::Database &db, Key request, const LineRow &row);
 // The message of a line asking more than the remainder: four lines.
 QString overRemainderMessage(const Remainder &r);
+// Why the request's lines may not be paid as they stand, or nothing: a line
+// asking more than its invoice or contract still holds (its amount lowered
+// meanwhile). Locks each invoice and contract it reads.
+std::optional<QString> linesBeyondRemainders(db::Database &db, Key request);
 
 struct DeductionRow {
     Key deduction;   // zero for a new row

@@ -4,6 +4,7 @@
 #include "db/Preferences.h"
 #include "db/Rights.h"
 #include "payments/ChequeRequestDocument.h"
+#include "payments/ChequeRequestRows.h"
 #include "payments/ChequeRequestRules.h"
 #include "payments/PayOrders.h"
 
@@ -49,10 +50,13 @@ MoveCheck checkMove(Database &db, const db::Session &session, const db::RecordSe
             return refuse(QStringLiteral("تاريخ نياز چک از تاريخ روز قديمي تر است"));
         if (!need.isEmpty() && need < stored.text(0, u"DarkhastCheckDate").trimmed())
             return refuse(QStringLiteral("تاريخ نياز چک از تاريخ درخواست قديمي تر است"));
-        // A typed amount pays no more than the lines cover.
+        // A typed amount pays no more than the lines cover, and no line more
+        // than its invoice or contract still holds.
         if (rows.hasLines && stored.decimal(0, u"DarkhastCheckMablagh") > rows.amount())
             return refuse(QStringLiteral("مبلغ درخواست چك از جمع رديفها منهاي كسورات (%1 ريال) بيشتر است")
                               .arg(rows.amount().toString()));
+        if (const auto beyond = linesBeyondRemainders(db, request))
+            return refuse(*beyond);
         return m;
     }
     case Draft:

@@ -43,7 +43,8 @@ struct MoveCheck {
 // NiazDate, DarkhastCheckDate, DarkhastCheckMablagh) may move to `wanted` on
 // `today` for the session's user; `reason` is the void reason. A confirm
 // needs a cost type its box offers, a supplier, lines (but under 2.111), a
-// need date not past and an amount the lines less the deductions cover;
+// need date not past, an amount the lines less the deductions cover, and no
+// line asking more than its invoice or contract still holds;
 // back to draft and void are refused once the payment document is posted,
 // back to draft also once the treasury wrote the cheque.
 MoveCheck checkMove(db::Database &db, const db::Session &session, const db::RecordSet &stored, Key request,

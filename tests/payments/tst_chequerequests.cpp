@@ -105,6 +105,7 @@ private slots:
     void typedAmountCoveredByLines();
     void offeredDocuments_data();
     void offeredDocuments();
+    void confirmRechecksRemainders();
 
 private:
     void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
@@ -184,6 +185,8 @@ void TestChequeRequests::initTestCase()
     m_unpriced = addDocument(25, 105, 4, m_party);
     d.exec(QStringLiteral("UPDATE Anbar.aRadifeSanad SET FeeRiali = 0 WHERE SanadID = ?"), {m_unpriced});
 
+    // A supplier of no price list or contract at all.
+    d.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) VALUES (9990.999, 99990, 'بي مصوبه')"));
     m_docs[PettyCashInvoice] = freshInvoice("100000", QStringLiteral("1"));
     m_docs[UnitPettyCashInvoice] = freshInvoice("100000", QStringLiteral("2"));
     m_docs[UnitExpenseInvoice] = freshInvoice("100000", QStringLiteral("3"));
@@ -598,22 +601,26 @@ void TestChequeRequests::headerRules_data()
     QTest::addColumn<int>("needDays");      // need date: today + days; 99 none
     QTest::addColumn<QStringList>("refusals");
     QTest::addColumn<QString>("costType");   // empty: none chosen
-    QTest::newRow("today, need date the same day") << "1" << 0 << 0 << QStringList{} << "1.111";
-    QTest::newRow("no need date") << "1" << -3 << 99 << QStringList{} << "1.111";
-    QTest::newRow("dated tomorrow") << "1" << 1 << 99 << QStringList{"تاريخ درخواست چک از تاريخ روز جلوتر است"} << "1.111";
+    QTest::addColumn<bool>("otherSupplier"); // one of no final price list or production contract
+    QTest::newRow("today, need date the same day") << "1" << 0 << 0 << QStringList{} << "1.111" << false;
+    QTest::newRow("no need date") << "1" << -3 << 99 << QStringList{} << "1.111" << false;
+    QTest::newRow("dated tomorrow") << "1" << 1 << 99 << QStringList{"تاريخ درخواست چک از تاريخ روز جلوتر است"} << "1.111" << false;
     QTest::newRow("need date before the request") << "1" << -2 << -3
-                                                  << QStringList{"تاريخ نياز چک از تاريخ درخواست چک قديمي تر است"} << "1.111";
+                                                  << QStringList{"تاريخ نياز چک از تاريخ درخواست چک قديمي تر است"} << "1.111" << false;
     QTest::newRow("every rule at once") << "" << 2 << 1
                                         << QStringList{"نوع هزينه بايد انتخاب شود", "نوع دستور پرداخت انتخاب نشده است",
                                                        "تاريخ درخواست چک از تاريخ روز جلوتر است",
                                                        "تاريخ نياز چک از تاريخ درخواست چک قديمي تر است"}
-                                        << "";
-    QTest::newRow("no cost type") << "1" << 0 << 99 << QStringList{"نوع هزينه بايد انتخاب شود"} << "";
+                                        << "" << false;
+    QTest::newRow("no cost type") << "1" << 0 << 99 << QStringList{"نوع هزينه بايد انتخاب شود"} << "" << false;
     QTest::newRow("a cost type the box does not offer") << "1" << 0 << 99 << QStringList{"نوع هزينه بايد انتخاب شود"}
-                                                        << "3.111";
-    QTest::newRow("the cost type without lines") << "1" << 0 << 99 << QStringList{} << "2.111";
+                                                        << "3.111" << false;
+    QTest::newRow("the cost type without lines") << "1" << 0 << 99 << QStringList{} << "2.111" << false;
+    QTest::newRow("a supplier the box does not offer") << "1" << 0 << 99
+                                                       << QStringList{"اين تامين كننده براي درخواست چك قابل انتخاب نيست"}
+                                                       << "1.111" << true;
     QTest::newRow("a pay-order type the treasury does not know") << "97" << 0 << 99
-                                                                 << QStringList{"نوع دستور پرداخت انتخاب نشده است"} << "1.111";
+                                                                 << QStringList{"نوع دستور پرداخت انتخاب نشده است"} << "1.111" << false;
 }
 
 void TestChequeRequests::headerRules()
@@ -623,11 +630,12 @@ void TestChequeRequests::headerRules()
     QFETCH(int, needDays);
     QFETCH(QStringList, refusals);
     QFETCH(QString, costType);
+    QFETCH(bool, otherSupplier);
     Database &d = m_db->main();
     const QDate day = d.serverNow().date();
     QVariantMap values{{QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
                        {QStringLiteral("DarkhastCheckDate"), jalali::compose8(jalali::fromQDate(day.addDays(dateDays)))},
-                       {QStringLiteral("PeymankarID"), m_supplier},
+                       {QStringLiteral("PeymankarID"), otherSupplier ? kv(u"9990.999") : m_supplier},
                        {QStringLiteral("res2f"), payOrderType}};
     if (!costType.isEmpty())
         values.insert(QStringLiteral("HazinehID"), kv(costType));
@@ -1372,6 +1380,24 @@ void TestChequeRequests::offeredDocuments()
     const QVariant request = newRequest();
     const auto r = addDeduction(request, kind, document);
     QCOMPARE(r.ok, offered);
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
+}
+
+// An invoice whose amount went down after the line was written: the
+// confirm refuses to pay more than it holds, with the line's message.
+void TestChequeRequests::confirmRechecksRemainders()
+{
+    Database &d = m_db->main();
+    const QVariant invoice = freshInvoice("1000");
+    const QVariant request = newRequest();
+    QVERIFY(addLine(request, invoice, {}, dec("1000")).ok);
+    d.exec(QStringLiteral("UPDATE tFactor SET Mablagh = 800 WHERE FactorSN = ?"), {invoice});
+    const ProcedureResult r = move(request, Confirmed);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.startsWith(QStringLiteral("مبلغ درخواستي بيش از مانده مبلغ درخواست نشده است.")), qPrintable(r.error));
+    QVERIFY2(r.error.contains(QStringLiteral(" مبلغ فاكتور/قرارداد : 800 ريال")), qPrintable(r.error));
+    QCOMPARE(header(QStringLiteral("Vaziyat"), request).toInt(), int(Draft));
+    QVERIFY(!payOrderHeld(d, key(request)));
     d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
 }
 
