@@ -76,6 +76,12 @@ bool groupChequeLayout(Database &db)
         == 0;
 }
 
+bool autoTotalChequePrice(Database &db)
+{
+    return text(db, QStringLiteral("AutoTotalChequePrice")).value_or(QString()).trimmed().compare(u"Y", Qt::CaseInsensitive)
+        == 0;
+}
+
 QString stockWarehouse(Database &db) { return text(db, QStringLiteral("AnbarID")).value_or(QString()).trimmed(); }
 
 bool deliveryButtons(Database &db) { return textIs(db, QStringLiteral("Tahvilazanbar"), u"T"); }

@@ -49,6 +49,9 @@ int remoteTimeOut(Database &db);
 // 'PrintChequeBarimet' "Y", trimmed and in any case: the group layout of
 // the cheque request print.
 bool groupChequeLayout(Database &db);
+// 'AutoTotalChequePrice' "Y", trimmed and in any case: a cheque request's
+// amount follows its lines and is never typed.
+bool autoTotalChequePrice(Database &db);
 // 'AnbarID': the warehouse the request screens count stock in; "" (every
 // warehouse) when missing.
 QString stockWarehouse(Database &db);

@@ -1,6 +1,7 @@
 #include "invoices/Settlements.h"
 
 #include "db/Database.h"
+#include "invoices/InvoicePayer.h"
 
 namespace invoices::settlements {
 
@@ -31,12 +32,13 @@ QString invoiceName(const db::RecordSet &rs, int row)
 Fragment offeredInvoices(Key unit, const QString &alias)
 {
     const Fragment notStore = notStoreInvoice(alias);
+    const Fragment cheque = payer::onChequeRequest(alias.isEmpty() ? QStringLiteral("tFactor") : alias);
     const QString family = column(alias, "Res2f");
-    return {QStringLiteral("(%1 = ? AND %2 = ? AND (%3 IS NULL OR %3 IN (?, ?, ?)) AND %4)")
-                .arg(column(alias, "Res4f"), column(alias, "KelvandarID"), family, notStore.text),
+    return {QStringLiteral("(%1 = ? AND %2 = ? AND (%3 IS NULL OR %3 IN (?, ?, ?)) AND %4 AND NOT %5)")
+                .arg(column(alias, "Res4f"), column(alias, "KelvandarID"), family, notStore.text, cheque.text),
             QVariantList{QString::number(FamilyFinal), keyValue(unit), QStringLiteral("1"), QStringLiteral("2"),
                          QStringLiteral("3")}
-                + notStore.params};
+                + notStore.params + cheque.params};
 }
 
 void lockInvoice(db::Database &db, Key invoice)
@@ -51,6 +53,8 @@ std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement
     const QVariant unit = db.scalar(QStringLiteral("SELECT KelvandarID FROM tTankhah WHERE TankhahSN = ?"), {keyValue(settlement)});
     if (!unit.isValid() || unit.isNull())
         return QStringLiteral("اين تنخواه ديگر وجود ندارد");
+    if (const auto paid = payer::settlementRefusal(db, invoice))
+        return paid;
     const Fragment offered = offeredInvoices(Key::fromVariantOrZero(unit));
     if (db.query(QStringLiteral("SELECT 1 FROM tFactor WHERE FactorSN = ? AND %1").arg(offered.text),
                  QVariantList{keyValue(invoice)} + offered.params)

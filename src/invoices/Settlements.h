@@ -21,7 +21,8 @@ enum Status { Temporary = 1, Final = 4, Void = 6 };
 
 // The invoices a settlement of `unit` gathers, on tFactor's columns of
 // `alias`: final invoices of the unit in the purchase and petty-cash
-// families (never a store invoice, whose 4 means "document issued").
+// families (never a store invoice, whose 4 means "document issued") that no
+// cheque request pays.
 Fragment offeredInvoices(Key unit, const QString &alias = {});
 
 // Takes the invoice's row lock until the running transaction ends
@@ -29,8 +30,9 @@ Fragment offeredInvoices(Key unit, const QString &alias = {});
 void lockInvoice(db::Database &db, Key invoice);
 
 // Why `invoice` may not stand on `settlement`, or nothing: it must be one
-// the settlement's unit offers and stand on no other settlement that is not
-// void (named by its number). Takes the invoice's lock first.
+// the settlement's unit offers, stand on no cheque request that is not void
+// (the cheque requests pay it) and on no other settlement that is not void
+// (named by its number). Takes the invoice's lock first.
 std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement);
 
 // Why the settlement may not be made final, or nothing: every invoice on it

@@ -1,11 +1,16 @@
 // The write guards of cheque requests: at status 1 the header and its lines
 // change by the user's table rights and the deductions for whoever works on
-// the screen; at 2 and 6 only the status procedures write. A line covers an
-// invoice or contract the request's supplier is offered, for no more than
-// its remainder, checked under a lock on that invoice or contract; a
-// deduction takes a document of its kind of the supplier that no other live
-// request holds, valued on the server. The receipt number of a new request
-// comes from its series, and the request's amount follows its rows.
+// the screen; at 2 and 6 only the status procedures write. Every write of a
+// request's rows holds its header first. A header names a cost type and a
+// supplier its boxes offer. A line covers an invoice or contract the
+// request's supplier is offered, for no more than its remainder, checked
+// under a lock on that invoice or contract; a deduction takes a document
+// the document box offers, valued on the server. While the treasury holds a
+// live pay order of a draft (taken back with "موقت "), the request keeps
+// what it pays: its lines are neither deleted nor moved to another invoice
+// or contract, its number stays and it is not deleted. The receipt number
+// of a new request comes from its series, and the request's amount follows
+// its rows.
 
 #include "db/Database.h"
 #include "db/GuardRights.h"
@@ -24,6 +29,8 @@ using namespace payments::cheques;
 QVariant kv(Key k) { return QVariant::fromValue(k); }
 
 const QString kLocked = QStringLiteral("درخواست چك تاييد يا باطل شده است و تغيير نمي كند");
+const QString kHeldRows = QStringLiteral(
+    "دستور پرداخت اين درخواست چك در خزانه داري باقي است: رديف آن حذف نمي شود و به فاكتور يا قرارداد ديگري منتقل نمي شود");
 
 Numbering::Series receiptSeries()
 {
@@ -53,21 +60,38 @@ bool hasRows(Database &db, const QVariant &request)
                 .isEmpty();
 }
 
-// The header's own rules on the row as the write leaves it: a pay-order
-// type, a request date not after today, a need date not before it.
+// The header's own rules on the row as the write leaves it: a cost type, a
+// supplier and a pay-order type of those their boxes offer, a request date
+// not after today, a need date not before it.
 void refuseBadHeader(Database &db, const GuardedWrite &w)
 {
     RecordSet stored;
     if (w.op == GuardedWrite::Update)
-        stored = db.query(QStringLiteral("SELECT res2f, DarkhastCheckDate, NiazDate FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+        stored = db.query(QStringLiteral("SELECT res2f, DarkhastCheckDate, NiazDate, HazinehID, PeymankarID"
+                                         " FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
                           {w.key});
-    auto now = [&](QStringView column) {
+    auto value = [&](QStringView column) {
         if (w.op == GuardedWrite::Insert || w.changes(column))
-            return w.value(column).toString().trimmed();
-        return stored.isEmpty() ? QString() : stored.text(0, column).trimmed();
+            return w.value(column);
+        return stored.isEmpty() ? QVariant() : stored.value(0, column);
     };
-    const QStringList refusals = headerRefusals(now(u"res2f"), now(u"DarkhastCheckDate"), now(u"NiazDate"),
-                                                jalali::compose8(jalali::fromQDate(db.serverNow().date())));
+    auto now = [&](QStringView column) {
+        const QVariant v = value(column);
+        return v.isNull() ? QString() : v.toString().trimmed();
+    };
+    QStringList refusals;
+    if (!costTypeOffered(db, Key::fromVariantOrZero(value(u"HazinehID"))))
+        refusals << QStringLiteral("نوع هزينه بايد انتخاب شود");
+    const Key supplier = Key::fromVariantOrZero(value(u"PeymankarID"));
+    if (supplier.isValid() && !supplierOffered(db, supplier))
+        refusals << QStringLiteral("اين تامين كننده براي درخواست چك قابل انتخاب نيست");
+    // A pay-order type the treasury does not know is none.
+    QString payOrderType = now(u"res2f");
+    if (!payOrderType.isEmpty()
+        && db.query(QStringLiteral("SELECT 1 FROM __vw_PayOrderType WHERE TypeID = ?"), {payOrderType}).isEmpty())
+        payOrderType.clear();
+    refusals << headerRefusals(payOrderType, now(u"DarkhastCheckDate"), now(u"NiazDate"),
+                               jalali::compose8(jalali::fromQDate(db.serverNow().date())));
     if (!refusals.isEmpty())
         WriteGuards::refuse(refusals.join(u'\n'));
 }
@@ -84,19 +108,25 @@ void guardHeader(Database &db, const GuardedWrite &w)
         refuseBadHeader(db, w);
         return;
     }
-    const auto stored = requestStatus(db, w.key);
+    const auto stored = requestStatus(db, w.key, true);
     if (!stored)
         WriteGuards::refuse(QStringLiteral("اين درخواست چك ديگر وجود ندارد"));
     if (*stored != Draft)
         WriteGuards::refuse(kLocked);
-    if (w.op == GuardedWrite::Update) {
-        if (w.changes(u"Vaziyat") || w.changes(u"TaeedDate"))
-            WriteGuards::refuse(QStringLiteral("وضعيت درخواست چك فقط با دكمه هاي تاييد، موقت و ابطال تغيير مي كند"));
-        if (w.changes(u"PeymankarID") && hasRows(db, w.key))
-            WriteGuards::refuse(QStringLiteral("درخواست چك رديف دارد و تامين كننده آن تغيير نمي كند"));
-        refuseBadNumbers(w);
-        refuseBadHeader(db, w);
+    const Key request = Key::fromVariantOrZero(w.key);
+    if (w.op == GuardedWrite::Delete) {
+        if (payOrderHeld(db, request))
+            WriteGuards::refuse(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است و درخواست حذف نمي شود"));
+        return;
     }
+    if (w.changes(u"Vaziyat") || w.changes(u"TaeedDate"))
+        WriteGuards::refuse(QStringLiteral("وضعيت درخواست چك فقط با دكمه هاي تاييد، موقت و ابطال تغيير مي كند"));
+    if (w.changes(u"PeymankarID") && hasRows(db, w.key))
+        WriteGuards::refuse(QStringLiteral("درخواست چك رديف دارد و تامين كننده آن تغيير نمي كند"));
+    if ((w.changes(u"DarkhastCheckNO") || w.changes(u"Shomareh")) && payOrderHeld(db, request))
+        WriteGuards::refuse(QStringLiteral("خزانه داري دستور پرداخت را با شماره اين درخواست چك مي شناسد و شماره تغيير نمي كند"));
+    refuseBadNumbers(w);
+    refuseBadHeader(db, w);
 }
 
 // Numbers kept as their plain digits; an empty receipt number of a new
@@ -118,6 +148,9 @@ void followHeader(Database &db, const GuardedWrite &w)
     }
     db.exec(QStringLiteral("UPDATE tDarkhastCheck SET DarkhastCheckNO = ?, Shomareh = ? WHERE DarkhastCheckSN = ?"),
             {receipt, asStored(storedNumber(serial).digits), w.key});
+    // Where the site computes it, the amount is the lines less the
+    // deductions, whatever was typed.
+    followRows(db, Key::fromVariantOrZero(w.key));
 }
 
 // The header of a line or deduction being written, which must be a draft.
@@ -134,7 +167,7 @@ Key draftHeader(Database &db, const GuardedWrite &w, const QString &table, const
         header = stored;
     }
     const Key request = Key::fromVariantOrZero(header);
-    const auto status = requestStatus(db, kv(request));
+    const auto status = requestStatus(db, kv(request), true);
     if (!status)
         WriteGuards::refuse(QStringLiteral("اين درخواست چك ديگر وجود ندارد"));
     if (*status != Draft)
@@ -142,13 +175,17 @@ Key draftHeader(Database &db, const GuardedWrite &w, const QString &table, const
     return request;
 }
 
-bool autoTotal(Database &db) { return preferences::text(db, QStringLiteral("AutoTotalChequePrice")) == QStringLiteral("Y"); }
+bool autoTotal(Database &db) { return preferences::autoTotalChequePrice(db); }
 
 void guardLine(Database &db, const GuardedWrite &w)
 {
     GuardRights::requireTableRight(db, QStringLiteral("tDarkhastCheckHa"), w,
                                    QStringLiteral("شما اجازه تغيير رديفهاي درخواست چك را نداريد"));
     const Key request = draftHeader(db, w, QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"));
+    const bool movesAway = w.op == GuardedWrite::Delete
+                           || (w.op == GuardedWrite::Update && (w.changes(u"FactorID") || w.changes(u"GharardadID")));
+    if (movesAway && payOrderHeld(db, request))
+        WriteGuards::refuse(kHeldRows);
     if (w.op == GuardedWrite::Delete) {
         if (autoTotal(db))
             writeTotal(db, request, Key::fromVariantOrZero(w.key));

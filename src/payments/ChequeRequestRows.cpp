@@ -1,7 +1,6 @@
 #include "payments/ChequeRequestRows.h"
 
 #include "db/Database.h"
-#include "db/NumberFormat.h"
 #include "db/RecordSet.h"
 #include "db/WriteGuards.h"
 #include "payments/ChequeRequestRules.h"
@@ -29,9 +28,12 @@ Key supplierOf(Database &db, Key request)
 
 } // namespace
 
-std::optional<int> requestStatus(Database &db, const QVariant &request)
+std::optional<int> requestStatus(Database &db, const QVariant &request, bool lock)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {request});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?%1")
+                     .arg(lock && db.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                 {request});
     if (rs.isEmpty())
         return std::nullopt;
     return int(rs.integer(0, u"Vaziyat"));
@@ -52,22 +54,38 @@ LineRow lineAsWritten(Database &db, const db::GuardedWrite &w)
     return row;
 }
 
+QString overRemainderMessage(const Remainder &r)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("مبلغ درخواستي بيش از مانده مبلغ درخواست نشده است.") + crlf
+           + QStringLiteral(" مبلغ فاكتور/قرارداد : ") + r.total.toString() + QStringLiteral(" ريال") + crlf
+           + QStringLiteral(" مجموع مبالغ درخواست چك شده : ") + r.requested.toString() + QStringLiteral(" ريال") + crlf
+           + QStringLiteral(" مانده مبلغ براي درخواست چك : ") + r.remainder.toString() + QStringLiteral(" ريال");
+}
+
 std::optional<QString> lineRefusal(Database &db, Key request, const LineRow &row)
 {
-    if (row.invoice.isValid() == row.contract.isValid())
-        return QStringLiteral("هر رديف درخواست چك يا يك فاكتور است يا يك قرارداد");
+    QStringList refusals;
+    if (row.invoice.isValid() && row.contract.isValid())
+        refusals << QStringLiteral("يك فاكتور يا يك قرارداد را انتخاب كنيد");
+    else if (!row.invoice.isValid() && !row.contract.isValid())
+        refusals << QStringLiteral("حداقل يك فاكتور يا يك قرارداد را انتخاب كنيد");
     const bool blank = row.amount.metaType().id() == QMetaType::QString && row.amount.toString().trimmed().isEmpty();
     const auto amount = blank ? std::nullopt : Decimal::fromVariant(row.amount);
     if (!amount)
-        return QStringLiteral("مبلغ رديف وارد نشده است");
-    if (!(*amount > Decimal()))
-        return QStringLiteral("مبلغ رديف بايد بزرگتر از صفر باشد");
+        refusals << QStringLiteral("مبلغ خالي است");
+    else if (!(*amount > Decimal()))
+        refusals << QStringLiteral("مبلغ رديف بايد بزرگتر از صفر باشد");
+    if (!refusals.isEmpty())
+        return refusals.join(u'\n');
     // The lock first: a second claim on the same invoice or contract waits
     // here and then sees this one.
     const auto remainder = remainderOf(db, row.invoice, row.contract, row.line, true);
     if (!remainder)
         return QStringLiteral("اين فاكتور يا قرارداد ديگر وجود ندارد");
     const Key supplier = supplierOf(db, request);
+    if (!supplier.isValid())
+        return QStringLiteral("نام پيمانكار طرف چك ثبت نشده است");
     if (row.invoice.isValid()) {
         Key own;
         if (row.line.isValid())
@@ -79,8 +97,24 @@ std::optional<QString> lineRefusal(Database &db, Key request, const LineRow &row
         return QStringLiteral("اين قرارداد براي درخواست چك اين تامين كننده قابل انتخاب نيست");
     }
     if (*amount > remainder->remainder)
-        return QStringLiteral("مبلغ رديف از مانده قابل درخواست بيشتر است. مانده: %1")
-            .arg(NumberFormat::formatNumberField(remainder->remainder));
+        return overRemainderMessage(*remainder);
+    return std::nullopt;
+}
+
+std::optional<QString> linesBeyondRemainders(Database &db, Key request)
+{
+    const db::RecordSet lines = db.query(QStringLiteral("SELECT DarkhastCheckHaSN, FactorID, GharardadID, Mablagh"
+                                                        " FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"
+                                                        " ORDER BY FactorID, GharardadID, DarkhastCheckHaSN"),
+                                         {kv(request)});
+    for (int i = 0; i < lines.rowCount(); ++i) {
+        const auto remainder = remainderOf(db, lines.key(i, u"FactorID"), lines.key(i, u"GharardadID"),
+                                           lines.key(i, u"DarkhastCheckHaSN"), true);
+        if (!remainder)
+            return QStringLiteral("اين فاكتور يا قرارداد ديگر وجود ندارد");
+        if (lines.decimal(i, u"Mablagh") > remainder->remainder)
+            return overRemainderMessage(*remainder);
+    }
     return std::nullopt;
 }
 
@@ -101,26 +135,26 @@ DeductionRow deductionAsWritten(Database &db, const db::GuardedWrite &w)
 std::optional<QString> deductionRefusal(Database &db, Key request, const DeductionRow &row)
 {
     if (!row.kind.isValid())
-        return QStringLiteral("نوع كسورات وارد نشده است");
+        return QStringLiteral("نوع كسورات را انتخاب نماييد");
     if (!row.document.isValid())
         return QStringLiteral("سند انبار وارد نشده است");
     if (db.engine() == db::Engine::PostgreSQL)
         db.query(QStringLiteral("SELECT SanadSN FROM Anbar.aSanad WHERE SanadSN = ? FOR UPDATE"), {kv(row.document)});
-    if (db.query(QStringLiteral("SELECT 1 FROM VW_Asnad_Reject r INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = ?"
-                                " INNER JOIN tPeymankar p ON p.PeymankarSN = d.PeymankarID"
-                                " WHERE r.SanadSN = ? AND r.KosooratId = ? AND r.TarafeSanadId = p.TarafeSanadID"),
-                 {kv(request), kv(row.document), kv(row.kind)})
-            .isEmpty())
+    // What the document box offers, and nothing else.
+    QVariantList params{kv(row.document)};
+    const QString offered = offeredDocumentsCondition(row.kind, supplierOf(db, request), row.deduction, params);
+    if (db.query(QStringLiteral("SELECT 1 FROM VW_Asnad_Reject r WHERE r.SanadSN = ? AND ") + offered, params).isEmpty()) {
+        if (!db.query(QStringLiteral("SELECT 1 FROM tDarkhastCheckHaBes b INNER JOIN tDarkhastCheck d"
+                                     " ON d.DarkhastCheckSN = b.DarkhastCheckID"
+                                     " WHERE b.SanadID = ? AND d.Vaziyat <> 6 AND b.DarkhastCheckHaBesSN <> ?"),
+                      {kv(row.document), kv(row.deduction)})
+                 .isEmpty())
+            return QStringLiteral("اين سند انبار در درخواست چك ديگري كسر شده است");
         return QStringLiteral("اين سند انبار از اين نوع كسورات براي تامين كننده درخواست نيست");
-    if (!db.query(QStringLiteral("SELECT 1 FROM tDarkhastCheckHaBes b INNER JOIN tDarkhastCheck d"
-                                 " ON d.DarkhastCheckSN = b.DarkhastCheckID"
-                                 " WHERE b.SanadID = ? AND d.Vaziyat <> 6 AND b.DarkhastCheckHaBesSN <> ?"),
-                  {kv(row.document), kv(row.deduction)})
-             .isEmpty())
-        return QStringLiteral("اين سند انبار در درخواست چك ديگري كسر شده است");
+    }
     const auto value = documentRialValue(db, row.kind, row.document);
     if (!value || value->isZero())
-        return QStringLiteral("مبلغ ريالي اين سند انبار صفر است");
+        return QStringLiteral("اين سند ريالي نشده است");
     return std::nullopt;
 }
 

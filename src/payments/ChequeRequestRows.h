@@ -6,6 +6,7 @@
 
 #include "db/Decimal.h"
 #include "db/Key.h"
+#include "payments/ChequeRequestRules.h"
 
 #include <QString>
 #include <QVariant>
@@ -19,7 +20,10 @@ struct GuardedWrite;
 namespace payments::cheques {
 
 // The stored status of a request (key as bound); empty when it is gone.
-std::optional<int> requestStatus(db::Database &db, const QVariant &request);
+// With `lock` the header row is held until the transaction ends
+// (PostgreSQL; SQLite writes one transaction at a time), so that its lines,
+// deductions and status move one after the other.
+std::optional<int> requestStatus(db::Database &db, const QVariant &request, bool lock = false);
 
 struct LineRow {
     Key line;        // zero for a new line
@@ -29,8 +33,15 @@ struct LineRow {
 };
 // The line as it stands after the write: the stored row and the changes.
 LineRow lineAsWritten(db::Database &db, const db::GuardedWrite &w);
-// Why the line may not be written to the request; empty when it may.
+// Why the line may not be written to the request; empty when it may. The
+// screen's messages, each rule tested whatever the earlier ones gave.
 std::optional<QString> lineRefusal(db::Database &db, Key request, const LineRow &row);
+// The message of a line asking more than the remainder: four lines.
+QString overRemainderMessage(const Remainder &r);
+// Why the request's lines may not be paid as they stand, or nothing: a line
+// asking more than its invoice or contract still holds (its amount lowered
+// meanwhile). Locks each invoice and contract it reads.
+std::optional<QString> linesBeyondRemainders(db::Database &db, Key request);
 
 struct DeductionRow {
     Key deduction;   // zero for a new row

@@ -1,7 +1,10 @@
 #include "payments/ChequeRequestRules.h"
 
 #include "db/Database.h"
+#include "db/Preferences.h"
 #include "db/RecordSet.h"
+#include "invoices/InvoicePayer.h"
+#include "payments/PayOrders.h"
 #include "suppliers/PriceInForce.h"
 
 namespace payments::cheques {
@@ -83,14 +86,14 @@ std::optional<Remainder> remainderOf(Database &db, Key invoice, Key contract, Ke
 
 QString offeredInvoicesCondition(Key supplier, Key ownInvoice, QVariantList &params)
 {
-    params << kv(supplier) << kv(ownInvoice);
+    const auto pettyCash = invoices::payer::pettyCash(QStringLiteral("f"));
+    const auto claimed = invoices::payer::onChequeRequest(QStringLiteral("f"));
+    params << kv(supplier) << pettyCash.params << claimed.params << kv(ownInvoice);
     // Res4f holds the status as text: 2 and above (the store invoices' 2 to
     // 4 and the purchase invoices' final 4), never 6 (cancelled).
-    return QStringLiteral(
-        "((f.SaderKonandehID = ? AND COALESCE(f.Res4f, '') IN ('2', '3', '4') AND f.Date > '13910101'"
-        " AND NOT EXISTS (SELECT 1 FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d"
-        " ON d.DarkhastCheckSN = h.DarkhastCheckID WHERE h.FactorID = f.FactorSN AND d.Vaziyat <> 6))"
-        " OR f.FactorSN = ?)");
+    return QStringLiteral("((f.SaderKonandehID = ? AND COALESCE(f.Res4f, '') IN ('2', '3', '4') AND f.Date > '13910101'"
+                          " AND NOT %1 AND NOT %2) OR f.FactorSN = ?)")
+        .arg(pettyCash.text, claimed.text);
 }
 
 QString offeredContractsCondition(Key supplier, QVariantList &params)
@@ -136,6 +139,37 @@ QString supplierCondition()
                           " AND ((g.IsProduction = 0 AND g.Vaziyat = 2) OR (g.IsProduction = 1 AND g.Vaziyat <> 2)))");
 }
 
+QString offeredDocumentsCondition(Key kind, Key supplier, Key ownDeduction, QVariantList &params)
+{
+    params << kv(kind) << kv(supplier) << kv(ownDeduction);
+    return QStringLiteral("(r.KosooratId = ? AND r.PeymankarSN = ?"
+                          " AND NOT EXISTS (SELECT 1 FROM tDarkhastCheckHaBes b INNER JOIN tDarkhastCheck d"
+                          " ON d.DarkhastCheckSN = b.DarkhastCheckID WHERE b.SanadID = r.SanadSN AND d.Vaziyat <> 6"
+                          " AND b.DarkhastCheckHaBesSN <> ?))");
+}
+
+QString documentPickList(Key kind, Key supplier, Key ownDeduction, QVariantList &params)
+{
+    return QStringLiteral("SELECT r.SanadSN, r.Shomareh FROM VW_Asnad_Reject r WHERE ")
+           + offeredDocumentsCondition(kind, supplier, ownDeduction, params)
+           + QStringLiteral(" ORDER BY r.Shomareh, r.SanadSN");
+}
+
+bool supplierOffered(Database &db, Key supplier)
+{
+    return !db.query(QStringLiteral("SELECT 1 FROM tPeymankar WHERE PeymankarSN = ? AND ") + supplierCondition(), {kv(supplier)})
+                .isEmpty();
+}
+
+QString costTypeCondition() { return QStringLiteral("tHazineh.res2f = 1 AND tHazineh.IN_DarkhastCheck = 1"); }
+
+bool costTypeOffered(Database &db, Key costType)
+{
+    return costType.isValid()
+           && !db.query(QStringLiteral("SELECT 1 FROM tHazineh WHERE HazinehSN = ? AND ") + costTypeCondition(), {kv(costType)})
+                   .isEmpty();
+}
+
 std::optional<Decimal> documentRialValue(Database &db, Key kind, Key document)
 {
     if (db.query(QStringLiteral("SELECT 1 FROM VW_Asnad_Reject WHERE SanadSN = ? AND KosooratId = ?"),
@@ -158,20 +192,65 @@ Decimal rialValue(Database &db, Key document)
     return total.rounded(0);
 }
 
+Covered covered(Database &db, Key request, Key exceptLine, Key exceptDeduction)
+{
+    const db::RecordSet lines = db.query(QStringLiteral("SELECT Mablagh FROM tDarkhastCheckHa"
+                                                        " WHERE DarkhastCheckID = ? AND DarkhastCheckHaSN <> ?"),
+                                         {kv(request), kv(exceptLine)});
+    Covered c;
+    c.hasLines = !lines.isEmpty();
+    c.lines = sumOf(lines, u"Mablagh");
+    const db::RecordSet deductions = db.query(QStringLiteral("SELECT Mablagh FROM tDarkhastCheckHaBes"
+                                                             " WHERE DarkhastCheckID = ? AND DarkhastCheckHaBesSN <> ?"),
+                                              {kv(request), kv(exceptDeduction)});
+    c.hasDeductions = !deductions.isEmpty();
+    c.deductions = sumOf(deductions, u"Mablagh");
+    return c;
+}
+
+void followRows(Database &db, Key request)
+{
+    if (!db::preferences::autoTotalChequePrice(db))
+        return;
+    const Covered c = covered(db, request);
+    if (c.hasLines || c.hasDeductions)
+        db.exec(QStringLiteral("UPDATE tDarkhastCheck SET DarkhastCheckMablagh = ? WHERE DarkhastCheckSN = ?"),
+                {QVariant::fromValue(c.amount()), kv(request)});
+}
+
 Decimal writeTotal(Database &db, Key request, Key exceptLine, Key exceptDeduction)
 {
-    const Decimal lines = sumOf(db.query(QStringLiteral("SELECT Mablagh FROM tDarkhastCheckHa"
-                                                        " WHERE DarkhastCheckID = ? AND DarkhastCheckHaSN <> ?"),
-                                         {kv(request), kv(exceptLine)}),
-                                u"Mablagh");
-    const Decimal deductions = sumOf(db.query(QStringLiteral("SELECT Mablagh FROM tDarkhastCheckHaBes"
-                                                             " WHERE DarkhastCheckID = ? AND DarkhastCheckHaBesSN <> ?"),
-                                              {kv(request), kv(exceptDeduction)}),
-                                     u"Mablagh");
-    const Decimal total = lines - deductions;
+    const Decimal total = covered(db, request, exceptLine, exceptDeduction).amount();
     db.exec(QStringLiteral("UPDATE tDarkhastCheck SET DarkhastCheckMablagh = ? WHERE DarkhastCheckSN = ?"),
             {QVariant::fromValue(total), kv(request)});
     return total;
+}
+
+QString shownPayOrderJoin()
+{
+    return QStringLiteral("LEFT JOIN _vw_Khazaneh_PayOrder o ON CAST(%1 AS BIGINT) = o.OrderNo"
+                          " AND NOT EXISTS (SELECT 1 FROM Khazaneh.PayOrder n WHERE n.OrderNo = o.OrderNo"
+                          " AND (n.Ebtaled < o.Ebtaled OR (n.Ebtaled = o.Ebtaled AND n.OrderID > o.OrderID)))")
+        .arg(orderNumberSql(QStringLiteral("d")));
+}
+
+qint64 orderNumber(Database &db, Key request)
+{
+    return db.scalar(QStringLiteral("SELECT CAST(%1 AS BIGINT) FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
+                         .arg(orderNumberSql(QStringLiteral("d"))),
+                     {kv(request)})
+        .toLongLong();
+}
+
+bool payOrderHeld(Database &db, Key request)
+{
+    if (db::preferences::remoteTreasury(db))
+        return !db.scalar(QStringLiteral("SELECT PayCode FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {kv(request)})
+                    .toString()
+                    .trimmed()
+                    .isEmpty();
+    const qint64 number = orderNumber(db, request);
+    return number > 0 && payorders::live(db, number).has_value();
 }
 
 QStringList headerRefusals(const QString &payOrderType, const QString &date, const QString &needDate, const QString &today)

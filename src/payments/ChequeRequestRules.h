@@ -43,7 +43,8 @@ std::optional<Remainder> remainderOf(db::Database &db, Key invoice, Key contract
                                      bool lock = false);
 
 // The invoices a line of a request of `supplier` is offered: final (Res4f
-// 2 or more), not void, issued by the supplier, dated after 13910101, on no
+// 2 or more), not void, issued by the supplier, dated after 13910101, paid
+// through cheque requests and not the petty cash (invoices::payer), on no
 // line of a request that is not void, plus `ownInvoice` (the line's own).
 // A condition on tFactor aliased "f"; its values follow in `params`.
 QString offeredInvoicesCondition(Key supplier, Key ownInvoice, QVariantList &params);
@@ -65,6 +66,19 @@ QString contractPickList(Key supplier, Key ownContract, QVariantList &params);
 // The suppliers a request may name: parties of a final price list or of a
 // production contract that is not void. A condition on tPeymankar.
 QString supplierCondition();
+bool supplierOffered(db::Database &db, Key supplier);
+// The cost types a request may name. A condition on tHazineh.
+QString costTypeCondition();
+bool costTypeOffered(db::Database &db, Key costType);
+
+// The warehouse documents a deduction of `kind` on a request of `supplier`
+// is offered: documents of that kind of the supplier's party
+// (VW_Asnad_Reject), set against no request that is not void but by the
+// deduction `ownDeduction` itself. A condition on VW_Asnad_Reject aliased
+// "r"; nothing without a kind or a supplier.
+QString offeredDocumentsCondition(Key kind, Key supplier, Key ownDeduction, QVariantList &params);
+// The pick list of a deduction's document: SanadSN, Shomareh.
+QString documentPickList(Key kind, Key supplier, Key ownDeduction, QVariantList &params);
 
 // The rial value of a warehouse document as a deduction of `kind`: its rows
 // in force, each quantity times its unit value, rounded to rials; empty
@@ -77,9 +91,34 @@ Decimal rialValue(db::Database &db, Key document);
 // store invoices keep it in Price, the others in Mablagh.
 QString invoiceAmountSql(const QString &alias);
 
+// Lines less deductions. `exceptLine`/`exceptDeduction`: a row about to be
+// deleted.
+struct Covered {
+    Decimal lines, deductions;
+    bool hasLines = false, hasDeductions = false;
+    Decimal amount() const { return lines - deductions; }
+};
+Covered covered(db::Database &db, Key request, Key exceptLine = {}, Key exceptDeduction = {});
 // Lines less deductions: the request's amount as stored. Writes it and
-// returns it. `exceptLine`/`exceptDeduction`: a row about to be deleted.
+// returns it.
 Decimal writeTotal(db::Database &db, Key request, Key exceptLine = {}, Key exceptDeduction = {});
+// Where the site computes the amount (AutoTotalChequePrice): the amount of
+// a request with rows follows them; one without rows (cost type 2.111)
+// keeps the amount it was given.
+void followRows(db::Database &db, Key request);
+
+// The join of the requests of alias "d" to the one pay order of their
+// number each shows, as _vw_Khazaneh_PayOrder "o": the live one, or the
+// latest when none is live (a request taken back and confirmed again after
+// the treasury cancelled its first pay order has two).
+QString shownPayOrderJoin();
+
+// The request's order number (orderNumberSql); 0 when it has none.
+qint64 orderNumber(db::Database &db, Key request);
+// Whether the treasury holds a live pay order of the request: in local
+// mode its own pay orders say so; a remote treasury's cannot be read here,
+// and a request that was handed its pay code is held by it.
+bool payOrderHeld(db::Database &db, Key request);
 
 // The header's rules on save, each tested whatever the others give: the
 // messages of those that fail (empty when none does). Dates "yyyymmdd".

@@ -1,8 +1,12 @@
 #include "payments/ChequeRequestStatus.h"
 
 #include "db/Database.h"
+#include "db/Preferences.h"
 #include "db/Rights.h"
+#include "payments/ChequeRequestDocument.h"
+#include "payments/ChequeRequestRows.h"
 #include "payments/ChequeRequestRules.h"
+#include "payments/PayOrders.h"
 
 namespace payments::cheques {
 
@@ -33,16 +37,26 @@ MoveCheck checkMove(Database &db, const db::Session &session, const db::RecordSe
             return refuse(QStringLiteral("فقط درخواست چك موقت تاييد مي شود"));
         if (!db::Rights::holds(db, session, QStringLiteral("cmdDarkhastCheckTaeed"), db::Rights::Enabled))
             return refuse(QStringLiteral("شما اجازه تاييد درخواست چك را نداريد"));
-        const bool noLinesAllowed = stored.key(0, u"HazinehID") == Key::parse(kNoLinesCostType).value();
-        if (!noLinesAllowed
-            && db.query(QStringLiteral("SELECT 1 FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {QVariant::fromValue(request)})
-                   .isEmpty())
+        const Key costType = stored.key(0, u"HazinehID");
+        if (!costTypeOffered(db, costType))
+            return refuse(QStringLiteral("نوع هزينه بايد انتخاب شود"));
+        if (!stored.key(0, u"PeymankarID").isValid())
+            return refuse(QStringLiteral("نام پيمانكار طرف چك ثبت نشده است"));
+        const Covered rows = covered(db, request);
+        if (!rows.hasLines && costType != Key::parse(kNoLinesCostType).value())
             return refuse(QStringLiteral("رديفهاي درخواست خالي است !"));
         const QString need = stored.text(0, u"NiazDate").trimmed();
         if (!need.isEmpty() && need < today)
             return refuse(QStringLiteral("تاريخ نياز چک از تاريخ روز قديمي تر است"));
         if (!need.isEmpty() && need < stored.text(0, u"DarkhastCheckDate").trimmed())
             return refuse(QStringLiteral("تاريخ نياز چک از تاريخ درخواست قديمي تر است"));
+        // A typed amount pays no more than the lines cover, and no line more
+        // than its invoice or contract still holds.
+        if (rows.hasLines && stored.decimal(0, u"DarkhastCheckMablagh") > rows.amount())
+            return refuse(QStringLiteral("مبلغ درخواست چك از جمع رديفها منهاي كسورات (%1 ريال) بيشتر است")
+                              .arg(rows.amount().toString()));
+        if (const auto beyond = linesBeyondRemainders(db, request))
+            return refuse(*beyond);
         return m;
     }
     case Draft:
@@ -50,6 +64,13 @@ MoveCheck checkMove(Database &db, const db::Session &session, const db::RecordSe
             return refuse(QStringLiteral("فقط درخواست چك تاييد شده موقت مي شود"));
         if (!db::Rights::holds(db, session, QStringLiteral("cmdDarkhastCheckMovaghat"), db::Rights::Enabled))
             return refuse(QStringLiteral("شما اجازه موقت كردن درخواست چك را نداريد"));
+        if (document::isPosted(db, request))
+            return refuse(kPostedMessage);
+        // A remote treasury's cheques are asked for over its own connection
+        // (ChequeTreasury); the local one's are read here.
+        if (!db::preferences::remoteTreasury(db))
+            if (const auto order = payorders::live(db, orderNumber(db, request)); order && order->cheque)
+                return refuse(kChequeWrittenMessage);
         return m;
     case Void:
         if (status != Confirmed)
@@ -58,6 +79,8 @@ MoveCheck checkMove(Database &db, const db::Session &session, const db::RecordSe
             return refuse(QStringLiteral("شما اجازه ابطال درخواست چك را نداريد"));
         if (reason.isEmpty())
             return refuse(QStringLiteral("دليل ابطال وارد نشده"));
+        if (document::isPosted(db, request))
+            return refuse(kPostedMessage);
         return m;
     default:
         return refuse(QStringLiteral("وضعيت درخواست چك فقط موقت، تاييد يا باطل است"));

@@ -31,12 +31,22 @@ struct ChequeBoxes {
 };
 ChequeBoxes chequeBoxes(bool editing, Key costType, bool purposeUnit);
 
+inline const QString kPostedMessage =
+    QStringLiteral("سند حسابداري اين درخواست چك صادر شده است و درخواست موقت يا باطل نمي شود");
+inline const QString kChequeWrittenMessage =
+    QStringLiteral("چك اين درخواست در خزانه داري صادر شده است و درخواست موقت نمي شود");
+
 struct MoveCheck {
     std::optional<QString> refusal;
 };
-// Whether the request (`stored`: a row with Vaziyat, HazinehID, NiazDate,
-// DarkhastCheckDate) may move to `wanted` on `today` for the session's
-// user; `reason` is the void reason.
+// Whether the request (`stored`: a row with Vaziyat, HazinehID, PeymankarID,
+// NiazDate, DarkhastCheckDate, DarkhastCheckMablagh) may move to `wanted` on
+// `today` for the session's user; `reason` is the void reason. A confirm
+// needs a cost type its box offers, a supplier, lines (but under 2.111), a
+// need date not past, an amount the lines less the deductions cover, and no
+// line asking more than its invoice or contract still holds;
+// back to draft and void are refused once the payment document is posted,
+// back to draft also once the treasury wrote the cheque.
 MoveCheck checkMove(db::Database &db, const db::Session &session, const db::RecordSet &stored, Key request,
                     int wanted, const QString &today, const QString &reason);
 

@@ -4,6 +4,8 @@
 #include "db/Preferences.h"
 #include "db/Procedures.h"
 #include "payments/ChequeRequestRules.h"
+#include "payments/ChequeRequestStatus.h"
+#include "payments/PayOrders.h"
 #include "platform/os/PeerLogin.h"
 
 #include <QDir>
@@ -107,14 +109,38 @@ Outcome confirm(Database &main, Key request, int shown, const RemoteOpener &remo
                     {QStringLiteral("Status"), shown}}));
 }
 
-Outcome toDraft(Database &main, Key request, int shown)
+Outcome toDraft(Database &main, Key request, int shown, const RemoteOpener &remote)
 {
-    // The treasury is not told: its pay order stays, and a new confirm
-    // updates it.
-    return of(call(main, QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat"),
-                   {{QStringLiteral("DarkhastCheckSN"), kv(request)},
-                    {QStringLiteral("Vaziyat"), int(Draft)},
-                    {QStringLiteral("Status"), shown}}));
+    // The pay order stays, and a new confirm updates it; once its cheque is
+    // written the request no longer goes back.
+    const QVariantMap move{{QStringLiteral("DarkhastCheckSN"), kv(request)},
+                           {QStringLiteral("Vaziyat"), int(Draft)},
+                           {QStringLiteral("Status"), shown}};
+    if (!db::preferences::remoteTreasury(main))
+        return of(call(main, QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat"), move));
+    const ProcedureResult check = call(main, QStringLiteral("_sp_Insert_DarkhastCheck_IN_KhazanehDari_R"), move);
+    if (!check.ok)
+        return of(check);
+    const qint64 orderNo = orderNumber(main, request);
+    ProcedureResult asked;
+    const Outcome written = onRemote(main, remote,
+                                     [&](Database &treasury) {
+                                         ProcedureResult r;
+                                         try {
+                                             const auto order = payorders::live(treasury, orderNo);
+                                             r.ok = !(order && order->cheque);
+                                             if (!r.ok)
+                                                 r.error = kChequeWrittenMessage;
+                                         } catch (const db::DbError &e) {
+                                             r.error = e.message();
+                                             r.failure = e;
+                                         }
+                                         return r;
+                                     },
+                                     asked);
+    if (!written.ok)
+        return written;
+    return of(call(main, QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat_R"), move));
 }
 
 Outcome toVoid(Database &main, Key request, int shown, const QString &reason, const RemoteOpener &remote)

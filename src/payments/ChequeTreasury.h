@@ -47,9 +47,11 @@ RemoteOpener openerFor(const db::ServerInfo &server);
 // operation with a message naming the setting; `main` must outlive it.
 RemoteOpener siteOpener(db::Database &main, const QString &defaultServer);
 
-// `shown`: the status the screen showed.
+// `shown`: the status the screen showed. Back to draft keeps the pay order
+// for the next confirm to update, and is refused once the treasury wrote
+// its cheque: in remote mode the treasury is asked first.
 Outcome confirm(db::Database &main, Key request, int shown, const RemoteOpener &remote);
-Outcome toDraft(db::Database &main, Key request, int shown);
+Outcome toDraft(db::Database &main, Key request, int shown, const RemoteOpener &remote);
 Outcome toVoid(db::Database &main, Key request, int shown, const QString &reason, const RemoteOpener &remote);
 
 // "وضعيت درخواست": the treasury's latest state of the request, read from

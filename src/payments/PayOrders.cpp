@@ -77,6 +77,19 @@ Placed place(Database &db, const Values &v, int userId)
     return p;
 }
 
+std::optional<Live> live(Database &db, qint64 orderNo)
+{
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT o.OrderID, o.PayCode, o.Payamount,"
+                                                     " CASE WHEN EXISTS (SELECT 1 FROM %2 c WHERE c.OrderID = o.OrderID)"
+                                                     " THEN 1 ELSE 0 END AS Cheque"
+                                                     " FROM %1 o WHERE o.OrderNo = ? AND o.Ebtaled = 0")
+                                          .arg(table(db, QStringLiteral("PayOrder")), table(db, QStringLiteral("Cheque"))),
+                                      {orderNo});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return Live{rs.integer(0, u"OrderID"), rs.text(0, u"PayCode"), rs.decimal(0, u"Payamount"), rs.integer(0, u"Cheque") != 0};
+}
+
 void cancel(Database &db, const QString &payCode, const QString &reason, const QString &day)
 {
     const QString orders = table(db, QStringLiteral("PayOrder"));

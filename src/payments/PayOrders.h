@@ -11,6 +11,7 @@
 #include "db/Decimal.h"
 
 #include <QString>
+#include <optional>
 
 namespace db {
 class Database;
@@ -42,6 +43,16 @@ struct Placed {
 // the treasury's refusal. Runs inside the caller's transaction on `db`,
 // whose home is the main database or the treasury's own.
 Placed place(db::Database &db, const Values &v, int userId);
+
+// The live pay order of an order number on `db`'s treasury, and whether
+// its cheque has been written.
+struct Live {
+    qint64 orderId = 0;
+    QString payCode;
+    Decimal amount;
+    bool cheque = false;
+};
+std::optional<Live> live(db::Database &db, qint64 orderNo);
 
 // Cancels the live pay order of the code with `reason`; a pay order
 // already cancelled stays as it is. Throws when no pay order has the code.

@@ -1,10 +1,12 @@
-// The write guards of supplier balances: whatever a screen showed, a final
-// balance row is never changed or deleted, by anyone; new rows still go in,
-// and one saved as final at once needs the right that "نهايي" needs. Every
-// update is stamped with the user and the day.
+// The write guards of supplier balances: whatever a screen showed, balance
+// rows change by the user's rights on their table, a final balance row is
+// never changed or deleted, by anyone; new rows still go in, and one saved
+// as final at once needs the right that "نهايي" needs. Every update is
+// stamped with the user and the day.
 
 #include "db/Database.h"
 #include "db/Decimal.h"
+#include "db/GuardRights.h"
 #include "db/WriteGuards.h"
 #include "payments/SupplierBalanceRules.h"
 
@@ -20,6 +22,8 @@ int statusOf(const QVariant &v)
 
 void guardBalance(Database &db, const GuardedWrite &w)
 {
+    GuardRights::requireTableRight(db, QStringLiteral("tSupplierBalance"), w,
+                                   QStringLiteral("شما اجازه تغيير مانده تامين كنندگان را نداريد"));
     if (w.op == GuardedWrite::Insert) {
         if (statusOf(w.value(u"BalanceStatus")) == BalanceFinal)
             if (const auto refusal = refusalToMakeFinal(db, int(BalanceTemporary)))

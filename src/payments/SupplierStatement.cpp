@@ -4,6 +4,7 @@
 #include "db/Decimal.h"
 #include "db/JalaliCalendar.h"
 #include "db/neighbours/Anbar/TransactionKinds.h"
+#include "invoices/InvoicePayer.h"
 #include "payments/ChequeRequestRules.h"
 #include "payments/PayOrders.h"
 #include "payments/SupplierBalanceRules.h"
@@ -51,14 +52,18 @@ QList<Movement> movements(Database &db, Key party, const QString &lo, const QStr
     QList<Movement> out;
     const QVariant p = kv(party);
 
+    // What the petty cash pays the firm never owes the supplier here; an
+    // invoice without an amount owes nothing.
+    const auto pettyCash = invoices::payer::pettyCash(QStringLiteral("f"));
+    const QString amount = cheques::invoiceAmountSql(QStringLiteral("f"));
     const db::RecordSet invoices = db.query(
         QStringLiteral("SELECT f.FactorNO, f.Date, f.SaderKonandehID, k.Sharh AS Unit, %1 AS Amount FROM tFactor f"
                        " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
                        " LEFT JOIN tKelvandar k ON k.KelvandarSN = f.KelvandarID"
                        " WHERE p.TarafeSanadID = ? AND COALESCE(f.Res4f, '') IN ('2', '3', '4')"
-                       " AND f.Date >= ? AND f.Date <= ?")
-            .arg(cheques::invoiceAmountSql(QStringLiteral("f"))),
-        {p, lo, hi});
+                       " AND f.Date >= ? AND f.Date <= ? AND NOT %2 AND COALESCE(%1, 0) <> 0")
+            .arg(amount, pettyCash.text),
+        QVariantList{p, lo, hi} + pettyCash.params);
     for (int r = 0; r < invoices.rowCount(); ++r) {
         Movement m{kInvoice, InvoiceOrder, invoices.text(r, u"Unit"), invoices.text(r, u"FactorNO"),
                    invoices.text(r, u"Date"), Decimal(), invoices.decimal(r, u"Amount"), QString()};

@@ -8,9 +8,10 @@
 //    party's suppliers dated on or before the from-date (none: 0), plus the
 //    documents from its date (a balance holds on the morning of its date)
 //    to the day before the from-date; owed to them it is a credit (bes);
-//  - "فاكتور خريد" (bes): their invoices from final on (Res4f 2 to 4), at
-//    the amount cheque requests take, settled the list's settlement days
-//    after the invoice date;
+//  - "فاكتور خريد" (bes): their invoices from final on (Res4f 2 to 4) that
+//    cheque requests pay (never the petty cash's: invoices::payer), at the
+//    amount cheque requests take, settled the list's settlement days after
+//    the invoice date; an invoice without an amount is no row;
 //  - "چك پرداختي" (bed): the treasury's cheques on the live pay orders of
 //    their cheque requests that are not void, per cheque;
 //  - "مرجوعي", "كسري" (bed): the party's return and shortage documents

@@ -29,8 +29,11 @@ const bool r1 = Procedures::add({
             c.fail(QStringLiteral("وضعيت درآمد فقط موقت يا نهايي است"));
         const Session &session = c.session();
         Database &db = c.db();
+        // The income's row held: no payment commits beside the move.
         const RecordSet stored =
-            db.query(QStringLiteral("SELECT Status FROM tInCome WHERE IncomeId = ?"), {QVariant::fromValue(income)});
+            db.query(QStringLiteral("SELECT Status FROM tInCome WHERE IncomeId = ?%1")
+                         .arg(db.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                     {QVariant::fromValue(income)});
         if (stored.isEmpty())
             c.fail(QStringLiteral("اين درآمد ديگر وجود ندارد"));
         if (int(stored.integer(0, u"Status")) != shown)

@@ -58,7 +58,7 @@ const bool r3 = Procedures::add({
     [](ProcedureContext &c) {
         const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckSN", kRequest);
         c.session();
-        const auto status = requestStatus(c.db(), kv(request));
+        const auto status = requestStatus(c.db(), kv(request), true);
         if (!status)
             c.fail(QStringLiteral("اين درخواست چك ديگر وجود ندارد"));
         if (*status != Draft)
@@ -77,7 +77,7 @@ const bool r4 = Procedures::add({
         c.session();
         Database &db = c.db();
         const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckID", kRequest);
-        const auto status = requestStatus(db, kv(request));
+        const auto status = requestStatus(db, kv(request), true);
         if (!status)
             c.fail(QStringLiteral("اين درخواست چك ديگر وجود ندارد"));
         if (*status != Draft)

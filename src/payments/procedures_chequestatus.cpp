@@ -1,16 +1,23 @@
 // The status procedures of cheque requests and the treasury's pay-order
 // procedures. Confirm (1 -> 2), back to draft (2 -> 1) and void (2 -> 6)
 // move from the status the screen showed, by the acting user's right on the
-// button, on the server's day. In local mode the confirm places the pay
-// order and the void cancels it in the same transaction; in remote mode the
-// main database hands out the pay order's values, the remote treasury's own
-// procedures place or cancel it, and the request's status follows after.
+// button, on the server's day, holding the request's header. In local mode
+// the confirm places the pay order and the void cancels it in the same
+// transaction; in remote mode the main database checks the move and hands
+// out the pay order's values, the remote treasury's own procedures place or
+// cancel it, and the request's status follows after. The treasury's
+// procedures check the acting user's right on the button themselves; on the
+// local treasury, which holds the requests too, they also place only the
+// pay order a draft's confirm would place, and cancel only a void request's.
 
+#include "db/Catalog.h"
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/Preferences.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/Rights.h"
+#include "payments/ChequeRequestRows.h"
 #include "payments/ChequeRequestRules.h"
 #include "payments/ChequeRequestStatus.h"
 #include "payments/PayOrders.h"
@@ -28,17 +35,22 @@ const QString kChangedMeanwhile = QStringLiteral("وضعيت اين درخواس
 
 QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
 
-// The request's row after the move's checks: it exists, shows the status
-// the screen showed, and may move to `wanted` for the acting user.
+// The request's row after the move's checks, its header held: it exists,
+// shows the status the screen showed, and may move to `wanted` for the
+// acting user. A draft to confirm first takes the amount of its rows where
+// the site computes it.
 RecordSet checkedRow(ProcedureContext &c, Key request, int wanted)
 {
     c.actingUser();
     Database &db = c.db();
-    const RecordSet rs = db.query(QStringLiteral("SELECT Vaziyat, HazinehID, NiazDate, DarkhastCheckDate"
-                                                 " FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
-                                  {kv(request)});
-    if (rs.isEmpty())
+    const auto status = requestStatus(db, kv(request), true);
+    if (!status)
         c.fail(QStringLiteral("اين درخواست چك ديگر وجود ندارد"));
+    if (wanted == Confirmed && *status == Draft)
+        followRows(db, request);
+    const RecordSet rs = db.query(QStringLiteral("SELECT Vaziyat, HazinehID, PeymankarID, NiazDate, DarkhastCheckDate,"
+                                                 " DarkhastCheckMablagh FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+                                  {kv(request)});
     if (c.has(u"Status") && !c.param(u"Status").isNull() && int(c.integer(u"Status")) != int(rs.integer(0, u"Vaziyat")))
         c.fail(kChangedMeanwhile);
     const MoveCheck move = checkMove(db, c.session(), rs, request, wanted, today(db), c.text(u"Reason").trimmed());
@@ -114,10 +126,10 @@ const bool r1 = Procedures::add({
     [](ProcedureContext &c) {
         const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckSN", kRequest);
         const int wanted = int(ProcedureArgs::requireInteger(c, u"Vaziyat", QStringLiteral("وضعيت جديد")));
-        const RecordSet rs = checkedRow(c, request, wanted);
         Database &db = c.db();
-        if (wanted != Draft && preferences::remoteTreasury(db))
-            c.fail(QStringLiteral("درخواست چك از طريق سرور خزانه داري تاييد يا ابطال مي شود"));
+        if (preferences::remoteTreasury(db))
+            c.fail(QStringLiteral("درخواست چك از طريق سرور خزانه داري تاييد، موقت يا ابطال مي شود"));
+        const RecordSet rs = checkedRow(c, request, wanted);
         QVariant payCode;
         if (wanted == Confirmed) {
             const po::Values v = valuesOf(c, request);
@@ -138,8 +150,9 @@ const bool r1 = Procedures::add({
         writeMove(c, request, int(rs.integer(0, u"Vaziyat")), wanted, payCode);
     }});
 
-// Request, [user], [status shown], [the move: 2, or 6 with its reason] ->
-// the ten values of its pay order, after the move's checks; nothing changes.
+// Request, [user], [status shown], [the move: 2, 1, or 6 with its reason]
+// -> the ten values of its pay order (2), after the move's checks; nothing
+// changes but the amount of a draft the site computes.
 const bool r2 = Procedures::add({
     QStringLiteral("_sp_Insert_DarkhastCheck_IN_KhazanehDari_R"),
     {QStringLiteral("DarkhastCheckSN"), QStringLiteral("UserID"), QStringLiteral("Status"), QStringLiteral("Vaziyat"),
@@ -148,7 +161,7 @@ const bool r2 = Procedures::add({
     [](ProcedureContext &c) {
         const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckSN", kRequest);
         const int wanted = c.has(u"Vaziyat") && !c.param(u"Vaziyat").isNull() ? int(c.integer(u"Vaziyat")) : int(Confirmed);
-        if (wanted != Confirmed && wanted != Void)
+        if (wanted != Confirmed && wanted != Void && wanted != Draft)
             c.fail(QStringLiteral("وضعيت درخواست چك فقط موقت، تاييد يا باطل است"));
         checkedRow(c, request, wanted);
         if (wanted != Confirmed)
@@ -160,6 +173,40 @@ const bool r2 = Procedures::add({
             c.setOutput(kTenValues[i], values[i]);
     }});
 
+// Whether the treasury procedure runs on the main database, whose own
+// treasury it then is: the cheque requests are at hand.
+bool requestsAtHand(const Database &db) { return db.home().compare(QLatin1String(catalog::MainDatabase), Qt::CaseInsensitive) == 0; }
+
+void requireButton(ProcedureContext &c, const QString &item, const QString &refusal)
+{
+    if (!Rights::holds(c.db(), c.session(), item, Rights::Enabled))
+        c.fail(refusal);
+}
+
+// The request known to the treasury by `orderNo`; invalid when none is.
+Key requestOfOrder(Database &db, qint64 orderNo)
+{
+    return Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT d.DarkhastCheckSN FROM tDarkhastCheck d"
+                                                           " WHERE CAST(%1 AS BIGINT) = ?")
+                                                .arg(orderNumberSql(QStringLiteral("d"))),
+                                            {orderNo}));
+}
+
+// On the local treasury a pay order is placed only as a draft's confirm
+// would place it: for a request that may be confirmed now, with its values.
+void requireDraftsValues(ProcedureContext &c, const po::Values &v)
+{
+    const Key request = requestOfOrder(c.db(), v.orderNo);
+    if (!request.isValid())
+        c.fail(QStringLiteral("درخواست چكي با اين شماره نيست"));
+    checkedRow(c, request, Confirmed);
+    po::Values own = valuesOf(c, request);
+    own.date = v.date;
+    if (own.amount != v.amount || own.payeeCode != v.payeeCode || own.payeeName != v.payeeName || own.purpose != v.purpose
+        || own.needDate != v.needDate || own.type != v.type || own.unit != v.unit || own.description != v.description)
+        c.fail(QStringLiteral("مقادير دستور پرداخت با درخواست چك يكسان نيست"));
+}
+
 // On the treasury: user, the ten values -> OrderID, PayCode.
 const bool r3 = Procedures::add({
     QStringLiteral("_sp_InsertPayOrder_R"),
@@ -167,6 +214,7 @@ const bool r3 = Procedures::add({
     {QStringLiteral("OrderID"), QStringLiteral("PayCode")},
     [](ProcedureContext &c) {
         const int user = c.actingUser();
+        requireButton(c, QStringLiteral("cmdDarkhastCheckTaeed"), QStringLiteral("شما اجازه تاييد درخواست چك را نداريد"));
         po::Values v;
         v.orderNo = ProcedureArgs::requireInteger(c, u"OrderNo", QStringLiteral("شماره درخواست"));
         v.date = c.text(u"OrderDate").trimmed();
@@ -178,6 +226,8 @@ const bool r3 = Procedures::add({
         v.type = int(c.integer(u"TypeID"));
         v.unit = c.text(u"UnitCode").trimmed();
         v.description = c.text(u"Description").trimmed();
+        if (requestsAtHand(c.db()))
+            requireDraftsValues(c, v);
         try {
             const po::Placed p = po::place(c.db(), v, user);
             c.setOutput(QStringLiteral("OrderID"), p.orderId);
@@ -194,16 +244,29 @@ const bool r4 = Procedures::add({
     {},
     [](ProcedureContext &c) {
         c.actingUser();
+        requireButton(c, QStringLiteral("cmdDarkhastCheckEbtal"), QStringLiteral("شما اجازه ابطال درخواست چك را نداريد"));
+        const QString code = c.text(u"PayCode").trimmed();
+        const QString reason = ProcedureArgs::requireText(c, u"Reason", QStringLiteral("دليل ابطال"));
+        Database &db = c.db();
+        // A live request's pay order goes with the request's void.
+        if (requestsAtHand(db)) {
+            const Key request = requestOfOrder(
+                db, db.scalar(QStringLiteral("SELECT OrderNo FROM %1 WHERE PayCode = ?").arg(po::table(db, QStringLiteral("PayOrder"))),
+                              {code})
+                        .toLongLong());
+            if (request.isValid() && requestStatus(db, kv(request), true) != Void)
+                c.fail(QStringLiteral("دستور پرداخت درخواست چك با ابطال همان درخواست لغو مي شود"));
+        }
         try {
-            po::cancel(c.db(), c.text(u"PayCode").trimmed(), ProcedureArgs::requireText(c, u"Reason", QStringLiteral("دليل ابطال")),
-                       today(c.db()));
+            po::cancel(db, code, reason, today(db));
         } catch (const DbError &e) {
             c.fail(e.message());
         }
     }});
 
-// After the treasury's commit: request, new status (2 or 6), [date],
-// OrderID and PayCode the treasury gave (2), reason (6), [status shown].
+// After the treasury's commit (or its word that the cheque is not written,
+// for 1): request, new status (2, 1 or 6), [date], OrderID and PayCode the
+// treasury gave (2), reason (6), [status shown].
 const bool r5 = Procedures::add({
     QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat_R"),
     {QStringLiteral("DarkhastCheckSN"), QStringLiteral("Vaziyat"), QStringLiteral("Date"), QStringLiteral("OrderID"),
@@ -212,7 +275,7 @@ const bool r5 = Procedures::add({
     [](ProcedureContext &c) {
         const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckSN", kRequest);
         const int wanted = int(ProcedureArgs::requireInteger(c, u"Vaziyat", QStringLiteral("وضعيت جديد")));
-        if (wanted != Confirmed && wanted != Void)
+        if (wanted != Confirmed && wanted != Void && wanted != Draft)
             c.fail(QStringLiteral("وضعيت درخواست چك فقط موقت، تاييد يا باطل است"));
         const RecordSet rs = checkedRow(c, request, wanted);
         QVariant payCode = c.param(u"PayCode");

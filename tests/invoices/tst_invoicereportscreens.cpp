@@ -354,8 +354,8 @@ void TestInvoiceReportScreens::invoiceLines()
     QVERIFY(report->cmdOk_Click());
     QMap<QString, QString> got = paidBy();
     QCOMPARE(got.value(QStringLiteral("PF-60001")), QStringLiteral("450"));
-    QCOMPARE(got.value(QStringLiteral("PF-60002")), QStringLiteral("451 - 452"));
-    QCOMPARE(got.value(QStringLiteral("PF-60004")), QStringLiteral("452 - 453"));
+    QCOMPARE(got.value(QStringLiteral("PF-60002")), QStringLiteral("451"));
+    QCOMPARE(got.value(QStringLiteral("PF-60004")), QStringLiteral("452"));
     QVERIFY(!got.contains(QStringLiteral("PF-60003")));   // temporary
     QCOMPARE(lastCaption(), QStringLiteral("شماره درخواست چك"));
     QCOMPARE(report->chooserName(), QStringLiteral("frmVFactors\\0\\1"));
@@ -386,8 +386,8 @@ void TestInvoiceReportScreens::invoiceLines()
 }
 
 // Report 09 on the demo's requests: 450 known by its receipt number, 451 by
-// its serial number and still without a cheque, 452 of two lines, the
-// draft 453 and the void 454 never.
+// its serial number and still without a cheque, 452 with its cheque written,
+// the draft 453 and the void 454 never.
 void TestInvoiceReportScreens::chequeStatus()
 {
     login(106);
@@ -407,7 +407,7 @@ void TestInvoiceReportScreens::chequeStatus()
         return out;
     };
     QVERIFY(report->cmdOk_Click());
-    QCOMPARE(rows(), (QStringList{"450/PF-60001", "452/PF-60002", "452/PF-60004"}));
+    QCOMPARE(rows(), (QStringList{"450/PF-60001", "452/PF-60004"}));
     rowkit::Grid *g = report->Viewer->Grid();
     QCOMPARE(g->FormatString().split(u'|').value(1), QStringLiteral("شماره درخواست چك"));
     QCOMPARE(g->ColFormat(g->ColIndex(QStringLiteral("Mablagh"))), QStringLiteral("#,#"));
@@ -418,7 +418,7 @@ void TestInvoiceReportScreens::chequeStatus()
 
     report->optTaeedDate->setChecked(true);
     QVERIFY(report->cmdOk_Click());
-    QCOMPARE(rows(), (QStringList{"450/PF-60001", "451/PF-60002", "452/PF-60002", "452/PF-60004"}));
+    QCOMPARE(rows(), (QStringList{"450/PF-60001", "451/PF-60002", "452/PF-60004"}));
     report->chk1->setChecked(true);
     QVERIFY(report->cmdOk_Click());
     QCOMPARE(rows(), QStringList{"451/PF-60002"});
@@ -429,7 +429,7 @@ void TestInvoiceReportScreens::chequeStatus()
     QCOMPARE(rows(), QStringList{"450/PF-60001"});
     report->dbcCheckStatus->setEditText(QStringLiteral("تحويل"));
     QVERIFY(report->cmdOk_Click());
-    QCOMPARE(rows().size(), 4);
+    QCOMPARE(rows().size(), 3);
     QCOMPARE(prompts.texts(), QStringList());
 }
 

@@ -174,8 +174,12 @@ void TestPettyCashScreens::settlementMadeFinalAndPrinted()
                                                     " AND KelvandarID = 1.101"))
                                   .toInt();
     QVERIFY(storeInvoices > 0);
-    QCOMPARE(offered.size(), int(stored(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE KelvandarID = 1.101 AND Res4f = '4'"
-                                                       " AND (NoeFactorID IS NULL OR NoeFactorID NOT IN (1.842, 2.842))"))
+    // Nor an invoice a live cheque request pays.
+    QCOMPARE(offered.size(), int(stored(QStringLiteral("SELECT COUNT(*) FROM tFactor f WHERE f.KelvandarID = 1.101 AND f.Res4f = '4'"
+                                                       " AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))"
+                                                       " AND NOT EXISTS (SELECT 1 FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d"
+                                                       " ON d.DarkhastCheckSN = h.DarkhastCheckID"
+                                                       " WHERE h.FactorID = f.FactorSN AND d.Vaziyat <> 6)"))
                                      .toInt()));
     // TF-62001 stands on the final settlement 350: refused, named.
     {

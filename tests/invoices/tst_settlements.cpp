@@ -140,11 +140,15 @@ QString TestSettlements::status(const char *table, const char *keyColumn, const 
 void TestSettlements::offeredInvoices()
 {
     // Final invoices of unit A in the purchase and petty-cash families; not
-    // temporary ones, not a store invoice at 4, not unit B's.
+    // temporary ones, not a store invoice at 4, not unit B's, not one a
+    // cheque request pays.
     const QVariantList offered{addInvoice({}, 4), addInvoice(QStringLiteral("1"), 4), addInvoice(QStringLiteral("2"), 4),
                                addInvoice(QStringLiteral("3"), 4)};
     const QVariantList others{addInvoice(QStringLiteral("1"), 1), addInvoice(QStringLiteral("S"), 4),
-                              addInvoice(QStringLiteral("1"), 4, QStringLiteral("B")), addInvoice(QStringLiteral("1"), 6)};
+                              addInvoice(QStringLiteral("1"), 4, QStringLiteral("B")), addInvoice(QStringLiteral("1"), 6),
+                              addInvoice({}, 4)};
+    // The last one a cheque request pays.
+    addCheque(others.last(), 1);
     const Fragment f = settlements::offeredInvoices(Key::fromVariantOrZero(m_unitA), QStringLiteral("f"));
     const RecordSet rs = m_db->main().query(QStringLiteral("SELECT f.FactorSN FROM tFactor f WHERE %1 AND f.FactorSN BETWEEN ? AND ?"
                                                            " ORDER BY f.FactorSN")
@@ -165,18 +169,23 @@ void TestSettlements::settlementLines_data()
     QTest::addColumn<int>("other");           // the status of another settlement holding it; 0 none
     QTest::addColumn<int>("settlement");      // the status of the settlement written
     QTest::addColumn<QString>("refusal");     // a part of the message; empty: written
-    QTest::newRow("final purchase invoice") << kAccountant << ":4" << 0 << 1 << "";
-    QTest::newRow("final unit petty-cash invoice") << kAccountant << "2:4" << 0 << 1 << "";
-    QTest::newRow("temporary petty-cash invoice") << kAccountant << "1:1" << 0 << 1 << "فقط فاكتور نهايي";
-    QTest::newRow("store invoice at document issued") << kAccountant << "S:4" << 0 << 1 << "فقط فاكتور نهايي";
-    QTest::newRow("final invoice of another unit") << kAccountant << "1:4:B" << 0 << 1 << "فقط فاكتور نهايي";
-    QTest::newRow("on another temporary settlement") << kAccountant << "1:4" << 1 << 1 << "در تنخواه شماره T";
-    QTest::newRow("on another final settlement") << kAccountant << "3:4" << 4 << 1 << "در تنخواه شماره T";
-    QTest::newRow("the other settlement void frees it") << kAccountant << "1:4" << 6 << 1 << "";
-    QTest::newRow("user without the right on settlement lines") << kBuyer << "1:4" << 0 << 1 << "اجازه";
-    QTest::newRow("a final settlement is locked") << kAccountant << "1:4" << 0 << 4 << "فقط توسط مدير سيستم";
-    QTest::newRow("the super user on a final settlement") << kSuper << "1:4" << 0 << 4 << "";
-    QTest::newRow("the super user still one live settlement") << kSuper << "1:4" << 1 << 4 << "در تنخواه شماره T";
+    QTest::addColumn<int>("cheque");          // the status of a cheque request paying it; 0 none
+    QTest::newRow("final purchase invoice") << kAccountant << ":4" << 0 << 1 << "" << 0;
+    QTest::newRow("final unit petty-cash invoice") << kAccountant << "2:4" << 0 << 1 << "" << 0;
+    QTest::newRow("temporary petty-cash invoice") << kAccountant << "1:1" << 0 << 1 << "فقط فاكتور نهايي" << 0;
+    QTest::newRow("store invoice at document issued") << kAccountant << "S:4" << 0 << 1 << "فقط فاكتور نهايي" << 0;
+    QTest::newRow("final invoice of another unit") << kAccountant << "1:4:B" << 0 << 1 << "فقط فاكتور نهايي" << 0;
+    QTest::newRow("on another temporary settlement") << kAccountant << "1:4" << 1 << 1 << "در تنخواه شماره T" << 0;
+    QTest::newRow("on another final settlement") << kAccountant << "3:4" << 4 << 1 << "در تنخواه شماره T" << 0;
+    QTest::newRow("the other settlement void frees it") << kAccountant << "1:4" << 6 << 1 << "" << 0;
+    QTest::newRow("user without the right on settlement lines") << kBuyer << "1:4" << 0 << 1 << "اجازه" << 0;
+    QTest::newRow("a final settlement is locked") << kAccountant << "1:4" << 0 << 4 << "فقط توسط مدير سيستم" << 0;
+    QTest::newRow("the super user on a final settlement") << kSuper << "1:4" << 0 << 4 << "" << 0;
+    QTest::newRow("the super user still one live settlement") << kSuper << "1:4" << 1 << 4 << "در تنخواه شماره T" << 0;
+    // The cheque requests pay an invoice on one of theirs that is not void.
+    QTest::newRow("on a draft cheque request") << kAccountant << ":4" << 0 << 1 << "در درخواست چك شماره C" << 1;
+    QTest::newRow("on a confirmed cheque request") << kAccountant << "3:4" << 0 << 1 << "در درخواست چك شماره C" << 2;
+    QTest::newRow("the cheque request void frees it") << kAccountant << ":4" << 0 << 1 << "" << 6;
 }
 
 void TestSettlements::settlementLines()
@@ -186,10 +195,13 @@ void TestSettlements::settlementLines()
     QFETCH(int, other);
     QFETCH(int, settlement);
     QFETCH(QString, refusal);
+    QFETCH(int, cheque);
     const QStringList parts = invoice.split(u':');
     const QVariant factor = addInvoice(parts.at(0), parts.at(1).toInt(), parts.value(2, QStringLiteral("A")));
     if (other)
         addSettlement(other, {factor});
+    if (cheque)
+        addCheque(factor, cheque);
     const QVariant written = addSettlement(settlement, {});
     actAs(user);
     const auto r = rowkit::RowWriter::insert(m_db->main(), kSettlementLines,

@@ -6,15 +6,30 @@
 // made, asks for invoices made before it and contracts running on it, and
 // its pay order and cheque come after it. Early in the year, what would fall
 // before the year's first day falls on it.
+//
+// And the demo holds only requests the program could have made: each
+// request that is not void names a cost type and a supplier its boxes
+// offer; a confirmed one has lines (but under 2.111), an amount its lines
+// less deductions cover, and one live pay order of that amount under its pay
+// code; a void one none. Each invoice it pays is its supplier's, paid
+// through cheque requests, on no other request that is not void, and asked
+// for no more than its amount; each contract likewise; each deduction is a
+// document its box offers, at its rial value.
 
 #include "db/JalaliCalendar.h"
 #include "db/RecordSet.h"
+#include "invoices/InvoicePayer.h"
+#include "payments/ChequeRequestRules.h"
+#include "payments/ChequeRequestStatus.h"
+#include "payments/PayOrders.h"
 #include "platform/os/Clock.h"
 #include "support/TestDb.h"
 
 #include <QtTest>
 
 namespace {
+
+using namespace payments::cheques;
 
 // Problems of the cheque requests' dates on a site filled on `today`.
 QStringList dateProblems(db::Database &d, QDate today)
@@ -96,6 +111,88 @@ QStringList dateProblems(db::Database &d, QDate today)
     return problems;
 }
 
+// What of the demo's requests the program could not have made.
+QStringList ruleProblems(db::Database &d)
+{
+    QStringList problems;
+    const db::RecordSet requests = d.query(QStringLiteral(
+        "SELECT d.DarkhastCheckSN, d.DarkhastCheckNO, d.Vaziyat, d.HazinehID, d.PeymankarID, d.DarkhastCheckMablagh, d.PayCode"
+        " FROM tDarkhastCheck d ORDER BY d.DarkhastCheckSN"));
+    for (int r = 0; r < requests.rowCount(); ++r) {
+        const QString no = QStringLiteral("request ") + requests.text(r, u"DarkhastCheckNO") + u' ';
+        const Key request = requests.key(r, u"DarkhastCheckSN");
+        const int status = int(requests.integer(r, u"Vaziyat"));
+        const auto live = payments::payorders::live(d, orderNumber(d, request));
+        if (status == Void) {
+            if (live)
+                problems << no + QStringLiteral("void with a live pay order");
+            continue;
+        }
+        const Key costType = requests.key(r, u"HazinehID");
+        if (!costTypeOffered(d, costType))
+            problems << no + QStringLiteral("without a cost type its box offers");
+        const Key supplier = requests.key(r, u"PeymankarID");
+        if (!supplier.isValid() || !supplierOffered(d, supplier))
+            problems << no + QStringLiteral("without a supplier its box offers");
+        if (status == Confirmed) {
+            const Covered rows = covered(d, request);
+            const Decimal amount = requests.decimal(r, u"DarkhastCheckMablagh");
+            if (!rows.hasLines && costType != Key::parse(kNoLinesCostType).value())
+                problems << no + QStringLiteral("confirmed without lines");
+            if (rows.hasLines && amount > rows.amount())
+                problems << no + QStringLiteral("asks more than its lines less deductions");
+            if (!live)
+                problems << no + QStringLiteral("confirmed without a live pay order");
+            else if (live->amount != amount || live->payCode != requests.text(r, u"PayCode").trimmed())
+                problems << no + QStringLiteral("pay order %1 of %2 for an amount of %3").arg(live->payCode,
+                                                                                               live->amount.toString(),
+                                                                                               amount.toString());
+        }
+        const db::RecordSet lines = d.query(QStringLiteral("SELECT DarkhastCheckHaSN, FactorID, GharardadID FROM tDarkhastCheckHa"
+                                                           " WHERE DarkhastCheckID = ?"),
+                                            {QVariant::fromValue(request)});
+        for (int l = 0; l < lines.rowCount(); ++l) {
+            const Key invoice = lines.key(l, u"FactorID"), contract = lines.key(l, u"GharardadID");
+            const QString what = no + (invoice.isValid() ? QStringLiteral("invoice ") + invoice.toString()
+                                                         : QStringLiteral("contract ") + contract.toString());
+            if (invoice.isValid()) {
+                const auto pettyCash = invoices::payer::pettyCash(QStringLiteral("f"));
+                const db::RecordSet f = d.query(QStringLiteral("SELECT f.SaderKonandehID, CASE WHEN %1 THEN 1 ELSE 0 END AS Petty,"
+                                                               " (SELECT COUNT(DISTINCT c.DarkhastCheckSN) FROM tDarkhastCheckHa h"
+                                                               " INNER JOIN tDarkhastCheck c ON c.DarkhastCheckSN = h.DarkhastCheckID"
+                                                               " WHERE h.FactorID = f.FactorSN AND c.Vaziyat <> 6) AS Requests"
+                                                               " FROM tFactor f WHERE f.FactorSN = ?")
+                                                    .arg(pettyCash.text),
+                                                pettyCash.params + QVariantList{QVariant::fromValue(invoice)});
+                if (f.key(0, u"SaderKonandehID") != supplier)
+                    problems << what + QStringLiteral(" of another supplier");
+                if (f.integer(0, u"Petty") != 0)
+                    problems << what + QStringLiteral(" paid through the petty cash");
+                if (f.integer(0, u"Requests") != 1)
+                    problems << what + QStringLiteral(" on %1 requests not void").arg(f.integer(0, u"Requests"));
+            } else if (!contractOffered(d, contract, supplier)) {
+                problems << what + QStringLiteral(" not offered to its supplier");
+            }
+            const auto remainder = remainderOf(d, invoice, contract, {});
+            if (remainder && remainder->remainder.isNegative())
+                problems << what + QStringLiteral(" asked for %1 more than it holds").arg((-remainder->remainder).toString());
+        }
+        const db::RecordSet deductions = d.query(QStringLiteral("SELECT DarkhastCheckHaBesSN, kosooratID, SanadID, Mablagh"
+                                                                " FROM tDarkhastCheckHaBes WHERE DarkhastCheckID = ?"),
+                                                 {QVariant::fromValue(request)});
+        for (int b = 0; b < deductions.rowCount(); ++b) {
+            const Key kind = deductions.key(b, u"kosooratID"), document = deductions.key(b, u"SanadID");
+            QVariantList params{QVariant::fromValue(document)};
+            const QString offered = offeredDocumentsCondition(kind, supplier, deductions.key(b, u"DarkhastCheckHaBesSN"), params);
+            if (d.query(QStringLiteral("SELECT 1 FROM VW_Asnad_Reject r WHERE r.SanadSN = ? AND ") + offered, params).isEmpty())
+                problems << no + QStringLiteral("deducts document %1 its box does not offer").arg(document.toString());
+            if (documentRialValue(d, kind, document) != deductions.decimal(b, u"Mablagh"))
+                problems << no + QStringLiteral("deducts document %1 at another value").arg(document.toString());
+        }
+    }
+    return problems;
+}
+
 } // namespace
 
 class TestChequeDemo : public QObject {
@@ -105,6 +202,7 @@ private slots:
     void cleanupTestCase() { os::Clock::setFakeNow(QDateTime()); }
     void datesWithinTheYearUpToToday_data();
     void datesWithinTheYearUpToToday();
+    void requestsTheProgramCouldMake();
 };
 
 void TestChequeDemo::datesWithinTheYearUpToToday_data()
@@ -121,6 +219,13 @@ void TestChequeDemo::datesWithinTheYearUpToToday()
     testsupport::TestDb site;
     os::Clock::setFakeNow(QDateTime());
     const QStringList problems = dateProblems(site.main(), today);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+void TestChequeDemo::requestsTheProgramCouldMake()
+{
+    testsupport::TestDb site;
+    const QStringList problems = ruleProblems(site.main());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 

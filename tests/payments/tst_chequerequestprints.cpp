@@ -270,11 +270,16 @@ void TestChequeRequestPrints::printViews_data()
         << kConfirmed
         << QStringList{QStringLiteral("78001|1405/04/10|1180000000|انبار مواد اوليه"),
                        QStringLiteral("78002|1405/04/12|240000000|انبار مواد اوليه")};
-    QTest::newRow("receipts and the deduction at their rial value")
+    // The deduction taken off, named by its kind: the list adds up to what
+    // the request asks.
+    QTest::newRow("receipts at their rial value, less the deduction")
         << "SELECT Shomareh, Kind, Price, Anbar FROM vw_DCH_List_Sanads WHERE DarkhastCheckID = ? ORDER BY Shomareh"
         << kConfirmed
         << QStringList{QStringLiteral("78011|1|708000000|انبار مواد اوليه"), QStringLiteral("78012|1|712000000|انبار مواد اوليه"),
-                       QStringLiteral("78021|2|17700000|انبار مواد اوليه")};
+                       QStringLiteral("78021|2|-17700000|مرجوعي - انبار مواد اوليه")};
+    QTest::newRow("the documents add up to the amount asked")
+        << "SELECT SUM(Price) FROM vw_DCH_List_Sanads WHERE DarkhastCheckID = ?" << kConfirmed
+        << QStringList{QStringLiteral("1402300000")};
     QTest::newRow("a request without invoices has no documents")
         << "SELECT Shomareh FROM vw_DCH_List_Sanads WHERE DarkhastCheckID = ?" << kNoLines << QStringList{};
     QTest::newRow("one row per invoice under the request's head")
@@ -420,7 +425,11 @@ void TestChequeRequestPrints::summary()
     // One sum under each list.
     QCOMPARE(texts.count(QStringLiteral("مجموع")), 2);
     QVERIFY(texts.contains(QStringLiteral("1,420,000,000")));
-    QVERIFY(texts.contains(QStringLiteral("1,437,700,000")));
+    // The documents' sum is the amount asked: the receipts less the
+    // returned goods, shown as taken off.
+    QVERIFY(!texts.contains(QStringLiteral("1,437,700,000")));
+    QCOMPARE(texts.count(QStringLiteral("1,402,300,000")), 2);
+    QCOMPARE(textsOnLineOf(doc, QStringLiteral("78021")).value(2), QStringLiteral("-17,700,000"));
     const reporting::PageItem *invoiceSum = itemWithText(doc, QStringLiteral("1,420,000,000"));
     const reporting::PageItem *documentsHead = itemWithText(doc, QStringLiteral("ليست  اسناد انبار مرتبط"));
     QVERIFY(invoiceSum && documentsHead && invoiceSum->rect.top() < documentsHead->rect.top());
@@ -429,8 +438,9 @@ void TestChequeRequestPrints::summary()
     QVERIFY2(!pdf.startsWith(u'<'), qPrintable(pdf));
     if (pdf.isEmpty())
         QSKIP("pdftotext is not installed");
-    for (const char *t : {"78001", "78002", "78011", "78012", "78021", "1420000000", "1437700000", "17700000"})
+    for (const char *t : {"78001", "78002", "78011", "78012", "78021", "1420000000", "1402300000", "17700000"})
         QVERIFY2(pdf.contains(QLatin1String(t)), t);
+    QVERIFY(!pdf.contains(QLatin1String("1437700000")));
 }
 
 // The invoices print: each invoice with its goods; the first line's two

@@ -11,7 +11,8 @@
 // lines; the treasury's pay orders of the number):
 //   97001: A, 1.111, 2, 13500310, 13500320, F1 100 + F2 200 + G1 50;
 //          a cancelled pay order, and a live one with a cheque of 350 dated
-//          13500325, ready to hand over since 13500326
+//          13500325, ready to hand over since 13500326: the reports show the
+//          live one
 //   97002: B, 2.111, 2, 13500305, 13500315, no lines, no pay order
 //   serial 97013 (receipt no. 97003): A, 1.111, 2, 13500308, no need date;
 //          a live pay order without a cheque
@@ -68,6 +69,7 @@ private slots:
     void numberLists();
     void jdiff_data();
     void jdiff();
+    void onePayOrderShown();
 
 private:
     void fixture();
@@ -178,7 +180,7 @@ void TestChequeRequestReports::requests_data()
     QTest::addColumn<QStringList>("rows");   // DCHNO in the report's order
     const RequestsFilter all{k(kUnit), RequestDate::None, QStringLiteral("13500301"), QStringLiteral("13500305")};
     QTest::newRow("no date kind: any date; confirmed and void, never a draft")
-        << all << QStringList{"97004", "97002", "97007", "97013", "97001", "97001"};
+        << all << QStringList{"97004", "97002", "97007", "97013", "97001"};
     RequestsFilter f = all;
     f.dateKind = RequestDate::Confirmed;
     f.fromDate = QStringLiteral("13500305");
@@ -186,7 +188,7 @@ void TestChequeRequestReports::requests_data()
     QTest::newRow("confirmation date") << f << QStringList{"97002", "97007", "97013"};
     f.dateKind = RequestDate::Needed;
     f.toDate = QStringLiteral("13500320");
-    QTest::newRow("need date") << f << QStringList{"97004", "97002", "97007", "97001", "97001"};
+    QTest::newRow("need date") << f << QStringList{"97004", "97002", "97007", "97001"};
     f.dateKind = RequestDate::Cheque;
     f.toDate = QStringLiteral("13500330");
     QTest::newRow("cheque date: the pay order with its cheque") << f << QStringList{"97001"};
@@ -194,7 +196,7 @@ void TestChequeRequestReports::requests_data()
     f.costTypes = {kv(u"2.111")};
     QTest::newRow("cost type") << f << QStringList{"97004", "97002"};
     f.costTypes = {kv(u"1.111"), kv(u"2.111")};
-    QTest::newRow("two cost types") << f << QStringList{"97004", "97002", "97007", "97013", "97001", "97001"};
+    QTest::newRow("two cost types") << f << QStringList{"97004", "97002", "97007", "97013", "97001"};
     f = all;
     f.supplier = k(kB);
     QTest::newRow("supplier") << f << QStringList{"97004", "97002", "97007"};
@@ -204,7 +206,8 @@ void TestChequeRequestReports::requests_data()
     f.choice = RequestChoice::Issued;
     QTest::newRow("issued: a live pay order with its cheque") << f << QStringList{"97001"};
     f.choice = RequestChoice::Void;
-    QTest::newRow("void: the request or its pay order") << f << QStringList{"97004", "97001"};
+    // 97001's cancelled pay order is not the one it shows: its live one is.
+    QTest::newRow("void: the request or the pay order it shows") << f << QStringList{"97004"};
     f = all;
     f.unit = k(kOtherUnit);
     QTest::newRow("another unit") << f << QStringList{"97008"};
@@ -227,21 +230,20 @@ void TestChequeRequestReports::requestFigures()
     const RequestsFilter all{k(kUnit), RequestDate::None};
     const ReportQuery q = requestsQuery(m_db->server().engine, all);
     const RecordSet rs = run(q);
-    QCOMPARE(rs.rowCount(), 6);
-    // 97001 on two pay orders: its lines' sum is its own on each row.
-    for (int r : {4, 5}) {
-        QCOMPARE(rs.decimal(r, u"SumHazinehBabat"), Decimal(350));
-        QCOMPARE(rs.text(r, u"ForFactGh"), QStringLiteral("12 - 500100 - 7"));
-        QCOMPARE(rs.text(r, u"Vaziyat"), QStringLiteral("تاييد شده"));
-        QCOMPARE(rs.text(r, u"TaeedDate"), QStringLiteral("1350/03/10"));
-    }
+    QCOMPARE(rs.rowCount(), 5);
+    // 97001 once, with its live pay order and that order's cheque.
+    QCOMPARE(rs.text(4, u"DCHNO"), QStringLiteral("97001"));
+    QCOMPARE(rs.decimal(4, u"SumHazinehBabat"), Decimal(350));
+    QCOMPARE(rs.text(4, u"ForFactGh"), QStringLiteral("12 - 500100 - 7"));
+    QCOMPARE(rs.text(4, u"Vaziyat"), QStringLiteral("تاييد شده"));
+    QCOMPARE(rs.text(4, u"TaeedDate"), QStringLiteral("1350/03/10"));
+    QCOMPARE(rs.text(4, u"ChequeNumber"), QStringLiteral("C97002"));
+    QCOMPARE(rs.text(4, u"CheckDate"), QStringLiteral("1350/03/25"));
+    QCOMPARE(rs.value(4, u"DiffNiazDate").toInt(), 5);
+    QVERIFY(rs.text(4, u"EbtalDesc").isEmpty());
+    QCOMPARE(rs.text(4, u"LastStation"), QStringLiteral("صدور چك - صندوق"));
     QVERIFY(rs.value(0, u"SumHazinehBabat").isNull());
     QCOMPARE(rs.text(0, u"Vaziyat"), QStringLiteral("باطل شده"));
-    const int withCheque = rs.text(4, u"ChequeNumber").isEmpty() ? 5 : 4;
-    QCOMPARE(rs.text(withCheque, u"CheckDate"), QStringLiteral("1350/03/25"));
-    QCOMPARE(rs.value(withCheque, u"DiffNiazDate").toInt(), 5);
-    QVERIFY(rs.value(9 - withCheque, u"DiffNiazDate").isNull());
-    QCOMPARE(rs.text(withCheque, u"LastStation"), QStringLiteral("صدور چك - صندوق"));
 }
 
 void TestChequeRequestReports::alert_data()
@@ -254,17 +256,17 @@ void TestChequeRequestReports::alert_data()
     f.days = 0;
     QTest::newRow("0 days left: needed today") << f << QStringList{"97007"};
     f.days = 2;
-    QTest::newRow("2 days left") << f << QStringList{"97001", "97001", "97007"};
+    QTest::newRow("2 days left") << f << QStringList{"97001", "97007"};
     f.need = NeedDate::Range;
     f.fromDate = QStringLiteral("13500301");
     f.toDate = QStringLiteral("13500315");
     QTest::newRow("between two dates") << f << QStringList{"97002"};
     f.toDate = QStringLiteral("13501229");
-    QTest::newRow("the whole year") << f << QStringList{"97001", "97001", "97002", "97007"};
+    QTest::newRow("the whole year") << f << QStringList{"97001", "97002", "97007"};
     f.treasury = TreasuryChoice::NotInTreasury;
     QTest::newRow("not in the treasury") << f << QStringList{"97002", "97007"};
     f.treasury = TreasuryChoice::NoCheque;
-    QTest::newRow("no cheque for it") << f << QStringList{"97001", "97002", "97007"};
+    QTest::newRow("no cheque for it: the live pay order has one") << f << QStringList{"97002", "97007"};
     f.treasury = TreasuryChoice::All;
     f.costTypes = {kv(u"2.111")};
     QTest::newRow("cost type") << f << QStringList{"97002"};
@@ -273,7 +275,7 @@ void TestChequeRequestReports::alert_data()
     QTest::newRow("supplier") << f << QStringList{"97002", "97007"};
     f.supplier.reset();
     f.bySupplier = true;
-    QTest::newRow("a supplier's rows together") << f << QStringList{"97001", "97001", "97002", "97007"};
+    QTest::newRow("a supplier's rows together") << f << QStringList{"97001", "97002", "97007"};
     f.today = QStringLiteral("13510105");
     f.need = NeedDate::Past;
     QTest::newRow("past counts from the first day of today's year") << f << QStringList{};
@@ -410,6 +412,40 @@ void TestChequeRequestReports::jdiff()
     QCOMPARE(got.isNull(), days.isNull());
     if (!days.isNull())
         QCOMPARE(got.toInt(), days.toInt());
+}
+
+// A request the treasury knows by two pay orders (one cancelled, then one
+// placed anew, or both cancelled) is one row of each report, with the live
+// pay order or else the latest; the report's total is the requests' own.
+void TestChequeRequestReports::onePayOrderShown()
+{
+    Database &d = m_db->main();
+    request(97010, "97010", nullptr, kA, "1.111", 2, "13500310", "13500319", kOtherUnit);
+    request(97011, "97011", nullptr, kA, "1.111", 2, "13500311", "13500319", kOtherUnit);
+    payOrder(97010, 97010, true);
+    payOrder(97011, 97010, false, "13500325");
+    payOrder(97012, 97011, true);
+    payOrder(97013, 97011, true);
+    d.exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET EbtalDesc = 'تكراري' WHERE OrderID = 97013"));
+    RequestsFilter f{k(kOtherUnit), RequestDate::None};
+    const RecordSet rs = run(requestsQuery(m_db->server().engine, f));
+    QStringList rows;
+    Decimal total;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        rows << rs.text(r, u"DCHNO") + u'|' + rs.text(r, u"ChequeNumber") + u'|' + rs.text(r, u"EbtalDesc");
+        total += rs.decimal(r, u"DarkhastCheckMablagh");
+    }
+    QCOMPARE(rows, (QStringList{"97008||", "97010|C97011|", "97011||تكراري"}));
+    QCOMPARE(total, Decimal::fromVariantOrZero(d.scalar(QStringLiteral("SELECT SUM(DarkhastCheckMablagh) FROM tDarkhastCheck"
+                                                                       " WHERE KelvandarID = ? AND Vaziyat IN (2, 6)"),
+                                                        {kv(kOtherUnit)})));
+    f.choice = RequestChoice::Void;
+    QCOMPARE(column(requestsQuery(m_db->server().engine, f), "DCHNO"), QStringList{"97011"});
+    AlertFilter a{k(kOtherUnit), kToday, NeedDate::DaysLeft, 2};
+    QCOMPARE(column(alertQuery(m_db->server().engine, a), "DCHNO"), (QStringList{"97008", "97010", "97011"}));
+    d.exec(QStringLiteral("DELETE FROM Khazaneh.Cheque WHERE OrderID BETWEEN 97010 AND 97013"));
+    d.exec(QStringLiteral("DELETE FROM Khazaneh.PayOrder WHERE OrderID BETWEEN 97010 AND 97013"));
+    d.exec(QStringLiteral("DELETE FROM tDarkhastCheck WHERE DarkhastCheckSN IN (?, ?)"), {kv(97010), kv(97011)});
 }
 
 QTEST_MAIN(TestChequeRequestReports)

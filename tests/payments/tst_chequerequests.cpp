@@ -6,6 +6,16 @@
 // receipt and order numbers, the status moves with their rights and dates,
 // the enabling table, and, on PostgreSQL, two workstations claiming the
 // same remainder or document and numbering at once.
+//
+// Who pays an invoice: the petty cash's invoices (its families, the
+// cash-paid store invoices, those a live settlement gathers) are neither
+// offered nor taken; a request taken back to draft keeps what its live pay
+// order pays, back to draft is refused once the cheque is written or the
+// payment document posted; the treasury's own procedures ask the right and
+// the request's status; a typed amount pays no more than the lines cover.
+// Two workstations (each its own connection, one after the other on both
+// engines, at once on PostgreSQL) never leave an invoice with two live ways
+// of being paid.
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -14,6 +24,8 @@
 #include "db/Procedures.h"
 #include "payments/ChequeRequestRules.h"
 #include "payments/ChequeRequestStatus.h"
+#include "payments/ChequeTreasury.h"
+#include "payments/PayOrders.h"
 #include "platform/rowkit/RowWriter.h"
 
 #include <QtTest>
@@ -40,7 +52,13 @@ const QString kReturned = QStringLiteral("1.111"), kShort = QStringLiteral("2.11
 const int kSuperUser = 55, kExpert = 104;
 
 // The fixture's documents by name.
-enum Doc { Invoice, StoreInvoice, DraftInvoice, OtherSuppliersInvoice, OldInvoice, Contract, VoidContract, PriceList };
+enum Doc {
+    Invoice, StoreInvoice, DraftInvoice, OtherSuppliersInvoice, OldInvoice, Contract, VoidContract, PriceList,
+    // Paid through the petty cash, or not.
+    PettyCashInvoice, UnitPettyCashInvoice, UnitExpenseInvoice, CashPaidInvoice, SettledInvoice, FreedInvoice
+};
+const rowkit::RowWriter::Target kSettlementLines{QStringLiteral("tTankhahHa"), QStringLiteral("TankhahHaSN"), {}, {}, {},
+                                                 kFraction};
 
 } // namespace
 
@@ -70,6 +88,24 @@ private slots:
     void chequeBoxes_data();
     void chequeBoxes();
     void twoWorkstations();
+    void pettyCashNeverOnRequests_data();
+    void pettyCashNeverOnRequests();
+    void heldWhileThePayOrderLives_data();
+    void heldWhileThePayOrderLives();
+    void staleScreenAfterBackToDraft();
+    void settlementAndRequestOneAfterTheOther_data();
+    void settlementAndRequestOneAfterTheOther();
+    void settlementAndRequestAtOnce();
+    void confirmRacesLineDelete();
+    void treasuryProcedures_data();
+    void treasuryProcedures();
+    void postedDocumentStays_data();
+    void postedDocumentStays();
+    void typedAmountCoveredByLines_data();
+    void typedAmountCoveredByLines();
+    void offeredDocuments_data();
+    void offeredDocuments();
+    void confirmRechecksRemainders();
 
 private:
     void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
@@ -83,11 +119,22 @@ private:
     QVariant addDocument(int serial, int kind, int vaziyat, const QVariant &party);
     QVariant header(const QString &column, const QVariant &request);
     ProcedureResult move(const QVariant &request, int to, const QString &reason = {}, const QVariant &shown = {});
+    // A new final purchase invoice of the supplier in unit 1.101, for
+    // `amount`; family, mode and settlement as given.
+    QVariant freshInvoice(const char *amount, const QVariant &family = {}, const QVariant &mode = {});
+    // A settlement of unit 1.101 at `status` gathering `invoice`, written
+    // directly.
+    QVariant settle(const QVariant &invoice, int status);
+    // A confirmed request of one line on a fresh invoice of `amount`.
+    QVariant confirmedOn(QVariant &invoice, const char *amount);
+    // The live pay orders of the requests holding the invoice on a line.
+    int livePayOrdersOf(Database &db, const QVariant &invoice);
 
     std::unique_ptr<testsupport::TestDb> m_db;
     QVariant m_supplier, m_other, m_party, m_otherParty;
     QMap<Doc, QVariant> m_docs;
-    QVariant m_returned, m_shortage, m_draftDocument, m_othersDocument;
+    QVariant m_returned, m_shortage, m_draftDocument, m_othersDocument, m_unpriced;
+    int m_serial = 64500;
 };
 
 void TestChequeRequests::initTestCase()
@@ -134,7 +181,67 @@ void TestChequeRequests::initTestCase()
     m_shortage = addDocument(22, 106, 4, m_party);
     m_draftDocument = addDocument(23, 105, 1, m_party);
     m_othersDocument = addDocument(24, 105, 4, m_otherParty);
+    // A returned document without a rial value.
+    m_unpriced = addDocument(25, 105, 4, m_party);
+    d.exec(QStringLiteral("UPDATE Anbar.aRadifeSanad SET FeeRiali = 0 WHERE SanadID = ?"), {m_unpriced});
+
+    // A supplier of no price list or contract at all.
+    d.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) VALUES (9990.999, 99990, 'بي مصوبه')"));
+    m_docs[PettyCashInvoice] = freshInvoice("100000", QStringLiteral("1"));
+    m_docs[UnitPettyCashInvoice] = freshInvoice("100000", QStringLiteral("2"));
+    m_docs[UnitExpenseInvoice] = freshInvoice("100000", QStringLiteral("3"));
+    m_docs[CashPaidInvoice] = freshInvoice("100000", {}, kv(u"2.842"));
+    m_docs[SettledInvoice] = freshInvoice("100000");
+    settle(doc(SettledInvoice), 1);
+    m_docs[FreedInvoice] = freshInvoice("100000");
+    settle(doc(FreedInvoice), 6);
     actAs(kSuperUser);
+}
+
+QVariant TestChequeRequests::freshInvoice(const char *amount, const QVariant &family, const QVariant &mode)
+{
+    const QVariant sn = kv(QStringLiteral("%1.999").arg(++m_serial));
+    const bool store = mode.isValid();
+    m_db->main().exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, SaderKonandehID, Date,"
+                                     " Mablagh, Price, Res2f, Res4f) VALUES (?, ?, ?, ?, ?, '14050115', ?, ?, ?, ?)"),
+                      {sn, kv(u"1.101"), store ? mode : QVariant(QMetaType::fromType<Key>()), QString::number(m_serial),
+                       m_supplier, dec(amount), dec(amount), family.isValid() ? family : QVariant(QMetaType::fromType<QString>()),
+                       store ? QStringLiteral("2") : QStringLiteral("4")});
+    return sn;
+}
+
+QVariant TestChequeRequests::settle(const QVariant &invoice, int status)
+{
+    const QVariant sn = kv(QStringLiteral("%1.999").arg(++m_serial));
+    Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO tTankhah (TankhahSN, TankhahNo, TankhahDate, KelvandarID, Vaziyat) VALUES (?, ?, '14050120', ?, ?)"),
+           {sn, QStringLiteral("T%1").arg(m_serial), kv(u"1.101"), status});
+    if (invoice.isValid())
+        d.exec(QStringLiteral("INSERT INTO tTankhahHa (TankhahHaSN, TankhahID, FactorID) VALUES (?, ?, ?)"),
+               {kv(QStringLiteral("%1.999").arg(++m_serial)), sn, invoice});
+    return sn;
+}
+
+QVariant TestChequeRequests::confirmedOn(QVariant &invoice, const char *amount)
+{
+    invoice = freshInvoice(amount);
+    const QVariant request = newRequest();
+    if (!addLine(request, invoice, {}, dec(amount)).ok)
+        return {};
+    const ProcedureResult r = move(request, Confirmed);
+    if (!r.ok)
+        qWarning() << r.error;
+    return r.ok ? request : QVariant();
+}
+
+int TestChequeRequests::livePayOrdersOf(Database &db, const QVariant &invoice)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Khazaneh.PayOrder o WHERE o.Ebtaled = 0 AND EXISTS ("
+                                    "SELECT 1 FROM tDarkhastCheck d INNER JOIN tDarkhastCheckHa h ON h.DarkhastCheckID = d.DarkhastCheckSN"
+                                    " WHERE h.FactorID = ? AND CAST(%1 AS BIGINT) = o.OrderNo)")
+                         .arg(orderNumberSql(QStringLiteral("d"))),
+                     {invoice})
+        .toInt();
 }
 
 QVariant TestChequeRequests::addDocument(int serial, int kind, int vaziyat, const QVariant &party)
@@ -184,7 +291,7 @@ rowkit::RowWriter::Result TestChequeRequests::addDeduction(const QVariant &reque
     return rowkit::RowWriter::insert(m_db->main(), kDeductions,
                                      {{QStringLiteral("DarkhastCheckHaBesSN"), kv(kFraction)},
                                       {QStringLiteral("DarkhastCheckID"), request},
-                                      {QStringLiteral("kosooratID"), kv(kind)},
+                                      {QStringLiteral("kosooratID"), kind.isEmpty() ? QVariant() : kv(kind)},
                                       {QStringLiteral("SanadID"), document},
                                       // Typed values are not kept: the server values the document.
                                       {QStringLiteral("Mablagh"), dec("5")}});
@@ -210,21 +317,32 @@ void TestChequeRequests::lineWrites_data()
     QTest::addColumn<int>("invoice");    // Doc or -1
     QTest::addColumn<int>("contract");
     QTest::addColumn<QString>("amount");
-    QTest::addColumn<QString>("refusal");   // part of the message; empty: written
+    QTest::addColumn<QString>("refusal");   // how the message starts; empty: written
+    const QString crlf = QStringLiteral("\r\n");
     QTest::newRow("invoice for its whole amount") << int(Invoice) << -1 << "1000000" << "";
-    QTest::newRow("invoice one rial over") << int(Invoice) << -1 << "1000001" << "مانده";
+    // The screen's four lines: the amount, what was asked, what is left.
+    QTest::newRow("invoice one rial over")
+        << int(Invoice) << -1 << "1000001"
+        << QStringLiteral("مبلغ درخواستي بيش از مانده مبلغ درخواست نشده است.") + crlf
+               + QStringLiteral(" مبلغ فاكتور/قرارداد : 1000000 ريال") + crlf
+               + QStringLiteral(" مجموع مبالغ درخواست چك شده : 0 ريال") + crlf
+               + QStringLiteral(" مانده مبلغ براي درخواست چك : 1000000 ريال");
     QTest::newRow("store invoice counts its Price") << int(StoreInvoice) << -1 << "500000" << "";
-    QTest::newRow("store invoice one rial over its Price") << int(StoreInvoice) << -1 << "500001" << "مانده";
-    QTest::newRow("temporary invoice") << int(DraftInvoice) << -1 << "1" << "قابل انتخاب نيست";
-    QTest::newRow("another supplier's invoice") << int(OtherSuppliersInvoice) << -1 << "1" << "قابل انتخاب نيست";
-    QTest::newRow("invoice of 1390") << int(OldInvoice) << -1 << "1" << "قابل انتخاب نيست";
+    QTest::newRow("store invoice one rial over its Price") << int(StoreInvoice) << -1 << "500001"
+                                                           << "مبلغ درخواستي بيش از مانده";
+    QTest::newRow("temporary invoice") << int(DraftInvoice) << -1 << "1" << "اين فاكتور براي درخواست چك";
+    QTest::newRow("another supplier's invoice") << int(OtherSuppliersInvoice) << -1 << "1" << "اين فاكتور براي درخواست چك";
+    QTest::newRow("invoice of 1390") << int(OldInvoice) << -1 << "1" << "اين فاكتور براي درخواست چك";
     QTest::newRow("production contract") << -1 << int(Contract) << "2000000" << "";
-    QTest::newRow("void production contract") << -1 << int(VoidContract) << "1" << "قابل انتخاب نيست";
-    QTest::newRow("price list is no contract to request") << -1 << int(PriceList) << "1" << "قابل انتخاب نيست";
-    QTest::newRow("both an invoice and a contract") << int(Invoice) << int(Contract) << "1" << "يا يك فاكتور";
-    QTest::newRow("neither") << -1 << -1 << "1" << "يا يك فاكتور";
-    QTest::newRow("no amount") << int(Invoice) << -1 << "" << "مبلغ رديف وارد نشده";
-    QTest::newRow("zero amount") << int(Invoice) << -1 << "0" << "بزرگتر از صفر";
+    QTest::newRow("void production contract") << -1 << int(VoidContract) << "1" << "اين قرارداد براي درخواست چك";
+    QTest::newRow("price list is no contract to request") << -1 << int(PriceList) << "1" << "اين قرارداد براي درخواست چك";
+    QTest::newRow("both an invoice and a contract") << int(Invoice) << int(Contract) << "1"
+                                                    << "يك فاكتور يا يك قرارداد را انتخاب كنيد";
+    QTest::newRow("neither") << -1 << -1 << "1" << "حداقل يك فاكتور يا يك قرارداد را انتخاب كنيد";
+    QTest::newRow("neither and no amount, both said") << -1 << -1 << ""
+                                                      << "حداقل يك فاكتور يا يك قرارداد را انتخاب كنيد\nمبلغ خالي است";
+    QTest::newRow("no amount") << int(Invoice) << -1 << "" << "مبلغ خالي است";
+    QTest::newRow("zero amount") << int(Invoice) << -1 << "0" << "مبلغ رديف بايد بزرگتر از صفر";
 }
 
 void TestChequeRequests::lineWrites()
@@ -240,7 +358,7 @@ void TestChequeRequests::lineWrites()
                            amount.isEmpty() ? QVariant() : dec(amount.toLatin1().constData()));
     QCOMPARE(r.ok, refusal.isEmpty());
     if (!refusal.isEmpty())
-        QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
+        QVERIFY2(r.error.startsWith(refusal), qPrintable(r.error));
     QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request})
                  .toInt(),
              refusal.isEmpty() ? 1 : 0);
@@ -331,7 +449,7 @@ void TestChequeRequests::offeredInvoices()
 void TestChequeRequests::deductions_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("document");   // 0 returned, 1 shortage, 2 draft, 3 another's
+    QTest::addColumn<int>("document");   // 0 returned, 1 shortage, 2 draft, 3 another's, 4 without a rial value
     QTest::addColumn<bool>("viaProcedure");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("returned goods, valued on the server") << kReturned << 0 << false << "";
@@ -341,6 +459,9 @@ void TestChequeRequests::deductions_data()
     QTest::newRow("document not final") << kReturned << 2 << false << "نوع كسورات";
     QTest::newRow("another supplier's document") << kReturned << 3 << true << "نوع كسورات";
     QTest::newRow("no document") << kReturned << -1 << false << "سند انبار وارد نشده";
+    QTest::newRow("no kind") << QString() << 0 << false << "نوع كسورات را انتخاب نماييد";
+    QTest::newRow("no kind through the insert procedure") << QString() << 0 << true << "نوع كسورات را انتخاب نماييد";
+    QTest::newRow("a document without a rial value") << kReturned << 4 << false << "اين سند ريالي نشده است";
 }
 
 void TestChequeRequests::deductions()
@@ -350,7 +471,7 @@ void TestChequeRequests::deductions()
     QFETCH(bool, viaProcedure);
     QFETCH(QString, refusal);
     Database &d = m_db->main();
-    const QVariant documents[] = {m_returned, m_shortage, m_draftDocument, m_othersDocument};
+    const QVariant documents[] = {m_returned, m_shortage, m_draftDocument, m_othersDocument, m_unpriced};
     const QVariant sanad = document < 0 ? QVariant() : documents[document];
     const QVariant request = newRequest();
     bool ok = false;
@@ -359,7 +480,7 @@ void TestChequeRequests::deductions()
         const ProcedureResult r = Procedures::call(d, QStringLiteral("SP_tDarkhastCheckHaBes_Insert"),
                                                    {{QStringLiteral("DarkhastCheckHaBesSN"), kv(kFraction)},
                                                     {QStringLiteral("DarkhastCheckID"), request},
-                                                    {QStringLiteral("kosooratID"), kv(kind)},
+                                                    {QStringLiteral("kosooratID"), kind.isEmpty() ? QVariant() : kv(kind)},
                                                     {QStringLiteral("SanadID"), sanad}});
         ok = r.ok;
         error = r.error;
@@ -479,14 +600,27 @@ void TestChequeRequests::headerRules_data()
     QTest::addColumn<int>("dateDays");      // request date: today + days
     QTest::addColumn<int>("needDays");      // need date: today + days; 99 none
     QTest::addColumn<QStringList>("refusals");
-    QTest::newRow("today, need date the same day") << "1" << 0 << 0 << QStringList{};
-    QTest::newRow("no need date") << "1" << -3 << 99 << QStringList{};
-    QTest::newRow("dated tomorrow") << "1" << 1 << 99 << QStringList{"تاريخ درخواست چک از تاريخ روز جلوتر است"};
+    QTest::addColumn<QString>("costType");   // empty: none chosen
+    QTest::addColumn<bool>("otherSupplier"); // one of no final price list or production contract
+    QTest::newRow("today, need date the same day") << "1" << 0 << 0 << QStringList{} << "1.111" << false;
+    QTest::newRow("no need date") << "1" << -3 << 99 << QStringList{} << "1.111" << false;
+    QTest::newRow("dated tomorrow") << "1" << 1 << 99 << QStringList{"تاريخ درخواست چک از تاريخ روز جلوتر است"} << "1.111" << false;
     QTest::newRow("need date before the request") << "1" << -2 << -3
-                                                  << QStringList{"تاريخ نياز چک از تاريخ درخواست چک قديمي تر است"};
+                                                  << QStringList{"تاريخ نياز چک از تاريخ درخواست چک قديمي تر است"} << "1.111" << false;
     QTest::newRow("every rule at once") << "" << 2 << 1
-                                        << QStringList{"نوع دستور پرداخت انتخاب نشده است", "تاريخ درخواست چک از تاريخ روز جلوتر است",
-                                                       "تاريخ نياز چک از تاريخ درخواست چک قديمي تر است"};
+                                        << QStringList{"نوع هزينه بايد انتخاب شود", "نوع دستور پرداخت انتخاب نشده است",
+                                                       "تاريخ درخواست چک از تاريخ روز جلوتر است",
+                                                       "تاريخ نياز چک از تاريخ درخواست چک قديمي تر است"}
+                                        << "" << false;
+    QTest::newRow("no cost type") << "1" << 0 << 99 << QStringList{"نوع هزينه بايد انتخاب شود"} << "" << false;
+    QTest::newRow("a cost type the box does not offer") << "1" << 0 << 99 << QStringList{"نوع هزينه بايد انتخاب شود"}
+                                                        << "3.111" << false;
+    QTest::newRow("the cost type without lines") << "1" << 0 << 99 << QStringList{} << "2.111" << false;
+    QTest::newRow("a supplier the box does not offer") << "1" << 0 << 99
+                                                       << QStringList{"اين تامين كننده براي درخواست چك قابل انتخاب نيست"}
+                                                       << "1.111" << true;
+    QTest::newRow("a pay-order type the treasury does not know") << "97" << 0 << 99
+                                                                 << QStringList{"نوع دستور پرداخت انتخاب نشده است"} << "1.111" << false;
 }
 
 void TestChequeRequests::headerRules()
@@ -495,12 +629,16 @@ void TestChequeRequests::headerRules()
     QFETCH(int, dateDays);
     QFETCH(int, needDays);
     QFETCH(QStringList, refusals);
+    QFETCH(QString, costType);
+    QFETCH(bool, otherSupplier);
     Database &d = m_db->main();
     const QDate day = d.serverNow().date();
     QVariantMap values{{QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
                        {QStringLiteral("DarkhastCheckDate"), jalali::compose8(jalali::fromQDate(day.addDays(dateDays)))},
-                       {QStringLiteral("PeymankarID"), m_supplier},
+                       {QStringLiteral("PeymankarID"), otherSupplier ? kv(u"9990.999") : m_supplier},
                        {QStringLiteral("res2f"), payOrderType}};
+    if (!costType.isEmpty())
+        values.insert(QStringLiteral("HazinehID"), kv(costType));
     if (needDays != 99)
         values.insert(QStringLiteral("NiazDate"), jalali::compose8(jalali::fromQDate(day.addDays(needDays))));
     const auto r = rowkit::RowWriter::insert(d, kHeaders, values);
@@ -514,6 +652,11 @@ void TestChequeRequests::headerRules()
                                                     {{QStringLiteral("DarkhastCheckDate"), values.value(QStringLiteral("DarkhastCheckDate"))}}, {});
         QVERIFY(!edit.ok);
         QVERIFY2(edit.error.contains(QStringLiteral("جلوتر")), qPrintable(edit.error));
+        // So is a cost type taken away.
+        const auto cleared = rowkit::RowWriter::update(d, kHeaders, r.key, {{QStringLiteral("HazinehID"), QVariant()}},
+                                                       {{QStringLiteral("HazinehID"), kv(costType)}}, {});
+        QVERIFY(!cleared.ok);
+        QVERIFY2(cleared.error.contains(QStringLiteral("نوع هزينه بايد انتخاب شود")), qPrintable(cleared.error));
     }
 }
 
@@ -547,6 +690,9 @@ void TestChequeRequests::statusMoves_data()
     QTest::newRow("void without the right") << kExpert << 2 << 6 << "1.111" << true << 99 << "دليل" << 2 << "اجازه ابطال";
     QTest::newRow("out of a void one") << kSuperUser << 6 << 1 << "1.111" << true << 99 << "" << 6 << "فقط درخواست چك تاييد شده";
     QTest::newRow("reserved status") << kSuperUser << 1 << 4 << "1.111" << true << 99 << "" << 1 << "موقت، تاييد يا باطل";
+    // A request stored without a cost type is not confirmed.
+    QTest::newRow("confirm without a cost type") << kSuperUser << 1 << 2 << "" << true << 99 << "" << 1
+                                                 << "نوع هزينه بايد انتخاب شود";
 }
 
 void TestChequeRequests::statusMoves()
@@ -563,11 +709,14 @@ void TestChequeRequests::statusMoves()
     Database &d = m_db->main();
     const QDate serverDay = d.serverNow().date();
     const QString today = jalali::compose8(jalali::fromQDate(serverDay));
-    QVariantMap extra{{QStringLiteral("HazinehID"), kv(costType)}, {QStringLiteral("DarkhastCheckDate"), QStringLiteral("14000101")}};
+    QVariantMap extra{{QStringLiteral("HazinehID"), kv(costType.isEmpty() ? QStringLiteral("1.111") : costType)},
+                      {QStringLiteral("DarkhastCheckDate"), QStringLiteral("14000101")}};
     if (needDays != 99)
         extra.insert(QStringLiteral("NiazDate"), jalali::compose8(jalali::fromQDate(serverDay.addDays(needDays))));
     const QVariant request = newRequest(extra);
     QVERIFY(request.isValid());
+    if (costType.isEmpty())
+        d.exec(QStringLiteral("UPDATE tDarkhastCheck SET HazinehID = NULL WHERE DarkhastCheckSN = ?"), {request});
     if (withLine)
         QVERIFY(addLine(request, {}, doc(Contract), dec("1")).ok);
     else
@@ -730,6 +879,7 @@ void TestChequeRequests::twoWorkstations()
             const auto r = rowkit::RowWriter::insert(db, kHeaders,
                                                      {{QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
                                                       {QStringLiteral("DarkhastCheckDate"), QStringLiteral("14050201")},
+                                                      {QStringLiteral("HazinehID"), kv(u"1.111")},
                                                       {QStringLiteral("PeymankarID"), m_supplier},
                                                       {QStringLiteral("res2f"), QStringLiteral("1")}});
             if (!r.ok)
@@ -743,6 +893,512 @@ void TestChequeRequests::twoWorkstations()
     QCOMPARE(numbered.size(), 2);
     QVERIFY(numbered[0].isValid() && numbered[1].isValid());
     QVERIFY(header(QStringLiteral("DarkhastCheckNO"), numbered[0]) != header(QStringLiteral("DarkhastCheckNO"), numbered[1]));
+}
+
+void TestChequeRequests::pettyCashNeverOnRequests_data()
+{
+    QTest::addColumn<int>("invoice");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("petty-cash invoice") << int(PettyCashInvoice) << false;
+    QTest::newRow("unit petty-cash invoice") << int(UnitPettyCashInvoice) << false;
+    QTest::newRow("unit expense petty-cash invoice") << int(UnitExpenseInvoice) << false;
+    QTest::newRow("cash-paid store invoice") << int(CashPaidInvoice) << false;
+    QTest::newRow("purchase invoice a settlement gathers") << int(SettledInvoice) << false;
+    QTest::newRow("purchase invoice of a void settlement") << int(FreedInvoice) << true;
+}
+
+void TestChequeRequests::pettyCashNeverOnRequests()
+{
+    QFETCH(int, invoice);
+    QFETCH(bool, offered);
+    Database &d = m_db->main();
+    const QVariant factor = doc(Doc(invoice));
+    // Not in the line's list, not taken when typed.
+    QCOMPARE(invoiceOffered(d, key(factor), key(m_supplier), {}), offered);
+    QVariantList params;
+    const RecordSet list = d.query(invoicePickList(key(m_supplier), {}, params), params);
+    bool listed = false;
+    for (int r = 0; r < list.rowCount(); ++r)
+        listed = listed || list.key(r, u"FactorSN") == key(factor);
+    QCOMPARE(listed, offered);
+    const QVariant request = newRequest();
+    const auto r = addLine(request, factor, {}, dec("100000"));
+    QCOMPARE(r.ok, offered);
+    if (!offered)
+        QVERIFY2(r.error.startsWith(QStringLiteral("اين فاكتور براي درخواست چك")), qPrintable(r.error));
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
+}
+
+void TestChequeRequests::heldWhileThePayOrderLives_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("cheque");      // the treasury wrote the cheque before "موقت "
+    QTest::addColumn<QString>("refusal");  // how the message starts; empty: done
+    const QString held = QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است");
+    QTest::newRow("delete the line") << "deleteLine" << false << held;
+    QTest::newRow("move the line to another invoice") << "moveLine" << false << held;
+    QTest::newRow("delete the request") << "deleteRequest" << false << held;
+    QTest::newRow("change its number") << "renumber" << false << QStringLiteral("خزانه داري دستور پرداخت را با شماره");
+    QTest::newRow("another request takes the invoice") << "otherRequest" << false
+                                                       << QStringLiteral("اين فاكتور براي درخواست چك");
+    QTest::newRow("a settlement takes the invoice") << "settlement" << false << QStringLiteral("اين فاكتور در درخواست چك شماره");
+    QTest::newRow("lower the line, confirmed again: the pay order follows") << "lower" << false << "";
+    QTest::newRow("a line added, confirmed again") << "addLine" << false << "";
+    QTest::newRow("the cheque written: no way back") << "toDraft" << true << QString(kChequeWrittenMessage);
+}
+
+// A confirmed request taken back to draft: its pay order stays live, so the
+// request keeps what it pays until it is confirmed again.
+void TestChequeRequests::heldWhileThePayOrderLives()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, cheque);
+    QFETCH(QString, refusal);
+    Database &d = m_db->main();
+    QVariant invoice;
+    const QVariant request = confirmedOn(invoice, "400000");
+    QVERIFY(request.isValid());
+    const qint64 orderNo = orderNumber(d, key(request));
+    if (cheque)
+        d.exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
+                              " SELECT OrderID, OrderID, 'C1', '14050301', Payamount, 1 FROM Khazaneh.PayOrder"
+                              " WHERE OrderNo = ? AND Ebtaled = 0"),
+               {orderNo});
+    const ProcedureResult back = move(request, Draft);
+    if (write == QLatin1String("toDraft")) {
+        QVERIFY(!back.ok);
+        QCOMPARE(back.error, refusal);
+        QCOMPARE(header(QStringLiteral("Vaziyat"), request).toInt(), int(Confirmed));
+        return;
+    }
+    QVERIFY2(back.ok, qPrintable(back.error));
+    QVERIFY(payOrderHeld(d, key(request)));
+    const QVariant line = d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
+    rowkit::RowWriter::Result r;
+    if (write == QLatin1String("deleteLine")) {
+        r = rowkit::RowWriter::remove(d, kLines, line, {});
+    } else if (write == QLatin1String("moveLine")) {
+        r = rowkit::RowWriter::update(d, kLines, line, {{QStringLiteral("FactorID"), freshInvoice("400000")}},
+                                      {{QStringLiteral("FactorID"), invoice}}, {});
+    } else if (write == QLatin1String("deleteRequest")) {
+        r = rowkit::RowWriter::remove(d, kHeaders, request, {});
+    } else if (write == QLatin1String("renumber")) {
+        r = rowkit::RowWriter::update(d, kHeaders, request, {{QStringLiteral("Shomareh"), QStringLiteral("9649999")}}, {}, {});
+    } else if (write == QLatin1String("otherRequest")) {
+        r = addLine(newRequest(), invoice, {}, dec("1"));
+    } else if (write == QLatin1String("settlement")) {
+        r = rowkit::RowWriter::insert(d, kSettlementLines,
+                                      {{QStringLiteral("TankhahHaSN"), kv(kFraction)},
+                                       {QStringLiteral("TankhahID"), settle({}, 1)},
+                                       {QStringLiteral("FactorID"), invoice}});
+    } else if (write == QLatin1String("lower")) {
+        r = rowkit::RowWriter::update(d, kLines, line, {{QStringLiteral("Mablagh"), dec("250000")}},
+                                      {{QStringLiteral("Mablagh"), dec("400000")}}, {});
+    } else {
+        r = addLine(request, freshInvoice("50000"), {}, dec("50000"));
+    }
+    QCOMPARE(r.ok, refusal.isEmpty());
+    if (!r.ok)
+        QVERIFY2(r.error.startsWith(refusal), qPrintable(r.error));
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE FactorID = ?"), {invoice}).toInt(), 1);
+    if (r.ok) {
+        // Confirmed again: the same pay order, at the new amount.
+        const ProcedureResult again = move(request, Confirmed);
+        QVERIFY2(again.ok, qPrintable(again.error));
+        const RecordSet orders = d.query(QStringLiteral("SELECT Payamount, Ebtaled FROM Khazaneh.PayOrder WHERE OrderNo = ?"), {orderNo});
+        QCOMPARE(orders.rowCount(), 1);
+        QCOMPARE(orders.decimal(0, u"Payamount"), Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request)));
+    }
+    QCOMPARE(livePayOrdersOf(d, invoice), 1);
+}
+
+// Two workstations, one after the other: the second still shows the draft
+// the first confirms and takes back to draft meanwhile.
+void TestChequeRequests::staleScreenAfterBackToDraft()
+{
+    Database &a = m_db->main();
+    const QVariant invoice = freshInvoice("700000");
+    const QVariant request = newRequest();
+    QVERIFY(addLine(request, invoice, {}, dec("700000")).ok);
+    std::unique_ptr<Database> b = m_db->open();
+    b->setSession(Session{106, 23, Key::parse(u"1.111").value()});
+    const QVariant line = b->scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
+
+    QVERIFY(move(request, Confirmed).ok);
+    QVERIFY(move(request, Draft).ok);
+    // B deletes the line its screen shows, then asks for the invoice again.
+    const auto deleted = rowkit::RowWriter::remove(*b, kLines, line, {});
+    QVERIFY(!deleted.ok);
+    const auto other = rowkit::RowWriter::insert(*b, kHeaders,
+                                                 {{QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
+                                                  {QStringLiteral("DarkhastCheckDate"), QStringLiteral("14050201")},
+                                                  {QStringLiteral("HazinehID"), kv(u"1.111")},
+                                                  {QStringLiteral("PeymankarID"), m_supplier},
+                                                  {QStringLiteral("res2f"), QStringLiteral("1")}});
+    QVERIFY2(other.ok, qPrintable(other.error));
+    QVERIFY(!rowkit::RowWriter::insert(*b, kLines,
+                                       {{QStringLiteral("DarkhastCheckHaSN"), kv(kFraction)},
+                                        {QStringLiteral("DarkhastCheckID"), other.key},
+                                        {QStringLiteral("FactorID"), invoice},
+                                        {QStringLiteral("Mablagh"), dec("700000")}})
+                 .ok);
+    QVERIFY(move(request, Confirmed).ok);
+    QCOMPARE(livePayOrdersOf(a, invoice), 1);
+    QCOMPARE(a.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE FactorID = ?"), {invoice}).toInt(), 1);
+}
+
+void TestChequeRequests::settlementAndRequestOneAfterTheOther_data()
+{
+    QTest::addColumn<bool>("settlementFirst");
+    QTest::newRow("the settlement first") << true;
+    QTest::newRow("the cheque request first") << false;
+}
+
+// Two workstations put one final purchase invoice on a settlement and on a
+// cheque request: the second is refused, whichever it is.
+void TestChequeRequests::settlementAndRequestOneAfterTheOther()
+{
+    QFETCH(bool, settlementFirst);
+    const QVariant invoice = freshInvoice("300000");
+    const QVariant settlement = settle({}, 1);
+    const QVariant request = newRequest();
+    std::unique_ptr<Database> a = m_db->open(), b = m_db->open();
+    a->setSession(Session{106, 23, Key::parse(u"1.111").value()});
+    b->setSession(Session{106, 23, Key::parse(u"1.111").value()});
+    const auto onSettlement = [&](Database &w) {
+        return rowkit::RowWriter::insert(w, kSettlementLines,
+                                         {{QStringLiteral("TankhahHaSN"), kv(kFraction)},
+                                          {QStringLiteral("TankhahID"), settlement},
+                                          {QStringLiteral("FactorID"), invoice}});
+    };
+    const auto onRequest = [&](Database &w) {
+        return rowkit::RowWriter::insert(w, kLines,
+                                         {{QStringLiteral("DarkhastCheckHaSN"), kv(kFraction)},
+                                          {QStringLiteral("DarkhastCheckID"), request},
+                                          {QStringLiteral("FactorID"), invoice},
+                                          {QStringLiteral("Mablagh"), dec("300000")}});
+    };
+    const auto first = settlementFirst ? onSettlement(*a) : onRequest(*a);
+    QVERIFY2(first.ok, qPrintable(first.error));
+    const auto second = settlementFirst ? onRequest(*b) : onSettlement(*b);
+    QVERIFY(!second.ok);
+    QVERIFY2(second.error.startsWith(settlementFirst ? QStringLiteral("اين فاكتور براي درخواست چك")
+                                                     : QStringLiteral("اين فاكتور در درخواست چك شماره")),
+             qPrintable(second.error));
+    Database &d = m_db->main();
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTankhahHa WHERE FactorID = ?"), {invoice}).toInt()
+                 + d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE FactorID = ?"), {invoice}).toInt(),
+             1);
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
+}
+
+// The same at once: rounds of a fresh invoice, one workstation puts it on a
+// settlement while the other puts it on a cheque request.
+void TestChequeRequests::settlementAndRequestAtOnce()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    constexpr int rounds = 6;
+    QVariantList invoices, settlements, requests;
+    for (int i = 0; i < rounds; ++i) {
+        invoices << freshInvoice("300000");
+        settlements << settle({}, 1);
+        requests << newRequest();
+    }
+    QAtomicInt refused;
+    const QString error = testsupport::runRacing(
+        m_db->server(), 2, rounds,
+        [&](Database &w, int round, int station) {
+            w.setSession(Session{106, 23, Key::parse(u"1.111").value()});
+            const auto r = station % 2 == 0
+                               ? rowkit::RowWriter::insert(w, kSettlementLines,
+                                                           {{QStringLiteral("TankhahHaSN"), kv(kFraction)},
+                                                            {QStringLiteral("TankhahID"), settlements.at(round)},
+                                                            {QStringLiteral("FactorID"), invoices.at(round)}})
+                               : rowkit::RowWriter::insert(w, kLines,
+                                                           {{QStringLiteral("DarkhastCheckHaSN"), kv(kFraction)},
+                                                            {QStringLiteral("DarkhastCheckID"), requests.at(round)},
+                                                            {QStringLiteral("FactorID"), invoices.at(round)},
+                                                            {QStringLiteral("Mablagh"), dec("300000")}});
+            // Either way the message says the invoice is the other road's.
+            return r.ok ? QString() : QStringLiteral("refused: ") + r.error;
+        },
+        QStringLiteral("refused: اين فاكتور"), refused);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(refused.loadRelaxed(), rounds);
+    Database &d = m_db->main();
+    for (const QVariant &invoice : invoices)
+        QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTankhahHa WHERE FactorID = ?"), {invoice}).toInt()
+                     + d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE FactorID = ?"), {invoice}).toInt(),
+                 1);
+    for (const QVariant &request : requests)
+        d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
+}
+
+// One workstation confirms a request while the other deletes its only
+// line: never a confirmed request without lines, with a pay order for an
+// invoice another request may then take.
+void TestChequeRequests::confirmRacesLineDelete()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    constexpr int rounds = 8;
+    QVariantList requests, lines;
+    Database &d = m_db->main();
+    for (int i = 0; i < rounds; ++i) {
+        const QVariant request = newRequest();
+        const auto line = addLine(request, freshInvoice("90000"), {}, dec("90000"));
+        QVERIFY(line.ok);
+        requests << request;
+        lines << line.key;
+    }
+    const QString error = testsupport::runTogether(m_db->server(), 2, rounds, [&](Database &w, int round, QString &) {
+        static QAtomicInt turn;
+        const bool confirmer = turn.fetchAndAddRelaxed(1) % 2 == 0;
+        w.setSession(Session{kSuperUser, 23, Key::parse(u"1.111").value()});
+        if (confirmer)
+            Procedures::call(w, QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat"),
+                             {{QStringLiteral("DarkhastCheckSN"), requests.at(round)}, {QStringLiteral("Vaziyat"), int(Confirmed)}});
+        else
+            rowkit::RowWriter::remove(w, kLines, lines.at(round), {});
+    });
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    for (const QVariant &request : requests) {
+        const bool confirmed = header(QStringLiteral("Vaziyat"), request).toInt() == Confirmed;
+        const int held = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request}).toInt();
+        QVERIFY(!confirmed || held == 1);
+        QCOMPARE(payOrderHeld(d, key(request)), confirmed);
+    }
+}
+
+void TestChequeRequests::treasuryProcedures_data()
+{
+    QTest::addColumn<QString>("procedure");   // insert or cancel
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("onTreasury");     // on a connection of the treasury's own
+    QTest::addColumn<int>("request");         // the status of the request whose pay order it is
+    QTest::addColumn<bool>("ownValues");      // insert: the request's own values, or another amount and payee
+    QTest::addColumn<QString>("refusal");     // a part of the message; empty: done
+    QTest::newRow("insert: a viewer rewrites a confirmed request's") << "insert" << kExpert << false << 2 << false << "اجازه تاييد";
+    QTest::newRow("insert: a viewer on the treasury") << "insert" << kExpert << true << 2 << false << "اجازه تاييد";
+    QTest::newRow("insert: the confirmer over a confirmed request") << "insert" << 106 << false << 2 << false
+                                                                    << "فقط درخواست چك موقت";
+    QTest::newRow("insert: a draft's own values") << "insert" << 106 << false << 1 << true << "";
+    QTest::newRow("insert: a draft, other values") << "insert" << 106 << false << 1 << false << "يكسان نيست";
+    QTest::newRow("cancel: a viewer") << "cancel" << kExpert << false << 2 << false << "اجازه ابطال";
+    QTest::newRow("cancel: a viewer on the treasury") << "cancel" << kExpert << true << 2 << false << "اجازه ابطال";
+    QTest::newRow("cancel: a confirmed request's") << "cancel" << 106 << false << 2 << false << "با ابطال همان درخواست";
+    QTest::newRow("cancel: a void request's left live") << "cancel" << 106 << false << 6 << false << "";
+}
+
+// The treasury's procedures called as the screen never calls them: each
+// asks the acting user's right itself, and on the local treasury the
+// request's stored status.
+void TestChequeRequests::treasuryProcedures()
+{
+    QFETCH(QString, procedure);
+    QFETCH(int, user);
+    QFETCH(bool, onTreasury);
+    QFETCH(int, request);
+    QFETCH(bool, ownValues);
+    QFETCH(QString, refusal);
+    Database &d = m_db->main();
+    QVariant invoice;
+    QVariant sn;
+    if (request == Draft) {
+        invoice = freshInvoice("120000");
+        sn = newRequest();
+        QVERIFY(addLine(sn, invoice, {}, dec("120000")).ok);
+    } else {
+        sn = confirmedOn(invoice, "120000");
+        QVERIFY(sn.isValid());
+    }
+    const qint64 orderNo = orderNumber(d, key(sn));
+    if (request == Void) {
+        QVERIFY(move(sn, Void, QStringLiteral("تكراري")).ok);
+        d.exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET Ebtaled = 0 WHERE OrderNo = ?"), {orderNo});
+    }
+    const QString payCode = d.scalar(QStringLiteral("SELECT PayCode FROM Khazaneh.PayOrder WHERE OrderNo = ?"), {orderNo}).toString();
+    const RecordSet supplier = d.query(QStringLiteral("SELECT PeymankarNo, Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {m_supplier});
+    std::unique_ptr<Database> treasury = onTreasury ? m_db->open(QStringLiteral("Khazaneh")) : nullptr;
+    Database &on = onTreasury ? *treasury : d;
+    on.setSession(Session{user, 23, Key::parse(u"1.111").value()});
+    ProcedureResult r;
+    if (procedure == QLatin1String("insert"))
+        r = Procedures::call(on, QStringLiteral("_sp_InsertPayOrder_R"),
+                             {{QStringLiteral("OrderNo"), orderNo},
+                              {QStringLiteral("OrderDate"), QStringLiteral("14050301")},
+                              {QStringLiteral("PayeeCode"), ownValues ? supplier.text(0, u"PeymankarNo") : QStringLiteral("999")},
+                              {QStringLiteral("ExportFor"), ownValues ? supplier.text(0, u"Sharh").trimmed() : QStringLiteral("ديگري")},
+                              {QStringLiteral("Payamount"), ownValues ? dec("120000") : dec("1")},
+                              {QStringLiteral("TypeID"), 1}});
+    else
+        r = Procedures::call(on, QStringLiteral("_sp_CancelPayOrder_R"),
+                             {{QStringLiteral("PayCode"), payCode}, {QStringLiteral("Reason"), QStringLiteral("تكراري")}});
+    actAs(kSuperUser);
+    QCOMPARE(r.ok, refusal.isEmpty());
+    if (!r.ok)
+        QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
+    const RecordSet orders = d.query(QStringLiteral("SELECT Payamount, PayeeCode, Ebtaled FROM Khazaneh.PayOrder WHERE OrderNo = ?"
+                                                    " ORDER BY OrderID"),
+                                     {orderNo});
+    QCOMPARE(header(QStringLiteral("Vaziyat"), sn).toInt(), request);
+    if (!r.ok && request == Confirmed) {
+        // The confirmed request's pay order as its confirm placed it.
+        QCOMPARE(orders.rowCount(), 1);
+        QCOMPARE(orders.decimal(0, u"Payamount"), Decimal::fromWhole(120000));
+        QCOMPARE(orders.text(0, u"PayeeCode"), supplier.text(0, u"PeymankarNo"));
+        QCOMPARE(orders.integer(0, u"Ebtaled"), 0);
+    }
+    if (r.ok && procedure == QLatin1String("insert"))
+        QCOMPARE(orders.rowCount(), 1);
+    if (r.ok && procedure == QLatin1String("cancel"))
+        QCOMPARE(orders.integer(0, u"Ebtaled"), 1);
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {sn});
+    d.exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET Ebtaled = 1 WHERE OrderNo = ?"), {orderNo});
+}
+
+void TestChequeRequests::postedDocumentStays_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("refusal");
+    // The demo's 411, its payment document posted, and 410, not yet.
+    QTest::newRow("posted: back to draft") << "7402.101" << 1 << QString(kPostedMessage);
+    QTest::newRow("posted: void") << "7402.101" << 6 << QString(kPostedMessage);
+    QTest::newRow("not posted: back to draft") << "7401.101" << 1 << "";
+}
+
+void TestChequeRequests::postedDocumentStays()
+{
+    QFETCH(QString, request);
+    QFETCH(int, to);
+    QFETCH(QString, refusal);
+    const ProcedureResult r = move(kv(request), to, to == Void ? QStringLiteral("تكراري") : QString(), int(Confirmed));
+    QCOMPARE(r.ok, refusal.isEmpty());
+    if (!r.ok)
+        QCOMPARE(r.error, refusal);
+    QCOMPARE(header(QStringLiteral("Vaziyat"), kv(request)).toInt(), refusal.isEmpty() ? to : int(Confirmed));
+    if (r.ok)
+        QVERIFY(move(kv(request), Confirmed).ok);
+}
+
+void TestChequeRequests::typedAmountCoveredByLines_data()
+{
+    QTest::addColumn<QString>("autoTotal");
+    QTest::addColumn<QString>("typed");      // the amount typed on the header
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("paid");       // the pay order's amount
+    QTest::newRow("typed over the lines") << "N" << "1001" << "بيشتر است" << "";
+    QTest::newRow("typed equal to the lines") << "N" << "1000" << "" << "1000";
+    QTest::newRow("typed below the lines") << "N" << "600" << "" << "600";
+    QTest::newRow("computed: a stale amount follows the lines") << "y" << "5000" << "" << "1000";
+}
+
+void TestChequeRequests::typedAmountCoveredByLines()
+{
+    QFETCH(QString, autoTotal);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, paid);
+    Database &d = m_db->main();
+    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'AutoTotalChequePrice'"), {autoTotal});
+    const QVariant request = newRequest();
+    QVERIFY(addLine(request, freshInvoice("1000"), {}, dec("1000")).ok);
+    if (autoTotal == QLatin1String("N")) {
+        const auto r = rowkit::RowWriter::update(d, kHeaders, request,
+                                                 {{QStringLiteral("DarkhastCheckMablagh"), dec(typed.toLatin1().constData())}}, {}, {});
+        QVERIFY2(r.ok, qPrintable(r.error));
+    } else {
+        d.exec(QStringLiteral("UPDATE tDarkhastCheck SET DarkhastCheckMablagh = ? WHERE DarkhastCheckSN = ?"),
+               {dec(typed.toLatin1().constData()), request});
+    }
+    const ProcedureResult r = move(request, Confirmed);
+    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'Y' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
+    QCOMPARE(r.ok, refusal.isEmpty());
+    if (!r.ok) {
+        QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
+        QVERIFY(!payOrderHeld(d, key(request)));
+    } else {
+        const auto order = payments::payorders::live(d, orderNumber(d, key(request)));
+        QVERIFY(order);
+        QCOMPARE(order->amount, Decimal::parse(paid).value());
+        QCOMPARE(Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request)), Decimal::parse(paid).value());
+    }
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
+}
+
+void TestChequeRequests::offeredDocuments_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("othersDocument");
+    QTest::addColumn<int>("heldBy");        // the status of a request deducting it; 0 none
+    QTest::addColumn<bool>("own");          // the deduction being edited is the one deducting it
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("a returned document, free") << kReturned << false << 0 << false << true;
+    QTest::newRow("of another kind") << kShort << false << 0 << false << false;
+    QTest::newRow("another supplier's") << kReturned << true << 0 << false << false;
+    QTest::newRow("deducted on a draft") << kReturned << false << 1 << false << false;
+    QTest::newRow("deducted on a confirmed request") << kReturned << false << 2 << false << false;
+    QTest::newRow("deducted on a void request") << kReturned << false << 6 << false << true;
+    QTest::newRow("the deduction's own document") << kReturned << false << 1 << true << true;
+}
+
+// The document box offers what a deduction may take, and the write takes
+// nothing else.
+void TestChequeRequests::offeredDocuments()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, othersDocument);
+    QFETCH(int, heldBy);
+    QFETCH(bool, own);
+    QFETCH(bool, offered);
+    Database &d = m_db->main();
+    static int serial = 40;
+    const QVariant document = addDocument(++serial, 105, 4, othersDocument ? m_otherParty : m_party);
+    Key ownDeduction;
+    if (heldBy) {
+        const QVariant holder = newRequest();
+        QVERIFY(addLine(holder, freshInvoice("1000000"), {}, dec("1000000")).ok);
+        const auto deduction = addDeduction(holder, kReturned, document);
+        QVERIFY2(deduction.ok, qPrintable(deduction.error));
+        if (own)
+            ownDeduction = key(deduction.key);
+        if (heldBy != Draft)
+            QVERIFY(move(holder, Confirmed).ok);
+        if (heldBy == Void)
+            QVERIFY(move(holder, Void, QStringLiteral("تكراري")).ok);
+    }
+    QVariantList params;
+    const RecordSet list = d.query(documentPickList(Key::parse(kind).value(), key(m_supplier), ownDeduction, params), params);
+    bool listed = false;
+    for (int r = 0; r < list.rowCount(); ++r)
+        listed = listed || list.key(r, u"SanadSN") == key(document);
+    QCOMPARE(listed, offered);
+    if (own)
+        return;
+    const QVariant request = newRequest();
+    const auto r = addDeduction(request, kind, document);
+    QCOMPARE(r.ok, offered);
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
+}
+
+// An invoice whose amount went down after the line was written: the
+// confirm refuses to pay more than it holds, with the line's message.
+void TestChequeRequests::confirmRechecksRemainders()
+{
+    Database &d = m_db->main();
+    const QVariant invoice = freshInvoice("1000");
+    const QVariant request = newRequest();
+    QVERIFY(addLine(request, invoice, {}, dec("1000")).ok);
+    d.exec(QStringLiteral("UPDATE tFactor SET Mablagh = 800 WHERE FactorSN = ?"), {invoice});
+    const ProcedureResult r = move(request, Confirmed);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.startsWith(QStringLiteral("مبلغ درخواستي بيش از مانده مبلغ درخواست نشده است.")), qPrintable(r.error));
+    QVERIFY2(r.error.contains(QStringLiteral(" مبلغ فاكتور/قرارداد : 800 ريال")), qPrintable(r.error));
+    QCOMPARE(header(QStringLiteral("Vaziyat"), request).toInt(), int(Draft));
+    QVERIFY(!payOrderHeld(d, key(request)));
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
 }
 
 QTEST_GUILESS_MAIN(TestChequeRequests)

@@ -3,7 +3,10 @@
 // draft, confirms it (its pay order appears in the treasury's view), reads the
 // treasury's state, returns it to draft, confirms it again (still one pay
 // order), keeps it confirmed when the reason dialog is dismissed and voids
-// it with a reason; the procurement expert (104) only looks.
+// it with a reason; the procurement expert (104) only looks. The
+// deductions' document box offers the documents of the kind chosen and
+// prices the one chosen; leaving the supplier box shows his settlement
+// days; a new line of a request without a supplier says so.
 
 #include "db/Decimal.h"
 #include "framework/CXDataView.h"
@@ -23,7 +26,10 @@
 #include "support/Session.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QPushButton>
@@ -57,6 +63,9 @@ private slots:
     void chequeBoxesFollowTheCostType();
     void openingBound_data();
     void openingBound();
+    void deductionsOfferedAndPriced();
+    void settlementDaysFollowTheSupplierBox();
+    void newLineWithoutSupplier();
 
 private:
     void loginAs(int user);
@@ -382,6 +391,111 @@ void TestChequeRequestScreen::openingBound()
     QCOMPARE(RegistrySettings::GetSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck")),
              QStringLiteral("14050302"));
     RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"), kChosenBound);
+}
+
+void TestChequeRequestScreen::deductionsOfferedAndPriced()
+{
+    // A draft of the contractor deducting his returned document, and a
+    // shortage document of his: 4 x 12500 rials.
+    db::Database &d = m_db->main();
+    const QString draft = QStringLiteral("64098.101");
+    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
+                          " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID) VALUES (?, '64098', '14050401', 0, ?, ?, '1', 1, ?)"),
+           {kv(draft), kv(u"1.111"), kv(u"8.101"), kv(u"1.101")});
+    d.exec(QStringLiteral("INSERT INTO tDarkhastCheckHaBes (DarkhastCheckHaBesSN, DarkhastCheckID, kosooratID, SanadID, Mablagh)"
+                          " VALUES (?, ?, 1.111, ?, 300800)"),
+           {kv(u"64098.101"), kv(draft), kv(u"64001.101")});
+    d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID, Vaziyat)"
+                          " VALUES (?, 64097, '14050301', '14050301', 106, ?, 4)"),
+           {kv(u"64097.999"), kv(u"8.101")});
+    d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali) VALUES (?, ?, 4, 12500)"),
+           {kv(u"64097.999"), kv(u"64097.999")});
+    loginAs(106);
+    frmDarkhastCheck *screen = openOn(draft);
+    QVERIFY(screen);
+    QCOMPARE(screen->DataViewDarkhastCheck->CurrentKey(), draft);
+    CXDataView *deductions = screen->DVDarkhastCheckHaBes;
+    // Grid, command bar and navigation bar.
+    QCOMPARE(deductions->DataView()->Options(), 79);
+    QVERIFY(deductions->AddNew());
+    auto *box = qobject_cast<QComboBox *>(deductions->Fields()(QStringLiteral("SanadID"))->Component());
+    QVERIFY(box);
+    const auto enter = [box] {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+    };
+    // The item of a document, whatever type the engine hands its key in.
+    const auto item = [box](QStringView document) {
+        for (int i = 0; i < box->count(); ++i)
+            if (Key::fromVariantOrZero(box->itemData(i)) == Key::parse(document).value())
+                return i;
+        return -1;
+    };
+    {
+        // The kind first.
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        enter();
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("نوع كسورات را انتخاب نماييد")});
+    }
+    // Returned goods: the contractor's returned document stands on this very
+    // draft already, by another row; a shortage document is no return.
+    deductions->Fields()(QStringLiteral("kosooratID"))->SetValue(kv(u"1.111"));
+    enter();
+    QCOMPARE(item(u"64001.101"), -1);
+    QCOMPARE(item(u"64097.999"), -1);
+    // A shortage: his shortage document, priced when chosen.
+    deductions->Fields()(QStringLiteral("kosooratID"))->SetValue(kv(u"2.111"));
+    enter();
+    QCOMPARE(item(u"64001.101"), -1);
+    const int i = item(u"64097.999");
+    QVERIFY(i >= 0);
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+    QCOMPARE(Decimal::fromVariantOrZero(deductions->Fields()(QStringLiteral("Mablagh"))->Value()), Decimal::fromWhole(50000));
+    deductions->Abort();
+}
+
+void TestChequeRequestScreen::settlementDaysFollowTheSupplierBox()
+{
+    loginAs(106);
+    frmDarkhastCheck *screen = openOn(kDraft);
+    QVERIFY(screen);
+    CXDataView *header = screen->DataViewDarkhastCheck;
+    QVERIFY(header->AddNew());
+    auto *supplier = qobject_cast<QComboBox *>(header->Fields()(QStringLiteral("PeymankarID"))->Component());
+    QVERIFY(supplier);
+    // The dairy company sells on a final list settled in 45 days.
+    const int i = supplier->findData(kv(u"8401.101"));
+    QVERIFY(i >= 0);
+    supplier->setCurrentIndex(i);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(supplier, &out);
+    QCOMPARE(screen->txtTasviehDays->text(), QStringLiteral("45"));
+    header->Abort();
+}
+
+void TestChequeRequestScreen::newLineWithoutSupplier()
+{
+    db::Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
+                          " HazinehID, res2f, Vaziyat, KelvandarID) VALUES (?, '64099', '14050401', 0, ?, '1', 1, ?)"),
+           {kv(u"64099.101"), kv(u"1.111"), kv(u"1.101")});
+    loginAs(106);
+    frmDarkhastCheck *screen = openOn(QStringLiteral("64099.101"));
+    QVERIFY(screen);
+    QCOMPARE(screen->DataViewDarkhastCheck->CurrentKey(), QStringLiteral("64099.101"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(screen->DataViewDarkhastCheckHa->AddNew());
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("نام پيمانكار طرف چك ثبت نشده است")});
+    }
+    // Nothing to offer: no supplier's invoice or contract.
+    auto *invoices = qobject_cast<QComboBox *>(screen->DataViewDarkhastCheckHa->Fields()(QStringLiteral("FactorID"))->Component());
+    QVERIFY(invoices);
+    QCOMPARE(invoices->count(), 0);
+    screen->DataViewDarkhastCheckHa->Abort();
 }
 
 QTEST_MAIN(TestChequeRequestScreen)

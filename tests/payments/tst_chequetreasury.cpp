@@ -226,7 +226,7 @@ void TestChequeTreasury::localRoad()
     // A stale screen changes nothing.
     QVERIFY(!confirm(d, key, Draft, none).ok);
     // Back to draft leaves the pay order; the next confirm updates it.
-    o = toDraft(d, key, Confirmed);
+    o = toDraft(d, key, Confirmed, none);
     QVERIFY2(o.ok, qPrintable(o.message));
     QCOMPARE(payOrders(d, request).integer(0, u"Ebtaled"), 0);
     const QVariant line = d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
@@ -272,7 +272,7 @@ void TestChequeTreasury::remoteRoad()
     QCOMPARE(d.scalar(QStringLiteral("SELECT PayCode FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {request}).toString(),
              there.text(0, u"PayCode"));
     // Back to draft leaves the remote pay order; confirming again reuses it.
-    QVERIFY(toDraft(d, key, Confirmed).ok);
+    QVERIFY(toDraft(d, key, Confirmed, open).ok);
     QCOMPARE(payOrders(*treasury, request).integer(0, u"Ebtaled"), 0);
     QVERIFY(confirm(d, key, Draft, open).ok);
     QCOMPARE(payOrders(*treasury, request).rowCount(), 1);

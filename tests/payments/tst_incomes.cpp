@@ -4,7 +4,8 @@
 // payment type; moving an income between temporary and final by the acting
 // user's right and the status shown; a final income and its payments closed
 // to the data view's writes while new incomes and staff rows stay open, and
-// every update stamped.
+// every update stamped; the types, incomes and payments written only by
+// those holding the rights on their tables.
 
 #include "support/TestDb.h"
 
@@ -45,6 +46,8 @@ private slots:
     void statusMoves_data();
     void statusMoves();
     void finalIncomeClosedToWrites();
+    void tableRightsDecide_data();
+    void tableRightsDecide();
 
 private:
     void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
@@ -253,6 +256,58 @@ void TestIncomes::finalIncomeClosedToWrites()
     QVariantMap finalAtOnce = newIncome;
     finalAtOnce.insert(QStringLiteral("Status"), 2);
     QVERIFY(!rowkit::RowWriter::insert(d, kIncomes, finalAtOnce).ok);
+}
+
+void TestIncomes::tableRightsDecide_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("done");
+    // 106 keeps the incomes; 104 looks at them; 107 holds no right.
+    for (const char *write : {"type added", "income added", "income changed", "income deleted", "payment added",
+                              "payment changed", "payment deleted"}) {
+        QTest::addRow("accountant: %s", write) << 106 << QString::fromLatin1(write) << true;
+        QTest::addRow("viewer: %s", write) << 104 << QString::fromLatin1(write) << false;
+        QTest::addRow("no right: %s", write) << 107 << QString::fromLatin1(write) << false;
+    }
+}
+
+void TestIncomes::tableRightsDecide()
+{
+    QFETCH(int, user);
+    QFETCH(QString, write);
+    QFETCH(bool, done);
+    Database &d = m_db->main();
+    // Keys below the fixture's: the new rows the writes make come above.
+    static int serial = -2000, payments = -4000;
+    m_payment = payments++;
+    const QVariant income = addIncome(++serial, 0, IncomeTemporary, {{"14050301", kCash, "100"}});
+    const QVariant payment = kv(QStringLiteral("%1.999").arg(8100 + m_payment));
+    actAs(user);
+    rowkit::RowWriter::Result r;
+    if (write == QLatin1String("type added"))
+        r = rowkit::RowWriter::insert(d, {QStringLiteral("tIncomeType"), QStringLiteral("InComeTypeId"), {}, {}, {}, kFraction},
+                                      {{QStringLiteral("InComeTypeId"), QVariant()}, {QStringLiteral("InComeTypeDesc"), QStringLiteral("ساير")}});
+    else if (write == QLatin1String("income added"))
+        r = rowkit::RowWriter::insert(d, kIncomes, {{QStringLiteral("IncomeId"), QVariant()}, {QStringLiteral("PeymankarId"), m_supplier},
+                                                    {QStringLiteral("InComeTypeId"), m_type}, {QStringLiteral("IsNoneInCome"), 0}});
+    else if (write == QLatin1String("income changed"))
+        r = rowkit::RowWriter::update(d, kIncomes, income, {{QStringLiteral("Dsc"), QStringLiteral("x")}}, {}, {});
+    else if (write == QLatin1String("income deleted"))
+        r = rowkit::RowWriter::remove(d, kIncomes, income, {});
+    else if (write == QLatin1String("payment added"))
+        r = rowkit::RowWriter::insert(d, kPayments, {{QStringLiteral("IncomeDId"), QVariant()}, {QStringLiteral("IncomeId"), income},
+                                                     {QStringLiteral("PayTypeId"), kv(kCash)}, {QStringLiteral("Amount"), QStringLiteral("5")},
+                                                     {QStringLiteral("Date"), QStringLiteral("14050302")}});
+    else if (write == QLatin1String("payment changed"))
+        r = rowkit::RowWriter::update(d, kPayments, payment, {{QStringLiteral("Amount"), QStringLiteral("7")}},
+                                      {{QStringLiteral("Amount"), dec("100")}}, {});
+    else
+        r = rowkit::RowWriter::remove(d, kPayments, payment, {});
+    actAs(55);
+    QCOMPARE(r.ok, done);
+    if (!done)
+        QVERIFY2(r.error.contains(QStringLiteral("اجازه")), qPrintable(r.error));
 }
 
 QTEST_GUILESS_MAIN(TestIncomes)

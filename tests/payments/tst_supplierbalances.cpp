@@ -52,6 +52,8 @@ private slots:
     void makeFinal_data();
     void makeFinal();
     void finalBalanceClosedToWrites();
+    void tableRightsDecide_data();
+    void tableRightsDecide();
     void statementKinds_data();
     void statementKinds();
     void statementInDateOrder();
@@ -61,6 +63,8 @@ private slots:
     void zeroPad();
     void runningBalance_data();
     void runningBalance();
+    void statementOwesWhatChequesPay_data();
+    void statementOwesWhatChequesPay();
 
 private:
     void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
@@ -239,6 +243,46 @@ void TestSupplierBalances::finalBalanceClosedToWrites()
     finalAtOnce.insert(QStringLiteral("BalanceStatus"), 2);
     QVERIFY(!rowkit::RowWriter::insert(d, kBalances, finalAtOnce).ok);
     d.exec(QStringLiteral("DELETE FROM tSupplierBalance WHERE BalanceId > ?"), {kv(9200)});
+}
+
+void TestSupplierBalances::tableRightsDecide_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("done");
+    // 106 keeps the balances; 104 looks at them; 107 holds no right.
+    for (const char *write : {"added", "changed", "deleted"}) {
+        QTest::addRow("accountant: %s", write) << 106 << QString::fromLatin1(write) << true;
+        QTest::addRow("viewer: %s", write) << 104 << QString::fromLatin1(write) << false;
+        QTest::addRow("no right: %s", write) << 107 << QString::fromLatin1(write) << false;
+    }
+}
+
+// A temporary balance row is written only by those holding the rights on
+// the table, whatever the screen showed.
+void TestSupplierBalances::tableRightsDecide()
+{
+    QFETCH(int, user);
+    QFETCH(QString, write);
+    QFETCH(bool, done);
+    Database &d = m_db->main();
+    const QVariant balance = addBalance(kS1, QStringLiteral("14060201"), "10", balances::BalanceTemporary);
+    actAs(user);
+    rowkit::RowWriter::Result r;
+    if (write == QLatin1String("added"))
+        r = rowkit::RowWriter::insert(d, kBalances, {{QStringLiteral("BalanceId"), QVariant()},
+                                                     {QStringLiteral("SupplierId"), kv(kS2)},
+                                                     {QStringLiteral("BalanceDate"), QStringLiteral("14060202")},
+                                                     {QStringLiteral("BalanceAmount"), QStringLiteral("30")}});
+    else if (write == QLatin1String("changed"))
+        r = rowkit::RowWriter::update(d, kBalances, balance, {{QStringLiteral("BalanceAmount"), QStringLiteral("11")}},
+                                      {{QStringLiteral("BalanceAmount"), dec("10")}}, {});
+    else
+        r = rowkit::RowWriter::remove(d, kBalances, balance, {});
+    QCOMPARE(r.ok, done);
+    if (!done)
+        QVERIFY2(r.error.contains(QStringLiteral("اجازه")), qPrintable(r.error));
+    d.exec(QStringLiteral("DELETE FROM tSupplierBalance WHERE BalanceDate IN ('14060201', '14060202')"));
 }
 
 void TestSupplierBalances::statementKinds_data()
@@ -429,6 +473,61 @@ void TestSupplierBalances::runningBalance()
         return QString();
     }();
     QCOMPARE(item->style.background, statementRowColor(type));
+}
+
+void TestSupplierBalances::statementOwesWhatChequesPay_data()
+{
+    QTest::addColumn<QString>("family");     // Res2f; "S" a store invoice, "C" a cash-paid one
+    QTest::addColumn<int>("settlement");     // the status of a settlement gathering it; 0 none
+    QTest::addColumn<QString>("amount");     // empty: none
+    QTest::addColumn<bool>("owed");
+    QTest::newRow("final purchase invoice") << "" << 0 << "4000" << true;
+    QTest::newRow("final store invoice") << "S" << 0 << "4000" << true;
+    QTest::newRow("petty-cash invoice") << "1" << 0 << "4000" << false;
+    QTest::newRow("unit petty-cash invoice") << "2" << 0 << "4000" << false;
+    QTest::newRow("unit expense petty-cash invoice") << "3" << 0 << "4000" << false;
+    QTest::newRow("cash-paid store invoice") << "C" << 0 << "4000" << false;
+    QTest::newRow("purchase invoice a settlement gathers") << "" << 4 << "4000" << false;
+    QTest::newRow("purchase invoice of a void settlement") << "" << 6 << "4000" << true;
+    QTest::newRow("final invoice without an amount") << "" << 0 << "" << false;
+}
+
+// The statement owes the supplier what cheque requests pay him: never what
+// the petty cash pays, never an invoice without an amount.
+void TestSupplierBalances::statementOwesWhatChequesPay()
+{
+    QFETCH(QString, family);
+    QFETCH(int, settlement);
+    QFETCH(QString, amount);
+    QFETCH(bool, owed);
+    Database &d = m_db->main();
+    static int serial = 9300;
+    const QVariant invoice = kv(++serial);
+    const bool store = family == u"S" || family == u"C";
+    const QVariant value = amount.isEmpty() ? QVariant(QMetaType::fromType<Decimal>()) : dec(amount.toLatin1().constData());
+    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Mablagh, Price,"
+                          " Res2f, Res4f) VALUES (?, ?, ?, ?, '14060510', ?, ?, ?, ?, ?)"),
+           {invoice, kv(u"1.101"),
+            store ? kv(family == u"S" ? u"1.842" : u"2.842") : QVariant(QMetaType::fromType<Key>()),
+            QStringLiteral("P%1").arg(serial), kv(kS2), value, value,
+            store || family.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(family),
+            store ? QStringLiteral("2") : QStringLiteral("4")});
+    if (settlement) {
+        d.exec(QStringLiteral("INSERT INTO tTankhah (TankhahSN, TankhahNo, TankhahDate, KelvandarID, Vaziyat) VALUES (?, ?, '14060512', ?, ?)"),
+               {invoice, QStringLiteral("T%1").arg(serial), kv(u"1.101"), settlement});
+        d.exec(QStringLiteral("INSERT INTO tTankhahHa (TankhahHaSN, TankhahID, FactorID) VALUES (?, ?, ?)"), {invoice, invoice, invoice});
+    }
+    const RecordSet rs = statement(QStringLiteral("14060501"), QStringLiteral("14060531"), statement::Modes{});
+    int rows = 0;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (rs.text(r, u"FactorNo") == QStringLiteral("P%1").arg(serial)) {
+            ++rows;
+            QCOMPARE(rs.decimal(r, u"bes"), Decimal::parse(amount).value_or(Decimal()));
+        }
+    QCOMPARE(rows, owed ? 1 : 0);
+    d.exec(QStringLiteral("DELETE FROM tTankhahHa WHERE TankhahHaSN = ?"), {invoice});
+    d.exec(QStringLiteral("DELETE FROM tTankhah WHERE TankhahSN = ?"), {invoice});
+    d.exec(QStringLiteral("DELETE FROM tFactor WHERE FactorSN = ?"), {invoice});
 }
 
 QTEST_MAIN(TestSupplierBalances)

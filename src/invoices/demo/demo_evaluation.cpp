@@ -6,7 +6,8 @@
 //   - final warehouse receipts 72001 to 72006 of the goods with rial unit
 //     values, 72005 without a party (its source prints on grey);
 //   - invoice 72010 (final, five days ago) of both goods, the one to
-//     evaluate, and the confirmed cheque request 400 asking for it.
+//     evaluate, and the confirmed cheque request 400 asking for it, its pay
+//     order just received by the treasury.
 // Keys from 7201.
 
 #include "db/Database.h"
@@ -14,6 +15,7 @@
 #include "db/DemoData.h"
 #include "db/JalaliCalendar.h"
 #include "db/neighbours/DemoRows.h"
+#include "db/neighbours/Khazaneh/DemoPayOrders.h"
 #include "platform/os/Clock.h"
 
 namespace {
@@ -145,16 +147,24 @@ void fill(Database &d)
                               value(number(l.price))});
     }
 
-    // Cheque request 400 for the invoice to evaluate, confirmed.
+    // Cheque request 400 for the invoice to evaluate, confirmed: the pay
+    // order the confirm placed, under the code it handed back.
     const QVariant amount = d.scalar(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {k(7210)});
+    const QString purpose = QStringLiteral("تسويه فاكتور 72010");
+    constexpr int kPayOrder = 7201;
+    demo::khazaneh::insertPayOrder(
+        d, {kPayOrder, 400, daysAgo(3),
+            d.scalar(QStringLiteral("SELECT PeymankarNo FROM tPeymankar WHERE PeymankarSN = ?"), {suppliers.value(0, u"PeymankarSN")})
+                .toString(),
+            suppliers.value(0, u"Sharh").toString().trimmed(), Decimal::fromVariantOrZero(amount), purpose});
     demo::insert(d, QStringLiteral("tDarkhastCheck"),
                  {QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"), QStringLiteral("DarkhastCheckDate"),
                   QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),
-                  QStringLiteral("PeymankarID"), QStringLiteral("res2f"), QStringLiteral("DarVajh"), QStringLiteral("Babat"),
-                  QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID")},
+                  QStringLiteral("PeymankarID"), QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"),
+                  QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID")},
                  {k(7201), QStringLiteral("400"), daysAgo(4), daysAgo(3), amount, demo::key(1, 111),
-                  suppliers.value(0, u"PeymankarSN"), QStringLiteral("1"), suppliers.value(0, u"Sharh"),
-                  QStringLiteral("تسويه فاكتور 72010"), 2, kTehran});
+                  suppliers.value(0, u"PeymankarSN"), QStringLiteral("PO%1").arg(kPayOrder, 6, 10, QLatin1Char('0')),
+                  QStringLiteral("1"), suppliers.value(0, u"Sharh"), purpose, 2, kTehran});
     demo::insert(d, QStringLiteral("tDarkhastCheckHa"),
                  {QStringLiteral("DarkhastCheckHaSN"), QStringLiteral("DarkhastCheckID"), QStringLiteral("FactorID"),
                   QStringLiteral("Mablagh"), QStringLiteral("Tozih")},

@@ -4,9 +4,9 @@
 //       (no serial number), its cheque handed over;
 //   451 confirmed for part of PF-60002 under serial number 451 (receipt
 //       number 455), under review, no cheque yet;
-//   452 confirmed for the rest of PF-60002 and part of PF-60004, its cheque
+//   452 confirmed for part of PF-60004 (of the first supplier), its cheque
 //       written;
-//   453 a draft for the rest of PF-60004 (no pay order yet);
+//   453 a draft of the first supplier, no line yet (no pay order yet);
 //   454 void for PF-60001, its pay order cancelled;
 // and the petty-cash invoice PF-60005 on the final settlement 82001 (the
 // void settlement 82003 named it before). All dated in the current year,
@@ -62,23 +62,27 @@ struct PayOrder {
     int chequeDaysAgo, chequeStatus;
 };
 
+// An invoice stands on one request that is not void: each request pays
+// invoices of its own supplier that no other such request holds.
 const Request kRequests[] = {
     {8201, "450", nullptr, 2, 60001, "60000"},
     {8202, "455", "451", 2, 60002, "30000"},
-    {8203, "452", nullptr, 2, 60002, "1018000"},
+    {8203, "452", nullptr, 2, 60004, "1000000"},
     {8204, "453", nullptr, 1, 60004, "2000000"},
     {8205, "454", nullptr, 6, 60001, "60000"},
 };
 
 const Line kLines[] = {
-    {8201, 8201, 60001, "60000"},  {8202, 8202, 60002, "30000"},   {8203, 8203, 60002, "18000"},
-    {8204, 8203, 60004, "1000000"}, {8205, 8204, 60004, "2000000"}, {8206, 8205, 60001, "60000"},
+    {8201, 8201, 60001, "60000"},
+    {8202, 8202, 60002, "30000"},
+    {8204, 8203, 60004, "1000000"},
+    {8206, 8205, 60001, "60000"},
 };
 
 const PayOrder kPayOrders[] = {
     {8201, 450, "60000", 4, 3, 0, "912450", 1, 3},
     {8202, 451, "30000", 2, 2, 0, nullptr, 0, 0},
-    {8203, 452, "1018000", 3, 3, 0, "912452", 0, 1},
+    {8203, 452, "1000000", 3, 3, 0, "912452", 0, 1},
     {8205, 454, "60000", 1, 1, 1, nullptr, 0, 0},
 };
 

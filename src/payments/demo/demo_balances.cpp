@@ -3,10 +3,11 @@
 // price list of three goods the stores hold, store invoices final,
 // approved, with a document and one void, a return, a shortage and a sale
 // in the warehouse, and two cheques of the treasury on his confirmed cheque
-// requests (a third request void). Balances: his final opening balance at
-// the start of the year and a temporary one this month, a final one of
-// supplier 1 and a temporary one of supplier 2. Keys 8401 to 8599 (.101),
-// document numbers from 84001. Dates never fall after today.
+// requests paid on account (cost type 2.111, no lines; a third request
+// void). Balances: his final opening balance at the start of the year and
+// a temporary one this month, a final one of supplier 1 and a temporary one
+// of supplier 2. Keys 8401 to 8599 (.101), document numbers from 84001.
+// Dates never fall after today.
 
 #include "db/Decimal.h"
 #include "db/DemoData.h"
@@ -142,14 +143,15 @@ void fill(db::Database &d)
 
     for (const Request &r : kRequests) {
         const QString orderNo = QString::number(++number);
+        // Paid on account, without lines: cost type 2.111.
         insert(d, QStringLiteral("tDarkhastCheck"),
                {QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"), QStringLiteral("DarkhastCheckDate"),
                 QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),
-                QStringLiteral("PeymankarID"), QStringLiteral("res2f"), QStringLiteral("DarVajh"), QStringLiteral("Babat"),
-                QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID")},
-               {key(r.serial, kFraction), orderNo, thisYear(r.day), thisYear(r.day), money(r.amount), key(1, 111),
-                supplier, QStringLiteral("1"), name, QStringLiteral("تسويه فاكتورهاي لبنيات"), r.status,
-                key(1, kFraction)});
+                QStringLiteral("PeymankarID"), QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"),
+                QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID")},
+               {key(r.serial, kFraction), orderNo, thisYear(r.day), thisYear(r.day), money(r.amount), key(2, 111),
+                supplier, QStringLiteral("PO0") + orderNo, QStringLiteral("1"), name,
+                QStringLiteral("تسويه فاكتورهاي لبنيات"), r.status, key(1, kFraction)});
         insert(d, QStringLiteral("Khazaneh.PayOrder"),
                {QStringLiteral("OrderID"), QStringLiteral("OrderNo"), QStringLiteral("OrderDate"), QStringLiteral("PayeeCode"),
                 QStringLiteral("ExportFor"), QStringLiteral("Payamount"), QStringLiteral("TypeID"), QStringLiteral("PayCode"),

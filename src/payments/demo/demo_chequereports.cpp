@@ -8,11 +8,13 @@
 //       78 days ago (report 06);
 //   422 a draft of the resin supplier (never listed by 08 and 19);
 //   423 void, its pay order cancelled.
-// Dated from days before today, within this year. Keys from 7601; invoice
-// numbers from 76001.
+// The resin supplier sells on a final price list of this year, as the
+// supplier box of a request asks. Dated from days before today, within this
+// year. Keys from 7601; invoice numbers from 76001.
 
 #include "db/Decimal.h"
 #include "db/DemoData.h"
+#include "db/JalaliCalendar.h"
 #include "db/neighbours/DemoRows.h"
 #include "db/neighbours/Khazaneh/DemoPayOrders.h"
 #include "invoices/demo/demo_parts.h"
@@ -44,6 +46,15 @@ constexpr int kVoided = 96;
 
 void fill(db::Database &d)
 {
+    // daysAgo never goes before the year's first day.
+    const QString yearStart = daysAgo(366);
+    insert(d, QStringLiteral("tGharardad"),
+           {QStringLiteral("GharardadSN"), QStringLiteral("GharardadNO"), QStringLiteral("Sharh"), QStringLiteral("NoeGharardadID"),
+            QStringLiteral("TarafeGharardadID"), QStringLiteral("AzDate"), QStringLiteral("TaDate"), QStringLiteral("Vaziyat"),
+            QStringLiteral("KelvandarID"), QStringLiteral("DaysTasvieh"), QStringLiteral("IsProduction"), QStringLiteral("iUserid"),
+            QStringLiteral("iDate")},
+           {key(7605, 101), 76005, QStringLiteral("مصوبه رنگ و رزين آذر"), key(1, 111), key(kResin, 101), yearStart,
+            jalali::yearEnd8(yearStart.left(4).toInt()), 2, key(1, 101), 30, 0, 104, yearStart});
     // The resin supplier's final invoices the first request covers.
     const struct {
         int serial;

@@ -6,12 +6,14 @@
 //   431 confirmed under cost type 2.111 without lines and without a purpose
 //       of its own: its description prints as the purpose;
 //   432 a draft without lines, with its purpose.
+// The confirmed ones have their pay orders, just received by the treasury.
 // Dated from days before today, within this year. Keys from 7801,
 // document numbers from 78001.
 
 #include "db/Decimal.h"
 #include "db/DemoData.h"
 #include "db/neighbours/DemoRows.h"
+#include "db/neighbours/Khazaneh/DemoPayOrders.h"
 #include "invoices/demo/demo_parts.h"
 
 namespace {
@@ -146,26 +148,38 @@ void fill(db::Database &d)
 
     const QStringList requestCols = {
         QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"), QStringLiteral("DarkhastCheckDate"),
-        QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),
-        QStringLiteral("PeymankarID"), QStringLiteral("NiazDate"), QStringLiteral("res2f"), QStringLiteral("Babat"),
-        QStringLiteral("Vaziyat"), QStringLiteral("Tozih"), QStringLiteral("KelvandarID")};
-    const auto dates = [](int i) {
+        QStringLiteral("TaeedDate"), QStringLiteral("PayCode"), QStringLiteral("DarkhastCheckMablagh"),
+        QStringLiteral("HazinehID"), QStringLiteral("PeymankarID"), QStringLiteral("NiazDate"), QStringLiteral("res2f"),
+        QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("Tozih"), QStringLiteral("KelvandarID")};
+    // A confirmed request's pay order as its confirm placed it (numbered as
+    // the request's key), under the code it handed back.
+    const db::RecordSet payee = d.query(QStringLiteral("SELECT PeymankarNo, Sharh FROM tPeymankar WHERE PeymankarSN = ?"),
+                                        {key(kSupplier, kFraction)});
+    const auto dates = [&](int i, const char *amount, const QString &purpose) {
         const Request &r = kRequests[i];
+        QVariant payCode(QMetaType::fromType<QString>());
+        if (r.confirmed >= 0) {
+            demo::khazaneh::insertPayOrder(d, {r.serial, r.number, daysAgo(r.confirmed), payee.text(0, u"PeymankarNo"),
+                                               payee.text(0, u"Sharh").trimmed(),
+                                               Decimal::parse(QString::fromLatin1(amount)).value(), purpose});
+            payCode = QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0'));
+        }
         return QVariantList{key(r.serial, kFraction), QString::number(r.number), daysAgo(r.date),
-                            r.confirmed < 0 ? QStringLiteral("") : daysAgo(r.confirmed)};
+                            r.confirmed < 0 ? QStringLiteral("") : daysAgo(r.confirmed), payCode, money(amount)};
     };
     // 150 x 118,000 rials go back to the supplier.
+    const QString granules = QStringLiteral("تسويه فاكتورهاي گرانول"), advance = QStringLiteral("پيش پرداخت خريد گرانول مرداد");
     insert(d, QStringLiteral("tDarkhastCheck"), requestCols,
-           dates(0) + QVariantList{
-            money("1402300000"), key(1, 111), key(kSupplier, kFraction), daysAgo(kRequests[0].needed), QStringLiteral("1"),
-            QStringLiteral("تسويه فاكتورهاي گرانول"), 2, QStringLiteral("دو فاكتور خريد گرانول تيرماه"), key(1, kFraction)});
+           dates(0, "1402300000", granules) + QVariantList{
+            key(1, 111), key(kSupplier, kFraction), daysAgo(kRequests[0].needed), QStringLiteral("1"),
+            granules, 2, QStringLiteral("دو فاكتور خريد گرانول تيرماه"), key(1, kFraction)});
     insert(d, QStringLiteral("tDarkhastCheck"), requestCols,
-           dates(1) + QVariantList{
-            money("300000000"), key(2, 111), key(kSupplier, kFraction), daysAgo(kRequests[1].needed), QStringLiteral("1"),
-            none(), 2, QStringLiteral("پيش پرداخت خريد گرانول مرداد"), key(1, kFraction)});
+           dates(1, "300000000", QString()) + QVariantList{
+            key(2, 111), key(kSupplier, kFraction), daysAgo(kRequests[1].needed), QStringLiteral("1"),
+            none(), 2, advance, key(1, kFraction)});
     insert(d, QStringLiteral("tDarkhastCheck"), requestCols,
-           dates(2) + QVariantList{
-            money("50000000"), key(2, 111), key(kSupplier, kFraction), daysAgo(kRequests[2].needed), QStringLiteral("1"),
+           dates(2, "50000000", QString()) + QVariantList{
+            key(2, 111), key(kSupplier, kFraction), daysAgo(kRequests[2].needed), QStringLiteral("1"),
             QStringLiteral("علي الحساب حمل گرانول"), 1, none(), key(1, kFraction)});
 
     for (const Invoice &f : kInvoices)

@@ -21,15 +21,14 @@ QString numbersText(db::Engine engine)
         .arg(cheques::requestNumbers(engine, cheques::NumbersOf::InvoicesAndContracts, QStringLiteral("d.DarkhastCheckSN")));
 }
 
-// The request with its cost type, supplier and the treasury's pay orders of
-// its order number.
+// The request with its cost type, supplier and the pay order it shows: one
+// row each.
 QString requestTables()
 {
     return QStringLiteral("tDarkhastCheck d"
                           " INNER JOIN tHazineh z ON d.HazinehID = z.HazinehSN"
-                          " INNER JOIN tPeymankar p ON d.PeymankarID = p.PeymankarSN"
-                          " LEFT JOIN _vw_Khazaneh_PayOrder o ON CAST(%1 AS BIGINT) = o.OrderNo")
-        .arg(orderNumber());
+                          " INNER JOIN tPeymankar p ON d.PeymankarID = p.PeymankarSN ")
+           + cheques::shownPayOrderJoin();
 }
 
 // The cost-type and supplier filters both reports share.
@@ -61,8 +60,8 @@ db::ReportQuery requestsQuery(db::Engine engine, const RequestsFilter &f)
                    .arg(orderNumber(),
                         numbersText(engine));
     q.from = requestTables();
-    // One row per request and shown pay order: two requests alike never
-    // merge, and the lines' sum is the request's own.
+    // One row per request: two requests alike never merge, and the lines'
+    // sum is the request's own.
     q.groupBy = QStringLiteral("d.DarkhastCheckSN, d.DarkhastCheckDate, d.TaeedDate, d.Shomareh, d.DarkhastCheckNO,"
                                " d.DarkhastCheckMablagh, z.Sharh, p.Sharh, d.Vaziyat, d.NiazDate, o.ChequeNumber,"
                                " o.ChequeDate, o.EbtalDesc, o.Payamount, o.ChequeAmount, o.ExportFor, o.CurrentStepName,"

@@ -28,8 +28,9 @@ struct RequestsFilter {
     RequestChoice choice = RequestChoice::All;
 };
 
-// One row per request and pay order of its number, numbered (ID_Num) in
-// the order of the confirmation date and the order number.
+// One row per request with the pay order it shows (the live one, or the
+// latest), numbered (ID_Num) in the order of the confirmation date and the
+// order number.
 db::ReportQuery requestsQuery(db::Engine engine, const RequestsFilter &filter);
 
 // Report 19's frame "تاريخ نياز درخواست چك".

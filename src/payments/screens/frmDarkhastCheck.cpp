@@ -113,7 +113,7 @@ frmDarkhastCheck::frmDarkhastCheck(QWidget *parent) : ViewScreen(parent, QString
                                &picLineCommands, &picLineNavigation, this),
                      3);
     lower->addWidget(viewFrame(QStringLiteral("fraDarkhastCheckHaBes"), QStringLiteral("تخصيص كسورات"), &picDeductions,
-                               &picDeductionCommands, nullptr, this),
+                               &picDeductionCommands, &picDeductionNavigation, this),
                      2);
 
     auto *layout = new QVBoxLayout(this);
@@ -205,7 +205,7 @@ void frmDarkhastCheck::buildHeader()
     amount->SetFormat(QStringLiteral("#,#"));
     rowkit::Field *cost = f.Add(QStringLiteral("HazinehID->tHazineh.Sharh"), QStringLiteral("DataCombo"));
     cost->SetCaption(QStringLiteral("نوع پرداخت"));
-    cost->SetComboWhereCondition(QStringLiteral("tHazineh.res2f = 1 AND tHazineh.IN_DarkhastCheck = 1"));
+    cost->SetComboWhereCondition(costTypeCondition());
     rowkit::Field *supplier = f.Add(QStringLiteral("PeymankarID->tPeymankar.Sharh"), QStringLiteral("DataCombo"));
     supplier->SetCaption(QStringLiteral("جهت تامين كننده"));
     supplier->SetComboWhereCondition(supplierCondition());
@@ -242,6 +242,13 @@ void frmDarkhastCheck::buildHeader()
                 DataViewDarkhastCheck->Fields()(QString::fromLatin1(name))->SetValue(QVariant());
             chequeBoxesFor(Key::fromVariantOrZero(costBox->currentData()));
         });
+    // Leaving the supplier box shows his settlement days at the request's
+    // date.
+    dbcPeymankarID = qobject_cast<QComboBox *>(supplier->Component());
+    if (dbcPeymankarID) {
+        dbcPeymankarID->installEventFilter(this);
+        connect(dbcPeymankarID, QOverload<int>::of(&QComboBox::activated), this, [this](int) { showSettlementDays(); });
+    }
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { headerShown(); });
     connect(dv, &CXDataView::CommandClick, this, [this, dv](int command, bool &) {
         if (command == rowkit::cmdPrint) {
@@ -287,6 +294,9 @@ void frmDarkhastCheck::buildLines()
         connect(dbcGharardadID, QOverload<int>::of(&QComboBox::activated), this, [this](int) { documentChosen(false); });
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { bindPickLists(); });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int command) {
+        if (command == rowkit::cmdNew
+            && !Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"PeymankarID")).isValid())
+            mdlTemplate::MsgBox(QStringLiteral("نام پيمانكار طرف چك ثبت نشده است"), MsgBoxRight | MsgBoxRtlReading);
         if (command == rowkit::cmdNew || command == rowkit::cmdEdit)
             bindPickLists();
         // The request's amount follows its lines on the server.
@@ -299,7 +309,7 @@ void frmDarkhastCheck::buildDeductions()
 {
     DVDarkhastCheckHaBes = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DVDarkhastCheckHaBes;
-    dv->Init(picDeductions, nullptr, picDeductionCommands, nullptr, 15);
+    dv->Init(picDeductions, nullptr, picDeductionCommands, picDeductionNavigation, 79);
     dv->SetTableName(QStringLiteral("tDarkhastCheckHaBes"));
     dv->SetParent(DataViewDarkhastCheck);
     dv->SetEditInGrid(true);
@@ -320,10 +330,14 @@ void frmDarkhastCheck::buildDeductions()
     amount->SetCaption(QStringLiteral("مبلغ"));
     amount->SetFormat(QStringLiteral("#,#"));
     f.Add(QStringLiteral("Tozih"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
+    // The documents are offered once the kind is chosen, and priced on the
+    // server when one is.
     dbcSanadID = qobject_cast<QComboBox *>(document->Component());
+    if (dbcSanadID) {
+        dbcSanadID->installEventFilter(this);
+        connect(dbcSanadID, QOverload<int>::of(&QComboBox::activated), this, [this](int) { documentPriced(); });
+    }
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int command) {
-        if (command == rowkit::cmdNew || command == rowkit::cmdEdit)
-            bindDocuments();
         if (command == rowkit::cmdSave || command == rowkit::cmdDelete)
             DataViewDarkhastCheck->FetchCurRecord();
     });
@@ -336,16 +350,33 @@ int frmDarkhastCheck::shownStatus() const
     return int(Decimal::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"Vaziyat")).wholePart());
 }
 
+bool frmDarkhastCheck::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched == dbcSanadID)
+        bindDocuments();
+    if (event->type() == QEvent::FocusOut && watched == dbcPeymankarID)
+        showSettlementDays();
+    return ViewScreen::eventFilter(watched, event);
+}
+
 void frmDarkhastCheck::headerShown()
 {
     applyEnabling();
     chequeBoxesFor(Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"HazinehID")));
     bindPickLists();
-    const rowkit::Record row = DataViewDarkhastCheck->CurrentRecord();
-    const Key supplier = Key::fromVariantOrZero(row.value(u"PeymankarID"));
-    txtTasviehDays->setText(DataViewDarkhastCheck->DataRows() > 0 && supplier.isValid()
-                                ? QString::number(settlementDays(gMainConnection->db(), supplier,
-                                                                 row.value(u"DarkhastCheckDate").toString()))
+    showSettlementDays();
+}
+
+// The settlement days of the supplier in the box, at the date in the date
+// box: what is being typed, or the row shown.
+void frmDarkhastCheck::showSettlementDays()
+{
+    rowkit::FieldCollection &f = DataViewDarkhastCheck->Fields();
+    const Key supplier = Key::fromVariantOrZero(f(QStringLiteral("PeymankarID"))->Value());
+    const QString date = f(QStringLiteral("DarkhastCheckDate"))->Value().toString().trimmed();
+    const bool row = DataViewDarkhastCheck->DataRows() > 0 || DataViewDarkhastCheck->State() == rowkit::stNew;
+    txtTasviehDays->setText(row && supplier.isValid()
+                                ? QString::number(settlementDays(gMainConnection->db(), supplier, date))
                                 : QString());
 }
 
@@ -396,15 +427,38 @@ void frmDarkhastCheck::bindPickLists()
                                        QStringLiteral("GharardadNoName"), contractParams);
 }
 
+// The documents of the row's kind that the request's supplier may have
+// deducted: without a kind the list stays as it was.
 void frmDarkhastCheck::bindDocuments()
 {
     if (!dbcSanadID)
         return;
-    const QVariant supplier = DataViewDarkhastCheck->CurrentRecord().value(u"PeymankarID");
-    gMainConnection->BindComponent(dbcSanadID,
-                                   QStringLiteral("SELECT r.SanadSN, r.Shomareh FROM VW_Asnad_Reject r WHERE r.PeymankarSN = ?"
-                                                  " ORDER BY r.Shomareh"),
-                                   QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), {supplier});
+    const Key kind = Key::fromVariantOrZero(DVDarkhastCheckHaBes->Fields()(QStringLiteral("kosooratID"))->Value());
+    if (!kind.isValid()) {
+        mdlTemplate::MsgBox(QStringLiteral("نوع كسورات را انتخاب نماييد"), MsgBoxRight | MsgBoxRtlReading);
+        return;
+    }
+    const Key supplier = Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"PeymankarID"));
+    const Key own = DVDarkhastCheckHaBes->State() == rowkit::stNew
+                        ? Key()
+                        : Key::fromVariantOrZero(DVDarkhastCheckHaBes->CurrentRecord().value(u"DarkhastCheckHaBesSN"));
+    const QVariant current = dbcSanadID->currentData();
+    QVariantList params;
+    const QString list = documentPickList(kind, supplier, own, params);
+    gMainConnection->BindComponent(dbcSanadID, list, QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), params);
+    dbcSanadID->setCurrentIndex(dbcSanadID->findData(current));
+}
+
+// A document chosen: its rial value, as the server computes it, is the
+// deduction's amount.
+void frmDarkhastCheck::documentPriced()
+{
+    if (!dbcSanadID || dbcSanadID->currentIndex() < 0)
+        return;
+    rowkit::FieldCollection &f = DVDarkhastCheckHaBes->Fields();
+    const auto value = documentRialValue(gMainConnection->db(), Key::fromVariantOrZero(f(QStringLiteral("kosooratID"))->Value()),
+                                         Key::fromVariantOrZero(dbcSanadID->currentData()));
+    f(QStringLiteral("Mablagh"))->SetValue(QVariant::fromValue(value.value_or(Decimal())));
 }
 
 // An invoice or contract chosen: the other box is left alone and the
@@ -472,9 +526,9 @@ void frmDarkhastCheck::cmdDarkhastCheckMovaghat_Click()
                             QStringLiteral("توجه"))
         != rowkit::Prompts::IdYes)
         return;
-    const Outcome o = toDraft(gMainConnection->db(),
-                              Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN")),
-                              shownStatus());
+    db::Database &main = gMainConnection->db();
+    const Outcome o = toDraft(main, Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN")),
+                              shownStatus(), siteOpener(main, mdlUserspj::GetDefaultServer()));
     afterMove(o.ok, o.message);
 }
 

@@ -56,6 +56,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void load();
@@ -70,6 +71,8 @@ private:
     void bindPickLists();
     void documentChosen(bool invoice);
     void bindDocuments();
+    void documentPriced();
+    void showSettlementDays();
     int shownStatus() const;
     void afterMove(bool ok, const QString &message);
     void buildDocumentCommands(QWidget *page, QBoxLayout *row);
@@ -79,8 +82,8 @@ private:
 
     QWidget *picHeader = nullptr, *picHeaderDetails = nullptr, *picHeaderCommands = nullptr, *picHeaderNavigation = nullptr;
     QWidget *picLines = nullptr, *picLineCommands = nullptr, *picLineNavigation = nullptr, *picDeductions = nullptr,
-            *picDeductionCommands = nullptr;
-    QComboBox *dbcFactorID = nullptr, *dbcGharardadID = nullptr, *dbcSanadID = nullptr;
+            *picDeductionCommands = nullptr, *picDeductionNavigation = nullptr;
+    QComboBox *dbcFactorID = nullptr, *dbcGharardadID = nullptr, *dbcSanadID = nullptr, *dbcPeymankarID = nullptr;
     CXViewer *m_evaluationRows = nullptr;   // the evaluation's hidden viewer, for its workbook
     bool m_loaded = false;
 };

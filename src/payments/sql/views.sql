@@ -109,12 +109,14 @@ LEFT OUTER JOIN Anbar.aAnbar a ON a.AnbarSN = COALESCE(s.AnbarID,
 -- The warehouse documents of a request at their rial value: the receipts of
 -- its invoices (Kind 1; the rows in force, each quantity times its unit
 -- value, rounded to rials) and the documents set against it (Kind 2; the
--- value the deduction holds).
+-- value the deduction holds, taken off: negative, named by the kind of
+-- deduction), so that the list adds up to what the request asks.
 CREATE VIEW vw_DCH_List_Sanads AS
 SELECT r.DarkhastCheckID, r.SanadSN, r.Kind, s.Shomareh,
-       fnc_ShowDate(s.Date) AS SanadDate, r.Price, COALESCE(a.Dsc, '') AS Anbar
+       fnc_ShowDate(s.Date) AS SanadDate, r.Price,
+       CASE WHEN r.Deduction IS NULL THEN COALESCE(a.Dsc, '') ELSE r.Deduction || ' - ' || COALESCE(a.Dsc, '') END AS Anbar
 FROM (
-    SELECT u.DarkhastCheckID, u.SanadSN, 1 AS Kind, COALESCE(v.Price, 0) AS Price
+    SELECT u.DarkhastCheckID, u.SanadSN, 1 AS Kind, COALESCE(v.Price, 0) AS Price, CAST(NULL AS VARCHAR(100)) AS Deduction
     FROM (
         SELECT h.DarkhastCheckID, rs.SanadID AS SanadSN
         FROM tDarkhastCheckHa h
@@ -134,8 +136,9 @@ FROM (
         GROUP BY SanadID
     ) v ON v.SanadID = u.SanadSN
     UNION ALL
-    SELECT b.DarkhastCheckID, b.SanadID, 2, b.Mablagh
+    SELECT b.DarkhastCheckID, b.SanadID, 2, -b.Mablagh, k.KosooratDesc
     FROM tDarkhastCheckHaBes b
+    INNER JOIN tKosooratType k ON k.KosooratTypeSN = b.kosooratID
 ) r
 INNER JOIN Anbar.aSanad s ON s.SanadSN = r.SanadSN
 LEFT OUTER JOIN Anbar.aAnbar a ON a.AnbarSN = s.AnbarID;

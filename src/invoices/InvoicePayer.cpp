@@ -1,0 +1,48 @@
+#include "invoices/InvoicePayer.h"
+
+#include "db/Database.h"
+#include "invoices/ChequeRequestCodes.h"
+#include "invoices/Settlements.h"
+
+namespace invoices::payer {
+
+namespace {
+
+QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+
+} // namespace
+
+Fragment pettyCash(const QString &alias)
+{
+    // Never NULL: the caller negates it.
+    return {QStringLiteral("(COALESCE(%1.Res2f, '') IN (?, ?, ?) OR COALESCE(%1.NoeFactorID, 0) = ?"
+                           " OR EXISTS (SELECT 1 FROM tTankhahHa th INNER JOIN tTankhah t ON t.TankhahSN = th.TankhahID"
+                           " WHERE th.FactorID = %1.FactorSN AND t.Vaziyat <> ?))")
+                .arg(alias),
+            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), keyValue(kCashPaidMode),
+             int(settlements::Void)}};
+}
+
+Fragment onChequeRequest(const QString &alias)
+{
+    return {QStringLiteral("EXISTS (SELECT 1 FROM tDarkhastCheckHa ch INNER JOIN tDarkhastCheck c"
+                           " ON c.DarkhastCheckSN = ch.DarkhastCheckID WHERE ch.FactorID = %1.FactorSN AND c.Vaziyat <> ?)")
+                .arg(alias),
+            {int(payments::cheques::Void)}};
+}
+
+std::optional<QString> settlementRefusal(db::Database &db, Key invoice)
+{
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT c.DarkhastCheckNO, c.Shomareh FROM tDarkhastCheckHa ch"
+                                                     " INNER JOIN tDarkhastCheck c ON c.DarkhastCheckSN = ch.DarkhastCheckID"
+                                                     " WHERE ch.FactorID = ? AND c.Vaziyat <> ?"
+                                                     " ORDER BY c.DarkhastCheckSN"),
+                                      {keyValue(invoice), int(payments::cheques::Void)});
+    if (rs.isEmpty())
+        return std::nullopt;
+    const QString serial = rs.text(0, u"Shomareh").trimmed();
+    return QStringLiteral("اين فاكتور در درخواست چك شماره %1 آمده است و با تنخواه پرداخت نمي شود")
+        .arg(serial.isEmpty() ? rs.text(0, u"DarkhastCheckNO").trimmed() : serial);
+}
+
+} // namespace invoices::payer
