@@ -1,14 +1,18 @@
 // The write guards of petty-cash invoices (family 1) and of their lines,
-// extra costs and duties. Their status is set by hand on the header: a new
-// invoice may be saved in any status but final, which needs a line; an
-// invoice not temporary is locked, with its children, for everyone but the
-// super user; a final invoice keeps a line, and leaves final only while no
-// cheque request not void pays it and no final settlement names it. The
-// family and the unit never change.
+// extra costs and duties, read under the lock of the invoice's header.
+// Their status is set by hand on the header: a new invoice may be saved in
+// any status but final, which needs a line and the typed total of its
+// lines; an invoice not temporary is locked, with its children, for
+// everyone but the super user; a final invoice keeps a line, and leaves
+// final only while no cheque request not void pays it and no final
+// settlement names it. A typed total saved on an invoice with lines is the
+// lines' total. The family and the unit never change.
 
 #include "db/Database.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
+#include "invoices/InvoiceAmounts.h"
+#include "invoices/InvoiceLock.h"
 #include "invoices/InvoiceRules.h"
 #include "invoices/PurchaseInvoices.h"
 #include "invoices/Settlements.h"
@@ -31,6 +35,7 @@ struct Stored {
 // The invoice when it is a petty-cash invoice.
 std::optional<Stored> pettyCashInvoice(Database &db, const QVariant &invoice)
 {
+    lockInvoice(db, invoice);
     const RecordSet rs = db.query(QStringLiteral("SELECT FactorSN, Res2f, Res4f FROM tFactor WHERE FactorSN = ?"), {invoice});
     if (rs.isEmpty())
         WriteGuards::refuse(kGone);
@@ -65,6 +70,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
         return;
     if (w.changes(u"Res2f") || w.changes(u"KelvandarID"))
         WriteGuards::refuse(QStringLiteral("كلوندار و خانواده فاكتور ثبت شده تغيير نمي كند"));
+    if (const auto refusal = amounts::typedTotalWriteRefusal(db, stored->invoice, w, u"JameKol"))
+        WriteGuards::refuse(*refusal);
     if (!w.changes(u"Res4f"))
         return;
     const int to = w.value(u"Res4f").toString().trimmed().toInt();
@@ -73,8 +80,14 @@ void guardHeader(Database &db, const GuardedWrite &w)
     if (stored->status == FamilyFinal)
         if (const auto refusal = settlements::reopeningRefusal(db, stored->invoice))
             WriteGuards::refuse(*refusal);
-    if (to == FamilyFinal && purchase::lineCount(db, stored->invoice) == 0)
-        WriteGuards::refuse(kNoLines);
+    if (to == FamilyFinal) {
+        if (purchase::lineCount(db, stored->invoice) == 0)
+            WriteGuards::refuse(kNoLines);
+        const std::optional<Decimal> typed =
+            w.changes(u"JameKol") ? std::optional(Decimal::fromVariantOrZero(w.value(u"JameKol"))) : std::nullopt;
+        if (const auto refusal = amounts::typedTotalRefusal(db, stored->invoice, typed))
+            WriteGuards::refuse(*refusal);
+    }
 }
 
 const char *const kChildren[][2] = {

@@ -1,12 +1,14 @@
 // The write guards of purchase invoices (family NULL, no store mode) and of
 // their five child tables (lines, their operations and receipt links, extra
-// costs, duties): whatever the screen showed, the stored invoice decides. A
+// costs, duties): whatever the screen showed, the stored invoice decides,
+// read under the lock of the invoice's header. A
 // temporary invoice and its children change under the user's rights on each
 // table; any other status only for the super user. The status moves only
 // through its procedure, the family and unit never, and the type only to one
 // its unit offers, while the invoice has no lines. A new invoice is
-// temporary, of a type its unit offers, with a valid header. A duty keeps
-// within the site's tolerance of the amount its own type proposes now. The
+// temporary, of a type its unit offers, with a valid header. A typed total
+// saved on an invoice with lines is the lines' total. A duty keeps within
+// the site's tolerance of the amount its own type proposes now. The
 // store invoice screen's modes are neither changed as types nor given unit
 // rows.
 
@@ -14,6 +16,8 @@
 #include "db/JalaliCalendar.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
+#include "invoices/InvoiceAmounts.h"
+#include "invoices/InvoiceLock.h"
 #include "invoices/PurchaseInvoices.h"
 
 namespace {
@@ -36,6 +40,7 @@ struct Stored {
 
 std::optional<Stored> storedInvoice(Database &db, const QVariant &invoice)
 {
+    lockInvoice(db, invoice);
     const RecordSet rs = db.query(QStringLiteral("SELECT FactorSN, Res4f, NoeFactorID, KelvandarID, Res2f, Date, Res3f,"
                                                  " darsadehazineh FROM tFactor WHERE FactorSN = ?"),
                                   {invoice});
@@ -113,6 +118,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
             requireOfferedType(db, type, stored->unit);
         }
     }
+    if (const auto refusal = amounts::typedTotalWriteRefusal(db, stored->invoice, w, u"JameKol"))
+        WriteGuards::refuse(*refusal);
     if (w.changes(u"Date") || w.changes(u"Res3f") || w.changes(u"darsadehazineh")) {
         QVariantMap header = stored->columns;
         for (auto it = w.values.cbegin(); it != w.values.cend(); ++it)

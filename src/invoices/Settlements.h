@@ -5,6 +5,7 @@
 // going back to temporary.
 
 #include "db/Key.h"
+#include "invoices/InvoiceLock.h"
 #include "invoices/InvoiceRules.h"
 
 #include <QString>
@@ -23,10 +24,6 @@ enum Status { Temporary = 1, Final = 4, Void = 6 };
 // `alias`: final invoices of the unit in the purchase and petty-cash
 // families (never a store invoice, whose 4 means "document issued").
 Fragment offeredInvoices(Key unit, const QString &alias = {});
-
-// Takes the invoice's row lock until the running transaction ends
-// (PostgreSQL; SQLite writes one transaction at a time).
-void lockInvoice(db::Database &db, Key invoice);
 
 // Why `invoice` may not stand on `settlement`, or nothing: it must be one
 // the settlement's unit offers and stand on no other settlement that is not

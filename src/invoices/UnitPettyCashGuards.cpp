@@ -5,7 +5,8 @@
 // invoice and its children change under the user's rights on each table,
 // any other status only for the super user; the status moves only through
 // the family's procedures, the family and unit never, and the type only
-// while the invoice has no lines. A line holds what its family needs. The
+// while the invoice has no lines. A typed total saved on an invoice with
+// lines is the lines' total. A line holds what its family needs. The
 // allocation keeps the lines' rights in every status and holds one row per
 // line.
 
@@ -13,6 +14,7 @@
 #include "db/JalaliCalendar.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
+#include "invoices/InvoiceAmounts.h"
 #include "invoices/PurchaseInvoices.h"
 #include "invoices/Settlements.h"
 #include "invoices/UnitPettyCash.h"
@@ -45,7 +47,7 @@ std::optional<Stored> unitInvoice(Database &db, const QVariant &invoice)
         WriteGuards::refuse(kGone);
     if (!unitcash::isUnitFamily(rs.text(0, u"Res2f")))
         return std::nullopt;
-    settlements::lockInvoice(db, rs.key(0, u"FactorSN"));
+    lockInvoice(db, rs.key(0, u"FactorSN"));
     rs = db.query(query, {invoice});
     if (rs.isEmpty())
         WriteGuards::refuse(kGone);
@@ -112,6 +114,9 @@ void guardHeader(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("وضعيت فاكتور فقط با دستورهاي نهايي و موقت تغيير مي كند"));
     if (w.changes(u"Res2f") || w.changes(u"KelvandarID"))
         WriteGuards::refuse(QStringLiteral("كلوندار و خانواده فاكتور ثبت شده تغيير نمي كند"));
+    if (const auto refusal = amounts::typedTotalWriteRefusal(
+            db, stored->invoice, w, stored->family == unitcash::kUnitFamily ? u"TotalPrice" : u"JameKol"))
+        WriteGuards::refuse(*refusal);
     if (w.changes(u"NoeFactorID")) {
         const Key type = Key::fromVariantOrZero(w.value(u"NoeFactorID"));
         if (type != stored->type) {

@@ -102,6 +102,8 @@ QVariant TestSettlements::addInvoice(const QString &family, int status, const QS
     for (int i = 0; i < lines; ++i)
         d.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad, GheymateVahed) VALUES (?, ?, 1, 1000)"),
                {next(), invoice});
+    // The total typed from the supplier's invoice is its lines'.
+    d.exec(QStringLiteral("UPDATE tFactor SET JameKol = ? WHERE FactorSN = ?"), {1000 * lines, invoice});
     return invoice;
 }
 
