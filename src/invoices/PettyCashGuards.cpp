@@ -1,17 +1,21 @@
 // The write guards of petty-cash invoices (family 1) and of their lines,
 // extra costs and duties, read under the lock of the invoice's header.
-// Their status is set by hand on the header: a new invoice may be saved in
+// Their dates are given and not after today. Their status is set by hand on
+// the header: a new invoice may be saved in
 // any status but final, which needs a line and the typed total of its
 // lines; an invoice not temporary is locked, with its children, for
-// everyone but the super user; a final invoice keeps a line, and leaves
+// everyone but the super user; a line holds its amount, goods and unit; a
+// final invoice keeps a line, and leaves
 // final only while no cheque request not void pays it and no final
 // settlement names it. A typed total saved on an invoice with lines is the
 // lines' total. The family and the unit never change.
 
 #include "db/Database.h"
+#include "db/JalaliCalendar.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
 #include "invoices/InvoiceAmounts.h"
+#include "invoices/InvoiceLines.h"
 #include "invoices/InvoiceLock.h"
 #include "invoices/InvoiceRules.h"
 #include "invoices/PurchaseInvoices.h"
@@ -50,6 +54,18 @@ void requireRight(Database &db, const QString &table, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
 }
 
+// The header's dates as the screen checks them: given, not after today;
+// the delivery date not after today.
+void requireDates(Database &db, QVariantMap header, std::optional<Key> invoice)
+{
+    header.insert(QStringLiteral("darsadehazineh"), 0);
+    header.remove(QStringLiteral("Res4f"));
+    const QStringList messages =
+        purchase::headerSaveMessages(db, header, invoice, jalali::compose8(jalali::fromQDate(db.serverNow().date())));
+    if (!messages.isEmpty())
+        WriteGuards::refuse(messages.first().trimmed());
+}
+
 void guardHeader(Database &db, const GuardedWrite &w)
 {
     if (w.op == GuardedWrite::Insert) {
@@ -58,6 +74,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
         requireRight(db, QStringLiteral("tFactor"), w);
         if (w.value(u"Res4f").toString().trimmed() == QString::number(FamilyFinal))
             WriteGuards::refuse(kNoLines);
+        requireDates(db, w.values, std::nullopt);
         return;
     }
     const auto stored = pettyCashInvoice(db, w.key);
@@ -72,6 +89,12 @@ void guardHeader(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("كلوندار و خانواده فاكتور ثبت شده تغيير نمي كند"));
     if (const auto refusal = amounts::typedTotalWriteRefusal(db, stored->invoice, w, u"JameKol"))
         WriteGuards::refuse(*refusal);
+    if (w.changes(u"Date") || w.changes(u"Res3f")) {
+        const RecordSet rs = db.query(QStringLiteral("SELECT Date, Res3f FROM tFactor WHERE FactorSN = ?"), {w.key});
+        QVariantMap header{{QStringLiteral("Date"), w.changes(u"Date") ? w.value(u"Date") : rs.value(0, u"Date")},
+                           {QStringLiteral("Res3f"), w.changes(u"Res3f") ? w.value(u"Res3f") : rs.value(0, u"Res3f")}};
+        requireDates(db, header, stored->invoice);
+    }
     if (!w.changes(u"Res4f"))
         return;
     const int to = w.value(u"Res4f").toString().trimmed().toInt();
@@ -112,6 +135,12 @@ void guardChild(Database &db, const GuardedWrite &w, const QString &table, const
     if (table == u"tFactorHa" && w.op == GuardedWrite::Delete && stored->status == FamilyFinal
         && purchase::lineCount(db, stored->invoice) <= 1)
         WriteGuards::refuse(kNoLines);
+    if (table == u"tFactorHa" && w.op != GuardedWrite::Delete) {
+        const QStringList messages = lines::pettyCashLineMessages(
+            lines::lineAfter(db, w, {QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID")}));
+        if (!messages.isEmpty())
+            WriteGuards::refuse(messages.first());
+    }
 }
 
 const bool registered = [] {

@@ -6,7 +6,8 @@
 // table; any other status only for the super user. The status moves only
 // through its procedure, the family and unit never, and the type only to one
 // its unit offers, while the invoice has no lines. A new invoice is
-// temporary, of a type its unit offers, with a valid header. A typed total
+// temporary, of a type its unit offers, with a valid header. A line holds
+// what its type asks of it (InvoiceLines.h). A typed total
 // saved on an invoice with lines is the lines' total. A duty keeps within
 // the site's tolerance of the amount its own type proposes now. The
 // store invoice screen's modes are neither changed as types nor given unit
@@ -17,6 +18,7 @@
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
 #include "invoices/InvoiceAmounts.h"
+#include "invoices/InvoiceLines.h"
 #include "invoices/InvoiceLock.h"
 #include "invoices/PurchaseInvoices.h"
 
@@ -168,6 +170,14 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
     if (stored->status != FamilyTemporary && !db.session().superUser())
         WriteGuards::refuse(kLocked);
     requireRight(db, table, w.op);
+    if (table == u"tFactorHa" && w.op != GuardedWrite::Delete) {
+        const QStringList messages = lines::purchaseLineMessages(
+            db, stored->invoice,
+            lines::lineAfter(db, w, {QStringLiteral("res2f"), QStringLiteral("NoeAmaliatID"), QStringLiteral("SefareshHaID"),
+                                     QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID")}));
+        if (!messages.isEmpty())
+            WriteGuards::refuse(messages.first().trimmed());
+    }
     if (table == u"tAvarezeFactor" && w.op != GuardedWrite::Delete) {
         QVariant type = w.value(u"NoeAvarezID"), amount = w.value(u"Mablagh");
         if (w.op == GuardedWrite::Update) {

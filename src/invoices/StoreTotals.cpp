@@ -56,7 +56,7 @@ void payRequestFollows(db::Database &db, Key invoice, Decimal price)
     if (live.isEmpty() || live.decimal(0, u"Amount") == price)
         return;
     cancelPayRequest(db, invoice);
-    issuePayRequest(db, invoice, live.key(0, u"FundID"), price);
+    issuePayRequest(db, invoice, live.key(0, u"FundID"), price, db.session().userId);
 }
 
 } // namespace
@@ -122,7 +122,7 @@ std::optional<QString> totalsRefusal(db::Database &db, Key invoice)
     return std::nullopt;
 }
 
-void issuePayRequest(db::Database &db, Key invoice, Key fund, Decimal amount)
+void issuePayRequest(db::Database &db, Key invoice, Key fund, Decimal amount, int user, const QString &day)
 {
     const int next = db.scalar(QStringLiteral("SELECT COALESCE(MAX(RequestNo), 0) + 1 FROM SornikaFinanceDataBase.FundPayRequest"
                                               " WHERE FactorSN = ?"),
@@ -130,7 +130,7 @@ void issuePayRequest(db::Database &db, Key invoice, Key fund, Decimal amount)
                          .toInt();
     db.exec(QStringLiteral("INSERT INTO SornikaFinanceDataBase.FundPayRequest (FactorSN, RequestNo, FundID, Amount, RequestDate,"
                            " UserID) VALUES (?, ?, ?, ?, ?, ?)"),
-            {keyValue(invoice), next, keyValue(fund), decimalValue(amount), today(db), db.session().userId});
+            {keyValue(invoice), next, keyValue(fund), decimalValue(amount), day.isEmpty() ? today(db) : day, user});
 }
 
 void cancelPayRequest(db::Database &db, Key invoice)

@@ -46,8 +46,8 @@ std::optional<QString> totalsRefusal(db::Database &db, Key invoice);
 // The payment request of a cash-paid invoice (SornikaFinanceDataBase's
 // FundPayRequest): at most one live per invoice.
 // A new live request of `amount` from `fund`, numbered after the earlier
-// ones, dated today, by the acting user.
-void issuePayRequest(db::Database &db, Key invoice, Key fund, Decimal amount);
+// ones, dated `day` (today when empty), by `user`.
+void issuePayRequest(db::Database &db, Key invoice, Key fund, Decimal amount, int user, const QString &day = {});
 // The live request, when there is one, is cancelled.
 void cancelPayRequest(db::Database &db, Key invoice);
 

@@ -123,7 +123,7 @@ const bool r2 = Procedures::add({QStringLiteral("SP_MakeFactorFinalSendFund"), k
     requireLines(c, i);
     requireTotalsOfLines(c, i);
     moveTo(c, i, StoreFinal);
-    store::issuePayRequest(c.db(), i.key, *i.fund, i.price);
+    store::issuePayRequest(c.db(), i.key, *i.fund, i.price, c.actingUser());
 }});
 
 // Financial approval: a final invoice, by any right on cmdTaeedFactor;

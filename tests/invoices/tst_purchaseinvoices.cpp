@@ -60,6 +60,8 @@ private slots:
     void guards();
     void headerSaveChecks_data();
     void headerSaveChecks();
+    void lineRules_data();
+    void lineRules();
     void payableFollowsEveryWrite();
     void linkedLineKeepsItsGoods();
     void finalWaitsForALineBeingWritten();
@@ -96,15 +98,19 @@ void TestPurchaseInvoices::initTestCase()
     }
     for (const QString &t : {kNeedsReceipts, kDisabledInA, kFree, kNoUnitRow})
         d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh, Res2f) VALUES (?, 'نوع آزمون', '3')"), {kv(t)});
-    const auto unitRow = [&](const QString &key, const QString &type, const QVariant &unit, int lines, int receipts, int disabled) {
+    const auto unitRow = [&](const QString &key, const QString &type, const QVariant &unit, int lines, int receipts, int disabled,
+                             int operationsAndOrders = 0) {
         d.exec(QStringLiteral("INSERT INTO tNoeFactorXKelvandar (NoeFactorXKelvandarSN, NoeFactorID, KelvandarID, FactorHa, Sanad,"
-                              " Disabled) VALUES (?, ?, ?, ?, ?, ?)"),
-               {kv(key), kv(type), unit, lines, receipts, disabled});
+                              " Amaliat, Sefaresh, Disabled) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {kv(key), kv(type), unit, lines, receipts, operationsAndOrders, operationsAndOrders, disabled});
     };
     unitRow(QStringLiteral("961.999"), kNeedsReceipts, m_unitA, 1, 1, 0);
     unitRow(QStringLiteral("962.999"), kDisabledInA, m_unitA, 0, 0, 1);
     unitRow(QStringLiteral("963.999"), kDisabledInA, m_unitB, 0, 0, 0);
     unitRow(QStringLiteral("964.999"), kFree, m_unitA, 0, 0, 0);
+    // 965: operation types and orders required.
+    d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh, Res2f) VALUES (965.999, 'نوع آزمون', '3')"));
+    unitRow(QStringLiteral("965.999"), QStringLiteral("965.999"), m_unitA, 1, 0, 0, 1);
     d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID, Vaziyat)"
                           " SELECT 961.999, 88961, '14050101', '14050101', 1, MIN(AnbarSN), 961.999, 4 FROM Anbar.aAnbar"));
     d.exec(QStringLiteral("INSERT INTO tNoeAvarez (NoeAvarezSN, Sharh, Darsad) VALUES (961.999, 'ماليات', 9)"));
@@ -126,8 +132,9 @@ QVariant TestPurchaseInvoices::addLine(const QVariant &invoice, const char *quan
     // Keys of their own fraction: the data views' writes number theirs in
     // the fixture's.
     const QVariant line = kv(QStringLiteral("%1.997").arg(90000 + ++m_rows));
-    d.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, Tedad, GheymateVahed, res2f) VALUES (?, ?, ?, ?, ?, '1')"),
-           {line, invoice, m_goods, dec(quantity), dec(amount)});
+    d.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, GheymateVahed, res2f)"
+                          " SELECT ?, ?, KalaSN, VahedeSanjeshID, ?, ?, '1' FROM Anbar.aKala WHERE KalaSN = ?"),
+           {line, invoice, dec(quantity), dec(amount), m_goods});
     if (*linked) {
         const QVariant row = kv(QStringLiteral("%1.997").arg(90000 + m_rows));
         d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (?, 961.999, ?, ?)"),
@@ -381,7 +388,11 @@ void TestPurchaseInvoices::guards()
         } else {
             r = rowkit::RowWriter::insert(d, target("tFactorHa", "FactorHaSN"),
                                           {{QStringLiteral("FactorHaSN"), QVariant::fromValue(kFraction)},
-                                           {QStringLiteral("FactorID"), invoice}, {QStringLiteral("Tedad"), dec("2")}});
+                                           {QStringLiteral("FactorID"), invoice}, {QStringLiteral("KalaID"), m_goods},
+                                           {QStringLiteral("VahedeSanjeshID"),
+                                            d.scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {m_goods})},
+                                           {QStringLiteral("Tedad"), dec("2")}, {QStringLiteral("GheymateVahed"), dec("500")},
+                                           {QStringLiteral("res2f"), QStringLiteral("1")}});
         }
     }
     QVERIFY2(r.ok == allowed, qPrintable(r.error));
@@ -424,6 +435,67 @@ void TestPurchaseInvoices::headerSaveChecks()
                              {QStringLiteral("darsadehazineh"), percent},
                              {QStringLiteral("Res3f"), day(delivery)}};
     QCOMPARE(headerSaveMessages(m_db->main(), header, std::nullopt, m_today), messages);
+}
+
+void TestPurchaseInvoices::lineRules_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("line");     // column=value; "order" the demo's first order line
+    QTest::addColumn<QString>("refusal");      // empty: saved
+    const QStringList full{"KalaID=goods", "VahedeSanjeshID=unit", "Tedad=2", "GheymateVahed=2000", "res2f=1"};
+    QTest::newRow("no conditions: a whole line") << kFree << full << "";
+    QTest::newRow("no amount") << kFree << QStringList{"KalaID=goods", "VahedeSanjeshID=unit", "res2f=1"}
+                               << "رديف فاكتور بايد مبلغ کل داشته باشد.";
+    QTest::newRow("an amount of 0") << kFree << QStringList{"KalaID=goods", "VahedeSanjeshID=unit", "GheymateVahed=0", "res2f=1"}
+                                    << "رديف فاكتور بايد مبلغ کل بزرگتر از صفر داشته باشد.";
+    QTest::newRow("several operations need no amount of their own")
+        << kFree << QStringList{"KalaID=goods", "VahedeSanjeshID=unit", "res2f=2"} << "";
+    QTest::newRow("no goods") << kFree << QStringList{"VahedeSanjeshID=unit", "GheymateVahed=5", "res2f=1"} << "نام كالا  خالي ميباشد";
+    QTest::newRow("no unit") << kFree << QStringList{"KalaID=goods", "GheymateVahed=5", "res2f=1"} << "واحد كالا خالي ميباشد";
+    QTest::newRow("operation type required") << QStringLiteral("965.999") << full + QStringList{"SefareshHaID=order"}
+                                             << "انتخاب نوع عمليات براي هر رديف اجباري است.";
+    QTest::newRow("order required") << QStringLiteral("965.999") << full + QStringList{"NoeAmaliatID=operation"}
+                                    << "فاکتور بايد طبق سفارش باشد.";
+    QTest::newRow("dated before its order") << QStringLiteral("965.999")
+                                            << full + QStringList{"NoeAmaliatID=operation", "SefareshHaID=order", "early"}
+                                            << "تاريخ فاکتور قبل از تاريخ سفارش ميباشد.";
+    QTest::newRow("operation and order given") << QStringLiteral("965.999")
+                                               << full + QStringList{"NoeAmaliatID=operation", "SefareshHaID=order"} << "";
+}
+
+void TestPurchaseInvoices::lineRules()
+{
+    // Through the lines' data view, as the screen saves a line.
+    QFETCH(QString, type);
+    QFETCH(QStringList, line);
+    QFETCH(QString, refusal);
+    Database &d = m_db->main();
+    const RecordSet order = d.query(QStringLiteral("SELECT h.SefareshHaSN, s.Date FROM tSefareshHa h INNER JOIN tSefaresh s"
+                                                   " ON s.SefareshSN = h.SefareshID ORDER BY s.Date DESC, h.SefareshHaSN LIMIT 1"));
+    const QVariant invoice = addInvoice(type, kCompared, 1, "");
+    d.exec(QStringLiteral("UPDATE tFactor SET Date = ? WHERE FactorSN = ?"),
+           {line.contains(QStringLiteral("early")) ? QStringLiteral("13000101") : m_today, invoice});
+    QVariantMap values{{QStringLiteral("FactorHaSN"), QVariant::fromValue(kFraction)}, {QStringLiteral("FactorID"), invoice}};
+    for (const QString &item : line) {
+        const QString column = item.section(u'=', 0, 0), value = item.section(u'=', 1);
+        if (value == u"goods")
+            values.insert(column, m_goods);
+        else if (value == u"unit")
+            values.insert(column, d.scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {m_goods}));
+        else if (value == u"order")
+            values.insert(column, order.value(0, u"SefareshHaSN"));
+        else if (value == u"operation")
+            values.insert(column, d.scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat")));
+        else if (column == u"res2f")
+            values.insert(column, value);
+        else if (!value.isEmpty())
+            values.insert(column, dec(value.toLatin1().constData()));
+    }
+    actAs(104);
+    const auto r = rowkit::RowWriter::insert(d, target("tFactorHa", "FactorHaSN"), values);
+    QCOMPARE(r.ok, refusal.isEmpty());
+    if (!r.ok)
+        QCOMPARE(r.error, refusal);
 }
 
 void TestPurchaseInvoices::payableFollowsEveryWrite()
