@@ -606,7 +606,7 @@ void TestPurchaseInvoices::finalWaitsForALineBeingWritten()
                                                   {QStringLiteral("KalaID"), m_goods},
                                                   {QStringLiteral("VahedeSanjeshID"), m_db->main().scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {m_goods})},
                                                   {QStringLiteral("Tedad"), dec("5")},
-                                                  {QStringLiteral("GheymateVahed"), dec("0")},
+                                                  {QStringLiteral("GheymateVahed"), dec("500")},
                                                   {QStringLiteral("res2f"), QStringLiteral("1")}});
     QVERIFY2(added.ok, qPrintable(added.error));
     ProcedureResult moved;
