@@ -16,13 +16,36 @@ namespace invoices::changes {
 
 using namespace db;
 
+namespace {
+
+// The final authorisations not used yet that name the invoice with its
+// store and supplier, oldest first.
+RecordSet unusedAuthorisations(Database &db, Key invoice)
+{
+    return db.query(QStringLiteral("SELECT c.FactorChangeId FROM tFactorChanges c INNER JOIN tFactor f ON f.FactorSN = c.FactorId"
+                                   " WHERE c.FactorId = ? AND c.Status = ? AND c.UsedUserid IS NULL"
+                                   " AND c.KelvandarId = f.KelvandarID AND c.PeymankarId = f.SaderKonandehID"
+                                   " ORDER BY c.FactorChangeId"),
+                    {QVariant::fromValue(invoice), int(Final)});
+}
+
+} // namespace
+
 bool finalAuthorisationFor(Database &db, Key invoice)
 {
-    return !db.query(QStringLiteral("SELECT 1 FROM tFactorChanges c INNER JOIN tFactor f ON f.FactorSN = c.FactorId"
-                                    " WHERE c.FactorId = ? AND c.Status = ? AND c.KelvandarId = f.KelvandarID"
-                                    " AND c.PeymankarId = f.SaderKonandehID"),
-                     {QVariant::fromValue(invoice), int(Final)})
-                .isEmpty();
+    return !unusedAuthorisations(db, invoice).isEmpty();
+}
+
+bool useAuthorisation(Database &db, Key invoice, int user, const QString &day)
+{
+    const RecordSet rs = unusedAuthorisations(db, invoice);
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (db.exec(QStringLiteral("UPDATE tFactorChanges SET UsedUserid = ?, UsedDate = ? WHERE FactorChangeId = ?"
+                                   " AND UsedUserid IS NULL"),
+                    {user, day, rs.value(r, u"FactorChangeId")})
+            == 1)
+            return true;
+    return false;
 }
 
 namespace {
@@ -51,6 +74,8 @@ void requireMatchingInvoice(Database &db, const QVariant &invoice, const QVarian
 void guardChange(Database &db, const GuardedWrite &w)
 {
     requireRight(db, kItem, w);
+    if (w.changes(u"UsedUserid") || w.changes(u"UsedDate"))
+        WriteGuards::refuse(QStringLiteral("مجوز فقط با موقت كردن فاكتور به كار مي رود"));
     if (w.op == GuardedWrite::Insert) {
         if (w.changes(u"Status") && w.value(u"Status").toInt() != Temporary)
             WriteGuards::refuse(QStringLiteral("مجوز موقت ثبت مي شود و با نهايي، نهايي مي شود"));

@@ -30,6 +30,20 @@ QString invoiceDescription(const QString &factorNo)
     return QStringLiteral("خريد كالا به شماره فاكتور ") + factorNo;
 }
 
+namespace {
+
+// Records the invoice's posted document on it (status 4); nothing again for
+// an invoice recorded already.
+std::optional<QString> record(db::Database &db, Key invoice)
+{
+    const db::ProcedureResult r = db::Procedures::call(
+        db, QStringLiteral("usp_MakeFactorSanad"),
+        {{QStringLiteral("FactorSN"), keyValue(invoice)}, {QStringLiteral("UserID"), db.session().userId}});
+    return r.ok ? std::nullopt : std::optional(r.error);
+}
+
+} // namespace
+
 std::optional<QString> sendInvoice(db::Database &db, Key invoice, int shownStatus, bool local)
 {
     const int right = db::Rights::mask(db, db.session(), local ? QStringLiteral("tFactor") : QStringLiteral("cmdSanad"));
@@ -42,8 +56,15 @@ std::optional<QString> sendInvoice(db::Database &db, Key invoice, int shownStatu
     const int status = rs.text(0, u"Res4f").trimmed().toInt();
     if (status != shownStatus || (status != StoreApproved && status != StoreDocumentIssued))
         return QStringLiteral("وضعيت اين فاكتور در همين فاصله تغيير كرده است؛ فاكتور دوباره خوانده مي شود");
-    if (isPosted(db, invoice))
-        return alreadyPostedMessage();
+    if (isPosted(db, invoice)) {
+        if (status == StoreDocumentIssued)
+            return alreadyPostedMessage();
+        // Posted, and not yet recorded: the connection was lost between the
+        // two, or the per-day sending posted it. Recorded now, whatever the
+        // channel says below (it names the document as posted before).
+        if (const auto failure = record(db, invoice))
+            return failure;
+    }
     auto channel = accounting::setUpChannel(db);
     const accounting::Selection select = accounting::forClass(
         {(local ? QStringLiteral("SELECT * FROM FactorFinDocLocal") : QStringLiteral("SELECT * FROM FactorFinDoc"))
@@ -53,12 +74,15 @@ std::optional<QString> sendInvoice(db::Database &db, Key invoice, int shownStatu
     channel->MakeSanad(rs.text(0, u"Date"), select, invoiceDescription(rs.text(0, u"FactorNO")), kKind, db);
     if (!isPosted(db, invoice))
         return std::nullopt;   // the problem list tells why
-    const db::ProcedureResult r = db::Procedures::call(
-        db, QStringLiteral("usp_MakeFactorSanad"),
-        {{QStringLiteral("FactorSN"), keyValue(invoice)}, {QStringLiteral("UserID"), db.session().userId}});
-    if (!r.ok)
-        return r.error;
-    return std::nullopt;
+    return record(db, invoice);
+}
+
+db::stock::Fragment sendableLines(db::Database &db, const QString &alias)
+{
+    return {QStringLiteral("%1.factorsn IN (SELECT f.FactorSN FROM tFactor f WHERE f.Res4f = ?)"
+                           " AND NOT EXISTS (SELECT 1 FROM %2 x WHERE x.factorsn = %1.factorsn)")
+                .arg(alias, accounting::postedRegister(db)),
+            {QString::number(StoreApproved)}};
 }
 
 QStringList rangeRefusals(const QString &from, const QString &to, bool anyParty)
@@ -109,13 +133,25 @@ std::optional<QString> sendParties(db::Database &db, const QString &from, const 
                 channel->reportProblem(db,
                                        QStringLiteral("فاكتور %1: تاييد مالي نشده و در سند نيامد").arg(waiting.text(r, u"FactorNo")),
                                        day, description);
+            const db::stock::Fragment sendable = sendableLines(db, QStringLiteral("d"));
             channel->MakeSanad(day,
-                               accounting::forClass({QStringLiteral("SELECT * FROM FactorFinDoc WHERE tarafesanadsn = ? AND"
-                                                                    " DocDate = ? AND factorsn IN (SELECT FactorSN FROM tFactor"
-                                                                    " WHERE Res4f IN ('3', '4'))"),
-                                                     {keyValue(p.key), day}},
+                               accounting::forClass({QStringLiteral("SELECT * FROM FactorFinDoc d WHERE d.tarafesanadsn = ? AND"
+                                                                    " d.DocDate = ? AND ")
+                                                         + sendable.text,
+                                                     QVariantList{keyValue(p.key), day} + sendable.params},
                                                     sorted),
                                description, kKind, db);
+            // What is posted of the party's approved invoices of the day is
+            // recorded on them.
+            const db::RecordSet approved = db.query(QStringLiteral("SELECT FactorSN FROM tFactor WHERE SaderKonandehID = ?"
+                                                                   " AND Date = ? AND Res4f = ? ORDER BY FactorSN"),
+                                                    {keyValue(p.key), day, QString::number(StoreApproved)});
+            for (int r = 0; r < approved.rowCount(); ++r) {
+                const Key invoice = approved.key(r, u"FactorSN");
+                if (isPosted(db, invoice))
+                    if (const auto failure = record(db, invoice))
+                        channel->reportProblem(db, failure->trimmed(), day, description);
+            }
         }
     }
     return std::nullopt;

@@ -3,8 +3,10 @@
 // moment ago, the link is decided again under a lock on the receipt row. The
 // row must be in force on a final receipt of the document's party for the
 // holder's goods, the holder may name it once, and the quantity must be
-// above 0 and within what other links of the same sum group leave of it. The
-// link carries its document type's sum group (written after every save).
+// above 0 and within what every other consumer leaves of it
+// (ReceiptRemainder.h). The link carries its document type's sum group
+// (written after every save). Once a line or row has links, its goods stay
+// those of its receipt rows, and its document's party stays theirs.
 
 #include "db/Database.h"
 #include "db/WriteGuards.h"
@@ -23,6 +25,9 @@ struct LinkTable {
     Holder::Kind kind;
     QString holderQuery;   // KalaID, TarafeSanadID, Res2f WHERE holder = ?
     QString gone, moved, holderGone, twice, notTheirs;
+    // The holder's table and key, its document's column, the document's
+    // table, key and party column.
+    QString holderTable, holderKey, documentColumn, documentTable, documentKey, partyColumn;
 };
 
 const LinkTable kInvoiceLinks{
@@ -38,7 +43,13 @@ const LinkTable kInvoiceLinks{
     QStringLiteral("رسيد به رديف فاكتور ديگري منتقل نمي شود"),
     QStringLiteral("اين رديف فاكتور ديگر وجود ندارد"),
     QStringLiteral("اين رديف رسيد قبلا به اين رديف فاكتور متصل شده است"),
-    QStringLiteral("اين رسيد انبار از رسيدهاي كالاي اين رديف و تامين كننده فاكتور نيست")};
+    QStringLiteral("اين رسيد انبار از رسيدهاي كالاي اين رديف و تامين كننده فاكتور نيست"),
+    QStringLiteral("tFactorHa"),
+    QStringLiteral("FactorHaSN"),
+    QStringLiteral("FactorID"),
+    QStringLiteral("tFactor"),
+    QStringLiteral("FactorSN"),
+    QStringLiteral("SaderKonandehID")};
 
 const LinkTable kContractLinks{
     QStringLiteral("tGharardadHaXSanad"),
@@ -53,7 +64,13 @@ const LinkTable kContractLinks{
     QStringLiteral("رسيد به رديف قرارداد ديگري منتقل نمي شود"),
     QStringLiteral("اين رديف قرارداد ديگر وجود ندارد"),
     QStringLiteral("اين رديف رسيد قبلا به اين رديف قرارداد متصل شده است"),
-    QStringLiteral("اين رسيد انبار از رسيدهاي كالاي اين رديف و طرف قرارداد نيست")};
+    QStringLiteral("اين رسيد انبار از رسيدهاي كالاي اين رديف و طرف قرارداد نيست"),
+    QStringLiteral("tGharardadHa"),
+    QStringLiteral("GharardadHaSN"),
+    QStringLiteral("GharardadId"),
+    QStringLiteral("tGharardad"),
+    QStringLiteral("GharardadSN"),
+    QStringLiteral("TarafeGharardadID")};
 
 struct Link {
     QVariant holder, receiptRow, quantity;
@@ -112,6 +129,44 @@ void stampGroup(Database &db, const LinkTable &t, const GuardedWrite &w)
                                : QVariant(QString::number(sumGroup(rs.value(0, u"Res2f"))));
     db.exec(QStringLiteral("UPDATE %1 SET Res2f = ? WHERE %2 = ?").arg(t.table, t.keyColumn), {group, w.key});
 }
+
+// A holder with links keeps the goods of its receipt rows.
+void guardHolder(Database &db, const LinkTable &t, const GuardedWrite &w)
+{
+    if (w.op != GuardedWrite::Update || !w.changes(u"KalaID"))
+        return;
+    const QVariant goods = db.scalar(QStringLiteral("SELECT KalaID FROM %1 WHERE %2 = ?").arg(t.holderTable, t.holderKey), {w.key});
+    if (Key::fromVariant(goods) == Key::fromVariant(w.value(u"KalaID")))
+        return;
+    if (db.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(t.table, t.holderColumn), {w.key}).isEmpty())
+        return;
+    WriteGuards::refuse(QStringLiteral("كالاي رديفي كه به رسيد انبار متصل است تغيير نمي كند؛ ابتدا رسيدهاي آن را حذف كنيد"));
+}
+
+// A document whose holders have links keeps the party of their receipts.
+void guardDocument(Database &db, const LinkTable &t, const GuardedWrite &w)
+{
+    if (w.op != GuardedWrite::Update || !w.changes(t.partyColumn))
+        return;
+    const QVariant party =
+        db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.partyColumn, t.documentTable, t.documentKey), {w.key});
+    if (Key::fromVariant(party) == Key::fromVariant(w.value(t.partyColumn)))
+        return;
+    if (db.query(QStringLiteral("SELECT 1 FROM %1 x INNER JOIN %2 h ON h.%3 = x.%4 WHERE h.%5 = ? LIMIT 1")
+                     .arg(t.table, t.holderTable, t.holderKey, t.holderColumn, t.documentColumn),
+                 {w.key})
+            .isEmpty())
+        return;
+    WriteGuards::refuse(QStringLiteral("طرف سندي كه رديفهاي آن به رسيد انبار متصل است تغيير نمي كند؛ ابتدا رسيدهاي آن را حذف كنيد"));
+}
+
+const bool registered = [] {
+    for (const LinkTable *t : {&kInvoiceLinks, &kContractLinks}) {
+        WriteGuards::add(t->holderTable, [t](Database &db, const GuardedWrite &w) { guardHolder(db, *t, w); });
+        WriteGuards::add(t->documentTable, [t](Database &db, const GuardedWrite &w) { guardDocument(db, *t, w); });
+    }
+    return true;
+}();
 
 const bool g1 = WriteGuards::add(kInvoiceLinks.table, [](Database &db, const GuardedWrite &w) {
     guardLink(db, kInvoiceLinks, w);

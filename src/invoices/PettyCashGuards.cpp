@@ -1,14 +1,22 @@
 // The write guards of petty-cash invoices (family 1) and of their lines,
-// extra costs and duties. Their status is set by hand on the header: a new
-// invoice may be saved in any status but final, which needs a line; an
-// invoice not temporary is locked, with its children, for everyone but the
-// super user; a final invoice keeps a line, and leaves final only while no
-// cheque request not void pays it and no final settlement names it. The
-// family and the unit never change.
+// extra costs and duties, read under the lock of the invoice's header.
+// Their dates are given and not after today. Their status is set by hand on
+// the header: a new invoice may be saved in
+// any status but final, which needs a line and the typed total of its
+// lines; an invoice not temporary is locked, with its children, for
+// everyone but the super user; a line holds its amount, goods and unit; a
+// final invoice keeps a line, and leaves
+// final only while no cheque request not void pays it and no final
+// settlement names it. A typed total saved on an invoice with lines is the
+// lines' total. The family and the unit never change.
 
 #include "db/Database.h"
+#include "db/JalaliCalendar.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
+#include "invoices/InvoiceAmounts.h"
+#include "invoices/InvoiceLines.h"
+#include "invoices/InvoiceLock.h"
 #include "invoices/InvoiceRules.h"
 #include "invoices/PurchaseInvoices.h"
 #include "invoices/Settlements.h"
@@ -31,6 +39,7 @@ struct Stored {
 // The invoice when it is a petty-cash invoice.
 std::optional<Stored> pettyCashInvoice(Database &db, const QVariant &invoice)
 {
+    lockInvoice(db, invoice);
     const RecordSet rs = db.query(QStringLiteral("SELECT FactorSN, Res2f, Res4f FROM tFactor WHERE FactorSN = ?"), {invoice});
     if (rs.isEmpty())
         WriteGuards::refuse(kGone);
@@ -45,6 +54,18 @@ void requireRight(Database &db, const QString &table, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
 }
 
+// The header's dates as the screen checks them: given, not after today;
+// the delivery date not after today.
+void requireDates(Database &db, QVariantMap header, std::optional<Key> invoice)
+{
+    header.insert(QStringLiteral("darsadehazineh"), 0);
+    header.remove(QStringLiteral("Res4f"));
+    const QStringList messages =
+        purchase::headerSaveMessages(db, header, invoice, jalali::compose8(jalali::fromQDate(db.serverNow().date())));
+    if (!messages.isEmpty())
+        WriteGuards::refuse(messages.first().trimmed());
+}
+
 void guardHeader(Database &db, const GuardedWrite &w)
 {
     if (w.op == GuardedWrite::Insert) {
@@ -53,6 +74,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
         requireRight(db, QStringLiteral("tFactor"), w);
         if (w.value(u"Res4f").toString().trimmed() == QString::number(FamilyFinal))
             WriteGuards::refuse(kNoLines);
+        requireDates(db, w.values, std::nullopt);
         return;
     }
     const auto stored = pettyCashInvoice(db, w.key);
@@ -65,6 +87,14 @@ void guardHeader(Database &db, const GuardedWrite &w)
         return;
     if (w.changes(u"Res2f") || w.changes(u"KelvandarID"))
         WriteGuards::refuse(QStringLiteral("كلوندار و خانواده فاكتور ثبت شده تغيير نمي كند"));
+    if (const auto refusal = amounts::typedTotalWriteRefusal(db, stored->invoice, w, u"JameKol"))
+        WriteGuards::refuse(*refusal);
+    if (w.changes(u"Date") || w.changes(u"Res3f")) {
+        const RecordSet rs = db.query(QStringLiteral("SELECT Date, Res3f FROM tFactor WHERE FactorSN = ?"), {w.key});
+        QVariantMap header{{QStringLiteral("Date"), w.changes(u"Date") ? w.value(u"Date") : rs.value(0, u"Date")},
+                           {QStringLiteral("Res3f"), w.changes(u"Res3f") ? w.value(u"Res3f") : rs.value(0, u"Res3f")}};
+        requireDates(db, header, stored->invoice);
+    }
     if (!w.changes(u"Res4f"))
         return;
     const int to = w.value(u"Res4f").toString().trimmed().toInt();
@@ -73,8 +103,14 @@ void guardHeader(Database &db, const GuardedWrite &w)
     if (stored->status == FamilyFinal)
         if (const auto refusal = settlements::reopeningRefusal(db, stored->invoice))
             WriteGuards::refuse(*refusal);
-    if (to == FamilyFinal && purchase::lineCount(db, stored->invoice) == 0)
-        WriteGuards::refuse(kNoLines);
+    if (to == FamilyFinal) {
+        if (purchase::lineCount(db, stored->invoice) == 0)
+            WriteGuards::refuse(kNoLines);
+        const std::optional<Decimal> typed =
+            w.changes(u"JameKol") ? std::optional(Decimal::fromVariantOrZero(w.value(u"JameKol"))) : std::nullopt;
+        if (const auto refusal = amounts::typedTotalRefusal(db, stored->invoice, typed))
+            WriteGuards::refuse(*refusal);
+    }
 }
 
 const char *const kChildren[][2] = {
@@ -99,6 +135,12 @@ void guardChild(Database &db, const GuardedWrite &w, const QString &table, const
     if (table == u"tFactorHa" && w.op == GuardedWrite::Delete && stored->status == FamilyFinal
         && purchase::lineCount(db, stored->invoice) <= 1)
         WriteGuards::refuse(kNoLines);
+    if (table == u"tFactorHa" && w.op != GuardedWrite::Delete) {
+        const QStringList messages = lines::pettyCashLineMessages(
+            lines::lineAfter(db, w, {QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID")}));
+        if (!messages.isEmpty())
+            WriteGuards::refuse(messages.first());
+    }
 }
 
 const bool registered = [] {

@@ -1,12 +1,15 @@
 // The write guards of purchase invoices (family NULL, no store mode) and of
 // their five child tables (lines, their operations and receipt links, extra
-// costs, duties): whatever the screen showed, the stored invoice decides. A
+// costs, duties): whatever the screen showed, the stored invoice decides,
+// read under the lock of the invoice's header. A
 // temporary invoice and its children change under the user's rights on each
 // table; any other status only for the super user. The status moves only
 // through its procedure, the family and unit never, and the type only to one
 // its unit offers, while the invoice has no lines. A new invoice is
-// temporary, of a type its unit offers, with a valid header. A duty keeps
-// within the site's tolerance of the amount its own type proposes now. The
+// temporary, of a type its unit offers, with a valid header. A line holds
+// what its type asks of it (InvoiceLines.h). A typed total
+// saved on an invoice with lines is the lines' total. A duty keeps within
+// the site's tolerance of the amount its own type proposes now. The
 // store invoice screen's modes are neither changed as types nor given unit
 // rows.
 
@@ -14,6 +17,9 @@
 #include "db/JalaliCalendar.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
+#include "invoices/InvoiceAmounts.h"
+#include "invoices/InvoiceLines.h"
+#include "invoices/InvoiceLock.h"
 #include "invoices/PurchaseInvoices.h"
 
 namespace {
@@ -36,6 +42,7 @@ struct Stored {
 
 std::optional<Stored> storedInvoice(Database &db, const QVariant &invoice)
 {
+    lockInvoice(db, invoice);
     const RecordSet rs = db.query(QStringLiteral("SELECT FactorSN, Res4f, NoeFactorID, KelvandarID, Res2f, Date, Res3f,"
                                                  " darsadehazineh FROM tFactor WHERE FactorSN = ?"),
                                   {invoice});
@@ -113,6 +120,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
             requireOfferedType(db, type, stored->unit);
         }
     }
+    if (const auto refusal = amounts::typedTotalWriteRefusal(db, stored->invoice, w, u"JameKol"))
+        WriteGuards::refuse(*refusal);
     if (w.changes(u"Date") || w.changes(u"Res3f") || w.changes(u"darsadehazineh")) {
         QVariantMap header = stored->columns;
         for (auto it = w.values.cbegin(); it != w.values.cend(); ++it)
@@ -161,6 +170,14 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
     if (stored->status != FamilyTemporary && !db.session().superUser())
         WriteGuards::refuse(kLocked);
     requireRight(db, table, w.op);
+    if (table == u"tFactorHa" && w.op != GuardedWrite::Delete) {
+        const QStringList messages = lines::purchaseLineMessages(
+            db, stored->invoice,
+            lines::lineAfter(db, w, {QStringLiteral("res2f"), QStringLiteral("NoeAmaliatID"), QStringLiteral("SefareshHaID"),
+                                     QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID")}));
+        if (!messages.isEmpty())
+            WriteGuards::refuse(messages.first().trimmed());
+    }
     if (table == u"tAvarezeFactor" && w.op != GuardedWrite::Delete) {
         QVariant type = w.value(u"NoeAvarezID"), amount = w.value(u"Mablagh");
         if (w.op == GuardedWrite::Update) {

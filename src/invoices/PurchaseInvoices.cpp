@@ -2,6 +2,8 @@
 
 #include "db/Database.h"
 #include "db/Preferences.h"
+#include "invoices/InvoiceAmounts.h"
+#include "invoices/ReceiptRemainder.h"
 
 #include <QHash>
 
@@ -32,11 +34,6 @@ bool flag(const db::RecordSet &rs, QStringView column)
 {
     return Decimal::fromVariantOrZero(rs.value(0, column)).units() != 0;
 }
-
-// Unit petty-cash invoices price their lines (quantity x unit price) and
-// keep the discount in Discount; the other families type their lines' total
-// into JameKol and the discount into Takhfif.
-const QString kUnitPettyCash = QStringLiteral("2");
 
 } // namespace
 
@@ -111,24 +108,16 @@ std::optional<QString> finalisingRefusal(db::Database &db, Key invoice)
         return QStringLiteral("اين فاكتور بايد رديف داشته باشد");
     if (type->receipts && linkedLineCount(db, invoice) != lines)
         return QStringLiteral("تمام رديفهاي اين فاكتور بايد سند انبار داشته باشند");
+    if (const auto refusal = receipts::mismatchedLinkRefusal(db, invoice))
+        return refusal;
     if (differingLines(db, invoice, h.key(0, u"SaderKonandehID"), h.key(0, u"KelvandarID")) > 0)
         return QStringLiteral("مقدار وارد شده در رديفهاي فاكتور برابر با مقدار وارده شده در اسناد انبار نيست ");
-    return std::nullopt;
+    return amounts::typedTotalRefusal(db, invoice);
 }
 
 std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT Res2f, JameKol, Takhfif, Discount FROM tFactor WHERE FactorSN = ?"),
-                                      {keyValue(invoice)});
-    if (rs.isEmpty())
-        return std::nullopt;
-    if (rs.text(0, u"Res2f").trimmed() != kUnitPettyCash)
-        return rs.decimal(0, u"JameKol") - rs.decimal(0, u"Takhfif");
-    const db::RecordSet lines = db.query(QStringLiteral("SELECT Tedad, Fee FROM tFactorHa WHERE FactorID = ?"), {keyValue(invoice)});
-    Decimal gross;
-    for (int r = 0; r < lines.rowCount(); ++r)
-        gross += lines.decimal(r, u"Tedad") * lines.decimal(r, u"Fee");
-    return gross - rs.decimal(0, u"Discount");
+    return amounts::amountBeforeDuties(db, invoice);
 }
 
 std::optional<Decimal> proposedDuty(db::Database &db, Key invoice, Key dutyType)

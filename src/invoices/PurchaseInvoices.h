@@ -41,13 +41,15 @@ int differingLines(db::Database &db, Key invoice, Key supplier, Key unit);
 
 // Why the invoice may not be made final, or nothing: its type's row in its
 // unit present and enabled, lines when the type requires them, every line
-// linked when it requires receipts, and every line's quantity equal to its
-// links' total unless the supplier is one the unit does not compare.
+// linked when it requires receipts, every link a receipt row of the line's
+// goods and the supplier's party, every line's quantity equal to its links'
+// total unless the supplier is one the unit does not compare, and the typed
+// total equal to the lines' (InvoiceAmounts.h).
 std::optional<QString> finalisingRefusal(db::Database &db, Key invoice);
 
-// The invoice's amount before duties (lines' total less the discount, as
-// each family keeps it), and the duty a type proposes on it: the type's
-// percent in whole rials. Nothing when the invoice or the type is missing.
+// The invoice's amount before duties (its lines' total less the discount,
+// InvoiceAmounts.h), and the duty a type proposes on it: the type's percent
+// in whole rials. Nothing when the invoice or the type is missing.
 std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice);
 std::optional<Decimal> proposedDuty(db::Database &db, Key invoice, Key dutyType);
 // 'EditAvarez': a duty's amount may be typed when int1 is not 0, within

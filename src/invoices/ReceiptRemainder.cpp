@@ -1,6 +1,8 @@
 #include "invoices/ReceiptRemainder.h"
 
 #include "db/Database.h"
+#include "invoices/InvoiceLock.h"
+#include "invoices/InvoiceRules.h"
 
 #include <QHash>
 
@@ -13,6 +15,14 @@ QVariant keyValue(Key k) { return QVariant::fromValue(k); }
 // Rows in force of final receipts, on vw_aRadifeSanad r and vw_Sanad s.
 const QString kRowsInForce = QStringLiteral("FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
                                             " WHERE r.ESVaziyat IS NULL AND ");
+
+// An invoice that is not void names the receipt of `sanad` (only store
+// invoices name one; the unique index ux_tFactor_Sanad keeps it to one).
+QString liveInvoiceOn(const QString &sanad)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM tFactor u WHERE u.SanadId = %1 AND u.Res4f <> ?)").arg(sanad);
+}
+QVariant voidStatus() { return QString::number(StoreVoid); }
 
 QList<ReceiptRow> rowsWhere(db::Database &db, const QString &condition, const QVariantList &params, int group,
                             const Holder &holder)
@@ -36,6 +46,17 @@ QList<ReceiptRow> rowsWhere(db::Database &db, const QString &condition, const QV
                        " FROM tGharardadHaXSanad g WHERE g.RadifeSanadID %1")
             .arg(within),
         params + params);
+    // A store invoice that is not void takes every row of its receipt whole.
+    const db::RecordSet taken =
+        db.query(QStringLiteral("SELECT r.RadifeSanadSN, u.FactorNO FROM vw_aRadifeSanad r"
+                                " INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
+                                " INNER JOIN tFactor u ON u.SanadId = r.SanadID AND u.Res4f <> ?"
+                                " WHERE r.ESVaziyat IS NULL AND %1")
+                     .arg(condition),
+                 QVariantList{voidStatus()} + params);
+    QHash<qint64, QString> storeInvoice;
+    for (int t = 0; t < taken.rowCount(); ++t)
+        storeInvoice.insert(taken.key(t, u"RadifeSanadSN").units(), taken.text(t, u"FactorNO").trimmed());
     QHash<qint64, Decimal> used;
     for (int l = 0; l < links.rowCount(); ++l) {
         const bool own = links.value(l, u"Kind").toInt() == int(holder.kind) && links.key(l, u"HolderRow") == holder.row;
@@ -54,6 +75,10 @@ QList<ReceiptRow> rowsWhere(db::Database &db, const QString &condition, const QV
         row.date = rows.text(r, u"SanadDate");
         row.received = rows.decimal(r, u"MeghdareVaredeh");
         row.used = used.value(row.receiptRow.units());
+        if (const auto store = storeInvoice.constFind(row.receiptRow.units()); store != storeInvoice.cend()) {
+            row.used += row.received;
+            row.storeInvoice = store->isEmpty() ? QStringLiteral("بي شماره") : *store;
+        }
         row.remainder = row.received - row.used;
         result << row;
     }
@@ -80,9 +105,8 @@ QList<ReceiptRow> offered(db::Database &db, Key party, Key goods, int group, con
 
 std::optional<ReceiptRow> one(db::Database &db, Key receiptRow, int group, const Holder &holder, bool lock)
 {
-    if (lock && db.engine() == db::Engine::PostgreSQL)
-        db.query(QStringLiteral("SELECT RadifeSanadSN FROM Anbar.aRadifeSanad WHERE RadifeSanadSN = ? FOR UPDATE"),
-                 {keyValue(receiptRow)});
+    if (lock)
+        lockReceiptRow(db, receiptRow);
     const QList<ReceiptRow> rows = rowsWhere(db, QStringLiteral("r.RadifeSanadSN = ?"), {keyValue(receiptRow)}, group, holder);
     if (rows.isEmpty())
         return std::nullopt;
@@ -95,10 +119,41 @@ std::optional<QString> linkRefusal(const std::optional<ReceiptRow> &row, Decimal
         return QStringLiteral("اين رديف رسيد انبار در اسناد نهايي انبار نيست");
     if (!(quantity > Decimal()))
         return QStringLiteral("مقدار بايد بزرگتر از صفر باشد");
+    if (!row->storeInvoice.isEmpty())
+        return QStringLiteral("اين رسيد انبار را فاكتور فروشگاه شماره %1 گرفته است").arg(row->storeInvoice);
     if (quantity > row->remainder)
         return QStringLiteral("مقدار از مانده رسيد بيشتر است. مانده قابل تخصيص اين رديف رسيد: %1")
             .arg(row->remainder.isNegative() ? QStringLiteral("0") : row->remainder.toString());
     return std::nullopt;
+}
+
+Fragment untouchedReceipt(const QString &sanad)
+{
+    return {QStringLiteral("NOT %1 AND NOT EXISTS (SELECT 1 FROM vw_aRadifeSanad t WHERE t.SanadID = %2"
+                           " AND t.ESVaziyat IS NULL AND (EXISTS (SELECT 1 FROM tFactorHaXSanad x"
+                           " WHERE x.RadifeSanadID = t.RadifeSanadSN) OR EXISTS (SELECT 1 FROM tGharardadHaXSanad g"
+                           " WHERE g.RadifeSanadID = t.RadifeSanadSN)))")
+                .arg(liveInvoiceOn(sanad), sanad),
+            {voidStatus()}};
+}
+
+std::optional<QString> mismatchedLinkRefusal(db::Database &db, Key invoice)
+{
+    const db::RecordSet rs = db.query(
+        QStringLiteral("SELECT x.Shomareh, k.KalaCode FROM tFactorHaXSanad x"
+                       " INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID"
+                       " INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                       " LEFT JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
+                       " LEFT JOIN vw_aRadifeSanad r ON r.RadifeSanadSN = x.RadifeSanadID"
+                       " LEFT JOIN Anbar.aSanad s ON s.SanadSN = r.SanadID"
+                       " LEFT JOIN vw_aKala k ON k.KalaSN = h.KalaID"
+                       " WHERE h.FactorID = ? AND (r.RadifeSanadSN IS NULL OR h.KalaID IS NULL OR r.KalaID <> h.KalaID"
+                       " OR p.TarafeSanadID IS NULL OR s.TarafeSanadID IS NULL OR s.TarafeSanadID <> p.TarafeSanadID)"
+                       " ORDER BY x.Shomareh"),
+        {keyValue(invoice)});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("رسيد انبار %1 از رسيدهاي كالاي رديف آن و تامين كننده فاكتور نيست").arg(rs.text(0, u"Shomareh"));
 }
 
 std::optional<QString> tieRefusal(db::Database &db, Key receiptRow, const QVariant &party, const QVariant &goods,

@@ -1,14 +1,23 @@
 #pragma once
-// What is left of a warehouse receipt row to tie to invoice lines and
-// contract rows. A receipt row counts while it is in force (ESVaziyat NULL)
-// on a final receipt (vw_Sanad's kinds); what is left is its received
-// quantity less the Meghdar of every link of the same sum group on it, from
-// invoice lines (tFactorHaXSanad) and contract rows (tGharardadHaXSanad),
-// leaving out the links of the line or contract row being edited. The
-// receipt pickers of both and every link save decide with this one rule.
+// What is left of a warehouse receipt row for the documents that consume
+// it. A receipt row counts while it is in force (ESVaziyat NULL) on a final
+// receipt (vw_Sanad's kinds); what is left is its received quantity less
+// what every consumer took of it:
+//   - the Meghdar of every link of the same sum group on it, from invoice
+//     lines of every family (tFactorHaXSanad) and contract rows
+//     (tGharardadHaXSanad), leaving out the links of the line or contract
+//     row being edited;
+//   - all of it while a store invoice that is not void names its receipt
+//     (a store invoice takes every row of its receipt whole, whatever the
+//     group).
+// A store invoice may name a receipt only while no row of it was taken by
+// anything. The receipt pickers of lines and contract rows, the store
+// invoice's receipt list and every write that takes a receipt row decide
+// with these rules, under a lock on the receipt rows (InvoiceLock.h).
 
 #include "db/Decimal.h"
 #include "db/Key.h"
+#include "db/WarehouseStock.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +29,8 @@ class Database;
 }
 
 namespace invoices::receipts {
+
+using db::stock::Fragment;
 
 // The row whose own links are left out: an invoice line or a contract row.
 struct Holder {
@@ -37,6 +48,7 @@ struct ReceiptRow {
     Key warehouse;           // AnbarID
     QString warehouseName, number, date;   // date as stored (yyyymmdd)
     Decimal received, used, remainder;
+    QString storeInvoice;    // the number of the store invoice that took the row, when one did
 };
 
 // The rows of the party's final receipts for the goods with something left
@@ -52,6 +64,16 @@ std::optional<ReceiptRow> one(db::Database &db, Key receiptRow, int group, const
 // The refusal of a link of `quantity` to the row for the holder, or nothing:
 // the quantity must be above 0 and not above what is left.
 std::optional<QString> linkRefusal(const std::optional<ReceiptRow> &row, Decimal quantity);
+
+// The receipts (on the column `sanad` of the caller's query, program text)
+// of which no row in force was taken by a link or by a store invoice that is
+// not void: those a store invoice may name.
+Fragment untouchedReceipt(const QString &sanad);
+
+// The links of the invoice's lines that no longer match their line: a
+// receipt row of other goods than the line's, or of another party than the
+// invoice supplier's. Nothing when every link matches.
+std::optional<QString> mismatchedLinkRefusal(db::Database &db, Key invoice);
 
 // What a link save decides, under a lock on the receipt row: the row must be
 // in force on a final receipt, of `party` for `goods` (else `notTheirs`),

@@ -90,6 +90,8 @@ void guardLine(Database &db, const GuardedWrite &w)
         if (w.op == GuardedWrite::Update && w.changes(u"TankhahID"))
             WriteGuards::refuse(QStringLiteral("رديف به تنخواه ديگري منتقل نمي شود"));
     }
+    // Under the settlement's lock: its status moves wait for the line.
+    lockSettlement(db, Key::fromVariantOrZero(settlement));
     const auto stored = storedStatus(db, settlement);
     if (!stored)
         WriteGuards::refuse(kGone);

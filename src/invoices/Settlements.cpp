@@ -41,12 +41,6 @@ Fragment offeredInvoices(Key unit, const QString &alias)
                 + notStore.params + cheque.params};
 }
 
-void lockInvoice(db::Database &db, Key invoice)
-{
-    if (db.engine() == db::Engine::PostgreSQL)
-        db.query(QStringLiteral("SELECT FactorSN FROM tFactor WHERE FactorSN = ? FOR UPDATE"), {keyValue(invoice)});
-}
-
 std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement)
 {
     lockInvoice(db, invoice);

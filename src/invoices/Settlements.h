@@ -5,6 +5,7 @@
 // going back to temporary.
 
 #include "db/Key.h"
+#include "invoices/InvoiceLock.h"
 #include "invoices/InvoiceRules.h"
 
 #include <QString>
@@ -24,10 +25,6 @@ enum Status { Temporary = 1, Final = 4, Void = 6 };
 // families (never a store invoice, whose 4 means "document issued") that no
 // cheque request pays.
 Fragment offeredInvoices(Key unit, const QString &alias = {});
-
-// Takes the invoice's row lock until the running transaction ends
-// (PostgreSQL; SQLite writes one transaction at a time).
-void lockInvoice(db::Database &db, Key invoice);
 
 // Why `invoice` may not stand on `settlement`, or nothing: it must be one
 // the settlement's unit offers, stand on no cheque request that is not void

@@ -1,18 +1,23 @@
 // The write guards of store invoices, their lines and their return
 // documents: whatever the screen showed, the stored status and the user's
-// rights decide. A temporary invoice changes with the rights on tFactor, a
-// final or approved one only with CanEditFinalFactor and never in its
-// supplier or amounts of the supplier's invoice; its receipt and mode never
-// change, nor its status outside the status commands. Lines come only from
-// the receipt; while the invoice is temporary their unit, tax and supplier
-// price change, afterwards only the tax, by CanEditTax. Return documents
-// are those of the invoice's supplier. Every update is stamped.
+// rights decide, read under the lock of the invoice's header. A temporary
+// invoice changes with the rights on tFactor, a final or approved one only
+// with CanEditFinalFactor and never in its amounts of the supplier's
+// invoice; its receipt, its supplier (whose receipt it is) and its mode
+// never change, nor its status outside the status commands. Lines come only
+// from the receipt; while the invoice is temporary their unit, tax and
+// supplier price change, afterwards only the tax, by CanEditTax. The
+// header's totals follow every write that changes a line's money or the
+// whole-invoice discount (StoreTotals.h). Return documents are those of the
+// invoice's supplier. Every update is stamped.
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
+#include "invoices/InvoiceLock.h"
 #include "invoices/StoreInvoices.h"
+#include "invoices/StoreTotals.h"
 
 namespace {
 
@@ -31,6 +36,7 @@ struct Stored {
 
 std::optional<Stored> storedInvoice(Database &db, const QVariant &invoice)
 {
+    lockInvoice(db, invoice);
     const RecordSet rs = db.query(QStringLiteral("SELECT Res4f, NoeFactorID, KelvandarID, SaderKonandehID, FundId FROM tFactor"
                                                  " WHERE FactorSN = ?"),
                                   {invoice});
@@ -89,13 +95,15 @@ void guardHeader(Database &db, const GuardedWrite &w)
     } else if (status == StoreFinal || status == StoreApproved) {
         if (!holds(db, "CanEditFinalFactor", Rights::Update))
             WriteGuards::refuse(kClosed);
-        for (const char *column : {"SaderKonandehID", "vDiscount", "SupplierPrice", "SupplierDisCount", "SupplierVat",
-                                   "SupplierGrassPrice"})
+        for (const char *column : {"vDiscount", "SupplierPrice", "SupplierDisCount", "SupplierVat", "SupplierGrassPrice"})
             if (w.changes(QString::fromLatin1(column)))
                 WriteGuards::refuse(QStringLiteral("تامين كننده و مبالغ فاكتور نهايي تغيير نمي كند"));
     } else {
         WriteGuards::refuse(kClosed);
     }
+    // The receipt is the supplier's: the invoice keeps both.
+    if (w.changes(u"SaderKonandehID") && Key::fromVariant(w.value(u"SaderKonandehID")) != stored->supplier)
+        WriteGuards::refuse(QStringLiteral("تامين كننده فاكتوري كه رسيد انبار آن ثبت شده است تغيير نمي كند"));
     if (w.changes(u"SanadId"))
         WriteGuards::refuse(QStringLiteral("رسيد انبار فاكتور ثبت شده تغيير نمي كند"));
     if (w.changes(u"NoeFactorID") || w.changes(u"KelvandarID"))
@@ -109,11 +117,11 @@ void guardHeader(Database &db, const GuardedWrite &w)
     }
     if (w.changes(u"vDiscount") && Decimal::fromVariantOrZero(w.value(u"vDiscount")).isNegative())
         WriteGuards::refuse(negativeDiscountMessage());
-    if (stored->mode == kCashPaidMode && (w.changes(u"FundId") || w.changes(u"SaderKonandehID"))) {
+    if (stored->mode == kCashPaidMode && w.changes(u"FundId")) {
         Header h;
         h.mode = stored->mode;
         h.unit = stored->unit;
-        h.supplier = w.changes(u"SaderKonandehID") ? Key::fromVariant(w.value(u"SaderKonandehID")) : stored->supplier;
+        h.supplier = stored->supplier;
         h.fund = w.changes(u"FundId") ? Key::fromVariant(w.value(u"FundId")) : stored->fund;
         if (const auto refusal = cashPaidRefusal(db, h, db.session().userId))
             WriteGuards::refuse(*refusal);
@@ -147,6 +155,11 @@ void guardLine(Database &db, const GuardedWrite &w)
     if (w.op == GuardedWrite::Delete) {
         if (invoice.status != StoreTemporary || !holds(db, "tFactorHa", Rights::Delete))
             WriteGuards::refuse(kClosed);
+        // The whole-invoice discount and the totals go on without the line.
+        const Key invoiceKey = Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {w.key}));
+        const Key line = Key::fromVariantOrZero(w.key);
+        spreadWholeDiscount(db, invoiceKey, line);
+        totalsFromLines(db, invoiceKey, line);
         return;
     }
     QStringList open;
@@ -180,7 +193,7 @@ void guardReturn(Database &db, const GuardedWrite &w)
     }
 }
 
-// A store invoice line's tax changed: the header's tax and amount follow.
+// A store invoice line's tax changed: the header's totals follow.
 void lineTaxFollowed(Database &db, const GuardedWrite &w)
 {
     if (w.op != GuardedWrite::Update || !w.changes(u"Vat"))
@@ -190,7 +203,21 @@ void lineTaxFollowed(Database &db, const GuardedWrite &w)
         return;
     const auto stored = storedInvoice(db, QVariant::fromValue(*invoice));
     if (stored && isStoreMode(stored->mode))
-        taxFromLines(db, *invoice);
+        totalsFromLines(db, *invoice);
+}
+
+// The whole-invoice discount changed: spread again over the lines, and the
+// totals follow.
+void wholeDiscountFollowed(Database &db, const GuardedWrite &w)
+{
+    if (w.op != GuardedWrite::Update || !w.changes(u"vDiscount"))
+        return;
+    const auto stored = storedInvoice(db, w.key);
+    if (!stored || !isStoreMode(stored->mode))
+        return;
+    const Key invoice = Key::fromVariantOrZero(w.key);
+    spreadWholeDiscount(db, invoice);
+    totalsFromLines(db, invoice);
 }
 
 const bool g1 = WriteGuards::add(QStringLiteral("tFactor"), guardHeader);
@@ -199,5 +226,6 @@ const bool g3 = WriteGuards::add(QStringLiteral("tFactorReject"), guardReturn);
 const bool s1 = WriteGuards::addUpdateStamp(QStringLiteral("tFactor"), QStringLiteral("FactorSN"));
 const bool s2 = WriteGuards::addUpdateStamp(QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"));
 const bool f1 = WriteGuards::addFollowUp(QStringLiteral("tFactorHa"), lineTaxFollowed);
+const bool f2 = WriteGuards::addFollowUp(QStringLiteral("tFactor"), wholeDiscountFollowed);
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/Keys.h"
+#include "invoices/InvoiceLock.h"
+#include "invoices/ReceiptRemainder.h"
+#include "invoices/StoreTotals.h"
 #include "suppliers/PriceInForce.h"
 
 namespace invoices::store {
@@ -34,10 +37,11 @@ QVariant valueOf(const QVariantMap &values, QStringView column)
 
 Fragment offeredReceipts(Key site, Key supplier)
 {
+    const Fragment untouched = receipts::untouchedReceipt(QStringLiteral("s.SanadId"));
     return {QStringLiteral("s.Identifier = ? AND s.TarafeSanadId IN (SELECT p.TarafeSanadID FROM tPeymankar p"
-                           " WHERE p.PeymankarSN = ?) AND NOT EXISTS (SELECT 1 FROM tFactor u"
-                           " WHERE u.SanadId = s.SanadId AND u.Res4f <> ?)"),
-            {keyValue(site), keyValue(supplier), QString::number(StoreVoid)}};
+                           " WHERE p.PeymankarSN = ?) AND ")
+                + untouched.text,
+            QVariantList{keyValue(site), keyValue(supplier)} + untouched.params};
 }
 
 Fragment supplierReturns(Key supplier)
@@ -92,6 +96,9 @@ std::optional<QString> newInvoiceRefusal(db::Database &db, const Header &h, Key 
         return negativeDiscountMessage();
     if (!h.receipt)
         return QStringLiteral("رسيد انبار را انتخاب نماييد");
+    // Decided under the lock of the receipt's rows, which every link to one
+    // of them takes too.
+    lockReceipt(db, *h.receipt);
     const Fragment offered = offeredReceipts(site, *h.supplier);
     QVariantList params{keyValue(*h.receipt)};
     params += offered.params;
@@ -125,8 +132,7 @@ int writeReceiptLines(db::Database &db, Key invoice, Key receipt, Key fraction, 
 
 PricingResult price(db::Database &db, Key invoice)
 {
-    const db::RecordSet head = db.query(QStringLiteral("SELECT SaderKonandehID, KelvandarID, Date, vDiscount FROM tFactor"
-                                                       " WHERE FactorSN = ?"),
+    const db::RecordSet head = db.query(QStringLiteral("SELECT SaderKonandehID, KelvandarID, Date FROM tFactor WHERE FactorSN = ?"),
                                         {keyValue(invoice)});
     PricingResult result;
     if (head.isEmpty())
@@ -134,66 +140,32 @@ PricingResult price(db::Database &db, Key invoice)
     const Key supplier = head.key(0, u"SaderKonandehID");
     const Key store = head.key(0, u"KelvandarID");
     const QString date = head.text(0, u"Date");
-    const Decimal wholeDiscount = head.decimal(0, u"vDiscount");
     const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Row, KalaID, Tedad FROM tFactorHa"
                                                         " WHERE FactorID = ? ORDER BY Row, FactorHaSN"),
                                          {keyValue(invoice)});
-    struct Priced {
-        Key line;
-        std::optional<suppliers::pricelists::PricedRow> row;
-        Decimal quantity, discount, vat, net;
-    };
-    QList<Priced> priced;
-    Decimal totalNet;
     for (int r = 0; r < lines.rowCount(); ++r) {
-        Priced p{lines.key(r, u"FactorHaSN"), std::nullopt, lines.decimal(r, u"Tedad"), {}, {}, {}};
+        const QVariant line = lines.value(r, u"FactorHaSN");
+        std::optional<suppliers::pricelists::PricedRow> row;
         if (!lines.value(r, u"KalaID").isNull())
-            p.row = suppliers::pricelists::storeRowInForce(db, supplier, lines.key(r, u"KalaID"), date, store);
-        if (p.row) {
-            const auto &pr = p.row->prices;
-            p.discount = p.quantity * (pr.discount + pr.price.percent(pr.discountPercent));
-            p.vat = p.quantity * (pr.vat + pr.price.percent(pr.vatPercent));
-            p.net = lineNet(p.quantity, pr.price, p.discount, Decimal(), p.vat);
-            totalNet += p.net;
-        } else {
+            row = suppliers::pricelists::storeRowInForce(db, supplier, lines.key(r, u"KalaID"), date, store);
+        if (!row) {
             result.unpriced << int(lines.integer(r, u"Row"));
-        }
-        priced << p;
-    }
-    // The whole-invoice discount by the lines' nets; the last priced line
-    // takes what the rounding left.
-    int lastPriced = -1;
-    for (int i = 0; i < priced.size(); ++i)
-        if (priced.at(i).row)
-            lastPriced = i;
-    LineSums total;
-    Decimal spread, payable;
-    for (int i = 0; i < priced.size(); ++i) {
-        const Priced &p = priced.at(i);
-        if (!p.row) {
-            db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = NULL, DisCount = 0, vDisCount = 0, Vat = 0, GharardadHaId = NULL"
-                                   " WHERE FactorHaSN = ?"),
-                    {keyValue(p.line)});
+            db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = NULL, GheymateVahed = NULL, DisCount = 0, vDisCount = 0, Vat = 0,"
+                                   " GharardadHaId = NULL WHERE FactorHaSN = ?"),
+                    {line});
             continue;
         }
-        Decimal share;
-        if (i == lastPriced)
-            share = wholeDiscount - spread;
-        else if (!totalNet.isZero())
-            share = Decimal::mulDiv(wholeDiscount, p.net, totalNet);
-        spread += share;
-        db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = ?, DisCount = ?, vDisCount = ?, Vat = ?, GharardadHaId = ?"
-                               " WHERE FactorHaSN = ?"),
-                {decimalValue(p.row->prices.price), decimalValue(p.discount), decimalValue(share), decimalValue(p.vat),
-                 keyValue(p.row->row), keyValue(p.line)});
-        total.gross += p.quantity * p.row->prices.price;
-        total.discount += p.discount;
-        total.vat += p.vat;
-        payable += p.net - share;
+        const Decimal quantity = lines.decimal(r, u"Tedad");
+        const auto &pr = row->prices;
+        const Decimal discount = quantity * (pr.discount + pr.price.percent(pr.discountPercent));
+        const Decimal vat = quantity * (pr.vat + pr.price.percent(pr.vatPercent));
+        db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = ?, GheymateVahed = ?, DisCount = ?, vDisCount = 0, Vat = ?,"
+                               " GharardadHaId = ? WHERE FactorHaSN = ?"),
+                {decimalValue(pr.price), decimalValue(lineAmount(quantity, pr.price)), decimalValue(discount),
+                 decimalValue(vat), keyValue(row->row), line});
     }
-    db.exec(QStringLiteral("UPDATE tFactor SET TotalPrice = ?, Discount = ?, Vat = ?, Price = ? WHERE FactorSN = ?"),
-            {decimalValue(total.gross), decimalValue(total.discount), decimalValue(total.vat), decimalValue(payable),
-             keyValue(invoice)});
+    spreadWholeDiscount(db, invoice);
+    totalsFromLines(db, invoice);
     return result;
 }
 
@@ -209,12 +181,12 @@ QString unpricedMessage(const QList<int> &rows)
 
 LineSums sums(db::Database &db, Key invoice)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT Tedad, Fee, DisCount, Vat, SupplierPrice FROM tFactorHa"
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT GheymateVahed, DisCount, Vat, SupplierPrice FROM tFactorHa"
                                                      " WHERE FactorID = ?"),
                                       {keyValue(invoice)});
     LineSums s;
     for (int r = 0; r < rs.rowCount(); ++r) {
-        s.gross += rs.decimal(r, u"Tedad") * rs.decimal(r, u"Fee");
+        s.gross += rs.decimal(r, u"GheymateVahed");
         s.discount += rs.decimal(r, u"DisCount");
         s.vat += rs.decimal(r, u"Vat");
         s.supplier += rs.decimal(r, u"SupplierPrice");
@@ -277,33 +249,18 @@ Enabling enablingFor(int status, const Masks &m, const QString &date)
 
 void spreadTax(db::Database &db, Key invoice, Decimal amount)
 {
-    const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Tedad, Fee, DisCount, vDisCount FROM tFactorHa"
+    const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, GheymateVahed, DisCount, vDisCount FROM tFactorHa"
                                                         " WHERE FactorID = ? ORDER BY Row, FactorHaSN"),
                                          {keyValue(invoice)});
     QList<Decimal> nets;
     for (int r = 0; r < lines.rowCount(); ++r)
-        nets << lineNet(lines.decimal(r, u"Tedad"), lines.decimal(r, u"Fee"), lines.decimal(r, u"DisCount"),
+        nets << lineNet(Decimal::fromWhole(1), lines.decimal(r, u"GheymateVahed"), lines.decimal(r, u"DisCount"),
                         lines.decimal(r, u"vDisCount"), Decimal());
     const QList<Decimal> shares = spreadByWeights(amount, nets);
     for (int r = 0; r < lines.rowCount(); ++r)
         db.exec(QStringLiteral("UPDATE tFactorHa SET Vat = ? WHERE FactorHaSN = ?"),
                 {decimalValue(shares.at(r)), lines.value(r, u"FactorHaSN")});
-    taxFromLines(db, invoice);
-}
-
-void taxFromLines(db::Database &db, Key invoice)
-{
-    const db::RecordSet lines = db.query(QStringLiteral("SELECT Tedad, Fee, DisCount, vDisCount, Vat FROM tFactorHa"
-                                                        " WHERE FactorID = ?"),
-                                         {keyValue(invoice)});
-    Decimal vat, price;
-    for (int r = 0; r < lines.rowCount(); ++r) {
-        vat += lines.decimal(r, u"Vat");
-        price += lineNet(lines.decimal(r, u"Tedad"), lines.decimal(r, u"Fee"), lines.decimal(r, u"DisCount"),
-                         lines.decimal(r, u"vDisCount"), lines.decimal(r, u"Vat"));
-    }
-    db.exec(QStringLiteral("UPDATE tFactor SET Vat = ?, Price = ? WHERE FactorSN = ?"),
-            {decimalValue(vat), decimalValue(price), keyValue(invoice)});
+    totalsFromLines(db, invoice);
 }
 
 } // namespace invoices::store

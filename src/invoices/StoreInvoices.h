@@ -20,8 +20,9 @@ namespace invoices::store {
 
 // The receipts (vw_Sanad) a new invoice of `supplier` may name at the site
 // `site`: final receipts of the site's warehouses, of the supplier's
-// document party, that no invoice other than a void one names. On the
-// columns of vw_Sanad (alias s).
+// document party, that no invoice other than a void one names and of which
+// no row was tied to an invoice line or a contract row
+// (receipts::untouchedReceipt). On the columns of vw_Sanad (alias s).
 Fragment offeredReceipts(Key site, Key supplier);
 // The return documents (VW_Asnad_Reject, alias r) of the invoice's
 // supplier.
@@ -42,7 +43,8 @@ QString futureDateMessage();      // "امكان ثبت فاكتور به تار
 QString negativeDiscountMessage();
 
 // The refusal of a new invoice, or nullopt: the mode, supplier, date and
-// whole-invoice discount, the receipt (offered to this site and supplier),
+// whole-invoice discount, the receipt (offered to this site and supplier,
+// decided under the lock of its rows for the rest of the transaction),
 // and in the cash-paid mode the holder (the user's own master fund) and
 // the supplier (a cash-payment supplier of the unit).
 std::optional<QString> newInvoiceRefusal(db::Database &db, const Header &h, Key site, int user, const QString &today);
@@ -55,13 +57,14 @@ std::optional<QString> cashPaidRefusal(db::Database &db, const Header &h, int us
 // request row, supplier price 0. Inside the caller's transaction.
 int writeReceiptLines(db::Database &db, Key invoice, Key receipt, Key fraction, int user, const QString &today);
 
-// Pricing from the approved lists. Per line the goods' row of the latest
-// final list in force for the store (or national) at the invoice date:
-// Fee = Price, DisCount = Tedad x (Discount + Price x DiscountPercent / 100),
-// Vat = Tedad x (Vat + Price x VatPercent / 100); the whole-invoice discount
-// spread over the lines by their nets, the remainder on the last; the
-// header's totals are the lines' sums. Lines without a row are left
-// unpriced and named (their Row numbers).
+// Pricing from the approved lists. Per line the goods' row of the supplier's
+// list in force for the store at the invoice date (a goods the list lacks
+// has no price): Fee = Price, GheymateVahed = Tedad x Fee,
+// DisCount = Tedad x (Discount + Price x DiscountPercent / 100),
+// Vat = Tedad x (Vat + Price x VatPercent / 100); then the whole-invoice
+// discount is spread and the header's totals follow the lines
+// (StoreTotals.h). Lines without a row are left unpriced and named (their
+// Row numbers).
 struct PricingResult {
     QList<int> unpriced;
 };
@@ -70,14 +73,9 @@ PricingResult price(db::Database &db, Key invoice);
 QString unpricedMessage(const QList<int> &rows);
 
 // Sets the invoice's tax and duties to `amount`: spread over its lines by
-// their nets before tax (spreadByWeights, in line order); the header's Vat
-// becomes the amount and its Price the lines' nets. Inside the caller's
-// transaction.
+// their nets before tax (spreadByWeights, in line order); the header's
+// totals follow the lines. Inside the caller's transaction.
 void spreadTax(db::Database &db, Key invoice, Decimal amount);
-// The header's Vat (the lines' tax) and Price (the lines' nets with their
-// tax) from its lines, as after a line's tax was changed. Inside the
-// caller's transaction.
-void taxFromLines(db::Database &db, Key invoice);
 
 // The sums under the lines, read from the database.
 LineSums sums(db::Database &db, Key invoice);

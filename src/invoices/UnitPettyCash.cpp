@@ -2,7 +2,9 @@
 
 #include "db/Database.h"
 #include "db/Decimal.h"
+#include "invoices/InvoiceAmounts.h"
 #include "invoices/PurchaseInvoices.h"
+#include "invoices/ReceiptRemainder.h"
 
 #include <QHash>
 
@@ -84,9 +86,11 @@ std::optional<QString> finalisingRefusal(db::Database &db, Key invoice)
         return QStringLiteral("اين فاكتور بايد رديف داشته باشد");
     if (type->receipts && purchase::linkedLineCount(db, invoice) != lines)
         return QStringLiteral("تمام رديفهاي اين فاكتور بايد سند انبار داشته باشند");
+    if (const auto refusal = receipts::mismatchedLinkRefusal(db, invoice))
+        return refusal;
     if (!allocated(db, invoice))
         return QStringLiteral("مركز ارزش وارد نشده يا تعداد درمركز ارزش با تعداد در رديف فاكتور همخواني ندارد!");
-    return std::nullopt;
+    return amounts::typedTotalRefusal(db, invoice);
 }
 
 QString noHolderMessage() { return QStringLiteral("تنخواه دار انتخاب نشده است"); }

@@ -38,7 +38,8 @@ bool allocated(db::Database &db, Key invoice);
 // Why the invoice may not be made final, or nothing, as the database holds
 // it now: its type's row in its unit present and enabled, lines when the
 // type requires them, a receipt link on every line when it requires
-// receipts, every line allocated.
+// receipts, every link a receipt row of its line's goods and the supplier's
+// party, every line allocated, the typed total equal to the lines'.
 std::optional<QString> finalisingRefusal(db::Database &db, Key invoice);
 
 // The holder message when no fund was chosen.

@@ -5,7 +5,9 @@
 // invoice and its children change under the user's rights on each table,
 // any other status only for the super user; the status moves only through
 // the family's procedures, the family and unit never, and the type only
-// while the invoice has no lines. A line holds what its family needs. The
+// while the invoice has no lines. A typed total saved on an invoice with
+// lines is the lines' total. A line holds what its family needs, and its
+// order when the type requires one. The
 // allocation keeps the lines' rights in every status and holds one row per
 // line.
 
@@ -13,6 +15,8 @@
 #include "db/JalaliCalendar.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
+#include "invoices/InvoiceAmounts.h"
+#include "invoices/InvoiceLines.h"
 #include "invoices/PurchaseInvoices.h"
 #include "invoices/Settlements.h"
 #include "invoices/UnitPettyCash.h"
@@ -45,7 +49,7 @@ std::optional<Stored> unitInvoice(Database &db, const QVariant &invoice)
         WriteGuards::refuse(kGone);
     if (!unitcash::isUnitFamily(rs.text(0, u"Res2f")))
         return std::nullopt;
-    settlements::lockInvoice(db, rs.key(0, u"FactorSN"));
+    lockInvoice(db, rs.key(0, u"FactorSN"));
     rs = db.query(query, {invoice});
     if (rs.isEmpty())
         WriteGuards::refuse(kGone);
@@ -112,6 +116,9 @@ void guardHeader(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("وضعيت فاكتور فقط با دستورهاي نهايي و موقت تغيير مي كند"));
     if (w.changes(u"Res2f") || w.changes(u"KelvandarID"))
         WriteGuards::refuse(QStringLiteral("كلوندار و خانواده فاكتور ثبت شده تغيير نمي كند"));
+    if (const auto refusal = amounts::typedTotalWriteRefusal(
+            db, stored->invoice, w, stored->family == unitcash::kUnitFamily ? u"TotalPrice" : u"JameKol"))
+        WriteGuards::refuse(*refusal);
     if (w.changes(u"NoeFactorID")) {
         const Key type = Key::fromVariantOrZero(w.value(u"NoeFactorID"));
         if (type != stored->type) {
@@ -128,24 +135,6 @@ void guardHeader(Database &db, const GuardedWrite &w)
                     h.value() = it.value();
         requireValidHeader(db, header, stored->invoice);
     }
-}
-
-// The line as it will be after the write.
-QVariantMap lineAfter(Database &db, const GuardedWrite &w)
-{
-    if (w.op == GuardedWrite::Insert)
-        return w.values;
-    const RecordSet rs = db.query(QStringLiteral("SELECT Fee, GheymateVahed, KalaID, VahedeSanjeshID, res2f, Res4f FROM tFactorHa"
-                                                 " WHERE FactorHaSN = ?"),
-                                  {w.key});
-    QVariantMap line;
-    for (const char *column : {"Fee", "GheymateVahed", "KalaID", "VahedeSanjeshID", "res2f", "Res4f"})
-        line.insert(QString::fromLatin1(column), rs.isEmpty() ? QVariant() : rs.value(0, QString::fromLatin1(column)));
-    for (auto it = w.values.cbegin(); it != w.values.cend(); ++it)
-        for (auto l = line.begin(); l != line.end(); ++l)
-            if (l.key().compare(it.key(), Qt::CaseInsensitive) == 0)
-                l.value() = it.value();
-    return line;
 }
 
 // A child table: its key column and how a row reaches its invoice.
@@ -194,9 +183,13 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
     requireUnlocked(db, *stored);
     requireRight(db, table, w);
     if (table == u"tFactorHa" && w.op != GuardedWrite::Delete) {
-        const QStringList messages = unitcash::lineMessages(stored->family, stored->unit, lineAfter(db, w));
+        const QVariantMap line = lines::lineAfter(db, w, {QStringLiteral("Fee"), QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"),
+                                                          QStringLiteral("VahedeSanjeshID"), QStringLiteral("res2f"),
+                                                          QStringLiteral("Res4f"), QStringLiteral("SefareshHaID")});
+        const QStringList messages = lines::orderMessages(db, stored->invoice, line.value(QStringLiteral("SefareshHaID")))
+                                     + unitcash::lineMessages(stored->family, stored->unit, line);
         if (!messages.isEmpty())
-            WriteGuards::refuse(messages.first());
+            WriteGuards::refuse(messages.first().trimmed());
     }
 }
 

@@ -1,5 +1,5 @@
-// The goods evaluation's rows: of an invoice per goods and source
-// (_SP_DarkhastCheck_Arzaibi_Factor) and of a cheque request's invoices per
+// The goods evaluation's rows: of an invoice per goods and source, against
+// the unit's other invoices (_SP_DarkhastCheck_Arzaibi_Factor) and of a cheque request's invoices per
 // goods, their last, highest and lowest purchase (_SP_DarkhastCheck_Arzaibi2).
 
 #include "db/ProcedureArgs.h"
@@ -30,8 +30,11 @@ const bool r1 = Procedures::add({
     [](ProcedureContext &c) {
         c.session();
         const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", QStringLiteral("فاكتور"));
-        c.setRows(bySource(historyFor(c, invoiceSubject(c.db(), invoice), QStringLiteral("اين فاكتور ديگر وجود ندارد"),
-                                      QStringLiteral("تاريخ فاكتور معتبر نيست"))));
+        History history = historyFor(c, invoiceSubject(c.db(), invoice), QStringLiteral("اين فاكتور ديگر وجود ندارد"),
+                                     QStringLiteral("تاريخ فاكتور معتبر نيست"));
+        // The invoice is set against the earlier ones, never against itself.
+        history.purchases.removeIf([&](const Purchase &p) { return p.invoice == invoice; });
+        c.setRows(bySource(history));
     }});
 
 const bool r2 = Procedures::add({

@@ -8,6 +8,8 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "invoices/InvoiceAmounts.h"
+#include "invoices/InvoiceLock.h"
 #include "invoices/InvoiceRules.h"
 #include "invoices/PurchaseInvoices.h"
 #include "invoices/Settlements.h"
@@ -41,13 +43,6 @@ Decimal requireAmountBeforeDuties(ProcedureContext &c, Key invoice)
     return *amount;
 }
 
-// Unit petty-cash invoices keep their payable amount in Price too.
-bool unitPettyCash(Database &db, Key invoice)
-{
-    return db.scalar(QStringLiteral("SELECT Res2f FROM tFactor WHERE FactorSN = ?"), {keyValue(invoice)}).toString().trimmed()
-           == QStringLiteral("2");
-}
-
 // NoeFactorID, KelvandarID -> the six flags of the type's row for the unit;
 // every output NULL when the unit has no row for the type.
 const bool r1 = Procedures::add({
@@ -77,28 +72,19 @@ const bool r2 = Procedures::add({
             c.setOutput(out, rs.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : rs.value(0, out));
     }});
 
-// FactorSN, Mode -> the payable amount: the amount before duties plus the
-// invoice's duties, stored in Mablagh (and, for unit petty-cash invoices, in
-// Price). Extra costs are paid on their own and do not count.
+// FactorSN, Mode -> the payable amount (InvoiceAmounts.h), stored again in
+// Mablagh (and, for unit petty-cash invoices, in Price).
 const bool r3 = Procedures::add({
     QStringLiteral("_sp_GetSet_MablaghKol_Factor"),
     {QStringLiteral("FactorSN"), QStringLiteral("Mode")},
     {QStringLiteral("Mablagh")},
     [](ProcedureContext &c) {
         const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
-        Database &db = c.db();
-        const Decimal base = requireAmountBeforeDuties(c, invoice);
-        const Decimal duties = sumOf(db.query(QStringLiteral("SELECT Mablagh FROM tAvarezeFactor WHERE FactorID = ?"),
-                                              {keyValue(invoice)}),
-                                     u"Mablagh");
-        const Decimal payable = base + duties;
-        if (unitPettyCash(db, invoice))
-            db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ?, Price = ? WHERE FactorSN = ?"),
-                    {decimalValue(payable), decimalValue(payable), keyValue(invoice)});
-        else
-            db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ? WHERE FactorSN = ?"),
-                    {decimalValue(payable), keyValue(invoice)});
-        c.setOutput(QStringLiteral("Mablagh"), decimalValue(payable));
+        lockInvoice(c.db(), invoice);
+        const auto payable = amounts::refreshPayable(c.db(), invoice);
+        if (!payable)
+            c.fail(kGone);
+        c.setOutput(QStringLiteral("Mablagh"), decimalValue(*payable));
     }});
 
 // FactorSN, NoeAvarezID -> the proposed duty: the duty type's percent of the
@@ -135,6 +121,8 @@ const bool r5 = Procedures::add({
             c.fail(QStringLiteral("وضعيت فاكتور فقط موقت يا نهايي مي شود"));
         Database &db = c.db();
         const Session &session = c.session();
+        // Writes of its lines and links wait until the status is set.
+        lockInvoice(db, invoice);
         const RecordSet rs = db.query(QStringLiteral("SELECT Res4f, NoeFactorID, Res2f FROM tFactor WHERE FactorSN = ?"),
                                       {keyValue(invoice)});
         if (rs.isEmpty())
@@ -161,18 +149,24 @@ const bool r5 = Procedures::add({
                 c.fail(*refusal);
         }
         // A purchase invoice becomes final when its type's conditions in its
-        // unit hold, as the database holds it now.
+        // unit hold, as the database holds it now; a petty-cash invoice with
+        // a line, and both with the typed total of their lines.
         const bool purchaseInvoice = rs.text(0, u"Res2f").trimmed().isEmpty();
-        if (wanted == FamilyFinal && purchaseInvoice)
-            if (const auto refusal = purchase::finalisingRefusal(db, invoice))
+        if (wanted == FamilyFinal) {
+            if (purchaseInvoice) {
+                if (const auto refusal = purchase::finalisingRefusal(db, invoice))
+                    c.fail(*refusal);
+            } else if (purchase::lineCount(db, invoice) == 0) {
+                c.fail(QStringLiteral("فاکتور بدون رديف فاکتور نهايي نمي گردد."));
+            } else if (const auto refusal = amounts::typedTotalRefusal(db, invoice)) {
                 c.fail(*refusal);
+            }
+        }
         if (db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ? WHERE FactorSN = ? AND Res4f = ?"),
                     {QString::number(wanted), keyValue(invoice), from})
             != 1)
             c.fail(kChangedMeanwhile);
-        if (wanted == FamilyFinal && purchaseInvoice)
-            c.call(QStringLiteral("_sp_GetSet_MablaghKol_Factor"),
-                   {{QStringLiteral("FactorSN"), keyValue(invoice)}, {QStringLiteral("Mode"), 1}});
+        amounts::refreshPayable(db, invoice);
     }});
 
 // FactorSN, SaderKonandehID, KelvandarID -> the number of lines whose

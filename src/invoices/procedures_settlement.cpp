@@ -1,5 +1,5 @@
 // The status command of petty-cash settlements. It takes the status the
-// screen showed, re-checks in its transaction the stored status, the acting
+// screen showed, locks the settlement, re-checks in its transaction the stored status, the acting
 // user's right and that every invoice on the settlement is still final, and
 // repeats the status in its UPDATE.
 
@@ -27,6 +27,7 @@ const bool registered = Procedures::add({
         if (ProcedureArgs::requireInteger(c, u"Vaziyat", QStringLiteral("وضعيت جديد")) != settlements::Final)
             c.fail(QStringLiteral("تنخواه با اين دستور فقط نهايي مي شود"));
         Database &db = c.db();
+        lockSettlement(db, settlement);
         const RecordSet rs = db.query(QStringLiteral("SELECT Vaziyat FROM tTankhah WHERE TankhahSN = ?"), {QVariant::fromValue(settlement)});
         if (rs.isEmpty())
             c.fail(QStringLiteral("اين تنخواه ديگر وجود ندارد"));

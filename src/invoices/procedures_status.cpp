@@ -1,10 +1,12 @@
 // The status commands of store invoices. Each takes the status the screen
-// showed (Vaziyat), re-checks in its transaction the stored status, the
-// acting user's right and the content rules, and repeats the status in its
-// UPDATE. Final in the cash-paid mode hands the invoice to the payment
-// system (a payment request beside the funds); void and back-to-temporary
-// cancel that request and are refused while a live cheque request pays the
-// invoice.
+// showed (Vaziyat), locks the invoice's header, re-checks in its transaction
+// the stored status, the acting user's right and the content rules, and
+// repeats the status in its UPDATE. Final and approved need a header that
+// agrees with its lines. Final in the cash-paid mode hands the invoice to
+// the payment system (a payment request beside the funds), which follows
+// the invoice's payable from then on; void and back-to-temporary cancel
+// that request and are refused while a live cheque request pays the
+// invoice. Back to temporary uses up its written authorisation.
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
@@ -13,7 +15,9 @@
 #include "db/Rights.h"
 #include "invoices/FactorChanges.h"
 #include "invoices/InvoiceDocuments.h"
+#include "invoices/InvoiceLock.h"
 #include "invoices/StoreInvoices.h"
+#include "invoices/StoreTotals.h"
 #include "platform/accounting/ChannelSetup.h"
 
 namespace {
@@ -38,6 +42,7 @@ struct Invoice {
 Invoice storedInvoice(ProcedureContext &c, std::initializer_list<int> allowed)
 {
     const Key key = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
+    lockInvoice(c.db(), key);
     const RecordSet rs = c.db().query(QStringLiteral("SELECT NoeFactorID, Res4f, FundId, Price FROM tFactor WHERE FactorSN = ?"),
                                       {QVariant::fromValue(key)});
     if (rs.isEmpty())
@@ -83,10 +88,11 @@ void moveTo(ProcedureContext &c, const Invoice &i, int to)
         c.fail(QStringLiteral("وضعيت اين فاكتور در همين فاصله تغيير كرده است؛ فاكتور دوباره خوانده مي شود"));
 }
 
-void cancelPayRequest(ProcedureContext &c, const Invoice &i)
+// The header's totals are the lines' sums.
+void requireTotalsOfLines(ProcedureContext &c, const Invoice &i)
 {
-    c.db().exec(QStringLiteral("UPDATE SornikaFinanceDataBase.FundPayRequest SET Canceled = 1 WHERE FactorSN = ? AND Canceled = 0"),
-                {QVariant::fromValue(i.key)});
+    if (const auto refusal = store::totalsRefusal(c.db(), i.key))
+        c.fail(*refusal);
 }
 
 const QStringList kArgs{QStringLiteral("FactorSN"), QStringLiteral("UserID"), QStringLiteral("Vaziyat")};
@@ -100,6 +106,7 @@ const bool r1 = Procedures::add({QStringLiteral("SP_MakeFactorFinal"), kArgs, {}
     if (mask(c, "tFactorHa") == 0)
         c.fail(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
     requireLines(c, i);
+    requireTotalsOfLines(c, i);
     moveTo(c, i, StoreFinal);
 }});
 
@@ -114,16 +121,9 @@ const bool r2 = Procedures::add({QStringLiteral("SP_MakeFactorFinalSendFund"), k
     if (!i.fund)
         c.fail(QStringLiteral("تنخواه دار فاكتور مشخص نشده است"));
     requireLines(c, i);
+    requireTotalsOfLines(c, i);
     moveTo(c, i, StoreFinal);
-    Database &db = c.db();
-    const int next = db.scalar(QStringLiteral("SELECT COALESCE(MAX(RequestNo), 0) + 1 FROM SornikaFinanceDataBase.FundPayRequest"
-                                              " WHERE FactorSN = ?"),
-                               {QVariant::fromValue(i.key)})
-                         .toInt();
-    db.exec(QStringLiteral("INSERT INTO SornikaFinanceDataBase.FundPayRequest (FactorSN, RequestNo, FundID, Amount, RequestDate,"
-                           " UserID) VALUES (?, ?, ?, ?, ?, ?)"),
-            {QVariant::fromValue(i.key), next, QVariant::fromValue(*i.fund), QVariant::fromValue(i.price), today(db),
-             c.actingUser()});
+    store::issuePayRequest(c.db(), i.key, *i.fund, i.price, c.actingUser());
 }});
 
 // Financial approval: a final invoice, by any right on cmdTaeedFactor;
@@ -132,6 +132,7 @@ const bool r3 = Procedures::add({QStringLiteral("SP_MakeFactorTaeed"), kArgs, {}
     const Invoice i = storedInvoice(c, {StoreFinal});
     if (mask(c, "cmdTaeedFactor") == 0)
         c.fail(QStringLiteral("شما اجازه تاييد مالي فاكتور را نداريد"));
+    requireTotalsOfLines(c, i);
     moveTo(c, i, StoreApproved);
 }});
 
@@ -146,21 +147,22 @@ const bool r4 = Procedures::add({QStringLiteral("SP_MakeFactorEbtal"), kArgs, {}
     if (documents::isPosted(c.db(), i.key))
         c.fail(QStringLiteral("سند حسابداري اين فاكتور صادر شده است؛ ابطال آن ممكن نيست"));
     moveTo(c, i, StoreVoid);
-    cancelPayRequest(c, i);
+    store::cancelPayRequest(c.db(), i.key);
 }});
 
 // Back to temporary: a final invoice, by mask 15 on tFactorChanges, with a
-// final authorisation of that invoice, store and supplier, while no live
-// cheque request pays it.
+// final authorisation of that invoice, store and supplier not used yet,
+// while no live cheque request pays it. The authorisation is used up,
+// stamped with the acting user and the day.
 const bool r5 = Procedures::add({QStringLiteral("SP_SetFactorChanges"), kArgs, {}, [](ProcedureContext &c) {
     const Invoice i = storedInvoice(c, {StoreFinal});
     if (mask(c, "tFactorChanges") != 15)
         c.fail(QStringLiteral("شما اجازه موقت كردن فاكتور نهايي را نداريد"));
-    if (!changes::finalAuthorisationFor(c.db(), i.key))
-        c.fail(QStringLiteral("براي اين فاكتور مجوز نهايي تغيير وضعيت ثبت نشده است"));
     requireNoLiveCheque(c, i);
+    if (!changes::useAuthorisation(c.db(), i.key, c.actingUser(), today(c.db())))
+        c.fail(QStringLiteral("براي اين فاكتور مجوز نهايي تغيير وضعيت ثبت نشده است"));
     moveTo(c, i, StoreTemporary);
-    cancelPayRequest(c, i);
+    store::cancelPayRequest(c.db(), i.key);
 }});
 
 // The issue of an approved invoice's document: status 4 once the document

@@ -8,6 +8,7 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "invoices/InvoiceLock.h"
 #include "invoices/StoreInvoices.h"
 #include "structures/VersionRules.h"
 
@@ -24,10 +25,11 @@ QVariant keyValue(Key k) { return QVariant::fromValue(k); }
 
 QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
 
-// The stored status of a store invoice; refuses the call when the invoice
-// is gone or of another screen.
+// The stored status of a store invoice, under the lock of its header;
+// refuses the call when the invoice is gone or of another screen.
 int storedStatus(ProcedureContext &c, Key invoice)
 {
+    lockInvoice(c.db(), invoice);
     const RecordSet rs = c.db().query(QStringLiteral("SELECT Res4f, NoeFactorID FROM tFactor WHERE FactorSN = ?"),
                                       {keyValue(invoice)});
     if (rs.isEmpty())
@@ -100,10 +102,10 @@ const bool r1 = Procedures::add({
         c.setOutput(QStringLiteral("FactorSN"), keyValue(invoice));
     }});
 
-// FactorSN -> Unpriced: the message naming the lines no list prices ("" when
-// every line was priced).
-// A final invoice is priced again by mask 15 on CanReRial when it is dated
-// after 13900631. Vaziyat: the status the screen showed, when given.
+// FactorSN, Vaziyat (the status the screen showed) -> Unpriced: the message
+// naming the lines no list prices ("" when every line was priced). A
+// temporary invoice is priced by any right on its lines; a final one again
+// by mask 15 on CanReRial when it is dated after 13900631.
 const bool r2 = Procedures::add({
     QStringLiteral("SP_MakeFactorRial_II"),
     {QStringLiteral("FactorSN"), QStringLiteral("Vaziyat")},
@@ -111,7 +113,7 @@ const bool r2 = Procedures::add({
     [](ProcedureContext &c) {
         const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
         const int status = storedStatus(c, invoice);
-        if (c.has(u"Vaziyat") && c.integer(u"Vaziyat") != status)
+        if (ProcedureArgs::requireInteger(c, u"Vaziyat", QStringLiteral("وضعيت فاكتور")) != status)
             c.fail(QStringLiteral("وضعيت اين فاكتور در همين فاصله تغيير كرده است؛ فاكتور دوباره خوانده مي شود"));
         if (status == StoreFinal) {
             const QString date = c.db().scalar(QStringLiteral("SELECT Date FROM tFactor WHERE FactorSN = ?"),

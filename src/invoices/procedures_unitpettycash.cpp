@@ -37,7 +37,7 @@ Stored storedInvoice(ProcedureContext &c, const QString &family)
 {
     const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
     // Writes of its lines and their allocation wait until the status is set.
-    settlements::lockInvoice(c.db(), invoice);
+    lockInvoice(c.db(), invoice);
     const RecordSet rs = c.db().query(QStringLiteral("SELECT Res2f, Res4f, KelvandarID FROM tFactor WHERE FactorSN = ?"),
                                       {keyValue(invoice)});
     if (rs.isEmpty())

@@ -2,6 +2,8 @@
 
 #include "db/Database.h"
 
+#include <algorithm>
+
 namespace suppliers::pricelists {
 
 namespace {
@@ -37,6 +39,16 @@ RowPrices pricesOf(const db::RecordSet &rs)
     return p;
 }
 
+// The goods' row of a list with its prices (the first, should the list hold
+// the goods twice).
+db::RecordSet goodsRow(db::Database &db, Key list, Key goods)
+{
+    return db.query(QStringLiteral("SELECT GharardadHaSN, Price, Discount, DiscountPercent, Vat, VatPercent"
+                                   " FROM tGharardadHa WHERE GharardadId = ? AND KalaID = ?"
+                                   " ORDER BY GharardadHaSN LIMIT 1"),
+                    {QVariant::fromValue(list), QVariant::fromValue(goods)});
+}
+
 } // namespace
 
 std::optional<Key> listInForce(db::Database &db, Key supplier, const QString &date, std::optional<Key> store)
@@ -55,10 +67,7 @@ std::optional<Decimal> finalPriceInForce(db::Database &db, Key supplier, Key goo
     const auto list = listInForce(db, supplier, date);
     if (!list)
         return std::nullopt;
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT Price, Discount, DiscountPercent, Vat, VatPercent"
-                                                     " FROM tGharardadHa WHERE GharardadId = ? AND KalaID = ?"
-                                                     " ORDER BY GharardadHaSN LIMIT 1"),
-                                      {QVariant::fromValue(*list), QVariant::fromValue(goods)});
+    const db::RecordSet rs = goodsRow(db, *list, goods);
     if (rs.isEmpty())
         return std::nullopt;
     return finalPrice(pricesOf(rs));
@@ -68,18 +77,29 @@ std::optional<PricedRow> storeRowInForce(db::Database &db, Key supplier, Key goo
 {
     if (date.trimmed().isEmpty())
         return std::nullopt;
-    QVariantList params = inForceParams(supplier, date.trimmed(), store);
-    params << QVariant::fromValue(goods);
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT g.GharardadSN, h.GharardadHaSN, h.Price, h.Discount,"
-                                                     " h.DiscountPercent, h.Vat, h.VatPercent"
-                                                     " FROM tGharardad g INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN"
-                                                     " WHERE %1 AND h.KalaID = ?"
-                                                     " ORDER BY g.AzDate DESC, g.GharardadSN DESC, h.GharardadHaSN LIMIT 1")
-                                          .arg(inForce(true)),
-                                      params);
-    if (rs.isEmpty())
-        return std::nullopt;
-    return PricedRow{rs.key(0, u"GharardadSN"), rs.key(0, u"GharardadHaSN"), pricesOf(rs)};
+    // The list in force of each scope that reaches the store, the later
+    // first: never an older list of the same scope.
+    const QString latest = QStringLiteral("SELECT g.GharardadSN, g.AzDate FROM tGharardad g WHERE %1 AND %2"
+                                          " ORDER BY g.AzDate DESC, g.GharardadSN DESC LIMIT 1")
+                               .arg(inForce(false));
+    const QVariantList base = inForceParams(supplier, date.trimmed(), std::nullopt);
+    const QVariant national = QVariant::fromValue(nationalScope());
+    const db::RecordSet ofNation = db.query(latest.arg(QStringLiteral("g.LimitId = ?")), base + QVariantList{national});
+    const db::RecordSet ofStore =
+        db.query(latest.arg(QStringLiteral("(g.LimitId IS NULL OR g.LimitId <> ?) AND EXISTS (SELECT 1 FROM tGharardadKelvandar k"
+                                           " WHERE k.GharardadID = g.GharardadSN AND k.KelvandarID = ?)")),
+                 base + QVariantList{national, QVariant::fromValue(store)});
+    QList<std::pair<QString, Key>> lists;
+    for (const db::RecordSet *rs : {&ofNation, &ofStore})
+        if (!rs->isEmpty())
+            lists.append({rs->text(0, u"AzDate"), rs->key(0, u"GharardadSN")});
+    std::sort(lists.begin(), lists.end(), [](const auto &a, const auto &b) { return a > b; });
+    for (const auto &[from, list] : lists) {
+        const db::RecordSet rs = goodsRow(db, list, goods);
+        if (!rs.isEmpty())
+            return PricedRow{list, rs.key(0, u"GharardadHaSN"), pricesOf(rs)};
+    }
+    return std::nullopt;
 }
 
 } // namespace suppliers::pricelists

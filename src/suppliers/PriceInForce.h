@@ -34,8 +34,12 @@ struct PricedRow {
     Key row;   // GharardadHaSN
     RowPrices prices;
 };
-// The goods' row in the latest list in force for the store that holds the
-// goods (the same order as listInForce); empty when none does.
+// The goods' row in the lists in force for the store: of each scope that
+// reaches it (the national scope, and lists made for the store) only the
+// one in force (the latest AzDate, then the larger key); the later of the
+// two first, the other for goods it lacks. Empty when neither holds the
+// goods: an older list of a scope is never read for a goods the one in
+// force dropped.
 std::optional<PricedRow> storeRowInForce(db::Database &db, Key supplier, Key goods, const QString &date, Key store);
 
 } // namespace suppliers::pricelists

@@ -65,6 +65,7 @@ private slots:
     void requestPeriodEnd();
     void bySource_data();
     void bySource();
+    void evaluatedInvoiceNeverCountsItself();
     void lastHighestLowest_data();
     void lastHighestLowest();
     void refusals_data();
@@ -264,6 +265,28 @@ void TestGoodsEvaluation::bySource()
     for (const QString &c : columns)
         got << cell(r.rows, row, c);
     QCOMPARE(got, figures);
+}
+
+void TestGoodsEvaluation::evaluatedInvoiceNeverCountsItself()
+{
+    // Made final, the invoice is still set against the earlier ones only:
+    // its rows are those it had while temporary.
+    const auto rows = [this] {
+        const ProcedureResult r = call(QStringLiteral("_SP_DarkhastCheck_Arzaibi_Factor"), QStringLiteral("FactorSN"), kv(kInvoice));
+        QStringList all;
+        for (int i = 0; i < r.rows.rowCount(); ++i) {
+            QStringList cells;
+            for (const QString &c : r.rows.columns())
+                cells << cell(r.rows, i, c);
+            all << cells.join(u'|');
+        }
+        return all;
+    };
+    const QStringList temporary = rows();
+    m_db->main().exec(QStringLiteral("UPDATE tFactor SET Res4f = '4' WHERE FactorSN = ?"), {kv(kInvoice)});
+    const QStringList final = rows();
+    m_db->main().exec(QStringLiteral("UPDATE tFactor SET Res4f = '1' WHERE FactorSN = ?"), {kv(kInvoice)});
+    QCOMPARE(final, temporary);
 }
 
 void TestGoodsEvaluation::lastHighestLowest_data()

@@ -2,8 +2,11 @@
 // demo's Tehran invoices and accounts: the lines FactorFinDoc and
 // FactorFinDocLocal give an invoice; one invoice sent (rights, status shown
 // and stored, an account missing, sent before, issued without a document);
-// void refused once the document is posted; the invoice-document screen's
-// range checks and its sending per day and party, and a rerun; and a fresh
+// a document posted and not yet recorded completed by the next sending, and
+// void refused once it is; the invoice-document screen's range checks and
+// its sending per day and party, recorded on the invoices, and a rerun;
+// two lines whose quantity x unit price has more than four decimals
+// balancing; and a fresh
 // demo workstation, whose shipped site file sets no channel password,
 // sending with the login its first start left in the user's own settings.
 
@@ -13,6 +16,8 @@
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
 #include "invoices/InvoiceDocuments.h"
+#include "invoices/StoreInvoices.h"
+#include "invoices/StoreTotals.h"
 #include "platform/accounting/ChannelSetup.h"
 #include "platform/os/PeerLogin.h"
 #include "platform/os/SiteKeys.h"
@@ -47,10 +52,11 @@ private slots:
     void linesOfAnInvoice();
     void sendOne_data();
     void sendOne();
-    void voidRefusedOncePosted();
+    void postedNotRecorded();
     void rangeRefusals_data();
     void rangeRefusals();
     void partiesByDay();
+    void fractionsBalance();
     void demoStart();
 
 private:
@@ -269,9 +275,10 @@ void TestInvoiceDocuments::sendOneCase()
     }
 }
 
-void TestInvoiceDocuments::voidRefusedOncePosted()
+void TestInvoiceDocuments::postedNotRecorded()
 {
-    // Posted through the invoice-document screen, the invoice stays approved.
+    // Posted through the invoice-document screen: recorded as issued on the
+    // invoice at once, and its void refused.
     const QString invoice = QStringLiteral("8004.101");
     unpost(invoice);
     const QString day = jalali::compose8(m_year, 1, 3);
@@ -280,15 +287,33 @@ void TestInvoiceDocuments::voidRefusedOncePosted()
     QCOMPARE(documents::sendParties(db(), day, day, {{Key::parse(kSupplier1).value(), QStringLiteral("تامين كننده 1")}}),
              std::optional<QString>());
     QCOMPARE(documentsOf(invoice), 1);
-    const ProcedureResult voided = Procedures::call(db(), QStringLiteral("SP_MakeFactorEbtal"),
-                                                    {{QStringLiteral("FactorSN"), kv(invoice)}, {QStringLiteral("Vaziyat"), 3}});
-    QVERIFY(!voided.ok);
-    QVERIFY2(voided.error.contains(QStringLiteral("سند حسابداري")), qPrintable(voided.error));
-    QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt(), 3);
-    // Its screen's sending is refused; the issue is recorded on its own.
-    QCOMPARE(documents::sendInvoice(db(), Key::parse(invoice).value(), 3, false), documents::alreadyPostedMessage());
-    QVERIFY(Procedures::call(db(), QStringLiteral("usp_MakeFactorSanad"), {{QStringLiteral("FactorSN"), kv(invoice)}}).ok);
     QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt(), 4);
+    const ProcedureResult voided = Procedures::call(db(), QStringLiteral("SP_MakeFactorEbtal"),
+                                                    {{QStringLiteral("FactorSN"), kv(invoice)}, {QStringLiteral("Vaziyat"), 4}});
+    QVERIFY(!voided.ok);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt(), 4);
+
+    // Posted, and the connection lost before the issue was recorded: the
+    // next sending of either kind records it, posting nothing again, and
+    // names the document as posted before.
+    for (const bool local : {false, true}) {
+        const QString approved = QStringLiteral("8009.101");
+        unpost(approved);
+        setStatus(approved, 3);
+        auto channel = accounting::setUpChannel(db());
+        channel->MakeSanad(db().scalar(QStringLiteral("SELECT Date FROM tFactor WHERE FactorSN = ?"), {kv(approved)}).toString(),
+                           {QStringLiteral("SELECT * FROM FactorFinDoc WHERE factorsn = ?"), {kv(approved)}},
+                           QStringLiteral("خريد كالا"), 25, db());
+        QCOMPARE(documentsOf(approved), 1);
+        const int before = db().scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad")).toInt();
+        QCOMPARE(documents::sendInvoice(db(), Key::parse(approved).value(), 3, local), std::optional<QString>());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(approved)}).toInt(), 4);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad")).toInt(), before);
+        const QStringList found = problems();
+        QVERIFY2(found.size() == 1 && found.first().contains(documents::alreadyPostedMessage()), qPrintable(found.join(u'\n')));
+        // Recorded once: a second sending is refused.
+        QCOMPARE(documents::sendInvoice(db(), Key::parse(approved).value(), 4, local), documents::alreadyPostedMessage());
+    }
     // Without a posted document nothing is recorded.
     unpost(QStringLiteral("8009.101"));
     setStatus(QStringLiteral("8009.101"), 3);
@@ -361,19 +386,52 @@ void TestInvoiceDocuments::partiesByDay()
     QCOMPARE(postedNow(), (QStringList{d1 + of + name1, d1 + of + name6, d2 + of + name1}));
     for (const char *invoice : {"8003.101", "8004.101", "8009.101"})
         QCOMPARE(documentsOf(QString::fromLatin1(invoice)), 1);
-    // The screen changes no status; the ones left out are named.
-    QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = 8003.101")).toInt(), 3);
+    // Each invoice posted is recorded as issued; the one already issued is
+    // left out quietly, the one not yet approved is named.
+    for (const char *invoice : {"8003.101", "8004.101", "8009.101", "8005.101"})
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(QString::fromLatin1(invoice))})
+                     .toInt(),
+                 4);
     QStringList found = problems();
-    QCOMPARE(found.size(), 2);
-    QVERIFY2(found.filter(QStringLiteral("7655")).value(0).contains(documents::alreadyPostedMessage()), qPrintable(found.join(u'\n')));
+    QCOMPARE(found.size(), 1);
     QVERIFY2(found.filter(QStringLiteral("3298")).value(0).contains(QStringLiteral("تاييد مالي نشده")), qPrintable(found.join(u'\n')));
 
-    // A rerun posts nothing and names every invoice of the range.
+    // A rerun finds nothing left to post.
     QCOMPARE(documents::sendParties(db(), d1, d3, parties), std::optional<QString>());
     QCOMPARE(postedNow().size(), 3);
-    QCOMPARE(problems().size(), 5);
+    QCOMPARE(problems().size(), 1);
 }
 
+
+void TestInvoiceDocuments::fractionsBalance()
+{
+    // 8004's two goods of two groups, 1.5 each at 8333.3333: each line
+    // 12,499.99995 rounded once to 12,500, so debit, credit and the header
+    // are all 25,000 and the document posts.
+    const QString invoice = QStringLiteral("8004.101");
+    const Key key = Key::parse(invoice).value();
+    unpost(invoice);
+    setStatus(invoice, 1);
+    db().exec(QStringLiteral("UPDATE tFactorHa SET Tedad = 1.5 WHERE FactorID = ?"), {kv(invoice)});
+    db().exec(QStringLiteral("UPDATE tFactor SET vDiscount = 0 WHERE FactorSN = ?"), {kv(invoice)});
+    db().exec(QStringLiteral("UPDATE tGharardadHa SET Price = 8333.3333, Discount = 0, DiscountPercent = 0, Vat = 0, VatPercent = 0"
+                             " WHERE GharardadHaSN IN (SELECT GharardadHaId FROM tFactorHa WHERE FactorID = ?)"),
+              {kv(invoice)});
+    invoices::store::price(db(), key);
+    QCOMPARE(Decimal::fromVariantOrZero(db().scalar(QStringLiteral("SELECT Price FROM tFactor WHERE FactorSN = ?"), {kv(invoice)})),
+             Decimal::fromWhole(25000));
+    QCOMPARE(invoices::store::totalsRefusal(db(), key), std::optional<QString>());
+    setStatus(invoice, 3);
+    const RecordSet lines = db().query(QStringLiteral("SELECT SUM(Bed) AS Bed, SUM(Bes) AS Bes FROM FactorFinDoc WHERE factorsn = ?"),
+                                       {kv(invoice)});
+    QCOMPARE(lines.decimal(0, u"Bed"), Decimal::fromWhole(25000));
+    QCOMPARE(lines.decimal(0, u"Bes"), Decimal::fromWhole(25000));
+    db().setSession(sessionOf(106));
+    QCOMPARE(documents::sendInvoice(db(), key, 3, false), std::optional<QString>());
+    QVERIFY2(problems().isEmpty(), qPrintable(problems().join(u'\n')));
+    QCOMPARE(documentsOf(invoice), 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt(), 4);
+}
 
 void TestInvoiceDocuments::demoStart()
 {

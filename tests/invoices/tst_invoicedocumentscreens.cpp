@@ -276,9 +276,17 @@ void TestInvoiceDocumentScreens::invoiceDocumentScreen()
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("سال از تاريخ با سال تا تاريخ مغايرت دارد ")});
     }
 
-    // Three days, two parties: posted in order, statuses unchanged.
+    // The preview shows what the sending will post: the two parties' lines.
     screen->txtFromDate->SetDateString(d1);
     screen->txtToDate->SetDateString(d3);
+    QTest::mouseClick(screen->cmdView, Qt::LeftButton);
+    reports::ReportWindow *preview = reportTitled(QStringLiteral("مشاهده اسناد مالي"));
+    QVERIFY(preview);
+    QCOMPARE(preview->Pages().contents.size(), 2);
+    closeReports();
+
+    // Three days, two parties: posted in order, each posted invoice recorded
+    // as issued.
     const QString documents = QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad");
     const int before = stored(documents).toInt();
     {
@@ -296,13 +304,14 @@ void TestInvoiceDocumentScreens::invoiceDocumentScreen()
     QCOMPARE(order.text(1, u"SanadDate"), d1);
     QCOMPARE(order.text(2, u"SanadDate"), d2);
     QCOMPARE(order.text(0, u"Sharh"), QStringLiteral("خريد كالا از ") + screen->grdParties->item(row1, 2)->text());
-    QCOMPARE(status(QStringLiteral("8003.101")), 3);
+    QCOMPARE(status(QStringLiteral("8003.101")), 4);
+    QCOMPARE(status(QStringLiteral("8004.101")), 4);
     QVERIFY(!screen->prgSend->isVisible());
     QVERIFY(screen->lblProgress->text().isEmpty());
     QVERIFY(reportTitled(QStringLiteral("گزارش ارسال سند")));
     closeReports();
 
-    // A rerun posts nothing; the preview shows the two parties' lines.
+    // A rerun finds nothing left to post.
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(IdYes);
@@ -310,12 +319,8 @@ void TestInvoiceDocumentScreens::invoiceDocumentScreen()
     }
     QCOMPARE(stored(documents).toInt() - before, 3);
     QCOMPARE(testsupport::columnBelow(reportTitled(QStringLiteral("گزارش ارسال سند"))->Pages(), QStringLiteral("عنوان اشكال")).size(),
-             3);
+             0);
     closeReports();
-    QTest::mouseClick(screen->cmdView, Qt::LeftButton);
-    reports::ReportWindow *preview = reportTitled(QStringLiteral("مشاهده اسناد مالي"));
-    QVERIFY(preview);
-    QCOMPARE(preview->Pages().contents.size(), 2);
 }
 
 QTEST_MAIN(TestInvoiceDocumentScreens)

@@ -189,6 +189,9 @@ void TestInvoiceDrillDown::viewRows_data()
                               {"D-8113", "13810301", kSupplierName, "-", "500000", "20000", "480000"}};
     QTest::newRow("one invoice") << QStringLiteral("SELECT FactorNo, SaderKonandeh FROM (%1) q").arg(invoiceSql())
                                  << QStringList{kPurchase} << QList<QStringList>{{"D-8111", kSupplierName}};
+    QTest::newRow("the printed form: the party holding the economic code")
+        << QStringLiteral("SELECT FactorNo, SaderKonandeh, SaderKonandehCode FROM vw_Factor_Full_Print WHERE FactorSN = ?")
+        << QStringList{kPurchase} << QList<QStringList>{{"D-8111", kSupplierName, kOtherName}};
     QTest::newRow("lines: one row per operation, the quantity once")
         << QStringLiteral("SELECT KalaCode, NoeAmaliat, Tedad, Gheymat FROM (%1) q").arg(linesSql())
         << QStringList{kPurchase}

@@ -228,8 +228,11 @@ void TestInvoiceListQueries::invoiceList_data()
     QTest::newRow("invoice dates always apply") << InvoiceListOptions{{}, {}, {}, year} << invoiced;
     QTest::newRow("invoice date alone")
         << InvoiceListOptions{{}, {}, {}, {"13500215", ""}} << QStringList{"12:K200"};
-    QTest::newRow("receipt numbers compare as text")
-        << InvoiceListOptions{{}, {}, {"1", "3"}} << QStringList{"12:K200", "100:K300"};
+    QTest::newRow("receipt numbers compare as numbers")
+        << InvoiceListOptions{{}, {}, {"7", "30"}} << QStringList{"12:K200", "7:K400", "30:"};
+    QTest::newRow("receipt numbers 1 to 3 hold neither 12 nor 100") << InvoiceListOptions{{}, {}, {"1", "3"}} << QStringList{};
+    QTest::newRow("a receipt number that is no number")
+        << InvoiceListOptions{{}, {}, {"7", "3O"}} << QStringList{"refused: شماره رسيد بايد عدد باشد"};
     QTest::newRow("receipt number alone") << InvoiceListOptions{{}, {}, {"30", ""}} << QStringList{"30:"};
     QTest::newRow("supplier") << InvoiceListOptions{{}, one(kv(kB))} << QStringList{"5:K100", "100:K300"};
     QTest::newRow("warehouse") << InvoiceListOptions{one(kv(kW1)), {}, {}, year}

@@ -209,11 +209,17 @@ void TestInvoiceListScreens::noRows()
 
     auto *r03 = open<frmRptFactors>(QStringLiteral("mnuR03Factor"));
     QVERIFY(r03);
-    r03->txtFromNo->setText(QStringLiteral("no such receipt"));
+    r03->txtFromNo->setText(QStringLiteral("987654321"));
     reports::ReportWindow *report = keep(r03->cmdOk_Click());
     QVERIFY(finished(report));
     QVERIFY(report->DataControl1.recordset->isEmpty());
     QCOMPARE(prompts.texts(), QStringList{kNoRows});
+    // A receipt number is a number.
+    r03->txtFromNo->setText(QStringLiteral("no such receipt"));
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!r03->cmdOk_Click());
+    QCOMPARE(prompts.texts().last(), QStringLiteral("شماره رسيد بايد عدد باشد"));
+    QCOMPARE(r03->focusWidget(), r03->txtFromNo);
 }
 
 // One warehouse: its name in the title, its group and sums.

@@ -114,11 +114,12 @@ void TestInvoicePrints::initTestCase()
     // Purchase lines keep their amount in GheymateVahed.
     QCOMPARE(d.exec(line, {kv(u"66011.101"), kv(kPurchase), dec("10"), none, dec("1000000"), none, none, none, code(m_a)}), 1);
     QCOMPARE(d.exec(line, {kv(u"66012.101"), kv(kPurchase), dec("3"), none, dec("500000"), none, none, none, code(m_b)}), 1);
-    // A store line: 5 x 250,000 less 50,000 and 20,000, plus 30,000 tax.
-    QCOMPARE(d.exec(line, {kv(u"66013.101"), kv(kStore), dec("5"), dec("250000"), none, dec("50000"), dec("20000"),
+    // A store line: 5 x 250,000 (its amount) less 50,000 and 20,000, plus
+    // 30,000 tax.
+    QCOMPARE(d.exec(line, {kv(u"66013.101"), kv(kStore), dec("5"), dec("250000"), dec("1250000"), dec("50000"), dec("20000"),
                            dec("30000"), code(m_a)}),
              1);
-    QCOMPARE(d.exec(line, {kv(u"66014.101"), kv(kTemporary), dec("1"), dec("10"), none, none, none, none, code(m_a)}), 1);
+    QCOMPARE(d.exec(line, {kv(u"66014.101"), kv(kTemporary), dec("1"), dec("10"), dec("10"), none, none, none, code(m_a)}), 1);
     QCOMPARE(d.exec(line, {kv(u"66015.101"), kv(kPlain), dec("2"), none, dec("180000"), none, none, none, code(m_b)}), 1);
 
     const QString receipt = QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, AnbarID, Shomareh,"

@@ -472,9 +472,11 @@ void TestInvoiceQueries::priceHistory_data()
     f.supplier = k(kB);
     QTest::newRow("supplier") << f << QStringList{k3[2]};
     f = {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110"), QStringLiteral("99961"), QStringLiteral("99961")};
-    // Every family but store invoices, any status; family 2: the unit price.
-    QTest::newRow("K1: no store invoice")
-        << f << QStringList{"961 961: 100 10000 9900 700 6", "962 961: 1200 1200 0 1200 1"};
+    // What the unit paid: the final invoices of every family but store
+    // invoices (F3 temporary at 1000 and F4 at 100 in status 2 do not
+    // count); family 2: the unit price.
+    QTest::newRow("K1: final invoices only, no store invoice")
+        << f << QStringList{"961 961: 500 10000 9500 700 4", "962 961: 1200 1200 0 1200 1"};
     f = {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110"), QStringLiteral("100962"), QStringLiteral("100962")};
     QTest::newRow("K2: a row per operation") << f << QStringList{"961 -: - - - - 1", "961 961: 3.33 3.33 0 3.33 1",
                                                                  "961 962: 6.67 6.67 0 6.67 1", "961 963: 10 10 0 10 1"};

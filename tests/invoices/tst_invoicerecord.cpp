@@ -44,7 +44,8 @@ private:
     // An invoice of the fixture keyed serial.999.
     QVariant addInvoice(int serial, const QVariant &family, const QVariant &mode, const QString &status,
                         const char *jameKol = "0", const char *takhfif = "0");
-    QVariant addLine(const QVariant &invoice, const char *quantity, const char *fee = "0");
+    // `amount`: the line's GheymateVahed, none when empty.
+    QVariant addLine(const QVariant &invoice, const char *quantity, const char *fee = "0", const char *amount = "");
     // A link to `receiptRow`, by default a receipt row of its own (a line
     // names a receipt row once).
     void addLink(const QVariant &line, const char *quantity, const QVariant &receiptRow = {});
@@ -94,11 +95,11 @@ QVariant TestInvoiceRecord::addInvoice(int serial, const QVariant &family, const
     return invoice;
 }
 
-QVariant TestInvoiceRecord::addLine(const QVariant &invoice, const char *quantity, const char *fee)
+QVariant TestInvoiceRecord::addLine(const QVariant &invoice, const char *quantity, const char *fee, const char *amount)
 {
     const QVariant line = kv(QStringLiteral("%1.999").arg(5000 + ++m_rows));
-    m_db->main().exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad, Fee) VALUES (?, ?, ?, ?)"),
-                      {line, invoice, dec(quantity), dec(fee)});
+    m_db->main().exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad, Fee, GheymateVahed) VALUES (?, ?, ?, ?, ?)"),
+                      {line, invoice, dec(quantity), dec(fee), *amount ? dec(amount) : QVariant()});
     return line;
 }
 
@@ -175,13 +176,17 @@ void TestInvoiceRecord::payableAndDuty_data()
     QTest::addColumn<QVariant>("family");
     QTest::addColumn<QString>("jameKol");
     QTest::addColumn<QString>("takhfif");
-    QTest::addColumn<QStringList>("lines");    // quantity:fee of unit petty-cash lines
+    QTest::addColumn<QStringList>("lines");    // quantity:fee of unit petty-cash lines, =amount of the others
     QTest::addColumn<QString>("duty");         // 9 percent, whole rials
     QTest::addColumn<QString>("payable");      // with the duty recorded
-    QTest::newRow("purchase: total less discount, plus the duty")
-        << none() << "1000000" << "100000" << QStringList{} << "81000" << "981000";
+    QTest::newRow("purchase: lines less discount, plus the duty")
+        << none() << "1000000" << "100000" << QStringList{"=600000", "=400000"} << "81000" << "981000";
     QTest::newRow("duty rounded to whole rials")
-        << none() << "1005" << "0" << QStringList{} << "90" << "1095";
+        << none() << "1005" << "0" << QStringList{"=1005"} << "90" << "1095";
+    QTest::newRow("purchase: the lines count, never the typed total")
+        << none() << "3010000" << "0" << QStringList{"=301000"} << "27090" << "328090";
+    QTest::newRow("petty cash: its typed line amounts")
+        << QVariant(QStringLiteral("1")) << "0" << "50" << QStringList{"=500", "=550"} << "90" << "1090";
     QTest::newRow("unit petty cash: its priced lines")
         << QVariant(QStringLiteral("2")) << "0" << "0" << QStringList{"2.5:1000", "4:250.25"} << "315" << "3816";
 }
@@ -199,7 +204,10 @@ void TestInvoiceRecord::payableAndDuty()
     const QVariant invoice =
         addInvoice(++m_serial, family, m_purchaseType, QStringLiteral("1"), qPrintable(jameKol), qPrintable(takhfif));
     for (const QString &l : lines)
-        addLine(invoice, qPrintable(l.section(u':', 0, 0)), qPrintable(l.section(u':', 1, 1)));
+        if (l.startsWith(u'='))
+            addLine(invoice, "1", "0", qPrintable(l.mid(1)));
+        else
+            addLine(invoice, qPrintable(l.section(u':', 0, 0)), qPrintable(l.section(u':', 1, 1)));
     const ProcedureResult proposed = call(QStringLiteral("_sp_Calculate_Avarez_Factor"), {invoice, kv(u"91.999")});
     QVERIFY2(proposed.ok, qPrintable(proposed.error));
     QCOMPARE(Decimal::fromVariantOrZero(proposed.output(u"Mablagh")).toString(), duty);
@@ -211,7 +219,7 @@ void TestInvoiceRecord::payableAndDuty()
     const RecordSet stored = d.query(QStringLiteral("SELECT Mablagh, Price FROM tFactor WHERE FactorSN = ?"), {invoice});
     QCOMPARE(stored.decimal(0, u"Mablagh").toString(), payable);
     // Only unit petty-cash invoices keep it in Price as well.
-    QCOMPARE(stored.value(0, u"Price").isNull(), family.isNull());
+    QCOMPARE(stored.value(0, u"Price").isNull(), family.toString() != u"2");
 }
 
 void TestInvoiceRecord::quantitiesAgainstReceipts_data()

@@ -4,9 +4,14 @@
 // special one. Making final (each condition, quantities, the special
 // supplier, a line added meanwhile), the duty tolerance in the duty's own
 // write path, the special suppliers' history, the types a unit offers, the
-// write guards by status and right, and the header's save checks.
+// write guards by status and right, and the header's save checks. The
+// payable after every write of lines, operations, duties and the typed
+// total; a linked line keeps its goods and the invoice its supplier; and a
+// line written by one workstation while another makes the invoice final.
 
+#include "support/LockWait.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
@@ -55,17 +60,22 @@ private slots:
     void guards();
     void headerSaveChecks_data();
     void headerSaveChecks();
+    void lineRules_data();
+    void lineRules();
+    void payableFollowsEveryWrite();
+    void linkedLineKeepsItsGoods();
+    void finalWaitsForALineBeingWritten();
 
 private:
     void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
     // An invoice keyed serial.999 of unit A, stored directly.
     QVariant addInvoice(const QString &type, const QString &supplier, int status, const char *jameKol = "0");
-    // A line of `quantity`, linked to a receipt row of its own with `linked`
-    // (none when empty).
-    QVariant addLine(const QVariant &invoice, const char *quantity, const char *linked);
+    // A line of `quantity` of the fixture's goods worth `amount`, linked to
+    // a receipt row of its own with `linked` (none when empty).
+    QVariant addLine(const QVariant &invoice, const char *quantity, const char *linked, const char *amount = "1000");
 
     std::unique_ptr<testsupport::TestDb> m_db;
-    QVariant m_unitA, m_unitB;
+    QVariant m_unitA, m_unitB, m_goods;
     QString m_today;
     int m_serial = 9600, m_rows = 0;
 };
@@ -78,6 +88,7 @@ void TestPurchaseInvoices::initTestCase()
     const RecordSet units = d.query(QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN LIMIT 2"));
     m_unitA = units.value(0, u"KelvandarSN");
     m_unitB = units.value(1, u"KelvandarSN");
+    m_goods = d.scalar(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala"));
     d.exec(QStringLiteral("INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (961.999, 9961, 'طرف آزمون')"));
     for (const QString &s : {kCompared, kSpecial}) {
         d.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, ?, 'تامين كننده آزمون', 961.999)"),
@@ -87,15 +98,19 @@ void TestPurchaseInvoices::initTestCase()
     }
     for (const QString &t : {kNeedsReceipts, kDisabledInA, kFree, kNoUnitRow})
         d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh, Res2f) VALUES (?, 'نوع آزمون', '3')"), {kv(t)});
-    const auto unitRow = [&](const QString &key, const QString &type, const QVariant &unit, int lines, int receipts, int disabled) {
+    const auto unitRow = [&](const QString &key, const QString &type, const QVariant &unit, int lines, int receipts, int disabled,
+                             int operationsAndOrders = 0) {
         d.exec(QStringLiteral("INSERT INTO tNoeFactorXKelvandar (NoeFactorXKelvandarSN, NoeFactorID, KelvandarID, FactorHa, Sanad,"
-                              " Disabled) VALUES (?, ?, ?, ?, ?, ?)"),
-               {kv(key), kv(type), unit, lines, receipts, disabled});
+                              " Amaliat, Sefaresh, Disabled) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {kv(key), kv(type), unit, lines, receipts, operationsAndOrders, operationsAndOrders, disabled});
     };
     unitRow(QStringLiteral("961.999"), kNeedsReceipts, m_unitA, 1, 1, 0);
     unitRow(QStringLiteral("962.999"), kDisabledInA, m_unitA, 0, 0, 1);
     unitRow(QStringLiteral("963.999"), kDisabledInA, m_unitB, 0, 0, 0);
     unitRow(QStringLiteral("964.999"), kFree, m_unitA, 0, 0, 0);
+    // 965: operation types and orders required.
+    d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh, Res2f) VALUES (965.999, 'نوع آزمون', '3')"));
+    unitRow(QStringLiteral("965.999"), QStringLiteral("965.999"), m_unitA, 1, 0, 0, 1);
     d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID, Vaziyat)"
                           " SELECT 961.999, 88961, '14050101', '14050101', 1, MIN(AnbarSN), 961.999, 4 FROM Anbar.aAnbar"));
     d.exec(QStringLiteral("INSERT INTO tNoeAvarez (NoeAvarezSN, Sharh, Darsad) VALUES (961.999, 'ماليات', 9)"));
@@ -107,21 +122,25 @@ QVariant TestPurchaseInvoices::addInvoice(const QString &type, const QString &su
     const QVariant invoice = kv(QStringLiteral("%1.999").arg(++m_serial));
     m_db->main().exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, SaderKonandehID, Date, Res3f, Res4f,"
                                      " JameKol, Takhfif, darsadehazineh) VALUES (?, ?, ?, ?, '14050201', '14050201', ?, ?, 0, 0)"),
-                      {invoice, m_unitA, kv(type), kv(supplier), QString::number(status), dec(jameKol)});
+                      {invoice, m_unitA, kv(type), kv(supplier), QString::number(status), *jameKol ? dec(jameKol) : QVariant()});
     return invoice;
 }
 
-QVariant TestPurchaseInvoices::addLine(const QVariant &invoice, const char *quantity, const char *linked)
+QVariant TestPurchaseInvoices::addLine(const QVariant &invoice, const char *quantity, const char *linked, const char *amount)
 {
     Database &d = m_db->main();
-    const QVariant line = kv(QStringLiteral("%1.999").arg(90000 + ++m_rows));
-    d.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad, GheymateVahed, res2f) VALUES (?, ?, ?, 1000, '1')"),
-           {line, invoice, dec(quantity)});
+    // Keys of their own fraction: the data views' writes number theirs in
+    // the fixture's.
+    const QVariant line = kv(QStringLiteral("%1.997").arg(90000 + ++m_rows));
+    d.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, GheymateVahed, res2f)"
+                          " SELECT ?, ?, KalaSN, VahedeSanjeshID, ?, ?, '1' FROM Anbar.aKala WHERE KalaSN = ?"),
+           {line, invoice, dec(quantity), dec(amount), m_goods});
     if (*linked) {
-        const QVariant row = kv(QStringLiteral("%1.999").arg(90000 + m_rows));
-        d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareVaredeh) VALUES (?, 961.999, ?)"),
-               {row, dec(linked)});
-        d.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar) VALUES (?, ?, ?, ?)"),
+        const QVariant row = kv(QStringLiteral("%1.997").arg(90000 + m_rows));
+        d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (?, 961.999, ?, ?)"),
+               {row, m_goods, dec(linked)});
+        d.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Shomareh, Meghdar)"
+                              " VALUES (?, ?, ?, '88961', ?)"),
                {row, line, row, dec(linked)});
     }
     return line;
@@ -133,20 +152,27 @@ void TestPurchaseInvoices::makingFinal_data()
     QTest::addColumn<QString>("supplier");
     QTest::addColumn<QString>("lines");     // quantity:linked, ...; linked empty: no link
     QTest::addColumn<bool>("lineAddedMeanwhile");
+    QTest::addColumn<QString>("typed");     // the typed total; empty: the lines' (1000 each)
     QTest::addColumn<QString>("refusal");   // empty: made final
-    QTest::newRow("no unit row for the type") << kNoUnitRow << kCompared << "" << false << "اين نوع فاكتور در اين كلوندار تعريف نشده است";
-    QTest::newRow("disabled in the unit") << kDisabledInA << kCompared << "" << false << "اين نوع فاكتور غير فعال شده است";
-    QTest::newRow("no lines") << kNeedsReceipts << kCompared << "" << false << "اين فاكتور بايد رديف داشته باشد";
-    QTest::newRow("one of two lines unlinked") << kNeedsReceipts << kCompared << "40:40,10:" << false
+    QTest::newRow("no unit row for the type") << kNoUnitRow << kCompared << "" << false << "" << "اين نوع فاكتور در اين كلوندار تعريف نشده است";
+    QTest::newRow("disabled in the unit") << kDisabledInA << kCompared << "" << false << "" << "اين نوع فاكتور غير فعال شده است";
+    QTest::newRow("no lines") << kNeedsReceipts << kCompared << "" << false << "" << "اين فاكتور بايد رديف داشته باشد";
+    QTest::newRow("one of two lines unlinked") << kNeedsReceipts << kCompared << "40:40,10:" << false << ""
                                                << "تمام رديفهاي اين فاكتور بايد سند انبار داشته باشند";
-    QTest::newRow("quantity against receipts differs") << kNeedsReceipts << kCompared << "40:30" << false
+    QTest::newRow("quantity against receipts differs") << kNeedsReceipts << kCompared << "40:30" << false << ""
                                                        << "مقدار وارد شده در رديفهاي فاكتور برابر با مقدار وارده شده در اسناد انبار نيست ";
-    QTest::newRow("receipts not required: quantities still compared") << kFree << kCompared << "40:30" << false
+    QTest::newRow("receipts not required: quantities still compared") << kFree << kCompared << "40:30" << false << ""
                                                                       << "مقدار وارد شده در رديفهاي فاكتور برابر با مقدار وارده شده در اسناد انبار نيست ";
-    QTest::newRow("special supplier: not compared") << kNeedsReceipts << kSpecial << "40:30" << false << "";
-    QTest::newRow("every line linked with its quantity") << kNeedsReceipts << kCompared << "40:40,10:10" << false << "";
-    QTest::newRow("a line added meanwhile by another workstation") << kNeedsReceipts << kCompared << "40:40" << true
+    QTest::newRow("special supplier: not compared") << kNeedsReceipts << kSpecial << "40:30" << false << "" << "";
+    QTest::newRow("every line linked with its quantity") << kNeedsReceipts << kCompared << "40:40,10:10" << false << "" << "";
+    QTest::newRow("a line added meanwhile by another workstation") << kNeedsReceipts << kCompared << "40:40" << true << ""
                                                                    << "تمام رديفهاي اين فاكتور بايد سند انبار داشته باشند";
+    QTest::newRow("typed total ten times the lines") << kNeedsReceipts << kCompared << "40:40,10:10" << false << "20000"
+                                                     << "جمع كل رديف (20,000) با جمع مبالغ رديفهاي فاكتور (2,000) برابر نيست";
+    QTest::newRow("typed total short of the lines") << kFree << kSpecial << "40:" << false << "999.9999"
+                                                    << "جمع كل رديف (999.9999) با جمع مبالغ رديفهاي فاكتور (1,000) برابر نيست";
+    QTest::newRow("a line whose goods left its receipt's") << kNeedsReceipts << kCompared << "40:40,10:10" << false << "goods"
+                                                           << "رسيد انبار 88961 از رسيدهاي كالاي رديف آن و تامين كننده فاكتور نيست";
 }
 
 void TestPurchaseInvoices::makingFinal()
@@ -155,16 +181,23 @@ void TestPurchaseInvoices::makingFinal()
     QFETCH(QString, supplier);
     QFETCH(QString, lines);
     QFETCH(bool, lineAddedMeanwhile);
+    QFETCH(QString, typed);
     QFETCH(QString, refusal);
-    const QVariant invoice = addInvoice(type, supplier, 1, "1000");
-    for (const QString &line : lines.split(u',', Qt::SkipEmptyParts))
+    const QStringList lineList = lines.split(u',', Qt::SkipEmptyParts);
+    const bool goodsChanged = typed == u"goods";
+    const QString total = typed.isEmpty() || goodsChanged ? QString::number(1000 * lineList.size()) : typed;
+    const QVariant invoice = addInvoice(type, supplier, 1, total.toLatin1().constData());
+    for (const QString &line : lineList)
         addLine(invoice, line.section(u':', 0, 0).toLatin1().constData(), line.section(u':', 1).toLatin1().constData());
+    if (goodsChanged)   // as no guard lets a line with receipts change its goods
+        m_db->main().exec(QStringLiteral("UPDATE tFactorHa SET KalaID = (SELECT MAX(KalaSN) FROM Anbar.aKala) WHERE FactorHaSN = ?"),
+                          {kv(QStringLiteral("%1.997").arg(90000 + m_rows))});
     m_db->main().exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 961.999, 90)"),
                       {kv(QStringLiteral("%1.999").arg(91000 + ++m_rows)), invoice});
     if (lineAddedMeanwhile) {
         auto other = m_db->open();
         other->exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad) VALUES (?, ?, 5)"),
-                    {kv(QStringLiteral("%1.999").arg(90000 + ++m_rows)), invoice});
+                    {kv(QStringLiteral("%1.997").arg(90000 + ++m_rows)), invoice});
     }
     actAs(104);
     const ProcedureResult r = Procedures::call(m_db->main(), QStringLiteral("_sp_Change_Vaziyat_Factor"),
@@ -174,8 +207,8 @@ void TestPurchaseInvoices::makingFinal()
     if (refusal.isEmpty()) {
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(stored.text(0, u"Res4f"), QStringLiteral("4"));
-        // The payable amount is stored again: lines' total 1000 and the duty.
-        QCOMPARE(stored.decimal(0, u"Mablagh").toString(), QStringLiteral("1090"));
+        // The payable amount is the lines' total and the duty.
+        QCOMPARE(stored.decimal(0, u"Mablagh"), Decimal::fromWhole(1000 * lineList.size() + 90));
     } else {
         QVERIFY(!r.ok);
         QCOMPARE(r.error, refusal);
@@ -212,6 +245,7 @@ void TestPurchaseInvoices::dutyTolerance()
         d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefInt1Value, PrefInt2Value) VALUES ('EditAvarez', ?, ?)"),
                {preference.section(u',', 0, 0).toInt(), preference.section(u',', 1).toInt()});
     const QVariant invoice = addInvoice(kFree, kCompared, 1, "10000");
+    addLine(invoice, "1", "", "10000");
     actAs(104);
     const auto duties = target("tAvarezeFactor", "AvarezeFactorSN");
     rowkit::RowWriter::Result r = rowkit::RowWriter::insert(
@@ -354,7 +388,11 @@ void TestPurchaseInvoices::guards()
         } else {
             r = rowkit::RowWriter::insert(d, target("tFactorHa", "FactorHaSN"),
                                           {{QStringLiteral("FactorHaSN"), QVariant::fromValue(kFraction)},
-                                           {QStringLiteral("FactorID"), invoice}, {QStringLiteral("Tedad"), dec("2")}});
+                                           {QStringLiteral("FactorID"), invoice}, {QStringLiteral("KalaID"), m_goods},
+                                           {QStringLiteral("VahedeSanjeshID"),
+                                            d.scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {m_goods})},
+                                           {QStringLiteral("Tedad"), dec("2")}, {QStringLiteral("GheymateVahed"), dec("500")},
+                                           {QStringLiteral("res2f"), QStringLiteral("1")}});
         }
     }
     QVERIFY2(r.ok == allowed, qPrintable(r.error));
@@ -397,6 +435,196 @@ void TestPurchaseInvoices::headerSaveChecks()
                              {QStringLiteral("darsadehazineh"), percent},
                              {QStringLiteral("Res3f"), day(delivery)}};
     QCOMPARE(headerSaveMessages(m_db->main(), header, std::nullopt, m_today), messages);
+}
+
+void TestPurchaseInvoices::lineRules_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("line");     // column=value; "order" the demo's first order line
+    QTest::addColumn<QString>("refusal");      // empty: saved
+    const QStringList full{"KalaID=goods", "VahedeSanjeshID=unit", "Tedad=2", "GheymateVahed=2000", "res2f=1"};
+    QTest::newRow("no conditions: a whole line") << kFree << full << "";
+    QTest::newRow("no amount") << kFree << QStringList{"KalaID=goods", "VahedeSanjeshID=unit", "res2f=1"}
+                               << "رديف فاكتور بايد مبلغ کل داشته باشد.";
+    QTest::newRow("an amount of 0") << kFree << QStringList{"KalaID=goods", "VahedeSanjeshID=unit", "GheymateVahed=0", "res2f=1"}
+                                    << "رديف فاكتور بايد مبلغ کل بزرگتر از صفر داشته باشد.";
+    QTest::newRow("several operations need no amount of their own")
+        << kFree << QStringList{"KalaID=goods", "VahedeSanjeshID=unit", "res2f=2"} << "";
+    QTest::newRow("no goods") << kFree << QStringList{"VahedeSanjeshID=unit", "GheymateVahed=5", "res2f=1"} << "نام كالا  خالي ميباشد";
+    QTest::newRow("no unit") << kFree << QStringList{"KalaID=goods", "GheymateVahed=5", "res2f=1"} << "واحد كالا خالي ميباشد";
+    QTest::newRow("operation type required") << QStringLiteral("965.999") << full + QStringList{"SefareshHaID=order"}
+                                             << "انتخاب نوع عمليات براي هر رديف اجباري است.";
+    QTest::newRow("order required") << QStringLiteral("965.999") << full + QStringList{"NoeAmaliatID=operation"}
+                                    << "فاکتور بايد طبق سفارش باشد.";
+    QTest::newRow("dated before its order") << QStringLiteral("965.999")
+                                            << full + QStringList{"NoeAmaliatID=operation", "SefareshHaID=order", "early"}
+                                            << "تاريخ فاکتور قبل از تاريخ سفارش ميباشد.";
+    QTest::newRow("operation and order given") << QStringLiteral("965.999")
+                                               << full + QStringList{"NoeAmaliatID=operation", "SefareshHaID=order"} << "";
+}
+
+void TestPurchaseInvoices::lineRules()
+{
+    // Through the lines' data view, as the screen saves a line.
+    QFETCH(QString, type);
+    QFETCH(QStringList, line);
+    QFETCH(QString, refusal);
+    Database &d = m_db->main();
+    const RecordSet order = d.query(QStringLiteral("SELECT h.SefareshHaSN, s.Date FROM tSefareshHa h INNER JOIN tSefaresh s"
+                                                   " ON s.SefareshSN = h.SefareshID ORDER BY s.Date DESC, h.SefareshHaSN LIMIT 1"));
+    const QVariant invoice = addInvoice(type, kCompared, 1, "");
+    d.exec(QStringLiteral("UPDATE tFactor SET Date = ? WHERE FactorSN = ?"),
+           {line.contains(QStringLiteral("early")) ? QStringLiteral("13000101") : m_today, invoice});
+    QVariantMap values{{QStringLiteral("FactorHaSN"), QVariant::fromValue(kFraction)}, {QStringLiteral("FactorID"), invoice}};
+    for (const QString &item : line) {
+        const QString column = item.section(u'=', 0, 0), value = item.section(u'=', 1);
+        if (value == u"goods")
+            values.insert(column, m_goods);
+        else if (value == u"unit")
+            values.insert(column, d.scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {m_goods}));
+        else if (value == u"order")
+            values.insert(column, order.value(0, u"SefareshHaSN"));
+        else if (value == u"operation")
+            values.insert(column, d.scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat")));
+        else if (column == u"res2f")
+            values.insert(column, value);
+        else if (!value.isEmpty())
+            values.insert(column, dec(value.toLatin1().constData()));
+    }
+    actAs(104);
+    const auto r = rowkit::RowWriter::insert(d, target("tFactorHa", "FactorHaSN"), values);
+    QCOMPARE(r.ok, refusal.isEmpty());
+    if (!r.ok)
+        QCOMPARE(r.error, refusal);
+}
+
+void TestPurchaseInvoices::payableFollowsEveryWrite()
+{
+    // Each write through the data view's path, then the stored payable: the
+    // lines less the discount plus the duties, whatever the typed total.
+    Database &d = m_db->main();
+    const QVariant invoice = addInvoice(kFree, kCompared, 1, "");
+    d.exec(QStringLiteral("UPDATE tFactor SET Takhfif = 100 WHERE FactorSN = ?"), {invoice});
+    actAs(104);
+    const auto payable = [&] {
+        return d.query(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {invoice}).decimal(0, u"Mablagh").toString();
+    };
+    const auto lines = target("tFactorHa", "FactorHaSN");
+    const auto line = [&](const char *amount) {
+        return rowkit::RowWriter::insert(d, lines,
+                                         {{QStringLiteral("FactorHaSN"), QVariant::fromValue(kFraction)},
+                                          {QStringLiteral("FactorID"), invoice},
+                                          {QStringLiteral("KalaID"), m_goods},
+                                          {QStringLiteral("VahedeSanjeshID"), d.scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {m_goods})},
+                                          {QStringLiteral("Tedad"), dec("1")},
+                                          {QStringLiteral("GheymateVahed"), dec(amount)},
+                                          {QStringLiteral("res2f"), QStringLiteral("1")}});
+    };
+    const auto first = line("2000");
+    QVERIFY2(first.ok, qPrintable(first.error));
+    QCOMPARE(payable(), QStringLiteral("1900"));
+    const auto second = line("301000");
+    QVERIFY2(second.ok, qPrintable(second.error));
+    QCOMPARE(payable(), QStringLiteral("302900"));
+    QVERIFY(rowkit::RowWriter::update(d, lines, second.key, {{QStringLiteral("GheymateVahed"), dec("3000")}}, {}, {}).ok);
+    QCOMPARE(payable(), QStringLiteral("4900"));
+    // A line of several operations is worth its operations.
+    QVERIFY(rowkit::RowWriter::update(d, lines, second.key, {{QStringLiteral("res2f"), QStringLiteral("2")},
+                                                            {QStringLiteral("GheymateVahed"), QVariant()}},
+                                      {}, {})
+                .ok);
+    const auto operations = target("tFactorHaAmaliat", "FactorHaAmaliatSN");
+    const auto operation = rowkit::RowWriter::insert(d, operations,
+                                                     {{QStringLiteral("FactorHaAmaliatSN"), QVariant::fromValue(kFraction)},
+                                                      {QStringLiteral("FactorHaID"), second.key},
+                                                      {QStringLiteral("Mablagh"), dec("500")}});
+    QVERIFY2(operation.ok, qPrintable(operation.error));
+    QCOMPARE(payable(), QStringLiteral("2400"));
+    // A duty, then gone again; the operation gone; the first line gone.
+    const auto duties = target("tAvarezeFactor", "AvarezeFactorSN");
+    const auto duty = rowkit::RowWriter::insert(d, duties,
+                                                {{QStringLiteral("AvarezeFactorSN"), QVariant::fromValue(kFraction)},
+                                                 {QStringLiteral("FactorID"), invoice},
+                                                 {QStringLiteral("NoeAvarezID"), kv(u"961.999")},
+                                                 {QStringLiteral("Mablagh"), dec("216")}});
+    QVERIFY2(duty.ok, qPrintable(duty.error));
+    QCOMPARE(payable(), QStringLiteral("2616"));
+    QVERIFY(rowkit::RowWriter::remove(d, duties, duty.key, {}).ok);
+    QCOMPARE(payable(), QStringLiteral("2400"));
+    QVERIFY(rowkit::RowWriter::remove(d, operations, operation.key, {}).ok);
+    QCOMPARE(payable(), QStringLiteral("1900"));
+    QVERIFY(rowkit::RowWriter::remove(d, lines, first.key, {}).ok);
+    QCOMPARE(payable(), QStringLiteral("-100"));
+    // The discount and a typed total of the lines follow too; another total
+    // is refused on an invoice with lines.
+    const auto headers = target("tFactor", "FactorSN");
+    QVERIFY(rowkit::RowWriter::update(d, headers, invoice, {{QStringLiteral("Takhfif"), dec("0")}}, {}, {}).ok);
+    QCOMPARE(payable(), QStringLiteral("0"));
+    const auto wrong = rowkit::RowWriter::update(d, headers, invoice, {{QStringLiteral("JameKol"), dec("3010000")}}, {}, {});
+    QVERIFY(!wrong.ok);
+    QCOMPARE(wrong.error, QStringLiteral("جمع كل رديف (3,010,000) با جمع مبالغ رديفهاي فاكتور (0) برابر نيست"));
+    QVERIFY(rowkit::RowWriter::update(d, headers, invoice, {{QStringLiteral("JameKol"), dec("0")}}, {}, {}).ok);
+}
+
+void TestPurchaseInvoices::linkedLineKeepsItsGoods()
+{
+    Database &d = m_db->main();
+    const QVariant invoice = addInvoice(kNeedsReceipts, kCompared, 1, "2000");
+    const QVariant linked = addLine(invoice, "40", "40");
+    const QVariant free = addLine(invoice, "10", "");
+    const QVariant other = d.scalar(QStringLiteral("SELECT MAX(KalaSN) FROM Anbar.aKala"));
+    actAs(104);
+    const auto lines = target("tFactorHa", "FactorHaSN");
+    const auto changed = rowkit::RowWriter::update(d, lines, linked, {{QStringLiteral("KalaID"), other}}, {}, {});
+    QVERIFY(!changed.ok);
+    QVERIFY2(changed.error.contains(QStringLiteral("رسيد انبار متصل")), qPrintable(changed.error));
+    QVERIFY2(rowkit::RowWriter::update(d, lines, free, {{QStringLiteral("KalaID"), other}}, {}, {}).ok, "a line without links");
+    // The invoice keeps the supplier whose party its receipts are.
+    const auto supplier = rowkit::RowWriter::update(d, target("tFactor", "FactorSN"), invoice,
+                                                    {{QStringLiteral("SaderKonandehID"), kv(kSpecial)}}, {}, {});
+    QVERIFY(!supplier.ok);
+    QVERIFY2(supplier.error.contains(QStringLiteral("رسيد انبار متصل")), qPrintable(supplier.error));
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorHaSN = ? AND KalaID = ?"), {linked, m_goods}).toInt(), 1);
+}
+
+void TestPurchaseInvoices::finalWaitsForALineBeingWritten()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    // Workstation B adds a line without a receipt to a temporary invoice
+    // whose type needs receipts and has not committed yet; workstation A
+    // makes the invoice final meanwhile. A waits for B and then refuses: a
+    // final invoice never holds a line without its receipt.
+    const QVariant invoice = addInvoice(kNeedsReceipts, kCompared, 1, "1000");
+    addLine(invoice, "40", "40");
+    auto b = m_db->open();
+    b->setSession(Session{104, 23, Key::parse(u"1.111").value()});
+    Transaction open(*b);
+    const auto added = rowkit::RowWriter::insert(*b, target("tFactorHa", "FactorHaSN"),
+                                                 {{QStringLiteral("FactorHaSN"), QVariant::fromValue(kFraction)},
+                                                  {QStringLiteral("FactorID"), invoice},
+                                                  {QStringLiteral("KalaID"), m_goods},
+                                                  {QStringLiteral("VahedeSanjeshID"), m_db->main().scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {m_goods})},
+                                                  {QStringLiteral("Tedad"), dec("5")},
+                                                  {QStringLiteral("GheymateVahed"), dec("500")},
+                                                  {QStringLiteral("res2f"), QStringLiteral("1")}});
+    QVERIFY2(added.ok, qPrintable(added.error));
+    ProcedureResult moved;
+    testsupport::Workstation a(m_db->server(), 1, [&](Database &w, int, QString &) {
+        w.setSession(Session{104, 23, Key::parse(u"1.111").value()});
+        moved = Procedures::call(w, QStringLiteral("_sp_Change_Vaziyat_Factor"),
+                                 {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("NewStatus"), 4},
+                                  {QStringLiteral("Status"), QStringLiteral("1")}});
+    });
+    a.start();
+    const bool waited = testsupport::waitsForALock(m_db->main(), a);
+    open.commit();
+    QVERIFY(a.wait(60000));
+    QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
+    QVERIFY(waited);
+    QVERIFY(!moved.ok);
+    QCOMPARE(moved.error, QStringLiteral("تمام رديفهاي اين فاكتور بايد سند انبار داشته باشند"));
+    QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}).toString(), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestPurchaseInvoices)

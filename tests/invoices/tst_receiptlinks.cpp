@@ -4,14 +4,21 @@
 // force, another party's receipt. What the two pickers' lists leave of each
 // row for whom, what a link save accepts under the lock, the picker driven
 // as the invoice screen and as the contract screen drive it, and two
-// workstations tying the last of one row at once.
+// workstations tying the last of one row at once. A store invoice takes its
+// receipt's rows whole: while it is not void nothing is left of them for a
+// line or a contract row, and a receipt any row of which a line or a
+// contract row took is offered to no store invoice; two workstations, one
+// storing an invoice on a receipt and the other tying one of its rows,
+// never both.
 
 #include "support/Session.h"
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
+#include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
 #include "framework/CXViewer.h"
+#include "invoices/StoreInvoices.h"
 #include "suppliers/screens/frmSelectResidFactor.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/RowWriter.h"
@@ -58,8 +65,17 @@ private slots:
     void pickerForAContractRow();
     void pickerWithoutRows();
     void twoWorkstationsOnTheLastOfARow();
+    void storeInvoiceTakesItsReceiptWhole_data();
+    void storeInvoiceTakesItsReceiptWhole();
+    void takenReceiptNotForAStoreInvoice_data();
+    void takenReceiptNotForAStoreInvoice();
+    void twoWorkstationsStoreInvoiceAndLink();
 
 private:
+    // A store invoice of supplier 931 on the receipt, through its insert
+    // procedure as the store invoice screen saves it.
+    ProcedureResult storeInvoice(int receipt);
+    QString today() const;
     void addReceipt(int serial, const QString &party, int vaziyat, const QList<std::tuple<int, QString, const char *>> &rows);
     void addInvoiceLine(int serial, const QVariant &type, const QString &goods);
     rowkit::RowWriter::Result link(const QString &line, const QString &row, const char *quantity);
@@ -353,6 +369,169 @@ void TestReceiptLinks::twoWorkstationsOnTheLastOfARow()
                                      {kv(QStringLiteral("%1.999").arg((940 + i) * 10 + 1))})
                      .toInt(),
                  1);
+}
+
+QString TestReceiptLinks::today() const
+{
+    return jalali::compose8(jalali::fromQDate(m_db->main().serverNow().date()));
+}
+
+ProcedureResult TestReceiptLinks::storeInvoice(int receipt)
+{
+    return Procedures::call(m_db->main(), QStringLiteral("SP_tFactor_Insert"),
+                            {{QStringLiteral("FactorSN"), QVariant::fromValue(kFraction)},
+                             {QStringLiteral("KelvandarID"), kv(u"1.101")},
+                             {QStringLiteral("NoeFactorID"), kv(u"1.842")},
+                             {QStringLiteral("FactorNO"), QString::number(receipt)},
+                             {QStringLiteral("SaderKonandehID"), kv(u"931.999")},
+                             {QStringLiteral("Date"), today()},
+                             {QStringLiteral("SanadId"), kv(QStringLiteral("%1.999").arg(receipt))},
+                             {QStringLiteral("vDiscount"), dec("0")}});
+}
+
+void TestReceiptLinks::storeInvoiceTakesItsReceiptWhole_data()
+{
+    QTest::addColumn<int>("receipt");
+    QTest::addColumn<int>("status");   // of the store invoice on it
+    QTest::addColumn<bool>("free");
+    QTest::newRow("temporary store invoice") << 951 << 1 << false;
+    QTest::newRow("final store invoice") << 952 << 2 << false;
+    QTest::newRow("document issued") << 953 << 4 << false;
+    QTest::newRow("void: its receipt is free again") << 954 << 0 << true;
+}
+
+void TestReceiptLinks::storeInvoiceTakesItsReceiptWhole()
+{
+    QFETCH(int, receipt);
+    QFETCH(int, status);
+    QFETCH(bool, free);
+    Database &db = m_db->main();
+    addReceipt(receipt, kParty, 4, {{1, kGoods, "1200"}});
+    const ProcedureResult stored = storeInvoice(receipt);
+    QVERIFY2(stored.ok, qPrintable(stored.error));
+    db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ? WHERE FactorSN = ?"), {QString::number(status), stored.output(u"FactorSN")});
+    const QString row = QStringLiteral("%1.999").arg(receipt * 10 + 1);
+    // Neither picker offers the row while the invoice takes it.
+    for (const char *procedure : {"_sp_ResidhayeKelvandar", "_sp_ResidhayeGharardad"}) {
+        const ProcedureResult r = Procedures::callPositional(db, QString::fromLatin1(procedure), {kv(u"931.999"), kv(kParty), kv(kGoods), 7});
+        QVERIFY2(r.ok, qPrintable(r.error));
+        bool offered = false;
+        for (int i = 0; i < r.rows.rowCount(); ++i)
+            if (r.rows.key(i, u"RadifeSanadSN") == k(row)) {
+                offered = true;
+                QCOMPARE(r.rows.decimal(i, u"MegdareMandeh").toString(), QStringLiteral("1200"));
+            }
+        QCOMPARE(offered, free);
+    }
+    // Nor does a line's link or a contract row's, whatever the sum group.
+    for (const char *line : {"931.999", "933.999"}) {
+        const auto r = link(QString::fromLatin1(line), row, "1200");
+        QCOMPARE(r.ok, free);
+        if (r.ok)
+            db.exec(QStringLiteral("DELETE FROM tFactorHaXSanad WHERE FactorHaXSanadSN = ?"), {r.key});
+        else
+            QVERIFY2(r.error.contains(QStringLiteral("فاكتور فروشگاه شماره %1").arg(receipt)), qPrintable(r.error));
+    }
+    const auto contract = rowkit::RowWriter::insert(
+        db, {QStringLiteral("tGharardadHaXSanad"), QStringLiteral("GharardadHaXSanadSN"), {}, {}, {}, kFraction},
+        {{QStringLiteral("GharardadHaXSanadSN"), QVariant::fromValue(kFraction)}, {QStringLiteral("GharardadHaID"), kv(u"931.999")},
+         {QStringLiteral("RadifeSanadID"), kv(row)}, {QStringLiteral("Meghdar"), dec("1")}});
+    QCOMPARE(contract.ok, free);
+    if (contract.ok)
+        db.exec(QStringLiteral("DELETE FROM tGharardadHaXSanad WHERE GharardadHaXSanadSN = ?"), {contract.key});
+}
+
+void TestReceiptLinks::takenReceiptNotForAStoreInvoice_data()
+{
+    QTest::addColumn<int>("receipt");
+    QTest::addColumn<QString>("takenBy");   // "line", "contract" or "" (untouched)
+    QTest::newRow("one row tied to a purchase line") << 961 << "line";
+    QTest::newRow("one row tied to a contract row") << 962 << "contract";
+    QTest::newRow("untouched") << 963 << "";
+}
+
+void TestReceiptLinks::takenReceiptNotForAStoreInvoice()
+{
+    QFETCH(int, receipt);
+    QFETCH(QString, takenBy);
+    Database &db = m_db->main();
+    addReceipt(receipt, kParty, 4, {{1, kGoods, "10"}, {2, kGoods, "20"}});
+    const QVariant row = kv(QStringLiteral("%1.999").arg(receipt * 10 + 2));
+    if (takenBy == u"line")
+        db.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar, Res2f)"
+                               " VALUES (?, 934.999, ?, 5, '7')"),
+                {row, row});
+    else if (takenBy == u"contract")
+        db.exec(QStringLiteral("INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
+                               " VALUES (?, 931.999, ?, 5, '7')"),
+                {row, row});
+    const invoices::Fragment offered = invoices::store::offeredReceipts(k(u"0.999"), k(u"931.999"));
+    const bool listed = !db.query(QStringLiteral("SELECT 1 FROM vw_Sanad s WHERE s.SanadId = ? AND %1").arg(offered.text),
+                                  QVariantList{kv(QStringLiteral("%1.999").arg(receipt))} + offered.params)
+                             .isEmpty();
+    QCOMPARE(listed, takenBy.isEmpty());
+    const ProcedureResult r = storeInvoice(receipt);
+    QCOMPARE(r.ok, takenBy.isEmpty());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE SanadId = ?"), {kv(QStringLiteral("%1.999").arg(receipt))}).toInt(),
+             takenBy.isEmpty() ? 1 : 0);
+}
+
+void TestReceiptLinks::twoWorkstationsStoreInvoiceAndLink()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    // Rounds of a new receipt of one row of 40: one workstation stores a
+    // store invoice on it while the other ties the row to line 934. One of
+    // them wins; the row is never paid twice.
+    constexpr int rounds = 6;
+    for (int i = 0; i < rounds; ++i)
+        addReceipt(970 + i, kParty, 4, {{1, kGoods, "40"}});
+    const QString date = today();
+    QAtomicInt won;
+    static QAtomicInt threads;
+    threads.storeRelaxed(0);
+    const auto work = [&](Database &w, int round, QString &error) {
+        w.setSession(Session{104, 23, Key::parse(u"1.111").value()});
+        thread_local const int station = threads.fetchAndAddRelaxed(1) % 2;
+        const QVariant receipt = kv(QStringLiteral("%1.999").arg(970 + round));
+        QString refusal;
+        bool ok = false;
+        if (station == 0) {
+            const ProcedureResult r = Procedures::call(w, QStringLiteral("SP_tFactor_Insert"),
+                                                       {{QStringLiteral("FactorSN"), QVariant::fromValue(kFraction)},
+                                                        {QStringLiteral("KelvandarID"), kv(u"1.101")},
+                                                        {QStringLiteral("NoeFactorID"), kv(u"1.842")},
+                                                        {QStringLiteral("SaderKonandehID"), kv(u"931.999")},
+                                                        {QStringLiteral("Date"), date},
+                                                        {QStringLiteral("SanadId"), receipt},
+                                                        {QStringLiteral("vDiscount"), dec("0")}});
+            ok = r.ok;
+            refusal = r.error;
+        } else {
+            const auto r = rowkit::RowWriter::insert(w, kLinks,
+                                                     {{QStringLiteral("FactorHaXSanadSN"), QVariant::fromValue(kFraction)},
+                                                      {QStringLiteral("FactorHaID"), kv(u"934.999")},
+                                                      {QStringLiteral("RadifeSanadID"), kv(QStringLiteral("%1.999").arg((970 + round) * 10 + 1))},
+                                                      {QStringLiteral("Meghdar"), dec("40")}});
+            ok = r.ok;
+            refusal = r.error;
+        }
+        if (ok)
+            won.fetchAndAddRelaxed(1);
+        else if (!refusal.contains(QStringLiteral("فاكتور ديگري")) && !refusal.contains(QStringLiteral("فاكتور فروشگاه")))
+            error = refusal;
+    };
+    const QString error = testsupport::runTogether(m_db->server(), 2, rounds, work);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(won.loadRelaxed(), rounds);
+    for (int i = 0; i < rounds; ++i) {
+        const QVariant receipt = kv(QStringLiteral("%1.999").arg(970 + i));
+        const int invoices = m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE SanadId = ?"), {receipt}).toInt();
+        const int links = m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHaXSanad WHERE RadifeSanadID = ?"),
+                                              {kv(QStringLiteral("%1.999").arg((970 + i) * 10 + 1))})
+                              .toInt();
+        QCOMPARE(invoices + links, 1);
+    }
 }
 
 QTEST_MAIN(TestReceiptLinks)

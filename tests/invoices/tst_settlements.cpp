@@ -102,6 +102,8 @@ QVariant TestSettlements::addInvoice(const QString &family, int status, const QS
     for (int i = 0; i < lines; ++i)
         d.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad, GheymateVahed) VALUES (?, ?, 1, 1000)"),
                {next(), invoice});
+    // The total typed from the supplier's invoice is its lines'.
+    d.exec(QStringLiteral("UPDATE tFactor SET JameKol = ? WHERE FactorSN = ?"), {1000 * lines, invoice});
     return invoice;
 }
 
@@ -422,6 +424,9 @@ void TestSettlements::pettyCashStatuses_data()
     QTest::newRow("the super user deletes its last line") << kSuper << 4 << 1 << "delete line" << false;
     QTest::newRow("the super user deletes one of two lines") << kSuper << 4 << 2 << "delete line" << true;
     QTest::newRow("a temporary invoice's line") << kAccountant << 1 << 0 << "line" << true;
+    QTest::newRow("a line without its goods and unit") << kAccountant << 1 << 0 << "line without goods" << false;
+    QTest::newRow("new, dated tomorrow") << kAccountant << 0 << 0 << "Date=tomorrow" << false;
+    QTest::newRow("delivered tomorrow") << kAccountant << 1 << 1 << "Res3f=tomorrow" << false;
     // No proposal or tolerance binds a petty-cash invoice's duty.
     QTest::newRow("a duty typed freely") << kAccountant << 1 << 1 << "duty" << true;
     QTest::newRow("a duty of a final invoice") << kAccountant << 4 << 1 << "duty" << false;
@@ -448,13 +453,17 @@ void TestSettlements::pettyCashStatuses()
                                        {QStringLiteral("KelvandarID"), m_unitA},
                                        {QStringLiteral("Res2f"), QStringLiteral("1")},
                                        {QStringLiteral("Date"), m_today},
-                                       {column, value}});
-    } else if (write == u"line") {
-        r = rowkit::RowWriter::insert(d, kLines,
-                                      {{QStringLiteral("FactorHaSN"), QVariant::fromValue(kFraction)},
-                                       {QStringLiteral("FactorID"), invoice},
-                                       {QStringLiteral("Tedad"), 1},
-                                       {QStringLiteral("GheymateVahed"), 500}});
+                                       {column, value == u"tomorrow" ? m_tomorrow : value}});
+    } else if (write == u"line" || write == u"line without goods") {
+        QVariantMap line{{QStringLiteral("FactorHaSN"), QVariant::fromValue(kFraction)},
+                         {QStringLiteral("FactorID"), invoice},
+                         {QStringLiteral("Tedad"), 1},
+                         {QStringLiteral("GheymateVahed"), 500}};
+        if (write == u"line") {
+            line.insert(QStringLiteral("KalaID"), kv(u"1.101"));
+            line.insert(QStringLiteral("VahedeSanjeshID"), kv(u"1.101"));
+        }
+        r = rowkit::RowWriter::insert(d, kLines, line);
     } else if (write == u"duty") {
         r = rowkit::RowWriter::insert(d, target("tAvarezeFactor", "AvarezeFactorSN"),
                                       {{QStringLiteral("AvarezeFactorSN"), QVariant::fromValue(kFraction)},
@@ -466,7 +475,7 @@ void TestSettlements::pettyCashStatuses()
                                                           {invoice}),
                                       {});
     } else {
-        r = rowkit::RowWriter::update(d, kInvoices, invoice, {{column, value}},
+        r = rowkit::RowWriter::update(d, kInvoices, invoice, {{column, value == u"tomorrow" ? m_tomorrow : value}},
                                       {{column, d.scalar(QStringLiteral("SELECT %1 FROM tFactor WHERE FactorSN = ?").arg(column),
                                                          {invoice})}},
                                       {});

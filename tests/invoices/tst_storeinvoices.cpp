@@ -17,6 +17,7 @@
 #include "db/Procedures.h"
 #include "db/neighbours/DemoRows.h"
 #include "invoices/StoreInvoices.h"
+#include "invoices/StoreTotals.h"
 #include "suppliers/PriceInForce.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/RowWriter.h"
@@ -59,6 +60,8 @@ private slots:
     void newInvoiceRefusals();
     void listTaken_data();
     void listTaken();
+    void supersededListNeverPrices_data();
+    void supersededListNeverPrices();
     void pricingAmounts();
     void deleteAll();
     void enabling_data();
@@ -71,6 +74,12 @@ private slots:
     void taxSpread();
     void lineTaxFollowedByHeader_data();
     void lineTaxFollowedByHeader();
+    void totalsFollowEveryWrite();
+    void finalNeedsTotalsOfItsLines_data();
+    void finalNeedsTotalsOfItsLines();
+    void payRequestFollowsTheInvoice_data();
+    void payRequestFollowsTheInvoice();
+    void authorisationUsedOnce();
     void guardsByStatus_data();
     void guardsByStatus();
     void returnDocumentsOfTheSupplier();
@@ -391,6 +400,50 @@ void TestStoreInvoices::listTaken()
         QCOMPARE(row->prices.price, Decimal::fromWhole(fee));
 }
 
+void TestStoreInvoices::supersededListNeverPrices_data()
+{
+    QTest::addColumn<int>("goods");
+    QTest::addColumn<int>("dayOfYear");
+    QTest::addColumn<int>("fee");   // 0: unpriced
+    QTest::newRow("before the new list: the old one") << 3 << 30 << 300;
+    QTest::newRow("a goods the new list dropped: no price") << 3 << 100 << 0;
+    QTest::newRow("a goods the new list kept: its new price") << 1 << 100 << 550;
+}
+
+void TestStoreInvoices::supersededListNeverPrices()
+{
+    // A third supplier's two national lists, both running to the year's end:
+    // from day 1 goods 1 at 500 and 3 at 300; from day 60 goods 1 at 550
+    // only.
+    QFETCH(int, goods);
+    QFETCH(int, dayOfYear);
+    QFETCH(int, fee);
+    Database &db = m_db->main();
+    const QVariant supplier = kv(u"903.999");
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toInt() == 0) {
+        db.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, 9903, 'تامين كننده سوم', ?)"),
+                {supplier, m_party});
+        const QString yearEnd = jalali::compose8(m_year, 12, jalali::monthLength(m_year, 12));
+        const auto list = [&](int serial, int from, const QList<std::pair<int, int>> &rows) {
+            db.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, LimitId, Vaziyat,"
+                                   " IsProduction) VALUES (?, ?, ?, ?, ?, 1.101, 2, 0)"),
+                    {kv(QStringLiteral("%1.999").arg(serial)), 99000000 + serial, supplier, day(from), yearEnd});
+            for (const auto &[g, price] : rows)
+                db.exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Price) VALUES (?, ?, ?, ?)"),
+                        {kv(QStringLiteral("%1.999").arg(serial * 10 + g)), kv(QStringLiteral("%1.999").arg(serial)),
+                         kv(QStringLiteral("%1.999").arg(g)), price});
+        };
+        list(97, 1, {{1, 500}, {3, 300}});
+        list(98, 60, {{1, 550}});
+    }
+    const auto row = suppliers::pricelists::storeRowInForce(db, Key::fromVariant(supplier).value(),
+                                                            Key::parse(QStringLiteral("%1.999").arg(goods)).value(), day(dayOfYear),
+                                                            Key::parse(kStore).value());
+    QCOMPARE(row.has_value(), fee > 0);
+    if (row)
+        QCOMPARE(row->prices.price, Decimal::fromWhole(fee));
+}
+
 void TestStoreInvoices::pricingAmounts()
 {
     Database &db = m_db->main();
@@ -413,7 +466,7 @@ void TestStoreInvoices::pricingAmounts()
     db.exec(QStringLiteral("UPDATE tFactor SET SaderKonandehID = ?, vDiscount = 100 WHERE FactorSN = ?"), {m_otherSupplier, invoice});
     writeReceiptLines(db, Key::fromVariant(invoice).value(), Key::fromVariant(receipt).value(), kFraction, 104, m_today);
     actAs(104);
-    const ProcedureResult r = Procedures::callPositional(db, QStringLiteral("SP_MakeFactorRial_II"), {invoice});
+    const ProcedureResult r = Procedures::callPositional(db, QStringLiteral("SP_MakeFactorRial_II"), {invoice, 1});
     QVERIFY2(r.ok, qPrintable(r.error));
     QVERIFY(r.output(u"Unpriced").toString().contains(u'3'));
     const RecordSet lines = db.query(QStringLiteral("SELECT Row, Fee, DisCount, vDisCount, Vat, GharardadHaId FROM tFactorHa"
@@ -444,7 +497,7 @@ void TestStoreInvoices::pricingAmounts()
     QCOMPARE(s.vat, d("330"));
     // A final invoice is not priced again here.
     db.exec(QStringLiteral("UPDATE tFactor SET Res4f = '2' WHERE FactorSN = ?"), {invoice});
-    QVERIFY(!Procedures::callPositional(db, QStringLiteral("SP_MakeFactorRial_II"), {invoice}).ok);
+    QVERIFY(!Procedures::callPositional(db, QStringLiteral("SP_MakeFactorRial_II"), {invoice, 2}).ok);
 }
 
 void TestStoreInvoices::deleteAll()
@@ -602,9 +655,11 @@ void TestStoreInvoices::statusCommands()
     Database &db = m_db->main();
     const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}});
     const QVariant invoice = addInvoice(++m_serial, receipt, status, cashPaid ? kv(u"2.842") : kv(u"1.842"));
-    if (setup != u"none")
+    if (setup != u"none") {
+        // 3 of goods 1 at 1000 of the national list: 3000.
         writeReceiptLines(db, Key::fromVariant(invoice).value(), Key::fromVariant(receipt).value(), kFraction, 104, m_today);
-    db.exec(QStringLiteral("UPDATE tFactor SET Price = 3000 WHERE FactorSN = ?"), {invoice});
+        price(db, Key::fromVariant(invoice).value());
+    }
     if (setup == u"noFund")
         db.exec(QStringLiteral("UPDATE tFactor SET FundId = NULL WHERE FactorSN = ?"), {invoice});
     if (setup.contains(u"authorisation"))
@@ -665,7 +720,9 @@ void TestStoreInvoices::taxSpread()
     const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}, {2, "1"}});
     const QVariant invoice = addInvoice(++m_serial, receipt, status);
     writeReceiptLines(db, Key::fromVariant(invoice).value(), Key::fromVariant(receipt).value(), kFraction, 104, m_today);
-    db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = 1000, DisCount = 0, vDisCount = 0, Vat = 7 WHERE FactorID = ?"), {invoice});
+    db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = 1000, GheymateVahed = Tedad * 1000, DisCount = 0, vDisCount = 0, Vat = 7"
+                           " WHERE FactorID = ?"),
+            {invoice});
     db.exec(QStringLiteral("UPDATE tFactorHa SET DisCount = 100 WHERE FactorID = ? AND Row = 2"), {invoice});
     db.exec(QStringLiteral("UPDATE tFactor SET Vat = 14, Price = 1 WHERE FactorSN = ?"), {invoice});
     actAs(user);
@@ -708,7 +765,9 @@ void TestStoreInvoices::lineTaxFollowedByHeader()
     const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}, {2, "1"}});
     const QVariant invoice = addInvoice(++m_serial, receipt, status);
     writeReceiptLines(db, Key::fromVariant(invoice).value(), Key::fromVariant(receipt).value(), kFraction, 104, m_today);
-    db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = 1000, DisCount = 0, vDisCount = 0, Vat = 7 WHERE FactorID = ?"), {invoice});
+    db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = 1000, GheymateVahed = Tedad * 1000, DisCount = 0, vDisCount = 0, Vat = 7"
+                           " WHERE FactorID = ?"),
+            {invoice});
     db.exec(QStringLiteral("UPDATE tFactorHa SET DisCount = 100 WHERE FactorID = ? AND Row = 2"), {invoice});
     db.exec(QStringLiteral("UPDATE tFactor SET Vat = 1, Price = 1 WHERE FactorSN = ?"), {invoice});
     const QVariant line = db.scalar(QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ? AND Row = 2"), {invoice});
@@ -720,6 +779,160 @@ void TestStoreInvoices::lineTaxFollowedByHeader()
     const QStringList got{header.decimal(0, u"Vat").toString(), header.decimal(0, u"Price").toString()};
     const QStringList unchanged{"1", "1"};
     QCOMPARE(got, expected.isEmpty() ? unchanged : expected);
+}
+
+void TestStoreInvoices::totalsFollowEveryWrite()
+{
+    // Two lines of goods 1 (3 and 2 at 1000 of the national list), priced;
+    // then the whole discount changed and a line deleted through the data
+    // views: the header's totals are the lines' each time.
+    Database &db = m_db->main();
+    const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}, {1, "2"}});
+    const QVariant invoice = addInvoice(++m_serial, receipt, 1);
+    const Key key = Key::fromVariant(invoice).value();
+    writeReceiptLines(db, key, Key::fromVariant(receipt).value(), kFraction, 104, m_today);
+    actAs(104);
+    QVERIFY(Procedures::callPositional(db, QStringLiteral("SP_MakeFactorRial_II"), {invoice, 1}).ok);
+    const auto header = [&] {
+        const RecordSet h = db.query(QStringLiteral("SELECT TotalPrice, Discount, Vat, Price FROM tFactor WHERE FactorSN = ?"), {invoice});
+        return QStringList{h.decimal(0, u"TotalPrice").toString(), h.decimal(0, u"Discount").toString(), h.decimal(0, u"Vat").toString(),
+                           h.decimal(0, u"Price").toString()};
+    };
+    QCOMPARE(header(), (QStringList{"5000", "0", "0", "5000"}));
+    const auto discount = rowkit::RowWriter::update(db, kHeaders, invoice, {{QStringLiteral("vDiscount"), dec("500")}},
+                                                    {{QStringLiteral("vDiscount"), dec("0")}}, {});
+    QVERIFY2(discount.ok, qPrintable(discount.error));
+    QCOMPARE(header(), (QStringList{"5000", "0", "0", "4500"}));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT SUM(vDisCount) FROM tFactorHa WHERE FactorID = ?"), {invoice}).toString().toDouble(), 500.0);
+    const QVariant second = db.scalar(QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ? AND Row = 2"), {invoice});
+    const auto removed = rowkit::RowWriter::remove(db, kLines, second, {});
+    QVERIFY2(removed.ok, qPrintable(removed.error));
+    // The whole discount now on the line left.
+    QCOMPARE(header(), (QStringList{"3000", "0", "0", "2500"}));
+    QCOMPARE(totalsRefusal(db, key), std::optional<QString>());
+    const ProcedureResult r = Procedures::call(db, QStringLiteral("SP_MakeFactorFinal"),
+                                               {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Vaziyat"), 1}});
+    QVERIFY2(r.ok, qPrintable(r.error));
+}
+
+void TestStoreInvoices::finalNeedsTotalsOfItsLines_data()
+{
+    QTest::addColumn<QString>("change");    // after pricing
+    QTest::addColumn<QString>("refusal");   // part of it
+    QTest::newRow("header total left stale") << "UPDATE tFactor SET Price = 265710 WHERE FactorSN = ?" << "مبالغ سرجمع فاكتور";
+    QTest::newRow("whole discount not spread") << "UPDATE tFactor SET vDiscount = 100 WHERE FactorSN = ?" << "تخفيف كلي";
+    QTest::newRow("a line not priced") << "UPDATE tFactorHa SET Fee = NULL, GheymateVahed = NULL WHERE FactorID = ? AND Row = 2"
+                                       << "رديف 2 فاكتور ريالي نشده است";
+    QTest::newRow("a line's amount not its quantity x price") << "UPDATE tFactorHa SET GheymateVahed = 1 WHERE FactorID = ? AND Row = 1"
+                                                             << "مبلغ رديف 1";
+}
+
+void TestStoreInvoices::finalNeedsTotalsOfItsLines()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, refusal);
+    Database &db = m_db->main();
+    const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}, {1, "2"}});
+    const QVariant invoice = addInvoice(++m_serial, receipt, 1);
+    writeReceiptLines(db, Key::fromVariant(invoice).value(), Key::fromVariant(receipt).value(), kFraction, 104, m_today);
+    price(db, Key::fromVariant(invoice).value());
+    db.exec(change, {invoice});
+    actAs(104);
+    const ProcedureResult r = Procedures::call(db, QStringLiteral("SP_MakeFactorFinal"),
+                                               {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Vaziyat"), 1}});
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}).toString(), QStringLiteral("1"));
+}
+
+void TestStoreInvoices::payRequestFollowsTheInvoice_data()
+{
+    QTest::addColumn<QString>("change");   // tax, line tax, re-pricing
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("price");    // the invoice's, and its live request's, afterwards
+    QTest::newRow("tax and duties of the invoice") << "tax" << 106 << "3500";
+    QTest::newRow("a line's tax") << "line tax" << 106 << "3050";
+    QTest::newRow("priced again while final, the list's price raised") << "re-pricing" << 55 << "3300";
+}
+
+void TestStoreInvoices::payRequestFollowsTheInvoice()
+{
+    // A cash-paid invoice of 3 of goods 1 at 1000, final and sent for
+    // payment (a live request of 3000); then its payable changes.
+    QFETCH(QString, change);
+    QFETCH(int, user);
+    QFETCH(QString, price);
+    Database &db = m_db->main();
+    const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}});
+    const QVariant invoice = addInvoice(++m_serial, receipt, 1, kv(u"2.842"));
+    const Key key = Key::fromVariant(invoice).value();
+    writeReceiptLines(db, key, Key::fromVariant(receipt).value(), kFraction, 104, m_today);
+    invoices::store::price(db, key);
+    actAs(106);
+    ProcedureResult r = Procedures::call(db, QStringLiteral("SP_MakeFactorFinalSendFund"),
+                                         {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Vaziyat"), 1}});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    if (change == u"re-pricing")   // the national list's price of goods 1 raised since
+        db.exec(QStringLiteral("UPDATE tGharardadHa SET Price = 1100 WHERE GharardadHaSN = 811.999"));
+    actAs(user);
+    if (change == u"tax") {
+        r = Procedures::call(db, QStringLiteral("usp_k_tfactorhaEditVat"),
+                             {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Amount"), QStringLiteral("500")},
+                              {QStringLiteral("Vaziyat"), 2}});
+        QVERIFY2(r.ok, qPrintable(r.error));
+    } else if (change == u"line tax") {
+        const QVariant line = db.scalar(QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ?"), {invoice});
+        const auto w = rowkit::RowWriter::update(db, kLines, line, {{QStringLiteral("Vat"), dec("50")}}, {{QStringLiteral("Vat"), dec("0")}}, {});
+        QVERIFY2(w.ok, qPrintable(w.error));
+    } else {
+        r = Procedures::call(db, QStringLiteral("SP_MakeFactorRial_II"), {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Vaziyat"), 2}});
+        db.exec(QStringLiteral("UPDATE tGharardadHa SET Price = 1000 WHERE GharardadHaSN = 811.999"));
+        QVERIFY2(r.ok, qPrintable(r.error));
+    }
+    QCOMPARE(Decimal::fromVariantOrZero(db.scalar(QStringLiteral("SELECT Price FROM tFactor WHERE FactorSN = ?"), {invoice})).toString(), price);
+    const RecordSet requests = db.query(QStringLiteral("SELECT RequestNo, Amount, Canceled FROM SornikaFinanceDataBase.FundPayRequest"
+                                                       " WHERE FactorSN = ? ORDER BY RequestNo"),
+                                        {invoice});
+    QCOMPARE(requests.rowCount(), 2);
+    QCOMPARE(requests.integer(0, u"Canceled"), qint64(1));
+    QCOMPARE(requests.decimal(0, u"Amount").toString(), QStringLiteral("3000"));
+    QCOMPARE(requests.integer(1, u"Canceled"), qint64(0));
+    QCOMPARE(requests.decimal(1, u"Amount").toString(), price);
+}
+
+void TestStoreInvoices::authorisationUsedOnce()
+{
+    // One final authorisation sends the final invoice back once; made final
+    // again, it stays final, and the authorisation names who used it.
+    Database &db = m_db->main();
+    const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}});
+    const QVariant invoice = addInvoice(++m_serial, receipt, 1);
+    writeReceiptLines(db, Key::fromVariant(invoice).value(), Key::fromVariant(receipt).value(), kFraction, 104, m_today);
+    price(db, Key::fromVariant(invoice).value());
+    db.exec(QStringLiteral("INSERT INTO tFactorChanges (FactorChangeId, KelvandarId, PeymankarId, FactorId, Date, Status)"
+                           " VALUES (?, ?, ?, ?, ?, 2)"),
+            {invoice, kv(kStore), m_supplier, invoice, m_today});
+    const auto call = [&](const char *procedure, int shown) {
+        return Procedures::call(db, QString::fromLatin1(procedure), {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Vaziyat"), shown}});
+    };
+    actAs(104);
+    QVERIFY(call("SP_MakeFactorFinal", 1).ok);
+    actAs(106);
+    const ProcedureResult back = call("SP_SetFactorChanges", 2);
+    QVERIFY2(back.ok, qPrintable(back.error));
+    const RecordSet used = db.query(QStringLiteral("SELECT UsedUserid, UsedDate FROM tFactorChanges WHERE FactorChangeId = ?"), {invoice});
+    QCOMPARE(used.integer(0, u"UsedUserid"), qint64(106));
+    QCOMPARE(used.text(0, u"UsedDate"), m_today);
+    actAs(104);
+    QVERIFY(call("SP_MakeFactorFinal", 1).ok);
+    actAs(106);
+    const ProcedureResult again = call("SP_SetFactorChanges", 2);
+    QVERIFY(!again.ok);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}).toString(), QStringLiteral("2"));
+    // Nobody marks an authorisation used, or unused again, by hand.
+    const rowkit::RowWriter::Target changes{QStringLiteral("tFactorChanges"), QStringLiteral("FactorChangeId"), {}, {}, {}, kFraction};
+    actAs(55);
+    QVERIFY(!rowkit::RowWriter::update(db, changes, invoice, {{QStringLiteral("UsedUserid"), QVariant()}}, {}, {}).ok);
 }
 
 void TestStoreInvoices::guardsByStatus_data()
@@ -740,6 +953,7 @@ void TestStoreInvoices::guardsByStatus_data()
     QTest::newRow("final: the number without CanEditFinalFactor") << 2 << 104 << "tFactor" << "FactorNO" << false;
     QTest::newRow("final: the number with it") << 2 << 55 << "tFactor" << "FactorNO" << true;
     QTest::newRow("temporary: the receipt never") << 1 << 55 << "tFactor" << "SanadId" << false;
+    QTest::newRow("temporary: the receipt's supplier never") << 1 << 104 << "tFactor" << "SaderKonandehID" << false;
     QTest::newRow("temporary: the status never") << 1 << 55 << "tFactor" << "Res4f" << false;
     QTest::newRow("document issued: nothing") << 4 << 55 << "tFactor" << "FactorNO" << false;
 }
@@ -764,6 +978,8 @@ void TestStoreInvoices::guardsByStatus()
         value = addReceipt(++m_serial, m_party, {{1, "1"}});
     else if (column == u"Res4f" || column == u"FactorNO")
         value = QStringLiteral("3");
+    else if (column == u"SaderKonandehID")
+        value = m_otherSupplier;
     actAs(user);
     const rowkit::RowWriter::Result r = rowkit::RowWriter::update(db, header ? kHeaders : kLines, key, {{column, value}},
                                                                   {{column, before}}, {});

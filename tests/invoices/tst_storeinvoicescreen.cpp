@@ -419,6 +419,18 @@ void TestStoreInvoiceScreen::statusButtons()
     QVERIFY(screen->cmdFinal->isEnabled());
     QVERIFY(!screen->cmdTaeed->isEnabled());
     {
+        // Not yet priced: refused, and priced from the lists.
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        prompts.answerButton(IdOk);
+        QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);
+        QVERIFY2(prompts.texts().value(1).contains(QStringLiteral("ريالي نشده است")), qPrintable(prompts.texts().join(u'\n')));
+        QCOMPARE(status(temporary), 1);
+        prompts.answerButton(IdYes);
+        prompts.answerButton(IdOk);
+        QTest::mouseClick(screen->cmdRial, Qt::LeftButton);
+    }
+    {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(IdYes);
         QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);

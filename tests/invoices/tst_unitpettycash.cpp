@@ -106,6 +106,13 @@ void TestUnitPettyCash::initTestCase()
                                       " Amaliat, Sefaresh, KalaText, Disabled) VALUES (?, ?, ?, 1, ?, 0, 0, 0, ?)"),
                        {next(), kv(t.key), kv(unit), t.receipts, t.disabled});
     }
+    // The receipt the lines are linked to: a row of the lines' goods of the
+    // supplier's party.
+    d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID, Vaziyat)"
+                          " SELECT 97.997, 99797, ?, ?, 1, MIN(a.AnbarSN), (SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = 2.101),"
+                          " 4 FROM Anbar.aAnbar a"),
+           {m_today, m_today});
+    d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (97.997, 97.997, 1.101, 100000)"));
     m_costCentre = d.scalar(QStringLiteral("SELECT MIN(CostID) FROM vw_Cost"));
     m_fundTehran = d.scalar(QStringLiteral("SELECT MIN(FundId) FROM vwFundKelvandar WHERE KelvandarID = 1.101"));
     m_fundQazvin = d.scalar(QStringLiteral("SELECT MIN(FundId) FROM vwFundKelvandar WHERE KelvandarID = 2.101"));
@@ -120,6 +127,9 @@ QVariant TestUnitPettyCash::addInvoice(const QString &family, int status, const 
                       {invoice, QStringLiteral("U%1").arg(m_serial), kv(unit), kv(type), m_today, family, QString::number(status)});
     for (int i = 0; i < lines; ++i)
         addLine(invoice);
+    // The total typed from the supplier's invoice: its lines' 2000 each.
+    m_db->main().exec(QStringLiteral("UPDATE tFactor SET JameKol = ?, TotalPrice = ? WHERE FactorSN = ?"),
+                      {2000 * lines, 2000 * lines, invoice});
     return invoice;
 }
 
@@ -131,7 +141,8 @@ QVariant TestUnitPettyCash::addLine(const QVariant &invoice, bool linked, const 
                           " VALUES (?, ?, 1.101, 1.101, 2, 1000, 2000, 'L01', 'A01')"),
            {line, invoice});
     if (linked)
-        d.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, Shomareh, Meghdar) VALUES (?, ?, 'R1', 2)"),
+        d.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Shomareh, Meghdar)"
+                              " VALUES (?, ?, 97.997, 'R1', 2)"),
                {next(), line});
     if (allocated)
         d.exec(QStringLiteral("INSERT INTO tReceiver (ReceiverID, FactorHaID, CostCenterID, qnty) VALUES (?, ?, ?, ?)"),

@@ -5,7 +5,7 @@
 //     supplier) share the receipt row of 100, 60 and 40, each with an extra
 //     cost and a duty of its own; PF-60002 also has a line of another goods
 //     without a receipt;
-//   - PF-60003 (temporary) took 15 of the row of 10: received in excess;
+//   - PF-60003 (temporary) asks 15 and took the whole row of 10;
 //   - PF-60004 (final) holds one line of several operations, not received;
 //   - petty-cash invoices of families 1 (final), 2 (final) and 3
 //     (temporary) of the same goods;
@@ -23,6 +23,7 @@
 #include "db/Decimal.h"
 #include "db/DemoData.h"
 #include "db/neighbours/DemoRows.h"
+#include "invoices/InvoiceAmounts.h"
 #include "invoices/demo/demo_parts.h"
 
 namespace {
@@ -164,7 +165,7 @@ void fill(Database &d)
     link(60001, 60001, 60001, "60");
     cost(60001, 60001, "2500000", u"حمل تا انبار");
     duty(60001, 60001, "5400");
-    invoice(60002, purchase, second, 4, 10, "48000");
+    invoice(60002, purchase, second, 4, 10, "58000");
     line(60002, 60002, 0, "40", "1200", "48000", "1");
     line(60003, 60002, 1, "5", "2000", "10000", "1");
     link(60002, 60002, 60001, "40");
@@ -172,7 +173,7 @@ void fill(Database &d)
     duty(60002, 60002, "4320");
     invoice(60003, purchase, first, 1, 9, "16500");
     line(60004, 60003, 0, "15", "1100", "16500", "1");
-    link(60003, 60004, 60002, "15");
+    link(60003, 60004, 60002, "10");
     invoice(60004, purchase, first, 4, 8, "3000000");
     line(60005, 60004, 1, "2", "", "", "2");
     const char *amounts[] = {"2000000", "1000000"};
@@ -188,6 +189,10 @@ void fill(Database &d)
     invoice(60007, QStringLiteral("3"), first, 1, 5, "700");
     line(60008, 60007, 0, "1", "", "700", "1");
     drillDown(d, basis);
+    // Each payable as the program stores it: the lines less the discount,
+    // plus the duties.
+    for (int serial : {60001, 60002, 60003, 60004, 60005, 60006, 60007, 8191})
+        invoices::amounts::refreshPayable(d, Key::fromVariant(k(serial)).value());
 }
 
 // After the purchase invoices (301).

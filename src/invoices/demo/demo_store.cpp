@@ -10,6 +10,7 @@
 #include "db/JalaliCalendar.h"
 #include "db/neighbours/DemoRows.h"
 #include "invoices/StoreInvoices.h"
+#include "invoices/StoreTotals.h"
 
 #include <algorithm>
 
@@ -229,6 +230,14 @@ void invoices(db::Database &d, const Days &days)
         if (i.status >= 3)
             d.exec(QStringLiteral("UPDATE tFactor SET UUserid = 106, UDate = ? WHERE FactorSN = ?"),
                    {days.day(i.day + 3), QVariant::fromValue(invoice)});
+        // A cash-paid invoice made final went to the payment system with
+        // its payable.
+        if (i.cashPaid && i.status >= invoices::StoreFinal)
+            invoices::store::issuePayRequest(
+                d, invoice, Key::fromVariant(key(2, 101)).value(),
+                Decimal::fromVariantOrZero(d.scalar(QStringLiteral("SELECT Price FROM tFactor WHERE FactorSN = ?"),
+                                                    {QVariant::fromValue(invoice)})),
+                user, date);
     }
     // The cash-paid final invoice carries one of its supplier's two return
     // documents.

@@ -49,6 +49,28 @@ void range(db::ReportQuery &q, const QString &column, const Range &range)
         q.between(column, from, to);
 }
 
+// Receipt numbers are numbers: "7000" to "50000" holds 10000. A box that
+// holds no whole number refuses the query.
+bool numberRange(ListReportQuery &result, const QString &column, const Range &range)
+{
+    const QString from = range.from.trimmed(), to = range.to.trimmed();
+    if (from.isEmpty())
+        return true;
+    bool fromOk = false, toOk = true;
+    const qint64 low = from.toLongLong(&fromOk);
+    const qint64 high = to.isEmpty() ? low : to.toLongLong(&toOk);
+    if (!fromOk || !toOk) {
+        result.message = QStringLiteral("شماره رسيد بايد عدد باشد");
+        result.focus = OptionField::Numbers;
+        return false;
+    }
+    if (to.isEmpty())
+        result.query.where(column + QStringLiteral(" = ?"), {low});
+    else
+        result.query.between(column, low, high);
+    return true;
+}
+
 void status(db::ReportQuery &q, int code)
 {
     q.where(QStringLiteral("res4f = ?"), {code});
@@ -95,7 +117,8 @@ ListReportQuery invoiceListQuery(const InvoiceListOptions &o)
     q.orderBy = QStringLiteral("PeymankarNo, date, FactorNo");
     chosen(q, QStringLiteral("AnbarId"), o.warehouse);
     chosen(q, QStringLiteral("peymankarsn"), o.supplier);
-    range(q, QStringLiteral("shomareh"), o.receiptNumbers);
+    if (!numberRange(result, QStringLiteral("ShomarehNo"), o.receiptNumbers))
+        return result;
     range(q, QStringLiteral("date"), o.invoiceDates);
     switch (o.status) {
     case InvoiceReportStatus::All: break;

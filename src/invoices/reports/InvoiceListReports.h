@@ -1,8 +1,9 @@
 #pragma once
 // Reports 02, 03 and 21 that list store invoices on paper: the options of
-// each window become one query over its view, every value bound. Invoice and
-// receipt numbers compare as text, dates as eight-digit texts; a "from"
-// alone asks for that value, an empty "from" asks for nothing.
+// each window become one query over its view, every value bound. Invoice
+// numbers compare as text, receipt numbers as numbers, dates as eight-digit
+// texts; a "from" alone asks for that value, an empty "from" asks for
+// nothing.
 
 #include "db/ReportQuery.h"
 
@@ -25,7 +26,7 @@ struct Range {
 
 // The options window that reads the result: which combo takes the focus when
 // the query is refused.
-enum class OptionField { None, Warehouse, Supplier };
+enum class OptionField { None, Warehouse, Supplier, Numbers };
 
 struct ListReportQuery {
     db::ReportQuery query;

@@ -187,7 +187,10 @@ InvoiceListPrint frmRptFactorOptions::printLabels() const
     const ListReportQuery q = query();
     if (!q.ok()) {
         tell(q.message, QStringLiteral("خطاي اپراتور"));
-        (q.focus == OptionField::Warehouse ? dcbPlace : dcbSupplier)->setFocus();
+        QWidget *field = q.focus == OptionField::Warehouse ? static_cast<QWidget *>(dcbPlace)
+                         : q.focus == OptionField::Numbers ? static_cast<QWidget *>(txtFromNo)
+                                                           : static_cast<QWidget *>(dcbSupplier);
+        field->setFocus();
         return nullptr;
     }
     db::RecordSet rows;

@@ -86,8 +86,6 @@ private:
     void readFlags();
     void childRights(bool temporary);
     void lineCommand(int command, bool &cancel);
-    // The order checks of a line's save where the type asks for orders.
-    QStringList orderMessages() const;
     void lineShown();
     void operationsMode(int mode);
     void unitPriceTyped();

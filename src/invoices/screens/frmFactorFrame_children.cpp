@@ -14,6 +14,7 @@
 #include "invoices/PurchaseInvoices.h"
 #include "invoices/ReceiptRemainder.h"
 #include "invoices/StoreInvoices.h"
+#include "invoices/InvoiceLines.h"
 #include "invoices/UnitPettyCash.h"
 #include "suppliers/screens/frmSelectResidFactor.h"
 #include "orders/screens/frmSelectSefaresh.h"
@@ -492,73 +493,40 @@ void frmFactorFrame::lineCommand(int command, bool &cancel)
     if (command != rowkit::cmdSave)
         return;
     rowkit::FieldCollection &f = DataViewFactorHa->Fields();
-    const auto empty = [&f](const char *column) { return rowkit::isEmptyValue(f(QString::fromLatin1(column))->Value()); };
-    if (m_config.typedLineAmounts) {
-        QStringList messages;
-        if (empty("GheymateVahed"))
-            messages << QStringLiteral("رديف فاكتور بايد قيمت کل داشته باشد.");
-        if (empty("KalaID") || empty("VahedeSanjeshID"))
-            messages << QStringLiteral("نام كالا يا واحد آن خالي ميباشد");
-        for (const QString &m : std::as_const(messages))
-            error(m);
-        cancel = !messages.isEmpty();
-        return;
-    }
-    if (m_config.unitLines != invoices::FactorConfig::UnitLines::None) {
-        QStringList messages = orderMessages();
+    const Key invoice = Key::fromVariantOrZero(currentInvoice());
+    const auto lineOf = [&f](std::initializer_list<const char *> columns) {
         QVariantMap line;
-        for (const char *column : {"Fee", "GheymateVahed", "KalaID", "VahedeSanjeshID", "res2f", "Res4f"})
+        for (const char *column : columns)
             if (rowkit::Field *field = f(QString::fromLatin1(column)))
                 line.insert(QString::fromLatin1(column), field->Value());
-        messages += invoices::unitcash::lineMessages(m_config.family, gKelvandarSN, line);
-        for (const QString &m : std::as_const(messages))
-            error(m);
-        cancel = !messages.isEmpty();
-        return;
-    }
-    unitPriceTyped();
-    const bool single = f(QStringLiteral("res2f"))->Value().toString().trimmed() != u"2";
+        return line;
+    };
     QStringList messages;
-    if (Flags.operations && single && empty("NoeAmaliatID"))
-        messages << QStringLiteral("انتخاب نوع عمليات براي هر رديف اجباري است.");
-    messages += orderMessages();
-    if (single && empty("GheymateVahed"))
-        messages << QStringLiteral("رديف فاكتور بايد مبلغ کل داشته باشد.");
-    else if (single && !(Decimal::fromVariantOrZero(f(QStringLiteral("GheymateVahed"))->Value()) > Decimal()))
-        messages << QStringLiteral("رديف فاكتور بايد مبلغ کل بزرگتر از صفر داشته باشد.");
-    for (const QString &m : std::as_const(messages))
-        error(m);
-    if (empty("KalaID")) {
-        mdlTemplate::MsgBox(QStringLiteral("نام كالا  خالي ميباشد"));
-        messages << QString();
+    if (m_config.typedLineAmounts) {
+        messages = invoices::lines::pettyCashLineMessages(lineOf({"GheymateVahed", "KalaID", "VahedeSanjeshID"}));
+    } else if (m_config.unitLines != invoices::FactorConfig::UnitLines::None) {
+        const QVariantMap line = lineOf({"Fee", "GheymateVahed", "KalaID", "VahedeSanjeshID", "res2f", "Res4f", "SefareshHaID"});
+        if (m_config.orders)
+            messages = invoices::lines::orderMessages(gMainConnection->db(), invoice, line.value(QStringLiteral("SefareshHaID")));
+        messages += invoices::unitcash::lineMessages(m_config.family, gKelvandarSN, line);
+    } else {
+        unitPriceTyped();
+        messages = invoices::lines::purchaseLineMessages(
+            gMainConnection->db(), invoice,
+            lineOf({"res2f", "NoeAmaliatID", "SefareshHaID", "GheymateVahed", "KalaID", "VahedeSanjeshID"}));
     }
-    if (empty("VahedeSanjeshID")) {
-        mdlTemplate::MsgBox(QStringLiteral("واحد كالا خالي ميباشد"));
-        messages << QString();
+    // The goods and its unit are told in a plain box on the purchase
+    // screen, every other message as an error.
+    const bool purchase = !m_config.typedLineAmounts && m_config.unitLines == invoices::FactorConfig::UnitLines::None;
+    for (const QString &m : std::as_const(messages)) {
+        if (purchase && (m == QStringLiteral("نام كالا  خالي ميباشد") || m == QStringLiteral("واحد كالا خالي ميباشد")))
+            mdlTemplate::MsgBox(m);
+        else
+            error(m);
     }
     cancel = !messages.isEmpty();
 }
 
-QStringList frmFactorFrame::orderMessages() const
-{
-    QStringList messages;
-    if (!m_config.orders || !Flags.orders)
-        return messages;
-    rowkit::FieldCollection &f = DataViewFactorHa->Fields();
-    const QVariant orderLine = f(QStringLiteral("SefareshHaID"))->Value();
-    if (rowkit::isEmptyValue(orderLine)) {
-        messages << QStringLiteral(" فاکتور بايد طبق سفارش باشد.");
-        return messages;
-    }
-    const QString orderDate = gMainConnection->db()
-                                  .scalar(QStringLiteral("SELECT s.Date FROM tSefaresh s INNER JOIN tSefareshHa h"
-                                                         " ON s.SefareshSN = h.SefareshID WHERE h.SefareshHaSN = ?"),
-                                          {orderLine})
-                                  .toString();
-    if (DataViewFactor->CurrentRecord().text(u"Date") < orderDate)
-        messages << QStringLiteral(" تاريخ فاکتور قبل از تاريخ سفارش ميباشد.");
-    return messages;
-}
 
 void frmFactorFrame::PickReceipt()
 {

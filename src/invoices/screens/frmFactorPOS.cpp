@@ -296,13 +296,13 @@ int frmFactorPOS::currentStatus() const
 
 void frmFactorPOS::headerCommand(int command, bool &cancel)
 {
-    // A saved invoice keeps its receipt; a final one its supplier and the
-    // amounts of the supplier's invoice.
+    // A saved invoice keeps its receipt and the receipt's supplier; a final
+    // one the amounts of the supplier's invoice.
     if (dbcSanadId)
         dbcSanadId->setEnabled(command != rowkit::cmdEdit);
-    const bool locked = command == rowkit::cmdEdit && currentStatus() >= invoices::StoreFinal;
     if (dbcSaderKonandehID)
-        dbcSaderKonandehID->setEnabled(!locked);
+        dbcSaderKonandehID->setEnabled(command != rowkit::cmdEdit);
+    const bool locked = command == rowkit::cmdEdit && currentStatus() >= invoices::StoreFinal;
     rowkit::FieldCollection &f = dvFactor->Fields();
     for (const char *column : {"vDiscount", "SupplierPrice", "SupplierDisCount", "SupplierVat", "SupplierGrassPrice"})
         if (QWidget *w = f(QString::fromLatin1(column))->Component())

@@ -146,7 +146,8 @@ void frmFactorPOS::cmdRial_Click()
     if (mdlTemplate::MsgBox(kSure, YesNo | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار")) != IdYes)
         return;
     const db::ProcedureResult r =
-        gMainConnection->CallProcedure(QStringLiteral("SP_MakeFactorRial_II"), {{QStringLiteral("FactorSN"), invoice}});
+        gMainConnection->CallProcedure(QStringLiteral("SP_MakeFactorRial_II"),
+                                       {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Vaziyat"), currentStatus()}});
     rereadInvoice();
     if (!r.ok) {
         error(r.error);

@@ -218,6 +218,14 @@ void frmSanad::cmdView_Click()
         warn(e.message());
         return;
     }
+    // The lines the sending would post: approved invoices not yet posted.
+    db::stock::Fragment sendable;
+    try {
+        sendable = invoices::documents::sendableLines(db, QStringLiteral("ff"));
+    } catch (const db::DbError &e) {
+        warn(e.message());
+        return;
+    }
     const QStringList days = invoices::documents::daysOf(txtFromDate->DateString(), txtToDate->DateString());
     prgSend->setRange(0, int(days.size()));
     prgSend->setVisible(true);
@@ -228,10 +236,10 @@ void frmSanad::cmdView_Click()
             day,
             QStringLiteral("SELECT 'خريد كالا از ' || p.Sharh AS SanadDesc, ff.Moin, ff.Tafzili, ff.MarkazCode, ff.Sharh, ff.Bed,"
                            " ff.Bes, ff.Amount FROM FactorFinDoc ff INNER JOIN tPeymankar p ON p.PeymankarSN = ff.tarafesanadsn"
-                           " WHERE ff.tarafesanadsn IN (%1) AND ff.DocDate = ? ORDER BY ff.row, ff.Bes, ff.Moin, ff.Sharh,"
+                           " WHERE ff.tarafesanadsn IN (%1) AND ff.DocDate = ? AND %2 ORDER BY ff.row, ff.Bes, ff.Moin, ff.Sharh,"
                            " ff.Tafzili")
-                .arg(marks.join(u", ")),
-            keys + QVariantList{day}, db);
+                .arg(marks.join(u", "), sendable.text),
+            keys + QVariantList{day} + sendable.params, db);
     }
     endProgress();
     reports::ShowFinSanadRpt(db, gUserID);

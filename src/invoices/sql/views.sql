@@ -49,12 +49,17 @@ FROM SornikaFinanceDataBase.CostCenter;
 -- The accounting lines of store invoices from final on (2 to 4), before
 -- the choice of cost centre: row 1 the purchases of each goods group (the
 -- lines' nets before tax, Amount their quantity), row 2 the tax and
--- duties, row 3 the supplier's credit (Tafzili his party code). Accounts
--- come from tFactorSanadAccount; a missing one leaves Moin empty.
+-- duties, row 3 the supplier's credit (Tafzili his party code). Every
+-- figure is a sum of the lines' stored amounts (GheymateVahed, the
+-- quantity x unit price the program rounded once, DisCount, vDisCount,
+-- Vat), the same the header's totals are summed from, so that debit and
+-- credit balance on both engines; ROUND only undoes SQLite's floating
+-- point sums. Accounts come from tFactorSanadAccount; a missing one leaves
+-- Moin empty.
 CREATE VIEW vw_FactorFinDocLines AS
 SELECT 1 AS row, m.Moin, CAST(NULL AS VARCHAR(20)) AS Tafzili, c.MarkazCode AS StoreMarkazCode,
        'خريد ' || g.Dsc || ' - فاكتور ' || f.FactorNO AS Sharh,
-       ROUND(SUM(h.Tedad * h.Fee - COALESCE(h.DisCount, 0) - COALESCE(h.vDisCount, 0)), 4) AS Bed,
+       ROUND(SUM(COALESCE(h.GheymateVahed, 0) - COALESCE(h.DisCount, 0) - COALESCE(h.vDisCount, 0)), 4) AS Bed,
        CAST(0 AS NUMERIC(19,4)) AS Bes, ROUND(SUM(h.Tedad), 4) AS Amount,
        f.Date AS DocDate, f.SaderKonandehID AS tarafesanadsn, f.FactorSN AS factorsn, f.FactorNO AS FactorNo
 FROM tFactor f
@@ -80,7 +85,7 @@ UNION ALL
 SELECT 3, m.Moin, CAST(t.TarafeSanadCode AS VARCHAR(20)), CAST(NULL AS VARCHAR(20)),
        'بستانكاري ' || p.Sharh || ' - فاكتور ' || f.FactorNO,
        CAST(0 AS NUMERIC(19,4)),
-       ROUND(SUM(h.Tedad * h.Fee - COALESCE(h.DisCount, 0) - COALESCE(h.vDisCount, 0) + COALESCE(h.Vat, 0)), 4),
+       ROUND(SUM(COALESCE(h.GheymateVahed, 0) - COALESCE(h.DisCount, 0) - COALESCE(h.vDisCount, 0) + COALESCE(h.Vat, 0)), 4),
        CAST(0 AS NUMERIC(19,4)), f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
 FROM tFactor f
 INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN
@@ -111,8 +116,8 @@ INNER JOIN tKelvandarXPeymankar x ON x.PeymankarID = p.PeymankarSN
 WHERE x.Res2f = 1;
 
 -- One row per invoice line, or per operation of a purchase line kept in
--- operations mode 2, of the purchase and the three petty-cash families
--- (store invoices left out). Factordate: the invoice date, eight digits.
+-- operations mode 2, of the final invoices (what the unit has paid) of the
+-- purchase and the three petty-cash families (store invoices left out). Factordate: the invoice date, eight digits.
 -- GheymatKol: the line's or the operation's amount (unit petty-cash lines:
 -- quantity x unit price); Gheymat: the unit price it stands for.
 CREATE VIEW vw_Factors_Full AS
@@ -136,8 +141,9 @@ LEFT OUTER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID
 LEFT OUTER JOIN tGharardad g ON g.GharardadSN = f.GharardadID
 LEFT OUTER JOIN vw_aKala k ON k.KalaSN = h.KalaID
 LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = h.VahedeSanjeshID
-WHERE f.Res2f IN ('1', '2', '3')
-   OR (f.Res2f IS NULL AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842)));
+WHERE f.Res4f = '4'
+  AND (f.Res2f IN ('1', '2', '3')
+       OR (f.Res2f IS NULL AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))));
 
 -- The invoice viewer's six lists: display columns with the hidden keys
 -- that tie them together.
@@ -188,20 +194,21 @@ LEFT OUTER JOIN tNoeAmaliat na ON na.NoeAmaliatSN = o.NoeAmaliatID;
 
 -- Final warehouse receipts with the store invoices issued on them (none:
 -- one row with empty invoice columns). Dates are eight-digit texts, the
--- receipt number its text. peymankarsn: the invoice's supplier, else the
+-- receipt number its text (shomareh) and its number (ShomarehNo). peymankarsn: the invoice's supplier, else the
 -- supplier whose party is the receipt's (the lowest key of several).
 -- DarkhastCheckSn: the latest cheque request that is not void with a line on
 -- the invoice, DateTasvieh its approval date. FactorStatus: the store
 -- invoice's status as text.
 CREATE VIEW vw_k_GetFactor AS
-SELECT r.AnbarId, r.dsc, r.shomareh, r.moaserdate, r.FactorSN, r.FactorNo, r.date, r.peymankarsn,
+SELECT r.AnbarId, r.dsc, r.shomareh, r.ShomarehNo, r.moaserdate, r.FactorSN, r.FactorNo, r.date, r.peymankarsn,
        p.PeymankarNo, p.Sharh, r.res4f, r.NoeFactorId, r.DarkhastCheckSn,
        (SELECT d.TaeedDate FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = r.DarkhastCheckSn) AS DateTasvieh,
        r.Totalprice, r.Discount, r.vat, r.Price,
        CASE r.res4f WHEN 0 THEN 'ابطال' WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي' WHEN 3 THEN 'تاييد مالي'
                     WHEN 4 THEN 'صدور سند حسابداري' END AS FactorStatus
 FROM (
-    SELECT s.AnbarID AS AnbarId, a.Dsc AS dsc, CAST(s.Shomareh AS VARCHAR(20)) AS shomareh, s.MoaserDate AS moaserdate,
+    SELECT s.AnbarID AS AnbarId, a.Dsc AS dsc, CAST(s.Shomareh AS VARCHAR(20)) AS shomareh, s.Shomareh AS ShomarehNo,
+           s.MoaserDate AS moaserdate,
            f.FactorSN, f.FactorNO AS FactorNo, f.Date AS date,
            COALESCE(f.SaderKonandehID,
                     (SELECT MIN(pp.PeymankarSN) FROM tPeymankar pp WHERE pp.TarafeSanadID = s.TarafeSanadID))
@@ -236,9 +243,11 @@ WHERE f.NoeFactorID IN (1.842, 2.842);
 -- store and unit petty-cash invoices keep their sums in TotalPrice,
 -- Discount and Price, the others in JameKol, Takhfif and Mablagh. Sanad:
 -- the store invoice's receipt, else the first receipt its lines are tied to.
+-- SaderKonandehCode: the party that holds the economic code
+-- (TahvilGirandehID), by name.
 CREATE VIEW vw_Factor_Full_Print AS
 SELECT f.FactorSN, f.FactorNO AS FactorNo, fnc_ShowDate(f.Date) AS Date, f.KelvandarID, kv.Sharh AS Kelvandar,
-       p.Sharh AS SaderKonandeh, p.CodeEghtesadi AS SaderKonandehCode, nf.Sharh AS NoeFactor,
+       p.Sharh AS SaderKonandeh, pc.Sharh AS SaderKonandehCode, nf.Sharh AS NoeFactor,
        COALESCE(CAST(s.Shomareh AS VARCHAR(20)),
                 (SELECT MIN(x.Shomareh) FROM tFactorHaXSanad x INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID
                  WHERE h.FactorID = f.FactorSN)) AS Sanad,
@@ -258,13 +267,14 @@ SELECT f.FactorSN, f.FactorNO AS FactorNo, fnc_ShowDate(f.Date) AS Date, f.Kelva
 FROM tFactor f
 LEFT OUTER JOIN tKelvandar kv ON kv.KelvandarSN = f.KelvandarID
 LEFT OUTER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID
+LEFT OUTER JOIN tPeymankar pc ON pc.PeymankarSN = f.TahvilGirandehID
 LEFT OUTER JOIN tNoeFactor nf ON nf.NoeFactorSN = f.NoeFactorID
 LEFT OUTER JOIN vw_Sanad s ON s.SanadId = f.SanadId;
 
--- Each invoice line of every family with its amount: GheymateVahed where
--- it is kept, the operations of a purchase line kept in operations mode 2,
--- else quantity x unit price (store lines less both discounts, plus the
--- tax). IsFinal: a final invoice (store invoices from status 2 on).
+-- Each invoice line of every family with its amount: store lines their
+-- stored amount less both discounts, plus the tax; GheymateVahed where it
+-- is kept, the operations of a purchase line kept in operations mode 2,
+-- else quantity x unit price. IsFinal: a final invoice (store invoices from status 2 on).
 -- WindowFrom: the invoice date one year back (Esfand 30 becomes Esfand 29),
 -- where the goods' price statistics of the print start.
 CREATE VIEW vw_Factor_PrintLines AS
@@ -276,12 +286,12 @@ SELECT h.FactorHaSN, h.FactorID, h.KalaID, h.KalaName, h.VahedeSanjeshID, h.Teda
            AS WindowFrom,
        CASE WHEN f.Res2f IS NULL AND f.NoeFactorID IN (1.842, 2.842) THEN CASE WHEN f.Res4f IN ('2', '3', '4') THEN 1 ELSE 0 END
             WHEN f.Res4f = '4' THEN 1 ELSE 0 END AS IsFinal,
-       CASE WHEN h.GheymateVahed IS NOT NULL THEN h.GheymateVahed
+       CASE WHEN f.Res2f IS NULL AND f.NoeFactorID IN (1.842, 2.842)
+                THEN COALESCE(h.GheymateVahed, 0) - COALESCE(h.DisCount, 0) - COALESCE(h.vDisCount, 0)
+                     + COALESCE(h.Vat, 0)
+            WHEN h.GheymateVahed IS NOT NULL THEN h.GheymateVahed
             WHEN f.Res2f IS NULL AND h.res2f = '2' AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))
                 THEN (SELECT COALESCE(SUM(o.Mablagh), 0) FROM tFactorHaAmaliat o WHERE o.FactorHaID = h.FactorHaSN)
-            WHEN f.Res2f IS NULL AND f.NoeFactorID IN (1.842, 2.842)
-                THEN COALESCE(h.Tedad, 0) * COALESCE(h.Fee, 0) - COALESCE(h.DisCount, 0) - COALESCE(h.vDisCount, 0)
-                     + COALESCE(h.Vat, 0)
             ELSE COALESCE(h.Tedad, 0) * COALESCE(h.Fee, 0) END AS Mablagh
 FROM tFactorHa h
 INNER JOIN tFactor f ON f.FactorSN = h.FactorID;

@@ -239,8 +239,17 @@ public:
     void invoice(const QVariant &supplierKey, int day, int status, const QList<std::tuple<Key, const char *, const char *>> &lines)
     {
         ++m_invoices;
+        // Of the raw-materials type the invoices' demo gives the unit; the
+        // typed total and the payable are the lines'.
+        Decimal total;
+        for (const auto &[orderLine, quantity, price] : lines)
+            total += Decimal::parse(QString::fromLatin1(price)).value();
         const Key invoice = Keys::insert(m_db, QStringLiteral("tFactor"), QStringLiteral("FactorSN"), kFraction,
                                          {{QStringLiteral("KelvandarID"), kv(kUnit)},
+                                          {QStringLiteral("NoeFactorID"), QVariant::fromValue(Key::parse(u"52001.101").value())},
+                                          {QStringLiteral("JameKol"), QVariant::fromValue(total)},
+                                          {QStringLiteral("Takhfif"), QVariant::fromValue(Decimal())},
+                                          {QStringLiteral("Mablagh"), QVariant::fromValue(total)},
                                           {QStringLiteral("FactorNO"), QStringLiteral("F-%1").arg(7000 + m_invoices)},
                                           {QStringLiteral("Date"), text(day)},
                                           {QStringLiteral("SaderKonandehID"), supplierKey},

@@ -14,6 +14,7 @@
 #include "db/JalaliCalendar.h"
 #include "db/neighbours/Anbar/TransactionKinds.h"
 #include "db/neighbours/DemoRows.h"
+#include "invoices/StoreInvoices.h"
 #include "payments/SupplierBalanceRules.h"
 #include "platform/os/Clock.h"
 
@@ -47,12 +48,15 @@ const Goods kListRows[] = {{8401, 31, "185000"}, {8402, 32, "240000"}, {8403, 33
 struct Invoice {
     int serial, unit, day;
     const char *status, *price;
+    const char *quantities[3];   // of the list's goods on its receipt, priced to `price`
 };
 // Of the Qazvin unit (2.101), whose store invoices the Tehran screens' tests
 // do not count; status 0 void, 2 final, 3 approved, 4 its document issued.
+// Each on a final receipt of its own (keys 8461 to 8465).
 const Invoice kInvoices[] = {
-    {8411, 2, 20, "4", "420000000"}, {8412, 2, 55, "3", "365500000"}, {8413, 2, 95, "2", "512750000"},
-    {8414, 2, 120, "0", "99000000"},  {8415, 2, 150, "2", "274300000"},
+    {8411, 2, 20, "4", "420000000", {"816", "801", "800"}}, {8412, 2, 55, "3", "365500000", {"716", "693", "695"}},
+    {8413, 2, 95, "2", "512750000", {"1006", "973", "970"}}, {8414, 2, 120, "0", "99000000", {"168", "201", "205"}},
+    {8415, 2, 150, "2", "274300000", {"524", "527", "530"}},
 };
 
 struct Document {
@@ -108,10 +112,10 @@ void fill(db::Database &d)
     insert(d, QStringLiteral("tGharardad"),
            {QStringLiteral("GharardadSN"), QStringLiteral("GharardadNO"), QStringLiteral("Sharh"),
             QStringLiteral("NoeGharardadID"), QStringLiteral("TarafeGharardadID"), QStringLiteral("AzDate"),
-            QStringLiteral("TaDate"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"),
+            QStringLiteral("TaDate"), QStringLiteral("LimitId"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"),
             QStringLiteral("DaysTasvieh"), QStringLiteral("IsProduction"), QStringLiteral("iUserid"), QStringLiteral("iDate")},
            {supplier, 84001, QStringLiteral("مصوبه لبنيات دشت سبز"), key(1, 111), supplier, thisYear(1),
-            jalali::yearEnd8(year), 2, key(1, kFraction), 45, 0, 104, thisYear(1)});
+            jalali::yearEnd8(year), key(1, kFraction), 2, key(1, kFraction), 45, 0, 104, thisYear(1)});
     for (const Goods &g : kListRows)
         insert(d, QStringLiteral("tGharardadHa"),
                {QStringLiteral("GharardadHaSN"), QStringLiteral("GharardadId"), QStringLiteral("KalaID"),
@@ -119,13 +123,33 @@ void fill(db::Database &d)
                {key(g.serial, kFraction), supplier, key(g.goods, kFraction), money(g.price), 104, thisYear(1)});
 
     int number = 84000;
-    for (const Invoice &i : kInvoices)
+    int receiptNo = 84100;
+    for (const Invoice &i : kInvoices) {
+        // The final receipt the invoice pays for: the list's three goods in
+        // the quantities that make its amount.
+        const QVariant receipt = key(i.serial + 50, kFraction);
+        insert(d, QStringLiteral("Anbar.aSanad"),
+               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
+                QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
+                QStringLiteral("Vaziyat")},
+               {receipt, ++receiptNo, thisYear(i.day), thisYear(i.day), warehouse::PurchaseReceipt, key(2, kFraction), supplier, 4});
+        for (int g = 0; g < 3; ++g)
+            insert(d, QStringLiteral("Anbar.aRadifeSanad"),
+                   {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
+                    QStringLiteral("MeghdareVaredeh")},
+                   {key((i.serial + 50) * 10 + g, kFraction), receipt, key(kListRows[g].goods, kFraction),
+                    money(i.quantities[g])});
+        const Key invoice = Key::fromVariant(key(i.serial, kFraction)).value();
         insert(d, QStringLiteral("tFactor"),
                {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
-                QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"),
+                QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"), QStringLiteral("SanadId"),
                 QStringLiteral("Price"), QStringLiteral("Res4f"), QStringLiteral("IUserid"), QStringLiteral("IDate")},
                {key(i.serial, kFraction), key(i.unit, kFraction), key(1, 842), QString::number(++number),
-                thisYear(i.day), supplier, money(i.price), QString::fromLatin1(i.status), kAccountant, thisYear(i.day)});
+                thisYear(i.day), supplier, receipt, money(i.price), QString::fromLatin1(i.status), kAccountant, thisYear(i.day)});
+        invoices::store::writeReceiptLines(d, invoice, Key::fromVariant(receipt).value(), Key::parse(u"0.101").value(), kAccountant,
+                                           thisYear(i.day));
+        invoices::store::price(d, invoice);
+    }
 
     for (const Document &doc : kDocuments) {
         insert(d, QStringLiteral("Anbar.aSanad"),

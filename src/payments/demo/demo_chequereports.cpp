@@ -71,6 +71,14 @@ void fill(db::Database &d)
                {key(f.serial, 101), key(1, 101), key(52001, 101), QString::fromLatin1(f.number),
                 daysAgo(f.date), key(kResin, 101), money(f.amount), money("0"), money(f.amount),
                 QStringLiteral("4"), QStringLiteral("104_زهرا محمدي"), daysAgo(f.date)});
+    // Each invoice holds one line of the resin, worth its amount.
+    const db::RecordSet resinGoods = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaCode LIMIT 1"));
+    for (const auto &f : invoices)
+        insert(d, QStringLiteral("tFactorHa"),
+               {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"),
+                QStringLiteral("Tedad"), QStringLiteral("GheymateVahed"), QStringLiteral("res2f"), QStringLiteral("Row")},
+               {key(f.serial, 101), key(f.serial, 101), resinGoods.value(0, u"KalaSN"), resinGoods.value(0, u"VahedeSanjeshID"), money("1"),
+                money(f.amount), QStringLiteral("1"), 1});
 
     for (const Request &r : kRequests)
         insert(d, QStringLiteral("tDarkhastCheck"),

@@ -124,10 +124,11 @@ void fill(db::Database &d)
 
     for (const Invoice &f : kInvoices)
         insert(d, QStringLiteral("tFactor"),
-               {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("FactorNO"), QStringLiteral("Date"),
-                QStringLiteral("SaderKonandehID"), QStringLiteral("JameKol"), QStringLiteral("Takhfif"),
+               {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"), QStringLiteral("FactorNO"),
+                QStringLiteral("Date"), QStringLiteral("SaderKonandehID"), QStringLiteral("JameKol"), QStringLiteral("Takhfif"),
                 QStringLiteral("Mablagh"), QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
-               {key(f.serial, kFraction), key(1, kFraction), QString::fromLatin1(f.number), daysAgo(f.date),
+               // Of the raw-materials type the invoices' demo gives Tehran.
+               {key(f.serial, kFraction), key(1, kFraction), key(52001, kFraction), QString::fromLatin1(f.number), daysAgo(f.date),
                 key(kSupplier, kFraction), money(f.amount), money("0"), money(f.amount), QStringLiteral("4"),
                 QStringLiteral("106_حسابدار"), daysAgo(f.date)});
     for (const Line &l : kLines)

@@ -24,15 +24,20 @@ QString preference(db::Database &db, const QString &key)
 
 } // namespace
 
-std::optional<Key> postedDocument(db::Database &db, const QString &sourceColumn, Key source)
+QString postedRegister(db::Database &db)
 {
-    if (sourceColumn != u"factorsn" && sourceColumn != u"DarkhastCheckSn")
-        throw db::DbError(QStringLiteral("منبع سند نادرست است"));
     const auto catalog = db::preferences::text(db, QStringLiteral("AccountinServerDB"));
     const db::LogicalDatabase *ld = db::catalog::find(catalog.value_or(QString()).trimmed());
     if (!ld || ld->isMain)
         throw db::DbError(QStringLiteral("پايگاه داده حسابداري در تنظيمات سايت (AccountinServerDB) درست نيست"));
-    const QVariant sanad = db.scalar(QStringLiteral("SELECT SanadID FROM %1.SanadSource WHERE %2 = ?").arg(ld->name, sourceColumn),
+    return ld->name + QStringLiteral(".SanadSource");
+}
+
+std::optional<Key> postedDocument(db::Database &db, const QString &sourceColumn, Key source)
+{
+    if (sourceColumn != u"factorsn" && sourceColumn != u"DarkhastCheckSn")
+        throw db::DbError(QStringLiteral("منبع سند نادرست است"));
+    const QVariant sanad = db.scalar(QStringLiteral("SELECT SanadID FROM %1 WHERE %2 = ?").arg(postedRegister(db), sourceColumn),
                                      {QVariant::fromValue(source)});
     if (!sanad.isValid())
         return std::nullopt;

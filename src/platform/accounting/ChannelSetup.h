@@ -27,6 +27,12 @@ bool sortedClass(db::Database &db);
 
 std::unique_ptr<CSanadChannel> setUpChannel(db::Database &db);
 
+// The register of posted sources (the accounting catalog's SanadSource, one
+// row per source posted, with its factorsn or DarkhastCheckSn), as a
+// table name for queries. A catalog the site's settings do not name rightly
+// is a DbError.
+QString postedRegister(db::Database &db);
+
 // The document a source was posted in, when it was: `sourceColumn`
 // "factorsn" (an invoice) or "DarkhastCheckSn" (a cheque request). A
 // catalog the site's settings do not name rightly is a DbError.

@@ -1,0 +1,130 @@
+#include "invoices/InvoiceAmounts.h"
+
+#include "db/Database.h"
+#include "db/NumberFormat.h"
+#include "db/WriteGuards.h"
+#include "invoices/InvoiceRules.h"
+
+#include <QHash>
+
+namespace invoices::amounts {
+
+namespace {
+
+QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+QVariant keyOrZero(const std::optional<Key> &k) { return keyValue(k.value_or(Key())); }
+
+// Unit petty-cash invoices price their lines and keep their typed total,
+// discount and payable in TotalPrice, Discount and Price.
+const QString kUnitPettyCash = QStringLiteral("2");
+
+struct Head {
+    QString family;
+    std::optional<Decimal> typed;   // nothing while the box was left empty
+    Decimal discount;
+};
+
+std::optional<Head> headOf(db::Database &db, Key invoice)
+{
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT NoeFactorID, Res2f, JameKol, Takhfif, TotalPrice, Discount"
+                                                     " FROM tFactor WHERE FactorSN = ?"),
+                                      {keyValue(invoice)});
+    if (rs.isEmpty() || isStoreMode(rs.key(0, u"NoeFactorID")))
+        return std::nullopt;
+    Head h;
+    h.family = rs.text(0, u"Res2f").trimmed();
+    const bool unit = h.family == kUnitPettyCash;
+    if (const QVariant typed = rs.value(0, unit ? u"TotalPrice" : u"JameKol"); !typed.isNull())
+        h.typed = Decimal::fromVariantOrZero(typed);
+    h.discount = rs.decimal(0, unit ? u"Discount" : u"Takhfif");
+    return h;
+}
+
+Decimal total(db::Database &db, Key invoice, const QString &family, const Leaving &leaving)
+{
+    const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Tedad, Fee, GheymateVahed, res2f FROM tFactorHa"
+                                                        " WHERE FactorID = ? AND FactorHaSN <> ?"),
+                                         {keyValue(invoice), keyOrZero(leaving.line)});
+    if (family == kUnitPettyCash) {
+        Decimal sum;
+        for (int r = 0; r < lines.rowCount(); ++r)
+            sum += lines.decimal(r, u"Tedad") * lines.decimal(r, u"Fee");
+        return sum;
+    }
+    // Purchase lines in operations mode 2 are the sum of their operations.
+    QHash<qint64, Decimal> operations;
+    if (family.isEmpty()) {
+        const db::RecordSet ops = db.query(QStringLiteral("SELECT o.FactorHaID, o.Mablagh FROM tFactorHaAmaliat o"
+                                                          " INNER JOIN tFactorHa h ON h.FactorHaSN = o.FactorHaID"
+                                                          " WHERE h.FactorID = ? AND o.FactorHaAmaliatSN <> ?"),
+                                           {keyValue(invoice), keyOrZero(leaving.operation)});
+        for (int r = 0; r < ops.rowCount(); ++r)
+            operations[ops.key(r, u"FactorHaID").units()] += ops.decimal(r, u"Mablagh");
+    }
+    Decimal sum;
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        const bool several = family.isEmpty() && lines.text(r, u"res2f").trimmed() == QStringLiteral("2");
+        sum += several ? operations.value(lines.key(r, u"FactorHaSN").units()) : lines.decimal(r, u"GheymateVahed");
+    }
+    return sum;
+}
+
+} // namespace
+
+Decimal linesTotal(db::Database &db, Key invoice, const Leaving &leaving)
+{
+    const auto h = headOf(db, invoice);
+    return h ? total(db, invoice, h->family, leaving) : Decimal();
+}
+
+std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice, const Leaving &leaving)
+{
+    const auto h = headOf(db, invoice);
+    if (!h)
+        return std::nullopt;
+    return total(db, invoice, h->family, leaving) - h->discount;
+}
+
+std::optional<QString> typedTotalRefusal(db::Database &db, Key invoice, std::optional<Decimal> typed)
+{
+    const auto h = headOf(db, invoice);
+    if (!h || !(typed || h->typed))
+        return std::nullopt;
+    const Decimal given = typed ? *typed : *h->typed, lines = total(db, invoice, h->family, {});
+    if (given == lines)
+        return std::nullopt;
+    return QStringLiteral("جمع كل رديف (%1) با جمع مبالغ رديفهاي فاكتور (%2) برابر نيست")
+        .arg(NumberFormat::format(given, u"#,##0.####"), NumberFormat::format(lines, u"#,##0.####"));
+}
+
+std::optional<QString> typedTotalWriteRefusal(db::Database &db, Key invoice, const db::GuardedWrite &w, QStringView column)
+{
+    if (w.op != db::GuardedWrite::Update || !w.changes(column)
+        || db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {keyValue(invoice)}).toInt() == 0)
+        return std::nullopt;
+    const QVariant typed = w.value(column);
+    if (typed.isNull() || (typed.typeId() == QMetaType::QString && typed.toString().trimmed().isEmpty()))
+        return std::nullopt;
+    return typedTotalRefusal(db, invoice, Decimal::fromVariantOrZero(typed));
+}
+
+std::optional<Decimal> refreshPayable(db::Database &db, Key invoice, const Leaving &leaving)
+{
+    const auto h = headOf(db, invoice);
+    if (!h)
+        return std::nullopt;
+    Decimal duties;
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT Mablagh FROM tAvarezeFactor WHERE FactorID = ? AND AvarezeFactorSN <> ?"),
+                                      {keyValue(invoice), keyOrZero(leaving.duty)});
+    for (int r = 0; r < rs.rowCount(); ++r)
+        duties += rs.decimal(r, u"Mablagh");
+    const Decimal payable = total(db, invoice, h->family, leaving) - h->discount + duties;
+    if (h->family == kUnitPettyCash)
+        db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ?, Price = ? WHERE FactorSN = ?"),
+                {QVariant::fromValue(payable), QVariant::fromValue(payable), keyValue(invoice)});
+    else
+        db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ? WHERE FactorSN = ?"), {QVariant::fromValue(payable), keyValue(invoice)});
+    return payable;
+}
+
+} // namespace invoices::amounts
