@@ -11,7 +11,6 @@
 #include "db/GuardRights.h"
 #include "db/JalaliCalendar.h"
 #include "db/Numbering.h"
-#include "db/Preferences.h"
 #include "db/WriteGuards.h"
 #include "payments/ChequeRequestRows.h"
 #include "payments/ChequeRequestRules.h"
@@ -142,16 +141,15 @@ Key draftHeader(Database &db, const GuardedWrite &w, const QString &table, const
     return request;
 }
 
-bool autoTotal(Database &db) { return preferences::text(db, QStringLiteral("AutoTotalChequePrice")) == QStringLiteral("Y"); }
-
 void guardLine(Database &db, const GuardedWrite &w)
 {
     GuardRights::requireTableRight(db, QStringLiteral("tDarkhastCheckHa"), w,
                                    QStringLiteral("شما اجازه تغيير رديفهاي درخواست چك را نداريد"));
     const Key request = draftHeader(db, w, QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"));
+    // The request's amount follows its lines (less its deductions) on every
+    // line written, whether or not the site lets the user type it.
     if (w.op == GuardedWrite::Delete) {
-        if (autoTotal(db))
-            writeTotal(db, request, Key::fromVariantOrZero(w.key));
+        writeTotal(db, request, Key::fromVariantOrZero(w.key));
         return;
     }
     if (const auto refusal = lineRefusal(db, request, lineAsWritten(db, w)))
@@ -160,8 +158,6 @@ void guardLine(Database &db, const GuardedWrite &w)
 
 void followLine(Database &db, const GuardedWrite &w)
 {
-    if (!autoTotal(db))
-        return;
     const QVariant request = db.scalar(QStringLiteral("SELECT DarkhastCheckID FROM tDarkhastCheckHa WHERE DarkhastCheckHaSN = ?"),
                                        {w.key});
     writeTotal(db, Key::fromVariantOrZero(request));

@@ -49,7 +49,7 @@ const QStringList kStartUpMenus = {QStringLiteral("mnuExit"), QStringLiteral("mn
                                    QStringLiteral("mnuSystemManage")};
 const QStringList kBasicMenus = {QStringLiteral("mnuExit"), QStringLiteral("mnuLogin"),
                                  QStringLiteral("mnuRefreshAccess"), QStringLiteral("mnuSelectCurrentSystem"),
-                                 QStringLiteral("mnuSystemManage")};
+                                 QStringLiteral("mnuSystemManage"), QStringLiteral("mnuWindows")};
 // The purchase-request menus of a drafter and of a buyer (who also keeps the
 // departments, the unit's suppliers and the price lists with their cartable).
 QStringList withMenus(QStringList menus, const QStringList &more)
@@ -319,20 +319,27 @@ void TestLogin::loginFormOpensByItself()
     const QPoint offset = form->frameGeometry().center() - m_main->frameGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
 
-    // Enter moves on: user number, password, the OK button, which it presses.
+    // Enter moves from the user number to the password; Enter there logs
+    // in (either Enter key), as the OK button does.
     QVERIFY(QTest::qWaitForWindowActive(form));
     QTRY_VERIFY(form->txtUserID->hasFocus());
     QTest::keyClick(form->txtUserID, Qt::Key_Return);
     QTRY_VERIFY(form->txtPassword->hasFocus());
-    QTest::keyClick(form->txtPassword, Qt::Key_Enter);
-    QTRY_VERIFY(form->cmdOK->hasFocus());
     {
         ScriptedPrompts prompts;
         prompts.answerButton(IdOk);
-        QTest::keyClick(form->cmdOK, Qt::Key_Return);   // nothing typed: refused
+        QTest::keyClick(form->txtPassword, Qt::Key_Enter);   // nothing typed: refused
         QCOMPARE(prompts.texts(), QStringList{kWrongPassword});
     }
     QCOMPARE(form->FailedAttempts(), 1);
+    QVERIFY(form->isVisible());
+    {
+        ScriptedPrompts prompts;
+        prompts.answerButton(IdOk);
+        QTest::keyClick(form->cmdOK, Qt::Key_Return);   // the OK button too
+        QCOMPARE(prompts.texts(), QStringList{kWrongPassword});
+    }
+    QCOMPARE(form->FailedAttempts(), 2);
     QVERIFY(form->isVisible());
 
     // Escape cancels: the form goes, the start-up menus stay.
