@@ -66,15 +66,17 @@ QMdiSubWindow *WindowMenu::previous(QMdiSubWindow *closing) const
 
 bool WindowMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    // A screen in front that closes (its frame is hidden, then goes) hands
-    // the front to the one used before it, once the area has settled.
-    if (event->type() == QEvent::Hide && !event->spontaneous()) {
+    // A screen in front that is closed hands the front to the one used
+    // before it, once the area has settled; a screen that refused to close
+    // keeps it.
+    if (event->type() == QEvent::Close) {
         auto *closing = qobject_cast<QMdiSubWindow *>(watched);
         const QList<QMdiSubWindow *> history = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
-        if (closing && !closing->isMinimized() && !history.isEmpty() && history.last() == closing) {
+        if (closing && !history.isEmpty() && history.last() == closing) {
+            QPointer<QMdiSubWindow> gone = closing;
             QPointer<QMdiSubWindow> back = previous(closing);
-            QTimer::singleShot(0, this, [this, back] {
-                if (back && back->isVisible())
+            QTimer::singleShot(0, this, [this, gone, back] {
+                if ((!gone || !gone->isVisible()) && back && back->isVisible())
                     m_area->setActiveSubWindow(back);
             });
         }

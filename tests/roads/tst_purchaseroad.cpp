@@ -24,6 +24,9 @@
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/reporting/DocumentText.h"
+#include "reports/ReportWindow.h"
+#include "shell/SubWindows.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -42,6 +45,7 @@ namespace {
 const QString kKind = QStringLiteral("درخواست خريد داخلي");
 const QString kDepartment = QStringLiteral("واحد تداركات");
 const QString kGroup = QStringLiteral("مواد اوليه پليمري");
+const QString kSupplier = QStringLiteral("بازرگاني آريا تجارت");
 const QString kGoods = QStringLiteral("گرانول پلي اتيلن سنگين گريد تزريقي");
 
 // A failing step's screen, kept for whoever reads the failure.
@@ -67,6 +71,7 @@ private slots:
     void requestDraftedAndSent();
     void requestConfirmed();
     void requestApproved();
+    void orderedFinalWithPermits();
 
 private:
     // The stage screen of the menu item at the road's request, its first tab
@@ -79,7 +84,7 @@ private:
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Program> m_program;
-    QString m_requestNo;
+    QString m_requestNo, m_orderNo;
 };
 
 void TestPurchaseRoad::initTestCase()
@@ -211,6 +216,87 @@ void TestPurchaseRoad::requestApproved()
     QCOMPARE(stored.integer(0, u"TasvibKonandehID"), 103);
     QCOMPARE(stored.decimal(0, u"Tedad"), Decimal::fromWhole(500));
     QCOMPARE(stored.decimal(0, u"TedadTasvib"), Decimal::fromWhole(400));
+    m_program->close();
+}
+
+void TestPurchaseRoad::orderedFinalWithPermits()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(104));
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("سفارشات خريد")});
+    ROAD_STEP(screen);
+    // A new order of the supplier, saved without a number: it takes the
+    // unit's next.
+    rowkit::Grid *orders = gridWithColumn(screen, QStringLiteral("نام پيمانكار"));
+    ROAD_STEP(orders);
+    ROAD_STEP(clickNear(orders, QStringLiteral("جديد")));
+    const int order = currentRow(orders);
+    ROAD_STEP(chooseInCell(orders, order, QStringLiteral("نام پيمانكار"), kSupplier));
+    ROAD_STEP(clickNear(orders, QStringLiteral("ذخيره")));
+    QCOMPARE(prompts.texts(), QStringList());
+    m_orderNo = cellText(orders, currentRow(orders), QStringLiteral("شماره سفارش"));
+    QVERIFY2(!m_orderNo.isEmpty(), "the new order shows its number");
+
+    // Its line takes the approved request row with the "..." of
+    // "انتخاب درخواست": the list of open rows, the road's row, "انتخاب".
+    rowkit::Grid *lines = gridWithColumn(screen, QStringLiteral("انتخاب درخواست"));
+    ROAD_STEP(lines);
+    ROAD_STEP(clickNear(lines, QStringLiteral("جديد")));
+    const int line = currentRow(lines);
+    QString offered;
+    ROAD_STEP(pickInCell(lines, line, QStringLiteral("انتخاب درخواست"), [this, &offered](QWidget *picker) {
+        ROAD_STEP(click(picker, QStringLiteral("مشاهده درخواست")));
+        rowkit::Grid *open = gridWithColumn(picker, QStringLiteral("ميتواندسفارش شود"));
+        ROAD_STEP(open);
+        const int row = rowWith(open, QStringLiteral("شماره درخواست"), m_requestNo);
+        ROAD_STEP(row >= 0);
+        offered = cellText(open, row, QStringLiteral("ميتواندسفارش شود"));
+        ROAD_STEP(clickCell(open, row, QStringLiteral("شماره درخواست")));
+        ROAD_STEP(click(picker, QStringLiteral("انتخاب")));
+    }));
+    QCOMPARE(offered, QStringLiteral("400"));
+    QCOMPARE(cellText(lines, line, QStringLiteral("مقدار سفارشي")), QStringLiteral("400"));
+    QCOMPARE(cellText(lines, line, QStringLiteral("كالاي كد شده")), kGoods);
+    ROAD_STEP(typeInCell(lines, line, QStringLiteral("قيمت واحد"), QStringLiteral("1250000")));
+    ROAD_STEP(clickNear(lines, QStringLiteral("ذخيره")));
+    QCOMPARE(prompts.texts(), QStringList());
+
+    // "نهايي " makes it final; "درج مجوز خريد" registers its permits.
+    ROAD_STEP(click(screen, QStringLiteral("نهايي")));
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(shownIn(screen, QStringLiteral("وضعيت")), QStringLiteral("نهايي"));
+    prompts.answerButton(IdOk);
+    ROAD_STEP(click(screen, QStringLiteral("درج مجوز خريد")));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("درج مجوزهاي خريد طبق سفارش با موفقيت انجام شد")});
+
+    // The lines' print shows the order form to send the supplier; closing
+    // it brings the order screen back to the front.
+    ROAD_STEP(clickNear(lines, QStringLiteral("چاپ")));
+    auto *form = qobject_cast<reports::ReportWindow *>(windowTitled(QStringLiteral("چاپ فرم سفارش")));
+    QVERIFY2(form, "the order form is previewed");
+    keepPicture(form, QStringLiteral("order-print"));
+    QCOMPARE(m_program->activeScreen(), form);
+    QVERIFY(waitUntil([form] { return !form->isRunning(); }, 20000));
+    QVERIFY2(form->lastError().isEmpty(), qPrintable(form->lastError()));
+    const QString printed = reporting::documentText(form->Pages());
+    for (const QString &text : {m_orderNo, kSupplier, kGoods, QStringLiteral("400")})
+        QVERIFY2(printed.contains(text), qPrintable(text));
+    SubWindows::of(form) ? SubWindows::of(form)->close() : form->close();
+    QCOMPARE(m_program->activeScreen(), screen);
+
+    const db::RecordSet stored = m_db->main().query(
+        QStringLiteral("SELECT s.SefareshSN, s.Res2f, h.Tedad, h.Gheymat, p.Sharh AS Supplier,"
+                       " (SELECT COUNT(*) FROM Anbar.aRadifeBarnameh r INNER JOIN Anbar.aBarnameh b ON b.BarnamehSN = r.BarnamehID"
+                       "  WHERE b.SefareshID = s.SefareshSN AND r.SefareshHaID = h.SefareshHaSN) AS Permits"
+                       " FROM tSefaresh s INNER JOIN tSefareshHa h ON h.SefareshID = s.SefareshSN"
+                       " INNER JOIN tPeymankar p ON p.PeymankarSN = s.PeymankarID WHERE s.SefareshNO = ?"),
+        {m_orderNo});
+    QCOMPARE(stored.rowCount(), 1);
+    QCOMPARE(stored.integer(0, u"Res2f"), 4);
+    QCOMPARE(stored.decimal(0, u"Tedad"), Decimal::fromWhole(400));
+    QCOMPARE(stored.decimal(0, u"Gheymat"), Decimal::fromWhole(1250000));
+    QCOMPARE(stored.text(0, u"Supplier"), kSupplier);
+    QCOMPARE(stored.integer(0, u"Permits"), 1);
     m_program->close();
 }
 

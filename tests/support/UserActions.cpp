@@ -61,10 +61,12 @@ void fail(const QString &what)
         QTest::qFail(qPrintable(what), __FILE__, __LINE__);
 }
 
-// Lets the program work until `done` holds or `ms` pass, as time passes for
-// a user: events are handled in the order they came (QTest's own wait also
-// deletes the objects left for deletion out of that order, before the
-// calls queued ahead of them, which a running program never does).
+} // namespace
+
+// As time passes for a user: events are handled in the order they came
+// (QTest's own wait also deletes the objects left for deletion out of that
+// order, before the calls queued ahead of them, which a running program
+// never does).
 bool waitUntil(const std::function<bool()> &done, int ms)
 {
     QElapsedTimer clock;
@@ -77,6 +79,8 @@ bool waitUntil(const std::function<bool()> &done, int ms)
     }
     return true;
 }
+
+namespace {
 
 // A user's next step comes after the program has handled his last one:
 // what it queued runs now, in order.
@@ -102,15 +106,19 @@ QString captionOf(const QAbstractButton *b)
     return text.isEmpty() ? plain(b->toolTip()) : text;
 }
 
-QList<QAbstractButton *> buttonsCaptioned(QWidget *scope, const QString &caption)
+// Options are the check boxes and option buttons; commands the others.
+bool isOption(const QAbstractButton *b)
+{
+    return qobject_cast<const QCheckBox *>(b) || qobject_cast<const QRadioButton *>(b);
+}
+
+QList<QAbstractButton *> buttonsCaptioned(QWidget *scope, const QString &caption, bool options = false)
 {
     QList<QAbstractButton *> out;
     const QString wanted = plain(caption);
-    for (QAbstractButton *b : scope->findChildren<QAbstractButton *>()) {
-        if (b->isVisible() && (captionOf(b) == wanted || (!b->text().isEmpty() && plain(b->toolTip()) == wanted
-                                                          && plain(b->text()).isEmpty())))
+    for (QAbstractButton *b : scope->findChildren<QAbstractButton *>())
+        if (b->isVisible() && isOption(b) == options && captionOf(b) == wanted)
             out << b;
-    }
     return out;
 }
 
@@ -483,6 +491,25 @@ QAbstractButton *commandNear(QWidget *anchor, const QString &caption, bool enabl
     fail(QStringLiteral("no control captioned «%1» near %2; shown: %3")
              .arg(caption, anchor->objectName(), shownCommands(anchor->window())));
     return nullptr;
+}
+
+QAbstractButton *option(QWidget *scope, const QString &caption, bool enabled)
+{
+    const QList<QAbstractButton *> found = buttonsCaptioned(scope, caption, true);
+    if (found.size() != 1) {
+        fail(QStringLiteral("%1 shown options captioned «%2» in %3").arg(found.size()).arg(caption, scope->objectName()));
+        return nullptr;
+    }
+    if (enabled && !found.first()->isEnabled()) {
+        fail(QStringLiteral("the option «%1» is disabled").arg(caption));
+        return nullptr;
+    }
+    return found.first();
+}
+
+bool tick(QWidget *scope, const QString &optionCaption)
+{
+    return click(option(scope, optionCaption));
 }
 
 bool click(QAbstractButton *button)

@@ -84,10 +84,10 @@ QWidget *chooseMenu(mdiMain &main, const QStringList &captions);
 bool menuShown(mdiMain &main, const QStringList &captions);
 
 // ---- commands, options and tabs ----
-// The button, option or check box captioned `caption` (its text, '&' and
-// blanks around it not counting; a button showing only its picture by its
-// tooltip) among the shown controls inside `scope`: exactly one must match.
-// `enabled`: it must also be enabled.
+// The command button captioned `caption` (its text, '&' and blanks around
+// it not counting; a button showing only its picture by its tooltip) among
+// the shown controls inside `scope`: exactly one must match. `enabled`: it
+// must also be enabled.
 QAbstractButton *command(QWidget *scope, const QString &caption, bool enabled = true);
 // The one nearest `anchor`: the smallest group of controls around `anchor`
 // that holds one such control (the "جديد" beside a grid).
@@ -96,6 +96,10 @@ QAbstractButton *commandNear(QWidget *anchor, const QString &caption, bool enabl
 bool click(QWidget *scope, const QString &caption);
 bool clickNear(QWidget *anchor, const QString &caption);
 bool click(QAbstractButton *button);
+// The check box or option button captioned `caption` inside `scope`, and a
+// click on it.
+QAbstractButton *option(QWidget *scope, const QString &caption, bool enabled = true);
+bool tick(QWidget *scope, const QString &optionCaption);
 // Brings forward the tab captioned `caption` of a tab bar inside `scope`.
 bool chooseTab(QWidget *scope, const QString &caption);
 
@@ -150,6 +154,10 @@ bool pickInCell(rowkit::Grid *grid, int row, const QString &caption, std::functi
 bool cellOffersPick(rowkit::Grid *grid, int row, const QString &caption);
 // Presses a key in the grid (Enter, Escape, F2...).
 void pressKey(QWidget *widget, int key);
+
+// Lets the program work (its events handled in order) until `done` holds
+// or `ms` pass; false on the time out.
+bool waitUntil(const std::function<bool()> &done, int ms);
 
 // ---- windows that come up ----
 // Runs `work` on the modal window that the next step brings up, while it is
