@@ -61,7 +61,7 @@ QStringList withMenus(QStringList menus, const QStringList &more)
 // A drafter also drafts requests from the warehouse, transfer and production
 // requests; a buyer also keeps the goods allowed per request kind.
 const QStringList kDrafterMenus =
-    withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake", "mnuDarkhastKalaAzAnbar",
+    withMenus(kBasicMenus, {"mnuOperation", "mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake", "mnuDarkhastKalaAzAnbar",
                             "mnuTanzimDarkhastKala", "mnuDarkhastEnteghal", "mnuDarkhastEnteghalMake",
                             "mnuDarkhastTFA", "mnuDarkhastTFATanzim", "mnuRefDarkhast", "mnuRefDarkhastMake",
                             "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalTanzim",
@@ -84,7 +84,7 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh",
                                                          "mnuRPeymankar", "mnuViewRpt", "mnuR07Darkhast",
                                                          "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa",
-                                                         "mnuFactorEdited", "mnucashpayment", "mnuSanad",
+                                                         "mnuFactorEdited", "mnucashpayment", "mnuSanad", "mnuAccounting",
                                                          "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft",
                                                          "mnuVMojoodiPeymankar", "mnuRepConsume",
                                                          "mnuRepTotalSefareshPaymenkar", "mnuRepDifDarbBotri",
@@ -377,7 +377,7 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << [&] {
                L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
                                      "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges",
-                                     "mnuSanad", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
+                                     "mnuSanad", "mnuAccounting", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
                                      "mnuR20GheymatKala", "mnuR21ResidKharid", "mnuTankhah", "mnuFactorTankhah", "mnuFactorTankhahKelvandar",
                                      "mnuFactorTankhahKelvandar1", "mnuDarkhastCheck",
                                      "mnuR40CompareFactorWithSanad", "mnuR03Factor", "mnuR21FactorView",
@@ -396,7 +396,7 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << "109" << "1234" << Leave << L{kNoConnection} << false << noLocation << noUnit << -1 << kStartUpMenus;
     QTest::newRow("view-only location (site identifier 0)")
         << "108" << "1234" << P0 << L{QStringLiteral(" سيستم  وجود ندارد")} << true << "4.111" << noUnit << 8
-        << [&] { L m = kBasicMenus + L{"mnuLog"}; m.sort(); return m; }();
+        << [&] { L m = kBasicMenus + L{"mnuLog", "mnuOperation"}; m.sort(); return m; }();
     QTest::newRow("no location in this application")
         << "111" << "1234" << P0 << L{kNoLocation} << false << noLocation << noUnit << -1 << kStartUpMenus;
     QTest::newRow("wrong password")

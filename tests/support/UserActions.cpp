@@ -323,7 +323,8 @@ bool Program::start(int user, const QString &password, const QString &location)
     WhenModalShows picker([&location](QWidget *w) {
         auto *p = qobject_cast<frmUserSystemLocation *>(w);
         if (!p)
-            return fail(QStringLiteral("another window than the location list came up"));
+            return fail(QStringLiteral("another window than the location list came up: %1 «%2»")
+                            .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle()));
         QAbstractItemModel *m = p->picGrid->model();
         int row = 0;
         for (int r = 0; !location.isEmpty() && r < m->rowCount(); ++r)
