@@ -106,10 +106,8 @@ void guardLink(Database &db, const LinkTable &t, const GuardedWrite &w)
     const auto receiptRow = Key::fromVariant(l.receiptRow);
     if (!receiptRow || receiptRow->isZero())
         WriteGuards::refuse(QStringLiteral("رسيد انبار انتخاب نشده است"));
-    if (!db.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND RadifeSanadID = ? AND %3 <> ?")
-                      .arg(t.table, t.holderColumn, t.keyColumn),
-                  {l.holder, QVariant::fromValue(*receiptRow), w.op == GuardedWrite::Insert ? QVariant(0) : w.key})
-             .isEmpty())
+    if (rowsTied(db, Holder{t.kind, Key::fromVariantOrZero(l.holder)}, w.op == GuardedWrite::Insert ? QVariant() : w.key)
+            .contains(receiptRow->units()))
         WriteGuards::refuse(t.twice);
     if (const auto refusal = tieRefusal(db, *receiptRow, holder.value(0, u"TarafeSanadID"), holder.value(0, u"KalaID"),
                                         sumGroup(holder.value(0, u"Res2f")),

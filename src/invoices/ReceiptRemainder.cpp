@@ -95,11 +95,29 @@ int sumGroup(const QVariant &res2f)
     return d ? int(d->wholePart()) : 0;
 }
 
+QSet<qint64> rowsTied(db::Database &db, const Holder &holder, const QVariant &exceptLink)
+{
+    const bool line = holder.kind == Holder::InvoiceLine;
+    const db::RecordSet rs = db.query(
+        QStringLiteral("SELECT RadifeSanadID FROM %1 WHERE %2 = ? AND %3 <> ?")
+            .arg(line ? QStringLiteral("tFactorHaXSanad") : QStringLiteral("tGharardadHaXSanad"),
+                 line ? QStringLiteral("FactorHaID") : QStringLiteral("GharardadHaID"),
+                 line ? QStringLiteral("FactorHaXSanadSN") : QStringLiteral("GharardadHaXSanadSN")),
+        {keyValue(holder.row), exceptLink.isValid() && !exceptLink.isNull() ? exceptLink : QVariant(keyValue(Key()))});
+    QSet<qint64> tied;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        tied.insert(rs.key(r, u"RadifeSanadID").units());
+    return tied;
+}
+
 QList<ReceiptRow> offered(db::Database &db, Key party, Key goods, int group, const Holder &holder)
 {
     QList<ReceiptRow> rows = rowsWhere(db, QStringLiteral("s.TarafeSanadId = ? AND r.KalaID = ?"),
                                        {keyValue(party), keyValue(goods)}, group, holder);
-    rows.removeIf([](const ReceiptRow &r) { return !(r.remainder > Decimal()); });
+    const QSet<qint64> tied = rowsTied(db, holder);
+    rows.removeIf([&tied](const ReceiptRow &r) {
+        return !(r.remainder > Decimal()) || tied.contains(r.receiptRow.units());
+    });
     return rows;
 }
 

@@ -20,6 +20,7 @@
 #include "db/WarehouseStock.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -51,8 +52,13 @@ struct ReceiptRow {
     QString storeInvoice;    // the number of the store invoice that took the row, when one did
 };
 
+// The receipt rows the holder names in its links, the link `exceptLink`
+// (being changed) left out: a holder names a receipt row once.
+QSet<qint64> rowsTied(db::Database &db, const Holder &holder, const QVariant &exceptLink = {});
+
 // The rows of the party's final receipts for the goods with something left
-// for `holder` in group `group`, oldest receipt first.
+// for `holder` in group `group` that the holder does not name yet, oldest
+// receipt first.
 QList<ReceiptRow> offered(db::Database &db, Key party, Key goods, int group, const Holder &holder);
 
 // One receipt row as `holder` sees it; nothing when it is no row in force

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
+#include "requests/RequestPick.h"
 
 namespace orders {
 
@@ -151,7 +152,7 @@ QStringList headerRefusals(db::Database &db, const HeaderDraft &d)
     if (d.kind == Master) {
         if (d.date > d.today)
             why << kLaterThanToday;
-        if (d.date < earliestRequest(db, d.key))
+        if (!requests::orderableOn(earliestRequest(db, d.key), d.date))
             why << kBeforeRequest;
         return why;
     }
@@ -165,7 +166,7 @@ QStringList headerRefusals(db::Database &db, const HeaderDraft &d)
     }
     if (d.master != d.stage)
         why << kMasterAndStage;
-    if (d.date < earliestRequest(db, d.key))
+    if (!requests::orderableOn(earliestRequest(db, d.key), d.date))
         why << kBeforeRequest;
     return why;
 }
@@ -180,7 +181,7 @@ QStringList lineRefusals(db::Database &db, const LineDraft &d)
     if (d.kind == Master || !d.underMaster) {
         if (!d.requestRow)
             why << (d.kind == Master ? kMasterByRequest : QStringLiteral(" سفارش خريد بايد طبق درخواست باشد."));
-        else if (d.orderDate < requestDate(db, *d.requestRow))
+        else if (!requests::orderableOn(requestDate(db, *d.requestRow), d.orderDate))
             why << kBeforeRequest;
     }
     // A master's lines are bounded by the picker; the server still judges

@@ -16,7 +16,6 @@
 #include "db/GuardRights.h"
 #include "db/JalaliCalendar.h"
 #include "db/Numbering.h"
-#include "db/Preferences.h"
 #include "db/WriteGuards.h"
 #include "payments/ChequeRequestRows.h"
 #include "payments/ChequeRequestRules.h"
@@ -175,8 +174,6 @@ Key draftHeader(Database &db, const GuardedWrite &w, const QString &table, const
     return request;
 }
 
-bool autoTotal(Database &db) { return preferences::autoTotalChequePrice(db); }
-
 void guardLine(Database &db, const GuardedWrite &w)
 {
     GuardRights::requireTableRight(db, QStringLiteral("tDarkhastCheckHa"), w,
@@ -186,9 +183,10 @@ void guardLine(Database &db, const GuardedWrite &w)
                            || (w.op == GuardedWrite::Update && (w.changes(u"FactorID") || w.changes(u"GharardadID")));
     if (movesAway && payOrderHeld(db, request))
         WriteGuards::refuse(kHeldRows);
+    // The request's amount follows its lines (less its deductions) on every
+    // line written, whether or not the site lets the user type it.
     if (w.op == GuardedWrite::Delete) {
-        if (autoTotal(db))
-            writeTotal(db, request, Key::fromVariantOrZero(w.key));
+        writeTotal(db, request, Key::fromVariantOrZero(w.key));
         return;
     }
     if (const auto refusal = lineRefusal(db, request, lineAsWritten(db, w)))
@@ -197,8 +195,6 @@ void guardLine(Database &db, const GuardedWrite &w)
 
 void followLine(Database &db, const GuardedWrite &w)
 {
-    if (!autoTotal(db))
-        return;
     const QVariant request = db.scalar(QStringLiteral("SELECT DarkhastCheckID FROM tDarkhastCheckHa WHERE DarkhastCheckHaSN = ?"),
                                        {w.key});
     writeTotal(db, Key::fromVariantOrZero(request));

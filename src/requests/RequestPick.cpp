@@ -38,6 +38,11 @@ struct Where {
 
 } // namespace
 
+bool orderableOn(const QString &requestDate, const QString &orderDate)
+{
+    return !(orderDate.trimmed() < requestDate.trimmed());
+}
+
 db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &filter, Key order, bool tickColumn)
 {
     const bool forOrders = source == PickSource::OrderRows;
@@ -47,6 +52,7 @@ db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &fi
         : rowstaken::takenSql(QStringLiteral("h.DarkhastHaSN"));
     QString sql = QStringLiteral(
         "SELECT h.DarkhastHaSN, t.Sharh AS NoeDarkhast, d.DarkhastNO AS DarkhastNo, dep.DepName, %1 AS Date,"
+        " d.Date AS RequestDate,"
         " h.GorooheKalaID, g.Dsc AS GorooheKala, h.KalaID, k.KalaCode, COALESCE(k.Dsc, h.KalaName) AS KalaName,"
         " h.TedadTasvib AS Tedad, h.VahedeSanjeshID, v.Dsc AS VahedeSanjesh, (%2) AS Taken,"
         " h.TavaghofeSefaresh, h.Description"
@@ -102,8 +108,18 @@ db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &fi
             << QStringLiteral("TavaghofeSefaresh") << QStringLiteral("Description");
     if (forOrders)
         columns << QStringLiteral("KalaName");
+    // The order's date, when the rows are offered to an order.
+    std::optional<QString> orderDate;
+    if (forOrders && !order.isZero()) {
+        const db::RecordSet o =
+            db.query(QStringLiteral("SELECT Date FROM tSefaresh WHERE SefareshSN = ?"), {QVariant::fromValue(order)});
+        if (!o.isEmpty())
+            orderDate = o.text(0, u"Date");
+    }
     db::RecordSet result(columns);
     for (int r = 0; r < rows.rowCount(); ++r) {
+        if (orderDate && !orderableOn(rows.text(r, u"RequestDate"), *orderDate))
+            continue;
         const Decimal approved = Decimal::fromVariantOrZero(rows.value(r, u"Tedad"));
         const Decimal taken = Decimal::fromVariantOrZero(rows.value(r, u"Taken"));
         const Decimal left = approved - taken;

@@ -47,9 +47,16 @@ enum class PickSource {
     OrderRows,
 };
 
+// Whether a row of a request dated `requestDate` may go on an order dated
+// `orderDate` (eight-digit Jalali texts): an order is never dated before the
+// request it orders. The order's picker and the save of its line decide
+// with this one rule.
+bool orderableOn(const QString &requestDate, const QString &orderDate);
+
 // Tedad is the row's approved quantity. `order` (OrderRows): rows already on
-// that order are left out. `tickColumn` (OrderRows): the list starts with
-// the tick column Sel, 0 on every row.
+// that order, and rows of requests dated after it, are left out.
+// `tickColumn` (OrderRows): the list starts with the tick column Sel, 0 on
+// every row.
 db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &filter, Key order = {},
                        bool tickColumn = false);
 

@@ -62,6 +62,13 @@ QWidget *openInstance(const QString &formName)
     return r ? r->open.data() : nullptr;
 }
 
+void Refresh()
+{
+    for (Registered &r : alerts())
+        if (r.open && r.alert.refresh)
+            r.alert.refresh(r.open.data());
+}
+
 QList<QWidget *> Load(QMdiArea *area, bool unloadWhenEmpty)
 {
     QList<QWidget *> shown;

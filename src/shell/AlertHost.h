@@ -25,6 +25,9 @@ struct Alert {
     std::function<int(QWidget *)> dataRows;
     // Shown only with rows, also from the status-bar panel.
     bool onlyWithRows = false;
+    // Reads the open screen's rows again (the main window's alert timer);
+    // none for an alert shown once.
+    std::function<void(QWidget *)> refresh;
 };
 
 // Registers an alert screen; a later one of the same name replaces it.
@@ -41,5 +44,8 @@ QList<QWidget *> Load(QMdiArea *area, bool unloadWhenEmpty);
 
 // The open screen of an alert, or nullptr.
 QWidget *openInstance(const QString &formName);
+
+// Reads the rows of every open alert screen that refreshes again.
+void Refresh();
 
 } // namespace AlertHost

@@ -109,6 +109,8 @@ QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
     cmdShowHideCols = button(this, QStringLiteral("cmdShowHideCols"), QStringLiteral("نمايش ستونها"));
     cmdExit = button(this, QStringLiteral("cmdExit"), QStringLiteral("خروج"));
     CmdPrint->setVisible(m_design.printOffered);
+    // A report of its own print prints whenever asked; the list's print
+    // waits for a list.
     CmdPrint->setEnabled(m_design.prints);
     picMrpGrid = new QWidget(this);
     picMrpGrid->setObjectName(QStringLiteral("picMrpGrid"));
@@ -318,6 +320,8 @@ void QueryScreen::formatGrid()
         if (const int c = g->ColIndex(key); c >= 0)
             g->SetColHidden(c, true);
     connect(g, &rowkit::Grid::RowColChange, this, &QueryScreen::currentRowChanged, Qt::UniqueConnection);
+    if (!m_design.prints)
+        CmdPrint->setEnabled(Viewer->DataRows() > 0);
 }
 
 void QueryScreen::showSums(rowkit::Grid *g)
@@ -394,6 +398,11 @@ void QueryScreen::closeEvent(QCloseEvent *event)
 {
     unload();
     ViewScreen::closeEvent(event);
+}
+
+void QueryScreen::CmdPrint_Click()
+{
+    PrintViewerGrid();
 }
 
 reports::rptPrintGrid *QueryScreen::PrintViewerGrid()

@@ -41,8 +41,9 @@ struct QueryScreenDesign {
     QStringList columnCaptions;        // one per grid column, the fixed first column's first
     QStringList hiddenColumns;         // column keys hidden after each load
     QString chooserName;               // empty: the form name
-    bool printOffered = true;          // "چاپ گزارش" shown (enabled only when the screen prints)
-    bool prints = false;               // "چاپ گزارش" enabled: CmdPrint_Click prints
+    bool printOffered = true;          // "چاپ گزارش" shown
+    bool prints = false;               // the report prints itself (CmdPrint_Click, always enabled); else
+                                       // "چاپ گزارش" prints the list shown, enabled while it has rows
     bool gridSettings = true;          // the usual grid settings after each load
     bool keepViewerFont = false;       // the grid keeps the viewer's font
     QStringList totalColumns;          // non-empty: the total box "  مجموع " sums them
@@ -74,7 +75,8 @@ public:
     // Asks for a file and saves the grid there; false when nothing was saved.
     bool cmdExcel_Click();
     void cmdShowHideCols_Click();
-    virtual void CmdPrint_Click() {}
+    // By default the list as it is shown, through the grid print.
+    virtual void CmdPrint_Click();
     // The grid's print window (titled with the screen's caption), shown;
     // nullptr when the grid is empty.
     reports::rptPrintGrid *PrintViewerGrid();

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,7 +52,8 @@ frmXLogin::frmXLogin(mdiMain &main)
     cmdOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    // Enter in a text box moves on (eventFilter); on the OK button it logs in.
+    // Enter in the user number box moves on to the password (eventFilter);
+    // Enter in the password box and on the OK button logs in.
     cmdOK->setDefault(true);
 
     auto *fields = new QFormLayout;
@@ -83,7 +85,14 @@ void frmXLogin::showEvent(QShowEvent *event)
 
 bool frmXLogin::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter: user number -> password -> the OK button.
+    // Enter: user number -> password, which logs in.
+    if (watched == txtPassword && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdOK->click();
+            return true;
+        }
+    }
     if (rowkit::moveOnEnter(qobject_cast<QWidget *>(watched), event))
         return true;
     if (event->type() == QEvent::FocusIn) {

@@ -9,6 +9,7 @@
 #include "shell/AlertHost.h"
 #include "shell/MainMenu.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/WindowMenu.h"
 #include "shell/mdlLog.h"
 #include "shell/mdlPublic.h"
 
@@ -102,6 +103,7 @@ mdiMain::mdiMain(QWidget *parent)
     mnuExit = menuControl(QStringLiteral("mnuExit"));
     connectMenus();
     ApplyScreenRegistry();
+    new WindowMenu(m_mdiArea, findChild<QMenu *>(QStringLiteral("mnuWindows")), this);
 
     for (const char *key : {"CurrentUser", "CurrentStation", "Alert", "Date", "Version"})
         addPanel(QString::fromLatin1(key));
@@ -289,6 +291,7 @@ void mdiMain::closeEvent(QCloseEvent *event)
     if (!m_unloaded) {
         m_unloaded = true;
         tmrCheckDate.stop();
+        tmrDarkhastAlert.stop();
         if (gMainConnection)
             mdlLog::WriteLog(QStringLiteral("Logout"), 0, -1, objectName(), windowTitle());
         mdlTemplate::DoneTemplate();

@@ -121,7 +121,8 @@ public:
     QTimer tmrCheckDate;
     // The rights refresh, every 30 s; starts disabled.
     QTimer tmrRefreshAccess;
-    // The alert timers; both start disabled.
+    // The alert timers; both start disabled. The request alert's, every
+    // second from login, reads the open alert lists again (AlertHost::Refresh).
     QTimer TimerAlertGharardad;
     QTimer tmrDarkhastAlert;
 

@@ -67,8 +67,10 @@ void mdiMain::setUpTimers()
         AlertHost::Load(mdiArea(), false);
     });
 
+    // Started at login: the open alert lists follow the requests they list.
     tmrDarkhastAlert.setObjectName(QStringLiteral("tmrDarkhastAlert"));
     tmrDarkhastAlert.setInterval(1000);
+    connect(&tmrDarkhastAlert, &QTimer::timeout, this, [] { AlertHost::Refresh(); });
 }
 
 void mdiMain::endProgram(const QString &message, const QString &title)

@@ -120,6 +120,7 @@ void mdiMain::After_Login()
     tmrCheckDate.start();
     tmrCheckDate_Timer();
     LoadAlerts();
+    tmrDarkhastAlert.start();
     mdlLog::WriteLog(QStringLiteral("Login"), 0, -1, objectName(), windowTitle(), QStringLiteral("Version"),
                      mdlMain::ProgramVersion);
 }

@@ -78,6 +78,17 @@ db::RecordSet ofCell(const db::RecordSet &waiting, int type, int status)
     return rows;
 }
 
+db::RecordSet ofCells(const db::RecordSet &waiting)
+{
+    db::RecordSet rows(waiting.columns());
+    for (const Cell &c : cells()) {
+        const db::RecordSet of = ofCell(waiting, c.type, c.status);
+        for (int r = 0; r < of.rowCount(); ++r)
+            rows.appendRow(of.row(r));
+    }
+    return rows;
+}
+
 QString treeLine(const db::RecordSet &requests, int row)
 {
     const int type = int(requests.integer(row, u"DarkhastType"));

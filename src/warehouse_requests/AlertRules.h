@@ -35,6 +35,8 @@ bool stageTakesDepartment(int type, int status);
 
 // The rows of `waiting` (as _sp_MSG_New gives them) of one cell.
 db::RecordSet ofCell(const db::RecordSet &waiting, int type, int status);
+// The rows of `waiting` of every cell, cell after cell in the tree's order.
+db::RecordSet ofCells(const db::RecordSet &waiting);
 
 // "شماره درخواست: " + number + the date of the step it waits after; empty
 // for a request the tree does not show.

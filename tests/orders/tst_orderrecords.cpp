@@ -22,6 +22,7 @@
 #include "orders/OrderRules.h"
 #include "orders/StagedOrdersReport.h"
 #include "platform/rowkit/RowWriter.h"
+#include "requests/RequestPick.h"
 
 #include <QtTest>
 
@@ -90,6 +91,8 @@ private slots:
     void twoBuyersAtOnce();
     void stagedChecks_data();
     void stagedChecks();
+    void pickerOffersWhatTheLineAccepts_data();
+    void pickerOffersWhatTheLineAccepts();
     void stagedWrites_data();
     void stagedWrites();
     void mastersOffered_data();
@@ -975,6 +978,42 @@ void TestOrderRecords::stagedChecks()
         d.today = today;
         QCOMPARE(headerRefusals(db(), d), shown);
     }
+}
+
+// The picker of an order line's request row offers a row exactly when the
+// line's save would take it: never a row of a request dated after the
+// order.
+void TestOrderRecords::pickerOffersWhatTheLineAccepts_data()
+{
+    QTest::addColumn<QString>("requestDate");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("request before the order") << kRequestDate << true;
+    QTest::newRow("request of the order's day") << kOrderDate << true;
+    QTest::newRow("request after the order") << QStringLiteral("14050120") << false;
+}
+
+void TestOrderRecords::pickerOffersWhatTheLineAccepts()
+{
+    QFETCH(QString, requestDate);
+    QFETCH(bool, accepted);
+    const Key row = addRequestRow("10", requestDate);
+    // Of a kind the order's unit handles.
+    const QVariant kind = db().scalar(QStringLiteral("SELECT MIN(TKhadamatID) FROM tKelvandarXTKhadamat WHERE KelvandarID = ?"),
+                                      {kv(kUnit)});
+    QVERIFY(!kind.isNull());
+    db().exec(QStringLiteral("UPDATE tDarkhast SET TKhadamatID = ? WHERE DarkhastSN = (SELECT DarkhastID FROM tDarkhastHa"
+                             " WHERE DarkhastHaSN = ?)"),
+              {kind, kv(row)});
+    const Key order = addOrder();
+    requests::PickFilter filter;
+    filter.unit = kUnit;
+    const RecordSet offered = requests::openRows(db(), requests::PickSource::OrderRows, filter, order);
+    bool listed = false;
+    for (int r = 0; r < offered.rowCount(); ++r)
+        listed = listed || offered.key(r, u"DarkhastHaSN") == row;
+    QCOMPARE(listed, accepted);
+    LineDraft d{kOrderDate, QStringLiteral("14061229"), false, row, QVariant(), dec("1")};
+    QCOMPARE(lineRefusals(db(), d).contains(QStringLiteral(" تاريخ سفارش قبل از تاريخ درخواست ميباشد.")), !accepted);
 }
 
 void TestOrderRecords::stagedWrites_data()

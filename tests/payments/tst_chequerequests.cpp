@@ -537,14 +537,19 @@ void TestChequeRequests::amountFollowsRows()
     QCOMPARE(amount(), Decimal::fromWhole(400001));
     QVERIFY(rowkit::RowWriter::remove(d, kLines, line, {}).ok);
     QCOMPARE(amount(), Decimal());
-    // Without the site's automatic total, lines leave it to sp_TotalCheque;
-    // deductions always follow.
+    // Where the site lets the amount be typed, a typed amount stands until a
+    // line is written: the amount then follows the lines too.
     d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'N' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET DarkhastCheckMablagh = 777 WHERE DarkhastCheckSN = ?"), {request});
     QVERIFY(addLine(request, {}, doc(Contract), dec("1000")).ok);
+    QCOMPARE(amount(), Decimal::fromWhole(1000));
+    const QVariant second =
+        d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
+    QVERIFY(rowkit::RowWriter::remove(d, kLines, second, {}).ok);
     QCOMPARE(amount(), Decimal());
     const ProcedureResult total = Procedures::call(d, QStringLiteral("sp_TotalCheque"), {{QStringLiteral("DarkhastCheckSN"), request}});
     QVERIFY2(total.ok, qPrintable(total.error));
-    QCOMPARE(amount(), Decimal::fromWhole(1000));
+    QCOMPARE(amount(), Decimal());
     d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'Y' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
     d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
 }

@@ -49,7 +49,7 @@ const QStringList kStartUpMenus = {QStringLiteral("mnuExit"), QStringLiteral("mn
                                    QStringLiteral("mnuSystemManage")};
 const QStringList kBasicMenus = {QStringLiteral("mnuExit"), QStringLiteral("mnuLogin"),
                                  QStringLiteral("mnuRefreshAccess"), QStringLiteral("mnuSelectCurrentSystem"),
-                                 QStringLiteral("mnuSystemManage")};
+                                 QStringLiteral("mnuSystemManage"), QStringLiteral("mnuWindows")};
 // The purchase-request menus of a drafter and of a buyer (who also keeps the
 // departments, the unit's suppliers and the price lists with their cartable).
 QStringList withMenus(QStringList menus, const QStringList &more)
@@ -61,7 +61,7 @@ QStringList withMenus(QStringList menus, const QStringList &more)
 // A drafter also drafts requests from the warehouse, transfer and production
 // requests; a buyer also keeps the goods allowed per request kind.
 const QStringList kDrafterMenus =
-    withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake", "mnuDarkhastKalaAzAnbar",
+    withMenus(kBasicMenus, {"mnuOperation", "mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake", "mnuDarkhastKalaAzAnbar",
                             "mnuTanzimDarkhastKala", "mnuDarkhastEnteghal", "mnuDarkhastEnteghalMake",
                             "mnuDarkhastTFA", "mnuDarkhastTFATanzim", "mnuRefDarkhast", "mnuRefDarkhastMake",
                             "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalTanzim",
@@ -84,7 +84,7 @@ const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDa
                                                          "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh",
                                                          "mnuRPeymankar", "mnuViewRpt", "mnuR07Darkhast",
                                                          "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa",
-                                                         "mnuFactorEdited", "mnucashpayment", "mnuSanad",
+                                                         "mnuFactorEdited", "mnucashpayment", "mnuSanad", "mnuAccounting",
                                                          "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft",
                                                          "mnuVMojoodiPeymankar", "mnuRepConsume",
                                                          "mnuRepTotalSefareshPaymenkar", "mnuRepDifDarbBotri",
@@ -319,20 +319,27 @@ void TestLogin::loginFormOpensByItself()
     const QPoint offset = form->frameGeometry().center() - m_main->frameGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
 
-    // Enter moves on: user number, password, the OK button, which it presses.
+    // Enter moves from the user number to the password; Enter there logs
+    // in (either Enter key), as the OK button does.
     QVERIFY(QTest::qWaitForWindowActive(form));
     QTRY_VERIFY(form->txtUserID->hasFocus());
     QTest::keyClick(form->txtUserID, Qt::Key_Return);
     QTRY_VERIFY(form->txtPassword->hasFocus());
-    QTest::keyClick(form->txtPassword, Qt::Key_Enter);
-    QTRY_VERIFY(form->cmdOK->hasFocus());
     {
         ScriptedPrompts prompts;
         prompts.answerButton(IdOk);
-        QTest::keyClick(form->cmdOK, Qt::Key_Return);   // nothing typed: refused
+        QTest::keyClick(form->txtPassword, Qt::Key_Enter);   // nothing typed: refused
         QCOMPARE(prompts.texts(), QStringList{kWrongPassword});
     }
     QCOMPARE(form->FailedAttempts(), 1);
+    QVERIFY(form->isVisible());
+    {
+        ScriptedPrompts prompts;
+        prompts.answerButton(IdOk);
+        QTest::keyClick(form->cmdOK, Qt::Key_Return);   // the OK button too
+        QCOMPARE(prompts.texts(), QStringList{kWrongPassword});
+    }
+    QCOMPARE(form->FailedAttempts(), 2);
     QVERIFY(form->isVisible());
 
     // Escape cancels: the form goes, the start-up menus stay.
@@ -370,7 +377,7 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << [&] {
                L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
                                      "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges",
-                                     "mnuSanad", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
+                                     "mnuSanad", "mnuAccounting", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
                                      "mnuR20GheymatKala", "mnuR21ResidKharid", "mnuTankhah", "mnuFactorTankhah", "mnuFactorTankhahKelvandar",
                                      "mnuFactorTankhahKelvandar1", "mnuDarkhastCheck",
                                      "mnuR40CompareFactorWithSanad", "mnuR03Factor", "mnuR21FactorView",
@@ -389,7 +396,7 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << "109" << "1234" << Leave << L{kNoConnection} << false << noLocation << noUnit << -1 << kStartUpMenus;
     QTest::newRow("view-only location (site identifier 0)")
         << "108" << "1234" << P0 << L{QStringLiteral(" سيستم  وجود ندارد")} << true << "4.111" << noUnit << 8
-        << [&] { L m = kBasicMenus + L{"mnuLog"}; m.sort(); return m; }();
+        << [&] { L m = kBasicMenus + L{"mnuLog", "mnuOperation"}; m.sort(); return m; }();
     QTest::newRow("no location in this application")
         << "111" << "1234" << P0 << L{kNoLocation} << false << noLocation << noUnit << -1 << kStartUpMenus;
     QTest::newRow("wrong password")

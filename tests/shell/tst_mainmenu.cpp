@@ -10,6 +10,8 @@
 #include "shell/mdiMain.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -74,6 +76,7 @@ private slots:
     void registeringAScreenEnablesItsItems();
     void windowItems_data();
     void windowItems();
+    void openWindowsMenu();
     void fileDialogs_data();
     void fileDialogs();
     void firstDialogStartsFromItsLastName();
@@ -259,6 +262,66 @@ void TestMainMenu::windowItems()
     QCOMPARE(prompts.prompts().at(0).text, text);
     QCOMPARE(prompts.prompts().at(0).title, title);
     QCOMPARE(prompts.prompts().at(0).flags, flags);
+}
+
+namespace {
+
+// A screen in the main window's area, titled `title`.
+QMdiSubWindow *openScreen(mdiMain &w, const QString &title)
+{
+    auto *screen = new EmptyScreen;
+    screen->setWindowTitle(title);
+    QMdiSubWindow *sub = w.mdiArea()->addSubWindow(screen);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    w.mdiArea()->setActiveSubWindow(sub);
+    return sub;
+}
+
+// The window menu as it shows: its entries' texts.
+QStringList windowEntries(mdiMain &w)
+{
+    QMenu *menu = w.menuControl(QStringLiteral("mnuWindows"))->menu();
+    emit menu->aboutToShow();
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+
+QAction *windowEntry(mdiMain &w, const QString &text)
+{
+    for (QAction *a : w.menuControl(QStringLiteral("mnuWindows"))->menu()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+// The window menu lists the open screens (the one in front ticked) after
+// the cascade, tile and close-all commands; an entry brings its screen to
+// the front.
+void TestMainMenu::openWindowsMenu()
+{
+    mdiMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QStringList commands{QStringLiteral("آبشاري"), QStringLiteral("كاشي"), QStringLiteral("بستن همه")};
+    QCOMPARE(windowEntries(w), commands);
+    QMdiSubWindow *a = openScreen(w, QStringLiteral("فرم الف"));
+    openScreen(w, QStringLiteral("فرم ب"));
+    QCOMPARE(windowEntries(w), QStringList(commands) << QStringLiteral("-") << QStringLiteral("1 فرم الف")
+                                                     << QStringLiteral("2 فرم ب"));
+    QVERIFY(windowEntry(w, QStringLiteral("2 فرم ب"))->isChecked());
+    windowEntry(w, QStringLiteral("1 فرم الف"))->trigger();
+    QCOMPARE(w.mdiArea()->activeSubWindow(), a);
+    windowEntries(w);
+    windowEntry(w, QStringLiteral("كاشي"))->trigger();
+    windowEntry(w, QStringLiteral("بستن همه"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(w.mdiArea()->subWindowList().isEmpty());
+    QCOMPARE(windowEntries(w), commands);
 }
 
 void TestMainMenu::fileDialogs_data()

@@ -14,12 +14,16 @@
 #include "platform/rowkit/Grid.h"
 #include "shell/QueryFilters.h"
 #include "shell/QueryScreen.h"
+#include "platform/reporting/DocumentText.h"
+#include "reports/rptPrintGrid.h"
 #include "shell/mdiMain.h"
+#include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 #include "support/XlsxSheet.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -164,6 +168,7 @@ private slots:
     void columnChoiceKeptPerChooserName();
     void widthsGivenStand();
     void emptyListStillExportsItsHeader();
+    void printShowsTheListShown();
 
 private:
     std::unique_ptr<testsupport::TestDb> m_db;
@@ -267,7 +272,8 @@ void TestQueryScreen::opensOnThisYear()
     ProbeReport form;
     QTEST(form.FromDate(), "from");
     QTEST(form.ToDate(), "to");
-    // Nothing is listed before "تاييد"; print offered but never enabled here.
+    // Nothing is listed before "تاييد"; print offered, enabled once a list
+    // shows.
     QCOMPARE(form.Viewer->DataRows(), 0);
     QVERIFY(form.CmdPrint->isVisibleTo(&form));
     QVERIFY(!form.CmdPrint->isEnabled());
@@ -443,6 +449,40 @@ void TestQueryScreen::emptyListStillExportsItsHeader()
     QCOMPARE(rows.size(), 1);
     QVERIFY(rows.at(0).contains(QStringLiteral("رديف")));
     QVERIFY(rows.at(0).contains(QStringLiteral("مبلغ")));
+}
+
+// A report without a print of its own prints the list it shows, as shown:
+// "چاپ گزارش" waits for rows, then brings up the grid print of them.
+void TestQueryScreen::printShowsTheListShown()
+{
+    // A chooser of its own: every column shown.
+    ProbeReport form(QStringLiteral("frmProbeReport\\print"));
+    form.show();
+    QVERIFY(form.CmdPrint->isVisible());
+    QVERIFY(!form.CmdPrint->isEnabled());
+    form.FDateCtrl->SetValue(QStringLiteral("13990101"));
+    form.TDateCtrl->SetValue(QStringLiteral("13990102"));
+    QVERIFY(form.cmdOk_Click());
+    QVERIFY(!form.CmdPrint->isEnabled());   // an empty list
+    form.FDateCtrl->SetValue(QStringLiteral("14050101"));
+    form.TDateCtrl->SetValue(QStringLiteral("14051228"));
+    QVERIFY(form.cmdOk_Click());
+    QCOMPARE(form.Viewer->DataRows(), 4);
+    QVERIFY(form.CmdPrint->isEnabled());
+    const auto printsBefore = QApplication::topLevelWidgets();
+    QTest::mouseClick(form.CmdPrint, Qt::LeftButton);
+    reports::rptPrintGrid *print = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<reports::rptPrintGrid *>(w); p && !printsBefore.contains(w))
+            print = p;
+    QVERIFY2(print, "the grid print comes up");
+    QVERIFY(QTest::qWaitFor([print] { return !print->isRunning() && print->pages(); }, 20000));
+    for (const QString &code : {QStringLiteral("B20"), QStringLiteral("D40")})
+        QVERIFY2(testsupport::itemWithText(print->Pages(), code), qPrintable(reporting::documentText(print->Pages())));
+    // The row of last year, not listed, is not printed either.
+    QVERIFY(!testsupport::itemWithText(print->Pages(), QStringLiteral("999")));
+    print->close();
+    delete print;
 }
 
 QTEST_MAIN(TestQueryScreen)

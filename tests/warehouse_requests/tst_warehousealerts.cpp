@@ -13,6 +13,7 @@
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "platform/rowkit/Grid.h"
 #include "requests/RequestRules.h"
 #include "requests/screens/frmDarkhastStage.h"
 #include "shell/AlertHost.h"
@@ -203,25 +204,55 @@ template<class Form> Form *TestWarehouseAlerts::openAlert(const QString &name)
 
 void TestWarehouseAlerts::confirmersAlertListsOpenTheScreen()
 {
-    // 102 confirms every type in both departments: his lists of sent
-    // requests show at login, none of another status.
+    // 102 confirms every type in both departments: one alert lists his sent
+    // requests of every type at login, none of another status; loading the
+    // alerts again stacks no second window.
     f.loginAs(102);
     mdiMain::ShowLoginFormHook = nullptr;
     m_main = std::make_unique<mdiMain>();
     m_main->tmrFirstForm.stop();
     m_main->show();
     m_main->LoadAlerts();
+    m_main->LoadAlerts();
+    QCOMPARE(m_main->mdiArea()->findChildren<frmAlert_ *>().size(), 1);
+    auto *list = openAlert<frmAlert_>(QStringLiteral("frmAlert_"));
+    QVERIFY(list);
+    rowkit::Grid *g = list->Viewer->Grid();
+    // Which row of the list holds a request of `type`; -1 when none.
+    const auto rowOfType = [list](int type) {
+        for (int r = 0; r < list->DataRows(); ++r)
+            if (list->Viewer->FieldText(QStringLiteral("DarkhastType"), list->Viewer->Grid()->FixedRows() + r).toInt() == type)
+                return r;
+        return -1;
+    };
+    for (int type : {2, 3, 4})
+        QVERIFY2(rowOfType(type) >= 0, qPrintable(QString::number(type)));
+    for (int r = 0; r < list->DataRows(); ++r)
+        QCOMPARE(list->Viewer->FieldText(QStringLiteral("Vaziat"), g->FixedRows() + r).toInt(), 1);
+    // The keys and codes are not shown.
+    for (const char *column : {"DarkhastSN", "DarkhastType", "Vaziat"})
+        QVERIFY2(g->ColHidden(g->ColIndex(QString::fromLatin1(column))), column);
+    // The caution follows the request at hand.
     for (int type : {2, 3, 4}) {
-        frmAlert_ *list = openAlert<frmAlert_>(QStringLiteral("frmAlert_%1_1").arg(type));
-        QVERIFY2(list, qPrintable(QString::number(type)));
-        QVERIFY(list->DataRows() > 0);
+        g->SetRow(g->FixedRows() + rowOfType(type));
         QCOMPARE(list->lblCaution->text(), alerts::cell(type, 1)->caution);
     }
-    QVERIFY(!openAlert<frmAlert_>(QStringLiteral("frmAlert_2_2")));
-    QVERIFY(!openAlert<frmAlert_>(QStringLiteral("frmAlert_2_4")));
+
+    // A request confirmed meanwhile (on another workstation) leaves the list
+    // at the alert timer's next turn, and comes back when it is sent again.
+    g->SetRow(g->FixedRows() + rowOfType(3));
+    const QVariant moved = list->Viewer->CurrentRecord().value(u"DarkhastSN");
+    const int before = list->DataRows();
+    const QString setStatus = QStringLiteral("UPDATE tDarkhast SET Vaziat = ? WHERE DarkhastSN = ?");
+    f.db().main().exec(setStatus, {2, moved});
+    m_main->tmrDarkhastAlert.start(20);
+    QTRY_COMPARE(list->DataRows(), before - 1);
+    f.db().main().exec(setStatus, {1, moved});
+    QTRY_COMPARE(list->DataRows(), before);
+    m_main->tmrDarkhastAlert.stop();
 
     // A double click opens the confirmation screen at the request.
-    frmAlert_ *list = openAlert<frmAlert_>(QStringLiteral("frmAlert_3_1"));
+    g->SetRow(g->FixedRows() + rowOfType(3));
     const QString request = Key::fromVariantOrZero(list->Viewer->CurrentRecord().value(u"DarkhastSN")).toString();
     list->FLXDblClick();
     auto *screen = qobject_cast<frmDarkhastStage *>(ScreenRegistry::openInstance(QStringLiteral("frmDarkhastEnteghalTaeed")));

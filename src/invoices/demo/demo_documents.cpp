@@ -42,6 +42,7 @@ const char *purchasesOf(int groupCode)
 constexpr int kFirstItem = 5221;   // past the purchase invoice items
 const demo::AccessItem kItems[] = {
     {"mnuSanad", u"ارسال سند فاكتور", "Mnu"},
+    {"mnuAccounting", u"عمليات حسابداري", "Mnu"},
 };
 
 void chart(db::Database &d)
@@ -70,10 +71,11 @@ void chart(db::Database &d)
            {3, 0, QStringLiteral("21101")});
 }
 
-// 5 the procurement experts (104), 7 the accountants (106).
+// 5 the procurement experts (104), 7 the accountants (106), who reach the
+// item through the accounting menu above it.
 const demo::GroupRight kRights[] = {
-    {5, "cmdSanad", All}, {5, "mnuSanad", E},
-    {7, "cmdSanad", All}, {7, "mnuSanad", E},
+    {5, "cmdSanad", All}, {5, "mnuSanad", E}, {5, "mnuAccounting", E},
+    {7, "cmdSanad", All}, {7, "mnuSanad", E}, {7, "mnuAccounting", E},
 };
 
 void rights(db::Database &d)

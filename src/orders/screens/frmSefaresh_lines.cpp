@@ -60,8 +60,9 @@ void frmSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
 {
     DataViewSefareshHa = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DataViewSefareshHa;
-    // A master's lines have no search.
-    dv->Init(grid, nullptr, commands, navigation, isKind(orders::Master) ? 79 : 95);
+    // A master's lines have no search. The other orders' lines print the
+    // order form: their print command is drawn.
+    dv->Init(grid, nullptr, commands, navigation, isKind(orders::Master) ? 79 : 95 | rowkit::optPrint);
     dv->SetTableName(QStringLiteral("tSefareshHa"));
     dv->SetEditInGrid(true);
     dv->SetAccessRight(mdlUserspj::GetAccessRight(orders::kLinesItem));

@@ -44,7 +44,6 @@ QueryScreenDesign permitDesign()
     d.columnCaptions = captionsPerRow(false);
     d.mergedColumns = {QStringLiteral("Sharh"), QStringLiteral("MojavezDate"), QStringLiteral("MojavezNO"),
                        QStringLiteral("Depname")};
-    d.printOffered = false;
     d.closesOnEscape = true;
     return d;
 }

@@ -120,6 +120,11 @@ void CDataView::Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHos
             auto *e = qobject_cast<QLineEdit *>(editor);
             if (b && e && b->presentation.maxLength > 0 && !b->field->HasCombo())
                 e->setMaxLength(b->presentation.maxLength);
+            // A pick cell over a value it does not write takes no typing:
+            // only its "..." fills the row.
+            if (b && b->writeColumn.isEmpty() && !e)
+                for (QLineEdit *box : editor->findChildren<QLineEdit *>())
+                    box->setReadOnly(true);
         };
         g->escapePressed = [this]() {
             if (d->state == stNew || d->state == stEdit)

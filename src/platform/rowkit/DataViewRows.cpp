@@ -198,6 +198,10 @@ void CDataView::Private::fillCombo(Field *field)
                                                                    field->listExpression, field->ComboWhereCondition(),
                                                                    field->ComboOrderBy());
         const db::RecordSet rs = connection->db().query(sql, field->ComboWhereParams());
+        // A field that writes a text column stores the list's own value as
+        // it reads ("1" stays "1"), whatever the list's column is named.
+        const FieldBinding *written = bindingOf(field);
+        const bool intoText = written && written->column && written->column->type == db::ColumnInfo::Type::Text;
         const QSignalBlocker block(combo);
         combo->clear();
         for (int r = 0; r < rs.rowCount(); ++r) {
@@ -207,9 +211,11 @@ void CDataView::Private::fillCombo(Field *field)
             const int type = key.metaType().id();
             const bool integer = type == QMetaType::Int || type == QMetaType::LongLong
                                  || type == QMetaType::UInt || type == QMetaType::ULongLong;
-            if (!integer
-                && (field->listKey.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)
-                    || field->listKey.endsWith(QLatin1String("ID"), Qt::CaseInsensitive))) {
+            if (intoText) {
+                key = key.isNull() ? QVariant() : QVariant(valueText(key));
+            } else if (!integer
+                       && (field->listKey.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)
+                           || field->listKey.endsWith(QLatin1String("ID"), Qt::CaseInsensitive))) {
                 if (const auto k = Key::fromVariant(key))
                     key = QVariant::fromValue(*k);
             }
@@ -538,7 +544,10 @@ bool CDataView::Private::raiseCommand(int command)
 bool CDataView::Private::editable(int row, int column) const
 {
     const FieldBinding *b = bindingOfColumn(column);
-    if (!b || b->writeColumn.isEmpty() || b->field->Kind().disabled || dataSource || rawQuery)
+    // A pick column opens for its "..." also over a joined or computed value
+    // that it does not write: the picker fills the columns it writes.
+    const bool picks = grid && grid->ColComboList(grid->gridColOf(column)) == QLatin1String("...");
+    if (!b || (b->writeColumn.isEmpty() && !picks) || b->field->Kind().disabled || dataSource || rawQuery)
         return false;
     const int eff = effectiveAccess();
     const bool newRow = model->isTrailing(row) || (state == stNew && row == current);

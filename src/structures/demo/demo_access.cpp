@@ -54,10 +54,11 @@ const demo::GroupRight kRights[] = {
     {kViewers, 12, E}, {kViewers, 13, E}, {kViewers, 14, E}, {kViewers, 15, E},
 };
 
-// Every working group may leave, log in again, reload its rights and change
-// the unit; these two also open the operations menu.
+// Every working group may leave, log in again, reload its rights, change
+// the unit and move among its open screens; these two also open the
+// operations menu.
 const char *const kBasicItems[] = {"mnuExit", "mnuLogin", "mnuSystemManage", "mnuRefreshAccess",
-                                   "mnuSelectCurrentSystem", "mnuOperation", "mnuBaseInfo"};
+                                   "mnuSelectCurrentSystem", "mnuWindows", "mnuOperation", "mnuBaseInfo"};
 
 void fill(db::Database &d)
 {

@@ -40,6 +40,9 @@ const demo::GroupRight kRights[] = {
     {5, 3, E},   {5, 4, E},   {5, 5, E},   {5, 6, E},   {5, 7, E | U}, {5, 8, E | I | U}, {5, 9, All}, {5, 10, All},
     {5, 11, E},
     {7, 6, E},   {7, 11, All},
+    // The operations menu holds the change of unit every group may make:
+    // the drafters, the storekeepers and the viewers open it too.
+    {2, 4, E},   {6, 4, E},   {8, 4, E},
 };
 
 void fill(db::Database &d)

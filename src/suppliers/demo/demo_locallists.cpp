@@ -30,7 +30,9 @@ const demo::AccessItem kItems[] = {
     {"mnuRptShenasnameh", u"05 - گزارش شناسنامه كالاها", "Mnu"},
 };
 
-// Groups: 1 system managers, 5 procurement experts.
+// Groups: 1 system managers, 5 procurement experts; the approvers (4) and
+// the storekeepers (6) open the reports menu for the warehouse and permit
+// reports they hold.
 const demo::GroupRight kRights[] = {
     {1, "mnutGharardadLocal", All}, {1, "tGharardadLocal", All}, {1, "tGharardadHaLocal", All},
     {1, "tGharardadKelvandarLocal", All},
@@ -40,6 +42,7 @@ const demo::GroupRight kRights[] = {
     {1, "mnuRptShenasnameh", All},
     {5, "mnuGozareshha", E}, {5, "mnuR01GharardadKala", E}, {5, "mnuR21KalaPaymankar", E},
     {5, "mnuRptShenasnameh", E},
+    {4, "mnuGozareshha", E}, {6, "mnuGozareshha", E},
 };
 
 // Store locations: the store unit's serial (.101) and site identifier.

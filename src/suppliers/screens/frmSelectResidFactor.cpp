@@ -32,7 +32,7 @@ frmSelectResidFactor::frmSelectResidFactor(QWidget *parent) : QDialog(parent)
     resize(800, 450);
 
     QWidget *picGrid, *picN;
-    QWidget *list = GridBox(this, &picGrid, nullptr, &picN, QStringLiteral("ليست درخواستهاي باز"));
+    QWidget *list = GridBox(this, &picGrid, nullptr, &picN, QStringLiteral("ليست رسيدهاي باز"));
 
     cmdSelect = new QPushButton(QStringLiteral("انتخاب"), this);
     cmdSelect->setObjectName(QStringLiteral("cmdSelect"));

@@ -91,6 +91,8 @@ const demo::GroupRight kRights[] = {
     {5, "mnuDarkhastKala", E},          {5, "tDarkhastXKala_", All},
     // Delivery from the warehouse: the storekeepers.
     {1, "mnuDarkhastTahvil", All},      {6, "mnuDarkhastKalaAzAnbar", E},  {6, "mnuDarkhastTahvil", E},
+    // The menus above the storekeepers' items.
+    {6, "mnuDarkhastKol", E},           {6, "mnuDarkhastEnteghal", E},     {6, "mnuDarkhastTFA", E},
     // The work referred to those who confirm, approve or deliver.
     {1, "mnuAlertTree", All},           {3, "mnuAlertTree", E},            {4, "mnuAlertTree", E},
     {6, "mnuAlertTree", E},

@@ -1,6 +1,6 @@
 // Demo rights on the warehouse and permit reports: the system managers keep
 // everything; the approvers, the procurement experts and the storekeepers
-// open the reports. The menu "گزارش ها" above them needs no item of its own.
+// open the reports, through the menu "گزارش ها" that they are also granted.
 
 #include "db/DemoData.h"
 #include "db/neighbours/DemoRows.h"

@@ -16,17 +16,31 @@
 
 namespace alerts = warehouse_requests::alerts;
 
-frmAlert_::frmAlert_(int type, int status, QWidget *parent) : QWidget(parent), intDarkhastType(type), intvaziat(status)
+namespace {
+
+// Whether two lists hold the same requests at the same statuses.
+bool sameRequests(const db::RecordSet &a, const db::RecordSet &b)
 {
-    setObjectName(QStringLiteral("frmAlert_%1_%2").arg(type).arg(status));
+    if (a.rowCount() != b.rowCount())
+        return false;
+    for (int r = 0; r < a.rowCount(); ++r)
+        if (a.key(r, u"DarkhastSN") != b.key(r, u"DarkhastSN") || a.integer(r, u"Vaziat") != b.integer(r, u"Vaziat"))
+            return false;
+    return true;
+}
+
+} // namespace
+
+frmAlert_::frmAlert_(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmAlert_"));
     setWindowTitle(QStringLiteral("هشدار"));
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(800, 350);
     auto *title = new QLabel(QStringLiteral("هشدار!"), this);
     title->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-    const alerts::Cell *cell = alerts::cell(type, status);
-    lblCaution = new QLabel(cell ? cell->caution : QString(), this);
+    lblCaution = new QLabel(this);
     lblCaution->setObjectName(QStringLiteral("lblCaution"));
     auto *grid = new QWidget(this);
     auto *navigation = new QWidget(this);
@@ -52,13 +66,34 @@ int frmAlert_::Reload()
     if (!gMainConnection)
         return 0;
     const db::RecordSet waiting = gMainConnection->SPRecordset(QStringLiteral("_sp_MSG_New"), {gUserID, gCompanyID});
-    Viewer->SetDataSource(alerts::ofCell(waiting, intDarkhastType, intvaziat));
+    if (!gMainConnection->LastError().isEmpty())
+        return DataRows();
+    const db::RecordSet rows = alerts::ofCells(waiting);
+    if (Viewer->DataRows() > 0 && sameRequests(rows, m_shown))
+        return DataRows();
+    const QVariant current = DataRows() > 0 ? Viewer->CurrentRecord().value(u"DarkhastSN") : QVariant();
+    m_shown = rows;
+    Viewer->SetDataSource(rows);
+    if (rowkit::Grid *g = Viewer->Grid(); g && current.isValid())
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (rows.key(r, u"DarkhastSN") == Key::fromVariantOrZero(current))
+                g->SetRow(g->gridRowOf(r));
+    currentChanged();
     return DataRows();
 }
 
 int frmAlert_::DataRows() const
 {
     return Viewer ? Viewer->DataRows() : 0;
+}
+
+void frmAlert_::currentChanged()
+{
+    const bool any = DataRows() > 0;
+    intDarkhastType = any ? Viewer->CurrentRecord().value(u"DarkhastType").toInt() : 0;
+    intvaziat = any ? Viewer->CurrentRecord().value(u"Vaziat").toInt() : 0;
+    const alerts::Cell *cell = alerts::cell(intDarkhastType, intvaziat);
+    lblCaution->setText(cell ? cell->caution : QString());
 }
 
 void frmAlert_::formatGrid()
@@ -68,12 +103,17 @@ void frmAlert_::formatGrid()
         return;
     g->SetFormatString(QStringLiteral(" ||شماره درخواست|تاريخ تنظيم درخواست|تاريخ تاييد درخواست|تاريخ تصويب درخواست|"
                                       "نوع درخواست|واحد درخواست كننده||||||"));
-    // The date of the step the request waits after, and those before it.
+    // The dates of the steps the listed requests have passed; the keys and
+    // codes are not the user's to read.
     const QStringList dates{QStringLiteral("DarkhastKonandehDate"), QStringLiteral("TaeedKonandehDate"),
                             QStringLiteral("TasvibKonandehDate")};
-    const int shown = intvaziat == 1 ? 1 : intvaziat == 2 ? 2 : 3;
-    QStringList hidden{QStringLiteral("DarkhastType"), QStringLiteral("Vaziat"), QStringLiteral("Date"),
-                       QStringLiteral("TKhadamatID"), QStringLiteral("DepID")};
+    int shown = 1;
+    for (int r = 0; r < m_shown.rowCount(); ++r) {
+        const qint64 status = m_shown.integer(r, u"Vaziat");
+        shown = std::max(shown, status == 1 ? 1 : status == 2 ? 2 : 3);
+    }
+    QStringList hidden{QStringLiteral("DarkhastSN"), QStringLiteral("DarkhastType"), QStringLiteral("Vaziat"),
+                       QStringLiteral("Date"), QStringLiteral("TKhadamatID"), QStringLiteral("DepID")};
     hidden += dates.mid(shown);
     for (const QString &column : std::as_const(hidden)) {
         const int c = g->ColIndex(column);
@@ -83,6 +123,7 @@ void frmAlert_::formatGrid()
     screenparts::listGrid(g);
     g->SetBackColorFrozen(QColor(255, 224, 192));
     connect(g, &rowkit::Grid::DblClick, this, &frmAlert_::FLXDblClick, Qt::UniqueConnection);
+    connect(g, &rowkit::Grid::RowColChange, this, &frmAlert_::currentChanged, Qt::UniqueConnection);
 }
 
 void frmAlert_::FLXDblClick()
@@ -104,14 +145,9 @@ void frmAlert_::closeEvent(QCloseEvent *event)
 
 namespace {
 
-const bool registered = [] {
-    for (const alerts::Cell &c : alerts::cells()) {
-        const int type = c.type, status = c.status;
-        AlertHost::add({QStringLiteral("frmAlert_%1_%2").arg(type).arg(status),
-                        [type, status] { return static_cast<QWidget *>(new frmAlert_(type, status)); },
-                        [](QWidget *w) { return static_cast<frmAlert_ *>(w)->Reload(); }, true});
-    }
-    return true;
-}();
+const bool registered = AlertHost::add({QStringLiteral("frmAlert_"),
+                                        [] { return static_cast<QWidget *>(new frmAlert_); },
+                                        [](QWidget *w) { return static_cast<frmAlert_ *>(w)->Reload(); }, true,
+                                        [](QWidget *w) { static_cast<frmAlert_ *>(w)->Reload(); }});
 
 } // namespace

@@ -1,8 +1,13 @@
 #pragma once
-// An alert list: the requests of one type at one status that wait for the
-// logged-in user ("هشدار!" and the caution of its cell in lblCaution), put
-// in front of him at login and from the status-bar panel "Alert" when it has
-// rows. A double click opens the stage screen of the request at it.
+// The pending-request alert ("هشدار"): one list of the requests that wait for
+// the logged-in user, of every type and status he acts on, put in front of
+// him at login and from the status-bar panel "Alert" when it has rows, and
+// read again by the main window's alert timer while it is open (a request
+// that moved on leaves the list). "هشدار!" heads it; lblCaution tells what
+// the current request waits for (the caution of its type and status). A
+// double click opens the stage screen of the request at it.
+
+#include "db/RecordSet.h"
 
 #include <QWidget>
 
@@ -12,16 +17,18 @@ class QLabel;
 class frmAlert_ : public QWidget {
     Q_OBJECT
 public:
-    frmAlert_(int type, int status, QWidget *parent = nullptr);
+    explicit frmAlert_(QWidget *parent = nullptr);
     ~frmAlert_() override;
 
-    // Reads the waiting requests again; their count.
+    // Reads the waiting requests again (the list is redrawn only when they
+    // changed, at the request that was current); their count.
     int Reload();
     int DataRows() const;
     // Opens the stage screen of the current request.
     void FLXDblClick();
 
-    const int intDarkhastType, intvaziat;
+    // The type and status of the current request (0 without one).
+    int intDarkhastType = 0, intvaziat = 0;
     QLabel *lblCaution;
     CXViewer *Viewer = nullptr;
 
@@ -30,4 +37,7 @@ protected:
 
 private:
     void formatGrid();
+    void currentChanged();
+
+    db::RecordSet m_shown;
 };

@@ -79,7 +79,6 @@ QueryScreenDesign designOf(const IssuedRowsReport &r)
     d.dateCaption = QStringLiteral("تاريخ درخواست");
     d.columnCaptions = r.captionsByDate;
     d.mergedColumns = mergedByDate();
-    d.printOffered = false;
     d.closesOnEscape = true;
     return d;
 }

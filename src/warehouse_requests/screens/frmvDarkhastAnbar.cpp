@@ -32,7 +32,6 @@ QueryScreenDesign anbarDesign()
     d.mergedColumns = {QStringLiteral("Sharh"), QStringLiteral("DarkhastDate"), QStringLiteral("DarkhastNO"),
                        QStringLiteral("Tahvil"), QStringLiteral("Depname")};
     d.chooserName = QStringLiteral("frmvDarkhastAnbar\\0");
-    d.printOffered = false;
     return d;
 }
 

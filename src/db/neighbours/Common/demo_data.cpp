@@ -57,6 +57,7 @@ const Item kItems[] = {
     {"cmdReportToExcel", u"گزارش دسترسي كاربران به اكسل", "Spc"},
     {"ZururazudUriroza", u"زيرواحد تداركات ZURURAZUDURIROZA", "Spc"},
     {"RevovozivIroz", u"زيرواحد تداركات REVOVOZIVIROZ", "Spc"},
+    {"mnuWindows", u"فرم هاي باز", "Mnu"},
 };
 
 int itemSerial(const char *name)
@@ -74,10 +75,11 @@ struct Group {
     QList<QPair<const char *, int>> rights;
 };
 
-// Every working group may leave, log in again, reload its rights and change
-// the unit.
+// Every working group may leave, log in again, reload its rights, change
+// the unit and move among its open screens.
 const QList<QPair<const char *, int>> kBasic = {
     {"mnuExit", E}, {"mnuLogin", E}, {"mnuSystemManage", E}, {"mnuRefreshAccess", E}, {"mnuSelectCurrentSystem", E},
+    {"mnuWindows", E},
 };
 
 QList<QPair<const char *, int>> basicAnd(QList<QPair<const char *, int>> more)

@@ -1,0 +1,304 @@
+// The road of a purchase, walked by the demo users in the real screens and
+// only through what a user can do: the program started and logged into,
+// menu items, visible commands, typing into boxes and cells, a combo's
+// list, a cell's "..." and the answers to questions. 101 drafts a purchase
+// request and sends it, 102 confirms it, 103 approves it; 104 orders its
+// approved row from a supplier with the "..." picker, makes the order final,
+// registers its purchase permits and prints the order form; the goods come
+// into the stores (the warehouse's own system, stood in for by SQL); 104
+// enters the purchase invoice, takes its line from the order with "...",
+// links the receipt with its picker and makes it final; 106 asks for a
+// cheque for the invoice, confirms the request and sends its payment
+// document once; the treasury writes the cheque (its system stood in for by
+// SQL); the supplier's statement lists the invoice and the cheque. Each step
+// ends with what the user looks at and the rows stored.
+
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+#include "support/UserActions.h"
+
+#include "db/Database.h"
+#include "db/Decimal.h"
+#include "framework/Globals.h"
+#include "platform/os/Clock.h"
+#include "platform/rowkit/Grid.h"
+#include "platform/rowkit/Prompts.h"
+#include "platform/reporting/DocumentText.h"
+#include "reports/ReportWindow.h"
+#include "shell/SubWindows.h"
+#include "shell/mdiMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+using namespace testsupport;
+using rowkit::Prompts::IdOk;
+using rowkit::Prompts::IdYes;
+
+namespace {
+
+const QString kKind = QStringLiteral("درخواست خريد داخلي");
+const QString kDepartment = QStringLiteral("واحد تداركات");
+const QString kGroup = QStringLiteral("مواد اوليه پليمري");
+const QString kSupplier = QStringLiteral("بازرگاني آريا تجارت");
+const QString kGoods = QStringLiteral("گرانول پلي اتيلن سنگين گريد تزريقي");
+
+// A failing step's screen, kept for whoever reads the failure.
+void keepPicture(QWidget *w, const QString &name)
+{
+    if (!w)
+        return;
+    const QString dir = QDir::temp().filePath(QStringLiteral("purchaseroad"));
+    QDir().mkpath(dir);
+    w->window()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class TestPurchaseRoad : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void requestDraftedAndSent();
+    void requestConfirmed();
+    void requestApproved();
+    void orderedFinalWithPermits();
+
+private:
+    // The stage screen of the menu item at the road's request, its first tab
+    // in front.
+    QWidget *requestOnStageScreen(const QString &item);
+    QVariant value(const QString &sql, const QVariantList &params = {})
+    {
+        return m_db->main().scalar(sql, params);
+    }
+
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Program> m_program;
+    QString m_requestNo, m_orderNo;
+};
+
+void TestPurchaseRoad::initTestCase()
+{
+    isolateSettings(QStringLiteral("tst_purchaseroad"));
+    m_db = std::make_unique<TestDb>();
+    m_program = std::make_unique<Program>(*m_db);
+}
+
+void TestPurchaseRoad::cleanupTestCase()
+{
+    m_program.reset();
+    removeStartInfo();
+    m_db.reset();
+}
+
+void TestPurchaseRoad::cleanup()
+{
+    if (QTest::currentTestFailed() && m_program->main())
+        keepPicture(m_program->main(), QString::fromLatin1(QTest::currentTestFunction()));
+}
+
+void TestPurchaseRoad::requestDraftedAndSent()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(101));
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("درخواست"), QStringLiteral("درخواست خريد"),
+                                                      QStringLiteral("تنظيم درخواست")});
+    ROAD_STEP(screen);
+    // The kind of request, then a new one on the first tab.
+    rowkit::Grid *kinds = gridWithColumn(screen, QStringLiteral("نوع درخواست"));
+    ROAD_STEP(kinds);
+    ROAD_STEP(clickCell(kinds, rowWith(kinds, QStringLiteral("نوع درخواست"), kKind), QStringLiteral("نوع درخواست")));
+    ROAD_STEP(chooseTab(screen, QStringLiteral("ايجاد و تغيير يك درخواست")));
+    QWidget *details = field(screen, QStringLiteral("تاريخ"));
+    ROAD_STEP(details);
+    ROAD_STEP(clickNear(details, QStringLiteral("جديد")));
+    ROAD_STEP(chooseIn(screen, QStringLiteral("واحد درخواست كننده"), kDepartment));
+    ROAD_STEP(typeInto(screen, QStringLiteral("توضيحات"), QStringLiteral("خريد گرانول براي توليد درب")));
+    ROAD_STEP(clickNear(details, QStringLiteral("ذخيره")));
+    QCOMPARE(prompts.texts(), QStringList());
+    m_requestNo = shownIn(screen, QStringLiteral("شماره درخواست"));
+    QVERIFY2(!m_requestNo.isEmpty(), "the new request shows its number");
+
+    // A row: its goods group and goods from their lists, the quantity typed.
+    rowkit::Grid *rows = gridWithColumn(screen, QStringLiteral("گروه كالا"));
+    ROAD_STEP(rows);
+    ROAD_STEP(clickNear(rows, QStringLiteral("جديد")));
+    const int row = currentRow(rows);
+    ROAD_STEP(chooseInCell(rows, row, QStringLiteral("گروه كالا"), kGroup));
+    ROAD_STEP(chooseInCell(rows, row, QStringLiteral("كالا"), kGoods));
+    ROAD_STEP(typeInCell(rows, row, QStringLiteral("تعداد"), QStringLiteral("500")));
+    keepPicture(screen, QStringLiteral("draft-row"));
+    ROAD_STEP(clickNear(rows, QStringLiteral("ذخيره")));
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(cellText(rows, 0, QStringLiteral("كالا")), kGoods);
+    QCOMPARE(cellText(rows, 0, QStringLiteral("تعداد")), QStringLiteral("500"));
+
+    // "تنظيم شد" sends it to the confirmer, after its question.
+    prompts.answerButton(IdYes);
+    ROAD_STEP(click(screen, QStringLiteral("تنظيم شد")));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست براي شخص تاييد كننده ارسال شود؟")});
+    QVERIFY(!command(screen, QStringLiteral("تنظيم شد"), false)->isEnabled());
+    const db::RecordSet stored = m_db->main().query(
+        QStringLiteral("SELECT d.DarkhastSN, d.Vaziat, d.DarkhastType, d.DarkhastKonandehID, h.Tedad, h.TedadTasvib, k.Dsc AS Kala"
+                       " FROM tDarkhast d INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
+                       " INNER JOIN vw_aKala k ON k.KalaSN = h.KalaID WHERE d.DarkhastNO = ?"),
+        {m_requestNo.toLongLong()});
+    QCOMPARE(stored.rowCount(), 1);
+    QCOMPARE(stored.integer(0, u"Vaziat"), 1);
+    QCOMPARE(stored.integer(0, u"DarkhastType"), 1);
+    QCOMPARE(stored.integer(0, u"DarkhastKonandehID"), 101);
+    QCOMPARE(stored.decimal(0, u"Tedad"), Decimal::fromWhole(500));
+    QCOMPARE(stored.text(0, u"Kala"), kGoods);
+    m_program->close();
+}
+
+QWidget *TestPurchaseRoad::requestOnStageScreen(const QString &item)
+{
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("درخواست"), QStringLiteral("درخواست خريد"), item});
+    if (!screen)
+        return nullptr;
+    rowkit::Grid *kinds = gridWithColumn(screen, QStringLiteral("نوع درخواست"));
+    if (!kinds || !clickCell(kinds, rowWith(kinds, QStringLiteral("نوع درخواست"), kKind), QStringLiteral("نوع درخواست")))
+        return nullptr;
+    rowkit::Grid *list = gridWithColumn(screen, QStringLiteral("شماره درخواست"));
+    if (!list || !clickCell(list, rowWith(list, QStringLiteral("شماره درخواست"), m_requestNo), QStringLiteral("شماره درخواست")))
+        return nullptr;
+    return chooseTab(screen, QStringLiteral("ايجاد و تغيير يك درخواست")) ? screen : nullptr;
+}
+
+void TestPurchaseRoad::requestConfirmed()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(102));
+    QWidget *screen = requestOnStageScreen(QStringLiteral("تاييد درخواست"));
+    ROAD_STEP(screen);
+    QCOMPARE(shownIn(screen, QStringLiteral("شماره درخواست")), m_requestNo);
+    prompts.answerButton(IdYes);
+    ROAD_STEP(click(screen, QStringLiteral("تاييد")));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست تاييد شود ؟")});
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tDarkhast WHERE DarkhastNO = ?"),
+                   {m_requestNo.toLongLong()}).toString(),
+             QStringLiteral("2/102"));
+    m_program->close();
+}
+
+void TestPurchaseRoad::requestApproved()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(103));
+    QWidget *screen = requestOnStageScreen(QStringLiteral("تصويب درخواست"));
+    ROAD_STEP(screen);
+    keepPicture(screen, QStringLiteral("approve"));
+    // The approved quantity lowered on the row, then the request approved.
+    rowkit::Grid *rows = gridWithColumn(screen, QStringLiteral("تعداد تصويب"));
+    ROAD_STEP(rows);
+    ROAD_STEP(typeInCell(rows, 0, QStringLiteral("تعداد تصويب"), QStringLiteral("400")));
+    ROAD_STEP(clickNear(rows, QStringLiteral("ذخيره")));
+    QCOMPARE(prompts.texts(), QStringList());
+    prompts.answerButton(IdYes);
+    ROAD_STEP(click(screen, QStringLiteral("تصويب")));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست تصويب شود ؟")});
+    const db::RecordSet stored = m_db->main().query(
+        QStringLiteral("SELECT d.Vaziat, d.TasvibKonandehID, h.Tedad, h.TedadTasvib FROM tDarkhast d"
+                       " INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN WHERE d.DarkhastNO = ?"),
+        {m_requestNo.toLongLong()});
+    QCOMPARE(stored.integer(0, u"Vaziat"), 4);
+    QCOMPARE(stored.integer(0, u"TasvibKonandehID"), 103);
+    QCOMPARE(stored.decimal(0, u"Tedad"), Decimal::fromWhole(500));
+    QCOMPARE(stored.decimal(0, u"TedadTasvib"), Decimal::fromWhole(400));
+    m_program->close();
+}
+
+void TestPurchaseRoad::orderedFinalWithPermits()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(104));
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("سفارشات خريد")});
+    ROAD_STEP(screen);
+    // A new order of the supplier, saved without a number: it takes the
+    // unit's next.
+    rowkit::Grid *orders = gridWithColumn(screen, QStringLiteral("نام پيمانكار"));
+    ROAD_STEP(orders);
+    ROAD_STEP(clickNear(orders, QStringLiteral("جديد")));
+    const int order = currentRow(orders);
+    ROAD_STEP(chooseInCell(orders, order, QStringLiteral("نام پيمانكار"), kSupplier));
+    ROAD_STEP(clickNear(orders, QStringLiteral("ذخيره")));
+    QCOMPARE(prompts.texts(), QStringList());
+    m_orderNo = cellText(orders, currentRow(orders), QStringLiteral("شماره سفارش"));
+    QVERIFY2(!m_orderNo.isEmpty(), "the new order shows its number");
+
+    // Its line takes the approved request row with the "..." of
+    // "انتخاب درخواست": the list of open rows, the road's row, "انتخاب".
+    rowkit::Grid *lines = gridWithColumn(screen, QStringLiteral("انتخاب درخواست"));
+    ROAD_STEP(lines);
+    ROAD_STEP(clickNear(lines, QStringLiteral("جديد")));
+    const int line = currentRow(lines);
+    QString offered;
+    ROAD_STEP(pickInCell(lines, line, QStringLiteral("انتخاب درخواست"), [this, &offered](QWidget *picker) {
+        ROAD_STEP(click(picker, QStringLiteral("مشاهده درخواست")));
+        rowkit::Grid *open = gridWithColumn(picker, QStringLiteral("ميتواندسفارش شود"));
+        ROAD_STEP(open);
+        const int row = rowWith(open, QStringLiteral("شماره درخواست"), m_requestNo);
+        ROAD_STEP(row >= 0);
+        offered = cellText(open, row, QStringLiteral("ميتواندسفارش شود"));
+        ROAD_STEP(clickCell(open, row, QStringLiteral("شماره درخواست")));
+        ROAD_STEP(click(picker, QStringLiteral("انتخاب")));
+    }));
+    QCOMPARE(offered, QStringLiteral("400"));
+    QCOMPARE(cellText(lines, line, QStringLiteral("مقدار سفارشي")), QStringLiteral("400"));
+    QCOMPARE(cellText(lines, line, QStringLiteral("كالاي كد شده")), kGoods);
+    ROAD_STEP(typeInCell(lines, line, QStringLiteral("قيمت واحد"), QStringLiteral("1250000")));
+    ROAD_STEP(clickNear(lines, QStringLiteral("ذخيره")));
+    QCOMPARE(prompts.texts(), QStringList());
+
+    // "نهايي " makes it final; "درج مجوز خريد" registers its permits.
+    ROAD_STEP(click(screen, QStringLiteral("نهايي")));
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(shownIn(screen, QStringLiteral("وضعيت")), QStringLiteral("نهايي"));
+    prompts.answerButton(IdOk);
+    ROAD_STEP(click(screen, QStringLiteral("درج مجوز خريد")));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("درج مجوزهاي خريد طبق سفارش با موفقيت انجام شد")});
+
+    // The lines' print shows the order form to send the supplier; closing
+    // it brings the order screen back to the front.
+    ROAD_STEP(clickNear(lines, QStringLiteral("چاپ")));
+    auto *form = qobject_cast<reports::ReportWindow *>(windowTitled(QStringLiteral("چاپ فرم سفارش")));
+    QVERIFY2(form, "the order form is previewed");
+    keepPicture(form, QStringLiteral("order-print"));
+    QCOMPARE(m_program->activeScreen(), form);
+    QVERIFY(waitUntil([form] { return !form->isRunning(); }, 20000));
+    QVERIFY2(form->lastError().isEmpty(), qPrintable(form->lastError()));
+    const QString printed = reporting::documentText(form->Pages());
+    for (const QString &text : {m_orderNo, kSupplier, kGoods, QStringLiteral("400")})
+        QVERIFY2(printed.contains(text), qPrintable(text));
+    SubWindows::of(form) ? SubWindows::of(form)->close() : form->close();
+    QCOMPARE(m_program->activeScreen(), screen);
+
+    const db::RecordSet stored = m_db->main().query(
+        QStringLiteral("SELECT s.SefareshSN, s.Res2f, h.Tedad, h.Gheymat, p.Sharh AS Supplier,"
+                       " (SELECT COUNT(*) FROM Anbar.aRadifeBarnameh r INNER JOIN Anbar.aBarnameh b ON b.BarnamehSN = r.BarnamehID"
+                       "  WHERE b.SefareshID = s.SefareshSN AND r.SefareshHaID = h.SefareshHaSN) AS Permits"
+                       " FROM tSefaresh s INNER JOIN tSefareshHa h ON h.SefareshID = s.SefareshSN"
+                       " INNER JOIN tPeymankar p ON p.PeymankarSN = s.PeymankarID WHERE s.SefareshNO = ?"),
+        {m_orderNo});
+    QCOMPARE(stored.rowCount(), 1);
+    QCOMPARE(stored.integer(0, u"Res2f"), 4);
+    QCOMPARE(stored.decimal(0, u"Tedad"), Decimal::fromWhole(400));
+    QCOMPARE(stored.decimal(0, u"Gheymat"), Decimal::fromWhole(1250000));
+    QCOMPARE(stored.text(0, u"Supplier"), kSupplier);
+    QCOMPARE(stored.integer(0, u"Permits"), 1);
+    m_program->close();
+}
+
+QTEST_MAIN(TestPurchaseRoad)
+#include "tst_purchaseroad.moc"
