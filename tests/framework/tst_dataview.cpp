@@ -644,13 +644,13 @@ private slots:
         prompts.answerButton(rowkit::Prompts::IdOk);
         QCOMPARE(v->Save(), taken);
         QCOMPARE(prompts.texts(), taken ? QStringList() : QStringList{QStringLiteral("«تعداد»: «8» در فهرست نيست")});
-        const QVariant stored = db.scalar(QStringLiteral("SELECT Tedad FROM tTestKala"));
-        QCOMPARE(stored.toInt(), taken ? 7 : 1);
+        const auto stored = [&db] { return Decimal::fromVariantOrZero(db.scalar(QStringLiteral("SELECT Tedad FROM tTestKala"))); };
+        QCOMPARE(stored(), Decimal::fromWhole(taken ? 7 : 1));
         // What the screen sets is its own choice.
         if (!taken) {
             tedad->SetValue(QVariant::fromValue(Decimal::fromWhole(8)));
             QVERIFY(v->Save());
-            QCOMPARE(db.scalar(QStringLiteral("SELECT Tedad FROM tTestKala")).toInt(), 8);
+            QCOMPARE(stored(), Decimal::fromWhole(8));
         }
         delete v;
     }

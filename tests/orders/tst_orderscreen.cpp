@@ -14,6 +14,7 @@
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/UserGroups.h"
 
 #include "db/neighbours/DemoRows.h"
 #include "framework/CXDataView.h"
@@ -134,17 +135,7 @@ void TestOrderScreen::initTestCase()
                           " VALUES (?, ?, ?, ?, ?)"),
            {kv(u"98011.101"), kv(kRowA), f.today(), dv(10), anbar});
     // The plain buyer's own group at the central unit.
-    demo::insert(d, QStringLiteral("Common.uUserGroup"),
-                 {QStringLiteral("UserGroupSN"), QStringLiteral("SystemID"), QStringLiteral("UserGroupNO"),
-                  QStringLiteral("Sharh")},
-                 {demo::key(9801, 111), demo::key(1, 111), 9801, QStringLiteral("test")});
-    demo::insert(d, QStringLiteral("Common.uSystemLocationGroup"),
-                 {QStringLiteral("SystemLocationGroupSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID")},
-                 {demo::key(9801, 111), demo::key(1, 111), demo::key(9801, 111)});
-    demo::insert(d, QStringLiteral("Common.uGroupUser"),
-                 {QStringLiteral("GroupUserSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID"),
-                  QStringLiteral("UserID")},
-                 {demo::key(9801, 111), demo::key(1, 111), demo::key(9801, 111), kPlainBuyer});
+    testsupport::addUserGroup(d, 9801, kPlainBuyer, QStringLiteral("test"));
     int serial = 98000;
     for (const char *item : {"mnuSefaresh", "tSefaresh", "tSefareshHa", "tZamanBandieErsal"}) {
         const int no = d.scalar(QStringLiteral("SELECT AccessNO FROM Common.uAccess WHERE Name = ?"),
@@ -154,17 +145,7 @@ void TestOrderScreen::initTestCase()
         demo::insertGroupRight(d, ++serial, 9801, no, demo::All);
     }
     // The line editor's group: the order screen, headers, lines but their insert.
-    demo::insert(d, QStringLiteral("Common.uUserGroup"),
-                 {QStringLiteral("UserGroupSN"), QStringLiteral("SystemID"), QStringLiteral("UserGroupNO"),
-                  QStringLiteral("Sharh")},
-                 {demo::key(9802, 111), demo::key(1, 111), 9802, QStringLiteral("test lines")});
-    demo::insert(d, QStringLiteral("Common.uSystemLocationGroup"),
-                 {QStringLiteral("SystemLocationGroupSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID")},
-                 {demo::key(9802, 111), demo::key(1, 111), demo::key(9802, 111)});
-    demo::insert(d, QStringLiteral("Common.uGroupUser"),
-                 {QStringLiteral("GroupUserSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID"),
-                  QStringLiteral("UserID")},
-                 {demo::key(9802, 111), demo::key(1, 111), demo::key(9802, 111), kLineEditor});
+    testsupport::addUserGroup(d, 9802, kLineEditor, QStringLiteral("test lines"));
     for (const auto &[item, bits] : {std::pair<const char *, int>{"mnuSefaresh", demo::All},
                                      std::pair<const char *, int>{"tSefaresh", demo::All},
                                      std::pair<const char *, int>{"tSefareshHa", demo::E | demo::U | demo::D}})
