@@ -4,11 +4,13 @@
 #include "platform/rowkit/Grid.h"
 
 void ConnectPickColumn(CXDataView *view, QObject *context, const QString &column, std::function<bool()> allowed,
-                       std::function<void()> pick)
+                       std::function<void()> pick, std::function<bool(const QVariant &key)> offered)
 {
     rowkit::Grid *grid = view->FlexGrid();
     if (!grid)
         return;
+    if (rowkit::Field *field = view->Fields()(column); field && offered)
+        field->SetTypedValueCheck(std::move(offered));
     // The grid lays its columns out anew with every fill: the pick cell
     // takes its button each time.
     const auto pickButton = [grid, column] {

@@ -2,15 +2,22 @@
 // an order's header, lines and delivery plans only as the stored status and
 // the table rights let the logged-in user; the status moves only through its
 // procedure; an order or line that invoices, purchase permits or other
-// orders name is not deleted; every line of a request row is judged by the
-// over-order rule under a lock on that request row. An order saved without
-// a number gets the unit's next one.
+// orders name is not deleted; a line takes only a request row the order
+// pickers would offer, and every line of a request row is judged by the
+// over-order rule, both under a lock on that request row. What a save of a
+// header or a line checks on the screen is checked here again: the supplier
+// active for the unit, the dates against today and the requests, a plain
+// order's lines all from requests or all under a master and its stage, a
+// quantity above 0. Once its purchase permits are registered, an order's
+// lines keep what the permits copied of them. An order saved without a
+// number gets the unit's next one. A stage of a master's plan that orders
+// name stays in the plan.
 //
-// Two writes pass whatever the order's status: management's decision on an
-// order (only VaziateTaeed, by a holder of "mnuTaeedeSefaresh" with the
-// update right on orders), and the correction of a temporary plain order's
-// date (only Date, by the update right of "mnuEditSefaresh"). The flag that
-// asks for management's decision stays once a decision exists.
+// Two writes pass whatever the order's status: management's decision on a
+// flagged order (only VaziateTaeed, by a holder of "mnuTaeedeSefaresh" with
+// the update right on orders), and the correction of a temporary plain
+// order's date (only Date, by the update right of "mnuEditSefaresh"). The
+// flag that asks for management's decision stays once a decision exists.
 
 #include "db/Database.h"
 #include "db/Decimal.h"
@@ -21,6 +28,8 @@
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
 #include "orders/OrderRules.h"
+#include "requests/RequestPick.h"
+#include "suppliers/SupplierLists.h"
 
 namespace {
 
@@ -28,6 +37,9 @@ using namespace db;
 using namespace orders;
 
 const QString kGone = QStringLiteral("اين سفارش ديگر وجود ندارد");
+const QString kNotFlagged = QStringLiteral("اين سفارش نياز به تاييد مديريت ندارد");
+const QString kPermitsTaken =
+    QStringLiteral("مجوزهاي خريد اين سفارش ثبت شده است و كالا و مقدار رديفهاي آن تغيير نمي كند");
 const QString kFinal = QStringLiteral("اين سفارش موقت نيست و فقط مدير سيستم آن را تغيير مي دهد");
 const QString kNoRight = QStringLiteral("شما مجاز به اين تغيير در سفارشات نيستيد");
 
@@ -74,9 +86,12 @@ bool passesAsException(Database &db, const Session &session, const GuardedWrite 
 {
     if (changesOnly(w, u"VaziateTaeed") && Rights::holds(db, session, kDecisionItem, Rights::Enabled)
         && Rights::holds(db, session, kHeaderItem, Rights::Enabled | Rights::Update)) {
-        if (!storedOrder(db, w.key))
+        const auto stored = storedOrder(db, w.key);
+        if (!stored)
             WriteGuards::refuse(kGone);
         requireDecisionValue(w.value(u"VaziateTaeed"));
+        if (!stored->flagged && !w.value(u"VaziateTaeed").isNull())
+            WriteGuards::refuse(kNotFlagged);
         return true;
     }
     if (changesOnly(w, u"Date") && Rights::holds(db, session, kDateItem, Rights::Enabled | Rights::Update)) {
@@ -98,11 +113,20 @@ bool passesAsException(Database &db, const Session &session, const GuardedWrite 
 void guardMaster(Database &db, const GuardedWrite &w, const StoredOrder &after)
 {
     if (after.kind == SendReceive && (!after.master || !after.stage))
-        WriteGuards::refuse(QStringLiteral("هر دو سفارش مرجع و مرحله سفارش بايد انتخاب شود"));
+        WriteGuards::refuse(kMasterAndStage);
     if (!w.changes(u"MarjaSefareshID") && !w.changes(u"MarahelSefareshID"))
         return;
+    if (after.kind == Plain && bool(after.master) != bool(after.stage))
+        WriteGuards::refuse(kMasterAndStage);
+    // A plain order's lines all order request rows, or it stands under a
+    // master and its stage and none does.
+    if (after.kind == Plain && w.op == GuardedWrite::Update) {
+        if (const auto fromRequests = linesFromRequests(db, w.key); fromRequests && *fromRequests == bool(after.master))
+            WriteGuards::refuse(kRemoveLinesFirst);
+    }
     if (after.master) {
-        const auto master = storedOrder(db, QVariant::fromValue(*after.master));
+        // The master's header is held, as a change of its plan holds it.
+        const auto master = storedOrder(db, QVariant::fromValue(*after.master), true);
         if (!master || master->kind != Master || master->unit != after.unit || *after.master == after.key)
             WriteGuards::refuse(QStringLiteral("سفارش مرجع بايد سفارش مرحله دار همين واحد باشد"));
         if (after.kind == SendReceive && master->status > Temporary && w.changes(u"MarjaSefareshID"))
@@ -114,6 +138,30 @@ void guardMaster(Database &db, const GuardedWrite &w, const StoredOrder &after)
                         {QVariant::fromValue(*after.master), QVariant::fromValue(*after.stage)})
                    .isEmpty()))
         WriteGuards::refuse(QStringLiteral("مرحله سفارش بايد از مراحل سفارش مرجع باشد"));
+}
+
+// Plain and send-and-receive orders name a supplier active for the unit.
+void guardSupplier(Database &db, const GuardedWrite &w, const StoredOrder &after)
+{
+    if (after.kind == Master || !after.supplier || (w.op == GuardedWrite::Update && !w.changes(u"PeymankarID")))
+        return;
+    const suppliers::Condition active = suppliers::activeInUnit(QStringLiteral("p.PeymankarSN"), after.unit);
+    if (db.query(QStringLiteral("SELECT 1 FROM tPeymankar p WHERE p.PeymankarSN = ? AND ") + active.sql,
+                 QVariantList{QVariant::fromValue(*after.supplier)} + active.params)
+            .isEmpty())
+        WriteGuards::refuse(QStringLiteral("تامين كننده سفارش براي اين واحد فعال نيست"));
+}
+
+// A master or send-and-receive order is not dated after today; no order is
+// dated before the requests its lines order.
+void guardDate(Database &db, const GuardedWrite &w, const StoredOrder &after)
+{
+    if (w.op == GuardedWrite::Update && !w.changes(u"Date"))
+        return;
+    if (after.kind != Plain && after.date > today(db))
+        WriteGuards::refuse(kLaterThanToday);
+    if (w.op == GuardedWrite::Update && after.kind != SendReceive && after.date < earliestRequest(db, w.key))
+        WriteGuards::refuse(kBeforeRequest);
 }
 
 void guardHeader(Database &db, const GuardedWrite &w)
@@ -136,8 +184,15 @@ void guardHeader(Database &db, const GuardedWrite &w)
         after.key = Key::fromVariantOrZero(w.key);
         after.kind = int(w.value(u"NoeSefaresh").toLongLong());
         after.unit = Key::fromVariantOrZero(w.value(u"KelvandarID"));
+        after.supplier = keyOf(w.value(u"PeymankarID"));
+        after.date = w.value(u"Date").toString().trimmed();
         after.master = keyOf(w.value(u"MarjaSefareshID"));
         after.stage = keyOf(w.value(u"MarahelSefareshID"));
+        after.flagged = w.value(u"TaeedShavad").toLongLong() == 1;
+        if (decides && !after.flagged)
+            WriteGuards::refuse(kNotFlagged);
+        guardSupplier(db, w, after);
+        guardDate(db, w, after);
         guardMaster(db, w, after);
         return;
     }
@@ -158,6 +213,16 @@ void guardHeader(Database &db, const GuardedWrite &w)
         stored.master = keyOf(w.value(u"MarjaSefareshID"));
     if (w.changes(u"MarahelSefareshID"))
         stored.stage = keyOf(w.value(u"MarahelSefareshID"));
+    if (w.changes(u"PeymankarID"))
+        stored.supplier = keyOf(w.value(u"PeymankarID"));
+    if (w.changes(u"Date"))
+        stored.date = w.value(u"Date").toString().trimmed();
+    if (w.changes(u"TaeedShavad"))
+        stored.flagged = w.value(u"TaeedShavad").toLongLong() == 1;
+    if (decides && !stored.flagged)
+        WriteGuards::refuse(kNotFlagged);
+    guardSupplier(db, w, stored);
+    guardDate(db, w, stored);
     guardMaster(db, w, stored);
 }
 
@@ -175,6 +240,33 @@ void guardSendReceiveFigures(const GuardedWrite &w)
             WriteGuards::refuse(QStringLiteral("ضريب ضايعات و ضريب تبديل نمي توانند منفي باشند"));
 }
 
+// What the purchase permits copy of a line: once they are registered, a
+// line of the order is neither added nor changed in these.
+bool changesPermitted(const GuardedWrite &w)
+{
+    if (w.op == GuardedWrite::Insert)
+        return true;
+    for (const auto column : {u"KalaID", u"VahedeSanjeshID", u"Tedad", u"KalaID1", u"VahedeSanjeshID1", u"Tedad1"})
+        if (w.changes(column))
+            return true;
+    return false;
+}
+
+// Where a line of `order` stands: a master's lines order request rows; a
+// plain order's lines order request rows unless the order stands under a
+// master, and then none does; a send-and-receive line orders none.
+void guardRequestRow(const StoredOrder &order, bool hasRow)
+{
+    if (hasRow && order.kind == SendReceive)
+        WriteGuards::refuse(QStringLiteral("رديف سفارش ارسال و دريافت به درخواست متصل نمي شود"));
+    if (hasRow && order.kind == Plain && order.master)
+        WriteGuards::refuse(QStringLiteral("رديف سفارش طبق سفارش مرحله دار به درخواست متصل نمي شود"));
+    if (!hasRow && order.kind == Master)
+        WriteGuards::refuse(kMasterByRequest);
+    if (!hasRow && order.kind == Plain && !order.master)
+        WriteGuards::refuse(kPlainByRequest);
+}
+
 void guardLines(Database &db, const GuardedWrite &w)
 {
     const Session &session = loggedIn(db);
@@ -182,6 +274,7 @@ void guardLines(Database &db, const GuardedWrite &w)
     QVariant order = w.value(u"SefareshID");
     QVariant requestRow = w.value(u"DarkhastHaID");
     Decimal quantity = Decimal::fromVariantOrZero(w.value(u"Tedad"));
+    Decimal storedQuantity;
     if (w.op != GuardedWrite::Insert) {
         const RecordSet rs = db.query(
             QStringLiteral("SELECT SefareshID, DarkhastHaID, Tedad FROM tSefareshHa WHERE SefareshHaSN = ?"), {w.key});
@@ -192,8 +285,9 @@ void guardLines(Database &db, const GuardedWrite &w)
         order = rs.value(0, u"SefareshID");
         if (!w.changes(u"DarkhastHaID"))
             requestRow = rs.value(0, u"DarkhastHaID");
+        storedQuantity = rs.decimal(0, u"Tedad");
         if (!w.changes(u"Tedad"))
-            quantity = rs.decimal(0, u"Tedad");
+            quantity = storedQuantity;
     }
     const StoredOrder stored = requireEditable(db, session, order);
     if (w.op == GuardedWrite::Delete) {
@@ -202,14 +296,27 @@ void guardLines(Database &db, const GuardedWrite &w)
         return;
     }
     const auto row = keyOf(requestRow);
-    if (row && stored.kind == SendReceive)
-        WriteGuards::refuse(QStringLiteral("رديف سفارش ارسال و دريافت به درخواست متصل نمي شود"));
-    if (!row && stored.kind == Master)
-        WriteGuards::refuse(kMasterByRequest);
-    if (stored.kind == SendReceive)
+    guardRequestRow(stored, bool(row));
+    if (changesPermitted(w) && permitsRegistered(db, order))
+        WriteGuards::refuse(kPermitsTaken);
+    if (stored.kind == SendReceive) {
         guardSendReceiveFigures(w);
-    if (!row || (w.op == GuardedWrite::Update && !w.changes(u"DarkhastHaID") && !w.changes(u"Tedad")))
         return;
+    }
+    if ((w.op == GuardedWrite::Insert || w.changes(u"Tedad")) && !(quantity > Decimal()))
+        WriteGuards::refuse(kNoQuantity);
+    if (stored.date > today(db))
+        WriteGuards::refuse(kLaterThanToday);
+    const bool takesRow = w.op == GuardedWrite::Insert || w.changes(u"DarkhastHaID");
+    if (!row || (!takesRow && !w.changes(u"Tedad")))
+        return;
+    // The row as the pickers offer it, read under the lock the over-order
+    // rule then judges by; a row no longer offered keeps what it has on
+    // order, no more.
+    if ((takesRow || quantity > storedQuantity) && !requests::orderable(db, *row, stored.unit, true))
+        WriteGuards::refuse(kNotOrderable);
+    if (takesRow && stored.date < requestDate(db, *row))
+        WriteGuards::refuse(kBeforeRequest);
     const auto o = overOrder(db, *row, w.op == GuardedWrite::Insert ? QVariant() : w.key, quantity, true);
     if (!o)
         WriteGuards::refuse(QStringLiteral("رديف درخواست اين سفارش پيدا نشد"));
@@ -231,9 +338,40 @@ void guardPlan(Database &db, const GuardedWrite &w)
     requireEditable(db, session, order);
 }
 
+// A plan row belongs to a master order, whose header it holds while it is
+// written. A stage stays in the plan while orders under the master name it
+// (another row of the same stage keeps it planned).
 void guardStagePlan(Database &db, const GuardedWrite &w)
 {
     requireRight(db, loggedIn(db), kStagePlanItem, w);
+    if (w.op == GuardedWrite::Insert) {
+        const auto master = storedOrder(db, w.value(u"SefareshID"), true);
+        if (!master || master->kind != Master)
+            WriteGuards::refuse(QStringLiteral("مراحل سفارش فقط براي سفارش مرحله دار ثبت مي شود"));
+        return;
+    }
+    if (w.changes(u"SefareshID"))
+        WriteGuards::refuse(QStringLiteral("مرحله به سفارش ديگري منتقل نمي شود"));
+    if (w.op == GuardedWrite::Update && !w.changes(u"MarahelSefareshID"))
+        return;
+    const RecordSet rs = db.query(
+        QStringLiteral("SELECT SefareshID, MarahelSefareshID FROM tSefareshXMarahel WHERE SefareshXMarahelSN = ?"), {w.key});
+    if (rs.isEmpty())
+        WriteGuards::refuse(QStringLiteral("اين مرحله ديگر وجود ندارد"));
+    const QVariant master = rs.value(0, u"SefareshID"), stage = rs.value(0, u"MarahelSefareshID");
+    storedOrder(db, master, true);
+    if (stage.isNull())
+        return;
+    const bool named = !db.query(QStringLiteral("SELECT 1 FROM tSefaresh WHERE MarjaSefareshID = ? AND MarahelSefareshID = ?"
+                                                " LIMIT 1"),
+                                 {master, stage})
+                            .isEmpty();
+    const bool plannedAgain = !db.query(QStringLiteral("SELECT 1 FROM tSefareshXMarahel WHERE SefareshID = ?"
+                                                       " AND MarahelSefareshID = ? AND SefareshXMarahelSN <> ? LIMIT 1"),
+                                        {master, stage, w.key})
+                                   .isEmpty();
+    if (named && !plannedAgain)
+        WriteGuards::refuse(QStringLiteral("سفارشهايي طبق اين مرحله ثبت شده است و مرحله از برنامه حذف نمي شود"));
 }
 
 // An order saved without a number takes the next one of its unit and year.

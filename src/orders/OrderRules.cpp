@@ -51,6 +51,12 @@ bool hasLines(db::Database &db, const QVariant &order)
     return !db.query(QStringLiteral("SELECT 1 FROM tSefareshHa WHERE SefareshID = ? LIMIT 1"), {order}).isEmpty();
 }
 
+bool permitsRegistered(db::Database &db, const QVariant &order)
+{
+    const QString plans = db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aBarnameh"));
+    return !db.query(QStringLiteral("SELECT 1 FROM %1 WHERE SefareshID = ? LIMIT 1").arg(plans), {order}).isEmpty();
+}
+
 bool editable(const db::Session &session, int status)
 {
     return status <= Temporary || session.superUser();
@@ -71,8 +77,7 @@ QString deleteRefusal(db::Database &db, const QVariant &order, const QVariant &l
         return oneLine ? QStringLiteral("براي اين رديف سفارش مجوز خريد ثبت شده است و حذف نمي شود")
                        : QStringLiteral("براي اين سفارش مجوز خريد ثبت شده است و حذف نمي شود");
     if (!oneLine) {
-        const QString plans = db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aBarnameh"));
-        if (!db.query(QStringLiteral("SELECT 1 FROM %1 WHERE SefareshID = ? LIMIT 1").arg(plans), {order}).isEmpty())
+        if (permitsRegistered(db, order))
             return QStringLiteral("براي اين سفارش مجوز خريد ثبت شده است و حذف نمي شود");
         if (!db.query(QStringLiteral("SELECT 1 FROM tSefaresh WHERE MarjaSefareshID = ? LIMIT 1"), {order}).isEmpty())
             return QStringLiteral("سفارشهايي طبق اين سفارش ثبت شده است و حذف نمي شود");
@@ -111,13 +116,6 @@ std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVari
     return o;
 }
 
-namespace {
-
-const QString kLaterThanToday = QStringLiteral("تاريخ سفارش از تاريخ روز جلوتر است.");
-const QString kBeforeRequest = QStringLiteral(" تاريخ سفارش قبل از تاريخ درخواست ميباشد.");
-const QString kMasterAndStage = QStringLiteral("هر دو سفارش مرجع و مرحله سفارش بايد انتخاب شود");
-
-// The earliest date of the requests the order's lines order; empty without one.
 QString earliestRequest(db::Database &db, const QVariant &order)
 {
     return db.scalar(QStringLiteral("SELECT MIN(d.Date) FROM tSefareshHa s"
@@ -137,7 +135,15 @@ QString requestDate(db::Database &db, Key requestRow)
         .trimmed();
 }
 
-} // namespace
+std::optional<bool> linesFromRequests(db::Database &db, const QVariant &order)
+{
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT COUNT(*) AS Lines, COUNT(DarkhastHaID) AS FromRequests"
+                                                     " FROM tSefareshHa WHERE SefareshID = ?"),
+                                      {order});
+    if (rs.integer(0, u"Lines") == 0)
+        return std::nullopt;
+    return rs.integer(0, u"FromRequests") > 0;
+}
 
 QStringList headerRefusals(db::Database &db, const HeaderDraft &d)
 {
@@ -156,13 +162,9 @@ QStringList headerRefusals(db::Database &db, const HeaderDraft &d)
             why << kBeforeRequest;
         return why;
     }
-    if (d.linesShown) {
-        const bool fromRequests =
-            !db.query(QStringLiteral("SELECT 1 FROM tSefareshHa WHERE SefareshID = ? AND DarkhastHaID IS NOT NULL LIMIT 1"),
-                      {d.key})
-                 .isEmpty();
-        if ((fromRequests && (d.master || d.stage)) || (!fromRequests && (!d.master || !d.stage)))
-            why << QStringLiteral(" ابتدا کل رديفهاي سفارش حذف شود.");
+    if (const auto fromRequests = linesFromRequests(db, d.key)) {
+        if ((*fromRequests && (d.master || d.stage)) || (!*fromRequests && (!d.master || !d.stage)))
+            why << kRemoveLinesFirst;
     }
     if (d.master != d.stage)
         why << kMasterAndStage;
@@ -180,7 +182,7 @@ QStringList lineRefusals(db::Database &db, const LineDraft &d)
         why << kLaterThanToday;
     if (d.kind == Master || !d.underMaster) {
         if (!d.requestRow)
-            why << (d.kind == Master ? kMasterByRequest : QStringLiteral(" سفارش خريد بايد طبق درخواست باشد."));
+            why << (d.kind == Master ? kMasterByRequest : kPlainByRequest);
         else if (!requests::orderableOn(requestDate(db, *d.requestRow), d.orderDate))
             why << kBeforeRequest;
     }

@@ -39,8 +39,18 @@ inline const QString kStagesItem = QStringLiteral("tMarahelSefaresh");
 inline const QString kDecisionItem = QStringLiteral("mnuTaeedeSefaresh");
 inline const QString kDateItem = QStringLiteral("mnuEditSefaresh");
 
-// A master order's line orders a request row.
+// What a save of an order or a line is refused with, by the screen first
+// and by the write again.
 inline const QString kMasterByRequest = QStringLiteral(" سفارش مرحله دار بايد طبق درخواست باشد.");
+inline const QString kPlainByRequest = QStringLiteral(" سفارش خريد بايد طبق درخواست باشد.");
+inline const QString kLaterThanToday = QStringLiteral("تاريخ سفارش از تاريخ روز جلوتر است.");
+inline const QString kBeforeRequest = QStringLiteral(" تاريخ سفارش قبل از تاريخ درخواست ميباشد.");
+inline const QString kMasterAndStage = QStringLiteral("هر دو سفارش مرجع و مرحله سفارش بايد انتخاب شود");
+inline const QString kRemoveLinesFirst = QStringLiteral(" ابتدا کل رديفهاي سفارش حذف شود.");
+inline const QString kNoQuantity = QStringLiteral("مقدار سفارشي بايد بيشتر از صفر باشد");
+// A request row the order pickers would not offer (not approved, closed, of
+// another type or of a kind the unit does not handle).
+inline const QString kNotOrderable = QStringLiteral("اين رديف درخواست براي سفارش قابل انتخاب نيست");
 
 // tSefaresh.VaziateTaeed; NULL until management decides.
 enum Decision { Reject = 1, Negotiate = 2, Buy = 3 };
@@ -61,6 +71,9 @@ struct StoredOrder {
 // The order as stored; `lock` holds its row until the transaction ends.
 std::optional<StoredOrder> storedOrder(db::Database &db, const QVariant &key, bool lock = false);
 bool hasLines(db::Database &db, const QVariant &order);
+// Whether the order's purchase permits are registered in the warehouse
+// database (they copy its lines, once).
+bool permitsRegistered(db::Database &db, const QVariant &order);
 
 // Header, lines and delivery plans of an order above 1 are the super
 // user's only; below, the table rights decide.
@@ -89,14 +102,22 @@ struct OverOrder {
 std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVariant &line, Decimal quantity,
                                    bool lock);
 
+// The earliest date of the requests the order's lines order; empty without
+// one. The date of the request of a request row.
+QString earliestRequest(db::Database &db, const QVariant &order);
+QString requestDate(db::Database &db, Key requestRow);
+// Whether some stored line of the order orders a request row; empty when the
+// order has no line.
+std::optional<bool> linesFromRequests(db::Database &db, const QVariant &order);
+
 // What a save of the header shows before it writes, every check run (a
-// send-and-receive order tells only the first that fails).
+// send-and-receive order tells only the first that fails). The order's
+// lines are those stored, whatever its lines grid shows.
 struct HeaderDraft {
     QVariant key;              // the order's key (a new one matches no line)
     QString date;
     bool master = false;       // a master order is chosen
     bool stage = false;        // a stage is chosen
-    bool linesShown = false;   // the lines grid shows a line
     int kind = Plain;
     QString today;             // masters and send-and-receive orders: none after it
 };

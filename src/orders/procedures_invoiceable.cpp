@@ -1,7 +1,10 @@
 // _sp_GhabeleFactor: the lines of final orders of a unit and supplier that
 // invoices have not yet taken whole, for the order picker of the invoice
 // screens, with the supplier's net price of the goods at the order date and
-// at the invoice date.
+// at the invoice date. A send-and-receive line is invoiced for the goods the
+// contractor sends back (its goods, unit and quantity received), as its
+// purchase permits name them. Master orders are frames: the orders placed
+// under them are invoiced, never the masters themselves.
 
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
@@ -50,19 +53,27 @@ const bool r1 = Procedures::add({
         const Key unit = ProcedureArgs::requireKey(c, u"KelvandarSN", QStringLiteral("واحد تداركات"));
         const Key supplier = ProcedureArgs::requireKey(c, u"PeymankarSN", QStringLiteral("تامين كننده"));
         Database &db = c.db();
+        // What the line brings in: on kind 2 the goods received.
+        const auto brought = [](const char *column) {
+            return QStringLiteral("CASE WHEN s.NoeSefaresh = %1 THEN h.%2%3 ELSE h.%2 END")
+                .arg(int(orders::SendReceive))
+                .arg(QString::fromLatin1(column), QStringLiteral("1"));
+        };
         QString sql = QStringLiteral(
             "SELECT s.SefareshNO, s.Date AS StoredDate, %1 AS Date, s.GheymateBaravordi, g.Dsc AS GorooheKala,"
-            " g.GorooheKalaCode, k.KalaCode, COALESCE(k.Dsc, h.KalaName) AS Kala, h.Tedad, %2 AS SumFactor,"
-            " v.Dsc AS VahedeSanjesh, s.SefareshSN, s.KelvandarID, k.GorooheKalaID, h.KalaID, s.PeymankarID,"
+            " g.GorooheKalaCode, k.KalaCode, COALESCE(k.Dsc, h.KalaName) AS Kala, %3 AS Tedad, %2 AS SumFactor,"
+            " v.Dsc AS VahedeSanjesh, s.SefareshSN, s.KelvandarID, k.GorooheKalaID, %4 AS KalaID, s.PeymankarID,"
             " h.SefareshHaSN"
             " FROM tSefareshHa h"
             " INNER JOIN tSefaresh s ON s.SefareshSN = h.SefareshID"
-            " LEFT OUTER JOIN vw_aKala k ON k.KalaSN = h.KalaID"
+            " LEFT OUTER JOIN vw_aKala k ON k.KalaSN = %4"
             " LEFT OUTER JOIN vw_aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID"
-            " LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = h.VahedeSanjeshID"
-            " WHERE s.KelvandarID = ? AND s.PeymankarID = ? AND s.Res2f = ?")
-                          .arg(requests::shownDateSql(QStringLiteral("s.Date")), orders::invoicedSql(QStringLiteral("h.SefareshHaSN")));
-        QVariantList params{QVariant::fromValue(unit), QVariant::fromValue(supplier), int(orders::Final)};
+            " LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = %5"
+            " WHERE s.KelvandarID = ? AND s.PeymankarID = ? AND s.Res2f = ? AND s.NoeSefaresh <> ?")
+                          .arg(requests::shownDateSql(QStringLiteral("s.Date")), orders::invoicedSql(QStringLiteral("h.SefareshHaSN")),
+                               brought("Tedad"), brought("KalaID"), brought("VahedeSanjeshID"));
+        QVariantList params{QVariant::fromValue(unit), QVariant::fromValue(supplier), int(orders::Final),
+                            int(orders::Master)};
         if (const Key order = c.key(u"SefareshSN"); !order.isZero()) {
             sql += QStringLiteral(" AND s.SefareshSN = ?");
             params << QVariant::fromValue(order);

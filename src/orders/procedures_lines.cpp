@@ -62,7 +62,7 @@ const bool r2 = Procedures::add({
             c.fail(QStringLiteral("ابتدا سفارش را ذخيره كنيد"));
         const Decimal quantity = c.decimal(u"Tedad");
         if (!(quantity > Decimal()))
-            c.fail(QStringLiteral("مقدار سفارشي بايد بيشتر از صفر باشد"));
+            c.fail(kNoQuantity);
         QString date = c.text(u"Date").trimmed();
         if (date.isEmpty())
             date = today(db);

@@ -1,6 +1,8 @@
 // The status move of an order: 1 -> 4 (final) for an order with a line, by
 // the update right on the headers; 4 -> 1 (temporary again) by the item
-// "cmdMovaghatSefaresh". A master order moves both ways by "JariNahaiee".
+// "cmdMovaghatSefaresh", while its purchase permits are not registered (they
+// copied its lines and are registered once: a reopened order would change
+// its lines under them). A master order moves both ways by "JariNahaiee".
 // Nothing else moves; the stored status is re-read and repeated in the
 // update, so a concurrent move is never overwritten.
 
@@ -46,6 +48,8 @@ const bool r1 = Procedures::add({
                            : QStringLiteral("شما مجاز به موقت كردن اين سفارش نيستيد"));
         if (toFinal && !hasLines(db, key))
             c.fail(QStringLiteral("اين سفارش بايد رديف داشته باشد"));
+        if (toTemporary && permitsRegistered(db, key))
+            c.fail(QStringLiteral("مجوزهاي خريد اين سفارش ثبت شده است و سفارش موقت نمي شود"));
         if (db.exec(QStringLiteral("UPDATE tSefaresh SET Res2f = ?, UUserid = ?, UDate = ? WHERE SefareshSN = ? AND Res2f = ?"),
                     {target, session.userId, today(db), key, stored->status})
             != 1)

@@ -36,11 +36,50 @@ struct Where {
     }
 };
 
+// The rows every picker starts from: rows of approved requests of a kind
+// the unit handles, not closed. Over tDarkhastHa h and tDarkhast d.
+Where openRowOf(Key unit)
+{
+    Where w;
+    w.text = QStringLiteral(" AND d.Vaziat = ? AND COALESCE(h.TavaghofeSefaresh, 0) <> 1"
+                            " AND d.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x"
+                            " WHERE x.KelvandarID = ?)");
+    w.params << int(Approved) << QVariant::fromValue(unit);
+    return w;
+}
+
+// What the order pickers offer of them: rows of purchase requests.
+Where orderableRowOf(Key unit)
+{
+    Where w = openRowOf(unit);
+    w.text += QStringLiteral(" AND d.DarkhastType IN (%1, %2)").arg(int(Purchase)).arg(int(PurchaseFromRows));
+    return w;
+}
+
 } // namespace
 
 bool orderableOn(const QString &requestDate, const QString &orderDate)
 {
     return !(orderDate.trimmed() < requestDate.trimmed());
+}
+
+bool orderable(db::Database &db, Key requestRow, Key unit, bool lock)
+{
+    const Where w = orderableRowOf(unit);
+    QString sql = QStringLiteral("SELECT h.DarkhastHaSN FROM tDarkhastHa h INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
+                                 " WHERE h.DarkhastHaSN = ?")
+                  + w.text;
+    // The request's header, then its row, locked (the order every write of
+    // a document's rows follows): the row's closing and the request's
+    // status move wait for this transaction, and this one reads what they
+    // committed.
+    if (lock && db.engine() == db::Engine::PostgreSQL) {
+        db.query(QStringLiteral("SELECT d.DarkhastSN FROM tDarkhast d WHERE d.DarkhastSN ="
+                                " (SELECT h.DarkhastID FROM tDarkhastHa h WHERE h.DarkhastHaSN = ?) FOR UPDATE"),
+                 {QVariant::fromValue(requestRow)});
+        sql += QStringLiteral(" FOR UPDATE");
+    }
+    return !db.query(sql, QVariantList{QVariant::fromValue(requestRow)} + w.params).isEmpty();
 }
 
 db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &filter, Key order, bool tickColumn)
@@ -63,13 +102,12 @@ db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &fi
         " LEFT OUTER JOIN vw_aGorooheKala g ON g.GorooheKalaSN = h.GorooheKalaID"
         " LEFT OUTER JOIN vw_aKala k ON k.KalaSN = h.KalaID"
         " LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = h.VahedeSanjeshID"
-        " WHERE d.Vaziat = ? AND COALESCE(h.TavaghofeSefaresh, 0) <> 1"
-        " AND d.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)")
+        " WHERE 1 = 1")
                       .arg(shownDateSql(QStringLiteral("d.Date")), taken);
-    Where w;
-    w.params << int(Approved) << QVariant::fromValue(filter.unit);
+    Where w = forOrders ? orderableRowOf(filter.unit) : openRowOf(filter.unit);
+    if (!filter.requestRow.isZero())
+        w.add(QStringLiteral("h.DarkhastHaSN = ?"), QVariant::fromValue(filter.requestRow));
     if (forOrders) {
-        w.text += QStringLiteral(" AND d.DarkhastType IN (%1, %2)").arg(int(Purchase)).arg(int(PurchaseFromRows));
         if (!filter.kind.isZero())
             w.add(QStringLiteral("d.TKhadamatID = ?"), QVariant::fromValue(filter.kind));
         if (!order.isZero())

@@ -27,6 +27,7 @@ struct PickFilter {
     QString fromGoods, toGoods;      // goods codes, compared as numbers
     Key department;                  // zero: every department
     Key kind;                        // zero: every kind
+    Key requestRow;                  // not zero: that row only (is it offered?)
 };
 
 enum class PickSource {
@@ -59,5 +60,14 @@ bool orderableOn(const QString &requestDate, const QString &orderDate);
 // every row.
 db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &filter, Key order = {},
                        bool tickColumn = false);
+
+// Whether an order of `unit` may take the request row: the conditions under
+// which the order pickers offer a row (OrderRows), what is left of it aside
+// (the over-order rule judges the quantity): a row of an approved purchase
+// request (types 1 and 5) of a kind the unit handles, not closed for
+// ordering. `lock` holds the row and its request until the transaction ends,
+// so that an approval taken back, a cancellation or a closing of the row
+// and an order taking it are judged one after the other.
+bool orderable(db::Database &db, Key requestRow, Key unit, bool lock);
 
 } // namespace requests

@@ -595,6 +595,66 @@ private slots:
         delete v;
     }
 
+    // A field that takes by typing only what a check allows (a pick column:
+    // what its picker offers): a refused value stays, as typed, in the cell
+    // or box, marked, and the row is not saved; a value the screen sets is
+    // not checked.
+    void typedValueCheck_data()
+    {
+        QTest::addColumn<bool>("inCell");        // typed into the grid cell, else into the box
+        QTest::addColumn<QStringList>("typed");  // one after the other
+        QTest::addColumn<bool>("taken");
+        for (const bool cell : {true, false}) {
+            const char *where = cell ? "cell" : "box";
+            QTest::addRow("%s: a value it takes", where) << cell << QStringList{QStringLiteral("7")} << true;
+            QTest::addRow("%s: a value it refuses", where) << cell << QStringList{QStringLiteral("8")} << false;
+            QTest::addRow("%s: refused, then corrected", where)
+                << cell << QStringList{QStringLiteral("8"), QStringLiteral("7")} << true;
+        }
+    }
+    void typedValueCheck()
+    {
+        QFETCH(bool, inCell);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, taken);
+        db::Database &db = m_connection->db();
+        addKala(db, addGorooh(db, 1, QStringLiteral("a")), QStringLiteral("1"));
+        CXDataView *v = mdlTemplate::NewXDataView(m_connection.get(), m_host.get());
+        v->Init(m_grid, nullptr, nullptr, nullptr, 127);
+        v->SetTableName(QStringLiteral("tTestKala"));
+        v->SetEditInGrid(true);
+        v->SetAccessRight(15);
+        v->Fields().Add(QStringLiteral("TestKalaSN"));
+        rowkit::Field *tedad = v->Fields().Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
+        tedad->SetCaption(QStringLiteral("تعداد"));
+        // Anything but 8.
+        tedad->SetTypedValueCheck([](const QVariant &value) { return Decimal::fromVariantOrZero(value) != Decimal::fromWhole(8); });
+        v->Refresh();
+        rowkit::Grid *grid = v->Grid();
+        const int col = grid->modelColOf(grid->ColIndex(QStringLiteral("Tedad")));
+        QVERIFY(v->Edit());
+        for (const QString &text : typed) {
+            if (inCell)
+                QVERIFY(grid->model()->setData(grid->model()->index(0, col), text));
+            else
+                tedad->SetText(text);
+        }
+        QCOMPARE(grid->HasCellError(0, col), inCell && !taken);
+        ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QCOMPARE(v->Save(), taken);
+        QCOMPARE(prompts.texts(), taken ? QStringList() : QStringList{QStringLiteral("«تعداد»: «8» در فهرست نيست")});
+        const auto stored = [&db] { return Decimal::fromVariantOrZero(db.scalar(QStringLiteral("SELECT Tedad FROM tTestKala"))); };
+        QCOMPARE(stored(), Decimal::fromWhole(taken ? 7 : 1));
+        // What the screen sets is its own choice.
+        if (!taken) {
+            tedad->SetValue(QVariant::fromValue(Decimal::fromWhole(8)));
+            QVERIFY(v->Save());
+            QCOMPARE(stored(), Decimal::fromWhole(8));
+        }
+        delete v;
+    }
+
     void pickCellRaisesItsEvents()
     {
         db::Database &db = m_connection->db();

@@ -95,7 +95,7 @@ private:
 
     std::unique_ptr<testsupport::TestDb> m_db;
     qint64 m_serial = 880000;
-    Key m_supplier, m_goods;
+    Key m_supplier, m_inactiveSupplier, m_goods, m_deadGoods;
     QString m_today;
 };
 
@@ -117,9 +117,25 @@ void TestContractorDocuments::initTestCase()
     for (const char *item : {"tErsalDaryaft", "tErsalDaryaftHa", "tElameErsalDaryaft", "tMojoodiePeymankar",
                              "tMojoodiePeymankarHa"})
         demo::insertGroupRight(db(), ++serial, 9811, demo::accessItemNo(db(), item), demo::All);
-    m_supplier = db().query(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN LIMIT 1"))
-                     .key(0, u"PeymankarSN");
+    // A supplier active for both units; one active for neither.
+    m_supplier = db().query(QStringLiteral("SELECT MIN(a.PeymankarID) AS P FROM tKelvandarXPeymankar a"
+                                           " INNER JOIN tKelvandarXPeymankar b ON b.PeymankarID = a.PeymankarID"
+                                           " WHERE a.KelvandarID = ? AND a.Res2f = 1 AND b.KelvandarID = ? AND b.Res2f = 1"),
+                            {kv(kUnit), kv(kOtherUnit)})
+                     .key(0, u"P");
+    m_inactiveSupplier = db().query(QStringLiteral("SELECT MIN(PeymankarSN) AS P FROM tPeymankar WHERE PeymankarSN NOT IN"
+                                                   " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE Res2f = 1)"))
+                             .key(0, u"P");
+    QVERIFY(!m_supplier.isZero() && !m_inactiveSupplier.isZero());
     m_goods = db().query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala ORDER BY KalaSN LIMIT 1")).key(0, u"KalaSN");
+    // Goods finally inactive (state 3).
+    m_deadGoods = next();
+    // (the highest code: the lists by code keep their first goods)
+    const qint64 code = db().scalar(QStringLiteral("SELECT MAX(KalaCode) FROM Anbar.aKala")).toLongLong() + 1;
+    db().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID, IsActive)"
+                             " SELECT ?, ?, 'كالاي از رده خارج', VahedeSanjeshID, GorooheKalaID, NoeKalaID, 3"
+                             " FROM Anbar.aKala WHERE KalaSN = ?"),
+              {kv(m_deadGoods), code, kv(m_goods)});
     m_today = today(db());
 }
 
@@ -392,6 +408,15 @@ void TestContractorDocuments::documentGuard_data()
     QTest::newRow("dated tomorrow") << 1 << kBuyer << QStringLiteral("tomorrow") << false;
     QTest::newRow("dated today") << 1 << kBuyer << QStringLiteral("today") << true;
     QTest::newRow("a notice of a third kind") << 1 << kBuyer << QStringLiteral("notice kind 2") << false;
+    // What the screen's lists offer: parties active for the unit, goods not
+    // finally inactive; the contractor's receipt number where the site asks.
+    QTest::newRow("a sender not active for the unit") << 1 << kBuyer << QStringLiteral("inactive sender") << false;
+    QTest::newRow("a receiver active for the unit") << 1 << kBuyer << QStringLiteral("active receiver") << true;
+    QTest::newRow("a line of goods finally inactive") << 1 << kBuyer << QStringLiteral("dead goods") << false;
+    QTest::newRow("the site asks for a receipt number: none") << 1 << kBuyer << QStringLiteral("no receipt number")
+                                                              << false;
+    QTest::newRow("the site asks for a receipt number: given") << 1 << kBuyer << QStringLiteral("receipt number")
+                                                               << true;
 }
 
 void TestContractorDocuments::documentGuard()
@@ -450,6 +475,19 @@ void TestContractorDocuments::documentGuard()
         r = header(QStringLiteral("Date"), shifted(m_today, 1), m_today);
     else if (write == u"today")
         r = header(QStringLiteral("Date"), m_today, m_today);
+    else if (write == u"inactive sender")
+        r = header(QStringLiteral("ErsalID"), kv(m_inactiveSupplier), kv(m_supplier));
+    else if (write == u"active receiver")
+        r = header(QStringLiteral("DaryaftID"), kv(m_supplier), kv(m_supplier));
+    else if (write == u"dead goods")
+        r = rowkit::RowWriter::update(db(), kLines, kv(line), {{QStringLiteral("KalaID"), kv(m_deadGoods)}},
+                                      {{QStringLiteral("KalaID"), kv(m_goods)}}, {});
+    else if (write.endsWith(u"receipt number")) {
+        db().exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'DarjResidPeymankar'"));
+        db().exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefInt1Value) VALUES ('DarjResidPeymankar', 1)"));
+        r = header(QStringLiteral("ShomarehSanad"), write.startsWith(u"no") ? QString() : QStringLiteral("R-77"), null());
+        db().exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'DarjResidPeymankar'"));
+    }
     QVERIFY2(r.ok == written, qPrintable(r.error));
     if (write == u"status 1")
         QCOMPARE(count(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {kv(document)}),
@@ -479,6 +517,7 @@ void TestContractorDocuments::stockGuard_data()
     QTest::newRow("dated tomorrow") << 1 << kClerk << QStringLiteral("tomorrow") << false;
     QTest::newRow("approver") << 1 << kApprover << QStringLiteral("row") << false;
     QTest::newRow("to another contractor") << 1 << kSuper << QStringLiteral("contractor") << false;
+    QTest::newRow("a row of goods finally inactive") << 1 << kClerk << QStringLiteral("dead goods") << false;
 }
 
 void TestContractorDocuments::stockGuard()
@@ -515,6 +554,12 @@ void TestContractorDocuments::stockGuard()
         r = header(QStringLiteral("Res2f"), write.mid(7).toInt(), status);
     else if (write == u"contractor")
         r = header(QStringLiteral("PeymankarID"), kv(next()), kv(m_supplier));
+    else if (write == u"dead goods")
+        r = rowkit::RowWriter::insert(db(), kStockRows,
+                                      {{QStringLiteral("MojoodiePeymankarHaSN"), kv(kFraction)},
+                                       {QStringLiteral("MojoodiePeymankarID"), kv(stock)},
+                                       {QStringLiteral("KalaID"), kv(m_deadGoods)},
+                                       {QStringLiteral("Meghdar"), 1}});
     QVERIFY2(r.ok == written, qPrintable(r.error));
 }
 

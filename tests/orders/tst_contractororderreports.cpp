@@ -14,6 +14,7 @@
 
 #include "db/Decimal.h"
 #include "db/JalaliCalendar.h"
+#include "db/NumberFormat.h"
 #include "db/neighbours/Anbar/TransactionKinds.h"
 #include "db/neighbours/DemoRows.h"
 #include "orders/contractors/OrderReports.h"
@@ -58,6 +59,8 @@ private slots:
     void differences_data();
     void differences();
     void unreferencedLines();
+    void differencePerLine_data();
+    void differencePerLine();
     void consumption();
     void ordersPerContractor_data();
     void ordersPerContractor();
@@ -238,6 +241,56 @@ void TestContractorOrderReports::unreferencedLines()
     // waiting one takes it off the list too.
     addReceipt(contractor, waiting, {QStringLiteral("14050305"), 300});
     QCOMPARE(capBottleDifferences(db(), filterFor(contractor), true).rowCount(), 1);
+}
+
+void TestContractorOrderReports::differencePerLine_data()
+{
+    // One order line of 100 bottles at 38,000 and its receipts; the line's
+    // difference is what it ordered less all they brought, told and summed
+    // once (on its last receipt).
+    QTest::addColumn<QList<int>>("receipts");
+    QTest::addColumn<QString>("dif");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("one receipt short") << QList<int>{40} << "60" << "2,280,000";
+    QTest::newRow("two receipts, 20 short") << QList<int>{60, 20} << "20" << "760,000";
+    QTest::newRow("two receipts over the order") << QList<int>{500, 400} << "-800" << "-30,400,000";
+    QTest::newRow("three receipts in full") << QList<int>{30, 30, 40} << "0" << "0";
+}
+
+void TestContractorOrderReports::differencePerLine()
+{
+    QFETCH(QList<int>, receipts);
+    QFETCH(QString, dif);
+    QFETCH(QString, amount);
+    const Key contractor = addContractor();
+    Key permitRow;
+    addLine(contractor, "100", "38000", 4, &permitRow);
+    const QList<int> &quantities = receipts;
+    for (int i = 0; i < quantities.size(); ++i)
+        addReceipt(contractor, permitRow, {QStringLiteral("1405022%1").arg(i + 1), quantities.at(i)});
+    const db::RecordSet list = capBottleDifferences(db(), filterFor(contractor), false);
+    QCOMPARE(list.rowCount(), int(quantities.size()));
+    // Each receipt as it came; the line's figures on its last row only.
+    for (int r = 0; r < list.rowCount(); ++r) {
+        QCOMPARE(list.decimal(r, u"Meghdar"), Decimal::fromWhole(quantities.at(r)));
+        const bool last = r + 1 == list.rowCount();
+        QCOMPARE(list.value(r, u"Dif").isNull(), !last);
+        QCOMPARE(list.value(r, u"Mablagh").isNull(), !last);
+    }
+    const Decimal expectedDif = NumberFormat::parseUserNumber(dif).value();
+    QCOMPARE(list.decimal(list.rowCount() - 1, u"Dif"), expectedDif);
+    QCOMPARE(list.decimal(list.rowCount() - 1, u"Mablagh"), expectedDif * dec("38000"));
+
+    // As printed: the order's and the contractor's sums are the line's
+    // amount, and the other receipts print no difference.
+    reports::ReportContext context;
+    context.database = &db();
+    const reporting::Document doc = reporting::Renderer::render(dsrDifDarbBotri(context, false), list);
+    QCOMPARE(testsupport::textsOnLineOf(doc, QStringLiteral("جمع مبالغ بر اساس يك سفارش")).contains(amount), true);
+    QCOMPARE(testsupport::textsOnLineOf(doc, QStringLiteral("جمع مبالغ بر اساس پيمانكار")).contains(amount), true);
+    QStringList differences = testsupport::columnBelow(doc, QStringLiteral("مغايرت"));
+    differences.removeAll(QString());
+    QCOMPARE(differences, QStringList{dif});
 }
 
 void TestContractorOrderReports::consumption()

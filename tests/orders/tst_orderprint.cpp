@@ -140,20 +140,21 @@ void TestOrderPrint::printsTheOrder()
 
     // By goods code: number, code, name, total quantity, unit; only the
     // second has a plan, in date order: month/day, month/day, quantity,
-    // warehouse.
+    // warehouse. Each name starts with the right-to-left embedding mark.
     const QStringList quantities{QStringLiteral("1,200"), QStringLiteral("0.5"), QStringLiteral("1,200.25")};
+    const QChar rtl(0x202B);
     for (int i = 0; i < 3; ++i) {
         const Goods &g = m_goods.at(i);
-        QStringList expected{QString::number(i + 1), g.code, g.name, quantities.at(i), g.unit};
+        QStringList expected{QString::number(i + 1), g.code, rtl + g.name, quantities.at(i), g.unit};
         if (i == 1)
             expected << QStringLiteral("06/01") << QStringLiteral("06/10") << QStringLiteral("0.25") << m_store;
-        QCOMPARE(textsOnLineOf(doc, g.name), expected);
+        QCOMPARE(textsOnLineOf(doc, rtl + g.name), expected);
     }
     const reporting::PageItem *early = itemWithText(doc, QStringLiteral("06/01"));
     const reporting::PageItem *late = itemWithText(doc, QStringLiteral("07/01"));
     QVERIFY(early && late);
     QVERIFY(late->rect.top() > early->rect.top());
-    QVERIFY(late->rect.top() < itemWithText(doc, m_goods.at(2).name)->rect.top());
+    QVERIFY(late->rect.top() < itemWithText(doc, rtl + m_goods.at(2).name)->rect.top());
 
     QTemporaryDir dir;
     QString text, error;

@@ -8,8 +8,14 @@
 // the demo's orders as they stand pass the same rules. Staged orders: the
 // checks of a master's and a send-and-receive order's saves, their writes,
 // the masters offered to each kind, a stage's proposed duration, and the two
-// writes that pass whatever the status: management's decision and the date
-// correction.
+// writes that pass whatever the status: management's decision (on flagged
+// orders only) and the date correction. The writes again: a line takes only
+// a request row the pickers offer (and a buyer waits for a row being
+// withdrawn), a plain order's lines all from requests or all under a master,
+// purchase permits keep the order final and its lines as they copied them,
+// a stage that orders name stays in its master's plan, the invoiceable
+// lines of send-and-receive orders and masters, and what the screens check
+// before a save.
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -21,6 +27,7 @@
 #include "orders/Invoiced.h"
 #include "orders/OrderRules.h"
 #include "orders/StagedOrdersReport.h"
+#include "requests/RequestPick.h"
 #include "platform/rowkit/RowWriter.h"
 #include "requests/RequestPick.h"
 
@@ -105,6 +112,20 @@ private slots:
     void dateCorrection();
     void stagedOrdersReport_data();
     void stagedOrdersReport();
+    void offeredRowsOnly_data();
+    void offeredRowsOnly();
+    void rowWithdrawnMeanwhile_data();
+    void rowWithdrawnMeanwhile();
+    void linesOfPlainOrders_data();
+    void linesOfPlainOrders();
+    void permitsKeepTheOrder_data();
+    void permitsKeepTheOrder();
+    void namedStagesStayPlanned_data();
+    void namedStagesStayPlanned();
+    void namedStageMeanwhile();
+    void invoiceableKinds();
+    void savedAsTheScreensCheck_data();
+    void savedAsTheScreensCheck();
 
 private:
     Database &db() { return m_db->main(); }
@@ -119,6 +140,10 @@ private:
     Key addStage(Key master);
     Key addInvoiceLine(Key line, const char *quantity, const QString &status);
     Key addGoods(const QString &type);
+    // The request of a request row.
+    QVariant requestOf(Key row) { return db().scalar(QStringLiteral("SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {kv(row)}); }
+    // A line written through the lines' write guard as `user`; empty when written.
+    QString writeLine(Database &on, const QVariantMap &values);
     int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
 
     std::unique_ptr<testsupport::TestDb> m_db;
@@ -126,6 +151,14 @@ private:
     qint64 m_code = 990000;
     Key m_supplier, m_goods;
 };
+
+namespace {
+
+// Request kinds: one the central unit handles, one only another unit does.
+const Key kKind = Key::parse(u"1.111").value();
+const Key kForeignKind = Key::parse(u"4.111").value();
+
+} // namespace
 
 void TestOrderRecords::initTestCase()
 {
@@ -151,7 +184,10 @@ void TestOrderRecords::initTestCase()
         demo::insertGroupRight(db(), ++serial, 9801, no, demo::All);
     }
     demo::insertGroupRight(db(), ++serial, 7, demo::accessItemNo(db(), "mnuEditSefaresh"), demo::E | demo::U);
-    m_supplier = db().query(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN LIMIT 1")).key(0, u"PeymankarSN");
+    m_supplier = db().query(QStringLiteral("SELECT MIN(PeymankarID) AS P FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
+                                           " AND Res2f = 1"),
+                            {kv(kUnit)})
+                     .key(0, u"P");
     m_goods = addGoods(QStringLiteral("1.101"));
 }
 
@@ -169,9 +205,9 @@ Key TestOrderRecords::addGoods(const QString &type)
 Key TestOrderRecords::addRequestRow(const char *approved, const QString &date)
 {
     const Key request = next();
-    db().exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, Date, DarkhastKonandehID, Vaziat)"
-                             " VALUES (?, ?, 1, ?, 101, 4)"),
-              {kv(request), 98000000 + m_serial, date});
+    db().exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, Date,"
+                             " DarkhastKonandehID, Vaziat) VALUES (?, ?, 1, ?, ?, 101, 4)"),
+              {kv(request), 98000000 + m_serial, kv(kKind), date});
     const Key row = next();
     db().exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, KalaID, Tedad, TedadTasvib,"
                              " TavaghofeSefaresh) VALUES (?, ?, 1, ?, ?, ?, 0)"),
@@ -227,47 +263,36 @@ void TestOrderRecords::overOrder_data()
     // A request row approved 100 with 50 ordered on another order; a line of
     // `quantity` is then written by `path`.
     QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("underMaster");
     QTest::addColumn<bool>("editOwn");   // the 50 line itself becomes `quantity`
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<bool>("passes");
     for (const char *path : {"data view", "line insert"}) {
-        const auto row = [&](const char *name, bool master, bool own, const char *q, bool passes) {
-            QTest::addRow("%s: %s", path, name) << QString::fromLatin1(path) << master << own << QString::fromLatin1(q)
-                                                << passes;
+        const auto row = [&](const char *name, bool own, const char *q, bool passes) {
+            QTest::addRow("%s: %s", path, name) << QString::fromLatin1(path) << own << QString::fromLatin1(q) << passes;
         };
-        row("60 makes exactly 110", false, false, "60", true);
-        row("60.5 is over", false, false, "60.5", false);
-        row("under a master, 60.5 is still over", true, false, "60.5", false);
-        row("under a master, 60 passes", true, false, "60", true);
+        row("60 makes exactly 110", false, "60", true);
+        row("60.5 is over", false, "60.5", false);
     }
     // Editing a line leaves it out of what is already ordered.
-    QTest::addRow("data view: own line of 50 becomes 105") << QStringLiteral("data view") << false << true
+    QTest::addRow("data view: own line of 50 becomes 105") << QStringLiteral("data view") << true
                                                             << QStringLiteral("105") << true;
-    QTest::addRow("data view: own line of 50 becomes 110.5") << QStringLiteral("data view") << false << true
+    QTest::addRow("data view: own line of 50 becomes 110.5") << QStringLiteral("data view") << true
                                                               << QStringLiteral("110.5") << false;
 }
 
 void TestOrderRecords::overOrder()
 {
     QFETCH(QString, path);
-    QFETCH(bool, underMaster);
     QFETCH(bool, editOwn);
     QFETCH(QString, quantity);
     QFETCH(bool, passes);
     const Key row = addRequestRow("100");
     const Key elsewhere = addLine(addOrder(), row, "50");
-    Key order;
-    if (underMaster) {
-        const Key master = addOrder(Master);
-        order = addOrder(Plain, Temporary, master, addStage(master));
-    } else {
-        order = editOwn ? Key() : addOrder();
-    }
+    const Key order = editOwn ? Key() : addOrder();
     const Decimal q = Decimal::parse(quantity).value();
 
     // What the save of the line shows.
-    const QStringList shown = lineRefusals(db(), {kOrderDate, QStringLiteral("14061229"), underMaster, row,
+    const QStringList shown = lineRefusals(db(), {kOrderDate, QStringLiteral("14061229"), false, row,
                                                   editOwn ? kv(elsewhere) : QVariant(), q});
     QCOMPARE(shown.isEmpty(), passes);
     if (!passes)
@@ -305,8 +330,8 @@ void TestOrderRecords::overOrder()
 
 void TestOrderRecords::headerChecks_data()
 {
-    QTest::addColumn<bool>("linesShown");
-    QTest::addColumn<bool>("lineFromRequest");   // the saved line refers to a request row
+    QTest::addColumn<bool>("withLine");          // the order has a saved line
+    QTest::addColumn<bool>("lineFromRequest");   // which refers to a request row
     QTest::addColumn<bool>("master");
     QTest::addColumn<bool>("stage");
     QTest::addColumn<QString>("date");
@@ -326,20 +351,25 @@ void TestOrderRecords::headerChecks_data()
                                                            << QStringList{removeLines, both};
     QTest::newRow("requests, stage only, too early: three messages")
         << true << true << false << true << QStringLiteral("14050101") << QStringList{removeLines, both, beforeRequest};
-    QTest::newRow("no lines shown, stage only") << false << true << false << true << kOrderDate << QStringList{both};
+    QTest::newRow("no lines, stage only") << false << false << false << true << kOrderDate << QStringList{both};
+    // The saved line counts, whether the lines grid shows it or not (no
+    // entry line for a user without the insert right on lines).
+    QTest::newRow("a saved line from requests, stage only") << true << true << false << true << kOrderDate
+                                                            << QStringList{removeLines, both};
 }
 
 void TestOrderRecords::headerChecks()
 {
-    QFETCH(bool, linesShown);
+    QFETCH(bool, withLine);
     QFETCH(bool, lineFromRequest);
     QFETCH(bool, master);
     QFETCH(bool, stage);
     QFETCH(QString, date);
     QFETCH(QStringList, shown);
     const Key order = addOrder();
-    addLine(order, lineFromRequest ? std::optional<Key>(addRequestRow("10")) : std::nullopt, "1");
-    QCOMPARE(headerRefusals(db(), {kv(order), date, master, stage, linesShown}), shown);
+    if (withLine)
+        addLine(order, lineFromRequest ? std::optional<Key>(addRequestRow("10")) : std::nullopt, "1");
+    QCOMPARE(headerRefusals(db(), {kv(order), date, master, stage}), shown);
 }
 
 void TestOrderRecords::lineChecks_data()
@@ -842,7 +872,7 @@ void TestOrderRecords::demoOrders()
         const bool stage = !stored.value(r, u"MarahelSefareshID").isNull();
         QCOMPARE(master, stage);
         QCOMPARE(kind == SendReceive, kind == SendReceive && master);
-        HeaderDraft header{key, date, master, stage, true};
+        HeaderDraft header{key, date, master, stage};
         header.kind = kind;
         header.today = today;
         const QStringList refused = headerRefusals(db(), header);
@@ -881,6 +911,25 @@ void TestOrderRecords::demoOrders()
         nearLimit |= o->ordered < o->limit() && o->limit() - o->ordered <= o->approved.percent(Decimal::fromWhole(1));
     }
     QVERIFY(atLimit && nearLimit);
+
+    // Every line of a request row orders a row of an approved purchase
+    // request of a kind its unit handles (closed since, perhaps); no invoice
+    // line names a master's line; every order under a master names a stage
+    // of the master's plan.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa s INNER JOIN tSefaresh o ON o.SefareshSN = s.SefareshID"
+                                  " INNER JOIN tDarkhastHa h ON h.DarkhastHaSN = s.DarkhastHaID"
+                                  " INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
+                                  " WHERE d.Vaziat <> 4 OR d.DarkhastType NOT IN (1, 5) OR NOT EXISTS"
+                                  " (SELECT 1 FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = o.KelvandarID"
+                                  " AND x.TKhadamatID = d.TKhadamatID)")),
+             0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tFactorHa f INNER JOIN tSefareshHa s ON s.SefareshHaSN = f.SefareshHaID"
+                                  " INNER JOIN tSefaresh o ON o.SefareshSN = s.SefareshID WHERE o.NoeSefaresh = 1")),
+             0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefaresh o WHERE o.MarjaSefareshID IS NOT NULL AND NOT EXISTS"
+                                  " (SELECT 1 FROM tSefareshXMarahel x WHERE x.SefareshID = o.MarjaSefareshID"
+                                  " AND x.MarahelSefareshID = o.MarahelSefareshID)")),
+             0);
 
     // Masters plan their stages; one stage has no standard duration.
     QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshXMarahel x INNER JOIN tSefaresh o"
@@ -973,7 +1022,7 @@ void TestOrderRecords::stagedChecks()
         d.kind = kind;
         QCOMPARE(lineRefusals(db(), d), shown);
     } else {
-        HeaderDraft d{kv(order), date, masterAndStage, masterAndStage, row.has_value()};
+        HeaderDraft d{kv(order), date, masterAndStage, masterAndStage};
         d.kind = kind;
         d.today = today;
         QCOMPARE(headerRefusals(db(), d), shown);
@@ -1148,10 +1197,12 @@ void TestOrderRecords::stageDuration()
 
 void TestOrderRecords::managementDecision_data()
 {
-    // A flagged order of `kind` at `status`, decided before or not; `user`
-    // changes `column` (and the buyer's name with it when `more`).
+    // An order of `kind` at `status`, flagged for management or not, decided
+    // before or not; `user` changes `column` (and the buyer's name with it
+    // when `more`).
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("flagged");
     QTest::addColumn<bool>("decidedBefore");
     QTest::addColumn<int>("user");
     QTest::addColumn<QString>("column");
@@ -1159,28 +1210,42 @@ void TestOrderRecords::managementDecision_data()
     QTest::addColumn<bool>("more");
     QTest::addColumn<bool>("written");
     const QString decision = QStringLiteral("VaziateTaeed"), flag = QStringLiteral("TaeedShavad");
-    QTest::newRow("a decision on a final master") << int(Master) << int(Final) << false << kManager << decision
-                                                  << QVariant(int(Buy)) << false << true;
-    QTest::newRow("a decision on a temporary plain order") << int(Plain) << int(Temporary) << false << kManager
-                                                           << decision << QVariant(int(Reject)) << false << true;
-    QTest::newRow("a decision changed") << int(Master) << int(Final) << true << kManager << decision
-                                        << QVariant(int(Negotiate)) << false << true;
-    QTest::newRow("a decision by the buyer, without the item") << int(Master) << int(Temporary) << false << kBuyer
-                                                               << decision << QVariant(int(Buy)) << false << false;
-    QTest::newRow("a decision with another column on a final order")
-        << int(Master) << int(Final) << false << kManager << decision << QVariant(int(Buy)) << true << false;
-    QTest::newRow("no such decision") << int(Master) << int(Final) << false << kManager << decision << QVariant(7)
-                                      << false << false;
-    QTest::newRow("the flag taken back before a decision") << int(Master) << int(Temporary) << false << kBuyer << flag
-                                                           << QVariant(0) << false << true;
-    QTest::newRow("the flag taken back after a decision") << int(Master) << int(Temporary) << true << kBuyer << flag
-                                                          << QVariant(0) << false << false;
+    struct Case {
+        const char *name;
+        int kind, status;
+        bool flagged, decidedBefore;
+        int user;
+        QString column;
+        int value;
+        bool more, written;
+    };
+    const Case cases[] = {
+        {"a decision on a final master", Master, Final, true, false, kManager, decision, Buy, false, true},
+        {"a decision on a temporary plain order", Plain, Temporary, true, false, kManager, decision, Reject, false, true},
+        {"a decision changed", Master, Final, true, true, kManager, decision, Negotiate, false, true},
+        {"a decision by the buyer, without the item", Master, Temporary, true, false, kBuyer, decision, Buy, false, false},
+        {"a decision with another column on a final order", Master, Final, true, false, kManager, decision, Buy, true,
+         false},
+        {"no such decision", Master, Final, true, false, kManager, decision, 7, false, false},
+        {"the flag taken back before a decision", Master, Temporary, true, false, kBuyer, flag, 0, false, true},
+        {"the flag taken back after a decision", Master, Temporary, true, true, kBuyer, flag, 0, false, false},
+        // Only flagged orders take a decision, whoever writes it.
+        {"unflagged: a decision on a final master", Master, Final, false, false, kManager, decision, Buy, false, false},
+        {"unflagged: a decision on a final plain order", Plain, Final, false, false, kManager, decision, Buy, false,
+         false},
+        {"unflagged: the super user's decision with the buyer's name", Master, Temporary, false, false, kSuper, decision,
+         Negotiate, true, false},
+    };
+    for (const Case &c : cases)
+        QTest::newRow(c.name) << c.kind << c.status << c.flagged << c.decidedBefore << c.user << c.column
+                              << QVariant(c.value) << c.more << c.written;
 }
 
 void TestOrderRecords::managementDecision()
 {
     QFETCH(int, kind);
     QFETCH(int, status);
+    QFETCH(bool, flagged);
     QFETCH(bool, decidedBefore);
     QFETCH(int, user);
     QFETCH(QString, column);
@@ -1188,11 +1253,11 @@ void TestOrderRecords::managementDecision()
     QFETCH(bool, more);
     QFETCH(bool, written);
     const Key order = addOrder(kind, status);
-    db().exec(QStringLiteral("UPDATE tSefaresh SET TaeedShavad = 1, VaziateTaeed = ? WHERE SefareshSN = ?"),
-              {decidedBefore ? QVariant(int(Reject)) : QVariant(QMetaType::fromType<int>()), kv(order)});
+    db().exec(QStringLiteral("UPDATE tSefaresh SET TaeedShavad = ?, VaziateTaeed = ? WHERE SefareshSN = ?"),
+              {flagged ? 1 : 0, decidedBefore ? QVariant(int(Reject)) : QVariant(QMetaType::fromType<int>()), kv(order)});
     actAs(user);
     QVariantMap changed{{column, value}};
-    QVariantMap original{{column, column == QStringLiteral("TaeedShavad") ? QVariant(1)
+    QVariantMap original{{column, column == QStringLiteral("TaeedShavad") ? QVariant(flagged ? 1 : 0)
                                   : decidedBefore                       ? QVariant(int(Reject))
                                                                         : QVariant(QMetaType::fromType<int>())}};
     if (more) {
@@ -1344,6 +1409,503 @@ void TestOrderRecords::stagedOrdersReport()
     listed.sort();
     lines.sort();
     QCOMPARE(listed, lines);
+}
+
+QString TestOrderRecords::writeLine(Database &on, const QVariantMap &values)
+{
+    QVariantMap line = values;
+    line.insert(QStringLiteral("SefareshHaSN"), kv(kFraction));
+    const auto r = rowkit::RowWriter::insert(on, kLines, line);
+    return r.ok ? QString() : r.error;
+}
+
+void TestOrderRecords::offeredRowsOnly_data()
+{
+    // A request row approved 10, then made as `state` says; a line of 5 of
+    // it is written by `path`. The order pickers offer it exactly when the
+    // write takes it.
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("written");
+    const struct {
+        const char *state;
+        bool offered;
+    } states[] = {
+        {"approved", true},
+        {"made from warehouse rows (type 5), approved", true},
+        {"closed by the approver", false},
+        {"request cancelled", false},
+        {"request confirmed, not yet approved", false},
+        {"request being drafted", false},
+        {"request from the warehouse (type 2)", false},
+        {"a kind the unit does not handle", false},
+    };
+    for (const auto &st : states)
+        for (const char *path : {"data view", "line insert", "line moved to it", "master line"})
+            QTest::addRow("%s: %s", st.state, path) << QString::fromLatin1(st.state) << QString::fromLatin1(path)
+                                                    << st.offered;
+    // A line already on a row that is then closed keeps what it has, and
+    // may be lowered; it is not raised.
+    QTest::newRow("closed after ordering: lowered") << QStringLiteral("closed by the approver")
+                                                    << QStringLiteral("lowered") << true;
+    QTest::newRow("closed after ordering: raised") << QStringLiteral("closed by the approver")
+                                                   << QStringLiteral("raised") << false;
+    QTest::newRow("approved: raised") << QStringLiteral("approved") << QStringLiteral("raised") << true;
+}
+
+void TestOrderRecords::offeredRowsOnly()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, path);
+    QFETCH(bool, written);
+    const Key row = addRequestRow("10");
+    const bool existing = path == QStringLiteral("lowered") || path == QStringLiteral("raised");
+    const Key order = addOrder(path == QStringLiteral("master line") ? Master : Plain);
+    const Key line = existing ? addLine(order, row, "5") : Key();
+    const QVariant request = requestOf(row);
+    if (state == QStringLiteral("made from warehouse rows (type 5), approved"))
+        db().exec(QStringLiteral("UPDATE tDarkhast SET DarkhastType = 5 WHERE DarkhastSN = ?"), {request});
+    else if (state == QStringLiteral("closed by the approver"))
+        db().exec(QStringLiteral("UPDATE tDarkhastHa SET TavaghofeSefaresh = 1 WHERE DarkhastHaSN = ?"), {kv(row)});
+    else if (state == QStringLiteral("request cancelled"))
+        db().exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = 6 WHERE DarkhastSN = ?"), {request});
+    else if (state == QStringLiteral("request confirmed, not yet approved"))
+        db().exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = 2 WHERE DarkhastSN = ?"), {request});
+    else if (state == QStringLiteral("request being drafted"))
+        db().exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = 5 WHERE DarkhastSN = ?"), {request});
+    else if (state == QStringLiteral("request from the warehouse (type 2)"))
+        db().exec(QStringLiteral("UPDATE tDarkhast SET DarkhastType = 2 WHERE DarkhastSN = ?"), {request});
+    else if (state == QStringLiteral("a kind the unit does not handle"))
+        db().exec(QStringLiteral("UPDATE tDarkhast SET TKhadamatID = ? WHERE DarkhastSN = ?"), {kv(kForeignKind), request});
+
+    actAs(kBuyer);
+    QString error;
+    if (path == QStringLiteral("line insert")) {
+        const ProcedureResult r = Procedures::call(
+            db(), QStringLiteral("tSefareshHa_Insert"),
+            {{QStringLiteral("SefareshHaSN"), kv(kFraction)}, {QStringLiteral("SefareshID"), kv(order)},
+             {QStringLiteral("DarkhastHaID"), kv(row)}, {QStringLiteral("Tedad"), dv("5")}, {QStringLiteral("UserID"), kBuyer}});
+        error = r.ok ? QString() : r.error;
+    } else if (path == QStringLiteral("line moved to it")) {
+        const Key otherRow = addRequestRow("10");
+        const Key other = addLine(order, otherRow, "5");
+        const auto r = rowkit::RowWriter::update(db(), kLines, kv(other), {{QStringLiteral("DarkhastHaID"), kv(row)}},
+                                                 {{QStringLiteral("DarkhastHaID"), kv(otherRow)}}, {});
+        error = r.ok ? QString() : r.error;
+    } else if (existing) {
+        const auto r = rowkit::RowWriter::update(
+            db(), kLines, kv(line), {{QStringLiteral("Tedad"), dv(path == QStringLiteral("lowered") ? "4" : "6")}},
+            {{QStringLiteral("Tedad"), dv("5")}}, {});
+        error = r.ok ? QString() : r.error;
+    } else {
+        error = writeLine(db(), {{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(row)},
+                                 {QStringLiteral("KalaID"), kv(m_goods)}, {QStringLiteral("Tedad"), dv("5")}});
+    }
+    QVERIFY2(error.isEmpty() == written, qPrintable(error));
+    if (!written)
+        QCOMPARE(error, kNotOrderable);
+    const Decimal onOrder = Decimal::fromVariantOrZero(
+        db().scalar(QStringLiteral("SELECT SUM(Tedad) FROM tSefareshHa WHERE DarkhastHaID = ?"), {kv(row)}));
+    if (!existing)
+        QCOMPARE(onOrder, written ? dec("5") : Decimal());
+    // One predicate: the picker offers the row to a new order exactly when
+    // the write takes it.
+    if (!existing) {
+        requests::PickFilter filter;
+        filter.unit = kUnit;
+        filter.requestRow = row;
+        QCOMPARE(requests::openRows(db(), requests::PickSource::OrderRows, filter, addOrder()).rowCount(),
+                 written ? 1 : 0);
+    }
+}
+
+void TestOrderRecords::rowWithdrawnMeanwhile_data()
+{
+    QTest::addColumn<QString>("withdrawal");
+    QTest::newRow("the approver closes the row") << QStringLiteral("UPDATE tDarkhastHa SET TavaghofeSefaresh = 1"
+                                                                   " WHERE DarkhastHaSN = ?");
+    QTest::newRow("the request is cancelled") << QStringLiteral("UPDATE tDarkhast SET Vaziat = 6 WHERE DarkhastSN ="
+                                                                " (SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?)");
+}
+
+void TestOrderRecords::rowWithdrawnMeanwhile()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    // One workstation withdraws the row and commits while a buyer's line of
+    // it waits for the row: the line is judged by what was committed.
+    QFETCH(QString, withdrawal);
+    const Key row = addRequestRow("10");
+    const Key order = addOrder();
+    const QString told = testsupport::writeWhileHeld(
+        db(), m_db->server(), [&](Database &d) { d.exec(withdrawal, {kv(row)}); },
+        [&](Database &w) {
+            w.setSession(Session{kBuyer, kCompany, Key::parse(u"1.111").value()});
+            return writeLine(w, {{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(row)},
+                                 {QStringLiteral("Tedad"), dv("5")}});
+        });
+    QCOMPARE(told, kNotOrderable);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE DarkhastHaID = ?"), {kv(row)}), 0);
+}
+
+void TestOrderRecords::linesOfPlainOrders_data()
+{
+    // A plain order's lines all order request rows, or the order stands under
+    // a master and its stage and no line does.
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("refusal");   // empty: written
+    const QString fromRequests = QStringLiteral("رديف سفارش طبق سفارش مرحله دار به درخواست متصل نمي شود");
+    QTest::newRow("a request row under a master: data view") << "under master, row" << fromRequests;
+    QTest::newRow("a request row under a master: line insert") << "under master, insert" << fromRequests;
+    QTest::newRow("a request row under a master: group insert") << "under master, group" << fromRequests;
+    QTest::newRow("a line without a request row under a master") << "under master, free" << QString();
+    QTest::newRow("a line without a request row, no master") << "free" << kPlainByRequest;
+    QTest::newRow("an order of request lines put under a master") << "lines, then master" << kRemoveLinesFirst;
+    QTest::newRow("an order of free lines taken from its master") << "free lines, master off" << kRemoveLinesFirst;
+    QTest::newRow("a master without a stage") << "master only" << kMasterAndStage;
+    QTest::newRow("an empty order put under a master") << "empty, then master" << QString();
+}
+
+void TestOrderRecords::linesOfPlainOrders()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, refusal);
+    const Key master = addOrder(Master);
+    const Key stage = addStage(master);
+    const bool under = write.startsWith(u"under master") || write.startsWith(u"free lines");
+    const Key order = under ? addOrder(Plain, Temporary, master, stage) : addOrder();
+    if (write == QStringLiteral("lines, then master"))
+        addLine(order, addRequestRow("10"), "5");
+    if (write == QStringLiteral("free lines, master off"))
+        addLine(order, std::nullopt, "5");
+    actAs(kBuyer);
+    const QVariantMap withRow{{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(addRequestRow("10"))},
+                              {QStringLiteral("Tedad"), dv("5")}};
+    const QVariantMap free{{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("KalaID"), kv(m_goods)},
+                           {QStringLiteral("Tedad"), dv("5")}};
+    const auto header = [&](const QVariantMap &changed, const QVariantMap &original) {
+        const auto r = rowkit::RowWriter::update(db(), kHeaders, kv(order), changed, original, {});
+        return r.ok ? QString() : r.error;
+    };
+    const QVariantMap noMaster{{QStringLiteral("MarjaSefareshID"), null()}, {QStringLiteral("MarahelSefareshID"), null()}};
+    const QVariantMap underMaster{{QStringLiteral("MarjaSefareshID"), kv(master)}, {QStringLiteral("MarahelSefareshID"), kv(stage)}};
+    QString error;
+    if (write == QStringLiteral("under master, row"))
+        error = writeLine(db(), withRow);
+    else if (write == QStringLiteral("under master, insert")) {
+        const ProcedureResult r = Procedures::call(db(), QStringLiteral("tSefareshHa_Insert"),
+                                                   {{QStringLiteral("SefareshHaSN"), kv(kFraction)},
+                                                    {QStringLiteral("SefareshID"), kv(order)},
+                                                    {QStringLiteral("DarkhastHaID"), withRow.value(QStringLiteral("DarkhastHaID"))},
+                                                    {QStringLiteral("Tedad"), dv("5")},
+                                                    {QStringLiteral("UserID"), kBuyer}});
+        error = r.ok ? QString() : r.error;
+    } else if (write == QStringLiteral("under master, group")) {
+        error = insertLines(db(), kv(order), kFraction,
+                            {{Key::fromVariantOrZero(withRow.value(QStringLiteral("DarkhastHaID"))), m_goods, QString(),
+                              std::nullopt, dec("5"), QString()}});
+    } else if (write == QStringLiteral("under master, free") || write == QStringLiteral("free")) {
+        error = writeLine(db(), free);
+    } else if (write == QStringLiteral("lines, then master") || write == QStringLiteral("empty, then master")) {
+        error = header(underMaster, noMaster);
+    } else if (write == QStringLiteral("free lines, master off")) {
+        error = header(noMaster, underMaster);
+    } else if (write == QStringLiteral("master only")) {
+        error = header({{QStringLiteral("MarjaSefareshID"), kv(master)}}, {{QStringLiteral("MarjaSefareshID"), null()}});
+    }
+    QCOMPARE(error, refusal);
+}
+
+void TestOrderRecords::permitsKeepTheOrder_data()
+{
+    // A final plain order of two lines, its purchase permits registered; then
+    // `user` does `write`.
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("the buyer reopens it") << kBuyer << "reopen" << false;
+    QTest::newRow("the super user reopens it") << kSuper << "reopen" << false;
+    QTest::newRow("the super user lowers a line") << kSuper << "Tedad" << false;
+    QTest::newRow("the super user changes a line's goods") << kSuper << "KalaID" << false;
+    QTest::newRow("the super user adds a line") << kSuper << "new line" << false;
+    QTest::newRow("the super user changes a line's price") << kSuper << "Gheymat" << true;
+    QTest::newRow("without permits: the buyer reopens it") << kBuyer << "reopen, no permits" << true;
+}
+
+void TestOrderRecords::permitsKeepTheOrder()
+{
+    QFETCH(int, user);
+    QFETCH(QString, write);
+    QFETCH(bool, written);
+    const Key order = addOrder(Plain, Final);
+    const Key line = addLine(order, addRequestRow("3500"), "3500");
+    addLine(order, addRequestRow("10"), "10");
+    if (!write.endsWith(u"no permits")) {
+        actAs(kBuyer);
+        QVERIFY(Procedures::callPositional(db(), QStringLiteral("_sp_Darj_SefareshInMojavezKharid_BaranamehRizi"),
+                                           {kv(order), kBuyer})
+                    .ok);
+    }
+    actAs(user);
+    QString error;
+    if (write.startsWith(u"reopen")) {
+        const ProcedureResult r = Procedures::callPositional(db(), QStringLiteral("_sp_Change_Vaziyat_Sefaresh"),
+                                                             {kv(order), int(Temporary), int(Final)});
+        error = r.ok ? QString() : r.error;
+    } else if (write == QStringLiteral("new line")) {
+        error = writeLine(db(), {{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(addRequestRow("10"))},
+                                 {QStringLiteral("Tedad"), dv("1")}});
+    } else {
+        const QVariant value = write == QStringLiteral("Tedad") ? dv("3499")
+                               : write == QStringLiteral("KalaID") ? kv(addGoods(QStringLiteral("1.101")))
+                                                                   : dv("12");
+        const QVariant before = db().scalar(QStringLiteral("SELECT %1 FROM tSefareshHa WHERE SefareshHaSN = ?").arg(write), {kv(line)});
+        const auto r = rowkit::RowWriter::update(db(), kLines, kv(line), {{write, value}}, {{write, before}}, {});
+        error = r.ok ? QString() : r.error;
+    }
+    QVERIFY2(error.isEmpty() == written, qPrintable(error));
+    // What the permits say is what the order says.
+    if (!write.endsWith(u"no permits"))
+        QCOMPARE(Decimal::fromVariantOrZero(db().scalar(QStringLiteral("SELECT Tedad FROM Anbar.aRadifeBarnameh WHERE SefareshHaID = ?"),
+                                                        {kv(line)})),
+                 Decimal::fromVariantOrZero(db().scalar(QStringLiteral("SELECT Tedad FROM tSefareshHa WHERE SefareshHaSN = ?"),
+                                                        {kv(line)})));
+    QCOMPARE(count(QStringLiteral("SELECT Res2f FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)}),
+             write.startsWith(u"reopen") && written ? int(Temporary) : int(Final));
+}
+
+void TestOrderRecords::namedStagesStayPlanned_data()
+{
+    // A master's plan row of a stage that an order under the master names
+    // (`named`), or names no more; `twice`: the stage is planned in a second
+    // row too.
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<bool>("twice");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("written");
+    for (const char *write : {"delete", "another stage"}) {
+        QTest::addRow("%s: named", write) << true << false << QString::fromLatin1(write) << false;
+        QTest::addRow("%s: named, planned twice", write) << true << true << QString::fromLatin1(write) << true;
+        QTest::addRow("%s: named by no order", write) << false << false << QString::fromLatin1(write) << true;
+    }
+    QTest::newRow("its duration") << true << false << QStringLiteral("duration") << true;
+    QTest::newRow("a plan row of a plain order") << false << false << QStringLiteral("plain order") << false;
+}
+
+void TestOrderRecords::namedStagesStayPlanned()
+{
+    QFETCH(bool, named);
+    QFETCH(bool, twice);
+    QFETCH(QString, write);
+    QFETCH(bool, written);
+    const Key master = addOrder(Master);
+    const Key stage = addStage(master);
+    const Key planRow = db().query(QStringLiteral("SELECT SefareshXMarahelSN FROM tSefareshXMarahel WHERE SefareshID = ?"),
+                                   {kv(master)})
+                            .key(0, u"SefareshXMarahelSN");
+    if (twice)
+        db().exec(QStringLiteral("INSERT INTO tSefareshXMarahel (SefareshXMarahelSN, SefareshID, MarahelSefareshID, Tartib)"
+                                 " VALUES (?, ?, ?, 2)"),
+                  {kv(next()), kv(master), kv(stage)});
+    if (named)
+        addOrder(SendReceive, Temporary, master, stage);
+    actAs(kBuyer);
+    rowkit::RowWriter::Result r;
+    if (write == QStringLiteral("delete")) {
+        r = rowkit::RowWriter::remove(db(), kStagePlans, kv(planRow), {});
+    } else if (write == QStringLiteral("another stage")) {
+        const Key other = addStage(addOrder(Master));
+        r = rowkit::RowWriter::update(db(), kStagePlans, kv(planRow), {{QStringLiteral("MarahelSefareshID"), kv(other)}},
+                                      {{QStringLiteral("MarahelSefareshID"), kv(stage)}}, {});
+    } else if (write == QStringLiteral("duration")) {
+        r = rowkit::RowWriter::update(db(), kStagePlans, kv(planRow), {{QStringLiteral("Modat"), 12}},
+                                      {{QStringLiteral("Modat"), QVariant(QMetaType::fromType<int>())}}, {});
+    } else {
+        r = rowkit::RowWriter::insert(db(), kStagePlans,
+                                      {{QStringLiteral("SefareshXMarahelSN"), kv(kFraction)},
+                                       {QStringLiteral("SefareshID"), kv(addOrder())},
+                                       {QStringLiteral("MarahelSefareshID"), kv(stage)}});
+    }
+    QVERIFY2(r.ok == written, qPrintable(r.error));
+    // Every order under the master names a stage of its plan.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefaresh o WHERE o.MarjaSefareshID = ? AND NOT EXISTS"
+                                  " (SELECT 1 FROM tSefareshXMarahel x WHERE x.SefareshID = o.MarjaSefareshID"
+                                  " AND x.MarahelSefareshID = o.MarahelSefareshID)"),
+                   {kv(master)}),
+             0);
+}
+
+void TestOrderRecords::namedStageMeanwhile()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    // A buyer places an order under a master's stage while another takes the
+    // stage out of the master's plan: the second waits and is refused.
+    const Key master = addOrder(Master);
+    const Key stage = addStage(master);
+    const QVariant planRow = db().scalar(QStringLiteral("SELECT SefareshXMarahelSN FROM tSefareshXMarahel WHERE SefareshID = ?"),
+                                         {kv(master)});
+    actAs(kBuyer);
+    const QString told = testsupport::writeWhileHeld(
+        db(), m_db->server(),
+        [&](Database &d) {
+            const auto r = rowkit::RowWriter::insert(d, kHeaders,
+                                                     {{QStringLiteral("SefareshSN"), kv(kFraction)},
+                                                      {QStringLiteral("KelvandarID"), kv(kUnit)},
+                                                      {QStringLiteral("Date"), kOrderDate},
+                                                      {QStringLiteral("NoeSefaresh"), int(SendReceive)},
+                                                      {QStringLiteral("MarjaSefareshID"), kv(master)},
+                                                      {QStringLiteral("MarahelSefareshID"), kv(stage)}});
+            QVERIFY2(r.ok, qPrintable(r.error));
+        },
+        [&](Database &w) {
+            w.setSession(Session{kBuyer, kCompany, Key::parse(u"1.111").value()});
+            const auto r = rowkit::RowWriter::remove(w, kStagePlans, planRow, {});
+            return r.ok ? QString() : r.error;
+        });
+    QVERIFY(!told.isEmpty());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshXMarahel WHERE SefareshID = ?"), {kv(master)}), 1);
+}
+
+void TestOrderRecords::invoiceableKinds()
+{
+    // A supplier of its own: a final send-and-receive order that sends 760 of
+    // a raw material and receives 30,000 bottles; a final master of 1500
+    // cartons with a final order of 500 under it.
+    const Key supplier = next();
+    db().exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, KelvandarID) VALUES (?, ?, ?, ?)"),
+              {kv(supplier), 98000 + int(m_serial), QStringLiteral("پيمانكار آزمايشي %1").arg(m_serial), kv(kUnit)});
+    const Key bottle = addGoods(QStringLiteral("7.101")), carton = addGoods(QStringLiteral("1.101"));
+    const QVariant bottleUnit = db().scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {kv(bottle)});
+    const Key master = addOrder(Master, Final);
+    const Key stage = addStage(master);
+    const Key sendReceive = addOrder(SendReceive, Final, master, stage);
+    const Key sentLine = next();
+    db().exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, Tedad, KalaID1, VahedeSanjeshID1, Tedad1)"
+                             " VALUES (?, ?, ?, 760, ?, ?, 30000)"),
+              {kv(sentLine), kv(sendReceive), kv(m_goods), kv(bottle), bottleUnit});
+    const Key masterLine = addLine(master, addRequestRow("1500"), "1500");
+    const Key underMaster = addOrder(Plain, Final, master, stage);
+    const Key calledOff = addLine(underMaster, std::nullopt, "500");
+    for (const Key &l : {masterLine, calledOff})
+        db().exec(QStringLiteral("UPDATE tSefareshHa SET KalaID = ? WHERE SefareshHaSN = ?"), {kv(carton), kv(l)});
+    db().exec(QStringLiteral("UPDATE tSefaresh SET PeymankarID = ? WHERE SefareshSN IN (?, ?, ?)"),
+              {kv(supplier), kv(master), kv(sendReceive), kv(underMaster)});
+    addInvoiceLine(sentLine, "1000", QStringLiteral("4"));
+    actAs(kBuyer);
+    const ProcedureResult r = Procedures::callPositional(
+        db(), QStringLiteral("_sp_GhabeleFactor"),
+        {kv(kUnit), 0, QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+         kv(supplier), QString()});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QHash<Key, int> rowOf;
+    for (int i = 0; i < r.rows.rowCount(); ++i)
+        rowOf.insert(r.rows.key(i, u"SefareshHaSN"), i);
+    // The master's line is not offered; the order under it is.
+    QCOMPARE(rowOf.size(), 2);
+    QVERIFY(!rowOf.contains(masterLine));
+    QVERIFY(rowOf.contains(calledOff));
+    QCOMPARE(r.rows.decimal(rowOf.value(calledOff), u"Mandeh"), dec("500"));
+    // The send-and-receive line offers the bottles received, less what
+    // invoices took of them.
+    QVERIFY(rowOf.contains(sentLine));
+    const int s = rowOf.value(sentLine);
+    QCOMPARE(r.rows.key(s, u"KalaID"), bottle);
+    QCOMPARE(r.rows.decimal(s, u"Tedad"), dec("30000"));
+    QCOMPARE(r.rows.decimal(s, u"Mandeh"), dec("29000"));
+    QCOMPARE(r.rows.text(s, u"KalaCode"),
+             db().scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(bottle)}).toString());
+    QCOMPARE(r.rows.text(s, u"VahedeSanjesh"),
+             db().scalar(QStringLiteral("SELECT Dsc FROM vw_aVahedeSanjesh WHERE VahedeSanjeshSN = ?"), {bottleUnit}).toString());
+}
+
+void TestOrderRecords::savedAsTheScreensCheck_data()
+{
+    // What a save of a header or a line checks on the screens, written past
+    // them: `write` is refused with `refusal` (empty: written).
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("refusal");
+    const QString inactive = QStringLiteral("تامين كننده سفارش براي اين واحد فعال نيست");
+    QTest::newRow("a plain order of a supplier active for the unit") << "plain, active supplier" << QString();
+    QTest::newRow("a plain order of an inactive supplier") << "plain, inactive supplier" << inactive;
+    QTest::newRow("a plain order's supplier changed to another unit's") << "plain, other unit's supplier" << inactive;
+    QTest::newRow("a master of any supplier") << "master, inactive supplier" << QString();
+    QTest::newRow("a master dated after today") << "master after today" << kLaterThanToday;
+    QTest::newRow("a send-and-receive order dated after today") << "sr after today" << kLaterThanToday;
+    QTest::newRow("a plain order dated after today") << "plain after today" << QString();
+    QTest::newRow("an order dated before its lines' requests") << "header before request" << kBeforeRequest;
+    QTest::newRow("a line of 0") << "line of 0" << kNoQuantity;
+    QTest::newRow("a line of -50") << "line of -50" << kNoQuantity;
+    QTest::newRow("a line on an order dated after today") << "line, order after today" << kLaterThanToday;
+    QTest::newRow("a line of a request dated after the order") << "line before request" << kBeforeRequest;
+    QTest::newRow("a line of a request of the order's day") << "line on request day" << QString();
+}
+
+void TestOrderRecords::savedAsTheScreensCheck()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, refusal);
+    // Not the buyer: he also corrects dates, a write that passes unchecked.
+    actAs(kPlainBuyer);
+    const QString future = QStringLiteral("14991229");
+    const Key inactive = db().query(QStringLiteral("SELECT MIN(PeymankarSN) AS P FROM tPeymankar WHERE PeymankarSN NOT IN"
+                                                   " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
+                                                   " AND Res2f = 1)"),
+                                    {kv(kUnit)})
+                             .key(0, u"P");
+    QVERIFY(!inactive.isZero());
+    const auto newOrder = [&](int kind, const Key &supplier, const QString &date) {
+        QVariantMap h{{QStringLiteral("SefareshSN"), kv(kFraction)}, {QStringLiteral("KelvandarID"), kv(kUnit)},
+                      {QStringLiteral("Date"), date}, {QStringLiteral("NoeSefaresh"), kind},
+                      {QStringLiteral("PeymankarID"), kv(supplier)}};
+        if (kind == SendReceive) {
+            const Key master = addOrder(Master);
+            h.insert(QStringLiteral("MarjaSefareshID"), kv(master));
+            h.insert(QStringLiteral("MarahelSefareshID"), kv(addStage(master)));
+        }
+        const auto r = rowkit::RowWriter::insert(db(), kHeaders, h);
+        return r.ok ? QString() : r.error;
+    };
+    const auto line = [&](const Key &order, const Key &row, const char *quantity) {
+        return writeLine(db(), {{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(row)},
+                                {QStringLiteral("Tedad"), dv(quantity)}});
+    };
+    QString error;
+    if (write == QStringLiteral("plain, active supplier"))
+        error = newOrder(Plain, m_supplier, kOrderDate);
+    else if (write == QStringLiteral("plain, inactive supplier"))
+        error = newOrder(Plain, inactive, kOrderDate);
+    else if (write == QStringLiteral("plain, other unit's supplier")) {
+        const auto r = rowkit::RowWriter::update(db(), kHeaders, kv(addOrder()), {{QStringLiteral("PeymankarID"), kv(inactive)}},
+                                                 {{QStringLiteral("PeymankarID"), kv(m_supplier)}}, {});
+        error = r.ok ? QString() : r.error;
+    } else if (write == QStringLiteral("master, inactive supplier"))
+        error = newOrder(Master, inactive, kOrderDate);
+    else if (write == QStringLiteral("master after today"))
+        error = newOrder(Master, m_supplier, future);
+    else if (write == QStringLiteral("sr after today"))
+        error = newOrder(SendReceive, m_supplier, future);
+    else if (write == QStringLiteral("plain after today"))
+        error = newOrder(Plain, m_supplier, future);
+    else if (write == QStringLiteral("header before request")) {
+        const Key order = addOrder();
+        addLine(order, addRequestRow("10"), "5");
+        const auto r = rowkit::RowWriter::update(db(), kHeaders, kv(order), {{QStringLiteral("Date"), QStringLiteral("14050105")}},
+                                                 {{QStringLiteral("Date"), kOrderDate}}, {});
+        error = r.ok ? QString() : r.error;
+    } else if (write == QStringLiteral("line of 0"))
+        error = line(addOrder(), addRequestRow("10"), "0");
+    else if (write == QStringLiteral("line of -50"))
+        error = line(addOrder(), addRequestRow("10"), "-50");
+    else if (write == QStringLiteral("line, order after today")) {
+        const Key order = addOrder();
+        db().exec(QStringLiteral("UPDATE tSefaresh SET Date = ? WHERE SefareshSN = ?"), {future, kv(order)});
+        error = line(order, addRequestRow("10"), "5");
+    } else if (write == QStringLiteral("line before request"))
+        error = line(addOrder(), addRequestRow("10", QStringLiteral("14050120")), "5");
+    else if (write == QStringLiteral("line on request day"))
+        error = line(addOrder(), addRequestRow("10", kOrderDate), "5");
+    QCOMPARE(error, refusal);
 }
 
 QTEST_GUILESS_MAIN(TestOrderRecords)

@@ -3,14 +3,18 @@
 // request row; the checks of a line's save; the group insert; the delivery
 // plan copied from the request row, and refused a second time; final,
 // purchase permits, temporary again, and the reopening refused to a buyer
-// without its item; SearchSefaresh; the lines view's print. The database is
-// read at each step.
+// without its item, and refused once its permits are registered;
+// SearchSefaresh; the lines view's print; request-row keys typed into the
+// "انتخاب درخواست" cell, taken only when the picker offers them; the check of a
+// header save counting the order's saved lines for a user who adds none. The
+// database is read at each step.
 
 #include "support/GridReading.h"
 #include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/UserGroups.h"
 
 #include "db/neighbours/DemoRows.h"
 #include "framework/CXDataView.h"
@@ -28,6 +32,7 @@
 #include "shell/mdlUserspj.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTimer>
@@ -47,6 +52,17 @@ const QString kRowA = QStringLiteral("98011.101");
 const QString kRowB = QStringLiteral("98012.101");
 // Holds every right on order headers, lines and plans, and no order item.
 constexpr int kPlainBuyer = 107;
+// Changes and deletes order lines but adds none (no entry line in the grid).
+constexpr int kLineEditor = 106;
+// Request rows typed into the pick cell: open ones, one closed by the
+// approver, one of a confirmed and one of a cancelled request.
+const QString kOpenRow = QStringLiteral("98041.101");
+const QString kClosedRow = QStringLiteral("98031.101");
+const QString kConfirmedRow = QStringLiteral("98061.101");
+const QString kCancelledRow = QStringLiteral("98071.101");
+const QString kOrderedRow = QStringLiteral("98081.101");
+// The row of the one-line order of kLineEditor's case.
+const QString kSingleRow = QStringLiteral("98051.101");
 
 // Runs `act` on the picker once it shows modally.
 void whenPickerShows(std::function<void(frmSelectDarkhast *)> act)
@@ -76,10 +92,20 @@ class TestOrderScreen : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void cleanup() { m_area.closeAllSubWindows(); }
+    void cleanup()
+    {
+        // A case that failed half-way may leave a row in edit: closing asks
+        // about it, and no window may wait for an answer.
+        ScriptedPrompts prompts;
+        m_area.closeAllSubWindows();
+        prompts.acknowledgeUnexpected();
+    }
     void menuItem();
     void orderRoad();
     void reopenNeedsItsItem();
+    void typedRequestRow_data();
+    void typedRequestRow();
+    void savedLinesCount();
 
 private:
     frmSefaresh *open()
@@ -88,6 +114,9 @@ private:
     }
     void login(int user) { f.loginAtUnit(user, Key::parse(u"1.101").value()); }
     void pick(frmSefaresh *form, const QString &row);
+    // Types `text` into the current line's "انتخاب درخواست" cell and leaves it
+    // with Enter, as a user does.
+    void typeRequestRow(frmSefaresh *form, const QString &text);
     QVariant value(const QString &sql, const QVariantList &params = {}) { return f.value(sql, params); }
 
     testsupport::RequestStageFixture f;
@@ -106,17 +135,7 @@ void TestOrderScreen::initTestCase()
                           " VALUES (?, ?, ?, ?, ?)"),
            {kv(u"98011.101"), kv(kRowA), f.today(), dv(10), anbar});
     // The plain buyer's own group at the central unit.
-    demo::insert(d, QStringLiteral("Common.uUserGroup"),
-                 {QStringLiteral("UserGroupSN"), QStringLiteral("SystemID"), QStringLiteral("UserGroupNO"),
-                  QStringLiteral("Sharh")},
-                 {demo::key(9801, 111), demo::key(1, 111), 9801, QStringLiteral("test")});
-    demo::insert(d, QStringLiteral("Common.uSystemLocationGroup"),
-                 {QStringLiteral("SystemLocationGroupSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID")},
-                 {demo::key(9801, 111), demo::key(1, 111), demo::key(9801, 111)});
-    demo::insert(d, QStringLiteral("Common.uGroupUser"),
-                 {QStringLiteral("GroupUserSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID"),
-                  QStringLiteral("UserID")},
-                 {demo::key(9801, 111), demo::key(1, 111), demo::key(9801, 111), kPlainBuyer});
+    testsupport::addUserGroup(d, 9801, kPlainBuyer, QStringLiteral("test"));
     int serial = 98000;
     for (const char *item : {"mnuSefaresh", "tSefaresh", "tSefareshHa", "tZamanBandieErsal"}) {
         const int no = d.scalar(QStringLiteral("SELECT AccessNO FROM Common.uAccess WHERE Name = ?"),
@@ -125,6 +144,26 @@ void TestOrderScreen::initTestCase()
         QVERIFY(no > 0);
         demo::insertGroupRight(d, ++serial, 9801, no, demo::All);
     }
+    // The line editor's group: the order screen, headers, lines but their insert.
+    testsupport::addUserGroup(d, 9802, kLineEditor, QStringLiteral("test lines"));
+    for (const auto &[item, bits] : {std::pair<const char *, int>{"mnuSefaresh", demo::All},
+                                     std::pair<const char *, int>{"tSefaresh", demo::All},
+                                     std::pair<const char *, int>{"tSefareshHa", demo::E | demo::U | demo::D}})
+        demo::insertGroupRight(d, ++serial, 9802, demo::accessItemNo(d, item), bits);
+
+    f.add({QStringLiteral("9803.101"), int(requests::Approved), 1});
+    d.exec(QStringLiteral("UPDATE tDarkhastHa SET TavaghofeSefaresh = 1 WHERE DarkhastHaSN = ?"), {kv(kClosedRow)});
+    f.add({QStringLiteral("9804.101"), int(requests::Approved), 2});
+    f.add({QStringLiteral("9805.101"), int(requests::Approved), 1});
+    f.add({QStringLiteral("9806.101"), int(requests::Confirmed), 1});
+    f.add({QStringLiteral("9807.101"), int(requests::Cancelled), 1});
+    // A row of 10 ordered in full on an order of its own.
+    f.add({QStringLiteral("9808.101"), int(requests::Approved), 1});
+    d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, SefareshNO, KelvandarID, Date, NoeSefaresh, Res2f)"
+                          " VALUES (?, '98080', ?, ?, 0, 4)"),
+           {kv(u"98080.101"), kv(u"1.101"), f.today()});
+    d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad) VALUES (?, ?, ?, 10)"),
+           {kv(u"98080.101"), kv(u"98080.101"), kv(kOrderedRow)});
     m_area.show();
 }
 
@@ -158,6 +197,23 @@ void TestOrderScreen::pick(frmSefaresh *form, const QString &row)
         picker->cmdSelect_Click();
     });
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TestOrderScreen::typeRequestRow(frmSefaresh *form, const QString &text)
+{
+    CXDataView *lines = form->DataViewSefareshHa;
+    rowkit::Grid *g = lines->FlexGrid();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    const QModelIndex cell = g->model()->index(lines->CurrentRow(), g->modelColOf(g->ColIndex(QStringLiteral("DarkhastHaID"))));
+    g->setCurrentIndex(cell);
+    g->edit(cell);
+    QLineEdit *box = g->activeEditor() ? g->activeEditor()->findChild<QLineEdit *>() : nullptr;
+    QVERIFY(box);
+    box->setFocus();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_VERIFY(!g->activeEditor());
 }
 
 void TestOrderScreen::menuItem()
@@ -259,7 +315,8 @@ void TestOrderScreen::orderRoad()
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("براي اين رديف سفارش قبلا زمانبندي ارسال ثبت شده است")});
     prompts.clear();
 
-    // Final, then its purchase permits, then temporary again.
+    // Final, temporary again and final; then its purchase permits, after
+    // which it is not made temporary (the permits copied its lines).
     QVERIFY(form->cmdNahaieeSefaresh->isEnabled());
     QVERIFY(!form->cmdDarjMojavezKharid->isEnabled());
     form->cmdNahaieeSefaresh->click();
@@ -268,16 +325,23 @@ void TestOrderScreen::orderRoad()
     QVERIFY(form->cmdMovaghatSefaresh->isEnabled());
     QVERIFY(!lines->CommandEnabled(rowkit::cmdNew));
     QVERIFY(!form->cmdGroupInsert->isEnabled());
+    form->cmdMovaghatSefaresh->click();
+    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toInt(), 1);
+    QVERIFY(form->cmdNahaieeSefaresh->isEnabled());
+    QCOMPARE(prompts.texts(), QStringList());
+    form->cmdNahaieeSefaresh->click();
+    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toInt(), 4);
     QVERIFY(form->cmdDarjMojavezKharid->isEnabled());
     prompts.answerButton(rowkit::Prompts::IdOk);
     form->cmdDarjMojavezKharid->click();
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("درج مجوزهاي خريد طبق سفارش با موفقيت انجام شد")});
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Anbar.aRadifeBarnameh WHERE SefareshHaID = ?"), {lineA}).toInt(), 1);
     prompts.clear();
+    prompts.answerButton(rowkit::Prompts::IdOk);
     form->cmdMovaghatSefaresh->click();
-    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toInt(), 1);
-    QVERIFY(form->cmdNahaieeSefaresh->isEnabled());
-    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("مجوزهاي خريد اين سفارش ثبت شده است و سفارش موقت نمي شود")});
+    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toInt(), 4);
+    prompts.clear();
 
     // SearchSefaresh: the order found; a key the list lacks is told.
     header->Grid()->SetRow(header->Grid()->FixedRows());
@@ -290,10 +354,6 @@ void TestOrderScreen::orderRoad()
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("سفارش پيدا نشد.")});
     QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("توجه"));
     QCOMPARE(Key::fromVariantOrZero(header->CurrentRecord().value(u"SefareshSN")), Key::fromVariantOrZero(m_order));
-
-    // Final again, for the next case.
-    form->cmdNahaieeSefaresh->click();
-    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toInt(), 4);
 
     // The lines view prints the order form, not its grid.
     prompts.clear();
@@ -336,6 +396,90 @@ void TestOrderScreen::reopenNeedsItsItem()
     form->cmdMovaghatSefaresh_Click();
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("شما مجاز به موقت كردن اين سفارش نيستيد")});
     QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toInt(), 4);
+}
+
+void TestOrderScreen::typedRequestRow_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a row the picker offers") << kOpenRow << true;
+    QTest::newRow("a row the approver closed") << kClosedRow << false;
+    QTest::newRow("a row of a request not yet approved") << kConfirmedRow << false;
+    QTest::newRow("a row of a cancelled request") << kCancelledRow << false;
+    QTest::newRow("a row ordered in full") << kOrderedRow << false;
+    QTest::newRow("no such row") << QStringLiteral("123456.101") << false;
+}
+
+void TestOrderScreen::typedRequestRow()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    login(104);
+    ScriptedPrompts prompts;
+    frmSefaresh *form = open();
+    QVERIFY(form);
+    CXDataView *header = form->DataViewSefaresh;
+    CXDataView *lines = form->DataViewSefareshHa;
+    QVERIFY(header->RunCommand(rowkit::cmdNew));
+    header->Fields()(QStringLiteral("PeymankarID"))
+        ->SetValue(value(QStringLiteral("SELECT MIN(PeymankarID) FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND Res2f = 1"),
+                         {kv(u"1.101")}));
+    QVERIFY(header->RunCommand(rowkit::cmdSave));
+    const QVariant order = header->CurrentRecord().value(u"SefareshSN");
+
+    QVERIFY(lines->RunCommand(rowkit::cmdNew));
+    typeRequestRow(form, typed);
+    rowkit::Field *pickField = lines->Fields()(QStringLiteral("DarkhastHaID"));
+    QCOMPARE(Key::fromVariantOrZero(pickField->Value()), taken ? Key::fromVariantOrZero(kv(typed)) : Key());
+    rowkit::Grid *g = lines->FlexGrid();
+    QCOMPARE(g->HasCellError(lines->CurrentRow(), g->modelColOf(g->ColIndex(QStringLiteral("DarkhastHaID")))), !taken);
+    lines->Fields()(QStringLiteral("Tedad"))->SetValue(dv(1));
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QCOMPARE(lines->RunCommand(rowkit::cmdSave), taken);
+    QCOMPARE(prompts.texts(),
+             taken ? QStringList() : QStringList{QStringLiteral("«انتخاب درخواست»: «%1» در فهرست نيست").arg(typed)});
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshID = ?"), {order}).toInt(), taken ? 1 : 0);
+    if (!taken)
+        QVERIFY(lines->RunCommand(rowkit::cmdAbort));
+}
+
+void TestOrderScreen::savedLinesCount()
+{
+    // A temporary order of one line from a request row, kept by a user who
+    // adds no lines: the lines grid shows that line and no entry line. Put
+    // under a master and its stage, the header's save is refused on the
+    // screen, the row still in edit.
+    db::Database &d = f.db().main();
+    const QVariant order = kv(u"98090.101");
+    d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, SefareshNO, KelvandarID, Date, NoeSefaresh, Res2f)"
+                          " VALUES (?, '98090', ?, ?, 0, 1)"),
+           {order, kv(u"1.101"), f.today()});
+    d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad) VALUES (?, ?, ?, 5)"),
+           {kv(u"98090.101"), order, kv(kSingleRow)});
+    const db::RecordSet master = d.query(QStringLiteral("SELECT x.SefareshID, x.MarahelSefareshID FROM tSefareshXMarahel x"
+                                                        " INNER JOIN tSefaresh m ON m.SefareshSN = x.SefareshID"
+                                                        " WHERE m.KelvandarID = ? AND m.NoeSefaresh = 1 LIMIT 1"),
+                                         {kv(u"1.101")});
+    QCOMPARE(master.rowCount(), 1);
+
+    login(kLineEditor);
+    ScriptedPrompts prompts;
+    frmSefaresh *form = open();
+    QVERIFY(form);
+    CXDataView *header = form->DataViewSefaresh;
+    QVERIFY(testsupport::selectRow(header, order));
+    const rowkit::Grid *lines = form->DataViewSefareshHa->FlexGrid();
+    QCOMPARE(form->DataViewSefareshHa->DataRows(), 1);
+    QCOMPARE(lines->Rows(), lines->FixedRows() + 1);
+    QVERIFY(header->RunCommand(rowkit::cmdEdit));
+    header->Fields()(QStringLiteral("MarjaSefareshID"))->SetValue(master.value(0, u"SefareshID"));
+    header->Fields()(QStringLiteral("MarahelSefareshID"))->SetValue(master.value(0, u"MarahelSefareshID"));
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!header->RunCommand(rowkit::cmdSave));
+    QCOMPARE(prompts.texts(), QStringList{orders::kRemoveLinesFirst});
+    QCOMPARE(header->State(), 2);
+    QVERIFY(header->RunCommand(rowkit::cmdAbort));
+    QVERIFY(value(QStringLiteral("SELECT MarjaSefareshID FROM tSefaresh WHERE SefareshSN = ?"), {order}).isNull());
 }
 
 QTEST_MAIN(TestOrderScreen)

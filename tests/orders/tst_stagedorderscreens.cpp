@@ -357,7 +357,11 @@ void TestStagedOrderScreens::sendReceiveRoad()
     QCOMPARE(prompts.texts(), QStringList());
     const QVariant line = lines->CurrentRecord().value(u"SefareshHaSN");
     // The grid names the goods received and their unit, as it names those sent.
-    const QString goodsName = value(QStringLiteral("SELECT Dsc FROM vw_aKala WHERE KalaSN = ?"), {goods}).toString();
+    // Both goods as their lists give them: "code - name".
+    const QString goodsName = value(QStringLiteral("SELECT CAST(KalaCode AS VARCHAR(30)) || ' - ' || Dsc FROM vw_aKala"
+                                                   " WHERE KalaSN = ?"),
+                                    {goods})
+                                  .toString();
     const QString unitName = value(QStringLiteral("SELECT v.Dsc FROM vw_aKala k INNER JOIN vw_aVahedeSanjesh v"
                                                   " ON v.VahedeSanjeshSN = k.VahedeSanjeshID WHERE k.KalaSN = ?"),
                                    {goods})
@@ -365,6 +369,8 @@ void TestStagedOrderScreens::sendReceiveRoad()
     QVERIFY(!goodsName.isEmpty() && !unitName.isEmpty());
     QCOMPARE(lines->Fields()(QStringLiteral("KalaID"))->Text(), goodsName);
     QCOMPARE(lines->Fields()(QStringLiteral("KalaID1"))->Text(), goodsName);
+    QVERIFY(form->dbcKalaID->findText(goodsName) >= 0);
+    QVERIFY(form->dbcKalaID1->findText(goodsName) >= 0);
     QCOMPARE(lines->Fields()(QStringLiteral("VahedeSanjeshID1"))->Text(), unitName);
 
     // A delivery, then final, permits of the goods received, and the print.

@@ -56,4 +56,25 @@ QString runRacing(const db::ServerInfo &server, int count, int times, const Raci
     });
 }
 
+QString writeWhileHeld(db::Database &main, const db::ServerInfo &server, const std::function<void(db::Database &)> &hold,
+                       const std::function<QString(db::Database &)> &write)
+{
+    QString told;
+    Workstation other(server, 1, [&](db::Database &d, int, QString &) { told = write(d); });
+    {
+        db::Transaction t(main);
+        hold(main);
+        other.start();
+        // Time for the other workstation to reach what `hold` locked.
+        QThread::msleep(400);
+        t.commit();
+    }
+    if (!other.wait(120000)) {
+        other.stop();
+        other.wait();
+        return QStringLiteral("the other workstation did not finish");
+    }
+    return other.error.isEmpty() ? told : other.error;
+}
+
 } // namespace testsupport

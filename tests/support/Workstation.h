@@ -45,4 +45,13 @@ using RacingWrite = std::function<QString(db::Database &, int round, int worksta
 QString runRacing(const db::ServerInfo &server, int count, int times, const RacingWrite &write, const QString &refusal,
                   QAtomicInt &refused);
 
+// A lock that matters, in a fixed order: `hold` writes on `main` inside a
+// transaction kept open while a second workstation runs `write` (which waits
+// for that transaction when it locks what `hold` wrote), then the
+// transaction commits. What `write` returned (empty: it was done). A write
+// that does not lock reads what was there before `hold` and is done.
+// Meaningful on a server only (SQLite writes one transaction at a time).
+QString writeWhileHeld(db::Database &main, const db::ServerInfo &server, const std::function<void(db::Database &)> &hold,
+                       const std::function<QString(db::Database &)> &write);
+
 } // namespace testsupport

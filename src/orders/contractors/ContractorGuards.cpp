@@ -7,7 +7,10 @@
 // user's choice in the status frame (1 to 4). Notices follow their table
 // rights at any status of the document. The number and the warehouse links
 // are the database's: a client never writes them. A document saved takes
-// the next number of its series.
+// the next number of its series. What the screens offer is what the writes
+// take: a document's sender and receiver are suppliers active for its unit,
+// and it carries the contractor's receipt number where the site asks for
+// one; goods are not finally inactive.
 
 #include "db/Database.h"
 #include "db/GuardRights.h"
@@ -15,6 +18,7 @@
 #include "db/Numbering.h"
 #include "db/WriteGuards.h"
 #include "orders/contractors/ContractorDocuments.h"
+#include "suppliers/SupplierLists.h"
 
 namespace {
 
@@ -71,11 +75,60 @@ QVariant parentOf(Database &db, const GuardedWrite &w, QStringView parentColumn,
     return parent;
 }
 
+// The key the write gives `column` (inserts) or changes it to; empty when
+// it gives none.
+std::optional<Key> writtenKey(const GuardedWrite &w, QStringView column)
+{
+    if (w.op == GuardedWrite::Delete || (w.op == GuardedWrite::Update && !w.changes(column)))
+        return std::nullopt;
+    const auto k = Key::fromVariant(w.value(column));
+    return k && !k->isZero() ? k : std::nullopt;
+}
+
+// The sender and receiver the write names: suppliers active for the unit.
+void requireParties(Database &db, const GuardedWrite &w, Key unit)
+{
+    const suppliers::Condition active = suppliers::activeInUnit(QStringLiteral("p.PeymankarSN"), unit);
+    for (const auto column : {u"ErsalID", u"DaryaftID"}) {
+        const auto party = writtenKey(w, column);
+        if (party
+            && db.query(QStringLiteral("SELECT 1 FROM tPeymankar p WHERE p.PeymankarSN = ? AND ") + active.sql,
+                        QVariantList{QVariant::fromValue(*party)} + active.params)
+                   .isEmpty())
+            WriteGuards::refuse(QStringLiteral("فرستنده و گيرنده بايد از تامين كنندگان فعال اين واحد باشند"));
+    }
+}
+
+// A goods row's goods: one the screen's list offers, not finally inactive
+// (state 3).
+void requireGoods(Database &db, const GuardedWrite &w)
+{
+    const auto goods = writtenKey(w, u"KalaID");
+    if (goods
+        && db.query(QStringLiteral("SELECT 1 FROM vw_aKala WHERE KalaSN = ? AND IsActive <> 3"), {QVariant::fromValue(*goods)})
+               .isEmpty())
+        WriteGuards::refuse(QStringLiteral("اين كالا غير فعال است و انتخاب نمي شود"));
+}
+
+// The contractor's receipt number, where the site asks for one.
+void requireReceiptNumber(Database &db, const GuardedWrite &w)
+{
+    if (w.op == GuardedWrite::Delete || !receiptNumberRequired(db))
+        return;
+    const QVariant number = w.op == GuardedWrite::Insert || w.changes(u"ShomarehSanad")
+                                ? w.value(u"ShomarehSanad")
+                                : db.scalar(QStringLiteral("SELECT ShomarehSanad FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"),
+                                            {w.key});
+    if (empty(number))
+        WriteGuards::refuse(kNoReceiptNumber);
+}
+
 void guardDocument(Database &db, const GuardedWrite &w)
 {
     const Session &session = requireRight(db, kDocumentItem, w);
     requireUntouched(w, {u"Shomareh", u"R_SanadID", u"H_SanadID"});
     requireDate(db, w, kDateAfterToday);
+    Key unit = Key::fromVariantOrZero(w.value(u"KelvandarID"));
     if (w.op != GuardedWrite::Insert) {
         const auto stored = storedDocument(db, w.key);
         if (!stored)
@@ -84,7 +137,10 @@ void guardDocument(Database &db, const GuardedWrite &w)
             WriteGuards::refuse(kLocked);
         if (w.changes(u"KelvandarID"))
             WriteGuards::refuse(QStringLiteral("واحد سند تغيير نمي كند"));
+        unit = stored->unit;
     }
+    requireParties(db, w, unit);
+    requireReceiptNumber(db, w);
     // A save stores 1: the status moves forward only by its buttons.
     if (w.op != GuardedWrite::Delete && (w.op == GuardedWrite::Insert || w.changes(u"Res2f"))) {
         const QVariant status = w.value(u"Res2f");
@@ -102,6 +158,7 @@ void guardLines(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("اين سند ديگر وجود ندارد"));
     if (!editable(session, stored->status))
         WriteGuards::refuse(kLocked);
+    requireGoods(db, w);
 }
 
 void guardNotices(Database &db, const GuardedWrite &w)
@@ -149,6 +206,7 @@ void guardStockRows(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("اين سند ديگر وجود ندارد"));
     if (!editable(session, *status))
         WriteGuards::refuse(kLocked);
+    requireGoods(db, w);
 }
 
 void numberDocument(Database &db, const GuardedWrite &w)

@@ -6,6 +6,8 @@
 #include "orders/contractors/ContractorStock.h"
 #include "structures/VersionInForce.h"
 
+#include <QHash>
+
 namespace contractors {
 
 namespace {
@@ -138,8 +140,8 @@ db::RecordSet capBottleDifferences(db::Database &db, const OrderReportFilter &f,
 {
     db::ReportQuery q;
     q.select = QStringLiteral(
-                   "pc.Sharh AS Peymankar, o.SefareshSN, o.SefareshNO AS SefareshNo, k.KalaCode, k.Dsc AS KalaDsc,"
-                   " v.Dsc AS Sanjesh, sh.Tedad AS sfTedad, o.Date AS SfDt, sh.Gheymat AS GhymateVahed, %1")
+                   "pc.Sharh AS Peymankar, o.SefareshSN, o.SefareshNO AS SefareshNo, sh.SefareshHaSN, k.KalaCode,"
+                   " k.Dsc AS KalaDsc, v.Dsc AS Sanjesh, sh.Tedad AS sfTedad, o.Date AS SfDt, sh.Gheymat AS GhymateVahed, %1")
                    .arg(planColumns());
     q.from = orderLines();
     if (unreferenced) {
@@ -156,9 +158,14 @@ db::RecordSet capBottleDifferences(db::Database &db, const OrderReportFilter &f,
     q.where(QStringLiteral("o.Res2f = %1 AND %2").arg(kFinal).arg(kBottlesAndCaps));
     narrowOrders(q, f);
     addRange(q, QStringLiteral("k.KalaCode"), f.fromGoods, f.toGoods);
-    q.orderBy = unreferenced ? QStringLiteral("pc.Sharh, o.SefareshSN, k.KalaCode")
-                             : QStringLiteral("pc.Sharh, o.SefareshSN, k.KalaCode, s.Date, s.Shomareh");
+    q.orderBy = unreferenced ? QStringLiteral("pc.Sharh, o.SefareshSN, k.KalaCode, sh.SefareshHaSN")
+                             : QStringLiteral("pc.Sharh, o.SefareshSN, k.KalaCode, sh.SefareshHaSN, s.Date, s.Shomareh");
     const db::RecordSet rows = db.query(q.sql(), q.params());
+    // What each line received over all its receipts.
+    QHash<Key, Decimal> receivedByLine;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (!unreferenced)
+            receivedByLine[rows.key(r, u"SefareshHaSN")] += rows.decimal(r, u"Meghdar");
 
     db::RecordSet out({QStringLiteral("Peymankar"), QStringLiteral("SefareshSN"), QStringLiteral("SefareshNo"),
                        QStringLiteral("KalaCode"), QStringLiteral("KalaDsc"), QStringLiteral("Sanjesh"),
@@ -167,16 +174,21 @@ db::RecordSet capBottleDifferences(db::Database &db, const OrderReportFilter &f,
                        QStringLiteral("Dif"), QStringLiteral("takhir"), QStringLiteral("GhymateVahed"),
                        QStringLiteral("Mablagh")});
     for (int r = 0; r < rows.rowCount(); ++r) {
+        const Key line = rows.key(r, u"SefareshHaSN");
         const Decimal ordered = rows.decimal(r, u"sfTedad");
         const Decimal received = unreferenced ? Decimal() : rows.decimal(r, u"Meghdar");
-        const Decimal difference = ordered - received;
+        // The difference is the line's, ordered less all it received: told
+        // once, on its last receipt, so that the sums add each line once.
+        const bool lastOfLine = r + 1 == rows.rowCount() || rows.key(r + 1, u"SefareshHaSN") != line;
+        const Decimal difference = ordered - receivedByLine.value(line);
         const QString on = unreferenced ? f.today : rows.text(r, u"RsDt");
         out.appendRow({rows.value(r, u"Peymankar"), rows.value(r, u"SefareshSN"), rows.value(r, u"SefareshNo"),
                        rows.value(r, u"KalaCode"), rows.value(r, u"KalaDsc"), rows.value(r, u"Sanjesh"),
                        money(ordered), showDate(rows.text(r, u"SfDt")), rows.value(r, u"Anbar"),
                        rows.value(r, u"Shomareh"), unreferenced ? QVariant() : money(received),
-                       showDate(rows.text(r, u"RsDt")), money(difference), daysLate(rows.text(r, u"LastDate"), on),
-                       rows.value(r, u"GhymateVahed"), money(difference * rows.decimal(r, u"GhymateVahed"))});
+                       showDate(rows.text(r, u"RsDt")), lastOfLine ? money(difference) : QVariant(),
+                       daysLate(rows.text(r, u"LastDate"), on), rows.value(r, u"GhymateVahed"),
+                       lastOfLine ? money(difference * rows.decimal(r, u"GhymateVahed")) : QVariant()});
     }
     return out;
 }

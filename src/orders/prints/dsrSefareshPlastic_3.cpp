@@ -33,11 +33,13 @@ void formatLine(reporting::Band &band)
 
 } // namespace
 
+// Each goods name starts with the right-to-left embedding mark (U+202B): a
+// name that begins with digits or Latin letters still reads right to left.
 QString orderPrintSql()
 {
     return QStringLiteral(
-        "SELECT SefareshSN, SefareshHaSN, SefareshNO, SefareshDate, Peymankar, FaxNo, KalaCode, KalaDsc, Tedad, Vahed,"
-        " NoeAmaliat, Vazn, Taghrib, Res3f AS UserNameSabt"
+        "SELECT SefareshSN, SefareshHaSN, SefareshNO, SefareshDate, Peymankar, FaxNo, KalaCode,"
+        " '\u202B' || COALESCE(KalaDsc, '') AS KalaDsc, Tedad, Vahed, NoeAmaliat, Vazn, Taghrib, Res3f AS UserNameSabt"
         " FROM vw_SefareshPrint_Plastic WHERE SefareshSN = ? ORDER BY SefareshNO, KalaCode");
 }
 

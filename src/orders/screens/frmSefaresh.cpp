@@ -19,6 +19,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlUserspj.h"
+#include "suppliers/SupplierLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -248,10 +249,10 @@ void frmSefaresh::buildHeader(QWidget *grid, QWidget *details, QWidget *commands
     rowkit::Field *supplier = caption(f.Add(QStringLiteral("PeymankarID"), QStringLiteral("DataCombo")),
                                       QStringLiteral("پيمانكار"));
     // A master may name any supplier; the others one active for the unit.
-    if (!master)
-        supplier->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN IN (SELECT PeymankarID FROM tKelvandarXPeymankar"
-                                               " WHERE tKelvandarXPeymankar.Res2f = 1 AND KelvandarID = ?)"),
-                                {QVariant::fromValue(gKelvandarSN)});
+    if (!master) {
+        const suppliers::Condition active = suppliers::activeInUnit(QStringLiteral("tPeymankar.PeymankarSN"), gKelvandarSN);
+        supplier->SetComboWhere(active.sql, active.params);
+    }
     if (!master)
         caption(f.Add(QStringLiteral("PeymankarID->Telephone as Telephone"), QStringLiteral("TextBox <Disabled>")),
                 QStringLiteral("شماره تلفن"));
@@ -373,11 +374,9 @@ void frmSefaresh::headerShown(bool fetched)
 void frmSefaresh::headerSave(bool &cancel)
 {
     const rowkit::Record row = DataViewSefaresh->CurrentRecord();
-    const rowkit::Grid *lines = DataViewSefareshHa->FlexGrid();
     orders::HeaderDraft draft{row.value(u"SefareshSN"), row.text(u"Date").trimmed(),
-                                    !rowkit::isEmptyValue(row.value(u"MarjaSefareshID")),
-                                    !rowkit::isEmptyValue(row.value(u"MarahelSefareshID")),
-                                    lines && lines->Rows() > lines->FixedRows() + 1};
+                              !rowkit::isEmptyValue(row.value(u"MarjaSefareshID")),
+                              !rowkit::isEmptyValue(row.value(u"MarahelSefareshID"))};
     draft.kind = m_config.kind;
     draft.today = Date_Module::ServerShamsiDate(QStringLiteral("LONG"));
     refuse(orders::headerRefusals(gMainConnection->db(), draft), cancel);

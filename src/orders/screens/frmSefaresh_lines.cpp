@@ -20,6 +20,7 @@
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Values.h"
+#include "requests/RequestPick.h"
 #include "requests/screens/frmSelectDarkhast.h"
 #include "reports/CReportMan.h"
 #include "requests/screens/frmSelectViewerDarkhast.h"
@@ -171,9 +172,24 @@ void frmSefaresh::connectRowPicking()
 {
     // The request row is picked on a line being added or edited, of an order
     // not placed under a master order.
-    ConnectPickColumn(DataViewSefareshHa, this, kPickColumn,
-                      [this] { return linesEditing() && (isKind(orders::Master) || !underMaster()); },
-                      [this] { PickRequestRow(); });
+    ConnectPickColumn(
+        DataViewSefareshHa, this, kPickColumn, [this] { return linesEditing() && (isKind(orders::Master) || !underMaster()); },
+        [this] { PickRequestRow(); },
+        [this](const QVariant &typed) {
+            // A key typed in: a row the picker offers this order, or the
+            // line's own.
+            const auto row = Key::fromVariant(typed);
+            if (!row)
+                return false;
+            if (Key::fromVariantOrZero(DataViewSefareshHa->Fields()(kPickColumn)->Value()) == *row)
+                return true;
+            requests::PickFilter filter;
+            filter.unit = gKelvandarSN;
+            filter.requestRow = *row;
+            return !requests::openRows(gMainConnection->db(), requests::PickSource::OrderRows, filter,
+                                       Key::fromVariantOrZero(currentOrder()))
+                        .isEmpty();
+        });
 }
 
 bool frmSefaresh::linesEditing() const

@@ -22,7 +22,9 @@
 
 namespace {
 
-const QString kGoodsList = QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala ORDER BY KalaCode");
+// The goods received listed as the goods sent: "code - name".
+const QString kGoodsList = QStringLiteral("SELECT KalaSN, CAST(KalaCode AS VARCHAR(30)) || ' - ' || Dsc AS Dsc, KalaCode"
+                                          " FROM vw_aKala ORDER BY KalaCode");
 const QString kUnitList = QStringLiteral("SELECT VahedeSanjeshSN, Dsc FROM vw_aVahedeSanjesh ORDER BY Dsc");
 
 } // namespace
@@ -48,21 +50,23 @@ void frmSefaresh::buildMasterLines(rowkit::FieldCollection &f)
 
 void frmSefaresh::buildSendReceiveLines(rowkit::FieldCollection &f)
 {
-    rowkit::Field *sent = f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"));
+    rowkit::Field *sent = f.Add(QStringLiteral("KalaID->{CAST(aKala.KalaCode AS VARCHAR(30)) || ' - ' || aKala.Dsc} AS Kala"),
+                                QStringLiteral("DataCombo"));
     sent->SetCaption(QStringLiteral("كالاي ارسالي"));
     f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo <Disabled>"))->SetCaption(QStringLiteral("واحد كالاي ارسالي"));
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تعداد كالاي ارسالي"));
     // The goods received name the goods list with no reference of their
     // own: the screen lists it, and the joins show its names in the grid.
-    DataViewSefareshHa->AddJoin(QStringLiteral("tSefareshHa"), 1, QStringLiteral("vw_aKala"), QStringLiteral("KalaID1"),
-                                QStringLiteral("KalaSN"));
+    const QString received = DataViewSefareshHa->AddJoin(QStringLiteral("tSefareshHa"), 1, QStringLiteral("vw_aKala"),
+                                                         QStringLiteral("KalaID1"), QStringLiteral("KalaSN"));
     DataViewSefareshHa->AddJoin(QStringLiteral("tSefareshHa"), 1, QStringLiteral("vw_aVahedeSanjesh"),
                                 QStringLiteral("VahedeSanjeshID1"), QStringLiteral("VahedeSanjeshSN"));
     dbcKalaID1 = new QComboBox(this);
     dbcKalaID1->setObjectName(QStringLiteral("dbcKalaID1"));
     dbcKalaID1->setEditable(true);
     gMainConnection->BindComponent(dbcKalaID1, kGoodsList, QStringLiteral("KalaSN"), QStringLiteral("Dsc"));
-    f.Add(QStringLiteral("KalaID1"), dbcKalaID1)->SetCaption(QStringLiteral("كالاي دريافتي"));
+    f.Add(QStringLiteral("KalaID1->{CAST(%1.KalaCode AS VARCHAR(30)) || ' - ' || %1.Dsc} AS Kala1").arg(received), dbcKalaID1)
+        ->SetCaption(QStringLiteral("كالاي دريافتي"));
     dbcVahedeSanjeshID1 = new QComboBox(this);
     dbcVahedeSanjeshID1->setObjectName(QStringLiteral("dbcVahedeSanjeshID1"));
     gMainConnection->BindComponent(dbcVahedeSanjeshID1, kUnitList, QStringLiteral("VahedeSanjeshSN"), QStringLiteral("Dsc"));

@@ -297,6 +297,8 @@ bool CDataView::Private::takeTyped(Field *field, const QString &text, bool showI
     } else {
         v = fromUserText(text, p.kind, p.scale);
     }
+    if (v && !isEmptyValue(*v) && field->typedValueCheck() && !field->typedValueCheck()(*v))
+        v.reset();
     if (!v) {
         invalid.insert(field, text);
         return false;
@@ -332,6 +334,8 @@ QStringList CDataView::Private::invalidMessages()
         const QString typed = it.value().trimmed();
         if (p.date)
             lines << QStringLiteral("«%1»: تاريخ «%2» معتبر نيست").arg(caption, typed);
+        else if (b.field->typedValueCheck() && fromUserText(typed, p.kind, p.scale))
+            lines << QStringLiteral("«%1»: «%2» در فهرست نيست").arg(caption, typed);
         else if (p.kind == ValueKind::Integer)
             lines << QStringLiteral("«%1»: «%2» عدد صحيح معتبر نيست").arg(caption, typed);
         else if (NumberFormat::parseUserNumber(typed) && p.scale >= 0)

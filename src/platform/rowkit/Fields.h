@@ -46,6 +46,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,15 @@ public:
     QString ComboOrderBy() const { return m_comboOrder; }
     void SetComboOrderBy(const QString &orderBy) { m_comboOrder = orderBy; }
 
+    // Which values a user may type into the field (the empty value always):
+    // a typed value the check refuses stays in the cell or box as typed,
+    // marked, and keeps the row from being saved ("... در فهرست نيست"), as
+    // a text that is no value does. A pick column takes by typing only what
+    // its picker would offer. Values the screen sets are not checked.
+    using TypedValueCheck = std::function<bool(const QVariant &value)>;
+    void SetTypedValueCheck(TypedValueCheck check) { m_typedCheck = std::move(check); }
+    const TypedValueCheck &typedValueCheck() const { return m_typedCheck; }
+
     // Reads the combo's list again from the referred table (the arguments
     // are accepted and not used).
     void RefreshCombo(int listColumns = 3, int boundColumns = 3);
@@ -164,6 +174,7 @@ private:
     QString m_comboWhere;
     QVariantList m_comboParams;
     QString m_comboOrder;
+    TypedValueCheck m_typedCheck;
 };
 
 class FieldCollection {

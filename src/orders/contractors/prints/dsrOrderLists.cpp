@@ -86,9 +86,14 @@ reporting::Layout dsrDifDarbBotri(const reports::ReportContext &context, bool un
                                  {"lbltakhir", "txttakhir", "takhir", u"تا خير", 700},
                                  {"lblGhymateVahed", "txtGhymateVahed", "GhymateVahed", u"في", 1100},
                                  {"lblMablagh", "txtMablagh", "Mablagh", u"مبلغ", 1400}});
-    numbers(detail, {u"txtsfTedad", u"txtGhymateVahed", u"txtMablagh"});
+    numbers(detail, {u"txtsfTedad", u"txtGhymateVahed"});
     if (!unreferenced)
-        numbers(detail, {u"txtMeghdar", u"txtDif"});
+        numbers(detail, {u"txtMeghdar"});
+    // A line's difference and amount print on its last receipt only: empty,
+    // not 0, on its other receipts.
+    for (const char16_t *f : {u"txtDif", u"txtMablagh"})
+        if (reporting::Control *c = detail.section().control(QString::fromUtf16(f)))
+            c->format = FieldFormat::number(QStringLiteral("#,##0.###"));
     sumLine(order.footer, QStringLiteral("SumSefaresh"), QStringLiteral("جمع مبالغ بر اساس يك سفارش"),
             QStringLiteral("Mablagh"), width);
     sumLine(contractor.footer, QStringLiteral("SumPeymankar"), QStringLiteral("جمع مبالغ بر اساس پيمانكار"),
