@@ -8,11 +8,11 @@
 // (close() releases the query early). Other statements may run on the same
 // connection between two fetches.
 //
-// SQLite steps the statement as rows are asked for. On PostgreSQL the
-// client library receives the query's result whole (a row-by-row read would
-// be lost as soon as another statement runs on the connection, and a server
-// cursor cannot take bound values); the rows are still converted only as
-// they are asked for.
+// SQLite steps the statement as rows are asked for. On PostgreSQL a query
+// outside a transaction is read through a cursor on the server, a page at a
+// time (ServerCursor.h); inside a transaction, which would take such a cursor
+// with it, the client library receives the result whole and the rows are
+// converted only as they are asked for.
 
 #include "db/DbError.h"
 

@@ -1,0 +1,385 @@
+#include "db/ServerCursor.h"
+
+#include "db/Database.h"
+
+#include <QAtomicInteger>
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QTime>
+
+#include <libpq-fe.h>
+
+namespace db {
+
+namespace {
+
+// A page never holds fewer rows than this: a list read to its end costs a
+// round trip per page.
+constexpr int kMinimumPage = 1000;
+
+// The server's type numbers of the types the driver converts (pg_type.oid).
+enum : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    TimeTzOid = 1266,
+    NumericOid = 1700,
+};
+
+QAtomicInteger<quint64> g_cursorCounter;
+
+PGconn *connectionOf(Database &db)
+{
+    const QVariant h = db.handle().driver() ? db.handle().driver()->handle() : QVariant();
+    // The driver's metatype is named after the struct behind the typedef.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.constData());
+}
+
+// The metatype the Qt driver reports for a server type.
+QMetaType metaTypeOf(Oid oid)
+{
+    switch (oid) {
+    case BoolOid: return QMetaType::fromType<bool>();
+    case Int8Oid: return QMetaType::fromType<qlonglong>();
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid: return QMetaType::fromType<int>();
+    case NumericOid:
+    case Float4Oid:
+    case Float8Oid: return QMetaType::fromType<double>();
+    case DateOid: return QMetaType::fromType<QDate>();
+    case TimeOid:
+    case TimeTzOid: return QMetaType::fromType<QTime>();
+    case TimestampOid:
+    case TimestampTzOid: return QMetaType::fromType<QDateTime>();
+    case ByteaOid: return QMetaType::fromType<QByteArray>();
+    default: return QMetaType::fromType<QString>();
+    }
+}
+
+double floatOf(const char *text)
+{
+    if (qstrcmp(text, "NaN") == 0)
+        return qQNaN();
+    if (qstrcmp(text, "Infinity") == 0)
+        return qInf();
+    if (qstrcmp(text, "-Infinity") == 0)
+        return -qInf();
+    return QByteArray::fromRawData(text, qsizetype(qstrlen(text))).toDouble();
+}
+
+// A value in text form as the Qt driver gives it (NUMERIC as text: the
+// connection reads with high precision).
+QVariant valueOf(const char *text, int length, Oid oid)
+{
+    switch (oid) {
+    case BoolOid: return QVariant(text[0] == 't');
+    case Int8Oid: return QVariant(QByteArray::fromRawData(text, length).toLongLong());
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid: return QVariant(QByteArray::fromRawData(text, length).toInt());
+    case NumericOid: return QVariant(QString::fromLatin1(text, length));
+    case Float4Oid:
+    case Float8Oid: return QVariant(floatOf(text));
+    case DateOid: return QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
+    case TimeOid:
+    case TimeTzOid: return QVariant(QTime::fromString(QString::fromLatin1(text, length), Qt::ISODate));
+    case TimestampOid:
+    case TimestampTzOid:
+        return QVariant(QDateTime::fromString(QString::fromLatin1(text, length).replace(u' ', u'T'), Qt::ISODate));
+    case ByteaOid: {
+        size_t size = 0;
+        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+        const QByteArray b(reinterpret_cast<const char *>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return QVariant(b);
+    }
+    default: return QVariant(QString::fromUtf8(text, length));
+    }
+}
+
+// A parameter as the protocol takes it: text, and the type the driver's
+// literal of it would have (numbers typed, the rest left to the server as
+// a quoted literal is).
+struct Parameter {
+    QByteArray text;
+    Oid type = 0;
+    bool null = false;
+    bool binary = false;
+};
+
+Parameter parameterOf(const QVariant &v)
+{
+    Parameter p;
+    if (!v.isValid() || v.isNull()) {
+        p.null = true;
+        return p;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        p.type = Int4Oid;
+        p.text = QByteArray::number(v.toInt());
+        break;
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        p.type = Int8Oid;
+        p.text = QByteArray::number(v.toLongLong());
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        p.type = NumericOid;
+        p.text = QByteArray::number(v.toULongLong());
+        break;
+    case QMetaType::Bool:
+        p.type = Int4Oid;
+        p.text = v.toBool() ? "1" : "0";
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        p.type = NumericOid;
+        p.text = QByteArray::number(v.toDouble(), 'g', 17);
+        break;
+    case QMetaType::QDate:
+        p.text = v.toDate().toString(Qt::ISODate).toLatin1();
+        break;
+    case QMetaType::QDateTime:
+        p.text = v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+        break;
+    case QMetaType::QByteArray:
+        p.type = ByteaOid;
+        p.text = v.toByteArray();
+        p.binary = true;
+        break;
+    default:
+        p.text = v.toString().toUtf8();
+        break;
+    }
+    return p;
+}
+
+} // namespace
+
+// A page of rows as the server sent them, handed on a row at a time.
+struct ServerCursor::Page {
+    Page(PGresult *r, int asked) : result(r), rows(PQntuples(r)), last(rows < asked) {}
+    ~Page() { PQclear(result); }
+    PGresult *result;
+    int rows;
+    bool last;      // fewer rows than asked for: the cursor has no more
+    int next = 0;
+};
+
+bool ServerCursor::suits(const Database &db, const QString &sql)
+{
+    if (db.engine() != Engine::PostgreSQL || db.transactionDepth() > 0)
+        return false;
+    const QString t = sql.trimmed();
+    qsizetype end = 0;
+    while (end < t.size() && t.at(end).isLetter())
+        ++end;
+    const QStringView word = QStringView(t).left(end);
+    return word.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
+        || word.compare(QLatin1String("WITH"), Qt::CaseInsensitive) == 0
+        || word.compare(QLatin1String("VALUES"), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray ServerCursor::numberedPlaceholders(const QString &sql)
+{
+    const QByteArray in = sql.toUtf8();
+    QByteArray out;
+    out.reserve(in.size() + 16);
+    int number = 0;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char c = in.at(i);
+        const char next = i + 1 < in.size() ? in.at(i + 1) : '\0';
+        if (c == '\'' || c == '"') {
+            // A quoted text or name: up to its closing quote (doubled quotes
+            // inside are two quoted parts in a row).
+            const qsizetype close = in.indexOf(c, i + 1);
+            const qsizetype stop = close < 0 ? in.size() - 1 : close;
+            out.append(in.mid(i, stop - i + 1));
+            i = stop;
+        } else if (c == '-' && next == '-') {
+            const qsizetype eol = in.indexOf('\n', i);
+            const qsizetype stop = eol < 0 ? in.size() - 1 : eol;
+            out.append(in.mid(i, stop - i + 1));
+            i = stop;
+        } else if (c == '/' && next == '*') {
+            const qsizetype close = in.indexOf("*/", i + 2);
+            const qsizetype stop = close < 0 ? in.size() - 1 : close + 1;
+            out.append(in.mid(i, stop - i + 1));
+            i = stop;
+        } else if (c == '?') {
+            out.append('$').append(QByteArray::number(++number));
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList &params) : m_db(db)
+{
+    m_name = "kel_cursor_" + QByteArray::number(g_cursorCounter.fetchAndAddRelaxed(1) + 1);
+    const QByteArray declare = "DECLARE " + m_name + " NO SCROLL CURSOR WITH HOLD FOR " + numberedPlaceholders(sql);
+    QList<Parameter> values;
+    values.reserve(params.size());
+    for (const QVariant &p : params)
+        values << parameterOf(db.toSqlValue(p));
+    QList<const char *> texts;
+    QList<int> lengths, formats;
+    QList<Oid> types;
+    for (const Parameter &p : std::as_const(values)) {
+        texts << (p.null ? nullptr : p.text.constData());
+        lengths << int(p.text.size());
+        formats << (p.binary ? 1 : 0);
+        types << p.type;
+    }
+    // Run as the database runs a read: on a reopened connection when the
+    // old one was lost.
+    db.run(sql, [&] {
+        PGconn *conn = connectionOf(db);
+        if (!conn)
+            throw DbError::connectionLost(Engine::PostgreSQL);
+        PGresult *r = PQexecParams(conn, declare.constData(), int(values.size()), types.constData(), texts.constData(),
+                                   lengths.constData(), formats.constData(), 0);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        const QString code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        const QString text = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        if (!ok) {
+            if (PQstatus(conn) != CONNECTION_OK)
+                throw DbError::connectionLost(Engine::PostgreSQL);
+            throw DbError::fromEngine(Engine::PostgreSQL, code, text, sql);
+        }
+        m_connection = conn;
+        m_backend = PQbackendPID(conn);
+        m_open = true;
+        PGresult *d = PQdescribePortal(conn, m_name.constData());
+        const bool described = PQresultStatus(d) == PGRES_COMMAND_OK;
+        if (described) {
+            for (int i = 0; i < PQnfields(d); ++i) {
+                m_columns << QString::fromUtf8(PQfname(d, i));
+                m_oids << PQftype(d, i);
+                m_types << metaTypeOf(PQftype(d, i));
+            }
+        }
+        PQclear(d);
+        if (!described) {
+            close();
+            throw DbError::connectionLost(Engine::PostgreSQL);
+        }
+    });
+}
+
+ServerCursor::~ServerCursor()
+{
+    close();
+}
+
+pg_conn *ServerCursor::declaringSession() const
+{
+    PGconn *conn = m_db.isOpen() ? connectionOf(m_db) : nullptr;
+    if (!conn || conn != m_connection || PQstatus(conn) != CONNECTION_OK || PQbackendPID(conn) != m_backend)
+        return nullptr;
+    return conn;
+}
+
+QMetaType ServerCursor::columnType(int column) const
+{
+    return column >= 0 && column < m_types.size() ? m_types.at(column) : QMetaType();
+}
+
+void ServerCursor::readPage(int count)
+{
+    m_page.reset();
+    PGconn *conn = declaringSession();
+    if (!conn)
+        throw DbError::connectionLost(Engine::PostgreSQL);
+    const int asked = std::max(count, kMinimumPage);
+    const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name;
+    PGresult *r = PQexec(conn, fetch.constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const QString code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        const QString text = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        if (PQstatus(conn) != CONNECTION_OK)
+            throw DbError::connectionLost(Engine::PostgreSQL);
+        throw DbError::fromEngine(Engine::PostgreSQL, code, text, QString::fromLatin1(fetch));
+    }
+    m_page = std::make_unique<Page>(r, asked);
+}
+
+int ServerCursor::fetch(int count, QList<QVariantList> &rows)
+{
+    const int n = int(m_columns.size());
+    int read = 0;
+    while (read < count && !m_atEnd) {
+        if (!m_page || m_page->next >= m_page->rows) {
+            try {
+                readPage(count - read);
+            } catch (const DbError &) {
+                m_atEnd = true;
+                close();
+                throw;
+            }
+            if (m_page->rows == 0) {
+                m_atEnd = true;
+                close();
+                break;
+            }
+        }
+        PGresult *r = m_page->result;
+        for (; read < count && m_page->next < m_page->rows; ++read) {
+            const int at = m_page->next++;
+            QVariantList row;
+            row.reserve(n);
+            for (int c = 0; c < n; ++c) {
+                if (PQgetisnull(r, at, c))
+                    row << QVariant(m_types.at(c));
+                else
+                    row << valueOf(PQgetvalue(r, at, c), PQgetlength(r, at, c), m_oids.at(c));
+            }
+            rows.append(std::move(row));
+        }
+        if (m_page->next >= m_page->rows && m_page->last) {
+            m_atEnd = true;
+            close();
+        }
+    }
+    return read;
+}
+
+void ServerCursor::close()
+{
+    m_page.reset();
+    if (!m_open)
+        return;
+    m_open = false;
+    m_atEnd = true;
+    // Only on the session that declared it: a reopened connection has no
+    // such cursor, and asking for it would fail a transaction under way.
+    PGconn *conn = declaringSession();
+    if (!conn)
+        return;
+    PQclear(PQexec(conn, ("CLOSE " + m_name).constData()));
+}
+
+} // namespace db
