@@ -124,6 +124,25 @@ int Cursor::fetch(int count, QList<QVariantList> &rows)
     return read;
 }
 
+bool Cursor::readsInBlocks() const
+{
+    return d->server != nullptr;
+}
+
+std::shared_ptr<const RowBlock> Cursor::fetchBlock(int count)
+{
+    if (m_atEnd || !d->server)
+        return nullptr;
+    try {
+        std::shared_ptr<const RowBlock> block = d->server->fetchBlock(count);
+        m_atEnd = d->server->atEnd();
+        return block;
+    } catch (const DbError &) {
+        m_atEnd = true;
+        throw;
+    }
+}
+
 void Cursor::close()
 {
     if (d->server)

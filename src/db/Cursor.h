@@ -26,6 +26,16 @@ namespace db {
 
 class Database;
 
+// Rows read together and kept as the engine sent them; a row is converted
+// when it is asked for.
+class RowBlock {
+public:
+    virtual ~RowBlock() = default;
+    virtual int count() const = 0;
+    // Row `i` (0 .. count() - 1) as Cursor::fetch gives it.
+    virtual QVariantList row(int i) const = 0;
+};
+
 class Cursor {
 public:
     Cursor(Database &db, const QString &sql, const QVariantList &params = {});
@@ -43,6 +53,12 @@ public:
 
     // Appends up to `count` rows to `rows`; returns how many were read.
     int fetch(int count, QList<QVariantList> &rows);
+    // Whether the rows arrive in blocks the engine keeps as it sent them
+    // (PostgreSQL's pages): fetchBlock then reads them without converting.
+    bool readsInBlocks() const;
+    // Up to `count` rows as one block (fewer at the end of a page); nullptr
+    // after the last. Only when readsInBlocks().
+    std::shared_ptr<const RowBlock> fetchBlock(int count);
     void close();
 
 private:

@@ -5,14 +5,64 @@
 #include <QAtomicInteger>
 #include <QDate>
 #include <QDateTime>
+#include <QLibrary>
 #include <QSqlDriver>
 #include <QTime>
 
 #include <libpq-fe.h>
+#include <type_traits>
 
 namespace db {
 
 namespace {
+
+// The client library's functions, taken from the library the Qt driver
+// loads for its PostgreSQL connections: a program that starts on SQLite
+// never loads it (nor the libraries it needs in turn).
+struct Pq {
+    decltype(&::PQexecParams) execParams = nullptr;
+    decltype(&::PQexec) exec = nullptr;
+    decltype(&::PQresultStatus) resultStatus = nullptr;
+    decltype(&::PQresultErrorField) resultErrorField = nullptr;
+    decltype(&::PQresultErrorMessage) resultErrorMessage = nullptr;
+    decltype(&::PQclear) clear = nullptr;
+    decltype(&::PQstatus) status = nullptr;
+    decltype(&::PQbackendPID) backendPID = nullptr;
+    decltype(&::PQdescribePortal) describePortal = nullptr;
+    decltype(&::PQnfields) nfields = nullptr;
+    decltype(&::PQfname) fname = nullptr;
+    decltype(&::PQftype) ftype = nullptr;
+    decltype(&::PQntuples) ntuples = nullptr;
+    decltype(&::PQgetisnull) getisnull = nullptr;
+    decltype(&::PQgetvalue) getvalue = nullptr;
+    decltype(&::PQgetlength) getlength = nullptr;
+    decltype(&::PQunescapeBytea) unescapeBytea = nullptr;
+    decltype(&::PQfreemem) freemem = nullptr;
+    bool ok = false;
+};
+
+const Pq &pq()
+{
+    static const Pq functions = [] {
+        Pq f;
+        QLibrary lib(QStringLiteral("pq"), 5);
+        if (!lib.load())
+            return f;
+        auto take = [&lib](auto &fn, const char *name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
+            return fn != nullptr;
+        };
+        f.ok = take(f.execParams, "PQexecParams") && take(f.exec, "PQexec") && take(f.resultStatus, "PQresultStatus")
+            && take(f.resultErrorField, "PQresultErrorField") && take(f.resultErrorMessage, "PQresultErrorMessage")
+            && take(f.clear, "PQclear") && take(f.status, "PQstatus") && take(f.backendPID, "PQbackendPID")
+            && take(f.describePortal, "PQdescribePortal") && take(f.nfields, "PQnfields") && take(f.fname, "PQfname")
+            && take(f.ftype, "PQftype") && take(f.ntuples, "PQntuples") && take(f.getisnull, "PQgetisnull")
+            && take(f.getvalue, "PQgetvalue") && take(f.getlength, "PQgetlength")
+            && take(f.unescapeBytea, "PQunescapeBytea") && take(f.freemem, "PQfreemem");
+        return f;
+    }();
+    return functions;
+}
 
 // A page never holds fewer rows than this: a list read to its end costs a
 // round trip per page.
@@ -101,9 +151,9 @@ QVariant valueOf(const char *text, int length, Oid oid)
         return QVariant(QDateTime::fromString(QString::fromLatin1(text, length).replace(u' ', u'T'), Qt::ISODate));
     case ByteaOid: {
         size_t size = 0;
-        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+        unsigned char *bytes = pq().unescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
         const QByteArray b(reinterpret_cast<const char *>(bytes), qsizetype(size));
-        PQfreemem(bytes);
+        pq().freemem(bytes);
         return QVariant(b);
     }
     default: return QVariant(QString::fromUtf8(text, length));
@@ -176,19 +226,52 @@ Parameter parameterOf(const QVariant &v)
 
 } // namespace
 
-// A page of rows as the server sent them, handed on a row at a time.
+// A page of rows as the server sent them, handed on a row at a time; kept
+// while a block of it is.
 struct ServerCursor::Page {
-    Page(PGresult *r, int asked) : result(r), rows(PQntuples(r)), last(rows < asked) {}
-    ~Page() { PQclear(result); }
+    Page(PGresult *r, int asked, const QList<unsigned> &oids, const QList<QMetaType> &types)
+        : result(r), rows(pq().ntuples(r)), last(rows < asked), oids(oids), types(types)
+    {
+    }
+    ~Page() { pq().clear(result); }
+    QVariantList row(int at) const
+    {
+        const Pq &lib = pq();
+        const int n = int(oids.size());
+        QVariantList values;
+        values.reserve(n);
+        for (int c = 0; c < n; ++c) {
+            if (lib.getisnull(result, at, c))
+                values << QVariant(types.at(c));
+            else
+                values << valueOf(lib.getvalue(result, at, c), lib.getlength(result, at, c), oids.at(c));
+        }
+        return values;
+    }
     PGresult *result;
     int rows;
     bool last;      // fewer rows than asked for: the cursor has no more
     int next = 0;
+    QList<unsigned> oids;
+    QList<QMetaType> types;
+};
+
+// Rows `from` .. `from + count - 1` of a page.
+class ServerCursor::PageRows : public RowBlock {
+public:
+    PageRows(std::shared_ptr<const Page> page, int from, int count) : m_page(std::move(page)), m_from(from), m_count(count) {}
+    int count() const override { return m_count; }
+    QVariantList row(int i) const override { return m_page->row(m_from + i); }
+
+private:
+    std::shared_ptr<const Page> m_page;
+    int m_from;
+    int m_count;
 };
 
 bool ServerCursor::suits(const Database &db, const QString &sql)
 {
-    if (db.engine() != Engine::PostgreSQL || db.transactionDepth() > 0)
+    if (db.engine() != Engine::PostgreSQL || db.transactionDepth() > 0 || !pq().ok)
         return false;
     const QString t = sql.trimmed();
     qsizetype end = 0;
@@ -258,30 +341,30 @@ ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList 
         PGconn *conn = connectionOf(db);
         if (!conn)
             throw DbError::connectionLost(Engine::PostgreSQL);
-        PGresult *r = PQexecParams(conn, declare.constData(), int(values.size()), types.constData(), texts.constData(),
+        PGresult *r = pq().execParams(conn, declare.constData(), int(values.size()), types.constData(), texts.constData(),
                                    lengths.constData(), formats.constData(), 0);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        const QString code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-        const QString text = QString::fromUtf8(PQresultErrorMessage(r));
-        PQclear(r);
+        const bool ok = pq().resultStatus(r) == PGRES_COMMAND_OK;
+        const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
+        const QString text = QString::fromUtf8(pq().resultErrorMessage(r));
+        pq().clear(r);
         if (!ok) {
-            if (PQstatus(conn) != CONNECTION_OK)
+            if (pq().status(conn) != CONNECTION_OK)
                 throw DbError::connectionLost(Engine::PostgreSQL);
             throw DbError::fromEngine(Engine::PostgreSQL, code, text, sql);
         }
         m_connection = conn;
-        m_backend = PQbackendPID(conn);
+        m_backend = pq().backendPID(conn);
         m_open = true;
-        PGresult *d = PQdescribePortal(conn, m_name.constData());
-        const bool described = PQresultStatus(d) == PGRES_COMMAND_OK;
+        PGresult *d = pq().describePortal(conn, m_name.constData());
+        const bool described = pq().resultStatus(d) == PGRES_COMMAND_OK;
         if (described) {
-            for (int i = 0; i < PQnfields(d); ++i) {
-                m_columns << QString::fromUtf8(PQfname(d, i));
-                m_oids << PQftype(d, i);
-                m_types << metaTypeOf(PQftype(d, i));
+            for (int i = 0; i < pq().nfields(d); ++i) {
+                m_columns << QString::fromUtf8(pq().fname(d, i));
+                m_oids << pq().ftype(d, i);
+                m_types << metaTypeOf(pq().ftype(d, i));
             }
         }
-        PQclear(d);
+        pq().clear(d);
         if (!described) {
             close();
             throw DbError::connectionLost(Engine::PostgreSQL);
@@ -297,7 +380,7 @@ ServerCursor::~ServerCursor()
 pg_conn *ServerCursor::declaringSession() const
 {
     PGconn *conn = m_db.isOpen() ? connectionOf(m_db) : nullptr;
-    if (!conn || conn != m_connection || PQstatus(conn) != CONNECTION_OK || PQbackendPID(conn) != m_backend)
+    if (!conn || conn != m_connection || pq().status(conn) != CONNECTION_OK || pq().backendPID(conn) != m_backend)
         return nullptr;
     return conn;
 }
@@ -315,54 +398,57 @@ void ServerCursor::readPage(int count)
         throw DbError::connectionLost(Engine::PostgreSQL);
     const int asked = std::max(count, kMinimumPage);
     const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name;
-    PGresult *r = PQexec(conn, fetch.constData());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        const QString code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-        const QString text = QString::fromUtf8(PQresultErrorMessage(r));
-        PQclear(r);
-        if (PQstatus(conn) != CONNECTION_OK)
+    PGresult *r = pq().exec(conn, fetch.constData());
+    if (pq().resultStatus(r) != PGRES_TUPLES_OK) {
+        const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
+        const QString text = QString::fromUtf8(pq().resultErrorMessage(r));
+        pq().clear(r);
+        if (pq().status(conn) != CONNECTION_OK)
             throw DbError::connectionLost(Engine::PostgreSQL);
         throw DbError::fromEngine(Engine::PostgreSQL, code, text, QString::fromLatin1(fetch));
     }
-    m_page = std::make_unique<Page>(r, asked);
+    m_page = std::make_shared<Page>(r, asked, m_oids, m_types);
+}
+
+std::shared_ptr<const RowBlock> ServerCursor::fetchBlock(int count)
+{
+    if (m_atEnd || count <= 0)
+        return nullptr;
+    if (!m_page || m_page->next >= m_page->rows) {
+        try {
+            readPage(count);
+        } catch (const DbError &) {
+            m_atEnd = true;
+            close();
+            throw;
+        }
+        if (m_page->rows == 0) {
+            m_atEnd = true;
+            close();
+            return nullptr;
+        }
+    }
+    const int from = m_page->next;
+    const int n = std::min(count, m_page->rows - from);
+    m_page->next += n;
+    auto block = std::make_shared<PageRows>(m_page, from, n);
+    if (m_page->next >= m_page->rows && m_page->last) {
+        m_atEnd = true;
+        close();
+    }
+    return block;
 }
 
 int ServerCursor::fetch(int count, QList<QVariantList> &rows)
 {
-    const int n = int(m_columns.size());
     int read = 0;
-    while (read < count && !m_atEnd) {
-        if (!m_page || m_page->next >= m_page->rows) {
-            try {
-                readPage(count - read);
-            } catch (const DbError &) {
-                m_atEnd = true;
-                close();
-                throw;
-            }
-            if (m_page->rows == 0) {
-                m_atEnd = true;
-                close();
-                break;
-            }
-        }
-        PGresult *r = m_page->result;
-        for (; read < count && m_page->next < m_page->rows; ++read) {
-            const int at = m_page->next++;
-            QVariantList row;
-            row.reserve(n);
-            for (int c = 0; c < n; ++c) {
-                if (PQgetisnull(r, at, c))
-                    row << QVariant(m_types.at(c));
-                else
-                    row << valueOf(PQgetvalue(r, at, c), PQgetlength(r, at, c), m_oids.at(c));
-            }
-            rows.append(std::move(row));
-        }
-        if (m_page->next >= m_page->rows && m_page->last) {
-            m_atEnd = true;
-            close();
-        }
+    while (read < count) {
+        const std::shared_ptr<const RowBlock> block = fetchBlock(count - read);
+        if (!block)
+            break;
+        for (int i = 0; i < block->count(); ++i)
+            rows.append(block->row(i));
+        read += block->count();
     }
     return read;
 }
@@ -379,7 +465,7 @@ void ServerCursor::close()
     PGconn *conn = declaringSession();
     if (!conn)
         return;
-    PQclear(PQexec(conn, ("CLOSE " + m_name).constData()));
+    pq().clear(pq().exec(conn, ("CLOSE " + m_name).constData()));
 }
 
 } // namespace db

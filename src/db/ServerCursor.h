@@ -9,6 +9,7 @@
 // $2, ... of the protocol); values come back as the Qt driver gives them,
 // NUMERIC as text. Closed on destruction, or by the server with the session.
 
+#include "db/Cursor.h"
 #include "db/DbError.h"
 
 #include <QList>
@@ -43,10 +44,14 @@ public:
     bool atEnd() const { return m_atEnd; }
     // Appends up to `count` rows; returns how many. Throws DbError.
     int fetch(int count, QList<QVariantList> &rows);
+    // Up to `count` rows of the page at hand, unconverted; nullptr after the
+    // last. Throws DbError.
+    std::shared_ptr<const RowBlock> fetchBlock(int count);
     void close();
 
 private:
     struct Page;
+    class PageRows;
     void readPage(int count);
     // The connection while it is still the session that declared the
     // cursor; nullptr once it was closed or opened again.
@@ -62,7 +67,7 @@ private:
     QStringList m_columns;
     QList<QMetaType> m_types;
     QList<unsigned> m_oids;
-    std::unique_ptr<Page> m_page;
+    std::shared_ptr<Page> m_page;
 };
 
 } // namespace db
