@@ -2,7 +2,12 @@
 // date and number columns) against a bare QSqlQueryModel with a QTableView
 // over the same query, both filling the same screen through a layout.
 //   FirstRows    until the first screen of rows is painted;
-//   JumpToLast   from the first screen to the last row current and painted
+//   FirstOpen    the first screen of rows painted by a process that has
+//                just opened its connection: the program is started again
+//                for each iteration, and times itself from its open
+//                connection to the painted rows (the catalogue the view
+//                reads on a new connection included);
+//   JumpToLast   the screen opened and the last row current and painted
 //                (the view's "last" command; the bare model fetches every
 //                row and selects the last);
 //   ScrollToEnd  from the first screen, the scroll bar dragged to the bottom
@@ -19,13 +24,21 @@
 #include "platform/rowkit/DataView.h"
 #include "platform/rowkit/Grid.h"
 
+#include "db/Database.h"
+#include "platform/rowkit/Connection.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QScrollBar>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -113,14 +126,17 @@ void BM_FirstRows_QSqlQueryModel(benchmark::State &state) { firstRows<BareScreen
 BENCHMARK(BM_FirstRows_DataView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstRows_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Runs `act` on a freshly opened screen, timing only `act`.
+// Runs `act` on a freshly opened screen, timing only `act`, or the opening
+// too.
 template<class S, class Act>
-void onOpenScreen(benchmark::State &state, Act act)
+void onOpenScreen(benchmark::State &state, Act act, bool timeTheOpen = false)
 {
     for (auto _ : state) {
-        state.PauseTiming();
+        if (!timeTheOpen)
+            state.PauseTiming();
         auto s = std::make_unique<S>();
-        state.ResumeTiming();
+        if (!timeTheOpen)
+            state.ResumeTiming();
         if (!act(*s))
             state.SkipWithError("the last row was not reached");
         state.PauseTiming();
@@ -129,6 +145,105 @@ void onOpenScreen(benchmark::State &state, Act act)
     }
     bench::notePeakMemory(state);
 }
+
+// The first open in a new process. The child is this program again, told
+// by the environment which side to open and where the list lives; it prints
+// the nanoseconds from its open connection to the painted first screen.
+const char *const kChildSide = "KELVANDAR_BENCH_FIRST_OPEN";
+const char *const kChildServer = "KELVANDAR_BENCH_SERVER";
+const char *const kChildUser = "KELVANDAR_BENCH_USER";
+const char *const kChildSql = "KELVANDAR_BENCH_SQL";
+
+int firstOpenChild(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString side = qEnvironmentVariable(kChildSide);
+    const QString server = qEnvironmentVariable(kChildServer);
+    const QString user = qEnvironmentVariable(kChildUser);
+    QElapsedTimer timer;
+    int rows = 0;
+    if (side == u"view") {
+        rowkit::Connection connection(server, QStringLiteral("Kelvandar"), user, QString());
+        if (!connection.OpenConnection()) {
+            std::fprintf(stderr, "not opened: %s\n", qPrintable(connection.LastError()));
+            return 1;
+        }
+        timer.start();
+        Screen screen;
+        rowkit::CDataView view(&connection);
+        BigList::buildView(view, screen.host);
+        screen.window.show();
+        view.Refresh();
+        QCoreApplication::processEvents();
+        rows = view.Grid()->model()->rowCount();
+    } else {
+        db::ServerInfo info = db::ServerInfo::fromServerText(server);
+        info.user = user;
+        std::unique_ptr<db::Database> d = db::Database::open(info, QStringLiteral("Kelvandar"));
+        timer.start();
+        Screen screen;
+        QSqlQueryModel model;
+        QSqlQuery q(d->handle());
+        if (!q.exec(qEnvironmentVariable(kChildSql))) {
+            std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+            return 1;
+        }
+        model.setQuery(std::move(q));
+        auto *table = new QTableView(screen.host);
+        auto *layout = new QVBoxLayout(screen.host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(table);
+        table->setModel(&model);
+        screen.window.show();
+        QCoreApplication::processEvents();
+        rows = model.rowCount();
+    }
+    const qint64 elapsed = timer.nsecsElapsed();
+    if (rows <= 0) {
+        std::fprintf(stderr, "no rows shown\n");
+        return 1;
+    }
+    std::printf("%lld\n", elapsed);
+    return 0;
+}
+
+void firstOpen(benchmark::State &state, const char *side)
+{
+    BigList &list = BigList::instance();
+    if (!list.params().isEmpty()) {
+        state.SkipWithError("the list's query takes values; the child cannot bind them");
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildSide), QString::fromLatin1(side));
+    env.insert(QString::fromLatin1(kChildServer), list.server().serverText());
+    env.insert(QString::fromLatin1(kChildUser), list.server().user);
+    env.insert(QString::fromLatin1(kChildSql), list.sql());
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            child.kill();
+            child.waitForFinished();
+            state.SkipWithError(("the child failed: " + child.readAllStandardError().right(300)).constData());
+            break;
+        }
+        bool ok = false;
+        const qint64 ns = child.readAllStandardOutput().trimmed().split('\n').last().toLongLong(&ok);
+        if (!ok) {
+            state.SkipWithError("the child printed no time");
+            break;
+        }
+        state.SetIterationTime(double(ns) / 1e9);
+    }
+}
+
+void BM_FirstOpen_DataView(benchmark::State &state) { firstOpen(state, "view"); }
+void BM_FirstOpen_QSqlQueryModel(benchmark::State &state) { firstOpen(state, "bare"); }
+BENCHMARK(BM_FirstOpen_DataView)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_FirstOpen_QSqlQueryModel)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 bool lastRowCurrent(QAbstractItemView *view)
 {
@@ -142,7 +257,7 @@ void BM_JumpToLast_DataView(benchmark::State &state)
         s.view.RunCommand(rowkit::cmdLast);
         QCoreApplication::processEvents();
         return s.view.CurrentRow() == bench::kListRows - 1;
-    });
+    }, true);
 }
 
 void BM_JumpToLast_QSqlQueryModel(benchmark::State &state)
@@ -153,7 +268,7 @@ void BM_JumpToLast_QSqlQueryModel(benchmark::State &state)
         s.table->setCurrentIndex(s.model.index(s.model.rowCount() - 1, 0));
         QCoreApplication::processEvents();
         return lastRowCurrent(s.table);
-    });
+    }, true);
 }
 BENCHMARK(BM_JumpToLast_DataView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_JumpToLast_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -196,8 +311,11 @@ BENCHMARK(BM_AllRows_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(2.0
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsSet(kChildSide))
+        return firstOpenChild(argc, argv);
     return bench::runOverBigList(argc, argv,
                                  {{"BM_FirstRows_DataView", "BM_FirstRows_QSqlQueryModel", 1.2},
+                                  {"BM_FirstOpen_DataView", "BM_FirstOpen_QSqlQueryModel", 1.2, true},
                                   {"BM_JumpToLast_DataView", "BM_JumpToLast_QSqlQueryModel", 1.2},
                                   {"BM_ScrollToEnd_DataView", "BM_ScrollToEnd_QSqlQueryModel", 1.2},
                                   {"BM_AllRows_DataView", "BM_AllRows_QSqlQueryModel", 1.2}});

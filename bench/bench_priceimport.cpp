@@ -1,8 +1,10 @@
-// A price list's rows from Excel: 50,000 sheet rows loaded into the
-// temporary rows and inserted into a temporary list as the import dialog
-// does (barcodes matched against 1,000 goods, every row through the row
-// procedure, the load and the insert each one transaction), against prepared
-// inserts of the same rows straight into tGharardadHa in one transaction.
+// A price list's rows from Excel: 50,000 sheet rows, one per goods (a list
+// holds a goods once), loaded into the temporary rows and inserted into a
+// new temporary list as the import dialog does (barcodes matched against the
+// goods, the checks of the row procedure made once for the load, the load and
+// the insert each one transaction), against prepared inserts of the same rows
+// straight into tGharardadHa in one transaction. Every iteration fills a new
+// list, so the lists table grows from one import to the next, as at a site.
 // The pair ends with its time ratio (goal: the import at least half as fast).
 //
 // SQLite by default; KELVANDAR_BENCH_PG="host=127.0.0.1 port=55432 user=postgres"
@@ -26,7 +28,7 @@
 namespace {
 
 constexpr int kRows = 50000;
-constexpr int kGoods = 1000;
+constexpr int kGoods = kRows;
 constexpr qint64 kFirstCode = 880001;
 
 QVariant key(const QString &text)
@@ -45,13 +47,17 @@ struct Site {
         db::Database &d = db->main();
         const db::RecordSet first = d.query(QStringLiteral(
             "SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
-        d.begin();
-        for (int g = 0; g < kGoods; ++g)
-            d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
-                                  " NoeKalaID) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {key(QStringLiteral("%1.888").arg(g + 1)), kFirstCode + g, QStringLiteral("كالا %1").arg(g),
-                    first.value(0, 0), first.value(0, 1), first.value(0, 2)});
-        d.commit();
+        // The goods from a number series, in one statement on either engine:
+        // keys n.888, codes from kFirstCode on.
+        const bool pg = db->isPostgres();
+        d.exec((pg ? QString()
+                   : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                         .arg(kGoods))
+                   + QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
+                                    " NoeKalaID) SELECT i + 0.888, %1 + i - 1, 'كالا ' || i, ?, ?, ?")
+                         .arg(kFirstCode)
+                   + (pg ? QStringLiteral(" FROM generate_series(1, %1) AS n(i)").arg(kGoods) : QStringLiteral(" FROM n")),
+               {first.value(0, 0), first.value(0, 1), first.value(0, 2)});
         d.setSession({55, 23, Key::parse(u"1.111").value()});
         sheet.columns = {QStringLiteral("barcode"), QStringLiteral("price"), QStringLiteral("discount"),
                          QStringLiteral("consumer")};

@@ -1,7 +1,21 @@
-// Reports' heavy paths: a long grid exported to .xlsx (rows streamed to disk,
-// memory flat as rows grow) and a 1,000-row list laid out and written as PDF.
-// Each benchmark reports the growth of the process's peak memory while it
-// ran ("peak_growth_MB") and the peak itself ("peak_MB").
+// Reports' heavy paths, each against a reference doing the same work
+// plainly:
+//   ExportGridXlsx  a long grid (10,000 and 100,000 rows of twelve columns)
+//                   written to .xlsx, rows streamed to disk, against the same
+//                   cells written straight to libxlsxwriter in constant-memory
+//                   mode (bench/run.sh also compares the peak memory of the
+//                   100,000 rows: flat as rows grow);
+//   RenderListPdf   a 1,000-row list laid out by the report engine and
+//                   written as PDF, against the same cells drawn straight
+//                   with QPainter on a QPdfWriter, row under row, a page
+//                   after as many rows as the engine put on one.
+// The grid makes its cells when asked: the writers are measured, not the
+// data behind them. Each pair ends with its time ratio; the counter
+// peak_rss_mb is the process's peak resident memory (run one benchmark per
+// process to read it, as bench/run.sh does).
+
+#include "support/BigList.h"
+#include "support/Compare.h"
 
 #include "platform/reporting/PagePainter.h"
 #include "platform/reporting/Renderer.h"
@@ -10,84 +24,190 @@
 #include "reports/GridXlsx.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <xlsxwriter.h>
 
 namespace {
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-// A grid that makes its cells when asked: the export is measured, not the
-// data behind it.
+// A grid that makes its cells when asked.
 class GeneratedGrid : public reports::GridSource {
 public:
     GeneratedGrid(int rows, int cols) : m_rows(rows), m_cols(cols) {}
     int rows() const override { return m_rows + 1; }
     int cols() const override { return m_cols; }
-    int colDataType(int col) const override { return col % 3 == 2 ? 5 : 8; }
+    int colDataType(int col) const override { return isNumber(col) ? 5 : 8; }
     QString text(int row, int col) const override
     {
         if (row == 0)
             return QStringLiteral("ستون %1").arg(col + 1);
-        if (col % 3 == 2)
+        if (isNumber(col))
             return QString::number(row * 10 + col);
         return QStringLiteral("كالاي شماره %1 - %2").arg(row).arg(col);
     }
     QVariant value(int row, int col) const override
     {
-        return row > 0 && col % 3 == 2 ? QVariant(row * 10.25 + col) : QVariant(text(row, col));
+        return row > 0 && isNumber(col) ? QVariant(row * 10.25 + col) : QVariant(text(row, col));
     }
+    static bool isNumber(int col) { return col % 3 == 2; }
 
 private:
     int m_rows;
     int m_cols;
 };
 
-void BM_ExportGridXlsx(benchmark::State &state)
+void exportGrid(benchmark::State &state, int rows)
 {
-    const int rows = int(state.range(0));
     const GeneratedGrid grid(rows, 12);
     QTemporaryDir dir;
-    const double before = peakMegabytes();
     for (auto _ : state) {
         QString error;
         if (!reports::WriteGridXlsx(grid, dir.filePath(QStringLiteral("grid.xlsx")), {}, &error))
             state.SkipWithError(error.toUtf8().constData());
     }
     state.counters["rows"] = rows;
-    state.counters["peak_MB"] = peakMegabytes();
-    state.counters["peak_growth_MB"] = peakMegabytes() - before;
+    bench::notePeakMemory(state);
 }
-BENCHMARK(BM_ExportGridXlsx)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_ExportGridXlsx10k(benchmark::State &state) { exportGrid(state, 10000); }
+void BM_ExportGridXlsx100k(benchmark::State &state) { exportGrid(state, 100000); }
+BENCHMARK(BM_ExportGridXlsx10k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExportGridXlsx100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_RenderListPdf(benchmark::State &state)
+// The same cells straight into a constant-memory workbook: captions and
+// texts right to left, numbers as numbers.
+bool writeStraight(const GeneratedGrid &grid, const QString &path)
 {
-    const GeneratedGrid grid(int(state.range(0)), 8);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray file = path.toUtf8();
+    lxw_workbook *book = workbook_new_opt(file.constData(), &options);
+    if (!book)
+        return false;
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    worksheet_right_to_left(sheet);
+    lxw_format *text = workbook_add_format(book);
+    format_set_reading_order(text, 2);
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < grid.cols(); ++c) {
+            if (r > 0 && GeneratedGrid::isNumber(c))
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), grid.value(r, c).toDouble(), nullptr);
+            else
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), grid.text(r, c).toUtf8().constData(), text);
+        }
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+void exportStraight(benchmark::State &state, int rows)
+{
+    const GeneratedGrid grid(rows, 12);
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        if (!writeStraight(grid, dir.filePath(QStringLiteral("grid.xlsx"))))
+            state.SkipWithError("the workbook was not written");
+    }
+    state.counters["rows"] = rows;
+    bench::notePeakMemory(state);
+}
+void BM_ExportGridXlsx10k_Straight(benchmark::State &state) { exportStraight(state, 10000); }
+void BM_ExportGridXlsx100k_Straight(benchmark::State &state) { exportStraight(state, 100000); }
+BENCHMARK(BM_ExportGridXlsx10k_Straight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExportGridXlsx100k_Straight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+constexpr int kPdfRows = 1000;
+constexpr int kPdfCols = 8;
+
+reporting::PageSetup landscape()
+{
     reporting::PageSetup page;
     page.orientation = reporting::Orientation::Landscape;
     page.setMargins(720);
+    return page;
+}
+
+// How many pages the engine makes of the list: the reference breaks its
+// pages to the same count.
+int g_enginePages = 0;
+
+void BM_RenderListPdf(benchmark::State &state)
+{
+    const GeneratedGrid grid(kPdfRows, kPdfCols);
     QTemporaryDir dir;
-    const double before = peakMegabytes();
     int pages = 0;
     for (auto _ : state) {
-        reports::GridPrintJob job = reports::makeGridPrint(grid, reports::GridTemplate::PrintGrid, page);
+        reports::GridPrintJob job = reports::makeGridPrint(grid, reports::GridTemplate::PrintGrid, landscape());
         const reporting::Document doc = reporting::Renderer::render(std::move(job.layout), std::move(job.rows));
         pages = doc.pageCount();
         QString error;
         if (!reporting::writePdf(doc, dir.filePath(QStringLiteral("list.pdf")), &error))
             state.SkipWithError(error.toUtf8().constData());
     }
+    g_enginePages = pages;
     state.counters["pages"] = pages;
-    state.counters["peak_MB"] = peakMegabytes();
-    state.counters["peak_growth_MB"] = peakMegabytes() - before;
+    bench::notePeakMemory(state);
 }
-BENCHMARK(BM_RenderListPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RenderListPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The cells drawn straight: a caption row, then the rows, right to left in
+// equal columns, as many pages as the engine makes.
+bool drawStraight(const GeneratedGrid &grid, int pages, const QString &path)
+{
+    QPdfWriter pdf(path);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12.7, 12.7, 12.7, 12.7),
+                                  QPageLayout::Millimeter));
+    pdf.setResolution(1440);
+    QPainter p;
+    if (!p.begin(&pdf))
+        return false;
+    p.setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Noto Naskh Arabic"));
+    font.setPointSizeF(9);
+    p.setFont(font);
+    const QRect page = p.viewport();
+    const int rowHeight = QFontMetrics(font, &pdf).height() * 5 / 4;
+    const int perPage = std::max(1, (grid.rows() - 1 + pages - 1) / std::max(1, pages));
+    const int width = page.width() / grid.cols();
+    int row = 1;
+    for (int n = 0; n < pages && row < grid.rows(); ++n) {
+        if (n > 0)
+            pdf.newPage();
+        int y = 0;
+        auto line = [&](int r) {
+            for (int c = 0; c < grid.cols(); ++c) {
+                const QRect cell(page.width() - (c + 1) * width, y, width, rowHeight);
+                p.drawText(cell, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, grid.text(r, c));
+            }
+            y += rowHeight;
+        };
+        line(0);
+        for (int i = 0; i < perPage && row < grid.rows(); ++i)
+            line(row++);
+    }
+    return p.end();
+}
+
+void BM_RenderListPdf_Straight(benchmark::State &state)
+{
+    const GeneratedGrid grid(kPdfRows, kPdfCols);
+    if (g_enginePages == 0) {
+        // Run alone: the engine's page count first, untimed.
+        reports::GridPrintJob job = reports::makeGridPrint(grid, reports::GridTemplate::PrintGrid, landscape());
+        g_enginePages = reporting::Renderer::render(std::move(job.layout), std::move(job.rows)).pageCount();
+    }
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        if (!drawStraight(grid, g_enginePages, dir.filePath(QStringLiteral("list.pdf"))))
+            state.SkipWithError("the PDF was not written");
+    }
+    state.counters["pages"] = g_enginePages;
+    bench::notePeakMemory(state);
+}
+BENCHMARK(BM_RenderListPdf_Straight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -96,8 +216,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runAndCompare(argc, argv,
+                                {{"BM_ExportGridXlsx10k", "BM_ExportGridXlsx10k_Straight", 1.5},
+                                 {"BM_ExportGridXlsx100k", "BM_ExportGridXlsx100k_Straight", 1.5},
+                                 {"BM_RenderListPdf", "BM_RenderListPdf_Straight", 2.0}});
 }

@@ -5,6 +5,11 @@
 #   BUILD_DIR   build folder, relative to the repository root (default: build)
 #   BUILD_TYPE  CMake build type (default: RelWithDebInfo for a new build folder;
 #               an existing folder keeps its own type unless BUILD_TYPE is given)
+#   SANITIZE    1: build with AddressSanitizer and UndefinedBehaviorSanitizer
+#               (give it a folder of its own: every object differs), 0: without
+#   BENCH       1: build the benchmarks under bench/ too, 0: without
+#               (SANITIZE and BENCH: off for a new build folder; an existing
+#               folder keeps its own choice unless the variable is given)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -22,11 +27,36 @@ if [ -f "$build_dir/CMakeCache.txt" ]; then
     cached_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 fi
 
+# The on/off options: -D settings for those given that differ from the
+# folder's (all of them for a new folder).
+options=()
+option_changed=0
+for pair in SANITIZE:KELVANDAR_SANITIZE BENCH:KELVANDAR_BENCH; do
+    var=${pair%%:*}
+    name=${pair#*:}
+    cached=""
+    if [ -f "$build_dir/CMakeCache.txt" ]; then
+        cached=$(sed -n "s/^$name:[A-Z]*=//p" "$build_dir/CMakeCache.txt")
+    fi
+    cached=${cached:-OFF}
+    wanted=$cached
+    case ${!var:-} in
+    1) wanted=ON ;;
+    0) wanted=OFF ;;
+    esac
+    options+=("-D$name=$wanted")
+    if [ "$wanted" != "$cached" ]; then
+        option_changed=1
+    fi
+done
+
 configure=()
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    configure=(cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}")
+    configure=(cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${options[@]}")
 elif [ -n "${BUILD_TYPE:-}" ] && [ "$BUILD_TYPE" != "$cached_type" ]; then
-    configure=(cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="$BUILD_TYPE")
+    configure=(cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${options[@]}")
+elif [ "$option_changed" -eq 1 ]; then
+    configure=(cmake -S . -B "$build_dir" "${options[@]}")
 fi
 
 if [ ${#configure[@]} -gt 0 ]; then

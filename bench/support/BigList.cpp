@@ -75,6 +75,11 @@ db::Database &BigList::db()
     return m_connection->db();
 }
 
+const db::ServerInfo &BigList::server() const
+{
+    return m_site->server();
+}
+
 void BigList::buildView(rowkit::CDataView &view, QWidget *gridHost)
 {
     view.Init(gridHost, nullptr, nullptr, nullptr, 127);

@@ -22,7 +22,8 @@ class State;
 
 namespace db {
 class Database;
-}
+struct ServerInfo;
+} // namespace db
 
 namespace rowkit {
 class CDataView;
@@ -51,6 +52,8 @@ public:
 
     rowkit::Connection &connection() { return *m_connection; }
     db::Database &db();
+    // Where the list lives, for another process to open it.
+    const db::ServerInfo &server() const;
 
     // Sets up `view` in `gridHost` to list the table's twelve shown columns
     // in code order.

@@ -1,5 +1,6 @@
 #include "db/Cursor.h"
 #include "db/Database.h"
+#include "db/ServerCursor.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -44,10 +45,19 @@ struct Cursor::Private {
     QSqlQuery query;
     Engine engine;
     QList<QMetaType> types;
+    std::unique_ptr<ServerCursor> server;
 };
 
 Cursor::Cursor(Database &db, const QString &sql, const QVariantList &params)
 {
+    if (ServerCursor::suits(db, sql)) {
+        d = std::make_unique<Private>(db.handle(), db.engine());
+        d->server = std::make_unique<ServerCursor>(db, sql, params);
+        m_columns = d->server->columns();
+        for (int i = 0; i < m_columns.size(); ++i)
+            d->types << d->server->columnType(i);
+        return;
+    }
     // Run as the database runs its statements: on a reopened connection
     // when the old one was lost, a read once more when it was lost under it.
     db.run(sql, [&] {
@@ -82,6 +92,16 @@ int Cursor::fetch(int count, QList<QVariantList> &rows)
 {
     if (m_atEnd)
         return 0;
+    if (d->server) {
+        try {
+            const int read = d->server->fetch(count, rows);
+            m_atEnd = d->server->atEnd();
+            return read;
+        } catch (const DbError &) {
+            m_atEnd = true;
+            throw;
+        }
+    }
     QSqlQuery &q = d->query;
     const int n = int(m_columns.size());
     int read = 0;
@@ -104,8 +124,29 @@ int Cursor::fetch(int count, QList<QVariantList> &rows)
     return read;
 }
 
+bool Cursor::readsInBlocks() const
+{
+    return d->server != nullptr;
+}
+
+std::shared_ptr<const RowBlock> Cursor::fetchBlock(int count)
+{
+    if (m_atEnd || !d->server)
+        return nullptr;
+    try {
+        std::shared_ptr<const RowBlock> block = d->server->fetchBlock(count);
+        m_atEnd = d->server->atEnd();
+        return block;
+    } catch (const DbError &) {
+        m_atEnd = true;
+        throw;
+    }
+}
+
 void Cursor::close()
 {
+    if (d->server)
+        d->server->close();
     d->query.finish();
     d->query.clear();
     m_atEnd = true;

@@ -8,11 +8,11 @@
 // (close() releases the query early). Other statements may run on the same
 // connection between two fetches.
 //
-// SQLite steps the statement as rows are asked for. On PostgreSQL the
-// client library receives the query's result whole (a row-by-row read would
-// be lost as soon as another statement runs on the connection, and a server
-// cursor cannot take bound values); the rows are still converted only as
-// they are asked for.
+// SQLite steps the statement as rows are asked for. On PostgreSQL a query
+// outside a transaction is read through a cursor on the server, a page at a
+// time (ServerCursor.h); inside a transaction, which would take such a cursor
+// with it, the client library receives the result whole and the rows are
+// converted only as they are asked for.
 
 #include "db/DbError.h"
 
@@ -25,6 +25,16 @@
 namespace db {
 
 class Database;
+
+// Rows read together and kept as the engine sent them; a row is converted
+// when it is asked for.
+class RowBlock {
+public:
+    virtual ~RowBlock() = default;
+    virtual int count() const = 0;
+    // Row `i` (0 .. count() - 1) as Cursor::fetch gives it.
+    virtual QVariantList row(int i) const = 0;
+};
 
 class Cursor {
 public:
@@ -43,6 +53,12 @@ public:
 
     // Appends up to `count` rows to `rows`; returns how many were read.
     int fetch(int count, QList<QVariantList> &rows);
+    // Whether the rows arrive in blocks the engine keeps as it sent them
+    // (PostgreSQL's pages): fetchBlock then reads them without converting.
+    bool readsInBlocks() const;
+    // Up to `count` rows as one block (fewer at the end of a page); nullptr
+    // after the last. Only when readsInBlocks().
+    std::shared_ptr<const RowBlock> fetchBlock(int count);
     void close();
 
 private:

@@ -144,9 +144,10 @@ struct SchemaInfo::Table {
 };
 
 struct SchemaInfo::Data {
-    bool loaded = false;
-    QList<Table> tables;                 // home database first
+    bool loaded = false;                 // every table read (home database first)
+    QList<Table> tables;                 // until then, those read one by one
     QHash<QString, int> byName;          // lower-case "database.table" -> index
+    QHash<QString, int> bare;            // until then: a bare name found in another database
     QSet<QString> missing;               // names not found even after reading again
 };
 
@@ -192,59 +193,95 @@ void SchemaInfo::load()
     d->loaded = true;
     d->tables.clear();
     d->byName.clear();
-    const QString home = m_db.home();
-    QList<LogicalDatabase> order = catalog::all();
-    std::stable_partition(order.begin(), order.end(), [&](const LogicalDatabase &l) { return same(l.name, home); });
-    const bool pg = m_db.engine() == Engine::PostgreSQL;
-    const Spellings &spelt = spellings();
+    d->bare.clear();
+    read(databasesInOrder(), QString());
+}
 
-    QHash<QString, int> index;   // lower-case "database.table" -> d->tables index
+QList<LogicalDatabase> SchemaInfo::databasesInOrder() const
+{
+    QList<LogicalDatabase> order = catalog::all();
+    std::stable_partition(order.begin(), order.end(), [&](const LogicalDatabase &l) { return same(l.name, m_db.home()); });
+    return order;
+}
+
+bool SchemaInfo::readOne(const LogicalDatabase &database, const QString &table)
+{
+    const qsizetype before = d->tables.size();
+    read({database}, table);
+    return d->tables.size() > before;
+}
+
+// Reads the tables of `databases` (all of them, or only the one named
+// `onlyTable`) into d->tables, completing what is already there.
+void SchemaInfo::read(const QList<LogicalDatabase> &databases, const QString &onlyTable)
+{
+    const QString home = m_db.home();
+    const bool pg = m_db.engine() == Engine::PostgreSQL;
+    // Only PostgreSQL folds names: SQLite gives them as the scripts wrote them.
+    const Spellings *spelt = pg ? &spellings() : nullptr;
+    const bool one = !onlyTable.isEmpty();
+
     auto tableAt = [&](const QString &database, const QString &name) -> Table & {
-        const QString spelled = pg ? spelt.table(database, name) : name;
+        const QString spelled = pg ? spelt->table(database, name) : name;
         const QString k = database.toLower() + u'.' + spelled.toLower();
-        auto it = index.find(k);
-        if (it == index.end()) {
+        auto it = d->byName.constFind(k);
+        if (it == d->byName.cend()) {
             Table t;
             t.database = database;
             t.name = spelled;
             t.sqlName = same(database, home) ? spelled : database + u'.' + spelled;
             d->tables << t;
-            it = index.insert(k, int(d->tables.size()) - 1);
+            it = d->byName.insert(k, int(d->tables.size()) - 1);
         }
         return d->tables[*it];
     };
     auto sqlNameOf = [&](const QString &database, const QString &name) {
-        const QString spelled = pg ? spelt.table(database, name) : name;
+        const QString spelled = pg ? spelt->table(database, name) : name;
         return same(database, home) ? spelled : database + u'.' + spelled;
     };
 
     if (!pg) {
-        for (const LogicalDatabase &ld : order) {
+        for (const LogicalDatabase &ld : databases) {
             // The schema alias comes from the fixed catalogue, never from input.
             const QString schema = same(ld.name, home) ? QStringLiteral("main") : ld.name;
+            const QString which = one ? QStringLiteral(" AND m.name = ? COLLATE NOCASE") : QString();
+            QVariantList params{schema};
+            if (one)
+                params << onlyTable;
             const RecordSet cols = m_db.query(
                 QStringLiteral("SELECT m.name AS tname, p.name AS cname, p.type AS ctype, p.\"notnull\" AS nn,"
                                " p.dflt_value AS dflt, p.pk AS pk"
                                " FROM %1.sqlite_master m JOIN pragma_table_info(m.name, ?) p"
-                               " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' ORDER BY m.name, p.cid")
-                    .arg(schema),
-                {schema});
+                               " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%'%2 ORDER BY m.name, p.cid")
+                    .arg(schema, which),
+                params);
+            QList<int> readNow;
             for (int r = 0; r < cols.rowCount(); ++r) {
                 ColumnInfo c = parseType(cols.text(r, u"ctype"));
                 c.name = cols.text(r, u"cname");
                 c.notNull = cols.integer(r, u"nn") != 0;
                 c.hasDefault = !cols.value(r, u"dflt").isNull();
                 c.primaryKey = cols.integer(r, u"pk") > 0;
-                tableAt(ld.name, cols.text(r, u"tname")).columns << c;
+                Table &t = tableAt(ld.name, cols.text(r, u"tname"));
+                const int at = d->byName.value(t.database.toLower() + u'.' + t.name.toLower());
+                if (!readNow.contains(at)) {
+                    readNow << at;
+                    t.columns.clear();
+                    t.foreignKeys.clear();
+                }
+                t.columns << c;
             }
+            QVariantList fkParams{schema, schema};
+            if (one)
+                fkParams << onlyTable;
             const RecordSet fks = m_db.query(
                 QStringLiteral("SELECT m.name AS tname, f.id AS fid, f.\"table\" AS rtable, f.\"from\" AS fcol,"
                                " f.\"to\" AS rcol, f.on_delete AS ondelete,"
                                " (SELECT COUNT(*) FROM pragma_foreign_key_list(m.name, ?) g WHERE g.id = f.id) AS n"
                                " FROM %1.sqlite_master m JOIN pragma_foreign_key_list(m.name, ?) f"
-                               " WHERE m.type = 'table' ORDER BY m.name, f.id")
-                    .arg(schema),
-                {schema, schema});
+                               " WHERE m.type = 'table'%2 ORDER BY m.name, f.id")
+                    .arg(schema, which),
+                fkParams);
             for (int r = 0; r < fks.rowCount(); ++r) {
                 if (fks.integer(r, u"n") != 1)
                     continue;   // references of several columns name no single field
@@ -257,22 +294,40 @@ void SchemaInfo::load()
                 k.onDelete = onDeleteOf(fks.text(r, u"ondelete"));
                 t.foreignKeys << k;
             }
-        }
-        // A reference is to a table of the same file; "REFERENCES t" without
-        // a column means t's primary key.
-        for (Table &t : d->tables) {
-            for (ForeignKey &k : t.foreignKeys) {
-                const auto it = index.constFind(t.database.toLower() + u'.' + k.refTable.toLower());
-                if (it == index.cend()) {
-                    k.refTable = sqlNameOf(t.database, k.refTable);
-                    continue;
-                }
-                const Table &ref = d->tables.at(*it);
-                k.refTable = ref.sqlName;
-                if (k.refColumn.isEmpty()) {
-                    for (const ColumnInfo &c : ref.columns)
-                        if (c.primaryKey)
-                            k.refColumn = c.name;
+            // A reference is to a table of the same file; "REFERENCES t" without
+            // a column means t's primary key.
+            for (const int at : std::as_const(readNow)) {
+                for (ForeignKey &k : d->tables[at].foreignKeys) {
+                    const QString database = d->tables.at(at).database;
+                    const auto it = d->byName.constFind(database.toLower() + u'.' + k.refTable.toLower());
+                    if (it != d->byName.cend()) {
+                        const Table &ref = d->tables.at(*it);
+                        k.refTable = ref.sqlName;
+                        if (k.refColumn.isEmpty()) {
+                            for (const ColumnInfo &c : ref.columns)
+                                if (c.primaryKey)
+                                    k.refColumn = c.name;
+                        }
+                        continue;
+                    }
+                    if (!one) {
+                        k.refTable = sqlNameOf(database, k.refTable);
+                        continue;
+                    }
+                    // A table read alone: its referred table as the file spells
+                    // it, with its key, without reading that table whole.
+                    const RecordSet ref = m_db.query(
+                        QStringLiteral("SELECT m.name AS tname, (SELECT MAX(p.name) FROM pragma_table_info(m.name, ?) p"
+                                       " WHERE p.pk > 0) AS pk FROM %1.sqlite_master m"
+                                       " WHERE m.type = 'table' AND m.name = ? COLLATE NOCASE").arg(schema),
+                        {schema, k.refTable});
+                    if (ref.isEmpty()) {
+                        k.refTable = sqlNameOf(database, k.refTable);
+                        continue;
+                    }
+                    k.refTable = sqlNameOf(database, ref.text(0, u"tname"));
+                    if (k.refColumn.isEmpty())
+                        k.refColumn = ref.text(0, u"pk");
                 }
             }
         }
@@ -280,12 +335,17 @@ void SchemaInfo::load()
         QStringList marks;
         QVariantList schemas;
         QHash<QString, QString> databaseOf;   // schema -> logical database
-        for (const LogicalDatabase &ld : order) {
+        for (const LogicalDatabase &ld : databases) {
             marks << QStringLiteral("?");
             schemas << ld.schema().toLower();
             databaseOf.insert(ld.schema().toLower(), ld.name);
         }
         const QString in = marks.join(u", ");
+        // PostgreSQL keeps unquoted names in lower case.
+        const QString which = one ? QStringLiteral(" AND c.relname = ?") : QString();
+        QVariantList params = schemas;
+        if (one)
+            params << onlyTable.toLower();
         const RecordSet cols = m_db.query(
             QStringLiteral("SELECT n.nspname AS sch, c.relname AS tname, a.attname AS cname,"
                            " format_type(a.atttypid, a.atttypmod) AS ctype,"
@@ -296,18 +356,26 @@ void SchemaInfo::load()
                            " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
                            " JOIN pg_attribute a ON a.attrelid = c.oid"
                            " WHERE c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped"
-                           " AND n.nspname IN (%1) ORDER BY n.nspname, c.relname, a.attnum").arg(in),
-            schemas);
+                           " AND n.nspname IN (%1)%2 ORDER BY n.nspname, c.relname, a.attnum").arg(in, which),
+            params);
+        QList<int> readNow;
         for (int r = 0; r < cols.rowCount(); ++r) {
             const QString database = databaseOf.value(cols.text(r, u"sch"));
             Table &t = tableAt(database, cols.text(r, u"tname"));
+            const int at = d->byName.value(t.database.toLower() + u'.' + t.name.toLower());
+            if (!readNow.contains(at)) {
+                readNow << at;
+                t.columns.clear();
+                t.foreignKeys.clear();
+            }
             ColumnInfo c = parseType(cols.text(r, u"ctype"));
-            c.name = spelt.column(database, t.name, cols.text(r, u"cname"));
+            c.name = spelt->column(database, t.name, cols.text(r, u"cname"));
             c.notNull = cols.integer(r, u"nn") != 0;
             c.hasDefault = cols.integer(r, u"dflt") != 0;
             c.primaryKey = cols.integer(r, u"pk") != 0;
             t.columns << c;
         }
+        const QString fkWhich = one ? QStringLiteral(" AND c.relname = ?") : QString();
         const RecordSet fks = m_db.query(
             QStringLiteral("SELECT n.nspname AS sch, c.relname AS tname, a.attname AS cname,"
                            " rn.nspname AS rsch, rc.relname AS rtname, ra.attname AS rcname,"
@@ -317,27 +385,28 @@ void SchemaInfo::load()
                            " JOIN pg_class rc ON rc.oid = k.confrelid JOIN pg_namespace rn ON rn.oid = rc.relnamespace"
                            " JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = k.conkey[1]"
                            " JOIN pg_attribute ra ON ra.attrelid = k.confrelid AND ra.attnum = k.confkey[1]"
-                           " WHERE k.contype = 'f' AND cardinality(k.conkey) = 1 AND n.nspname IN (%1)"
-                           " ORDER BY n.nspname, c.relname, k.conname").arg(in),
-            schemas);
+                           " WHERE k.contype = 'f' AND cardinality(k.conkey) = 1 AND n.nspname IN (%1)%2"
+                           " ORDER BY n.nspname, c.relname, k.conname").arg(in, fkWhich),
+            params);
+        QHash<QString, QString> allDatabases;   // the referred table may be in any of them
+        for (const LogicalDatabase &ld : catalog::all())
+            allDatabases.insert(ld.schema().toLower(), ld.name);
         for (int r = 0; r < fks.rowCount(); ++r) {
             const QString database = databaseOf.value(fks.text(r, u"sch"));
-            const QString refDatabase = databaseOf.value(fks.text(r, u"rsch"));
+            const QString refDatabase = allDatabases.value(fks.text(r, u"rsch"));
             if (refDatabase.isEmpty())
                 continue;
             Table &t = tableAt(database, fks.text(r, u"tname"));
             ForeignKey k;
             k.table = t.sqlName;
-            k.column = spelt.column(database, t.name, fks.text(r, u"cname"));
-            const QString refName = spelt.table(refDatabase, fks.text(r, u"rtname"));
+            k.column = spelt->column(database, t.name, fks.text(r, u"cname"));
+            const QString refName = spelt->table(refDatabase, fks.text(r, u"rtname"));
             k.refTable = sqlNameOf(refDatabase, refName);
-            k.refColumn = spelt.column(refDatabase, refName, fks.text(r, u"rcname"));
+            k.refColumn = spelt->column(refDatabase, refName, fks.text(r, u"rcname"));
             k.onDelete = onDeleteOf(fks.text(r, u"ondelete"));
             t.foreignKeys << k;
         }
     }
-    for (int i = 0; i < d->tables.size(); ++i)
-        d->byName.insert(d->tables.at(i).database.toLower() + u'.' + d->tables.at(i).name.toLower(), i);
 }
 
 const SchemaInfo::Table *SchemaInfo::find(const QString &table)
@@ -345,25 +414,51 @@ const SchemaInfo::Table *SchemaInfo::find(const QString &table)
     const QString t = table.trimmed();
     if (t.isEmpty())
         return nullptr;
-    auto lookup = [this](const QString &name) -> const Table * {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        const QString bare = (dot < 0 ? name : name.mid(dot + 1)).toLower();
-        if (dot >= 0) {
-            const auto it = d->byName.constFind(name.left(dot).section(u'.', 0, 0).toLower() + u'.' + bare);
+    const qsizetype dot = t.lastIndexOf(u'.');
+    const QString bare = (dot < 0 ? t : t.mid(dot + 1)).toLower();
+    const QString database = dot < 0 ? QString() : t.left(dot).section(u'.', 0, 0).toLower();
+    auto lookup = [&]() -> const Table * {
+        if (!database.isEmpty()) {
+            const auto it = d->byName.constFind(database + u'.' + bare);
             return it == d->byName.cend() ? nullptr : &d->tables.at(*it);
         }
         // A bare name: the home database's table, else another's of that name.
         const auto own = d->byName.constFind(m_db.home().toLower() + u'.' + bare);
         if (own != d->byName.cend())
             return &d->tables.at(*own);
+        if (!d->loaded) {
+            const auto it = d->bare.constFind(bare);
+            return it == d->bare.cend() ? nullptr : &d->tables.at(*it);
+        }
         for (const Table &x : d->tables)
             if (x.name.toLower() == bare)
                 return &x;
         return nullptr;
     };
-    if (!d->loaded)
+    if (!d->loaded) {
+        // Until something needs them all, a table is read alone when it is
+        // first asked for: a new connection reads what its first screen uses.
+        if (const Table *x = lookup())
+            return x;
+        for (const LogicalDatabase &ld : databasesInOrder()) {
+            if (!database.isEmpty() && ld.name.toLower() != database)
+                continue;
+            if (readOne(ld, bare)) {
+                if (database.isEmpty() && !same(ld.name, m_db.home()))
+                    d->bare.insert(bare, d->byName.value(ld.name.toLower() + u'.' + bare));
+                break;
+            }
+        }
+        if (const Table *x = lookup())
+            return x;
+        // Not found alone: every table is read, once.
         load();
-    if (const Table *x = lookup(t))
+        const Table *x = lookup();
+        if (!x)
+            d->missing.insert(t.toLower());
+        return x;
+    }
+    if (const Table *x = lookup())
         return x;
     if (d->missing.contains(t.toLower()))
         return nullptr;
@@ -371,7 +466,7 @@ const SchemaInfo::Table *SchemaInfo::find(const QString &table)
     QSet<QString> missing = d->missing;
     load();
     d->missing = missing;
-    const Table *x = lookup(t);
+    const Table *x = lookup();
     if (!x)
         d->missing.insert(t.toLower());
     return x;
@@ -401,6 +496,9 @@ QList<ForeignKey> SchemaInfo::foreignKeysOf(const QString &table)
 
 QList<ForeignKey> SchemaInfo::referencesTo(const QString &table)
 {
+    // Any table may refer to it: every table is read.
+    if (!d->loaded)
+        load();
     const Table *t = find(table);
     if (!t)
         return {};
@@ -423,8 +521,6 @@ std::optional<SchemaInfo::Constraint> SchemaInfo::constraint(const QString &name
 {
     if (name.trimmed().isEmpty())
         return std::nullopt;
-    if (!d->loaded)
-        load();
     Constraint c;
     if (m_db.engine() == Engine::PostgreSQL) {
         QStringList marks;

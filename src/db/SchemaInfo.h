@@ -3,9 +3,11 @@
 // lengths and nullability, and foreign keys, read from the engine's own
 // catalogue (SQLite: pragma_table_info and pragma_foreign_key_list over the
 // main and the attached databases; PostgreSQL: pg_catalog over the schemas of
-// the logical databases). Read once per open Database and kept with it;
-// reload() reads it again, and a table not found is looked for once more
-// (a table made since).
+// the logical databases), and kept with the open Database: a table is read
+// alone when it is first asked for, every table once something needs them
+// all (the references to a table) or a name is not found; reload() forgets
+// what was read, and a table not found is looked for once more (a table
+// made since).
 //
 // Tables of the connection's home database are named bare ("tDarkhast"),
 // those of another logical database with its name ("Anbar.aKala"). Names
@@ -22,6 +24,7 @@
 namespace db {
 
 class Database;
+struct LogicalDatabase;
 
 struct ColumnInfo {
     QString name;
@@ -70,6 +73,9 @@ private:
     struct Table;
     struct Data;
     void load();
+    QList<LogicalDatabase> databasesInOrder() const;
+    bool readOne(const LogicalDatabase &database, const QString &table);
+    void read(const QList<LogicalDatabase> &databases, const QString &onlyTable);
     const Table *find(const QString &table);
 
     Database &m_db;

@@ -99,6 +99,43 @@ private slots:
         QCOMPARE(c ? describe(*c) : QString(), expected);
     }
 
+    // A connection reads a table when it is first asked for, alone; what it
+    // reads so is what reading every table gives.
+    void aTableReadAloneAsInTheWhole_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("request") << "tDarkhast";
+        QTest::newRow("rows, another spelling") << "TDARKHASTHA";
+        QTest::newRow("a reference declared later") << "tKelvandar";
+        QTest::newRow("another database's, bare") << "aKala";
+        QTest::newRow("another database's, named") << "anbar.akala";
+        QTest::newRow("users database") << "Common.uGroupUser";
+        QTest::newRow("none") << "tNoSuch";
+    }
+    void aTableReadAloneAsInTheWhole()
+    {
+        QFETCH(QString, table);
+        SchemaInfo alone(m_db->main());
+        SchemaInfo whole(m_db->main());
+        whole.referencesTo(QStringLiteral("tDarkhast"));   // reads every table
+        auto columnsOf = [&](SchemaInfo &s) {
+            QStringList out;
+            for (const ColumnInfo &c : s.columns(table))
+                out << describe(c);
+            return out;
+        };
+        auto referencesOf = [&](SchemaInfo &s) {
+            QStringList out;
+            for (const ForeignKey &f : s.foreignKeysOf(table))
+                out << describe(f);
+            return out;
+        };
+        QCOMPARE(columnsOf(alone), columnsOf(whole));
+        QCOMPARE(alone.tableName(table), whole.tableName(table));
+        QCOMPARE(referencesOf(alone), referencesOf(whole));
+        QCOMPARE(alone.columns(table).isEmpty(), table == u"tNoSuch");
+    }
+
     void tablesAreNamedAsTheSchemaSpellsThem()
     {
         SchemaInfo &s = SchemaInfo::of(m_db->main());

@@ -985,6 +985,13 @@ private slots:
         QCOMPARE(own->sqlName.toLower(), QStringLiteral("ttestgorooh"));
         QVERIFY(!c.table(QStringLiteral("tNothingHere")).has_value());
         QVERIFY(c.columns(QStringLiteral("Anbar.aKala")).contains(QStringLiteral("dsc"), Qt::CaseInsensitive));
+        // A table made after its database was read: a name not found reads
+        // the catalogue again.
+        m_connection->db().exec(QStringLiteral("CREATE TABLE tTestLater (TestLaterSN NUMERIC(19,4) NOT NULL PRIMARY KEY)"));
+        QCOMPARE(c.table(QStringLiteral("tTestLater")).value_or(rowkit::TableInfo()).key.toLower(),
+                 QStringLiteral("testlatersn"));
+        QCOMPARE(c.tableKeyedBy(QStringLiteral("TestLaterSN")).value_or(rowkit::TableInfo()).name.toLower(),
+                 QStringLiteral("ttestlater"));
 
         // A lookup through the naming rule, read over two databases.
         const Key g = addGorooh(m_connection->db(), 1, QStringLiteral("a"));

@@ -77,6 +77,41 @@ QVariantList RowModel::normalised(const QVariantList &raw) const
     return out;
 }
 
+QVariantList &RowModel::rowAt(int row) const
+{
+    Row &r = m_rows[row];
+    if (r.block) {
+        r.values = r.block->row(r.index);
+        normaliseInPlace(r.values);
+        r.block.reset();
+    }
+    return r.values;
+}
+
+int RowModel::readRows(int count, QList<Row> &rows)
+{
+    int read = 0;
+    if (m_cursor->readsInBlocks()) {
+        while (read < count) {
+            const std::shared_ptr<const db::RowBlock> block = m_cursor->fetchBlock(count - read);
+            if (!block)
+                break;
+            for (int i = 0; i < block->count(); ++i)
+                rows.append(Row{{}, block, i});
+            read += block->count();
+        }
+        return read;
+    }
+    QList<QVariantList> raw;
+    read = m_cursor->fetch(count, raw);
+    rows.reserve(rows.size() + raw.size());
+    for (QVariantList &r : raw) {
+        normaliseInPlace(r);
+        rows.append(Row{std::move(r), nullptr, 0});
+    }
+    return read;
+}
+
 void RowModel::start(std::unique_ptr<db::Cursor> cursor, int firstBatch)
 {
     beginResetModel();
@@ -89,11 +124,7 @@ void RowModel::start(std::unique_ptr<db::Cursor> cursor, int firstBatch)
     }
     QString error;
     try {
-        QList<QVariantList> raw;
-        m_cursor->fetch(firstBatch, raw);
-        for (QVariantList &r : raw)
-            normaliseInPlace(r);
-        m_rows = std::move(raw);
+        readRows(firstBatch, m_rows);
     } catch (const std::exception &e) {
         m_cursor.reset();
         error = QString::fromUtf8(e.what());
@@ -113,7 +144,7 @@ void RowModel::setRows(const QList<QVariantList> &rows)
     m_rows.clear();
     m_rows.reserve(rows.size());
     for (const QVariantList &r : rows)
-        m_rows.append(normalised(r));
+        m_rows.append(Row{normalised(r), nullptr, 0});
     endResetModel();
 }
 
@@ -140,10 +171,10 @@ int RowModel::readBatch(int count)
 {
     if (!m_cursor)
         return 0;
-    QList<QVariantList> raw;
+    QList<Row> raw;
     QString error;
     try {
-        m_cursor->fetch(count, raw);
+        readRows(count, raw);
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
         m_cursor.reset();
@@ -151,14 +182,12 @@ int RowModel::readBatch(int count)
     if (m_cursor && m_cursor->atEnd())
         m_cursor.reset();
     if (!raw.isEmpty()) {
-        for (QVariantList &r : raw)
-            normaliseInPlace(r);
         const int count = int(raw.size());
         const bool before = m_pinned && !m_rows.isEmpty();
         const int first = before ? int(m_rows.size()) - 1 : int(m_rows.size());
         beginInsertRows(QModelIndex(), first, first + count - 1);
         if (before) {
-            QVariantList pinned = m_rows.takeLast();
+            Row pinned = m_rows.takeLast();
             m_rows.append(std::move(raw));
             m_rows.append(std::move(pinned));
         } else {
@@ -205,7 +234,7 @@ QVariant RowModel::value(int row, int slot) const
 {
     if (row < 0 || row >= m_rows.size() || slot < 0 || slot >= m_slotKeys.size())
         return {};
-    return m_rows.at(row).value(slot);
+    return rowAt(row).value(slot);
 }
 
 void RowModel::setValue(int row, int slot, const QVariant &value)
@@ -213,7 +242,7 @@ void RowModel::setValue(int row, int slot, const QVariant &value)
     if (row < 0 || row >= m_rows.size() || slot < 0 || slot >= m_slotKeys.size())
         return;
     const ValueKind kind = slotKind(slot);
-    m_rows[row][slot] = kind == ValueKind::Decimal && isWideDecimalText(value) ? value : normalise(value, kind);
+    rowAt(row)[slot] = kind == ValueKind::Decimal && isWideDecimalText(value) ? value : normalise(value, kind);
     for (int c = 0; c < m_columns.size(); ++c) {
         if (m_columns.at(c).slot == slot)
             emit dataChanged(index(row, c), index(row, c));
@@ -224,14 +253,14 @@ QVariantList RowModel::rowValues(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return QVariantList(m_slotKeys.size());
-    return m_rows.at(row);
+    return rowAt(row);
 }
 
 void RowModel::setRowValues(int row, const QVariantList &values)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    m_rows[row] = normalised(values);
+    m_rows[row] = Row{normalised(values), nullptr, 0};
     if (!m_columns.isEmpty())
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
 }
@@ -240,7 +269,7 @@ void RowModel::insertDataRow(int row, const QVariantList &values)
 {
     row = std::clamp(row, 0, int(m_rows.size()));
     beginInsertRows(QModelIndex(), row, row);
-    m_rows.insert(row, normalised(values));
+    m_rows.insert(row, Row{normalised(values), nullptr, 0});
     endInsertRows();
 }
 
@@ -256,7 +285,7 @@ void RowModel::removeDataRow(int row)
 QString RowModel::displayText(int row, int column) const
 {
     static const QVariantList none;
-    return displayText(row >= 0 && row < m_rows.size() ? m_rows.at(row) : none, column);
+    return displayText(row >= 0 && row < m_rows.size() ? rowAt(row) : none, column);
 }
 
 QString RowModel::displayText(const QVariantList &row, int column) const
@@ -391,14 +420,16 @@ void RowModel::sort(int column, Qt::SortOrder order)
     if (sortGuard && !sortGuard())
         return;
     fetchAll();
+    for (int r = 0; r < m_rows.size(); ++r)
+        rowAt(r);
     const int slot = m_columns.at(column).slot;
     const ColumnDef::Display display = m_columns.at(column).display;
     QCollator collator;
     collator.setNumericMode(true);
     emit layoutAboutToBeChanged();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const QVariantList &a, const QVariantList &b) {
-        const QVariant &va = a.at(slot);
-        const QVariant &vb = b.at(slot);
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row &a, const Row &b) {
+        const QVariant &va = a.values.at(slot);
+        const QVariant &vb = b.values.at(slot);
         int cmp = 0;
         const bool an = isEmptyValue(va), bn = isEmptyValue(vb);
         if (an || bn) {

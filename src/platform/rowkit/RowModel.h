@@ -6,8 +6,11 @@
 //
 // Rows load incrementally from a db::Cursor: start() reads the first batch,
 // canFetchMore/fetchMore read the next ones as the grid scrolls, fetchAll()
-// reads the rest. With a trailing line the model ends with one empty row
-// (the entry line of a view edited in the grid).
+// reads the rest. A cursor that reads in blocks (PostgreSQL's pages) leaves
+// its rows as the engine sent them until a row is first asked for: reading
+// to the last row converts only the rows that are looked at. With a trailing
+// line the model ends with one empty row (the entry line of a view edited in
+// the grid).
 //
 // Roles: DisplayRole the text shown; EditRole the text an editor starts
 // with; ValueRole the slot's value; CheckStateRole for check columns. The
@@ -25,7 +28,8 @@
 
 namespace db {
 class Cursor;
-}
+class RowBlock;
+} // namespace db
 
 namespace rowkit {
 
@@ -118,15 +122,26 @@ public:
     std::function<bool()> sortGuard;
 
 private:
+    // A row: its values in the slots' kinds, or, until it is first asked
+    // for, where it stands in a block the cursor read.
+    struct Row {
+        QVariantList values;
+        std::shared_ptr<const db::RowBlock> block;
+        int index = 0;
+    };
     QVariantList normalised(const QVariantList &raw) const;
     // The row as read, turned into the slots' kinds where it stands.
     void normaliseInPlace(QVariantList &row) const;
+    // The values of a loaded row, converted on first use.
+    QVariantList &rowAt(int row) const;
     int readBatch(int count);
+    // Reads up to `count` rows from the cursor into `rows`; returns how many.
+    int readRows(int count, QList<Row> &rows);
 
     QStringList m_slotKeys;
     QList<ValueKind> m_kinds;
     QList<ColumnDef> m_columns;
-    QList<QVariantList> m_rows;
+    mutable QList<Row> m_rows;
     std::unique_ptr<db::Cursor> m_cursor;
     bool m_trailing = false;
     bool m_pinned = false;

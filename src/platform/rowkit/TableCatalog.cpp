@@ -74,29 +74,35 @@ DatabaseCatalog::DatabaseCatalog(db::Database &db, std::function<QString(const Q
 
 void DatabaseCatalog::reload()
 {
-    m_loaded = false;
     m_missing.clear();
     m_tables.clear();
+    m_read.clear();
     m_columns.clear();
 }
 
-void DatabaseCatalog::load()
+QList<db::LogicalDatabase> DatabaseCatalog::databasesInOrder() const
 {
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    m_tables.clear();
-    const QString home = m_db.home();
     QList<db::LogicalDatabase> order;
     for (const db::LogicalDatabase &ld : db::catalog::all()) {
-        if (ld.name == home)
+        if (ld.name == m_db.home())
             order.prepend(ld);
         else
             order.append(ld);
     }
+    return order;
+}
 
+// The tables and views of one logical database, once; m_tables keeps the
+// home database first, then the catalogue's order.
+void DatabaseCatalog::readDatabase(const db::LogicalDatabase &ld)
+{
+    if (m_read.contains(ld.name))
+        return;
+    m_read.insert(ld.name);
+    QList<TableInfo> found;
+    const QString home = m_db.home();
     if (m_db.engine() == db::Engine::SQLite) {
-        auto readSchema = [&](const QString &schema, const QString &database) {
+        auto readSchema = [&](const QString &schema) {
             // The schema names come from the fixed catalogue, never from input.
             const db::RecordSet rs = m_db.query(QStringLiteral(
                 "SELECT m.name AS tname, m.type AS ttype,"
@@ -106,67 +112,55 @@ void DatabaseCatalog::load()
             for (int r = 0; r < rs.rowCount(); ++r) {
                 TableInfo t;
                 t.name = rs.text(r, u"tname");
-                t.database = database;
+                t.database = ld.name;
                 t.isView = rs.text(r, u"ttype") == QLatin1String("view");
                 const QString pk = rs.text(r, u"pk");
                 if (!pk.contains(u','))
                     t.key = pk;
-                m_tables << finish(t);
+                found << finish(t);
             }
         };
-        for (const db::LogicalDatabase &ld : order)
-            readSchema(ld.name == home ? QStringLiteral("main") : ld.name, ld.name);
+        readSchema(ld.name == home ? QStringLiteral("main") : ld.name);
         // Views over other databases live as TEMP views of the connection.
-        readSchema(QStringLiteral("temp"), home);
+        if (ld.name == home)
+            readSchema(QStringLiteral("temp"));
     } else {
-        QStringList schemas;
-        QHash<QString, QString> databaseOf;
-        for (const db::LogicalDatabase &ld : order) {
-            schemas << ld.schema();
-            databaseOf.insert(ld.schema().toLower(), ld.name);
-        }
-        QStringList marks;
-        QVariantList params;
-        for (const QString &s : schemas) {
-            marks << QStringLiteral("?");
-            params << s.toLower();
-        }
-        const db::RecordSet tables = m_db.query(
-            QStringLiteral("SELECT table_schema, table_name, table_type FROM information_schema.tables"
-                           " WHERE table_schema IN (%1)").arg(marks.join(u", ")), params);
-        const db::RecordSet keys = m_db.query(
-            QStringLiteral("SELECT tc.table_schema, tc.table_name, MIN(kcu.column_name) AS column_name,"
-                           " COUNT(*) AS n"
-                           " FROM information_schema.table_constraints tc"
-                           " JOIN information_schema.key_column_usage kcu"
-                           "   ON kcu.constraint_name = tc.constraint_name AND kcu.table_schema = tc.table_schema"
-                           "  AND kcu.table_name = tc.table_name"
-                           " WHERE tc.constraint_type = 'PRIMARY KEY' AND tc.table_schema IN (%1)"
-                           " GROUP BY tc.table_schema, tc.table_name").arg(marks.join(u", ")), params);
-        QHash<QString, QString> keyOf;
-        for (int r = 0; r < keys.rowCount(); ++r) {
-            if (keys.integer(r, u"n") == 1)
-                keyOf.insert(keys.text(r, u"table_schema") + u'.' + keys.text(r, u"table_name"),
-                             keys.text(r, u"column_name"));
-        }
-        QList<TableInfo> found;
-        for (int r = 0; r < tables.rowCount(); ++r) {
+        // The server's own catalogue: tables, views and their one-column
+        // primary keys in the database's schema.
+        const db::RecordSet rs = m_db.query(
+            QStringLiteral("SELECT c.relname AS tname, CASE WHEN c.relkind = 'v' THEN 1 ELSE 0 END AS isview,"
+                           " (SELECT string_agg(CAST(a.attname AS VARCHAR(64)), ',') FROM pg_constraint k"
+                           "   JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = ANY (k.conkey)"
+                           "   WHERE k.conrelid = c.oid AND k.contype = 'p') AS pk"
+                           " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                           " WHERE n.nspname = ? AND c.relkind IN ('r', 'p', 'v', 'f')"),
+            {ld.schema().toLower()});
+        for (int r = 0; r < rs.rowCount(); ++r) {
             TableInfo t;
-            const QString schema = tables.text(r, u"table_schema");
-            t.name = tables.text(r, u"table_name");
-            t.database = databaseOf.value(schema.toLower());
-            t.isView = tables.text(r, u"table_type") == QLatin1String("VIEW");
-            t.key = keyOf.value(schema + u'.' + t.name);
+            t.name = rs.text(r, u"tname");
+            t.database = ld.name;
+            t.isView = rs.integer(r, u"isview") == 1;
+            const QString pk = rs.text(r, u"pk");
+            if (!pk.contains(u','))
+                t.key = pk;
             found << finish(t);
         }
-        // Home database first, then the catalogue's order.
-        for (const db::LogicalDatabase &ld : order) {
-            for (const TableInfo &t : found) {
-                if (t.database == ld.name)
-                    m_tables << t;
-            }
-        }
     }
+    // In the order of the databases: the new ones go before those of any
+    // database that comes later.
+    const QList<db::LogicalDatabase> order = databasesInOrder();
+    auto rank = [&](const QString &database) {
+        for (int i = 0; i < order.size(); ++i)
+            if (order.at(i).name == database)
+                return i;
+        return int(order.size());
+    };
+    const int mine = rank(ld.name);
+    qsizetype at = 0;
+    while (at < m_tables.size() && rank(m_tables.at(at).database) <= mine)
+        ++at;
+    for (const TableInfo &t : std::as_const(found))
+        m_tables.insert(at++, t);
 }
 
 TableInfo DatabaseCatalog::finish(TableInfo t) const
@@ -182,22 +176,38 @@ TableInfo DatabaseCatalog::finish(TableInfo t) const
     return t;
 }
 
-std::optional<TableInfo> DatabaseCatalog::find(const QString &name) const
+std::optional<TableInfo> DatabaseCatalog::find(const QString &name)
 {
     const auto [database, bare] = splitName(name);
+    auto in = [&](const QString &db, const QString &table) -> std::optional<TableInfo> {
+        for (const TableInfo &t : m_tables) {
+            if (sameName(t.database, db) && sameName(t.name, table))
+                return t;
+        }
+        return std::nullopt;
+    };
+    const QList<db::LogicalDatabase> order = databasesInOrder();
     if (database.isEmpty() && m_qualify) {
         // A table the connection maps to another database is looked for there.
         const QString mapped = m_qualify(bare);
         if (!sameName(mapped, bare)) {
             const auto [mdb, mbare] = splitName(mapped);
-            for (const TableInfo &t : m_tables) {
-                if (sameName(t.name, mbare) && sameName(t.database, mdb))
-                    return t;
+            for (const db::LogicalDatabase &ld : order) {
+                if (sameName(ld.name, mdb)) {
+                    readDatabase(ld);
+                    if (auto t = in(ld.name, mbare))
+                        return t;
+                }
             }
         }
     }
-    for (const TableInfo &t : m_tables) {
-        if (sameName(t.name, bare) && (database.isEmpty() || sameName(t.database, database)))
+    // The databases are read as a name needs them: the one it names, else
+    // the home database first, then the others in order.
+    for (const db::LogicalDatabase &ld : order) {
+        if (!database.isEmpty() && !sameName(ld.name, database))
+            continue;
+        readDatabase(ld);
+        if (auto t = in(ld.name, bare))
             return t;
     }
     return std::nullopt;
@@ -205,7 +215,6 @@ std::optional<TableInfo> DatabaseCatalog::find(const QString &name) const
 
 std::optional<TableInfo> DatabaseCatalog::table(const QString &name)
 {
-    load();
     if (auto t = find(name))
         return t;
     const QString missKey = QStringLiteral("t:") + name.toLower();
@@ -214,7 +223,6 @@ std::optional<TableInfo> DatabaseCatalog::table(const QString &name)
     const QSet<QString> missing = m_missing;
     reload();
     m_missing = missing;
-    load();
     auto t = find(name);
     if (!t)
         m_missing.insert(missKey);
@@ -223,15 +231,19 @@ std::optional<TableInfo> DatabaseCatalog::table(const QString &name)
 
 std::optional<TableInfo> DatabaseCatalog::tableKeyedBy(const QString &keyColumn)
 {
-    load();
-    auto search = [&]() -> std::optional<TableInfo> {
-        for (const TableInfo &t : m_tables) {
-            if (!t.isView && !t.key.isEmpty() && sameName(t.key, keyColumn))
-                return t;
+    auto searchInOrder = [&]() -> std::optional<TableInfo> {
+        // The home database's table first: the databases are read in order
+        // until one has it.
+        for (const db::LogicalDatabase &ld : databasesInOrder()) {
+            readDatabase(ld);
+            for (const TableInfo &t : m_tables) {
+                if (t.database == ld.name && !t.isView && !t.key.isEmpty() && sameName(t.key, keyColumn))
+                    return t;
+            }
         }
         return std::nullopt;
     };
-    if (auto t = search())
+    if (auto t = searchInOrder())
         return t;
     const QString missKey = QStringLiteral("k:") + keyColumn.toLower();
     if (m_missing.contains(missKey))
@@ -239,8 +251,7 @@ std::optional<TableInfo> DatabaseCatalog::tableKeyedBy(const QString &keyColumn)
     const QSet<QString> missing = m_missing;
     reload();
     m_missing = missing;
-    load();
-    auto t = search();
+    auto t = searchInOrder();
     if (!t)
         m_missing.insert(missKey);
     return t;
@@ -267,8 +278,10 @@ QStringList DatabaseCatalog::columns(const QString &name)
     } else {
         const db::LogicalDatabase *ld = db::catalog::find(t->database);
         const db::RecordSet rs = m_db.query(
-            QStringLiteral("SELECT column_name FROM information_schema.columns"
-                           " WHERE table_schema = ? AND table_name = ? ORDER BY ordinal_position"),
+            QStringLiteral("SELECT a.attname AS column_name FROM pg_attribute a"
+                           " JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace"
+                           " WHERE n.nspname = ? AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped"
+                           " ORDER BY a.attnum"),
             {ld ? ld->schema().toLower() : QStringLiteral("public"), t->name});
         for (int r = 0; r < rs.rowCount(); ++r)
             cols << rs.text(r, u"column_name");

@@ -4,8 +4,9 @@
 // with SN in place of ID" and the tables lookups name.
 //
 // DatabaseCatalog reads the database's own metadata (the tables and views of
-// every logical database and their primary keys), once per connection, and
-// reads it again when a name is not found (a table made since). Tables of
+// each logical database and their primary keys) once per connection, a
+// database when a name first needs it (the home database first), and reads
+// it again when a name is not found (a table made since). Tables of
 // another logical database are written "Anbar.aKala"; a table the connection
 // maps with DefineDatabaseOfTables is written as mapped. Names are compared
 // without regard to case.
@@ -22,7 +23,8 @@
 
 namespace db {
 class Database;
-}
+struct LogicalDatabase;
+} // namespace db
 
 namespace rowkit {
 
@@ -76,14 +78,15 @@ public:
     static DatabaseCatalog &of(Connection &connection);
 
 private:
-    void load();
-    std::optional<TableInfo> find(const QString &name) const;
+    QList<db::LogicalDatabase> databasesInOrder() const;
+    void readDatabase(const db::LogicalDatabase &database);
+    std::optional<TableInfo> find(const QString &name);
     TableInfo finish(TableInfo t) const;
 
     db::Database &m_db;
     std::function<QString(const QString &)> m_qualify;
-    bool m_loaded = false;
-    QList<TableInfo> m_tables;               // home database first
+    QSet<QString> m_read;                    // the logical databases read
+    QList<TableInfo> m_tables;               // home database first, then the catalogue's order
     QHash<QString, QStringList> m_columns;   // lower-case "database.table" -> columns
     QSet<QString> m_missing;                 // names not found even after reading again
 };

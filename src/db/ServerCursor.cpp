@@ -1,0 +1,471 @@
+#include "db/ServerCursor.h"
+
+#include "db/Database.h"
+
+#include <QAtomicInteger>
+#include <QDate>
+#include <QDateTime>
+#include <QLibrary>
+#include <QSqlDriver>
+#include <QTime>
+
+#include <libpq-fe.h>
+#include <type_traits>
+
+namespace db {
+
+namespace {
+
+// The client library's functions, taken from the library the Qt driver
+// loads for its PostgreSQL connections: a program that starts on SQLite
+// never loads it (nor the libraries it needs in turn).
+struct Pq {
+    decltype(&::PQexecParams) execParams = nullptr;
+    decltype(&::PQexec) exec = nullptr;
+    decltype(&::PQresultStatus) resultStatus = nullptr;
+    decltype(&::PQresultErrorField) resultErrorField = nullptr;
+    decltype(&::PQresultErrorMessage) resultErrorMessage = nullptr;
+    decltype(&::PQclear) clear = nullptr;
+    decltype(&::PQstatus) status = nullptr;
+    decltype(&::PQbackendPID) backendPID = nullptr;
+    decltype(&::PQdescribePortal) describePortal = nullptr;
+    decltype(&::PQnfields) nfields = nullptr;
+    decltype(&::PQfname) fname = nullptr;
+    decltype(&::PQftype) ftype = nullptr;
+    decltype(&::PQntuples) ntuples = nullptr;
+    decltype(&::PQgetisnull) getisnull = nullptr;
+    decltype(&::PQgetvalue) getvalue = nullptr;
+    decltype(&::PQgetlength) getlength = nullptr;
+    decltype(&::PQunescapeBytea) unescapeBytea = nullptr;
+    decltype(&::PQfreemem) freemem = nullptr;
+    bool ok = false;
+};
+
+const Pq &pq()
+{
+    static const Pq functions = [] {
+        Pq f;
+        QLibrary lib(QStringLiteral("pq"), 5);
+        if (!lib.load())
+            return f;
+        auto take = [&lib](auto &fn, const char *name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
+            return fn != nullptr;
+        };
+        f.ok = take(f.execParams, "PQexecParams") && take(f.exec, "PQexec") && take(f.resultStatus, "PQresultStatus")
+            && take(f.resultErrorField, "PQresultErrorField") && take(f.resultErrorMessage, "PQresultErrorMessage")
+            && take(f.clear, "PQclear") && take(f.status, "PQstatus") && take(f.backendPID, "PQbackendPID")
+            && take(f.describePortal, "PQdescribePortal") && take(f.nfields, "PQnfields") && take(f.fname, "PQfname")
+            && take(f.ftype, "PQftype") && take(f.ntuples, "PQntuples") && take(f.getisnull, "PQgetisnull")
+            && take(f.getvalue, "PQgetvalue") && take(f.getlength, "PQgetlength")
+            && take(f.unescapeBytea, "PQunescapeBytea") && take(f.freemem, "PQfreemem");
+        return f;
+    }();
+    return functions;
+}
+
+// A page never holds fewer rows than this: a list read to its end costs a
+// round trip per page.
+constexpr int kMinimumPage = 1000;
+
+// The server's type numbers of the types the driver converts (pg_type.oid).
+enum : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    TimeTzOid = 1266,
+    NumericOid = 1700,
+};
+
+QAtomicInteger<quint64> g_cursorCounter;
+
+PGconn *connectionOf(Database &db)
+{
+    const QVariant h = db.handle().driver() ? db.handle().driver()->handle() : QVariant();
+    // The driver's metatype is named after the struct behind the typedef.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.constData());
+}
+
+// The metatype the Qt driver reports for a server type.
+QMetaType metaTypeOf(Oid oid)
+{
+    switch (oid) {
+    case BoolOid: return QMetaType::fromType<bool>();
+    case Int8Oid: return QMetaType::fromType<qlonglong>();
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid: return QMetaType::fromType<int>();
+    case NumericOid:
+    case Float4Oid:
+    case Float8Oid: return QMetaType::fromType<double>();
+    case DateOid: return QMetaType::fromType<QDate>();
+    case TimeOid:
+    case TimeTzOid: return QMetaType::fromType<QTime>();
+    case TimestampOid:
+    case TimestampTzOid: return QMetaType::fromType<QDateTime>();
+    case ByteaOid: return QMetaType::fromType<QByteArray>();
+    default: return QMetaType::fromType<QString>();
+    }
+}
+
+double floatOf(const char *text)
+{
+    if (qstrcmp(text, "NaN") == 0)
+        return qQNaN();
+    if (qstrcmp(text, "Infinity") == 0)
+        return qInf();
+    if (qstrcmp(text, "-Infinity") == 0)
+        return -qInf();
+    return QByteArray::fromRawData(text, qsizetype(qstrlen(text))).toDouble();
+}
+
+// A value in text form as the Qt driver gives it (NUMERIC as text: the
+// connection reads with high precision).
+QVariant valueOf(const char *text, int length, Oid oid)
+{
+    switch (oid) {
+    case BoolOid: return QVariant(text[0] == 't');
+    case Int8Oid: return QVariant(QByteArray::fromRawData(text, length).toLongLong());
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid: return QVariant(QByteArray::fromRawData(text, length).toInt());
+    case NumericOid: return QVariant(QString::fromLatin1(text, length));
+    case Float4Oid:
+    case Float8Oid: return QVariant(floatOf(text));
+    case DateOid: return QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
+    case TimeOid:
+    case TimeTzOid: return QVariant(QTime::fromString(QString::fromLatin1(text, length), Qt::ISODate));
+    case TimestampOid:
+    case TimestampTzOid:
+        return QVariant(QDateTime::fromString(QString::fromLatin1(text, length).replace(u' ', u'T'), Qt::ISODate));
+    case ByteaOid: {
+        size_t size = 0;
+        unsigned char *bytes = pq().unescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+        const QByteArray b(reinterpret_cast<const char *>(bytes), qsizetype(size));
+        pq().freemem(bytes);
+        return QVariant(b);
+    }
+    default: return QVariant(QString::fromUtf8(text, length));
+    }
+}
+
+// A parameter as the protocol takes it: text, and the type the driver's
+// literal of it would have (numbers typed, the rest left to the server as
+// a quoted literal is).
+struct Parameter {
+    QByteArray text;
+    Oid type = 0;
+    bool null = false;
+    bool binary = false;
+};
+
+Parameter parameterOf(const QVariant &v)
+{
+    Parameter p;
+    if (!v.isValid() || v.isNull()) {
+        p.null = true;
+        return p;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        p.type = Int4Oid;
+        p.text = QByteArray::number(v.toInt());
+        break;
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        p.type = Int8Oid;
+        p.text = QByteArray::number(v.toLongLong());
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        p.type = NumericOid;
+        p.text = QByteArray::number(v.toULongLong());
+        break;
+    case QMetaType::Bool:
+        p.type = Int4Oid;
+        p.text = v.toBool() ? "1" : "0";
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        p.type = NumericOid;
+        p.text = QByteArray::number(v.toDouble(), 'g', 17);
+        break;
+    case QMetaType::QDate:
+        p.text = v.toDate().toString(Qt::ISODate).toLatin1();
+        break;
+    case QMetaType::QDateTime:
+        p.text = v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+        break;
+    case QMetaType::QByteArray:
+        p.type = ByteaOid;
+        p.text = v.toByteArray();
+        p.binary = true;
+        break;
+    default:
+        p.text = v.toString().toUtf8();
+        break;
+    }
+    return p;
+}
+
+} // namespace
+
+// A page of rows as the server sent them, handed on a row at a time; kept
+// while a block of it is.
+struct ServerCursor::Page {
+    Page(PGresult *r, int asked, const QList<unsigned> &oids, const QList<QMetaType> &types)
+        : result(r), rows(pq().ntuples(r)), last(rows < asked), oids(oids), types(types)
+    {
+    }
+    ~Page() { pq().clear(result); }
+    QVariantList row(int at) const
+    {
+        const Pq &lib = pq();
+        const int n = int(oids.size());
+        QVariantList values;
+        values.reserve(n);
+        for (int c = 0; c < n; ++c) {
+            if (lib.getisnull(result, at, c))
+                values << QVariant(types.at(c));
+            else
+                values << valueOf(lib.getvalue(result, at, c), lib.getlength(result, at, c), oids.at(c));
+        }
+        return values;
+    }
+    PGresult *result;
+    int rows;
+    bool last;      // fewer rows than asked for: the cursor has no more
+    int next = 0;
+    QList<unsigned> oids;
+    QList<QMetaType> types;
+};
+
+// Rows `from` .. `from + count - 1` of a page.
+class ServerCursor::PageRows : public RowBlock {
+public:
+    PageRows(std::shared_ptr<const Page> page, int from, int count) : m_page(std::move(page)), m_from(from), m_count(count) {}
+    int count() const override { return m_count; }
+    QVariantList row(int i) const override { return m_page->row(m_from + i); }
+
+private:
+    std::shared_ptr<const Page> m_page;
+    int m_from;
+    int m_count;
+};
+
+bool ServerCursor::suits(const Database &db, const QString &sql)
+{
+    if (db.engine() != Engine::PostgreSQL || db.transactionDepth() > 0 || !pq().ok)
+        return false;
+    const QString t = sql.trimmed();
+    qsizetype end = 0;
+    while (end < t.size() && t.at(end).isLetter())
+        ++end;
+    const QStringView word = QStringView(t).left(end);
+    return word.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
+        || word.compare(QLatin1String("WITH"), Qt::CaseInsensitive) == 0
+        || word.compare(QLatin1String("VALUES"), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray ServerCursor::numberedPlaceholders(const QString &sql)
+{
+    const QByteArray in = sql.toUtf8();
+    QByteArray out;
+    out.reserve(in.size() + 16);
+    int number = 0;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char c = in.at(i);
+        const char next = i + 1 < in.size() ? in.at(i + 1) : '\0';
+        if (c == '\'' || c == '"') {
+            // A quoted text or name: up to its closing quote (doubled quotes
+            // inside are two quoted parts in a row).
+            const qsizetype close = in.indexOf(c, i + 1);
+            const qsizetype stop = close < 0 ? in.size() - 1 : close;
+            out.append(in.mid(i, stop - i + 1));
+            i = stop;
+        } else if (c == '-' && next == '-') {
+            const qsizetype eol = in.indexOf('\n', i);
+            const qsizetype stop = eol < 0 ? in.size() - 1 : eol;
+            out.append(in.mid(i, stop - i + 1));
+            i = stop;
+        } else if (c == '/' && next == '*') {
+            const qsizetype close = in.indexOf("*/", i + 2);
+            const qsizetype stop = close < 0 ? in.size() - 1 : close + 1;
+            out.append(in.mid(i, stop - i + 1));
+            i = stop;
+        } else if (c == '?') {
+            out.append('$').append(QByteArray::number(++number));
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList &params) : m_db(db)
+{
+    m_name = "kel_cursor_" + QByteArray::number(g_cursorCounter.fetchAndAddRelaxed(1) + 1);
+    const QByteArray declare = "DECLARE " + m_name + " NO SCROLL CURSOR WITH HOLD FOR " + numberedPlaceholders(sql);
+    QList<Parameter> values;
+    values.reserve(params.size());
+    for (const QVariant &p : params)
+        values << parameterOf(db.toSqlValue(p));
+    QList<const char *> texts;
+    QList<int> lengths, formats;
+    QList<Oid> types;
+    for (const Parameter &p : std::as_const(values)) {
+        texts << (p.null ? nullptr : p.text.constData());
+        lengths << int(p.text.size());
+        formats << (p.binary ? 1 : 0);
+        types << p.type;
+    }
+    // Run as the database runs a read: on a reopened connection when the
+    // old one was lost.
+    db.run(sql, [&] {
+        PGconn *conn = connectionOf(db);
+        if (!conn)
+            throw DbError::connectionLost(Engine::PostgreSQL);
+        PGresult *r = pq().execParams(conn, declare.constData(), int(values.size()), types.constData(), texts.constData(),
+                                   lengths.constData(), formats.constData(), 0);
+        const bool ok = pq().resultStatus(r) == PGRES_COMMAND_OK;
+        const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
+        const QString text = QString::fromUtf8(pq().resultErrorMessage(r));
+        pq().clear(r);
+        if (!ok) {
+            if (pq().status(conn) != CONNECTION_OK)
+                throw DbError::connectionLost(Engine::PostgreSQL);
+            throw DbError::fromEngine(Engine::PostgreSQL, code, text, sql);
+        }
+        m_connection = conn;
+        m_backend = pq().backendPID(conn);
+        m_open = true;
+        PGresult *d = pq().describePortal(conn, m_name.constData());
+        const bool described = pq().resultStatus(d) == PGRES_COMMAND_OK;
+        if (described) {
+            for (int i = 0; i < pq().nfields(d); ++i) {
+                m_columns << QString::fromUtf8(pq().fname(d, i));
+                m_oids << pq().ftype(d, i);
+                m_types << metaTypeOf(pq().ftype(d, i));
+            }
+        }
+        pq().clear(d);
+        if (!described) {
+            close();
+            throw DbError::connectionLost(Engine::PostgreSQL);
+        }
+    });
+}
+
+ServerCursor::~ServerCursor()
+{
+    close();
+}
+
+pg_conn *ServerCursor::declaringSession() const
+{
+    PGconn *conn = m_db.isOpen() ? connectionOf(m_db) : nullptr;
+    if (!conn || conn != m_connection || pq().status(conn) != CONNECTION_OK || pq().backendPID(conn) != m_backend)
+        return nullptr;
+    return conn;
+}
+
+QMetaType ServerCursor::columnType(int column) const
+{
+    return column >= 0 && column < m_types.size() ? m_types.at(column) : QMetaType();
+}
+
+void ServerCursor::readPage(int count)
+{
+    m_page.reset();
+    PGconn *conn = declaringSession();
+    if (!conn)
+        throw DbError::connectionLost(Engine::PostgreSQL);
+    const int asked = std::max(count, kMinimumPage);
+    const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name;
+    PGresult *r = pq().exec(conn, fetch.constData());
+    if (pq().resultStatus(r) != PGRES_TUPLES_OK) {
+        const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
+        const QString text = QString::fromUtf8(pq().resultErrorMessage(r));
+        pq().clear(r);
+        if (pq().status(conn) != CONNECTION_OK)
+            throw DbError::connectionLost(Engine::PostgreSQL);
+        throw DbError::fromEngine(Engine::PostgreSQL, code, text, QString::fromLatin1(fetch));
+    }
+    m_page = std::make_shared<Page>(r, asked, m_oids, m_types);
+}
+
+std::shared_ptr<const RowBlock> ServerCursor::fetchBlock(int count)
+{
+    if (m_atEnd || count <= 0)
+        return nullptr;
+    if (!m_page || m_page->next >= m_page->rows) {
+        try {
+            readPage(count);
+        } catch (const DbError &) {
+            m_atEnd = true;
+            close();
+            throw;
+        }
+        if (m_page->rows == 0) {
+            m_atEnd = true;
+            close();
+            return nullptr;
+        }
+    }
+    const int from = m_page->next;
+    const int n = std::min(count, m_page->rows - from);
+    m_page->next += n;
+    auto block = std::make_shared<PageRows>(m_page, from, n);
+    if (m_page->next >= m_page->rows && m_page->last) {
+        m_atEnd = true;
+        close();
+    }
+    return block;
+}
+
+int ServerCursor::fetch(int count, QList<QVariantList> &rows)
+{
+    int read = 0;
+    while (read < count) {
+        const std::shared_ptr<const RowBlock> block = fetchBlock(count - read);
+        if (!block)
+            break;
+        for (int i = 0; i < block->count(); ++i)
+            rows.append(block->row(i));
+        read += block->count();
+    }
+    return read;
+}
+
+void ServerCursor::close()
+{
+    m_page.reset();
+    if (!m_open)
+        return;
+    m_open = false;
+    m_atEnd = true;
+    // Only on the session that declared it: a reopened connection has no
+    // such cursor, and asking for it would fail a transaction under way.
+    PGconn *conn = declaringSession();
+    if (!conn)
+        return;
+    pq().clear(pq().exec(conn, ("CLOSE " + m_name).constData()));
+}
+
+} // namespace db

@@ -1,0 +1,73 @@
+#pragma once
+// A query's rows read through a cursor on the PostgreSQL server, a page at a
+// time, so that a long list never sits whole in the client's memory.
+//
+// The cursor is declared WITH HOLD on the connection of a Database, outside
+// any transaction of it: it outlives the statement and the transactions that
+// run on the connection between two pages, and the server keeps what is not
+// yet read. The query's values are bound (the `?` placeholders become $1,
+// $2, ... of the protocol); values come back as the Qt driver gives them,
+// NUMERIC as text. Closed on destruction, or by the server with the session.
+
+#include "db/Cursor.h"
+#include "db/DbError.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+struct pg_conn;
+
+namespace db {
+
+class Database;
+
+class ServerCursor {
+public:
+    // Whether `sql` can be read this way on `db` now: PostgreSQL, a query,
+    // no transaction open.
+    static bool suits(const Database &db, const QString &sql);
+    // The SQL text with its `?` placeholders numbered $1, $2, ... (those in
+    // quotes and comments left alone).
+    static QByteArray numberedPlaceholders(const QString &sql);
+
+    // Declares the cursor; throws DbError.
+    ServerCursor(Database &db, const QString &sql, const QVariantList &params);
+    ~ServerCursor();
+    ServerCursor(const ServerCursor &) = delete;
+    ServerCursor &operator=(const ServerCursor &) = delete;
+
+    const QStringList &columns() const { return m_columns; }
+    QMetaType columnType(int column) const;
+    bool atEnd() const { return m_atEnd; }
+    // Appends up to `count` rows; returns how many. Throws DbError.
+    int fetch(int count, QList<QVariantList> &rows);
+    // Up to `count` rows of the page at hand, unconverted; nullptr after the
+    // last. Throws DbError.
+    std::shared_ptr<const RowBlock> fetchBlock(int count);
+    void close();
+
+private:
+    struct Page;
+    class PageRows;
+    void readPage(int count);
+    // The connection while it is still the session that declared the
+    // cursor; nullptr once it was closed or opened again.
+    pg_conn *declaringSession() const;
+
+    Database &m_db;
+    QByteArray m_name;
+    // The session that declared the cursor: a reopened connection has none.
+    const void *m_connection = nullptr;
+    int m_backend = 0;
+    bool m_open = false;        // declared and not yet closed
+    bool m_atEnd = false;
+    QStringList m_columns;
+    QList<QMetaType> m_types;
+    QList<unsigned> m_oids;
+    std::shared_ptr<Page> m_page;
+};
+
+} // namespace db

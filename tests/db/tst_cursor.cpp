@@ -1,0 +1,277 @@
+// A long list read a batch at a time (db::Cursor, what data views load their
+// rows through), on both engines: every row comes, in order and with the
+// values a plain query gives, whatever the batch size and across the
+// server's pages; the query's values are bound, a question mark in a quoted
+// text stays text; other statements and whole transactions may run between
+// two batches; inside a transaction the rows are read all the same; on
+// PostgreSQL the server keeps no cursor behind once the rows are read or the
+// reader is gone, and a session the server ended is told, not hung on.
+
+#include "support/TestDb.h"
+
+#include "db/Cursor.h"
+#include "db/Key.h"
+#include "db/ServerCursor.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QtTest>
+
+using namespace db;
+
+namespace {
+
+constexpr int kRows = 2500;   // more than one page of the server's cursor
+
+QVariant key(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+
+// Every row the cursor gives, read `batch` rows at a time.
+QList<QVariantList> readAll(Cursor &c, int batch)
+{
+    QList<QVariantList> rows;
+    while (!c.atEnd()) {
+        const int before = int(rows.size());
+        const int read = c.fetch(batch, rows);
+        if (read != rows.size() - before || read > batch)
+            qFatal("fetch said %d rows, gave %lld", read, rows.size() - before);
+        if (read == 0)
+            break;
+    }
+    return rows;
+}
+
+QList<QVariantList> rowsOf(const RecordSet &rs)
+{
+    QList<QVariantList> rows;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QVariantList row;
+        for (int c = 0; c < rs.columnCount(); ++c)
+            row << rs.value(r, c);
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestCursor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_site = std::make_unique<testsupport::TestDb>(false);
+        Database &d = m_site->main();
+        d.exec(QStringLiteral("CREATE TABLE tTestList (RowSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Radif INTEGER NOT NULL,"
+                              " Sharh VARCHAR(50), Mablagh NUMERIC(19,4), Tarikh VARCHAR(8))"));
+        d.exec(QStringLiteral("CREATE TABLE tTestOther (Mark INTEGER NOT NULL)"));
+        QList<QVariantList> rows;
+        d.begin();
+        for (int i = 1; i <= kRows; ++i) {
+            // Every seventh row has no text and no amount.
+            const bool empty = i % 7 == 0;
+            d.exec(QStringLiteral("INSERT INTO tTestList (RowSN, Radif, Sharh, Mablagh, Tarikh) VALUES (?, ?, ?, ?, ?)"),
+                   {key(QStringLiteral("%1.101").arg(i)), i,
+                    empty ? QVariant() : QVariant(QStringLiteral("رديف %1 'نقل' ?").arg(i)),
+                    empty ? QVariant() : QVariant::fromValue(Decimal::parse(QStringLiteral("%1.25").arg(i)).value()),
+                    QStringLiteral("1405%1").arg(i % 12 + 10, 4, 10, QLatin1Char('0'))});
+        }
+        d.commit();
+    }
+    void cleanupTestCase() { m_site.reset(); }
+
+    // The rows a plain query gives, whatever the batch and the bound values.
+    void givesWhatAQueryGives_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("batch");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("none") << kRows + 1 << 50 << 0;
+        QTest::newRow("one") << kRows << 50 << 1;
+        QTest::newRow("a page less one") << kRows - 998 << 64 << 999;
+        QTest::newRow("a page") << kRows - 999 << 1000 << 1000;
+        QTest::newRow("a page and one") << kRows - 1000 << 256 << 1001;
+        QTest::newRow("all, small batches") << 1 << 37 << kRows;
+        QTest::newRow("all, large batches") << 1 << 4096 << kRows;
+    }
+    void givesWhatAQueryGives()
+    {
+        QFETCH(int, from);
+        QFETCH(int, batch);
+        QFETCH(int, rows);
+        Database &d = m_site->main();
+        // A question mark inside a quoted text is text, not a value.
+        const QString sql = QStringLiteral(
+            "SELECT RowSN, Radif, Sharh, Mablagh, Tarikh, 'a ? b' AS Mark FROM tTestList"
+            " WHERE Radif >= ? AND RowSN > ? AND (Sharh IS NULL OR Sharh LIKE ?) ORDER BY Radif");
+        const QVariantList params{from, key(u"0.5"), QStringLiteral("رديف%")};
+        Cursor c(d, sql, params);
+        QCOMPARE(c.columns().size(), 6);
+        QCOMPARE(c.columns().at(1).toLower(), QStringLiteral("radif"));
+        const QList<QVariantList> got = readAll(c, batch);
+        QVERIFY(c.atEnd());
+        QCOMPARE(got.size(), rows);
+        QCOMPARE(got, rowsOf(d.query(sql, params)));
+        if (rows > 0) {
+            QCOMPARE(got.first().at(1).toInt(), from);
+            QCOMPARE(got.last().at(1).toInt(), kRows);
+            QCOMPARE(got.first().at(5).toString(), QStringLiteral("a ? b"));
+        }
+        // Nothing more after the end.
+        QList<QVariantList> more;
+        QCOMPARE(c.fetch(10, more), 0);
+        QVERIFY(more.isEmpty());
+        QVERIFY(serverCursors(d) == 0);
+    }
+
+    // A reader in the middle of its list while the same connection writes,
+    // commits and reads other things.
+    void otherWorkBetweenBatches()
+    {
+        Database &d = m_site->main();
+        d.exec(QStringLiteral("DELETE FROM tTestOther"));
+        Cursor c(d, QStringLiteral("SELECT Radif FROM tTestList ORDER BY Radif"));
+        QList<QVariantList> rows;
+        QCOMPARE(c.fetch(10, rows), 10);
+        for (int i = 0; i < 3; ++i) {
+            Transaction t(d);
+            d.exec(QStringLiteral("INSERT INTO tTestOther (Mark) VALUES (?)"), {i});
+            t.commit();
+        }
+        {
+            // A transaction that is rolled back.
+            Transaction t(d);
+            d.exec(QStringLiteral("INSERT INTO tTestOther (Mark) VALUES (9)"));
+        }
+        QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestOther")).toInt(), 3);
+        QCOMPARE(c.fetch(1500, rows), 1500);
+        QCOMPARE(d.scalar(QStringLiteral("SELECT MAX(Radif) FROM tTestList")).toInt(), kRows);
+        rows += readAll(c, 700);
+        QCOMPARE(rows.size(), kRows);
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(rows.at(i).at(0).toInt(), i + 1);
+    }
+
+    // Opened inside a transaction, the rows are read all the same, before
+    // and after it ends.
+    void insideATransaction()
+    {
+        Database &d = m_site->main();
+        QList<QVariantList> rows;
+        std::unique_ptr<Cursor> c;
+        {
+            Transaction t(d);
+            c = std::make_unique<Cursor>(d, QStringLiteral("SELECT Radif FROM tTestList WHERE Radif <= ? ORDER BY Radif"),
+                                         QVariantList{1200});
+            QCOMPARE(c->fetch(100, rows), 100);
+            t.commit();
+        }
+        rows += readAll(*c, 500);
+        QCOMPARE(rows.size(), 1200);
+        QCOMPARE(rows.last().at(0).toInt(), 1200);
+    }
+
+    // A reader dropped or closed half-way leaves no cursor on the server.
+    void nothingLeftBehind()
+    {
+        Database &d = m_site->main();
+        {
+            Cursor c(d, QStringLiteral("SELECT Radif FROM tTestList ORDER BY Radif"));
+            QList<QVariantList> rows;
+            QCOMPARE(c.fetch(10, rows), 10);
+            if (m_site->isPostgres())
+                QCOMPARE(serverCursors(d), 1);
+        }
+        QCOMPARE(serverCursors(d), 0);
+        Cursor c(d, QStringLiteral("SELECT Radif FROM tTestList ORDER BY Radif"));
+        QList<QVariantList> rows;
+        QCOMPARE(c.fetch(10, rows), 10);
+        c.close();
+        QVERIFY(c.atEnd());
+        QCOMPARE(c.fetch(10, rows), 0);
+        QCOMPARE(serverCursors(d), 0);
+    }
+
+    // A query the engine refuses is an error of the database layer, and the
+    // connection goes on.
+    void refusedQuery()
+    {
+        Database &d = m_site->main();
+        QVERIFY_THROWS_EXCEPTION(DbError, Cursor(d, QStringLiteral("SELECT NoSuchColumn FROM tTestList")));
+        QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestList")).toInt(), kRows);
+        QCOMPARE(serverCursors(d), 0);
+    }
+
+    // The server ends the session between two batches: the next batch is a
+    // lost connection, told as such, and the connection is opened again for
+    // what follows.
+    void sessionEndedBetweenBatches()
+    {
+        if (!m_site->isPostgres())
+            QSKIP("a SQLite connection has no server to end it");
+        auto d = m_site->open();
+        Cursor c(*d, QStringLiteral("SELECT Radif FROM tTestList ORDER BY Radif"));
+        QList<QVariantList> rows;
+        QCOMPARE(c.fetch(1200, rows), 1200);   // into the second page
+        const int pid = d->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        QVERIFY(endSession(pid));
+        try {
+            readAll(c, 1000);
+            QFAIL("the rest of the list was read from an ended session");
+        } catch (const DbError &e) {
+            QVERIFY(e.isConnectionLost());
+        }
+        QVERIFY(c.atEnd());
+        QCOMPARE(d->scalar(QStringLiteral("SELECT COUNT(*) FROM tTestList")).toInt(), kRows);
+    }
+
+    // The `?` placeholders as the server's protocol numbers them.
+    void placeholdersNumbered_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("numbered");
+        QTest::newRow("plain") << "SELECT a FROM t WHERE b = ? AND c = ?" << "SELECT a FROM t WHERE b = $1 AND c = $2";
+        QTest::newRow("quoted text") << "SELECT 'is it?' FROM t WHERE b = ?" << "SELECT 'is it?' FROM t WHERE b = $1";
+        QTest::newRow("doubled quote") << "SELECT 'it''s ?', ? FROM t" << "SELECT 'it''s ?', $1 FROM t";
+        QTest::newRow("quoted name") << "SELECT \"a?\" FROM t WHERE b = ?" << "SELECT \"a?\" FROM t WHERE b = $1";
+        QTest::newRow("line comment") << "SELECT a -- why?\nFROM t WHERE b = ?" << "SELECT a -- why?\nFROM t WHERE b = $1";
+        QTest::newRow("block comment") << "SELECT /* ? */ a FROM t WHERE b = ?" << "SELECT /* ? */ a FROM t WHERE b = $1";
+        QTest::newRow("persian text") << "SELECT a FROM t WHERE b = 'كالا؟' AND c = ?" << "SELECT a FROM t WHERE b = 'كالا؟' AND c = $1";
+    }
+    void placeholdersNumbered()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, numbered);
+        QCOMPARE(QString::fromUtf8(ServerCursor::numberedPlaceholders(sql)), numbered);
+    }
+
+private:
+    // The cursors the server holds for this connection's session.
+    static int serverCursors(Database &d)
+    {
+        if (d.engine() != Engine::PostgreSQL)
+            return 0;
+        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_cursors WHERE is_holdable")).toInt();
+    }
+
+    bool endSession(int pid)
+    {
+        Database &admin = m_site->main();
+        admin.query(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        QDeadlineTimer deadline(30000);
+        while (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(10);
+        }
+        return true;
+    }
+
+    std::unique_ptr<testsupport::TestDb> m_site;
+};
+
+QTEST_MAIN(TestCursor)
+#include "tst_cursor.moc"
