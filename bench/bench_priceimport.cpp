@@ -1,7 +1,7 @@
 // A price list's rows from Excel: 50,000 sheet rows loaded into the
 // temporary rows and inserted into a temporary list as the import dialog
-// does (barcodes matched against 1,000 goods, every row through the row
-// procedure, the load and the insert each one transaction), against prepared
+// does (barcodes matched against 50,000 goods, each goods once in a list as
+// the import requires, the load and the insert each one transaction), against prepared
 // inserts of the same rows straight into tGharardadHa in one transaction.
 // The pair ends with its time ratio (goal: the import at least half as fast).
 //
@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kRows = 50000;
-constexpr int kGoods = 1000;
+constexpr int kGoods = kRows;   // a list names each goods once
 constexpr qint64 kFirstCode = 880001;
 
 QVariant key(const QString &text)

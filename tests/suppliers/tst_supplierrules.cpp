@@ -1,7 +1,9 @@
 // The supplier rules below the screens, on both engines: which suppliers a
 // unit's lists offer (active links) and report (any link); the contact
 // procedure with and without a party, without the right and for another
-// user; the supplier that service and capacity rows copy from their link.
+// user; the supplier that service and capacity rows copy from their link; a
+// supplier that orders, invoices or mould links name is not deleted; one
+// supplier per number and per document party.
 
 #include "support/TestDb.h"
 
@@ -43,6 +45,10 @@ private slots:
     void contactProcedure();
     void linkedRowsNameTheLinksSupplier_data();
     void linkedRowsNameTheLinksSupplier();
+    void aSupplierInUseStays_data();
+    void aSupplierInUseStays();
+    void oneSupplierPerNumberAndParty_data();
+    void oneSupplierPerNumberAndParty();
 
 private:
     void addSupplier(const QVariant &key, const QVariant &party, const QString &name);
@@ -248,6 +254,103 @@ void TestSupplierRules::linkedRowsNameTheLinksSupplier()
     d().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET PeymankarID = ? WHERE KelvandarXPeymankarSN = ?"),
              {k(u"12347.101"), k(u"12347.101")});
     d().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {inserted.key});
+}
+
+// The delete of the supplier screen (the data view's own statement and its
+// delete check), with the supplier's unit links gone, while one document
+// names it and after that document is gone.
+void TestSupplierRules::aSupplierInUseStays_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("insert");   // '?' the supplier, then the row's key
+
+    QTest::newRow("an order") << "tSefaresh"
+                              << "INSERT INTO tSefaresh (PeymankarID, SefareshSN, SefareshNO, Res2f) VALUES (?, ?, '77001', 4)";
+    QTest::newRow("an invoice it issued") << "tFactor"
+                                          << "INSERT INTO tFactor (SaderKonandehID, FactorSN, FactorNO) VALUES (?, ?, 'F-77002')";
+    QTest::newRow("an invoice holding its economic code")
+        << "tFactor" << "INSERT INTO tFactor (TahvilGirandehID, FactorSN, FactorNO) VALUES (?, ?, 'F-77003')";
+    QTest::newRow("a mould at the contractor")
+        << "tGhalebXPeymankar"
+        << "INSERT INTO tGhalebXPeymankar (PeymankarID, GhalebXPeymankarSN, GhalebID) VALUES (?, ?, (SELECT MIN(GhalebSN) FROM tGhaleb))";
+    QTest::newRow("a mould sent on to it")
+        << "tGhalebXPeymankar"
+        << "INSERT INTO tGhalebXPeymankar (TPeymankarID, GhalebXPeymankarSN, GhalebID) VALUES (?, ?, (SELECT MIN(GhalebSN) FROM tGhaleb))";
+}
+
+void TestSupplierRules::aSupplierInUseStays()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, insert);
+
+    const QVariant supplier = k(u"12399.101"), row = k(u"77099.999");
+    addSupplier(supplier, QVariant(), QStringLiteral("طرف اسناد"));
+    addLink(k(u"12399.101"), kUnitA, supplier, 1);
+    d().exec(insert, {supplier, row});
+    // The unit link goes first, as the screen lets it.
+    d().exec(QStringLiteral("DELETE FROM tKelvandarXPeymankar WHERE PeymankarID = ?"), {supplier});
+
+    d().setSession(Session{55, kCompany, kTehran});
+    const rowkit::RowWriter::Target suppliers{QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"), {}, {}, {}, {}};
+    const rowkit::RowWriter::Result refused = rowkit::RowWriter::remove(d(), suppliers, supplier, {});
+    QVERIFY(!refused.ok);
+    QVERIFY(refused.failure);
+    QCOMPARE(int(refused.failure->kind()), int(DbError::Kind::Referenced));
+    QCOMPARE(refused.failure->table().compare(table, Qt::CaseInsensitive), 0);
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toInt(), 1);
+
+    const QString key = table == u"tSefaresh" ? QStringLiteral("SefareshSN")
+                        : table == u"tFactor" ? QStringLiteral("FactorSN")
+                                              : QStringLiteral("GhalebXPeymankarSN");
+    d().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {row});
+    const rowkit::RowWriter::Result removed = rowkit::RowWriter::remove(d(), suppliers, supplier, {});
+    d().setSession(Session{});
+    QVERIFY2(removed.ok, qPrintable(removed.error));
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toInt(), 0);
+}
+
+// A new supplier on the supplier screen (the data view's own insert); the
+// demo's first supplier holds number 1001 and its party.
+void TestSupplierRules::oneSupplierPerNumberAndParty_data()
+{
+    QTest::addColumn<QVariant>("number");
+    QTest::addColumn<bool>("sameParty");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("a number taken") << QVariant(1001) << false << false;
+    QTest::newRow("a party taken") << QVariant(99001) << true << false;
+    QTest::newRow("a new number, no party") << QVariant(99002) << false << true;
+    QTest::newRow("no number, no party") << QVariant() << false << true;
+}
+
+void TestSupplierRules::oneSupplierPerNumberAndParty()
+{
+    QFETCH(QVariant, number);
+    QFETCH(bool, sameParty);
+    QFETCH(bool, saved);
+
+    const RecordSet first = d().query(QStringLiteral("SELECT PeymankarSN, TarafeSanadID FROM tPeymankar"
+                                                     " WHERE PeymankarNo = 1001"));
+    QCOMPARE(first.rowCount(), 1);
+    QVERIFY(!first.value(0, u"TarafeSanadID").isNull());
+    const int before = d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar")).toInt();
+
+    d().setSession(Session{55, kCompany, kTehran});
+    const rowkit::RowWriter::Target suppliers{QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"), {}, {}, {}, {}};
+    QVariantMap row{{QStringLiteral("PeymankarSN"), k(u"0.101")},
+                    {QStringLiteral("PeymankarNo"), number},
+                    {QStringLiteral("Sharh"), QStringLiteral("تامين كننده تكراري")},
+                    {QStringLiteral("TarafeSanadID"), sameParty ? first.value(0, u"TarafeSanadID") : QVariant()}};
+    const rowkit::RowWriter::Result r = rowkit::RowWriter::insert(d(), suppliers, row);
+    d().setSession(Session{});
+    QCOMPARE(r.ok, saved);
+    if (!saved) {
+        QVERIFY(r.failure);
+        QCOMPARE(int(r.failure->kind()), int(DbError::Kind::Unique));
+    }
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar")).toInt(), before + int(saved));
+    if (saved)
+        d().exec(QStringLiteral("DELETE FROM tPeymankar WHERE PeymankarSN = ?"), {r.key});
 }
 
 QTEST_GUILESS_MAIN(TestSupplierRules)
