@@ -89,9 +89,11 @@ void requireSupplier(db::Database &db, const GuardedWrite &w)
     if (w.op == GuardedWrite::Delete || !(w.changes(u"TarafeGharardadID") || w.changes(u"KelvandarID")))
         return;
     const std::optional<Key> unit = keyOf(after(db, w, QStringLiteral("tGharardadLocal"), QStringLiteral("KelvandarID")));
+    if (!unit)
+        return;   // a list of no unit: no unit's suppliers to choose from
     requireOffered(db, QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"),
                    after(db, w, QStringLiteral("tGharardadLocal"), QStringLiteral("TarafeGharardadID")),
-                   supplierChoices(QStringLiteral("PeymankarSN"), unit.value_or(Key())),
+                   supplierChoices(QStringLiteral("PeymankarSN"), *unit),
                    QStringLiteral("اين تامين كننده در اين واحد فعال نيست"));
 }
 

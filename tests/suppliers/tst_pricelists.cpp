@@ -433,6 +433,9 @@ void TestPriceLists::writeGuards_data()
         << QStringLiteral("اين كالا در اين قرارداد ثبت شده است؛ هر كالا يك بار در قرارداد مي آيد");
     QTest::newRow("a row of another goods") << "tGharardadHa" << ins << 1 << kNational << "KalaID"
                                             << kv(QStringLiteral("8.101")) << QString();
+    QTest::newRow("a goods the warehouse does not hold") << "tGharardadHa" << ins << 1 << kNational << "KalaID"
+                                                         << kv(QStringLiteral("99999.101"))
+                                                         << QStringLiteral("اين كالا در اطلاعات انبار وجود ندارد");
     QTest::newRow("a store added to a store list") << "tGharardadKelvandar" << ins << 1 << kStoreScope << QString()
                                                    << QVariant() << QString();
     QTest::newRow("a store added to a national list") << "tGharardadKelvandar" << ins << 1 << kNational << QString()

@@ -2,8 +2,9 @@
 // unit's lists offer (active links) and report (any link); the contact
 // procedure with and without a party, without the right and for another
 // user; the supplier that service and capacity rows copy from their link; a
-// supplier that orders, invoices or mould links name is not deleted; one
-// supplier per number and per document party.
+// supplier that orders, invoices or mould links name is not deleted; who
+// writes suppliers and their unit links; one supplier per number and per
+// document party.
 
 #include "support/TestDb.h"
 
@@ -47,6 +48,8 @@ private slots:
     void linkedRowsNameTheLinksSupplier();
     void aSupplierInUseStays_data();
     void aSupplierInUseStays();
+    void whoWritesSuppliers_data();
+    void whoWritesSuppliers();
     void oneSupplierPerNumberAndParty_data();
     void oneSupplierPerNumberAndParty();
 
@@ -227,6 +230,7 @@ void TestSupplierRules::linkedRowsNameTheLinksSupplier()
     QFETCH(QString, keyColumn);
     QFETCH(QVariantMap, values);
 
+    d().setSession(Session{55, kCompany, kTehran});
     const rowkit::RowWriter::Target target{table, keyColumn, {}, {}, {}, {}};
     QVariantMap row = values;
     row.insert(keyColumn, k(u"0.101"));
@@ -254,6 +258,7 @@ void TestSupplierRules::linkedRowsNameTheLinksSupplier()
     d().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET PeymankarID = ? WHERE KelvandarXPeymankarSN = ?"),
              {k(u"12347.101"), k(u"12347.101")});
     d().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {inserted.key});
+    d().setSession(Session{});
 }
 
 // The delete of the supplier screen (the data view's own statement and its
@@ -311,6 +316,44 @@ void TestSupplierRules::aSupplierInUseStays()
 
 // A new supplier on the supplier screen (the data view's own insert); the
 // demo's first supplier holds number 1001 and its party.
+// Who writes a supplier and its unit links by their own statements: the
+// super user a supplier; a unit link whoever holds the right for the write
+// (107 holds none).
+void TestSupplierRules::whoWritesSuppliers_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("a supplier by the super user") << 55 << "tPeymankar" << true;
+    QTest::newRow("a supplier by a buyer") << 104 << "tPeymankar" << false;
+    QTest::newRow("a unit link by the super user") << 55 << "tKelvandarXPeymankar" << true;
+    QTest::newRow("a unit link by a user without rights") << 107 << "tKelvandarXPeymankar" << false;
+}
+
+void TestSupplierRules::whoWritesSuppliers()
+{
+    QFETCH(int, user);
+    QFETCH(QString, table);
+    QFETCH(bool, written);
+
+    const bool links = table == u"tKelvandarXPeymankar";
+    const rowkit::RowWriter::Target target{table, links ? QStringLiteral("KelvandarXPeymankarSN") : QStringLiteral("PeymankarSN"),
+                                           {}, {}, {}, {}};
+    const QVariant key = links ? k(u"12345.101") : k(u"12348.101");
+    const QString column = links ? QStringLiteral("Tozih") : QStringLiteral("Telephone");
+    const QString stored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, target.keyColumn);
+    d().exec(QStringLiteral("UPDATE %1 SET %2 = 'old' WHERE %3 = ?").arg(table, column, target.keyColumn), {key});
+    d().setSession(Session{user, kCompany, kTehran});
+    const rowkit::RowWriter::Result r = rowkit::RowWriter::update(d(), target, key, {{column, QStringLiteral("new")}},
+                                                                  {{column, QStringLiteral("old")}}, {});
+    d().setSession(Session{});
+    QCOMPARE(r.ok, written);
+    if (!written)
+        QCOMPARE(r.error, QStringLiteral("شما مجاز به اين كار نيستيد"));
+    QCOMPARE(d().scalar(stored, {key}).toString(), written ? QStringLiteral("new") : QStringLiteral("old"));
+}
+
 void TestSupplierRules::oneSupplierPerNumberAndParty_data()
 {
     QTest::addColumn<QVariant>("number");

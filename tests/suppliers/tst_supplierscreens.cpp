@@ -503,7 +503,9 @@ void TestSupplierScreens::unitKindOfAParty()
         QVERIFY(!pv->Save());
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين نوع واحد در اطلاعات پايه وجود ندارد")});
     }
-    QVERIFY(pv->Abort());
+    // The refused row is read again as stored.
+    QCOMPARE(pv->State(), int(rowkit::stBrowse));
+    QCOMPARE(pv->CurrentRecord().value(u"NoeVahedID").value<Key>(), key(u"4.101"));
     QCOMPARE(kindOf(), key(u"4.101"));
     parties->close();
 }
