@@ -73,6 +73,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
+    // First, before the cases add rows of their own.
+    void demoRowsKeepTheMargin();
     void numbering_data();
     void numbering();
     void twoWorkstationsNumberLists();
@@ -748,6 +750,31 @@ void TestPriceLists::taxableFlag()
     QCOMPARE(r.error, error);
     const QVariant stored = d().scalar(QStringLiteral("SELECT IsTaxable FROM Pos.Product WHERE ProductId = ?"), {kv(goods)});
     QCOMPARE(stored.isNull() || !stored.isValid() ? -1 : stored.toInt(), after);
+}
+
+// The demo holds only rows the program could have saved: each row of a
+// price list and of a local list has a consumer price and a margin the
+// entry screen accepts.
+void TestPriceLists::demoRowsKeepTheMargin()
+{
+    const MarginThresholds margins = marginThresholds(d());
+    QVERIFY(margins.minValue);
+    for (const auto &[table, header, local] :
+         {std::tuple{"tGharardadHa", "tGharardad", false}, std::tuple{"tGharardadHaLocal", "tGharardadLocal", true}}) {
+        const RecordSet rows = d().query(QStringLiteral("SELECT h.GharardadHaSN, h.Price, h.Discount, h.DiscountPercent,"
+                                                        " h.Vat, h.VatPercent, h.SalePrice, h.SaleDiscountPercent"
+                                                        " FROM %1 h JOIN %2 g ON g.GharardadSN = h.GharardadId%3")
+                                             .arg(QString::fromLatin1(table), QString::fromLatin1(header),
+                                                  local ? QString() : QStringLiteral(" WHERE g.IsProduction = 0")));
+        QVERIFY(rows.rowCount() > 0);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QVariantMap row;
+            for (const QString &c : rows.columns())
+                row.insert(c, rows.value(r, c));
+            QVERIFY2(marginRefusal(rowPrices(row, local), margins).isEmpty(),
+                     qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(table), rows.key(r, u"GharardadHaSN").toString())));
+        }
+    }
 }
 
 QTEST_MAIN(TestPriceLists)
