@@ -1,5 +1,7 @@
 #include "db/NumberFormat.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace NumberFormat {
@@ -128,6 +130,36 @@ std::optional<Decimal> parseUserNumber(QStringView text)
 QString latinNumberText(QStringView text)
 {
     return latinDigits(text.trimmed()).remove(u',');
+}
+
+std::optional<QString> plainNumberText(QStringView text)
+{
+    // Blanks and the direction marks a right-to-left sheet puts around numbers.
+    const auto ignored = [](QChar c) {
+        const char16_t u = c.unicode();
+        return c.isSpace() || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || u == 0x2066
+               || u == 0x2067 || u == 0x2068 || u == 0x2069 || u == 0x200C || u == 0xFEFF;
+    };
+    qsizetype from = 0, to = text.size();
+    while (from < to && ignored(text.at(from)))
+        ++from;
+    while (to > from && ignored(text.at(to - 1)))
+        --to;
+    const QString t = latinDigits(text.sliced(from, to - from));
+    static const QRegularExpression shown(
+        QStringLiteral("^([-+]?)([0-9]{1,3}(?:[,\\x{066C}][0-9]{3})+|[0-9]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = shown.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString whole = m.captured(2);
+    const QString fraction = m.captured(3);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    whole.remove(u',').remove(QChar(0x066C));
+    QString plain = (m.captured(1) == u"-" ? QStringLiteral("-") : QString()) + (whole.isEmpty() ? QStringLiteral("0") : whole);
+    if (!fraction.isEmpty())
+        plain += u'.' + fraction;
+    return plain;
 }
 
 } // namespace NumberFormat

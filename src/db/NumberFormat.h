@@ -40,4 +40,12 @@ std::optional<Decimal> parseUserNumber(QStringView text);
 // Decimal keeps. Not checked to be a number.
 QString latinNumberText(QStringView text);
 
+// The number a text shows (a spreadsheet cell written as text): Latin,
+// Persian or Arabic-Indic digits, the thousands signs "," or U+066C only
+// between groups of three digits, "." or U+066B as decimal sign, a leading
+// "+" or "-", blanks and direction marks around it. Gives the number as
+// plain text (Latin digits, "." as sign, no thousands signs: "-1200000.5"),
+// nullopt when the text shows anything else.
+std::optional<QString> plainNumberText(QStringView text);
+
 } // namespace NumberFormat

@@ -8,6 +8,7 @@
 #include "framework/frmFilter.h"
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
+#include "platform/office/DocxFiller.h"
 #include "platform/os/Clock.h"
 #include "platform/os/SiteKeys.h"
 #include "platform/os/SingleInstance.h"
@@ -118,6 +119,9 @@ int Main(int argc, char **argv)
                                     rowkit::Prompts::Information | rowkit::Prompts::MsgBoxRtlReading);
         return 0;
     }
+
+    // The contract documents an earlier run filled go with it.
+    office::removeFilledDocuments(office::filledDocumentsFolder());
 
     // A site that sets no keys gets this workstation user's own at the
     // first start.

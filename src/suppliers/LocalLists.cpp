@@ -36,15 +36,97 @@ bool hasRows(db::Database &db, const QVariant &key)
     return !db.query(QStringLiteral("SELECT 1 FROM tGharardadHaLocal WHERE GharardadId = ? LIMIT 1"), {key}).isEmpty();
 }
 
+Condition supplierChoices(const QString &column, Key unit)
+{
+    return activeInUnit(column, unit);
+}
+
+Condition goodsChoices(const QString &column, Key supplier)
+{
+    return {QStringLiteral("%1 IN (SELECT Kalaid FROM vw_KalaPeymankar WHERE TarafeGharardadId = ?)").arg(column),
+            {QVariant::fromValue(supplier)}};
+}
+
+Condition storeChoices(const QString &column, int user)
+{
+    return {QStringLiteral("%1 IN (SELECT KelvandarId FROM VW_LocalKelvandar WHERE Userid = ?)").arg(column), {user}};
+}
+
 namespace {
 
 const QString kOnlyByProcedures = QStringLiteral("شماره و وضعيت قرارداد فقط با دستورهاي قرارداد تغيير مي كند");
+
+// A value that the write sets, else the stored one of the written row.
+QVariant after(db::Database &db, const GuardedWrite &w, const QString &table, const QString &column)
+{
+    if (w.op == GuardedWrite::Insert || w.changes(column))
+        return w.value(column);
+    return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, w.keyColumn), {w.key});
+}
+
+// The write names `column` with a value the picker would not have offered:
+// refused. `table` and `key` are the picked row's.
+void requireOffered(db::Database &db, const QString &table, const QString &key, const QVariant &value,
+                    const Condition &offered, const QString &message)
+{
+    if (!value.isValid() || value.isNull())
+        return;
+    QVariantList params{value};
+    params += offered.params;
+    if (db.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3").arg(table, key, offered.sql), params).isEmpty())
+        refuse(message);
+}
+
+std::optional<Key> keyOf(const QVariant &v)
+{
+    const std::optional<Key> k = Key::fromVariant(v);
+    return k && !k->isZero() ? k : std::nullopt;
+}
+
+// A local list's supplier is active in the list's unit.
+void requireSupplier(db::Database &db, const GuardedWrite &w)
+{
+    if (w.op == GuardedWrite::Delete || !(w.changes(u"TarafeGharardadID") || w.changes(u"KelvandarID")))
+        return;
+    const std::optional<Key> unit = keyOf(after(db, w, QStringLiteral("tGharardadLocal"), QStringLiteral("KelvandarID")));
+    if (!unit)
+        return;   // a list of no unit: no unit's suppliers to choose from
+    requireOffered(db, QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"),
+                   after(db, w, QStringLiteral("tGharardadLocal"), QStringLiteral("TarafeGharardadID")),
+                   supplierChoices(QStringLiteral("PeymankarSN"), *unit),
+                   QStringLiteral("اين تامين كننده در اين واحد فعال نيست"));
+}
+
+// A local row's goods is on one of the supplier's price lists.
+void requireGoods(db::Database &db, const GuardedWrite &w)
+{
+    if (w.op == GuardedWrite::Delete || !(w.changes(u"KalaID") || w.changes(u"GharardadId")))
+        return;
+    const QVariant list = after(db, w, QStringLiteral("tGharardadHaLocal"), QStringLiteral("GharardadId"));
+    const std::optional<Key> supplier = keyOf(
+        db.scalar(QStringLiteral("SELECT TarafeGharardadID FROM tGharardadLocal WHERE GharardadSN = ?"), {list}));
+    requireOffered(db, QStringLiteral("vw_aKala"), QStringLiteral("KalaSN"),
+                   after(db, w, QStringLiteral("tGharardadHaLocal"), QStringLiteral("KalaID")),
+                   goodsChoices(QStringLiteral("KalaSN"), supplier.value_or(Key())),
+                   QStringLiteral("اين كالا در مصوبه هاي تامين كننده اين قرارداد نيست"));
+}
+
+// A local list's store is one of the user's store locations.
+void requireStore(db::Database &db, const GuardedWrite &w)
+{
+    if (w.op == GuardedWrite::Delete || !w.changes(u"KelvandarID"))
+        return;
+    requireOffered(db, QStringLiteral("tKelvandar"), QStringLiteral("KelvandarSN"), w.value(u"KelvandarID"),
+                   storeChoices(QStringLiteral("KelvandarSN"), db.session().userId),
+                   QStringLiteral("اين فروشگاه از فروشگاههاي محل شما نيست"));
+}
 
 void guardHeader(db::Database &db, const GuardedWrite &w)
 {
     if (w.op == GuardedWrite::Insert) {
         if (w.value(u"Vaziyat").isValid() && w.value(u"Vaziyat").toInt() == pricelists::kFinal)
             refuse(kOnlyByProcedures);
+        requireSupplier(db, w);
         return;
     }
     const std::optional<StoredLocal> stored = storedLocal(db, w.key);
@@ -54,6 +136,7 @@ void guardHeader(db::Database &db, const GuardedWrite &w)
         refuse(pricelists::finalLocked());
     if (w.op == GuardedWrite::Update && (w.changes(u"GharardadNO") || w.changes(u"Vaziyat")))
         refuse(kOnlyByProcedures);
+    requireSupplier(db, w);
 }
 
 // A row or store write: the stored list of the row and, when the write
@@ -78,10 +161,14 @@ void guardChild(db::Database &db, const GuardedWrite &w, const QString &table, c
 const bool g1 = db::WriteGuards::add(QStringLiteral("tGharardadLocal"), guardHeader);
 const bool g2 = db::WriteGuards::add(QStringLiteral("tGharardadHaLocal"), [](db::Database &db, const GuardedWrite &w) {
     guardChild(db, w, QStringLiteral("tGharardadHaLocal"), QStringLiteral("GharardadId"));
+    requireGoods(db, w);
+    pricelists::requireGoodsOnce(db, w, QStringLiteral("tGharardadHaLocal"));
+    pricelists::requireMargin(db, w, QStringLiteral("tGharardadHaLocal"), true);
 });
 const bool g3 =
     db::WriteGuards::add(QStringLiteral("tGharardadKelvandarLocal"), [](db::Database &db, const GuardedWrite &w) {
         guardChild(db, w, QStringLiteral("tGharardadKelvandarLocal"), QStringLiteral("GharardadID"));
+        requireStore(db, w);
     });
 
 } // namespace

@@ -2,10 +2,12 @@
 // A procurement unit's local price lists: valid only for the stores the unit
 // chooses, temporary until made final on their own screen, without stages.
 // Their numbers run apart from the main lists'; the write guards keep a
-// final local list, its rows and its stores as they are.
+// final local list, its rows and its stores as they are, and take only the
+// suppliers, goods and stores the screen offers.
 
 #include "db/Key.h"
 #include "db/Numbering.h"
+#include "suppliers/SupplierLists.h"
 
 #include <QString>
 #include <optional>
@@ -28,5 +30,14 @@ struct StoredLocal {
 };
 std::optional<StoredLocal> storedLocal(db::Database &db, const QVariant &key);
 bool hasRows(db::Database &db, const QVariant &key);
+
+// What the local screen's pickers offer, and so all that a local list's
+// writes take (the guards run the same conditions): the suppliers active in
+// the list's unit, the goods of the supplier's price lists
+// (vw_KalaPeymankar), the stores of the user's store locations
+// (VW_LocalKelvandar). `column` names the key being filtered.
+Condition supplierChoices(const QString &column, Key unit);
+Condition goodsChoices(const QString &column, Key supplier);
+Condition storeChoices(const QString &column, int user);
 
 } // namespace suppliers::locallists

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/Keys.h"
+#include "db/NumberFormat.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
 #include "platform/office/WorkbookReader.h"
@@ -10,7 +11,7 @@
 #include "suppliers/PriceLists.h"
 
 #include <QHash>
-#include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -25,6 +26,17 @@ const QString kNoLayout = QStringLiteral("براي اين نوع قرارداد 
 const QString kNoRight = QStringLiteral("شما مجاز به اين كار نيستيد");
 constexpr int kBarcodeWidth = 100;
 constexpr int kBatch = 100;   // temporary rows per statement
+constexpr int kListed = 20;   // barcodes a message names at most
+
+// The prices of loaded row `r` (columns named as the list's rows; those the
+// layout lacks are 0).
+pricelists::RowPrices pricesOfRow(const db::RecordSet &rows, int r)
+{
+    QVariantMap row;
+    for (const QString &column : rows.columns())
+        row.insert(column, rows.value(r, column));
+    return pricelists::rowPrices(row, false);
+}
 
 bool digitsOnly(QStringView text)
 {
@@ -110,18 +122,20 @@ std::optional<qint64> goodsCodeOf(const QString &barcode)
 
 std::optional<Decimal> valueOf(const office::Cell &cell)
 {
-    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))"));
-    if (cell.kind == office::Cell::Empty)
+    if (cell.isEmpty())
         return Decimal();
-    const QRegularExpressionMatch m = leading.match(cell.text);
-    if (!m.hasMatch())
-        return Decimal();
-    QString number = m.captured(1);
-    if (number.startsWith(u'+'))
-        number = number.mid(1);
-    if (number.endsWith(u'.'))
-        number.chop(1);
-    return Decimal::parse(number);
+    const std::optional<QString> plain = NumberFormat::plainNumberText(cell.text);
+    if (!plain)
+        return std::nullopt;
+    return Decimal::parse(*plain);
+}
+
+QString listText(const QStringList &items)
+{
+    QString text = items.mid(0, kListed).join(QStringLiteral("، "));
+    if (items.size() > kListed)
+        text += QStringLiteral(" و %1 مورد ديگر").arg(items.size() - kListed);
+    return text;
 }
 
 Layout layoutOf(const std::optional<Key> &type)
@@ -247,11 +261,15 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
                     values << v(Decimal());
                     continue;
                 }
-                const std::optional<Decimal> value = valueOf(row.at(source.at(c)));
+                const office::Cell &cell = row.at(source.at(c));
+                const std::optional<Decimal> value = valueOf(cell);
                 if (!value) {
-                    error = QStringLiteral("مقدار ستون «%1» در رديف %2 اكسل بيش از حد بزرگ است")
-                                .arg(columns.at(c).caption)
-                                .arg(r + 2);
+                    const QString place = QStringLiteral("رديف %1 اكسل، ستون «%2» (%3)")
+                                              .arg(sheet.rowNumber(r))
+                                              .arg(sheet.columns.at(source.at(c)), columns.at(c).caption);
+                    error = NumberFormat::plainNumberText(cell.text)
+                                ? QStringLiteral("%1: مقدار «%2» بيش از حد بزرگ است").arg(place, cell.text.trimmed())
+                                : QStringLiteral("%1: «%2» عدد نيست").arg(place, cell.text.trimmed());
                     return false;
                 }
                 values << v(*value);
@@ -273,6 +291,26 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
     }
     m_loaded = true;
     return true;
+}
+
+Import::Review Import::review(db::Database &db) const
+{
+    Review review;
+    if (!m_loaded)
+        return review;
+    const pricelists::MarginThresholds margins = pricelists::marginThresholds(db);
+    review.question = pricelists::marginQuestion(margins);
+    QStringList columns;
+    for (const Target &target : targets(m_layout))
+        columns << target.key;
+    const db::RecordSet rows =
+        db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY RowNo").arg(columns.join(u", "), rowsTable()));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (pricelists::checkMargin(pricesOfRow(rows, r), margins.minValue, margins.minWarning)
+            == pricelists::MarginVerdict::Ask)
+            review.belowWarning << rows.text(r, u"BarCode");
+    }
+    return review;
 }
 
 Import::Result Import::insert(db::Database &db, const Key &list, const Key &site, const Progress &progress)
@@ -325,6 +363,18 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
             QStringLiteral("SELECT %1 FROM %2 ORDER BY RowNo").arg(columns.join(u", "), rowsTable()));
         QList<int> matched;
         QList<Key> goodsOfRow(rows.rowCount());
+        // Each goods once in the list: the barcodes of a goods the list holds,
+        // and of a goods two loaded rows name.
+        QSet<Key> listed;
+        const db::RecordSet held =
+            db.query(QStringLiteral("SELECT KalaID FROM tGharardadHa WHERE GharardadId = ? AND KalaID IS NOT NULL"),
+                     {v(list)});
+        for (int r = 0; r < held.rowCount(); ++r)
+            listed.insert(held.key(r, u"KalaID"));
+        QHash<Key, QStringList> barcodesOf;
+        QList<Key> sameGoods;   // named by two rows or more, in the sheet's order
+        QStringList inList, refused;
+        const pricelists::MarginThresholds margins = pricelists::marginThresholds(db);
         for (int r = 0; r < rows.rowCount(); ++r) {
             const QVariant cell = rows.value(r, 0);   // BarCode, the first column
             const QString barcode = cell.isNull() ? QString() : cell.toString();
@@ -334,9 +384,33 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
                 result.unmatched << barcode;
                 continue;
             }
-            goodsOfRow[r] = goods.value(*code);
+            const Key kala = goods.value(*code);
+            goodsOfRow[r] = kala;
             matched << r;
+            if (listed.contains(kala))
+                inList << barcode;
+            QStringList &same = barcodesOf[kala];
+            same << barcode;
+            if (same.size() == 2)
+                sameGoods << kala;
+            const QString margin = pricelists::marginRefusal(pricesOfRow(rows, r), margins);
+            if (!margin.isEmpty())
+                refused << QStringLiteral("باركد %1: %2").arg(barcode, margin);
         }
+        if (!inList.isEmpty())
+            throw db::DbError(QStringLiteral("اين كالاها در اين قرارداد ثبت شده اند (باركد %1)؛ هر كالا يك بار در"
+                                             " قرارداد مي آيد")
+                                  .arg(listText(inList)));
+        QStringList twice;
+        for (const Key &kala : std::as_const(sameGoods))
+            twice << barcodesOf.value(kala).join(QStringLiteral(" و "));
+        if (!twice.isEmpty())
+            throw db::DbError(QStringLiteral("اين باركدها يك كالا را نام مي برند و هر كالا يك بار در قرارداد مي آيد: %1")
+                                  .arg(listText(twice)));
+        if (!refused.isEmpty())
+            throw db::DbError(refused.mid(0, kListed).join(u'\n')
+                              + (refused.size() > kListed ? QStringLiteral("\n... و %1 رديف ديگر").arg(refused.size() - kListed)
+                                                          : QString()));
         if (!matched.isEmpty())
             insertRows(db, list, site, layout, rows, matched, goodsOfRow, progress);
         result.inserted = int(matched.size());

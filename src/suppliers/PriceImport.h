@@ -33,9 +33,15 @@ namespace suppliers::priceimport {
 // not numeric, names none.
 std::optional<qint64> goodsCodeOf(const QString &barcode);
 
-// A number cell's value; a text cell's leading number ("12 kg" is 12),
-// 0 when it starts with none. Empty when the number is too large to keep.
+// A cell's value: a number cell's number, a text cell read as the number it
+// shows ("1,200,000", Persian or Arabic digits: NumberFormat::plainNumberText),
+// 0 for an empty cell. Empty when the cell shows no number, or one too large
+// to keep: the load stops there.
 std::optional<Decimal> valueOf(const office::Cell &cell);
+
+// Barcodes (or rows) as a message names them: the first twenty, and how
+// many more there are.
+QString listText(const QStringList &items);
 
 enum class Layout { None, FirmPurchase, Percentages };
 // By the list's type: firm purchase 1.111, consignment 2.111 and booth 3.111
@@ -61,16 +67,30 @@ class Import {
 public:
     // The temporary rows of this connection, made anew: the sheet's rows
     // whose barcode cell is not empty, in the layout's columns; a column
-    // left out of the map keeps 0. False with `error` when nothing was
-    // loaded (the earlier load is gone then).
+    // left out of the map keeps 0. A value cell that shows no number stops
+    // the load, naming its sheet row and column. False with `error` when
+    // nothing was loaded (the earlier load is gone then).
     bool load(db::Database &db, const office::Sheet &sheet, Layout layout, const ColumnMap &map, QString &error,
               const Progress &progress = {});
     bool loaded() const { return m_loaded; }
     int loadedRows() const { return m_rows; }
     Layout layout() const { return m_layout; }
 
-    // Inserts the loaded rows into the temporary list `list` through the row
-    // procedure (tGharardadha_Insert / SP_tGharardadha_Insert). A load is
+    // The loaded rows whose margin the entry screen would question: below
+    // the site's warning threshold (their barcodes), with the question to
+    // ask. The user answers before the insert; the rows the screen would
+    // refuse are refused by the insert itself.
+    struct Review {
+        QStringList belowWarning;
+        QString question;
+    };
+    Review review(db::Database &db) const;
+
+    // Inserts the loaded rows into the temporary list `list`, each goods
+    // once: a goods the list already holds, or that two loaded rows name
+    // (their barcodes naming the same goods), and a row the entry screen
+    // would refuse for its margin, refuse the whole insert with their
+    // barcodes. The barcodes of no goods are listed and left out. A load is
     // inserted once: a second insert waits for the next load.
     struct Result {
         bool ok = false;

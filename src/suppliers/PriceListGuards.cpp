@@ -4,6 +4,8 @@
 #include "db/Keys.h"
 #include "suppliers/PriceLists.h"
 
+#include <algorithm>
+
 namespace suppliers::pricelists {
 
 using db::GuardedWrite;
@@ -109,13 +111,63 @@ void guardHeader(db::Database &db, const GuardedWrite &w)
                     after(db, w, QStringLiteral("tGharardad"), QStringLiteral("HireAmount")));
 }
 
+void requireMargin(db::Database &db, const GuardedWrite &w, const QString &table, bool local)
+{
+    if (w.op == GuardedWrite::Delete)
+        return;
+    const QStringList columns = marginColumns();
+    if (std::none_of(columns.cbegin(), columns.cend(), [&w](const QString &c) { return w.changes(c); }))
+        return;
+    QVariantMap row;
+    if (w.op == GuardedWrite::Update) {
+        if (!db::Keys::isIdentifier(table, true) || !db::Keys::isIdentifier(w.keyColumn))
+            refuse(listGone());
+        const db::RecordSet stored = db.query(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(u", "), table, w.keyColumn), {w.key});
+        for (const QString &c : columns)
+            row.insert(c, stored.isEmpty() ? QVariant() : stored.value(0, c));
+    }
+    for (const QString &c : columns)
+        if (w.changes(c))
+            row.insert(c, w.value(c));
+    const QString refused = marginRefusal(rowPrices(row, local), marginThresholds(db));
+    if (!refused.isEmpty())
+        refuse(refused);
+}
+
+void requireGoodsOnce(db::Database &db, const GuardedWrite &w, const QString &table)
+{
+    if (w.op == GuardedWrite::Delete || !(w.changes(u"KalaID") || w.changes(u"GharardadId")))
+        return;
+    const QVariant goods = after(db, w, table, QStringLiteral("KalaID"));
+    if (!goods.isValid() || goods.isNull())
+        return;
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE GharardadId = ? AND KalaID = ?").arg(table);
+    QVariantList params{after(db, w, table, QStringLiteral("GharardadId")), goods};
+    if (w.op == GuardedWrite::Update) {
+        sql += QStringLiteral(" AND %1 <> ?").arg(w.keyColumn);
+        params << w.key;
+    }
+    if (!db.query(sql + QStringLiteral(" LIMIT 1"), params).isEmpty())
+        refuse(QStringLiteral("اين كالا در اين قرارداد ثبت شده است؛ هر كالا يك بار در قرارداد مي آيد"));
+    // The goods combo offers the warehouse's goods; no other is taken.
+    if (w.changes(u"KalaID") && db.query(QStringLiteral("SELECT 1 FROM vw_aKala WHERE KalaSN = ?"), {goods}).isEmpty())
+        refuse(QStringLiteral("اين كالا در اطلاعات انبار وجود ندارد"));
+}
+
 void guardRows(db::Database &db, const GuardedWrite &w)
 {
+    bool priceList = false;
     for (const QVariant &list : listsOf(db, w, QStringLiteral("tGharardadHa"), QStringLiteral("GharardadId"))) {
         const std::optional<StoredList> stored = storedList(db, list);
         if (stored && stored->final())
             refuse(finalLocked());
+        priceList = priceList || stored.has_value();
     }
+    requireGoodsOnce(db, w, QStringLiteral("tGharardadHa"));
+    // The rows of production contracts have no margin.
+    if (priceList)
+        requireMargin(db, w, QStringLiteral("tGharardadHa"), false);
 }
 
 void guardStores(db::Database &db, const GuardedWrite &w)

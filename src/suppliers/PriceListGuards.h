@@ -1,9 +1,10 @@
 #pragma once
 // The write guards of the price lists: whatever a screen showed, a final
 // list, its rows and its stores are never written; a national list takes no
-// stores; the stage, status, number and amendment columns change only
-// through the list procedures; a used amendment permit stays as it is. The
-// insert procedures run the same checks.
+// stores; a goods is named once in a list, and a row's margin is as the
+// entry screen requires; the stage, status, number and amendment columns
+// change only through the list procedures; a used amendment permit stays as
+// it is. The insert procedures run the same checks.
 
 #include "db/WriteGuards.h"
 
@@ -16,6 +17,16 @@ void guardPermits(db::Database &db, const db::GuardedWrite &w);
 
 // An insert procedure runs the guard of its table on the row it writes.
 void guardInsert(db::Database &db, const QString &table, const QVariantMap &values);
+
+// A row of a price list or local list (`table`) written with its prices is
+// refused for its margin as the screen refuses it (marginRefusal): the
+// values the write sets over the stored ones. A write that names no price
+// (the Excel import's check of the list, which checks its rows itself) is
+// left alone.
+void requireMargin(db::Database &db, const db::GuardedWrite &w, const QString &table, bool local);
+// A goods is named once among the rows of a list (`table`); the unique index
+// of the rows backs it.
+void requireGoodsOnce(db::Database &db, const db::GuardedWrite &w, const QString &table);
 
 // The messages the guards and the procedures share.
 QString finalLocked();

@@ -1,6 +1,7 @@
 #include "suppliers/PriceLists.h"
 
 #include "db/Database.h"
+#include "db/Preferences.h"
 
 namespace suppliers::pricelists {
 
@@ -86,6 +87,54 @@ MarginVerdict checkMargin(const RowPrices &row, std::optional<Decimal> minValue,
     if (minWarning && *m < *minWarning)
         return MarginVerdict::Ask;
     return MarginVerdict::Accept;
+}
+
+MarginThresholds marginThresholds(db::Database &db)
+{
+    const auto percent = [](std::optional<qint64> v) {
+        return v ? std::optional<Decimal>(Decimal::fromWhole(*v)) : std::nullopt;
+    };
+    return {percent(db::preferences::minMarginValue(db)), percent(db::preferences::minMarginWarning(db))};
+}
+
+QString marginRefusal(const RowPrices &row, const MarginThresholds &t)
+{
+    switch (checkMargin(row, t.minValue, std::nullopt)) {
+    case MarginVerdict::NoConsumerPrice:
+        return QStringLiteral("قيمت مصرف كننده اين كالا وارد نشده است");
+    case MarginVerdict::Refuse:
+        return QStringLiteral("حاشيه سود اين كالا كمتر از %1 است").arg(t.minValue->toString(0));
+    case MarginVerdict::Ask:
+    case MarginVerdict::Accept:
+        break;
+    }
+    return {};
+}
+
+QString marginQuestion(const MarginThresholds &t)
+{
+    return QStringLiteral("حاشيه سود اين كالا كمتراز %1 است آيا ادامه مي دهيد؟")
+        .arg(t.minWarning.value_or(Decimal()).toString(0));
+}
+
+QStringList marginColumns()
+{
+    return {QStringLiteral("Price"), QStringLiteral("Discount"), QStringLiteral("DiscountPercent"),
+            QStringLiteral("Vat"), QStringLiteral("VatPercent"), QStringLiteral("SalePrice"),
+            QStringLiteral("SaleDiscountPercent")};
+}
+
+RowPrices rowPrices(const QVariantMap &row, bool local)
+{
+    const auto value = [&row](const char *column) {
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            if (it.key().compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                return Decimal::fromVariantOrZero(it.value());
+        return Decimal();
+    };
+    return {value("Price"),     value("Discount"),  value("DiscountPercent"),
+            value("Vat"),       value("VatPercent"), value("SalePrice"),
+            local ? Decimal() : value("SaleDiscountPercent")};
 }
 
 std::optional<StoredList> storedList(db::Database &db, const QVariant &key)

@@ -56,6 +56,25 @@ enum class MarginVerdict { Accept, Ask, Refuse, NoConsumerPrice };
 MarginVerdict checkMargin(const RowPrices &row, std::optional<Decimal> minValue,
                           std::optional<Decimal> minWarning);
 
+// The site's margin thresholds in percent (the preferences MinMarginValue
+// and MinMarginWarning); a key missing leaves its check out.
+struct MarginThresholds {
+    std::optional<Decimal> minValue, minWarning;
+};
+MarginThresholds marginThresholds(db::Database &db);
+// Why a row is not saved for its margin: no consumer price, or a margin
+// below the site's least; empty when it may be saved. The screens show it
+// before the save, and the writes of the rows (the row guards, the Excel
+// import) refuse with it.
+QString marginRefusal(const RowPrices &row, const MarginThresholds &t);
+// The question a margin below the warning threshold asks.
+QString marginQuestion(const MarginThresholds &t);
+// The price columns of a row (tGharardadHa, tGharardadHaLocal) the margin
+// follows; `local`: a local row, whose margin is on the consumer price as it
+// is.
+QStringList marginColumns();
+RowPrices rowPrices(const QVariantMap &row, bool local);
+
 // A list as stored. Production contracts read as no list at all.
 struct StoredList {
     Key key;

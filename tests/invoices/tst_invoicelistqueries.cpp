@@ -2,8 +2,9 @@
 // dated in a year the demo does not touch. Rows are named "receipt
 // number:invoice number" (reports 02, 03) or by invoice number (21).
 //
-// Warehouses W1, W2; suppliers A (no. 97001) and A2 (97003) on party T1, B
-// (97002) on party T2; stores U1, U2.
+// Warehouses W1, W2; suppliers A (no. 97001) on party T1, B (97002) on
+// party T2, A2 (97003) without a party (a party belongs to one supplier);
+// stores U1, U2.
 //   receipt 5   W1 T1 13500110  K100 store,     B, final     13500112 U1
 //   receipt 12  W1 T2 13500210  K200 cash-paid, A, void      13500215 U2
 //   receipt 30  W2 T1 13500310  no store invoice (a purchase invoice on it)
@@ -123,9 +124,10 @@ void TestInvoiceListQueries::fixture()
     for (int p : {9701, 9702})
         db.exec(QStringLiteral("INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (?, ?, ?)"),
                 {kv(p), 90000 + p, QStringLiteral("طرف %1").arg(p)});
-    for (const auto &[supplier, party] : {std::pair{kA, 9701}, {kB, 9702}, {kA2, 9701}})
+    for (const auto &[supplier, party] : {std::pair{kA, 9701}, {kB, 9702}, {kA2, 0}})
         db.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, ?, ?, ?)"),
-                {kv(supplier), 97000 + supplier - 9700, QStringLiteral("تامين كننده %1").arg(supplier), kv(party)});
+                {kv(supplier), 97000 + supplier - 9700, QStringLiteral("تامين كننده %1").arg(supplier),
+                 party ? kv(party) : QVariant()});
     for (int u : {kU1, kU2})
         db.exec(QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier) VALUES (?, ?, ?, ?)"),
                 {kv(u), 90000 + u, QStringLiteral("فروشگاه %1").arg(u), kv(u)});

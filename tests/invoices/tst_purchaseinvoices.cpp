@@ -89,10 +89,12 @@ void TestPurchaseInvoices::initTestCase()
     m_unitA = units.value(0, u"KelvandarSN");
     m_unitB = units.value(1, u"KelvandarSN");
     m_goods = d.scalar(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala"));
+    // Each supplier with a party of its own (a party belongs to one supplier).
     d.exec(QStringLiteral("INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (961.999, 9961, 'طرف آزمون')"));
+    d.exec(QStringLiteral("INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (962.999, 9962, 'طرف آزمون دوم')"));
     for (const QString &s : {kCompared, kSpecial}) {
-        d.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, ?, 'تامين كننده آزمون', 961.999)"),
-               {kv(s), s.section(u'.', 0, 0).toInt() + 9000});
+        d.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, ?, 'تامين كننده آزمون', ?)"),
+               {kv(s), s.section(u'.', 0, 0).toInt() + 9000, kv(s)});
         d.exec(QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, res3f) VALUES (?, ?, ?, ?)"),
                {kv(s), m_unitA, kv(s), s == kSpecial ? 1 : 0});
     }

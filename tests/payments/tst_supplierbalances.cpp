@@ -1,5 +1,6 @@
 // Supplier balances and the supplier statement below their screens, on a
-// small fixture of one document party with two suppliers: making a balance
+// small fixture of one document party, its supplier and a second supplier
+// without a party (a party belongs to one supplier): making a balance
 // final by the acting user's right and the stored status; a final balance
 // closed to every write while new rows go in, every update stamped; the
 // statement's rows of each kind per document, month and year, its opening
@@ -84,12 +85,16 @@ void TestSupplierBalances::initTestCase()
     d.exec(QStringLiteral("INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc, IsForooshandeh)"
                           " VALUES (?, ?, ?, 1)"),
            {kv(kParty), kParty, QStringLiteral("شركت آزمايش")});
+    // The party is the first supplier's (a party belongs to one supplier);
+    // the second has none.
     for (int s : {kS1, kS2})
         d.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID, IsForooshandeh)"
                               " VALUES (?, ?, ?, ?, 1)"),
-               {kv(s), s - 9000, QStringLiteral("تامين كننده %1").arg(s - 9100), kv(kParty)});
+               {kv(s), s - 9000, QStringLiteral("تامين كننده %1").arg(s - 9100), s == kS1 ? kv(kParty) : QVariant()});
+    // The supplier's list is in force until the first month's end: an
+    // invoice after it is settled on its own date.
     d.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, Vaziyat,"
-                          " DaysTasvieh, IsProduction) VALUES (?, 91000, ?, '14040101', '14061229', 2, 30, 0)"),
+                          " DaysTasvieh, IsProduction) VALUES (?, 91000, ?, '14040101', '14050131', 2, 30, 0)"),
            {kv(9100), kv(kS1)});
     // Invoices: final, with its document, approved; one void and one
     // temporary never count; one of last year opens the year.
@@ -97,7 +102,7 @@ void TestSupplierBalances::initTestCase()
         int serial, supplier;
         const char *no, *date, *status, *price;
     } invoices[] = {{9111, kS1, "F1", "14050115", "2", "1000"}, {9112, kS1, "F2", "14050120", "4", "500"},
-                    {9113, kS2, "F3", "14050210", "3", "2000"}, {9114, kS1, "F4", "14050212", "0", "777"},
+                    {9113, kS1, "F3", "14050210", "3", "2000"}, {9114, kS1, "F4", "14050212", "0", "777"},
                     {9115, kS1, "F5", "14050214", "1", "888"},  {9110, kS1, "F0", "14041220", "2", "300"}};
     for (const auto &i : invoices)
         d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID,"
@@ -115,7 +120,7 @@ void TestSupplierBalances::initTestCase()
     // Cheques: one on a confirmed request; none on a void request or on a
     // cancelled pay order.
     addCheque(9131, kS1, 2, 0, "14050125", "800");
-    addCheque(9132, kS2, 6, 1, "14050126", "99");
+    addCheque(9132, kS1, 6, 1, "14050126", "99");
     addCheque(9133, kS1, 2, 1, "14050127", "55");
 }
 
@@ -365,7 +370,7 @@ void TestSupplierBalances::opening_data()
     QTest::addColumn<QString>("bes");
     QTest::newRow("no balance: everything before the period") << QStringList{} << "14050101" << "0" << "300";
     QTest::newRow("the latest final balance, nothing after it")
-        << QStringList{"9101 14041201 100 2", "9102 14041225 5000 2"} << "14050101" << "0" << "5000";
+        << QStringList{"9101 14041201 100 2", "9101 14041225 5000 2"} << "14050101" << "0" << "5000";
     QTest::newRow("a temporary balance does not count") << QStringList{"9101 14041225 9999 1"} << "14050101" << "0"
                                                         << "300";
     QTest::newRow("a balance on the from-date opens it") << QStringList{"9101 14050101 7000 2"} << "14050101" << "0"

@@ -177,6 +177,17 @@ void TestDocxFiller::templateUntouchedAndNewCopies()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), before);
     QCOMPARE(paragraphsText(partText(path, QStringLiteral("word/document.xml"))), QStringLiteral("[Sharh] [c]"));
+
+    // The next start of the program removes the copies of this run, and
+    // only the documents of the folder.
+    QFile other(QDir(out).filePath(QStringLiteral("notes.txt")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+    QCOMPARE(removeFilledDocuments(out), 2);
+    QVERIFY(!QFile::exists(first.path));
+    QVERIFY(!QFile::exists(second.path));
+    QVERIFY(other.exists());
+    QVERIFY(QFile::exists(path));
 }
 
 void TestDocxFiller::protectedForComments()

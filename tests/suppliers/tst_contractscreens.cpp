@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +62,8 @@ private slots:
     void contractDocumentAndSummary();
     void salesOutline();
     void staffDocument();
+    void documentsGoWithTheirScreen_data();
+    void documentsGoWithTheirScreen();
 
 private:
     void loginAs(int user);
@@ -383,6 +386,39 @@ void TestContractScreens::staffDocument()
     }
     suppliers::contracts::setTemplateFolder(m_templates.path());
     QCOMPARE(m_opened.size(), 1);
+}
+
+// A filled copy holds national codes, salaries and bank accounts: it goes
+// when the screen that printed it closes.
+void TestContractScreens::documentsGoWithTheirScreen_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("a contract") << "mnuContract" << "cmdPrintGharardad";
+    QTest::newRow("a staff contract") << "mnuGharardadPersonel" << "CmdPrint";
+}
+
+void TestContractScreens::documentsGoWithTheirScreen()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, button);
+
+    loginAs(104);
+    QPointer<QWidget> screen = open(item);
+    QVERIFY(screen);
+    auto *print = screen->findChild<QPushButton *>(button);
+    QVERIFY(print && print->isEnabled());
+    QTest::mouseClick(print, Qt::LeftButton);
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(m_opened.size(), 2);
+    for (const QString &path : std::as_const(m_opened))
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+    screen->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!screen);
+    for (const QString &path : std::as_const(m_opened))
+        QVERIFY2(!QFile::exists(path), qPrintable(path));
 }
 
 QTEST_MAIN(TestContractScreens)

@@ -83,6 +83,7 @@ private slots:
     void importFromTheEntryScreen_data();
     void importFromTheEntryScreen();
     void importIntoAFinalListIsRefused();
+    void importAsksAboutLowMargins();
     void alertWindow_data();
     void alertWindow();
     void alertAtLogin_data();
@@ -348,7 +349,7 @@ QString TestLocalAndImportScreens::xlsxOfFirmRows()
                                             {{"barcode", "price", "discount", "duties", "consumer"},
                                              {"0000000000001234", "=1000+250.5:1250.5", "", "", "#1500"},
                                              {"x'; DROP TABLE tGharardadHa; --", "#10"},
-                                             {"#1236", "#777", "ten", "", "#900"}}}}))
+                                             {"#1236", "#777", QStringLiteral("١٠"), "", "#900"}}}}))
         return {};
     return path;
 }
@@ -362,11 +363,11 @@ void TestLocalAndImportScreens::importFromTheEntryScreen_data()
     QTest::addColumn<QStringList>("rows");       // goods code|price|discount%|duties%|consumer price
     QTest::addColumn<QStringList>("unmatched");
 
-    QTest::newRow("xls") << "xls" << 2
-                         << QStringList{"1234|1000|5|9|1200", "1236|1500.5|2.5|0|1800", "1238|1500|0|0|1900",
+    QTest::newRow("xls") << "xls" << 3
+                         << QStringList{"1234|1000|5|9|1200", "1236|1500.5|2.5|0|1800", "1238|1500|10|0|1900",
                                         "1239|99999999999|0|0|120000000000"}
                          << QStringList{"'--; DROP TABLE tGharardadHa", "000000000000001235", "AB1237"};
-    QTest::newRow("xlsx") << "xlsx" << 1 << QStringList{"1234|1250.5|0|0|1500", "1236|777|0|0|900"}
+    QTest::newRow("xlsx") << "xlsx" << 1 << QStringList{"1234|1250.5|0|0|1500", "1236|777|10|0|900"}
                           << QStringList{"x'; DROP TABLE tGharardadHa; --"};
 }
 
@@ -472,6 +473,54 @@ void TestLocalAndImportScreens::importIntoAFinalListIsRefused()
     QVERIFY2(prompts.texts().at(1).startsWith(QStringLiteral("اين قرارداد نهايي شده است و قابل تغيير نمي باشد")),
              qPrintable(prompts.texts().at(1)));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {kv(kFinalMain)}), before);
+}
+
+// A row whose margin the entry screen would question (9.09, the demo asks
+// below 10) is asked about once before the insert: No inserts nothing, Yes
+// inserts the sheet.
+void TestLocalAndImportScreens::importAsksAboutLowMargins()
+{
+    m_window.loginAs(104);
+    const QString path = m_dir.filePath(QStringLiteral("margins.xlsx"));
+    QVERIFY(testsupport::writeXlsxBook(path, {{QStringLiteral("Sheet1"),
+                                               {{"barcode", "price", "consumer"},
+                                                {"#1238", "#1000", "#1100"},
+                                                {"#1239", "#1000", "#1500"}}}}));
+    db::Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, Sharh, NoeGharardadID, TarafeGharardadID,"
+                          " AzDate, TaDate, LimitId, Vaziyat) VALUES (?, 98800001, 'margins', ?, ?, '13980101',"
+                          " '13981229', ?, 1)"),
+           {kv(u"988.999"), kv(u"1.111"), kv(u"3.101"), kv(u"1.101")});
+    Frm_FetchGharardadFromExcel dialog;
+    dialog.GharardadId = key(u"988.999");
+    dialog.prepare();
+    QVERIFY(dialog.openWorkbook(path));
+    dialog.fetchSheet();
+    dialog.choose(QStringLiteral("BarCode"), QStringLiteral("barcode"));
+    dialog.choose(QStringLiteral("Price"), QStringLiteral("price"));
+    dialog.choose(QStringLiteral("SalePrice"), QStringLiteral("consumer"));
+    dialog.loadTemporary();
+    QCOMPARE(dialog.dvTempRows->DataRows(), 2);
+    const QString question = QStringLiteral("باركد 1238:") + u'\n'
+                             + QStringLiteral("حاشيه سود اين كالا كمتراز 10 است آيا ادامه مي دهيد؟");
+    const auto rows = [&] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {kv(u"988.999")});
+    };
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdNo);
+        dialog.CmdInsertDataBase->click();
+        QCOMPARE(prompts.texts().value(1), question);
+    }
+    QCOMPARE(rows(), 0);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdOk);
+        dialog.CmdInsertDataBase->click();
+        QCOMPARE(prompts.texts().value(1), question);
+        QCOMPARE(prompts.texts().value(2), QStringLiteral("عمليات درج با موفقيت به اتمام رسيد."));
+    }
+    QCOMPARE(rows(), 2);
 }
 
 // Final lists of the case's own start on the given days; the alert on

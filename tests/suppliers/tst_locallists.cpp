@@ -2,8 +2,9 @@
 // series apart from the main lists' (first of a year, next, a kept
 // proposal, two workstations at once), making a list final with each
 // refusal, deleting a temporary list with its rows and stores, the write
-// guards of a final list, and the views of the stores a user may give lists
-// to and of a supplier's goods.
+// guards of a final list, the suppliers, goods and stores a write takes as
+// the screen's pickers offer them, and the views of the stores a user may
+// give lists to and of a supplier's goods.
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -70,6 +71,8 @@ private slots:
     void deleting();
     void writeGuards_data();
     void writeGuards();
+    void takenAsThePickersOffer_data();
+    void takenAsThePickersOffer();
     void storesOfAUser_data();
     void storesOfAUser();
     void goodsOfASupplier();
@@ -288,6 +291,9 @@ void TestLocalLists::writeGuards_data()
                                                << QString();
     QTest::newRow("a row of a final list") << "tGharardadHaLocal" << upd << 2 << "SalePrice" << QVariant(1300)
                                            << kLocked;
+    // The margin on the consumer price as it is (the demo refuses below 5).
+    QTest::newRow("a row under the least margin") << "tGharardadHaLocal" << upd << 1 << "SalePrice" << QVariant(1050)
+                                                  << QStringLiteral("حاشيه سود اين كالا كمتر از 5 است");
     QTest::newRow("a row added to a final list") << "tGharardadHaLocal" << ins << 2 << QString() << QVariant() << kLocked;
     QTest::newRow("a row of a final list deleted") << "tGharardadHaLocal" << del << 2 << QString() << QVariant()
                                                    << kLocked;
@@ -351,6 +357,79 @@ void TestLocalLists::writeGuards()
 // The demo stores Vanak (31) and Sadeghieh (32) are locations of the stores'
 // system; Qazvin (33) is not. A unit whose store server is forgotten is no
 // store unit.
+// The header's supplier, a row's goods and a store, offered by the
+// screen's pickers or not; the write of the Tehran unit's buyer (104).
+void TestLocalLists::takenAsThePickersOffer_data()
+{
+    QTest::addColumn<QString>("pick");    // supplier, goods or store
+    QTest::addColumn<bool>("offered");
+
+    for (const char *pick : {"supplier", "goods", "store"}) {
+        QTest::addRow("%s offered", pick) << QString::fromLatin1(pick) << true;
+        QTest::addRow("%s not offered", pick) << QString::fromLatin1(pick) << false;
+    }
+}
+
+void TestLocalLists::takenAsThePickersOffer()
+{
+    QFETCH(QString, pick);
+    QFETCH(bool, offered);
+
+    const Key tehran = Key::parse(u"1.101").value();
+    const QString list = addLocal(1, false);
+    d().exec(QStringLiteral("UPDATE tGharardadLocal SET KelvandarID = ? WHERE GharardadSN = ?"),
+             {QVariant::fromValue(tehran), kv(list)});
+    // What each picker offers, and a row of its table that it does not.
+    const auto one = [this](const QString &sql, const QVariantList &params) {
+        const RecordSet rs = d().query(sql + QStringLiteral(" LIMIT 1"), params);
+        return rs.isEmpty() ? QVariant() : QVariant::fromValue(Key::fromVariantOrZero(rs.value(0, 0)));
+    };
+    GuardedWrite w;
+    QString message;
+    if (pick == u"supplier") {
+        const suppliers::Condition c = suppliers::locallists::supplierChoices(QStringLiteral("PeymankarSN"), tehran);
+        const QString sql = QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE %1 %2 ORDER BY PeymankarSN")
+                                .arg(offered ? QString() : QStringLiteral("NOT"), u'(' + c.sql + u')');
+        w = {GuardedWrite::Update, QStringLiteral("tGharardadLocal"), QStringLiteral("GharardadSN"), kv(list),
+             {{QStringLiteral("TarafeGharardadID"), one(sql, c.params)}}};
+        message = QStringLiteral("اين تامين كننده در اين واحد فعال نيست");
+    } else if (pick == u"goods") {
+        // A supplier with price lists gives the list its goods.
+        const QVariant supplier =
+            one(QStringLiteral("SELECT TarafeGharardadId FROM vw_KalaPeymankar ORDER BY TarafeGharardadId"), {});
+        d().exec(QStringLiteral("UPDATE tGharardadLocal SET TarafeGharardadID = ? WHERE GharardadSN = ?"),
+                 {supplier, kv(list)});
+        const suppliers::Condition c =
+            suppliers::locallists::goodsChoices(QStringLiteral("KalaSN"), Key::fromVariantOrZero(supplier));
+        const QString sql = QStringLiteral("SELECT KalaSN FROM vw_aKala WHERE %1 %2 ORDER BY KalaSN")
+                                .arg(offered ? QString() : QStringLiteral("NOT"), u'(' + c.sql + u')');
+        w = {GuardedWrite::Insert, QStringLiteral("tGharardadHaLocal"), QStringLiteral("GharardadHaSN"), {},
+             {{QStringLiteral("GharardadId"), kv(list)}, {QStringLiteral("KalaID"), one(sql, c.params)}}};
+        message = QStringLiteral("اين كالا در مصوبه هاي تامين كننده اين قرارداد نيست");
+    } else {
+        const suppliers::Condition c = suppliers::locallists::storeChoices(QStringLiteral("KelvandarSN"), 104);
+        const QString sql = QStringLiteral("SELECT KelvandarSN FROM tKelvandar WHERE %1 %2 ORDER BY KelvandarSN")
+                                .arg(offered ? QString() : QStringLiteral("NOT"), u'(' + c.sql + u')');
+        w = {GuardedWrite::Insert, QStringLiteral("tGharardadKelvandarLocal"), QStringLiteral("GharardadKelvandarSN"),
+             {}, {{QStringLiteral("GharardadID"), kv(list)}, {QStringLiteral("KelvandarID"), one(sql, c.params)}}};
+        message = QStringLiteral("اين فروشگاه از فروشگاههاي محل شما نيست");
+    }
+    QVERIFY(!w.values.last().isNull());
+
+    auto conn = m_db->open();
+    conn->setSession({104, 23, Key::parse(u"1.111").value()});
+    QString refused;
+    {
+        Transaction t(*conn);
+        try {
+            WriteGuards::check(*conn, w);
+        } catch (const WriteRefusal &e) {
+            refused = e.message();
+        }
+    }
+    QCOMPARE(refused, offered ? QString() : message);
+}
+
 void TestLocalLists::storesOfAUser_data()
 {
     QTest::addColumn<int>("user");

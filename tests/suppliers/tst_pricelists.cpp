@@ -2,9 +2,9 @@
 // series of a year (first and next, a moved list, production contracts, a
 // taken number, two workstations at once), sending and the stage moves with
 // each refusal, making final, the amendment copy and its permit, the write
-// guards of a final list, a national list's stores and a used permit, the
-// margin rule with the same net price in C++ and in SQL, and the bulk
-// commands.
+// guards of a final list, a national list's stores, a used permit, a row's
+// goods and margin, the margin rule with the same net price in C++ and in
+// SQL, and the bulk commands.
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -73,6 +73,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
+    // First, before the cases add rows of their own.
+    void demoRowsKeepTheMargin();
     void numbering_data();
     void numbering();
     void twoWorkstationsNumberLists();
@@ -416,6 +418,26 @@ void TestPriceLists::writeGuards_data()
                                            << locked;
     QTest::newRow("a row added to a final list") << "tGharardadHa" << ins << 2 << kNational << QString() << QVariant()
                                                  << locked;
+    // The row's margin as the entry screen requires it (the demo refuses
+    // below 5 and asks below 10; the row is 1000 and 1200).
+    QTest::newRow("a consumer price under the least margin") << "tGharardadHa" << upd << 1 << kNational << "SalePrice"
+                                                             << QVariant(1040)
+                                                             << QStringLiteral("حاشيه سود اين كالا كمتر از 5 است");
+    QTest::newRow("a price raised past the margin") << "tGharardadHa" << upd << 1 << kNational << "Price"
+                                                    << QVariant(1150)
+                                                    << QStringLiteral("حاشيه سود اين كالا كمتر از 5 است");
+    QTest::newRow("a consumer price taken away") << "tGharardadHa" << upd << 1 << kNational << "SalePrice" << QVariant(0)
+                                                 << QStringLiteral("قيمت مصرف كننده اين كالا وارد نشده است");
+    QTest::newRow("a margin the screen asks about") << "tGharardadHa" << upd << 1 << kNational << "SalePrice"
+                                                    << QVariant(1100) << QString();
+    QTest::newRow("a row of a goods the list holds")
+        << "tGharardadHa" << ins << 1 << kNational << "KalaID" << kv(QStringLiteral("7.101"))
+        << QStringLiteral("اين كالا در اين قرارداد ثبت شده است؛ هر كالا يك بار در قرارداد مي آيد");
+    QTest::newRow("a row of another goods") << "tGharardadHa" << ins << 1 << kNational << "KalaID"
+                                            << kv(QStringLiteral("8.101")) << QString();
+    QTest::newRow("a goods the warehouse does not hold") << "tGharardadHa" << ins << 1 << kNational << "KalaID"
+                                                         << kv(QStringLiteral("99999.101"))
+                                                         << QStringLiteral("اين كالا در اطلاعات انبار وجود ندارد");
     QTest::newRow("a store added to a store list") << "tGharardadKelvandar" << ins << 1 << kStoreScope << QString()
                                                    << QVariant() << QString();
     QTest::newRow("a store added to a national list") << "tGharardadKelvandar" << ins << 1 << kNational << QString()
@@ -728,6 +750,31 @@ void TestPriceLists::taxableFlag()
     QCOMPARE(r.error, error);
     const QVariant stored = d().scalar(QStringLiteral("SELECT IsTaxable FROM Pos.Product WHERE ProductId = ?"), {kv(goods)});
     QCOMPARE(stored.isNull() || !stored.isValid() ? -1 : stored.toInt(), after);
+}
+
+// The demo holds only rows the program could have saved: each row of a
+// price list and of a local list has a consumer price and a margin the
+// entry screen accepts.
+void TestPriceLists::demoRowsKeepTheMargin()
+{
+    const MarginThresholds margins = marginThresholds(d());
+    QVERIFY(margins.minValue);
+    for (const auto &[table, header, local] :
+         {std::tuple{"tGharardadHa", "tGharardad", false}, std::tuple{"tGharardadHaLocal", "tGharardadLocal", true}}) {
+        const RecordSet rows = d().query(QStringLiteral("SELECT h.GharardadHaSN, h.Price, h.Discount, h.DiscountPercent,"
+                                                        " h.Vat, h.VatPercent, h.SalePrice, h.SaleDiscountPercent"
+                                                        " FROM %1 h JOIN %2 g ON g.GharardadSN = h.GharardadId%3")
+                                             .arg(QString::fromLatin1(table), QString::fromLatin1(header),
+                                                  local ? QString() : QStringLiteral(" WHERE g.IsProduction = 0")));
+        QVERIFY(rows.rowCount() > 0);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QVariantMap row;
+            for (const QString &c : rows.columns())
+                row.insert(c, rows.value(r, c));
+            QVERIFY2(marginRefusal(rowPrices(row, local), margins).isEmpty(),
+                     qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(table), rows.key(r, u"GharardadHaSN").toString())));
+        }
+    }
 }
 
 QTEST_MAIN(TestPriceLists)

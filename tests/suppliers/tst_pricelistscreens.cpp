@@ -66,6 +66,7 @@ private slots:
     void showingRules();
     void newListWithRows_data();
     void newListWithRows();
+    void aGoodsOncePerList();
     void rentOnlyForBooths_data();
     void rentOnlyForBooths();
     void sendingIntoTheChain();
@@ -208,13 +209,17 @@ void TestPriceListScreens::showingRules_data()
     QTest::addColumn<QString>("list");
     QTest::addColumn<bool>("deletable");
     QTest::addColumn<bool>("sendable");      // send and the discount mark
-    QTest::addColumn<bool>("rowsDeletable");  // delete-all, and rows from Excel
+    QTest::addColumn<bool>("rowsDeletable");  // delete-all
+    QTest::addColumn<bool>("fromExcel");
     QTest::addColumn<int>("rowsMask");
     QTest::addColumn<int>("storesMask");
 
-    QTest::newRow("final") << kAmendedFinal << false << false << false << 8 << 8;
-    QTest::newRow("temporary in the chain, two stores") << kTwoStores << true << false << true << 15 << 15;
-    QTest::newRow("temporary national, not sent") << kNotSent << true << true << true << 15 << 8;
+    QTest::newRow("final") << kAmendedFinal << false << false << false << false << 8 << 8;
+    QTest::newRow("temporary in the chain, two stores") << kTwoStores << true << false << true << true << 15 << 15;
+    QTest::newRow("temporary national, not sent") << kNotSent << true << true << true << true << 15 << 8;
+    // A type the sheet import has no columns for ("قرارداد توليد").
+    QTest::newRow("temporary of a type the import cannot read") << "type 4.111" << true << true << true << false << 15
+                                                                << 8;
 }
 
 void TestPriceListScreens::showingRules()
@@ -223,9 +228,16 @@ void TestPriceListScreens::showingRules()
     QFETCH(bool, deletable);
     QFETCH(bool, sendable);
     QFETCH(bool, rowsDeletable);
+    QFETCH(bool, fromExcel);
     QFETCH(int, rowsMask);
     QFETCH(int, storesMask);
 
+    if (list.startsWith(u"type ")) {
+        const QString type = list.mid(5);
+        list = fixtureList(QString(), 1, QStringLiteral("13950101"), {});
+        m_db->main().exec(QStringLiteral("UPDATE tGharardad SET NoeGharardadID = ? WHERE GharardadSN = ?"),
+                          {kv(type), kv(list)});
+    }
     m_window.loginAs(104);
     frmGharardadPos *s = openScreen();
     QVERIFY(s);
@@ -235,12 +247,16 @@ void TestPriceListScreens::showingRules()
     QCOMPARE(s->cmdSendToKartable->isEnabled(), sendable);
     QCOMPARE(s->cmdvDiscount->isEnabled(), sendable);
     QCOMPARE(s->CmdDeleteAll->isEnabled(), rowsDeletable);
-    // Rows come from Excel into a temporary list only.
-    QCOMPARE(s->cmdFromExcel->isEnabled(), rowsDeletable);
+    // Rows come from Excel into a temporary list of a type the import reads.
+    QCOMPARE(s->cmdFromExcel->isEnabled(), fromExcel);
     QVERIFY(s->cmdFromExcel->isVisible());
     QCOMPARE(s->DvGharardadHa->DataView()->EffectiveAccess(), rowsMask);
     QCOMPARE(s->dvKelvandar->DataView()->EffectiveAccess(), storesMask);
 
+    if (!fromExcel && rowsDeletable) {
+        s->close();
+        return;   // another type leaves the columns as they were
+    }
     // Columns by type: a firm purchase list shows prices and the margin, a
     // consignment or booth list the percentages.
     const bool firm = list == kAmendedFinal;
@@ -286,7 +302,7 @@ void TestPriceListScreens::newListWithRows()
     QCOMPARE(count(QStringLiteral("SELECT GharardadNO FROM tGharardad WHERE GharardadSN = ?"), {kv(list)}),
              20100000 + before);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND Vaziyat = 1"
-                                  " AND StatusId IS NULL AND Version = 1 AND AzDate = '14200122' AND TaDate = '14201229'"
+                                  " AND StatusId IS NULL AND Version = 1 AND AzDate = '14200122' AND TaDate = '14201230'"
                                   " AND iUserid = 104"),
                    {kv(list)}),
              1);
@@ -318,6 +334,37 @@ void TestPriceListScreens::newListWithRows()
         QVERIFY(s->dvGharardad->Fields()(QStringLiteral("NoeGharardadID"))->LockUpdate());
         QVERIFY(s->dvGharardad->Abort());
     }
+    s->close();
+}
+
+// The goods a list holds cannot be given a second row.
+void TestPriceListScreens::aGoodsOncePerList()
+{
+    m_window.loginAs(104);
+    frmGharardadPos *s = openScreen();
+    QVERIFY(s);
+    const QString list = newList(s);
+    QVERIFY(!list.isEmpty());
+    CXDataView *rows = s->DvGharardadHa;
+    const char *const goodsOfRows[] = {"1.101", "1.101", "2.101"};
+    for (int i = 0; i < 3; ++i) {
+        const char *goods = goodsOfRows[i];
+        QVERIFY(rows->AddNew());
+        rowkit::FieldCollection &f = rows->Fields();
+        f(QStringLiteral("KalaID"))->SetValue(kv(QString::fromLatin1(goods)));
+        f(QStringLiteral("Price"))->SetText(QStringLiteral("1000"));
+        f(QStringLiteral("SalePrice"))->SetText(QStringLiteral("1500"));
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        const bool again = i == 1;   // the goods of the first row again
+        QCOMPARE(rows->Save(), !again);
+        if (again) {
+            QCOMPARE(prompts.texts(),
+                     QStringList{QStringLiteral("اين كالا در اين قرارداد ثبت شده است؛ هر كالا يك بار در قرارداد مي آيد")});
+            QVERIFY(rows->Abort());
+        }
+    }
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {kv(list)}), 2);
     s->close();
 }
 
@@ -540,7 +587,7 @@ void TestPriceListScreens::cartableStageButtons_data()
 
     QTest::newRow("first stage 10") << "1.101" << "ارسال به مدير تداركات" << "" << false << 8;
     QTest::newRow("middle stage 20") << "2.101" << "ارسال به مدير عامل" << "بازگشت به كارشناس تداركات" << false << 8;
-    QTest::newRow("end stage 30") << "3.101" << "" << "بازگشت به مدير تداركات" << true << 2;
+    QTest::newRow("end stage 30") << "3.101" << "" << "بازگشت به مدير تداركات" << true << 10;
 }
 
 void TestPriceListScreens::cartableStageButtons()
@@ -564,6 +611,12 @@ void TestPriceListScreens::cartableStageButtons()
         QCOMPARE(s->cmdPreStatus->text(), previous);
     QCOMPARE(s->cmdFinal->isEnabled(), final);
     QCOMPARE(s->dvGharardad->DataView()->EffectiveAccess(), listsMask);
+    // "نمايش" lists the lists again, whatever stage the current one is at.
+    const int shown = s->dvGharardad->DataRows();
+    s->cmdRefresh->click();
+    QCOMPARE(s->dvGharardad->DataRows(), shown);
+    s->dvGharardad->SetCurrentKey(list);
+    QCOMPARE(s->dvGharardad->CurrentKey(), list);
     // The scope and stage columns stand out.
     rowkit::Grid *g = s->dvGharardad->FlexGrid();
     const int stageCol = g->ColIndex(QStringLiteral("StatusDsc"));
@@ -729,6 +782,19 @@ void TestPriceListScreens::stageEditors()
         QCOMPARE(prompts.prompts().size(), 1);
     }
     QVERIFY(v->Abort());
+    // A second new stage of this site gets a key of its own.
+    QVERIFY(v->AddNew());
+    v->Fields()(QStringLiteral("Code"))->SetText(QStringLiteral("26"));
+    v->Fields()(QStringLiteral("Dsc"))->SetText(QStringLiteral("مدير بازرگاني"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(v->Save());
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+    const QVariant second = v->CurrentRecord().value(u"StatusId");
+    QVERIFY(Key::fromVariant(second) != Key::fromVariant(stage));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Status WHERE Code IN (25, 26)")), 2);
     stages->close();
 
     auto *users = qobject_cast<frmStatusChanges *>(m_window.open(QStringLiteral("mnuStatusChanges")));
@@ -737,14 +803,24 @@ void TestPriceListScreens::stageEditors()
     QCOMPARE(users->dvStatus->CurrentKey(), Key::fromVariant(stage)->toString());
     CXDataView *u = users->DVStatusChanges;
     QCOMPARE(u->DataRows(), 0);
-    QVERIFY(u->AddNew());
-    u->Fields()(QStringLiteral("Userid"))->SetValue(103);
-    QVERIFY(u->Save());
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM StatusChanges WHERE StatusId = ? AND Userid = 103"), {stage}), 1);
+    // Two users at the stage, one row each.
+    for (int user : {103, 104}) {
+        QVERIFY(u->AddNew());
+        u->Fields()(QStringLiteral("Userid"))->SetValue(user);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY2(u->Save(), qPrintable(prompts.texts().join(u'\n')));
+    }
+    QCOMPARE(u->DataRows(), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM StatusChanges WHERE StatusId = ? AND Userid IN (103, 104)"),
+                   {stage}),
+             2);
     users->close();
-    // The stage goes again: the chain is the demo's for what follows.
-    m_db->main().exec(QStringLiteral("DELETE FROM StatusChanges WHERE StatusId = ?"), {stage});
-    m_db->main().exec(QStringLiteral("DELETE FROM Status WHERE StatusId = ?"), {stage});
+    // The stages go again: the chain is the demo's for what follows.
+    for (const QVariant &s : {stage, second}) {
+        m_db->main().exec(QStringLiteral("DELETE FROM StatusChanges WHERE StatusId = ?"), {s});
+        m_db->main().exec(QStringLiteral("DELETE FROM Status WHERE StatusId = ?"), {s});
+    }
 }
 
 void TestPriceListScreens::amendmentPermits()
@@ -763,12 +839,30 @@ void TestPriceListScreens::amendmentPermits()
                    {permit, kv(kAmendedFinal)}),
              1);
     QCOMPARE(v->DataView()->EffectiveAccess(), 15);
+    // A second permit of the same site for the same list.
+    QVERIFY(v->AddNew());
+    v->Fields()(QStringLiteral("GharardadId"))->SetValue(kv(kAmendedFinal));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY2(v->Save(), qPrintable(prompts.texts().join(u'\n')));
+    }
+    const QVariant second = v->CurrentRecord().value(u"TableId");
+    QVERIFY(Key::fromVariant(second) != Key::fromVariant(permit));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM AutomaticDemandsEdits WHERE GharardadId = ?"
+                                  " AND InsertUserid = 103 AND EditDate = ''"),
+                   {kv(kAmendedFinal)}),
+             2);
 
-    // The demo's used permit: neither changed nor deleted, a new one may follow.
+    // The demo's used permit: neither changed nor deleted, a new one may
+    // follow, and the list stays in view.
+    const int shown = v->DataRows();
     v->SetCurrentKey(QStringLiteral("1.101"));
     QCOMPARE(v->CurrentKey(), QStringLiteral("1.101"));
-    QCOMPARE(v->DataView()->EffectiveAccess(), int(rowkit::accInsert));
+    QCOMPARE(v->DataView()->EffectiveAccess(), int(rowkit::accInsert | rowkit::accView));
     QVERIFY(!v->Edit());
+    v->Refresh();
+    QCOMPARE(v->DataRows(), shown);
     QVERIFY(v->AddNew());
     QVERIFY(v->Abort());
     s->close();

@@ -1,7 +1,10 @@
 // The supplier rules below the screens, on both engines: which suppliers a
 // unit's lists offer (active links) and report (any link); the contact
 // procedure with and without a party, without the right and for another
-// user; the supplier that service and capacity rows copy from their link.
+// user; the supplier that service and capacity rows copy from their link; a
+// supplier that orders, invoices or mould links name is not deleted; who
+// writes suppliers and their unit links; one supplier per number and per
+// document party.
 
 #include "support/TestDb.h"
 
@@ -43,6 +46,12 @@ private slots:
     void contactProcedure();
     void linkedRowsNameTheLinksSupplier_data();
     void linkedRowsNameTheLinksSupplier();
+    void aSupplierInUseStays_data();
+    void aSupplierInUseStays();
+    void whoWritesSuppliers_data();
+    void whoWritesSuppliers();
+    void oneSupplierPerNumberAndParty_data();
+    void oneSupplierPerNumberAndParty();
 
 private:
     void addSupplier(const QVariant &key, const QVariant &party, const QString &name);
@@ -221,6 +230,7 @@ void TestSupplierRules::linkedRowsNameTheLinksSupplier()
     QFETCH(QString, keyColumn);
     QFETCH(QVariantMap, values);
 
+    d().setSession(Session{55, kCompany, kTehran});
     const rowkit::RowWriter::Target target{table, keyColumn, {}, {}, {}, {}};
     QVariantMap row = values;
     row.insert(keyColumn, k(u"0.101"));
@@ -248,6 +258,142 @@ void TestSupplierRules::linkedRowsNameTheLinksSupplier()
     d().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET PeymankarID = ? WHERE KelvandarXPeymankarSN = ?"),
              {k(u"12347.101"), k(u"12347.101")});
     d().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {inserted.key});
+    d().setSession(Session{});
+}
+
+// The delete of the supplier screen (the data view's own statement and its
+// delete check), with the supplier's unit links gone, while one document
+// names it and after that document is gone.
+void TestSupplierRules::aSupplierInUseStays_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("insert");   // '?' the supplier, then the row's key
+
+    QTest::newRow("an order") << "tSefaresh"
+                              << "INSERT INTO tSefaresh (PeymankarID, SefareshSN, SefareshNO, Res2f) VALUES (?, ?, '77001', 4)";
+    QTest::newRow("an invoice it issued") << "tFactor"
+                                          << "INSERT INTO tFactor (SaderKonandehID, FactorSN, FactorNO) VALUES (?, ?, 'F-77002')";
+    QTest::newRow("an invoice holding its economic code")
+        << "tFactor" << "INSERT INTO tFactor (TahvilGirandehID, FactorSN, FactorNO) VALUES (?, ?, 'F-77003')";
+    QTest::newRow("a mould at the contractor")
+        << "tGhalebXPeymankar"
+        << "INSERT INTO tGhalebXPeymankar (PeymankarID, GhalebXPeymankarSN, GhalebID) VALUES (?, ?, (SELECT MIN(GhalebSN) FROM tGhaleb))";
+    QTest::newRow("a mould sent on to it")
+        << "tGhalebXPeymankar"
+        << "INSERT INTO tGhalebXPeymankar (TPeymankarID, GhalebXPeymankarSN, GhalebID) VALUES (?, ?, (SELECT MIN(GhalebSN) FROM tGhaleb))";
+}
+
+void TestSupplierRules::aSupplierInUseStays()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, insert);
+
+    const QVariant supplier = k(u"12399.101"), row = k(u"77099.999");
+    addSupplier(supplier, QVariant(), QStringLiteral("طرف اسناد"));
+    addLink(k(u"12399.101"), kUnitA, supplier, 1);
+    d().exec(insert, {supplier, row});
+    // The unit link goes first, as the screen lets it.
+    d().exec(QStringLiteral("DELETE FROM tKelvandarXPeymankar WHERE PeymankarID = ?"), {supplier});
+
+    d().setSession(Session{55, kCompany, kTehran});
+    const rowkit::RowWriter::Target suppliers{QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"), {}, {}, {}, {}};
+    const rowkit::RowWriter::Result refused = rowkit::RowWriter::remove(d(), suppliers, supplier, {});
+    QVERIFY(!refused.ok);
+    QVERIFY(refused.failure);
+    QCOMPARE(int(refused.failure->kind()), int(DbError::Kind::Referenced));
+    QCOMPARE(refused.failure->table().compare(table, Qt::CaseInsensitive), 0);
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toInt(), 1);
+
+    const QString key = table == u"tSefaresh" ? QStringLiteral("SefareshSN")
+                        : table == u"tFactor" ? QStringLiteral("FactorSN")
+                                              : QStringLiteral("GhalebXPeymankarSN");
+    d().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {row});
+    const rowkit::RowWriter::Result removed = rowkit::RowWriter::remove(d(), suppliers, supplier, {});
+    d().setSession(Session{});
+    QVERIFY2(removed.ok, qPrintable(removed.error));
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toInt(), 0);
+}
+
+// A new supplier on the supplier screen (the data view's own insert); the
+// demo's first supplier holds number 1001 and its party.
+// Who writes a supplier and its unit links by their own statements: the
+// super user a supplier; a unit link whoever holds the right for the write
+// (107 holds none).
+void TestSupplierRules::whoWritesSuppliers_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("a supplier by the super user") << 55 << "tPeymankar" << true;
+    QTest::newRow("a supplier by a buyer") << 104 << "tPeymankar" << false;
+    QTest::newRow("a unit link by the super user") << 55 << "tKelvandarXPeymankar" << true;
+    QTest::newRow("a unit link by a user without rights") << 107 << "tKelvandarXPeymankar" << false;
+}
+
+void TestSupplierRules::whoWritesSuppliers()
+{
+    QFETCH(int, user);
+    QFETCH(QString, table);
+    QFETCH(bool, written);
+
+    const bool links = table == u"tKelvandarXPeymankar";
+    const rowkit::RowWriter::Target target{table, links ? QStringLiteral("KelvandarXPeymankarSN") : QStringLiteral("PeymankarSN"),
+                                           {}, {}, {}, {}};
+    const QVariant key = links ? k(u"12345.101") : k(u"12348.101");
+    const QString column = links ? QStringLiteral("Tozih") : QStringLiteral("Telephone");
+    const QString stored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, target.keyColumn);
+    d().exec(QStringLiteral("UPDATE %1 SET %2 = 'old' WHERE %3 = ?").arg(table, column, target.keyColumn), {key});
+    d().setSession(Session{user, kCompany, kTehran});
+    const rowkit::RowWriter::Result r = rowkit::RowWriter::update(d(), target, key, {{column, QStringLiteral("new")}},
+                                                                  {{column, QStringLiteral("old")}}, {});
+    d().setSession(Session{});
+    QCOMPARE(r.ok, written);
+    if (!written)
+        QCOMPARE(r.error, QStringLiteral("شما مجاز به اين كار نيستيد"));
+    QCOMPARE(d().scalar(stored, {key}).toString(), written ? QStringLiteral("new") : QStringLiteral("old"));
+}
+
+void TestSupplierRules::oneSupplierPerNumberAndParty_data()
+{
+    QTest::addColumn<QVariant>("number");
+    QTest::addColumn<bool>("sameParty");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("a number taken") << QVariant(1001) << false << false;
+    QTest::newRow("a party taken") << QVariant(99001) << true << false;
+    QTest::newRow("a new number, no party") << QVariant(99002) << false << true;
+    QTest::newRow("no number, no party") << QVariant() << false << true;
+}
+
+void TestSupplierRules::oneSupplierPerNumberAndParty()
+{
+    QFETCH(QVariant, number);
+    QFETCH(bool, sameParty);
+    QFETCH(bool, saved);
+
+    const RecordSet first = d().query(QStringLiteral("SELECT PeymankarSN, TarafeSanadID FROM tPeymankar"
+                                                     " WHERE PeymankarNo = 1001"));
+    QCOMPARE(first.rowCount(), 1);
+    QVERIFY(!first.value(0, u"TarafeSanadID").isNull());
+    const int before = d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar")).toInt();
+
+    d().setSession(Session{55, kCompany, kTehran});
+    const rowkit::RowWriter::Target suppliers{QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"), {}, {}, {}, {}};
+    QVariantMap row{{QStringLiteral("PeymankarSN"), k(u"0.101")},
+                    {QStringLiteral("PeymankarNo"), number},
+                    {QStringLiteral("Sharh"), QStringLiteral("تامين كننده تكراري")},
+                    {QStringLiteral("TarafeSanadID"), sameParty ? first.value(0, u"TarafeSanadID") : QVariant()}};
+    const rowkit::RowWriter::Result r = rowkit::RowWriter::insert(d(), suppliers, row);
+    d().setSession(Session{});
+    QCOMPARE(r.ok, saved);
+    if (!saved) {
+        QVERIFY(r.failure);
+        QCOMPARE(int(r.failure->kind()), int(DbError::Kind::Unique));
+    }
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar")).toInt(), before + int(saved));
+    if (saved)
+        d().exec(QStringLiteral("DELETE FROM tPeymankar WHERE PeymankarSN = ?"), {r.key});
 }
 
 QTEST_GUILESS_MAIN(TestSupplierRules)

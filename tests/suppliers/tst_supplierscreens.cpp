@@ -2,7 +2,7 @@
 // gets on each screen, the menu items, the delete refusals, the whole road
 // from a new supplier on the base-data screen to a buyer's contact data,
 // services and capacity on the unit's screen, the Excel file and the
-// supplier card as PDF.
+// supplier card as PDF; the kind of unit a party is.
 
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
@@ -27,6 +27,7 @@
 #include "support/XlsxSheet.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -75,6 +76,7 @@ private slots:
     void fromNewSupplierToTheBuyersScreen();
     void excelOfTheUnitsSuppliers();
     void supplierCardAsPdf();
+    void unitKindOfAParty();
     void helpKeyAndClosing_data();
     void helpKeyAndClosing();
 
@@ -464,6 +466,48 @@ void TestSupplierScreens::excelOfTheUnitsSuppliers()
         QSKIP("unzip is not installed");
     QVERIFY(QString::fromUtf8(unzip.readAllStandardOutput()).contains(QStringLiteral("rightToLeft=\"1\"")));
     screen->close();
+}
+
+// The accountant gives a company unit its kind from the combo's list; a kind
+// the list does not hold is refused.
+void TestSupplierScreens::unitKindOfAParty()
+{
+    m_window.loginAs(106);
+    auto *parties = qobject_cast<frmTarafeSanad *>(m_window.open(QStringLiteral("mnuLogCross")));
+    QVERIFY(parties);
+    CXDataView *pv = parties->DataViewTarafeSanad;
+    pv->SetCurrentKey(QStringLiteral("14.101"));   // 2003, the repair unit
+    QCOMPARE(pv->CurrentKey(), QStringLiteral("14.101"));
+    QCOMPARE(pv->CurrentRecord().value(u"NoeVahedID").value<Key>(), key(u"2.101"));
+    QVERIFY(pv->Edit());
+    auto *kinds = qobject_cast<QComboBox *>(pv->Fields()(QStringLiteral("NoeVahedID"))->Component());
+    QVERIFY(kinds);
+    for (const QString &kind : {QStringLiteral("كارخانه"), QStringLiteral("واحد خدماتي"), QStringLiteral("فروشگاه"),
+                                QStringLiteral("دفتر مركزي")})
+        QVERIFY2(kinds->findText(kind) >= 0, qPrintable(kind));
+    kinds->setCurrentIndex(kinds->findText(QStringLiteral("دفتر مركزي")));
+    QVERIFY(pv->Save());
+    const auto kindOf = [this] {
+        return m_db->main()
+            .query(QStringLiteral("SELECT NoeVahedID FROM Anbar.aTarafeSanad WHERE TarafeSanadSN = ?"),
+                   {keyValue(u"14.101")})
+            .key(0, u"NoeVahedID");
+    };
+    QCOMPARE(kindOf(), key(u"4.101"));
+
+    QVERIFY(pv->Edit());
+    pv->Fields()(QStringLiteral("NoeVahedID"))->SetValue(keyValue(u"99.101"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!pv->Save());
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين نوع واحد در اطلاعات پايه وجود ندارد")});
+    }
+    // The refused row is read again as stored.
+    QCOMPARE(pv->State(), int(rowkit::stBrowse));
+    QCOMPARE(pv->CurrentRecord().value(u"NoeVahedID").value<Key>(), key(u"4.101"));
+    QCOMPARE(kindOf(), key(u"4.101"));
+    parties->close();
 }
 
 void TestSupplierScreens::supplierCardAsPdf()

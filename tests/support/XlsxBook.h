@@ -17,4 +17,12 @@ struct XlsxBookSheet {
 
 bool writeXlsxBook(const QString &path, const QList<XlsxBookSheet> &sheets);
 
+// One cell at a place of its own (row and column from 0, as far as XFD1048576),
+// written as writeXlsxBook writes cells.
+struct XlsxBookCell {
+    int row, column;
+    QString value;
+};
+bool writeXlsxCells(const QString &path, const QString &sheet, const QList<XlsxBookCell> &cells);
+
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include "db/neighbours/DemoRows.h"
 #include "invoices/StoreInvoices.h"
 #include "invoices/StoreTotals.h"
+#include "suppliers/PriceLists.h"
 
 #include <algorithm>
 
@@ -160,14 +161,21 @@ void priceLists(db::Database &d, const Days &days)
                 key(1, 111), key(l.supplier, 101), jalali::compose8(days.year(), 1, 1),
                 jalali::compose8(days.year(), 12, jalali::monthLength(days.year(), 12)), key(l.forTehran ? 2 : 1, 101),
                 key(3, 101), 2, key(1, 101), 30, 104, jalali::compose8(days.year(), 1, 1)});
-        for (const ListRow &r : l.rows)
+        for (const ListRow &r : l.rows) {
+            // The consumer price a quarter above the net price, in whole rials,
+            // as the entry screen requires one.
+            const Decimal net = suppliers::pricelists::finalPrice(
+                {Decimal::fromWhole(r.price), Decimal::fromWhole(r.discount), Decimal::fromWhole(r.discountPercent),
+                 Decimal::fromWhole(r.vat), Decimal::fromWhole(r.vatPercent), Decimal(), Decimal()});
+            const Decimal sale = (net * Decimal::parse(u"1.25").value()).rounded(0);
             insert(d, QStringLiteral("tGharardadHa"),
                    {QStringLiteral("GharardadHaSN"), QStringLiteral("GharardadId"), QStringLiteral("KalaID"),
                     QStringLiteral("Price"), QStringLiteral("Discount"), QStringLiteral("Vat"),
-                    QStringLiteral("DiscountPercent"), QStringLiteral("VatPercent"), QStringLiteral("iUserid"),
-                    QStringLiteral("idate")},
+                    QStringLiteral("DiscountPercent"), QStringLiteral("VatPercent"), QStringLiteral("SalePrice"),
+                    QStringLiteral("iUserid"), QStringLiteral("idate")},
                    {key(++row, 101), key(l.serial, 101), key(r.goods, 101), r.price, r.discount, r.vat, r.discountPercent,
-                    r.vatPercent, 104, jalali::compose8(days.year(), 1, 1)});
+                    r.vatPercent, money(sale), 104, jalali::compose8(days.year(), 1, 1)});
+        }
         if (l.forTehran)
             insert(d, QStringLiteral("tGharardadKelvandar"),
                    {QStringLiteral("GharardadKelvandarSN"), QStringLiteral("KelvandarID"), QStringLiteral("GharardadID")},

@@ -41,9 +41,10 @@ QString thisYear(int dayOfYear)
 
 struct Goods {
     int serial, goods;
-    const char *price;
+    const char *price, *salePrice;   // the consumer price the entry screen requires
 };
-const Goods kListRows[] = {{8401, 31, "185000"}, {8402, 32, "240000"}, {8403, 33, "96000"}};
+const Goods kListRows[] = {{8401, 31, "185000", "230000"}, {8402, 32, "240000", "295000"},
+                           {8403, 33, "96000", "120000"}};
 
 struct Invoice {
     int serial, unit, day;
@@ -119,8 +120,9 @@ void fill(db::Database &d)
     for (const Goods &g : kListRows)
         insert(d, QStringLiteral("tGharardadHa"),
                {QStringLiteral("GharardadHaSN"), QStringLiteral("GharardadId"), QStringLiteral("KalaID"),
-                QStringLiteral("Price"), QStringLiteral("iUserid"), QStringLiteral("idate")},
-               {key(g.serial, kFraction), supplier, key(g.goods, kFraction), money(g.price), 104, thisYear(1)});
+                QStringLiteral("Price"), QStringLiteral("SalePrice"), QStringLiteral("iUserid"), QStringLiteral("idate")},
+               {key(g.serial, kFraction), supplier, key(g.goods, kFraction), money(g.price), money(g.salePrice), 104,
+                thisYear(1)});
 
     int number = 84000;
     int receiptNo = 84100;

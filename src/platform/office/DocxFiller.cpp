@@ -26,6 +26,15 @@ QString filledDocumentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/documents");
 }
 
+int removeFilledDocuments(const QString &folder)
+{
+    int removed = 0;
+    QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.docx")}, QDir::Files))
+        removed += QFile::remove(dir.filePath(name)) ? 1 : 0;
+    return removed;
+}
+
 DocxFill fillDocxCopy(const QString &templatePath, const QString &folder, const QList<Placeholder> &placeholders,
                       const QString &protectionPassword)
 {

@@ -24,4 +24,9 @@ DocxFill fillDocxCopy(const QString &templatePath, const QString &folder, const 
 // The folder of the filled documents under the user's cache.
 QString filledDocumentsFolder();
 
+// Removes the filled copies (.docx) left in `folder`, as the program does
+// when it starts: copies of an earlier run hold personal data nobody asked
+// to keep. A copy another program still holds open stays; the number removed.
+int removeFilledDocuments(const QString &folder);
+
 } // namespace office

@@ -1,30 +1,72 @@
 #include "platform/office/WorkbookReader.h"
+#include "platform/office/XlsFormulas.h"
+
+#include "db/NumberFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <freexl.h>
 #include <unzip.h>
 
 namespace office {
 
-class Workbook::Source {
-public:
-    virtual ~Source() = default;
-    virtual QStringList sheetNames() const = 0;
-    // The cells of the sheet numbered `index` (in sheetNames()), row by row
-    // (the header row first); false with `error` when it cannot be read.
-    virtual bool cells(int index, QList<QList<Cell>> &rows, QString &error) = 0;
-};
-
 namespace {
 
 const QString kUnreadable = QStringLiteral("فايل اكسل خوانده نشد");
 const QString kNoSheet = QStringLiteral("اين برگه در فايل اكسل نيست");
+const QString kFormulasUnreadable =
+    QStringLiteral("مقدار فرمولهاي اين فايل اكسل خوانده نمي شود؛ آن را با قالب xlsx ذخيره كنيد");
+constexpr qint64 kMaxPart = qint64(256) << 20;   // bytes of a sheet's XML
+
+QString tooManyCells()
+{
+    return QStringLiteral("اين برگه بيش از %1 خانه دارد و خوانده نمي شود؛ خانه هاي اضافي آن را پاك كنيد")
+        .arg(NumberFormat::formatAmount(Decimal::fromWhole(kMaxSheetCells)));
+}
+
+// The cells a sheet holds, as they are read (row and column from 0); the
+// empty ones are not kept.
+class SparseCells {
+public:
+    struct Entry {
+        int row, column;
+        Cell cell;
+    };
+    // False once the sheet holds more cells than it may.
+    bool add(int row, int column, Cell cell)
+    {
+        if (cell.isEmpty())
+            return true;
+        if (qint64(m_entries.size()) >= kMaxSheetCells)
+            return false;
+        m_entries.push_back({row, column, std::move(cell)});
+        return true;
+    }
+    std::vector<Entry> &entries() { return m_entries; }
+
+private:
+    std::vector<Entry> m_entries;
+};
+
+} // namespace
+
+class Workbook::Source {
+public:
+    virtual ~Source() = default;
+    virtual QStringList sheetNames() const = 0;
+    // The cells of the sheet numbered `index` (in sheetNames()); false with
+    // `error` when it cannot be read.
+    virtual bool cells(int index, SparseCells &cells, QString &error) = 0;
+};
+
+namespace {
 
 QString nameOfColumn(const QString &header, int column, const QStringList &taken)
 {
@@ -81,11 +123,12 @@ public:
 
     QStringList sheetNames() const override { return m_names; }
 
-    bool cells(int i, QList<QList<Cell>> &rows, QString &error) override
+    bool cells(int i, SparseCells &cells, QString &error) override
     {
-        const QByteArray xml = entry(m_parts.at(i).toUtf8().constData());
+        bool tooLarge = false;
+        const QByteArray xml = entry(m_parts.at(i).toUtf8().constData(), &tooLarge);
         if (xml.isEmpty()) {
-            error = kUnreadable;
+            error = tooLarge ? tooManyCells() : kUnreadable;
             return false;
         }
         QXmlStreamReader x(xml);
@@ -103,24 +146,43 @@ public:
                 const QString ref = x.attributes().value(QLatin1String("r")).toString();
                 column = ref.isEmpty() ? column + 1 : columnOf(ref);
                 type = x.attributes().value(QLatin1String("t")).toString();
+                if (row > kMaxRow || column > kMaxColumn) {
+                    error = kUnreadable;
+                    return false;
+                }
             } else if ((x.name() == u"v" || x.name() == u"is") && row >= 0 && column >= 0) {
                 const bool inline_ = x.name() == u"is";
                 const QString v = x.readElementText(QXmlStreamReader::IncludeChildElements);
-                put(rows, row, column, cellOf(type, v, inline_));
+                if (!cells.add(row, column, cellOf(type, v, inline_))) {
+                    error = tooManyCells();
+                    return false;
+                }
             }
         }
         return true;
     }
 
 private:
-    QByteArray entry(const char *name)
+    // The last row and column a sheet has (1048576 and XFD).
+    static constexpr int kMaxRow = 1048575, kMaxColumn = 16383;
+
+    // A part of the package; empty when missing, or when larger than a
+    // sheet's XML may be (`tooLarge`).
+    QByteArray entry(const char *name, bool *tooLarge = nullptr)
     {
         QByteArray bytes;
         if (unzLocateFile(m_zip, name, 2) == UNZ_OK && unzOpenCurrentFile(m_zip) == UNZ_OK) {
             char buffer[65536];
             int n = 0;
-            while ((n = unzReadCurrentFile(m_zip, buffer, sizeof buffer)) > 0)
+            while ((n = unzReadCurrentFile(m_zip, buffer, sizeof buffer)) > 0) {
+                if (bytes.size() + n > kMaxPart) {
+                    if (tooLarge)
+                        *tooLarge = true;
+                    bytes.clear();
+                    break;
+                }
                 bytes.append(buffer, n);
+            }
             unzCloseCurrentFile(m_zip);
         }
         return bytes;
@@ -151,6 +213,8 @@ private:
         for (const QChar ch : ref) {
             if (!ch.isLetter())
                 break;
+            if (c > kMaxColumn)
+                return kMaxColumn + 1;   // beyond the last column: refused by the caller
             c = c * 26 + (ch.toUpper().unicode() - 'A' + 1);
         }
         return c - 1;
@@ -176,16 +240,6 @@ private:
         return ok ? Cell{Cell::Number, numberText(d)} : Cell{Cell::Text, v};
     }
 
-    static void put(QList<QList<Cell>> &rows, int row, int column, const Cell &cell)
-    {
-        while (rows.size() <= row)
-            rows.append(QList<Cell>());
-        QList<Cell> &r = rows[row];
-        while (r.size() <= column)
-            r.append(Cell());
-        r[column] = cell;
-    }
-
     unzFile m_zip;
     QStringList m_names, m_parts, m_shared;
 };
@@ -194,7 +248,7 @@ private:
 
 class XlsSource : public Workbook::Source {
 public:
-    explicit XlsSource(const void *handle) : m_handle(handle)
+    XlsSource(const void *handle, XlsFormulas formulas) : m_handle(handle), m_formulas(std::move(formulas))
     {
         unsigned int count = 0;
         if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK)
@@ -209,7 +263,7 @@ public:
 
     QStringList sheetNames() const override { return m_names; }
 
-    bool cells(int i, QList<QList<Cell>> &rows, QString &error) override
+    bool cells(int i, SparseCells &cells, QString &error) override
     {
         unsigned int rowCount = 0;
         unsigned short columnCount = 0;
@@ -218,39 +272,59 @@ public:
             error = kUnreadable;
             return false;
         }
+        // The formula cells, which libfreexl leaves empty, with their stored values.
+        const XlsFormulas::Cells &formulas = m_formulas.cells(formulaSheet(i));
+        for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
+            if (!cells.add(it.key().first, it.key().second, it.value())) {
+                error = tooManyCells();
+                return false;
+            }
+        }
         for (unsigned int r = 0; r < rowCount; ++r) {
-            QList<Cell> row;
             for (unsigned short c = 0; c < columnCount; ++c) {
                 FreeXL_CellValue v;
-                if (freexl_get_cell_value(m_handle, r, c, &v) != FREEXL_OK) {
-                    row.append(Cell());
+                if (freexl_get_cell_value(m_handle, r, c, &v) != FREEXL_OK || formulas.contains({int(r), int(c)}))
                     continue;
-                }
+                Cell cell;
                 switch (v.type) {
                 case FREEXL_CELL_INT:
-                    row.append({Cell::Number, QString::number(v.value.int_value)});
+                    cell = {Cell::Number, QString::number(v.value.int_value)};
                     break;
                 case FREEXL_CELL_DOUBLE:
-                    row.append({Cell::Number, numberText(v.value.double_value)});
+                    cell = {Cell::Number, numberText(v.value.double_value)};
                     break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
                 case FREEXL_CELL_TIME:
-                    row.append({Cell::Text, QString::fromUtf8(v.value.text_value)});
+                    cell = {Cell::Text, QString::fromUtf8(v.value.text_value)};
                     break;
                 default:
-                    row.append(Cell());
+                    continue;
+                }
+                if (!cells.add(int(r), int(c), std::move(cell))) {
+                    error = tooManyCells();
+                    return false;
                 }
             }
-            rows.append(row);
         }
         return true;
     }
 
 private:
+    // The worksheet of the formulas that is libfreexl's sheet `i`: the one
+    // of the same name, else the one in the same place.
+    int formulaSheet(int i) const
+    {
+        const int named = m_formulas.sheetNames().indexOf(m_names.value(i));
+        if (named >= 0)
+            return named;
+        return m_formulas.sheetNames().size() == m_names.size() ? i : -1;
+    }
+
     const void *m_handle;
+    XlsFormulas m_formulas;
     QStringList m_names;
 };
 
@@ -288,7 +362,14 @@ bool Workbook::open(const QString &path)
             m_error = kUnreadable;
             return false;
         }
-        m_source = std::make_unique<XlsSource>(handle);
+        // Without the values of its formulas a price would read as nothing.
+        XlsFormulas formulas;
+        if (!formulas.read(path)) {
+            freexl_close(handle);
+            m_error = kFormulasUnreadable;
+            return false;
+        }
+        m_source = std::make_unique<XlsSource>(handle, std::move(formulas));
         return true;
     }
     unzFile zip = unzOpen64(file.constData());
@@ -312,7 +393,6 @@ Sheet Workbook::sheet(const QString &name)
 {
     Sheet sheet;
     m_error.clear();
-    QList<QList<Cell>> rows;
     if (!m_source) {
         m_error = kUnreadable;
         return sheet;
@@ -322,19 +402,46 @@ Sheet Workbook::sheet(const QString &name)
         m_error = kNoSheet;
         return sheet;
     }
-    if (!m_source->cells(index, rows, m_error))
+    SparseCells cells;
+    if (!m_source->cells(index, cells, m_error))
         return sheet;
-    int width = 0;
-    for (const QList<Cell> &r : rows)
-        width = std::max(width, int(r.size()));
-    const QList<Cell> header = rows.isEmpty() ? QList<Cell>() : rows.first();
-    for (int c = 0; c < width; ++c)
-        sheet.columns << nameOfColumn(c < header.size() ? header.at(c).text : QString(), c, sheet.columns);
-    for (int r = 1; r < rows.size(); ++r) {
-        QList<Cell> row = rows.at(r);
-        while (row.size() < width)
-            row.append(Cell());
-        sheet.rows.append(row);
+    std::vector<SparseCells::Entry> &entries = cells.entries();
+    std::stable_sort(entries.begin(), entries.end(), [](const SparseCells::Entry &a, const SparseCells::Entry &b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    // The columns and the data rows that hold a cell, in the sheet's order.
+    std::vector<int> columns, rows;
+    for (const SparseCells::Entry &e : entries) {
+        columns.push_back(e.column);
+        if (e.row > 0 && (rows.empty() || rows.back() != e.row))
+            rows.push_back(e.row);
+    }
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    if (qint64(rows.size()) * qint64(columns.size()) > kMaxSheetCells) {
+        m_error = tooManyCells();
+        return sheet;
+    }
+    QHash<int, int> slot;
+    for (int c = 0; c < int(columns.size()); ++c)
+        slot.insert(columns.at(c), c);
+    QList<QString> header(qsizetype(columns.size()));
+    for (const SparseCells::Entry &e : entries)
+        if (e.row == 0)
+            header[slot.value(e.column)] = e.cell.text;
+    for (int c = 0; c < int(columns.size()); ++c)
+        sheet.columns << nameOfColumn(header.at(c), columns.at(c), sheet.columns);
+    sheet.rows.reserve(qsizetype(rows.size()));
+    int row = -1;
+    for (SparseCells::Entry &e : entries) {
+        if (e.row == 0)
+            continue;
+        if (e.row != row) {
+            row = e.row;
+            sheet.rows.append(QList<Cell>(qsizetype(columns.size())));
+            sheet.rowNumbers.append(row + 1);
+        }
+        sheet.rows.last()[slot.value(e.column)] = std::move(e.cell);
     }
     return sheet;
 }

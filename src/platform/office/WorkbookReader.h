@@ -1,14 +1,19 @@
 #pragma once
 // Reads the sheets of an Excel workbook: .xlsx (minizip and
-// QXmlStreamReader) or the older .xls (libfreexl), chosen by the file's
-// extension. A sheet is its header row (the first row: the column names) and
-// the data rows below it. A blank header gets a generated name ("F" and the
-// column's number, from 1), and a repeated one its number after it, so that
-// every column has a name of its own.
+// QXmlStreamReader) or the older .xls (libfreexl, and XlsFormulas for its
+// formula cells), chosen by the file's extension. A sheet is its header row
+// (the sheet's first row: the column names) and the data rows below it.
+// Sheets are kept sparse: only the columns and the rows that hold a cell, so
+// that one stray cell far away costs one column or one row; a sheet that
+// still holds more than kMaxSheetCells cells is refused with a message. A
+// blank header gets a generated name ("F" and the column's number in the
+// sheet, from 1), and a repeated one its number after it, so that every
+// column has a name of its own.
 //
 // Cells are typed: text, number or empty. A number keeps the digits the
 // file holds: a whole number is its digits, never an exponent; a formula
-// cell gives the value stored with it, never its formula.
+// cell gives the value stored with it, never its formula (an error value
+// such as "#DIV/0!" is a text).
 //
 //   office::Workbook book;
 //   if (!book.open(path)) show(book.errorText());
@@ -32,10 +37,18 @@ struct Cell {
 };
 
 struct Sheet {
-    QStringList columns;          // header names, one per column
-    QList<QList<Cell>> rows;      // data rows; each as wide as `columns`
+    QStringList columns;          // header names, one per column that holds a cell
+    QList<QList<Cell>> rows;      // data rows that hold a cell; each as wide as `columns`
+    QList<int> rowNumbers;        // the sheet's number of each data row (the header is 1)
     int column(const QString &name) const { return columns.indexOf(name); }
+    // The number the sheet shows for data row `row` (rows made by hand,
+    // without rowNumbers, follow the header one by one).
+    int rowNumber(int row) const { return row < rowNumbers.size() ? rowNumbers.at(row) : row + 2; }
 };
+
+// The most cells a sheet may hold, its rows times its columns once the
+// empty ones are left out.
+constexpr qint64 kMaxSheetCells = 2000000;
 
 class Workbook {
 public:

@@ -22,6 +22,13 @@ public:
 const QString kChanged = QStringLiteral("اين رديف در اين فاصله از جاي ديگري تغيير كرده است؛ اطلاعات آن دوباره خوانده شد");
 const QString kGone = QStringLiteral("اين رديف در اين فاصله از جاي ديگري حذف شده است");
 
+// A key given as its fraction alone (the site identifier, 0.101, 0.111) is
+// the seed of a new row's key, whatever the key column is called.
+bool takesFraction(const Key &k)
+{
+    return k.serial() == 0 && !k.isZero();
+}
+
 bool same(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -156,7 +163,7 @@ RowWriter::Result RowWriter::insert(db::Database &db, const Target &target, cons
         const QVariant given = valueOf(values, target.keyColumn);
         const auto keyValue = Key::fromVariant(given);
         std::optional<Key> fraction;
-        if (target.keyColumn.endsWith(QLatin1String("SN"), Qt::CaseInsensitive) && keyValue)
+        if (keyValue && (takesFraction(*keyValue) || target.keyColumn.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)))
             fraction = keyValue->fraction();
         else if (!keyValue && target.newKeyFraction)
             fraction = target.newKeyFraction;

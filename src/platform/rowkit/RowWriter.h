@@ -6,10 +6,11 @@
 // columns it changes with the values the screen read: a row another
 // workstation changed or deleted meanwhile is not written over.
 //
-// Own statements: a new row whose key column ends in SN gets its key from
-// db::Keys (the key value given carries the fraction: the site identifier,
-// or 0.111 / 0.101); other tables take the key as given, and a key left
-// empty is completed from the target's newKeyFraction when it has one. An
+// Own statements: a new row gets its key from db::Keys when the key value
+// given is a fraction alone (the site identifier, or 0.111 / 0.101), whatever
+// the key column is called, and always when the column ends in SN (its
+// fraction is kept); other keys are taken as given, and a key left empty is
+// completed from the target's newKeyFraction when it has one. An
 // update writes only the columns given; a delete removes the row by its key.
 // Procedures are called with the row's values as named parameters (those the
 // procedure declares, matched without regard to case); on insert the key

@@ -248,7 +248,7 @@ void frmContract::cmdPrintGharardad_Click()
     const QVariant contract = currentContract();
     if (!contract.isValid())
         return;
-    contracts::openFilledDocument(contracts::fillContractDocument(gMainConnection->db(), contract));
+    contracts::openFilledDocument(contracts::fillContractDocument(gMainConnection->db(), contract), this);
 }
 
 void frmContract::cmdPrint_Click()

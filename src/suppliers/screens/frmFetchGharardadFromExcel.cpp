@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <new>
+
 using namespace suppliers;
 using rowkit::Prompts::MsgBoxRight;
 using rowkit::Prompts::MsgBoxRtlReading;
@@ -44,6 +46,25 @@ QWidget *host(QWidget *parent)
 void showError(const QString &text)
 {
     mdlTemplate::MsgBox(text, rowkit::Prompts::Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+}
+
+const QString kNoMemory = QStringLiteral("حافظه براي خواندن اين فايل اكسل كافي نيست");
+
+// Runs a step of the dialog under the hourglass; a step that runs out of
+// memory is stopped with a message, and the dialog stays as it was.
+template<class Step>
+bool underHourglass(Step step)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        step();
+    } catch (const std::bad_alloc &) {
+        QApplication::restoreOverrideCursor();
+        showError(kNoMemory);
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    return true;
 }
 
 // A viewer with its grid and navigation in `grid` and `navigation`.
@@ -176,10 +197,10 @@ void Frm_FetchGharardadFromExcel::chooseWorkbook()
 
 bool Frm_FetchGharardadFromExcel::openWorkbook(const QString &path)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     auto book = std::make_unique<office::Workbook>();
-    const bool opened = book->open(path);
-    QApplication::restoreOverrideCursor();
+    bool opened = false;
+    if (!underHourglass([&] { opened = book->open(path); }))
+        return false;
     if (!opened) {
         showError(book->errorText());
         return false;
@@ -202,19 +223,25 @@ void Frm_FetchGharardadFromExcel::fetchSheet()
         showError(QStringLiteral("برگه اي از فايل اكسل انتخاب نشده است"));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto sheet = std::make_unique<office::Sheet>(m_book->sheet(name));
-    QApplication::restoreOverrideCursor();
+    std::unique_ptr<office::Sheet> sheet;
+    db::RecordSet rows;
+    const bool read = underHourglass([&] {
+        sheet = std::make_unique<office::Sheet>(m_book->sheet(name));
+        if (!m_book->errorText().isEmpty())
+            return;
+        rows = db::RecordSet(sheet->columns);
+        for (const QList<office::Cell> &r : sheet->rows) {
+            QVariantList values;
+            for (const office::Cell &c : r)
+                values << (c.kind == office::Cell::Empty ? QVariant() : QVariant(c.text));
+            rows.appendRow(values);
+        }
+    });
+    if (!read)
+        return;
     if (!m_book->errorText().isEmpty()) {
         showError(m_book->errorText());
         return;
-    }
-    db::RecordSet rows(sheet->columns);
-    for (const QList<office::Cell> &r : sheet->rows) {
-        QVariantList values;
-        for (const office::Cell &c : r)
-            values << (c.kind == office::Cell::Empty ? QVariant() : QVariant(c.text));
-        rows.appendRow(values);
     }
     dvSheet->SetDataSource(rows);
     m_sheetData = std::move(sheet);
@@ -245,14 +272,15 @@ void Frm_FetchGharardadFromExcel::loadTemporary()
     priceimport::ColumnMap map;
     for (int c = 0; c < Grdstructure->Cols(); ++c)
         map.insert(Grdstructure->ColKey(c), Grdstructure->TextMatrix(kPickRow, c).trimmed());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     Pbar->setVisible(true);
     QString error;
-    const bool loaded = m_import.load(gMainConnection->db(), *m_sheetData, m_layout, map, error,
-                                      [this](int done, int total) { progress(done, total); });
+    bool loaded = false;
+    const bool ran = underHourglass([&] {
+        loaded = m_import.load(gMainConnection->db(), *m_sheetData, m_layout, map, error,
+                               [this](int done, int total) { progress(done, total); });
+    });
     Pbar->setVisible(false);
-    QApplication::restoreOverrideCursor();
-    if (!loaded)
+    if (ran && !loaded)
         showError(error + u'\n' + QStringLiteral("هيچ رديفي در ساختار موقت درج نشد"));
     showTemporaryRows();
     dvBadBarcodes->SetDataSource(db::RecordSet());
@@ -301,6 +329,17 @@ void Frm_FetchGharardadFromExcel::insertIntoList()
                                 | MsgBoxRight | MsgBoxRtlReading,
                             QStringLiteral("توجه"))
         != rowkit::Prompts::IdYes)
+        return;
+    // The question the entry screen asks of a row with a low margin, once
+    // for the rows of the sheet that have one.
+    const priceimport::Import::Review review = m_import.review(gMainConnection->db());
+    if (!review.belowWarning.isEmpty()
+        && mdlTemplate::MsgBox(QStringLiteral("باركد %1:").arg(priceimport::listText(review.belowWarning)) + u'\n'
+                                   + review.question,
+                               rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight
+                                   | MsgBoxRtlReading,
+                               QStringLiteral("هشدار"))
+               != rowkit::Prompts::IdYes)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Pbar->setVisible(true);

@@ -315,7 +315,7 @@ void frmGharardadKartable::listShown()
     cmdPreStatus->setEnabled(any && !final && previous.has_value());
     cmdFinal->setEnabled(any && !final && atEnd);
     // Only at the end stage may a list be edited, and so amended.
-    dvGharardad->SetAccessRight(atEnd ? int(rowkit::accUpdate) : int(rowkit::accView));
+    dvGharardad->SetAccessRight(atEnd ? int(rowkit::accUpdate | rowkit::accView) : int(rowkit::accView));
 }
 
 void frmGharardadKartable::move(const QString &procedure, QVariantMap arguments)

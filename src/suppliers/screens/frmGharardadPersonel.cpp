@@ -56,7 +56,8 @@ void frmGharardadPersonel::CmdPrint_Click()
     const QVariant person = DV->CurrentRecord().value(u"PersonelId");
     if (person.isNull() || !person.isValid())
         return;
-    suppliers::contracts::openFilledDocument(suppliers::contracts::fillStaffDocument(gMainConnection->db(), person));
+    suppliers::contracts::openFilledDocument(suppliers::contracts::fillStaffDocument(gMainConnection->db(), person),
+                                           this);
 }
 
 KEL_REGISTER_SCREEN(frmGharardadPersonel);

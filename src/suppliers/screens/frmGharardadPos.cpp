@@ -1,5 +1,5 @@
 #include "suppliers/screens/frmGharardadPos.h"
-#include "db/Preferences.h"
+#include "db/JalaliCalendar.h"
 
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
@@ -13,6 +13,8 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlUserspj.h"
+#include "suppliers/LocalLists.h"
+#include "suppliers/PriceImport.h"
 #include "suppliers/PriceLists.h"
 #include "suppliers/screens/frmFetchGharardadFromExcel.h"
 #include "suppliers/screens/frmGharardadShared.h"
@@ -35,17 +37,6 @@ using rowkit::Prompts::MsgBoxRtlReading;
 const QString kSure = QStringLiteral("آيا مطمئن هستيد؟");
 
 QVariant keyValue(const Key &k) { return QVariant::fromValue(k); }
-
-// A margin threshold of the site; empty when its key is missing.
-std::optional<Decimal> threshold(std::optional<qint64> percent)
-{
-    return percent ? std::optional<Decimal>(Decimal::fromWhole(*percent)) : std::nullopt;
-}
-
-Decimal decimalOf(rowkit::FieldCollection &f, const char *name)
-{
-    return Decimal::fromVariantOrZero(f(QString::fromLatin1(name))->Value());
-}
 
 QString unitName()
 {
@@ -149,8 +140,7 @@ frmGharardadPos::frmGharardadPos(const GharardadScreenConfig &config, QWidget *p
     buildHeader(hGrid, details, hCommands, hNavigation);
     buildStores(sGrid, sCommands);
     buildRows(rGrid, rCommands, rNavigation);
-    m_minMarginWarning = threshold(db::preferences::minMarginWarning(gMainConnection->db()));
-    m_minMarginValue = threshold(db::preferences::minMarginValue(gMainConnection->db()));
+    m_margins = pricelists::marginThresholds(gMainConnection->db());
     applyFilter();
 
     connect(cmdRefresh, &QPushButton::clicked, this, &frmGharardadPos::applyFilter);
@@ -223,14 +213,15 @@ void frmGharardadPos::buildHeader(QWidget *grid, QWidget *details, QWidget *comm
         f.Add(QStringLiteral("TarafeGharardadID->tPeymankar.Sharh AS TarafeGharardad"), QStringLiteral("DataCombo"));
     supplier->SetCaption(QStringLiteral("تامين كننده"));
     // A local list is made with the suppliers active for the unit.
-    if (m_config.local)
-        supplier->SetComboWhere(QStringLiteral("PeymankarSN IN (SELECT PeymankarID FROM tKelvandarXPeymankar"
-                                               " WHERE Res2f = 1 AND KelvandarID = ?)"),
-                                {keyValue(gKelvandarSN)});
+    if (m_config.local) {
+        const Condition active = locallists::supplierChoices(QStringLiteral("PeymankarSN"), gKelvandarSN);
+        supplier->SetComboWhere(active.sql, active.params);
+    }
     const QString today = gharardadscreens::today8();
     f.Add(QStringLiteral("AzDate"), QStringLiteral("TextBox"), 2)->SetDefaultValue(today);
     rowkit::Field *to = f.Add(QStringLiteral("TaDate"), QStringLiteral("TextBox"), 2);
-    to->SetDefaultValue(today.left(4) + QStringLiteral("1229"));
+    // The last day of this Jalali year: Esfand 30 in a leap year.
+    to->SetDefaultValue(jalali::yearEnd8(pricelists::yearOf(today).value_or(0)));
     if (!m_config.local) {
         rowkit::Field *scope = f.Add(QStringLiteral("LimitId->tlimit.LimitDesc"), QStringLiteral("DataCombo"));
         scope->SetCaption(QStringLiteral("محدوده"));
@@ -286,9 +277,10 @@ void frmGharardadPos::buildStores(QWidget *grid, QWidget *commands)
     f.Add(QStringLiteral("GharardadKelvandarSN"), QString(), gKeyFieldMode)->SetDefaultValue(keyValue(gIdentifier));
     rowkit::Field *store = f.Add(QStringLiteral("KelvandarID"), QStringLiteral("DataCombo"));
     store->SetCaption(QStringLiteral("كلوندار فروشگاه"));
-    if (m_config.local)
-        store->SetComboWhere(QStringLiteral("KelvandarSN IN (SELECT KelvandarId FROM VW_LocalKelvandar WHERE Userid = ?)"),
-                             {gUserID});
+    if (m_config.local) {
+        const Condition stores = locallists::storeChoices(QStringLiteral("KelvandarSN"), gUserID);
+        store->SetComboWhere(stores.sql, stores.params);
+    }
     f.Add(QStringLiteral("GharardadID"), QString(), 1);
     dv->SetParent(dvGharardad);
 }
@@ -366,7 +358,10 @@ void frmGharardadPos::headerShown()
         const int rowsRight = mdlUserspj::GetAccessRight(QStringLiteral("tGharardadHa"));
         DvGharardadHa->SetAccessRight(rowsRight);
         CmdDeleteAll->setEnabled(true);
-        cmdFromExcel->setEnabled((rowsRight & rowkit::accInsert) != 0);
+        // Rows come from a sheet only into the types the import reads.
+        cmdFromExcel->setEnabled((rowsRight & rowkit::accInsert) != 0
+                                 && priceimport::layoutOf(Key::fromVariant(list.value(u"NoeGharardadID")))
+                                        != priceimport::Layout::None);
         cmdSendToKartable->setEnabled(!sent);
         cmdvDiscount->setEnabled(!sent);
         dvKelvandar->SetAccessRight(national ? int(rowkit::accView)
@@ -443,33 +438,24 @@ void frmGharardadPos::rowSave(bool &cancel)
     }
     rowkit::FieldCollection &f = dv->Fields();
     dv->Fields()(QStringLiteral("GharardadId"))->SetValue(keyValue(currentList()));
-    const pricelists::RowPrices prices{decimalOf(f, "Price"),     decimalOf(f, "Discount"),
-                                       decimalOf(f, "DiscountPercent"), decimalOf(f, "Vat"),
-                                       decimalOf(f, "VatPercent"), decimalOf(f, "SalePrice"),
-                                       m_config.local ? Decimal() : decimalOf(f, "SaleDiscountPercent")};
-    switch (pricelists::checkMargin(prices, m_minMarginValue, m_minMarginWarning)) {
-    case pricelists::MarginVerdict::NoConsumerPrice:
-        mdlTemplate::MsgBox(QStringLiteral("قيمت مصرف كننده اين كالا وارد نشده است"), MsgBoxRight | MsgBoxRtlReading);
+    QVariantMap values;
+    for (const QString &column : pricelists::marginColumns())
+        values.insert(column, f(column)->Value());
+    const pricelists::RowPrices prices = pricelists::rowPrices(values, m_config.local);
+    const QString refused = pricelists::marginRefusal(prices, m_margins);
+    if (!refused.isEmpty()) {
+        mdlTemplate::MsgBox(refused, MsgBoxRight | MsgBoxRtlReading);
         cancel = true;
         return;
-    case pricelists::MarginVerdict::Refuse:
-        mdlTemplate::MsgBox(QStringLiteral("حاشيه سود اين كالا كمتر از %1 است").arg(m_minMarginValue->toString(0)),
-                            MsgBoxRight | MsgBoxRtlReading);
+    }
+    if (pricelists::checkMargin(prices, m_margins.minValue, m_margins.minWarning) == pricelists::MarginVerdict::Ask
+        && mdlTemplate::MsgBox(pricelists::marginQuestion(m_margins),
+                               rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight
+                                   | MsgBoxRtlReading,
+                               QStringLiteral("هشدار"))
+               != rowkit::Prompts::IdYes) {
         cancel = true;
         return;
-    case pricelists::MarginVerdict::Ask:
-        if (mdlTemplate::MsgBox(QStringLiteral("حاشيه سود اين كالا كمتراز %1 است آيا ادامه مي دهيد؟")
-                                    .arg(m_minMarginWarning->toString(0)),
-                                rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight
-                                    | MsgBoxRtlReading,
-                                QStringLiteral("هشدار"))
-            != rowkit::Prompts::IdYes) {
-            cancel = true;
-            return;
-        }
-        break;
-    case pricelists::MarginVerdict::Accept:
-        break;
     }
     if (dv->State() == rowkit::stEdit)
         gharardadscreens::stampAudit(dv, "iUserid", "idate", "uUserid", "uDate");
@@ -548,10 +534,10 @@ void frmGharardadPos::limitLocalCombos()
     const auto supplier = Key::fromVariant(dvGharardad->Fields()(QStringLiteral("TarafeGharardadID"))->Value());
     rowkit::Field *goods = DvGharardadHa->Fields()(QStringLiteral("KalaID"));
     // No goods are offered before the list has a supplier.
-    if (supplier && !supplier->isZero())
-        goods->SetComboWhere(QStringLiteral("KalaSN IN (SELECT Kalaid FROM vw_KalaPeymankar WHERE TarafeGharardadId = ?)"),
-                             {keyValue(*supplier)});
-    else
+    if (supplier && !supplier->isZero()) {
+        const Condition offered = locallists::goodsChoices(QStringLiteral("KalaSN"), *supplier);
+        goods->SetComboWhere(offered.sql, offered.params);
+    } else
         goods->SetComboWhereCondition(QStringLiteral("1 = 0"));
     goods->RefreshCombo();
     dvKelvandar->Fields()(QStringLiteral("KelvandarID"))->RefreshCombo();

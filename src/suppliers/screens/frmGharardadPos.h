@@ -9,6 +9,7 @@
 #include "db/Decimal.h"
 #include "db/Key.h"
 #include "shell/ViewScreen.h"
+#include "suppliers/PriceLists.h"
 
 #include <optional>
 
@@ -75,7 +76,7 @@ private:
     GharardadScreenConfig m_config;
     QLabel *m_supplierLabel = nullptr;
 
-    std::optional<Decimal> m_minMarginValue, m_minMarginWarning;
+    suppliers::pricelists::MarginThresholds m_margins;
 };
 
 // The unit's local price lists.

@@ -54,10 +54,10 @@ frmMojavezGharardad::frmMojavezGharardad(QWidget *parent) : ViewScreen(parent)
     f.Add(QStringLiteral("EditUserId->%1.UserName AS EditUser").arg(editor), QStringLiteral("DataCombo <Disabled>"))
         ->SetCaption(QStringLiteral("اصلاح كننده"));
 
-    // A used permit stays read-only; new ones can still be added.
+    // A used permit stays in view read-only; new ones can still be added.
     connect(dv, &CXDataView::FillDetailsWithData, this, [dv, rights](const rowkit::Record &row, bool fetched) {
         const bool used = fetched && !rowkit::valueText(row.value(u"EditDate")).trimmed().isEmpty();
-        dv->SetAccessRight(used ? int(rowkit::accInsert) : rights);
+        dv->SetAccessRight(used ? int(rowkit::accInsert | rowkit::accView) : rights);
     });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     dv->Refresh();

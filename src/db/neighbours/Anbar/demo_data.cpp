@@ -1,5 +1,6 @@
 // Demo rows of the warehouse database: goods types, units, groups, about
-// three hundred goods, the warehouses and the document parties.
+// three hundred goods, the warehouses, the kinds of company unit and the
+// document parties.
 
 #include "db/DemoData.h"
 #include "db/neighbours/Anbar/DemoGoods.h"
@@ -28,29 +29,43 @@ const Warehouse kWarehouses[] = {
     {105, u"انبار اماني نزد پيمانكار تزريق نگين", u"اشتهارد، شهرك صنعتي، فاز دو", 1},
 };
 
+// The kinds of company unit a party may be (aNoeVahed).
+struct UnitKind {
+    int code;
+    const char16_t *name;
+};
+
+const UnitKind kUnitKinds[] = {
+    {1, u"كارخانه"},
+    {2, u"واحد خدماتي"},
+    {3, u"فروشگاه"},
+    {4, u"دفتر مركزي"},
+};
+
 struct Party {
     int code;
     const char16_t *name;
     int unit, seller, exchange, customer, project;
+    int unitKind;   // aNoeVahed code of a company unit; 0: none
 };
 
 const Party kParties[] = {
-    {1001, u"شركت پتروشيمي اراك", 0, 1, 0, 0, 0},
-    {1002, u"شركت پتروشيمي تبريز", 0, 1, 0, 0, 0},
-    {1003, u"شركت چاپ و بسته بندي نقش آفرين", 0, 1, 0, 0, 0},
-    {1004, u"شركت كارتن سازي پارس", 0, 1, 0, 0, 0},
-    {1005, u"شركت مواد شيميايي شيمي تك", 0, 1, 0, 0, 0},
-    {1006, u"فروشگاه لوازم صنعتي مهر", 0, 1, 0, 0, 0},
-    {1007, u"شركت قالب سازي دقيق ابزار", 0, 1, 0, 0, 0},
-    {1008, u"شركت تزريق پلاستيك نگين", 0, 1, 1, 0, 0},
-    {1009, u"بازرگاني آريا تجارت", 0, 1, 1, 0, 0},
-    {1010, u"شركت پخش سراسري البرز", 0, 0, 0, 1, 0},
-    {1011, u"فروشگاه هاي زنجيره اي رفاه", 0, 0, 0, 1, 0},
-    {2001, u"واحد توليد كارخانه قزوين", 1, 0, 0, 0, 0},
-    {2002, u"واحد توليد كارخانه ساوه", 1, 0, 0, 0, 0},
-    {2003, u"واحد تعميرات و نگهداري", 1, 0, 0, 0, 0},
-    {3001, u"پروژه توسعه خط بادي", 0, 0, 0, 0, 1},
-    {3002, u"پروژه ساختمان اداري جديد", 0, 0, 0, 0, 1},
+    {1001, u"شركت پتروشيمي اراك", 0, 1, 0, 0, 0, 0},
+    {1002, u"شركت پتروشيمي تبريز", 0, 1, 0, 0, 0, 0},
+    {1003, u"شركت چاپ و بسته بندي نقش آفرين", 0, 1, 0, 0, 0, 0},
+    {1004, u"شركت كارتن سازي پارس", 0, 1, 0, 0, 0, 0},
+    {1005, u"شركت مواد شيميايي شيمي تك", 0, 1, 0, 0, 0, 0},
+    {1006, u"فروشگاه لوازم صنعتي مهر", 0, 1, 0, 0, 0, 0},
+    {1007, u"شركت قالب سازي دقيق ابزار", 0, 1, 0, 0, 0, 0},
+    {1008, u"شركت تزريق پلاستيك نگين", 0, 1, 1, 0, 0, 0},
+    {1009, u"بازرگاني آريا تجارت", 0, 1, 1, 0, 0, 0},
+    {1010, u"شركت پخش سراسري البرز", 0, 0, 0, 1, 0, 0},
+    {1011, u"فروشگاه هاي زنجيره اي رفاه", 0, 0, 0, 1, 0, 0},
+    {2001, u"واحد توليد كارخانه قزوين", 1, 0, 0, 0, 0, 1},
+    {2002, u"واحد توليد كارخانه ساوه", 1, 0, 0, 0, 0, 1},
+    {2003, u"واحد تعميرات و نگهداري", 1, 0, 0, 0, 0, 2},
+    {3001, u"پروژه توسعه خط بادي", 0, 0, 0, 0, 1, 0},
+    {3002, u"پروژه ساختمان اداري جديد", 0, 0, 0, 0, 1, 0},
 };
 
 void fill(db::Database &d)
@@ -91,14 +106,19 @@ void fill(db::Database &d)
                {key(w.code - 100, kUnitKeys), w.code, QString::fromUtf16(w.name), QString::fromUtf16(w.address),
                 w.atContractor});
 
+    for (const UnitKind &k : kUnitKinds)
+        insert(d, QStringLiteral("Anbar.aNoeVahed"),
+               {QStringLiteral("NoeVahedSN"), QStringLiteral("NoeVahedCode"), QStringLiteral("Dsc")},
+               {key(k.code, kUnitKeys), k.code, QString::fromUtf16(k.name)});
+
     serial = 0;
     for (const Party &p : kParties)
         insert(d, QStringLiteral("Anbar.aTarafeSanad"),
                {QStringLiteral("TarafeSanadSN"), QStringLiteral("TarafeSanadCode"), QStringLiteral("Dsc"),
                 QStringLiteral("IsVahedeSherkat"), QStringLiteral("IsForooshandeh"), QStringLiteral("IsTabadol"),
-                QStringLiteral("IsMoshtari"), QStringLiteral("IsProjeh")},
+                QStringLiteral("IsMoshtari"), QStringLiteral("IsProjeh"), QStringLiteral("NoeVahedID")},
                {key(++serial, kUnitKeys), p.code, QString::fromUtf16(p.name), p.unit, p.seller, p.exchange,
-                p.customer, p.project});
+                p.customer, p.project, p.unitKind ? key(p.unitKind, kUnitKeys) : QVariant()});
 }
 
 const bool registered = db::DemoData::add({130, QStringLiteral("Anbar"), fill});
