@@ -1,12 +1,15 @@
 #include "structures/MouldAllocation.h"
 
 #include "db/BulkInsert.h"
+#include "db/BulkRead.h"
 #include "db/Database.h"
 #include "structures/MouldDays.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace structures::allocation {
 
@@ -15,26 +18,26 @@ namespace {
 using db::Database;
 using db::RecordSet;
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-QVariant dv(Decimal d) { return QVariant::fromValue(d); }
-QVariant dv(const std::optional<Decimal> &d) { return d ? dv(*d) : QVariant(); }
-
 Decimal cut(Decimal d) { return d.rounded(0, Rounding::Down); }
 
 // A mould that takes part, with what its months need.
 struct Mould {
     Key key;
-    int no = 0;
-    QString sharh;
-    QString start;
+    std::optional<qint64> number;
+    QString description;
+    int start = 0;                      // its start of use as 14050716, 0 for none
     int goodsRows = 0;
-    Decimal capacitySum;
-    bool capacityMissing = false;
-    QList<Key> goods;   // its goods in the goods list, each once, in entry order
+    Decimal capacitySum;                // of the rows that have a capacity
+    bool anyCapacity = false;
+    bool tooLarge = false;              // a capacity, or their sum, beyond what a Decimal holds
+    bool knownGoods = false;            // one of its goods is in the goods list
+    QList<Key> goods;                   // its goods in the goods list, each once, in entry order
 };
 
 struct YearMonth {
     int year, month;
+    friend bool operator==(const YearMonth &, const YearMonth &) = default;
+    friend auto operator<=>(const YearMonth &, const YearMonth &) = default;
 };
 
 QList<YearMonth> planMonths(Database &db)
@@ -47,45 +50,60 @@ QList<YearMonth> planMonths(Database &db)
     return months;
 }
 
-QList<Mould> moulds(Database &db)
+std::vector<Mould> moulds(Database &db)
 {
-    const RecordSet ms = db.query(QStringLiteral(
-        "SELECT g.GhalebSN, g.GhalebNO, g.Sharh, g.ShorooDate FROM tGhaleb g"
-        " WHERE EXISTS (SELECT 1 FROM tTolidateGhaleb t WHERE t.GhalebID = g.GhalebSN)"
-        " AND (NOT EXISTS (SELECT 1 FROM tGhalebXPeymankar p WHERE p.GhalebID = g.GhalebSN)"
-        " OR EXISTS (SELECT 1 FROM tGhalebXPeymankar p WHERE p.GhalebID = g.GhalebSN AND p.GheyreFaal = 0))"));
-    QList<Mould> list;
-    QHash<Key, int> at;
+    const RecordSet ms = db.query(
+        QStringLiteral("SELECT mould.GhalebSN, %1 AS ShownNo, %2 AS ShownSharh, mould.ShorooDate"
+                       " FROM tGhaleb mould LEFT JOIN vw_aKala goods ON goods.KalaSN = mould.KalaID"
+                       " WHERE EXISTS (SELECT 1 FROM tTolidateGhaleb t WHERE t.GhalebID = mould.GhalebSN)"
+                       " AND (NOT EXISTS (SELECT 1 FROM tGhalebXPeymankar p WHERE p.GhalebID = mould.GhalebSN)"
+                       " OR EXISTS (SELECT 1 FROM tGhalebXPeymankar p WHERE p.GhalebID = mould.GhalebSN"
+                       " AND p.GheyreFaal = 0))")
+            .arg(mouldNumberSql(), mouldDescriptionSql()));
+    std::vector<Mould> list;
+    list.reserve(size_t(ms.rowCount()));
     for (int i = 0; i < ms.rowCount(); ++i) {
         Mould m;
         m.key = ms.key(i, u"GhalebSN");
-        m.no = int(ms.integer(i, u"GhalebNO"));
-        m.sharh = ms.text(i, u"Sharh");
-        m.start = ms.text(i, u"ShorooDate");
-        list.append(m);
+        if (!ms.value(i, u"ShownNo").isNull())
+            m.number = ms.integer(i, u"ShownNo");
+        m.description = ms.text(i, u"ShownSharh").trimmed();
+        if (!m.number)
+            m.description = QStringLiteral("%1 (%2)").arg(m.description, m.key.toString()).trimmed();
+        m.start = startDateNumber(ms.text(i, u"ShorooDate"));
+        list.push_back(m);
     }
     std::sort(list.begin(), list.end(), [](const Mould &a, const Mould &b) { return a.key < b.key; });
-    for (int i = 0; i < list.size(); ++i)
-        at.insert(list.at(i).key, i);
+    QHash<Key, int> at;
+    for (int i = 0; i < int(list.size()); ++i)
+        at.insert(list[i].key, i);
 
     const RecordSet gs = db.query(QStringLiteral(
         "SELECT t.GhalebID, t.KalaID, t.ZarfiateTolid, k.KalaSN AS Known FROM tTolidateGhaleb t"
         " LEFT JOIN vw_aKala k ON k.KalaSN = t.KalaID ORDER BY t.TolidateGhalebSN"));
-    QList<QSet<Key>> seen(list.size());
+    std::vector<QSet<Key>> seen(list.size());
     for (int i = 0; i < gs.rowCount(); ++i) {
         const auto it = at.constFind(gs.key(i, u"GhalebID"));
         if (it == at.constEnd())
             continue;
-        Mould &m = list[*it];
+        Mould &m = list[size_t(*it)];
         ++m.goodsRows;
-        const auto capacity = Decimal::fromVariant(gs.value(i, u"ZarfiateTolid"));
-        if (!capacity || capacity->isNegative())
-            m.capacityMissing = true;
-        else
-            m.capacitySum += *capacity;
+        // SUM(ZarfiateTolid) / COUNT(KalaID): a row without a capacity
+        // counts in the number only.
+        try {
+            if (const auto capacity = Decimal::fromVariant(gs.value(i, u"ZarfiateTolid"))) {
+                m.capacitySum += *capacity;
+                m.anyCapacity = true;
+            }
+        } catch (const DecimalOverflow &) {
+            m.tooLarge = true;
+        }
+        if (gs.value(i, u"Known").isNull())
+            continue;
+        m.knownGoods = true;
         const Key goods = gs.key(i, u"KalaID");
-        if (!gs.value(i, u"Known").isNull() && !seen[*it].contains(goods)) {
-            seen[*it].insert(goods);
+        if (!seen[size_t(*it)].contains(goods)) {
+            seen[size_t(*it)].insert(goods);
             m.goods.append(goods);
         }
     }
@@ -94,25 +112,148 @@ QList<Mould> moulds(Database &db)
 
 MouldMonth monthOf(const Mould &m, const YearMonth &ym)
 {
-    MouldMonth r{m.key, m.no, m.sharh, ym.year, ym.month, std::nullopt, !m.goods.isEmpty()};
-    if (!m.capacityMissing)
-        r.capacity = Decimal::mulDiv(m.capacitySum, Decimal(ghalebDays(m.start, ym.year, ym.month)),
-                                     Decimal(m.goodsRows));
+    MouldMonth r{m.key, m.number, m.description, ym.year, ym.month, std::nullopt, std::nullopt};
+    bool tooLarge = m.tooLarge;
+    if (m.anyCapacity && !tooLarge) {
+        try {
+            r.capacity = Decimal::mulDiv(m.capacitySum, Decimal(ghalebDays(m.start, ym.year, ym.month)),
+                                         Decimal(m.goodsRows));
+        } catch (const DecimalOverflow &) {
+            tooLarge = true;
+        }
+    }
+    if (!m.knownGoods)
+        r.skip = SkipReason::NoGoods;
+    else if (tooLarge)
+        r.skip = SkipReason::TooLarge;
+    else if (!r.capacity)
+        r.skip = SkipReason::NoCapacity;
+    else if (r.capacity->isNegative())
+        r.skip = SkipReason::NegativeCapacity;
     return r;
 }
 
-// The plan's row of a goods in a month.
-struct PlanRow {
-    QVariantList columns;   // PPYear .. Vahed as read
-    Decimal niaz;
-    Decimal taken;
+// The plan rows as the allocation reads them: flat arrays by the order the
+// engine returned them.
+struct Plan {
+    std::vector<qint64> rowNo;
+    std::vector<Decimal> need;          // as planned; NULL and unreadable needs are 0
+    std::vector<Decimal> taken;
+    std::vector<int> problem;           // 0 none, 1 below zero, 2 unreadable
+    std::vector<YearMonth> months;      // distinct, in order
+    std::vector<int> at;                // months x goods: the plan row, -1 none
+    QHash<qint64, int> goodsIndex;      // goods key units -> column of `at`
+
+    // The columns of `at` of the goods; a goods the plan never needs has none.
+    std::vector<int> columnsOf(const QList<Key> &goods) const
+    {
+        std::vector<int> columns;
+        for (Key g : goods)
+            if (const auto it = goodsIndex.constFind(g.units()); it != goodsIndex.constEnd())
+                columns.push_back(*it);
+        return columns;
+    }
+    int row(int month, int column) const { return at[size_t(month) * size_t(goodsIndex.size()) + size_t(column)]; }
 };
 
-using PlanKey = QPair<qint64, qint64>;
-
-PlanKey planKey(int year, int month, Key goods)
+// The engine builds the plan rows and returns what the allocation needs in
+// the same pass.
+Plan readPlan(Database &db)
 {
-    return {qint64(year) * 100 + month, goods.units()};
+    const db::UnitRows rows = db::readUnits(db, planRowsStatement(true));
+    enum { RowNo, Year, Month, Goods, Need };
+    Plan p;
+    const qsizetype n = rows.rows();
+    p.rowNo.resize(size_t(n));
+    p.need.resize(size_t(n));
+    p.taken.resize(size_t(n));
+    p.problem.resize(size_t(n));
+    std::vector<int> monthAt(static_cast<size_t>(n)), goodsAt(static_cast<size_t>(n));
+    QHash<qint64, int> monthIndex;
+    for (qsizetype i = 0; i < n; ++i) {
+        p.rowNo[size_t(i)] = rows.units(i, RowNo) / Decimal::One;
+        const YearMonth ym{int(rows.units(i, Year) / Decimal::One), int(rows.units(i, Month) / Decimal::One)};
+        const qint64 ymKey = qint64(ym.year) * 100 + ym.month;
+        auto mi = monthIndex.find(ymKey);
+        if (mi == monthIndex.end()) {
+            mi = monthIndex.insert(ymKey, int(p.months.size()));
+            p.months.push_back(ym);
+        }
+        monthAt[size_t(i)] = *mi;
+        const qint64 goods = rows.units(i, Goods);
+        auto gi = p.goodsIndex.find(goods);
+        if (gi == p.goodsIndex.end())
+            gi = p.goodsIndex.insert(goods, int(p.goodsIndex.size()));
+        goodsAt[size_t(i)] = *gi;
+        switch (rows.state(i, Need)) {
+        case db::UnitRows::Number:
+            p.need[size_t(i)] = Decimal::fromUnits(rows.units(i, Need));
+            if (p.need[size_t(i)].isNegative()) {
+                p.problem[size_t(i)] = 1;
+                p.need[size_t(i)] = Decimal();
+            }
+            break;
+        case db::UnitRows::Null: break;
+        case db::UnitRows::Unreadable: p.problem[size_t(i)] = 2; break;
+        }
+    }
+    // Months in order, the row index of each month and goods.
+    std::vector<int> order(p.months.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return p.months[size_t(a)] < p.months[size_t(b)]; });
+    std::vector<int> rank(order.size());
+    std::vector<YearMonth> sorted(order.size());
+    for (size_t r = 0; r < order.size(); ++r) {
+        rank[size_t(order[r])] = int(r);
+        sorted[r] = p.months[size_t(order[r])];
+    }
+    p.months = sorted;
+    const size_t goodsCount = size_t(p.goodsIndex.size());
+    p.at.assign(p.months.size() * goodsCount, -1);
+    for (qsizetype i = 0; i < n; ++i)
+        p.at[size_t(rank[size_t(monthAt[size_t(i)])]) * goodsCount + size_t(goodsAt[size_t(i)])] = int(i);
+    return p;
+}
+
+// The plan rows that counted as 0, named by their goods.
+QList<PlanProblem> planProblems(Database &db, const Plan &plan)
+{
+    QList<PlanProblem> list;
+    if (std::none_of(plan.problem.begin(), plan.problem.end(), [](int p) { return p != 0; }))
+        return list;
+    QHash<qint64, int> problemOf;
+    for (size_t i = 0; i < plan.problem.size(); ++i)
+        if (plan.problem[i])
+            problemOf.insert(plan.rowNo[i], plan.problem[i]);
+    const RecordSet rs = db.query(QStringLiteral("SELECT RowNo, PPYear, Mah, KalaCode, KalaDsc FROM %1"
+                                                 " WHERE Niaz < 0 OR Niaz > ? ORDER BY KalaCode, PPYear, Mah")
+                                      .arg(kPlanRows),
+                                  {QVariant::fromValue(Decimal::fromUnits(std::numeric_limits<qint64>::max()))});
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        const int kind = problemOf.value(rs.integer(i, u"RowNo"));
+        if (kind == 0)
+            continue;
+        list.append({int(rs.integer(i, u"PPYear")), int(rs.integer(i, u"Mah")),
+                     QStringLiteral("%1 - %2").arg(rs.text(i, u"KalaCode"), rs.text(i, u"KalaDsc").trimmed()), kind == 1});
+    }
+    return list;
+}
+
+QString reasonText(SkipReason reason)
+{
+    switch (reason) {
+    case SkipReason::NoGoods: return QStringLiteral("كالاي توليدي آن در ليست كالاها نيست");
+    case SkipReason::NoCapacity: return QStringLiteral("هيچ كالاي آن ظرفيت توليد ندارد");
+    case SkipReason::NegativeCapacity: return QStringLiteral("ظرفيت توليد آن منفي است");
+    case SkipReason::TooLarge: return QStringLiteral("ظرفيت توليد يا نياز كالاهاي آن بيش از اندازه بزرگ است");
+    }
+    return {};
+}
+
+QString monthText(int year, int month)
+{
+    return QStringLiteral("%1/%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -129,6 +270,17 @@ Decimal taken(Decimal capacity, Decimal totalNeed)
     return cut(capacity >= totalNeed ? totalNeed : capacity);
 }
 
+QString mouldNumberSql()
+{
+    return QStringLiteral("CASE WHEN COALESCE(mould.GhalebNO, 0) <> 0 THEN mould.GhalebNO ELSE mould.PlaqueNo END");
+}
+
+QString mouldDescriptionSql()
+{
+    return QStringLiteral("CASE WHEN TRIM(COALESCE(mould.Sharh, '')) <> '' THEN TRIM(mould.Sharh)"
+                          " ELSE COALESCE(goods.Dsc, '') END");
+}
+
 QList<MouldMonth> mouldMonths(Database &db)
 {
     const QList<YearMonth> months = planMonths(db);
@@ -141,127 +293,152 @@ QList<MouldMonth> mouldMonths(Database &db)
 
 void dropTables(Database &db)
 {
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kPlanTable));
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kMouldTable));
+    db.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(kPlanTable));
+    for (const QString &t : {kPlanTaken, kPlanRows, kMouldTable})
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
 }
 
 void createTables(Database &db)
 {
     dropTables(db);
-    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4), KalaCode BIGINT,"
-                           " KalaDsc VARCHAR(200), Niaz NUMERIC(19,4), Vahed VARCHAR(100), TakhsisKala BIGINT NOT NULL)")
-                .arg(kPlanTable));
-    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (GhalebSN NUMERIC(19,4), GhalebNO INTEGER, Sharh VARCHAR(200),"
+    const bool sqlite = db.engine() == db::Engine::SQLite;
+    // Plan rows are numbered by the engine as they are written.
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo %2, PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4),"
+                           " KalaCode BIGINT, KalaDsc VARCHAR(200), Niaz NUMERIC(19,4), Vahed VARCHAR(100))")
+                .arg(kPlanRows, sqlite ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("BIGSERIAL")));
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo BIGINT NOT NULL PRIMARY KEY, TakhsisKala BIGINT NOT NULL)")
+                .arg(kPlanTaken));
+    db.exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT p.PPYear, p.Mah, p.KalaSN, p.KalaCode, p.KalaDsc, p.Niaz,"
+                           " p.Vahed, COALESCE(a.TakhsisKala, 0) AS TakhsisKala"
+                           " FROM %2 p LEFT JOIN %3 a ON a.RowNo = p.RowNo")
+                .arg(kPlanTable, kPlanRows, kPlanTaken));
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (GhalebSN NUMERIC(19,4), GhalebNO BIGINT, Sharh VARCHAR(300),"
                            " PPYear INTEGER, Mah INTEGER, ZarfiatGhaleb NUMERIC(19,4), TakhsisGhaleb BIGINT NOT NULL)")
                 .arg(kMouldTable));
 }
 
-void indexTables(Database &db)
+QString planRowsStatement(bool returning)
 {
-    db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (KalaSN, PPYear, Mah)").arg(kPlanTable));
-    db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (GhalebSN, PPYear, Mah)").arg(kMouldTable));
+    return QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
+                          " SELECT PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed FROM vw_pNiazFromProductPlanning%2")
+        .arg(kPlanRows, returning ? QStringLiteral(" RETURNING RowNo, PPYear, Mah, KalaSN, Niaz") : QString());
 }
 
 Result allocate(Database &db, const Progress &progress)
 {
     db::Transaction tx(db);
     createTables(db);
+    Plan plan = readPlan(db);
+    const std::vector<Mould> ms = moulds(db);
 
-    QList<PlanRow> plan;
-    QHash<PlanKey, int> planAt;   // the view gives one row per year, month and goods
-    const RecordSet ps = db.query(QStringLiteral("SELECT PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed"
-                                                 " FROM vw_pNiazFromProductPlanning"));
-    for (int i = 0; i < ps.rowCount(); ++i) {
-        plan.append({ps.row(i), ps.decimal(i, u"Niaz"), Decimal()});
-        planAt.insert(planKey(int(ps.integer(i, u"PPYear")), int(ps.integer(i, u"Mah")), ps.key(i, u"KalaSN")), i);
-    }
-    const auto find = [&](int year, int month, Key goods) -> PlanRow * {
-        const auto it = planAt.constFind(planKey(year, month, goods));
-        return it == planAt.constEnd() ? nullptr : &plan[*it];
-    };
-
-    QList<YearMonth> months;
-    for (const PlanKey &k : planAt.keys())
-        months.append({int(k.first / 100), int(k.first % 100)});
-    std::sort(months.begin(), months.end(),
-              [](const YearMonth &a, const YearMonth &b) { return a.year * 100 + a.month < b.year * 100 + b.month; });
-    months.erase(std::unique(months.begin(), months.end(),
-                             [](const YearMonth &a, const YearMonth &b) { return a.year == b.year && a.month == b.month; }),
-                 months.end());
-    const QList<Mould> ms = moulds(db);
     Result result;
-    result.mouldMonths = int(ms.size() * months.size());
-    QList<QVariantList> mouldRows;
-    mouldRows.reserve(result.mouldMonths);
+    result.mouldMonths = int(ms.size() * plan.months.size());
+    std::vector<db::BulkValue> mouldRows;
+    mouldRows.reserve(size_t(result.mouldMonths) * 7);
+    std::vector<int> rows;
+    std::vector<Decimal> needs;
     int done = 0;
     for (const Mould &m : ms) {
-        for (const YearMonth &ym : months) {
-            const MouldMonth mm = monthOf(m, ym);
+        const std::vector<int> columns = plan.columnsOf(m.goods);
+        for (int mi = 0; mi < int(plan.months.size()); ++mi) {
+            const YearMonth &ym = plan.months[size_t(mi)];
+            MouldMonth mm = monthOf(m, ym);
             Decimal given;
-            if (!mm.knownGoods) {
-                result.skipped.append({mm, SkipReason::NoGoods});
-            } else if (!mm.capacity) {
-                result.skipped.append({mm, SkipReason::NoCapacity});
-            } else {
-                QList<PlanRow *> rows;
-                QList<Decimal> needs;
+            if (!mm.skip) {
+                rows.clear();
+                needs.clear();
                 Decimal total;
-                for (Key goods : m.goods) {
-                    PlanRow *row = find(ym.year, ym.month, goods);
-                    const Decimal need = row ? row->niaz - row->taken : Decimal();
-                    rows.append(row);
-                    needs.append(need);
-                    total += need;
+                try {
+                    for (const int column : columns) {
+                        const int r = plan.row(mi, column);
+                        if (r < 0)
+                            continue;   // not planned that month: a need of 0
+                        const Decimal uncovered = plan.need[size_t(r)] - plan.taken[size_t(r)];
+                        const Decimal need = uncovered.isNegative() ? Decimal() : uncovered;
+                        rows.push_back(r);
+                        needs.push_back(need);
+                        total += need;
+                    }
+                    for (size_t i = 0; i < rows.size(); ++i)
+                        plan.taken[size_t(rows[i])] += share(needs[i], *mm.capacity, total);
+                    given = taken(*mm.capacity, total);
+                } catch (const DecimalOverflow &) {
+                    mm.skip = SkipReason::TooLarge;
+                    mm.capacity.reset();
                 }
-                for (int i = 0; i < rows.size(); ++i)
-                    if (rows.at(i))
-                        rows.at(i)->taken += share(needs.at(i), *mm.capacity, total);
-                given = taken(*mm.capacity, total);
             }
-            mouldRows.append({kv(mm.mould), mm.ghalebNo, mm.sharh, mm.year, mm.month, dv(mm.capacity),
-                              QVariant(qlonglong(given.wholePart()))});
-            if (progress && (++done % 256 == 0 || done == result.mouldMonths))
+            if (mm.skip)
+                result.skipped.append({mm, *mm.skip});
+            mouldRows.push_back(db::BulkValue::of(mm.mould));
+            mouldRows.push_back(mm.number ? db::BulkValue::whole(*mm.number) : db::BulkValue::null());
+            mouldRows.push_back(db::BulkValue::of(m.description));
+            mouldRows.push_back(db::BulkValue::whole(mm.year));
+            mouldRows.push_back(db::BulkValue::whole(mm.month));
+            mouldRows.push_back(mm.capacity ? db::BulkValue::of(*mm.capacity) : db::BulkValue::null());
+            mouldRows.push_back(db::BulkValue::whole(given.wholePart()));
+            if (progress && (++done % 1024 == 0 || done == result.mouldMonths))
                 progress(done, result.mouldMonths);
         }
     }
 
-    QList<QVariantList> planRows;
-    planRows.reserve(plan.size());
-    for (const PlanRow &p : plan)
-        planRows.append(p.columns + QVariantList{qlonglong(p.taken.wholePart())});
-    db::bulkInsert(db, kPlanTable,
-               {QStringLiteral("PPYear"), QStringLiteral("Mah"), QStringLiteral("KalaSN"), QStringLiteral("KalaCode"),
-                QStringLiteral("KalaDsc"), QStringLiteral("Niaz"), QStringLiteral("Vahed"), QStringLiteral("TakhsisKala")},
-               planRows);
+    std::vector<db::BulkValue> takenRows;
+    for (size_t i = 0; i < plan.taken.size(); ++i)
+        if (!plan.taken[i].isZero()) {
+            takenRows.push_back(db::BulkValue::whole(plan.rowNo[i]));
+            takenRows.push_back(db::BulkValue::whole(plan.taken[i].wholePart()));
+        }
+    db::bulkInsert(db, kPlanTaken, {QStringLiteral("RowNo"), QStringLiteral("TakhsisKala")}, takenRows);
     db::bulkInsert(db, kMouldTable,
-               {QStringLiteral("GhalebSN"), QStringLiteral("GhalebNO"), QStringLiteral("Sharh"), QStringLiteral("PPYear"),
-                QStringLiteral("Mah"), QStringLiteral("ZarfiatGhaleb"), QStringLiteral("TakhsisGhaleb")},
-               mouldRows);
-    indexTables(db);
+                   {QStringLiteral("GhalebSN"), QStringLiteral("GhalebNO"), QStringLiteral("Sharh"), QStringLiteral("PPYear"),
+                    QStringLiteral("Mah"), QStringLiteral("ZarfiatGhaleb"), QStringLiteral("TakhsisGhaleb")},
+                   mouldRows);
+    result.planProblems = planProblems(db, plan);
     tx.commit();
     return result;
 }
 
-QString skippedMessage(const Result &result)
+QString closingMessage(const Result &result)
 {
-    if (result.skipped.isEmpty())
+    if (result.skipped.isEmpty() && result.planProblems.isEmpty())
         return {};
-    // One line per mould and reason, naming its months.
-    QStringList lines{QStringLiteral("اين قالبها در اين ماه ها در تخصيص شركت داده نشدند:")};
-    for (int i = 0; i < result.skipped.size();) {
-        const Skipped &first = result.skipped.at(i);
-        QStringList months;
-        for (; i < result.skipped.size() && result.skipped.at(i).at.mould == first.at.mould
-               && result.skipped.at(i).reason == first.reason;
-             ++i)
-            months << QStringLiteral("%1/%2").arg(result.skipped.at(i).at.year).arg(result.skipped.at(i).at.month, 2, 10,
-                                                                                   QLatin1Char('0'));
-        const QString why = first.reason == SkipReason::NoGoods
-                                ? QStringLiteral("كالاي توليدي آن در ليست كالاها نيست")
-                                : QStringLiteral("ظرفيت توليد يكي از كالاهاي آن خالي يا منفي است");
-        lines << QStringLiteral("قالب %1 - %2: %3 (%4)")
-                     .arg(first.at.ghalebNo)
-                     .arg(first.at.sharh.trimmed(), why, months.join(QStringLiteral("، ")));
+    QStringList lines;
+    if (!result.skipped.isEmpty()) {
+        // One line per mould and reason, naming its months.
+        lines << QStringLiteral("اين قالبها در اين ماه ها در تخصيص شركت داده نشدند:");
+        for (int i = 0; i < result.skipped.size();) {
+            const Skipped &first = result.skipped.at(i);
+            QStringList months;
+            for (; i < result.skipped.size() && result.skipped.at(i).at.mould == first.at.mould
+                   && result.skipped.at(i).reason == first.reason;
+                 ++i)
+                months << monthText(result.skipped.at(i).at.year, result.skipped.at(i).at.month);
+            const QString number = first.at.number ? QString::number(*first.at.number) : QString();
+            lines << QStringLiteral("قالب %1 - %2: %3 (%4)")
+                         .arg(number, first.at.description, reasonText(first.reason), months.join(QStringLiteral("، ")));
+        }
+    }
+    if (!result.planProblems.isEmpty()) {
+        // One line per goods and kind of problem, naming its months.
+        lines << QStringLiteral("نياز اين كالاها در برنامه توليد در اين ماه ها صفر حساب شد:");
+        for (int i = 0; i < result.planProblems.size();) {
+            const PlanProblem &first = result.planProblems.at(i);
+            QStringList months;
+            for (; i < result.planProblems.size() && result.planProblems.at(i).goods == first.goods
+                   && result.planProblems.at(i).negative == first.negative;
+                 ++i)
+                months << monthText(result.planProblems.at(i).year, result.planProblems.at(i).month);
+            lines << QStringLiteral("كالاي %1: %2 (%3)")
+                         .arg(first.goods,
+                              first.negative ? QStringLiteral("نياز منفي است") : QStringLiteral("نياز خوانده نشد"),
+                              months.join(QStringLiteral("، ")));
+        }
+    }
+    // A long list is cut short: the first lines say enough to start with.
+    constexpr int kMostLines = 40;
+    if (lines.size() > kMostLines) {
+        const qsizetype more = lines.size() - kMostLines;
+        lines = lines.mid(0, kMostLines);
+        lines << QStringLiteral("... و %1 مورد ديگر").arg(more);
     }
     return lines.join(u'\n');
 }

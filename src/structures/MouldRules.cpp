@@ -15,6 +15,7 @@
 #include "db/Procedures.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
+#include "platform/os/SiteSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,13 +101,16 @@ const bool r3 = Procedures::add({
         const QString name = storedFileName(ProcedureArgs::requireText(c, u"FileName", QStringLiteral("نام فايل")));
         if (name.trimmed().isEmpty())
             c.fail(QStringLiteral("نام فايل داده نشده است"));
+        const QByteArray bytes = c.param(u"File_Doc").toByteArray();
+        if (const QString refusal = pictureSizeRefusal(bytes.size()); !refusal.isEmpty())
+            c.fail(refusal);
         requireMouldRight(c, Rights::Update);
         Database &db = c.db();
         if (db.query(QStringLiteral("SELECT 1 FROM tGhaleb WHERE GhalebSN = ?"), {QVariant::fromValue(mould)}).isEmpty())
             c.fail(QStringLiteral("اين قالب ديگر وجود ندارد"));
         ensureFileRow(db, mould.fraction(), mould);   // the site that registered the mould
         db.exec(QStringLiteral("UPDATE Files SET File_Doc = ?, UserID = ?, DateSabt = ? WHERE EslahatId = ?"),
-                {c.param(u"File_Doc").toByteArray(), db.session().userId, today(db), QVariant::fromValue(mould)});
+                {bytes, db.session().userId, today(db), QVariant::fromValue(mould)});
         db.exec(QStringLiteral("UPDATE tGhaleb SET GhalebImg = ? WHERE GhalebSN = ?"), {name, QVariant::fromValue(mould)});
         c.setOutput(QStringLiteral("GhalebImg"), name);
     }});
@@ -144,6 +148,25 @@ QString storedFileName(const QString &path)
 QString shownFileName(const QString &stored)
 {
     return stored.trimmed();
+}
+
+qint64 pictureLimit()
+{
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    bool number = false;
+    const double megabytes =
+        os::SiteSettings::value(QStringLiteral("Pictures"), QStringLiteral("MaxMegabytes")).trimmed().toDouble(&number);
+    return number && megabytes > 0 ? qint64(megabytes * kMegabyte) : 5 * kMegabyte;
+}
+
+QString pictureSizeRefusal(qint64 bytes)
+{
+    const qint64 limit = pictureLimit();
+    if (bytes <= limit)
+        return {};
+    const auto megabytes = [](qint64 b) { return QString::number(double(b) / (1024 * 1024), 'g', 3); };
+    return QStringLiteral("حجم اين فايل %1 مگابايت است؛ تصوير قالب حداكثر %2 مگابايت مي تواند باشد")
+        .arg(megabytes(bytes), megabytes(limit));
 }
 
 QByteArray storedFile(Database &db, Key owner)

@@ -108,15 +108,18 @@ void TestAllocationQueries::initTestCase()
         const char *niaz;
         int taken;
     } plan[] = {{m_bottleA, m_codeA, "1200", 1000}, {m_bottleB, m_codeB, "500.5", 500}};
+    // A plan row and the quantity the moulds took of it.
+    const auto planned = [&](int month, Key goods, QVariant code, const char *niaz, int taken) {
+        d.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
+                              " VALUES (1405, ?, ?, ?, 'x', ?, 'عدد')").arg(kPlanRows),
+               {month, kv(goods), code, dec(niaz)});
+        d.exec(QStringLiteral("INSERT INTO %1 (RowNo, TakhsisKala) SELECT MAX(RowNo), ? FROM %2").arg(kPlanTaken, kPlanRows),
+               {taken});
+    };
     for (int month = 1; month <= 4; ++month)
         for (const auto &p : plan)
-            d.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed, TakhsisKala)"
-                                  " VALUES (1405, ?, ?, ?, 'x', ?, 'عدد', ?)").arg(kPlanTable),
-                   {month, kv(p.goods), p.code, dec(p.niaz), p.taken});
-    d.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed, TakhsisKala)"
-                          " SELECT 1405, 4, KalaSN, KalaCode, Dsc, 100, 'عدد', 100 FROM Anbar.aKala WHERE KalaSN = ?")
-               .arg(kPlanTable),
-           {kv(m_cap)});
+            planned(month, p.goods, p.code, p.niaz, p.taken);
+    planned(4, m_cap, d.scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_cap)}), "100", 100);
 
     // The production plan of the year: bottle A planned by two factories,
     // bottle B by one, the cap in Tir only.
@@ -277,8 +280,10 @@ void TestAllocationQueries::materialNeed()
     QFETCH(QStringList, columns);
     QFETCH(QStringList, expected);
     const Period period{1405, fromMonth, toMonth};
-    fillMaterialNeed(m_db->main(), period);
-    QStringList got = rows(materialNeedQuery(mode, period, GoodsKind::Bottle, {}, {}), columns);
+    const QString table = newMaterialTable();
+    fillMaterialNeed(m_db->main(), table, period);
+    QStringList got = rows(materialNeedQuery(table, mode, period, GoodsKind::Bottle, {}, {}), columns);
+    dropMaterialTable(m_db->main(), table);
     for (QString &row : got)
         row.replace(Key::fromVariantOrZero(kv(m_material)).toString(), QStringLiteral("M"));
     QCOMPARE(got, expected);
@@ -327,8 +332,10 @@ void TestAllocationQueries::needReport()
     QFETCH(QStringList, expected);
     const Period period{1405, fromMonth, toMonth};
     Database &d = m_db->main();
-    fillMaterialNeed(d, period, PlanSource::ProductionPlan);
-    QStringList got = rows(needReportQuery(d, mode, period, kind, {}, {}, kStockDate), columns);
+    const QString table = newMaterialTable();
+    fillMaterialNeed(d, table, period, PlanSource::ProductionPlan);
+    QStringList got = rows(needReportQuery(d, table, mode, period, kind, {}, {}, kStockDate), columns);
+    dropMaterialTable(d, table);
     for (QString &row : got)
         row.replace(Key::fromVariantOrZero(kv(m_material)).toString(), QStringLiteral("M"));
     QCOMPARE(got, expected);
