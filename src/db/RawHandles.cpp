@@ -29,7 +29,8 @@ sqlite3 *sqliteOf(Database &db)
 
 pg_conn *postgresOf(Database &db)
 {
-    return static_cast<pg_conn *>(handleOf(db, "PGconn*"));
+    // The driver names the type by its struct (PGconn is pg_conn).
+    return static_cast<pg_conn *>(handleOf(db, "pg_conn*"));
 }
 
 int bindSqlite(sqlite3_stmt *s, int index, const QVariant &v)
