@@ -4,6 +4,7 @@
 #include "db/Keys.h"
 #include "db/RawHandles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <limits>
@@ -24,45 +25,71 @@ void checkNames(const QString &table, const QStringList &columns)
         throw DbError(QStringLiteral("نام جدول نادرست است"));
 }
 
+// A prepared statement inserting `rows` rows at a time.
+class SqliteInsert {
+public:
+    SqliteInsert(sqlite3 *handle, const QString &table, const QStringList &columns, int rows) : m_handle(handle)
+    {
+        const QString one = QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
+        m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columns.join(u','), QStringList(rows, one).join(u','));
+        const QByteArray text = m_sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
+            throw raw::sqliteFailure(handle, m_sql);
+    }
+    ~SqliteInsert() { sqlite3_finalize(m_statement); }
+    SqliteInsert(const SqliteInsert &) = delete;
+    SqliteInsert &operator=(const SqliteInsert &) = delete;
+
+    // Binds `count` values from `values` and runs the statement.
+    void run(const BulkValue *values, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const BulkValue &v = values[i];
+            int rc = SQLITE_OK;
+            switch (v.kind) {
+            case BulkValue::Null: rc = sqlite3_bind_null(m_statement, i + 1); break;
+            case BulkValue::Whole: rc = sqlite3_bind_int64(m_statement, i + 1, v.number); break;
+            // Keys and decimals as SQLite keeps NUMERIC columns (Database::toSqlValue).
+            case BulkValue::Units: rc = sqlite3_bind_double(m_statement, i + 1, double(v.number) / Decimal::One); break;
+            case BulkValue::Text: {
+                const QByteArray utf8 = v.text->toUtf8();
+                rc = sqlite3_bind_text64(m_statement, i + 1, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+            }
+            if (rc != SQLITE_OK)
+                throw raw::sqliteFailure(m_handle, m_sql);
+        }
+        if (sqlite3_step(m_statement) != SQLITE_DONE)
+            throw raw::sqliteFailure(m_handle, m_sql);
+        sqlite3_reset(m_statement);
+    }
+
+private:
+    sqlite3 *m_handle;
+    sqlite3_stmt *m_statement = nullptr;
+    QString m_sql;
+};
+
+// Rows go in a few hundred values a statement: one step per row would cost
+// more than the row's own writing.
 void sqliteRows(Database &db, const QString &table, const QStringList &columns, const std::vector<BulkValue> &values)
 {
     sqlite3 *handle = raw::sqliteOf(db);
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt *s = nullptr;
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK)
-        throw raw::sqliteFailure(handle, sql);
-    const auto fail = [&] {
-        const DbError e = raw::sqliteFailure(handle, sql);
-        sqlite3_finalize(s);
-        throw e;
-    };
     const int n = int(columns.size());
-    QByteArray utf8;
-    for (size_t at = 0; at < values.size(); at += n) {
-        for (int i = 0; i < n; ++i) {
-            const BulkValue &v = values[at + i];
-            int rc = SQLITE_OK;
-            switch (v.kind) {
-            case BulkValue::Null: rc = sqlite3_bind_null(s, i + 1); break;
-            case BulkValue::Whole: rc = sqlite3_bind_int64(s, i + 1, v.number); break;
-            // Keys and decimals as SQLite keeps NUMERIC columns (Database::toSqlValue).
-            case BulkValue::Units: rc = sqlite3_bind_double(s, i + 1, double(v.number) / Decimal::One); break;
-            case BulkValue::Text:
-                utf8 = v.text->toUtf8();
-                rc = sqlite3_bind_text64(s, i + 1, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
-                break;
-            }
-            if (rc != SQLITE_OK)
-                fail();
-        }
-        if (sqlite3_step(s) != SQLITE_DONE)
-            fail();
-        sqlite3_reset(s);
+    const size_t rows = values.size() / size_t(n);
+    const int perStatement = std::max(1, 500 / n);
+    size_t at = 0;
+    if (rows >= size_t(perStatement)) {
+        SqliteInsert many(handle, table, columns, perStatement);
+        for (; at + size_t(perStatement) <= rows; at += size_t(perStatement))
+            many.run(values.data() + at * size_t(n), perStatement * n);
     }
-    sqlite3_finalize(s);
+    if (at < rows) {
+        SqliteInsert rest(handle, table, columns, int(rows - at));
+        rest.run(values.data() + at * size_t(n), int(rows - at) * n);
+    }
 }
 
 void appendNumber(QByteArray &out, qint64 n)

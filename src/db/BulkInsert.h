@@ -1,8 +1,9 @@
 #pragma once
 // Many rows into one table in one pass, for the results of long
 // calculations (scratch tables). Every value is bound or copied as data,
-// never written into SQL text. SQLite: one prepared statement bound and
-// stepped per row; PostgreSQL: one COPY ... FROM STDIN. Runs inside the
+// never written into SQL text. SQLite: a prepared statement of a few
+// hundred values, bound and stepped for each batch of rows; PostgreSQL: one
+// COPY ... FROM STDIN. Runs inside the
 // caller's transaction, if any. `table` and `columns` come from the
 // program's own lists.
 //

@@ -161,7 +161,7 @@ void fillMaterialNeed(db::Database &db, const QString &table, const Period &p, P
                                             " || CAST(t.Mah AS VARCHAR(2)) || '01')");
     const Fragment version = versionInForceSql(db, Operand::column(QStringLiteral("t.KalaSN")), Operand::column(firstDay));
     const db::RecordSet plan = db.query(
-        QStringLiteral("SELECT t.PPYear, t.Mah, t.KalaSN, t.%1 AS Quantity, %2 AS SakhtarSN FROM %3 t"
+        QStringLiteral("SELECT t.PPYear, t.Mah, t.KalaSN, t.KalaCode, t.%1 AS Quantity, %2 AS SakhtarSN FROM %3 t"
                        " WHERE t.PPYear = ? AND t.Mah BETWEEN ? AND ?")
             .arg(quantityColumn(source), version.text, planTable(source)),
         version.params + QVariantList{p.year, p.fromMonth, p.toMonth});
@@ -200,13 +200,22 @@ void fillMaterialNeed(db::Database &db, const QString &table, const Period &p, P
                                             none, none, none, none, none, 0, 0});
             continue;
         }
-        const Decimal quantity = plan.decimal(i, u"Quantity");
-        const Decimal vazn = it->vazn.value_or(Decimal()), taghrib = it->taghrib.value_or(Decimal());
-        for (const Line &l : it->lines)
-            rows.append(head + QVariantList{QVariant::fromValue(*key), it->noskheh, QVariant::fromValue(vazn),
-                                            QVariant::fromValue(taghrib), l.key, l.material, QVariant::fromValue(l.meghdar),
-                                            QVariant::fromValue(kilograms(quantity, l.meghdar, vazn)),
-                                            QVariant::fromValue(kilograms(quantity, l.meghdar, taghrib))});
+        try {
+            const Decimal quantity = plan.decimal(i, u"Quantity");
+            const Decimal vazn = it->vazn.value_or(Decimal()), taghrib = it->taghrib.value_or(Decimal());
+            for (const Line &l : it->lines)
+                rows.append(head + QVariantList{QVariant::fromValue(*key), it->noskheh, QVariant::fromValue(vazn),
+                                                QVariant::fromValue(taghrib), l.key, l.material, QVariant::fromValue(l.meghdar),
+                                                QVariant::fromValue(kilograms(quantity, l.meghdar, vazn)),
+                                                QVariant::fromValue(kilograms(quantity, l.meghdar, taghrib))});
+        } catch (const DecimalOverflow &) {
+            // Figures no computation can hold: the goods and month are named.
+            throw db::DbError(QStringLiteral("نياز مواد كالاي %1 در ماه %2/%3 بيش از اندازه بزرگ است؛ مقدار آن يا وزن"
+                                             " و درصدهاي ساختار آن را بررسي كنيد")
+                                  .arg(plan.text(i, u"KalaCode"))
+                                  .arg(plan.integer(i, u"PPYear"))
+                                  .arg(plan.integer(i, u"Mah"), 2, 10, QLatin1Char('0')));
+        }
     }
     db::bulkInsert(db, table,
                    {QStringLiteral("PPYear"), QStringLiteral("Mah"), QStringLiteral("KalaSN"), QStringLiteral("SakhtarSN"),

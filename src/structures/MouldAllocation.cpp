@@ -18,10 +18,9 @@ namespace {
 using db::Database;
 using db::RecordSet;
 
-Decimal cut(Decimal d) { return d.rounded(0, Rounding::Down); }
-
 // A mould that takes part, with what its months need.
 struct Mould {
+    int row = 0;                        // its row in the moulds table of the results
     Key key;
     std::optional<qint64> number;
     QString description;
@@ -75,33 +74,40 @@ std::vector<Mould> moulds(Database &db)
     }
     std::sort(list.begin(), list.end(), [](const Mould &a, const Mould &b) { return a.key < b.key; });
     QHash<Key, int> at;
-    for (int i = 0; i < int(list.size()); ++i)
-        at.insert(list[i].key, i);
+    for (int i = 0; i < int(list.size()); ++i) {
+        list[size_t(i)].row = i + 1;
+        at.insert(list[size_t(i)].key, i);
+    }
 
-    const RecordSet gs = db.query(QStringLiteral(
+    const db::UnitRows gs = db::readUnits(db, QStringLiteral(
         "SELECT t.GhalebID, t.KalaID, t.ZarfiateTolid, k.KalaSN AS Known FROM tTolidateGhaleb t"
         " LEFT JOIN vw_aKala k ON k.KalaSN = t.KalaID ORDER BY t.TolidateGhalebSN"));
+    enum { GhalebID, KalaID, ZarfiateTolid, Known };
     std::vector<QSet<Key>> seen(list.size());
-    for (int i = 0; i < gs.rowCount(); ++i) {
-        const auto it = at.constFind(gs.key(i, u"GhalebID"));
+    for (qsizetype i = 0; i < gs.rows(); ++i) {
+        const auto it = at.constFind(Key::fromUnits(gs.units(i, GhalebID)));
         if (it == at.constEnd())
             continue;
         Mould &m = list[size_t(*it)];
         ++m.goodsRows;
         // SUM(ZarfiateTolid) / COUNT(KalaID): a row without a capacity
         // counts in the number only.
-        try {
-            if (const auto capacity = Decimal::fromVariant(gs.value(i, u"ZarfiateTolid"))) {
-                m.capacitySum += *capacity;
+        switch (gs.state(i, ZarfiateTolid)) {
+        case db::UnitRows::Number:
+            try {
+                m.capacitySum += Decimal::fromUnits(gs.units(i, ZarfiateTolid));
                 m.anyCapacity = true;
+            } catch (const DecimalOverflow &) {
+                m.tooLarge = true;
             }
-        } catch (const DecimalOverflow &) {
-            m.tooLarge = true;
+            break;
+        case db::UnitRows::Null: break;
+        case db::UnitRows::Unreadable: m.tooLarge = true; break;
         }
-        if (gs.value(i, u"Known").isNull())
+        if (gs.state(i, Known) == db::UnitRows::Null)
             continue;
         m.knownGoods = true;
-        const Key goods = gs.key(i, u"KalaID");
+        const Key goods = Key::fromUnits(gs.units(i, KalaID));
         if (!seen[size_t(*it)].contains(goods)) {
             seen[size_t(*it)].insert(goods);
             m.goods.append(goods);
@@ -110,9 +116,15 @@ std::vector<Mould> moulds(Database &db)
     return list;
 }
 
-MouldMonth monthOf(const Mould &m, const YearMonth &ym)
+// A mould's capacity in a plan month, and why it takes no part, if so.
+struct MonthCapacity {
+    std::optional<Decimal> capacity;
+    std::optional<SkipReason> skip;
+};
+
+MonthCapacity capacityOf(const Mould &m, const YearMonth &ym)
 {
-    MouldMonth r{m.key, m.number, m.description, ym.year, ym.month, std::nullopt, std::nullopt};
+    MonthCapacity r;
     bool tooLarge = m.tooLarge;
     if (m.anyCapacity && !tooLarge) {
         try {
@@ -133,12 +145,39 @@ MouldMonth monthOf(const Mould &m, const YearMonth &ym)
     return r;
 }
 
+MouldMonth monthOf(const Mould &m, const YearMonth &ym, const MonthCapacity &c)
+{
+    return {m.key, m.number, m.description, ym.year, ym.month, c.capacity, c.skip};
+}
+
+// The allocation's arithmetic in ten-thousandths, on figures that are never
+// below zero: whole pieces are the units cut to a multiple of One.
+qint64 cutUnits(qint64 units)
+{
+    return units - units % Decimal::One;
+}
+
+qint64 shareUnits(qint64 need, qint64 freeCapacity, qint64 totalNeed)
+{
+    if (freeCapacity >= totalNeed)
+        return cutUnits(need);
+    qint64 product;
+    if (!__builtin_mul_overflow(need, freeCapacity, &product))
+        return cutUnits(product / totalNeed);
+    return cutUnits(qint64(__int128(need) * freeCapacity / totalNeed));
+}
+
+qint64 takenUnits(qint64 capacity, qint64 totalNeed)
+{
+    return cutUnits(capacity >= totalNeed ? totalNeed : capacity);
+}
+
 // The plan rows as the allocation reads them: flat arrays by the order the
 // engine returned them.
 struct Plan {
     std::vector<qint64> rowNo;
-    std::vector<Decimal> need;          // as planned; NULL and unreadable needs are 0
-    std::vector<Decimal> taken;
+    std::vector<qint64> need;           // ten-thousandths as planned; NULL, negative and unreadable needs are 0
+    std::vector<qint64> taken;          // ten-thousandths, whole pieces
     std::vector<int> problem;           // 0 none, 1 below zero, 2 unreadable
     std::vector<YearMonth> months;      // distinct, in order
     std::vector<int> at;                // months x goods: the plan row, -1 none
@@ -156,11 +195,17 @@ struct Plan {
     int row(int month, int column) const { return at[size_t(month) * size_t(goodsIndex.size()) + size_t(column)]; }
 };
 
-// The engine builds the plan rows and returns what the allocation needs in
-// the same pass.
+// The engine builds the plan rows; the allocation reads what it needs of
+// them in one pass: on PostgreSQL in the same statement, on SQLite (whose
+// RETURNING keeps every row aside first) from the table just written.
 Plan readPlan(Database &db)
 {
-    const db::UnitRows rows = db::readUnits(db, planRowsStatement(true));
+    const bool sqlite = db.engine() == db::Engine::SQLite;
+    if (sqlite)
+        db.exec(planRowsStatement(false));
+    const db::UnitRows rows =
+        db::readUnits(db, sqlite ? QStringLiteral("SELECT RowNo, PPYear, Mah, KalaSN, Niaz FROM %1").arg(kPlanRows)
+                                 : planRowsStatement(true));
     enum { RowNo, Year, Month, Goods, Need };
     Plan p;
     const qsizetype n = rows.rows();
@@ -187,10 +232,10 @@ Plan readPlan(Database &db)
         goodsAt[size_t(i)] = *gi;
         switch (rows.state(i, Need)) {
         case db::UnitRows::Number:
-            p.need[size_t(i)] = Decimal::fromUnits(rows.units(i, Need));
-            if (p.need[size_t(i)].isNegative()) {
+            p.need[size_t(i)] = rows.units(i, Need);
+            if (p.need[size_t(i)] < 0) {
                 p.problem[size_t(i)] = 1;
-                p.need[size_t(i)] = Decimal();
+                p.need[size_t(i)] = 0;
             }
             break;
         case db::UnitRows::Null: break;
@@ -260,14 +305,12 @@ QString monthText(int year, int month)
 
 Decimal share(Decimal need, Decimal freeCapacity, Decimal totalNeed)
 {
-    if (freeCapacity >= totalNeed)
-        return cut(need);
-    return cut(Decimal::mulDiv(need, freeCapacity, totalNeed, Rounding::Down));
+    return Decimal::fromUnits(shareUnits(need.units(), freeCapacity.units(), totalNeed.units()));
 }
 
 Decimal taken(Decimal capacity, Decimal totalNeed)
 {
-    return cut(capacity >= totalNeed ? totalNeed : capacity);
+    return Decimal::fromUnits(takenUnits(capacity.units(), totalNeed.units()));
 }
 
 QString mouldNumberSql()
@@ -287,34 +330,44 @@ QList<MouldMonth> mouldMonths(Database &db)
     QList<MouldMonth> list;
     for (const Mould &m : moulds(db))
         for (const YearMonth &ym : months)
-            list.append(monthOf(m, ym));
+            list.append(monthOf(m, ym, capacityOf(m, ym)));
     return list;
 }
 
 void dropTables(Database &db)
 {
-    db.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(kPlanTable));
-    for (const QString &t : {kPlanTaken, kPlanRows, kMouldTable})
+    for (const QString &v : {kPlanTable, kMouldTable})
+        db.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(v));
+    for (const QString &t : {kPlanTaken, kPlanRows, kMouldMonths, kMoulds})
         db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
 }
 
 void createTables(Database &db)
 {
     dropTables(db);
+    // Plan rows are numbered by the engine as they are written. On SQLite
+    // the numbers are the tables' own row numbers, which cost nothing; on
+    // PostgreSQL the views join by hashing, without an index to keep.
     const bool sqlite = db.engine() == db::Engine::SQLite;
-    // Plan rows are numbered by the engine as they are written.
+    const QString numbered = sqlite ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("BIGSERIAL");
+    const QString rowNumber = sqlite ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("BIGINT NOT NULL");
     db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo %2, PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4),"
                            " KalaCode BIGINT, KalaDsc VARCHAR(200), Niaz NUMERIC(19,4), Vahed VARCHAR(100))")
-                .arg(kPlanRows, sqlite ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("BIGSERIAL")));
-    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo BIGINT NOT NULL PRIMARY KEY, TakhsisKala BIGINT NOT NULL)")
-                .arg(kPlanTaken));
+                .arg(kPlanRows, numbered));
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo %2, TakhsisKala BIGINT NOT NULL)").arg(kPlanTaken, rowNumber));
     db.exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT p.PPYear, p.Mah, p.KalaSN, p.KalaCode, p.KalaDsc, p.Niaz,"
                            " p.Vahed, COALESCE(a.TakhsisKala, 0) AS TakhsisKala"
                            " FROM %2 p LEFT JOIN %3 a ON a.RowNo = p.RowNo")
                 .arg(kPlanTable, kPlanRows, kPlanTaken));
-    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (GhalebSN NUMERIC(19,4), GhalebNO BIGINT, Sharh VARCHAR(300),"
-                           " PPYear INTEGER, Mah INTEGER, ZarfiatGhaleb NUMERIC(19,4), TakhsisGhaleb BIGINT NOT NULL)")
-                .arg(kMouldTable));
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (MouldRow %2, GhalebSN NUMERIC(19,4), GhalebNO BIGINT, Sharh VARCHAR(300))")
+                .arg(kMoulds, rowNumber));
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (MouldRow INTEGER NOT NULL, PPYear INTEGER, Mah INTEGER,"
+                           " ZarfiatGhaleb NUMERIC(19,4), TakhsisGhaleb BIGINT NOT NULL)")
+                .arg(kMouldMonths));
+    db.exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT g.GhalebSN, g.GhalebNO, g.Sharh, m.PPYear, m.Mah,"
+                           " m.ZarfiatGhaleb, m.TakhsisGhaleb, m.MouldRow"
+                           " FROM %2 m INNER JOIN %3 g ON g.MouldRow = m.MouldRow")
+                .arg(kMouldTable, kMouldMonths, kMoulds));
 }
 
 QString planRowsStatement(bool returning)
@@ -333,65 +386,73 @@ Result allocate(Database &db, const Progress &progress)
 
     Result result;
     result.mouldMonths = int(ms.size() * plan.months.size());
-    std::vector<db::BulkValue> mouldRows;
-    mouldRows.reserve(size_t(result.mouldMonths) * 7);
+    std::vector<db::BulkValue> mouldRows, monthRows;
+    mouldRows.reserve(ms.size() * 4);
+    monthRows.reserve(size_t(result.mouldMonths) * 5);
     std::vector<int> rows;
-    std::vector<Decimal> needs;
+    std::vector<qint64> needs;
     int done = 0;
     for (const Mould &m : ms) {
+        mouldRows.push_back(db::BulkValue::whole(m.row));
+        mouldRows.push_back(db::BulkValue::of(m.key));
+        mouldRows.push_back(m.number ? db::BulkValue::whole(*m.number) : db::BulkValue::null());
+        mouldRows.push_back(db::BulkValue::of(m.description));
         const std::vector<int> columns = plan.columnsOf(m.goods);
         for (int mi = 0; mi < int(plan.months.size()); ++mi) {
             const YearMonth &ym = plan.months[size_t(mi)];
-            MouldMonth mm = monthOf(m, ym);
-            Decimal given;
-            if (!mm.skip) {
+            MonthCapacity c = capacityOf(m, ym);
+            qint64 given = 0;
+            if (!c.skip) {
+                const qint64 capacity = c.capacity->units();
                 rows.clear();
                 needs.clear();
-                Decimal total;
-                try {
-                    for (const int column : columns) {
-                        const int r = plan.row(mi, column);
-                        if (r < 0)
-                            continue;   // not planned that month: a need of 0
-                        const Decimal uncovered = plan.need[size_t(r)] - plan.taken[size_t(r)];
-                        const Decimal need = uncovered.isNegative() ? Decimal() : uncovered;
-                        rows.push_back(r);
-                        needs.push_back(need);
-                        total += need;
-                    }
+                qint64 total = 0;
+                bool tooLarge = false;
+                for (const int column : columns) {
+                    const int r = plan.row(mi, column);
+                    if (r < 0)
+                        continue;   // not planned that month: a need of 0
+                    const qint64 need = std::max<qint64>(0, plan.need[size_t(r)] - plan.taken[size_t(r)]);
+                    rows.push_back(r);
+                    needs.push_back(need);
+                    tooLarge = tooLarge || __builtin_add_overflow(total, need, &total);
+                }
+                if (tooLarge) {
+                    c.skip = SkipReason::TooLarge;
+                    c.capacity.reset();
+                } else {
                     for (size_t i = 0; i < rows.size(); ++i)
-                        plan.taken[size_t(rows[i])] += share(needs[i], *mm.capacity, total);
-                    given = taken(*mm.capacity, total);
-                } catch (const DecimalOverflow &) {
-                    mm.skip = SkipReason::TooLarge;
-                    mm.capacity.reset();
+                        plan.taken[size_t(rows[i])] += shareUnits(needs[i], capacity, total);
+                    given = takenUnits(capacity, total);
                 }
             }
-            if (mm.skip)
-                result.skipped.append({mm, *mm.skip});
-            mouldRows.push_back(db::BulkValue::of(mm.mould));
-            mouldRows.push_back(mm.number ? db::BulkValue::whole(*mm.number) : db::BulkValue::null());
-            mouldRows.push_back(db::BulkValue::of(m.description));
-            mouldRows.push_back(db::BulkValue::whole(mm.year));
-            mouldRows.push_back(db::BulkValue::whole(mm.month));
-            mouldRows.push_back(mm.capacity ? db::BulkValue::of(*mm.capacity) : db::BulkValue::null());
-            mouldRows.push_back(db::BulkValue::whole(given.wholePart()));
+            if (c.skip)
+                result.skipped.append({monthOf(m, ym, c), *c.skip});
+            monthRows.push_back(db::BulkValue::whole(m.row));
+            monthRows.push_back(db::BulkValue::whole(ym.year));
+            monthRows.push_back(db::BulkValue::whole(ym.month));
+            monthRows.push_back(c.capacity ? db::BulkValue::of(*c.capacity) : db::BulkValue::null());
+            monthRows.push_back(db::BulkValue::whole(given / Decimal::One));
             if (progress && (++done % 1024 == 0 || done == result.mouldMonths))
                 progress(done, result.mouldMonths);
         }
     }
 
     std::vector<db::BulkValue> takenRows;
+    takenRows.reserve(plan.taken.size() * 2);
     for (size_t i = 0; i < plan.taken.size(); ++i)
-        if (!plan.taken[i].isZero()) {
+        if (plan.taken[i] != 0) {
             takenRows.push_back(db::BulkValue::whole(plan.rowNo[i]));
-            takenRows.push_back(db::BulkValue::whole(plan.taken[i].wholePart()));
+            takenRows.push_back(db::BulkValue::whole(plan.taken[i] / Decimal::One));
         }
     db::bulkInsert(db, kPlanTaken, {QStringLiteral("RowNo"), QStringLiteral("TakhsisKala")}, takenRows);
-    db::bulkInsert(db, kMouldTable,
-                   {QStringLiteral("GhalebSN"), QStringLiteral("GhalebNO"), QStringLiteral("Sharh"), QStringLiteral("PPYear"),
-                    QStringLiteral("Mah"), QStringLiteral("ZarfiatGhaleb"), QStringLiteral("TakhsisGhaleb")},
+    db::bulkInsert(db, kMoulds,
+                   {QStringLiteral("MouldRow"), QStringLiteral("GhalebSN"), QStringLiteral("GhalebNO"), QStringLiteral("Sharh")},
                    mouldRows);
+    db::bulkInsert(db, kMouldMonths,
+                   {QStringLiteral("MouldRow"), QStringLiteral("PPYear"), QStringLiteral("Mah"), QStringLiteral("ZarfiatGhaleb"),
+                    QStringLiteral("TakhsisGhaleb")},
+                   monthRows);
     result.planProblems = planProblems(db, plan);
     tx.commit();
     return result;

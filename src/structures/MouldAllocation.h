@@ -9,7 +9,9 @@
 //                quantities taken, kPlanTaken, one row per plan row that
 //                took something)
 //   kMouldTable  per mould and plan month its capacity ZarfiatGhaleb and
-//                TakhsisGhaleb, the part of it given to the plan
+//                TakhsisGhaleb, the part of it given to the plan (a view over
+//                the moulds, kMoulds, numbered by MouldRow, and their months,
+//                kMouldMonths)
 //
 // A mould takes part when it makes at least one goods and either has no
 // contractor period or at least one active one. Its capacity in a month is
@@ -45,6 +47,8 @@ inline const QString kPlanTable = QStringLiteral("Z_tmp_T1");
 inline const QString kPlanRows = QStringLiteral("Z_tmp_T1P");
 inline const QString kPlanTaken = QStringLiteral("Z_tmp_T1A");
 inline const QString kMouldTable = QStringLiteral("Z_tmp_T3");
+inline const QString kMoulds = QStringLiteral("Z_tmp_T3G");
+inline const QString kMouldMonths = QStringLiteral("Z_tmp_T3M");
 
 enum class SkipReason { NoGoods, NoCapacity, NegativeCapacity, TooLarge };
 
@@ -85,7 +89,7 @@ using Progress = std::function<void(int done, int total)>;
 // part, for every year and month of the plan.
 QList<MouldMonth> mouldMonths(db::Database &db);
 
-// (Re)creates the tables and the plan view empty.
+// (Re)creates the tables and their views empty.
 void createTables(db::Database &db);
 void dropTables(db::Database &db);
 // The statement that fills kPlanRows from the plan view (its rows numbered

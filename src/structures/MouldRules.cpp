@@ -1,4 +1,5 @@
-// Plate numbers, the stored files and their procedures:
+// Plate numbers, the stored files and their procedures, and the guard of
+// the goods rows' capacity:
 //   __GhalebPalqueNo(GhalebSN)            the plate number of a mould without one
 //   Files_Insert(SiteID, EslahatId)        an empty file row for an owner
 //   __Ghaleb_StoreFile(GhalebSN, FileName, File_Doc)
@@ -66,6 +67,15 @@ const bool f1 = WriteGuards::addFollowUp(kMoulds, [](Database &db, const Guarded
     if (w.op == GuardedWrite::Insert)
         if (const auto key = Key::fromVariant(w.key))
             numberPlate(db, *key);
+});
+
+// A goods row's daily capacity is never below zero, as its screen asks.
+const bool g1 = WriteGuards::add(QStringLiteral("tTolidateGhaleb"), [](Database &, const GuardedWrite &w) {
+    if (w.op == GuardedWrite::Delete || (w.op == GuardedWrite::Update && !w.changes(u"ZarfiateTolid")))
+        return;
+    const auto capacity = Decimal::fromVariant(w.value(u"ZarfiateTolid"));
+    if (capacity && capacity->isNegative())
+        WriteGuards::refuse(QStringLiteral("ظرفيت توليد نبايد كمتر از 0 باشد"));
 });
 
 const bool r1 = Procedures::add({

@@ -44,6 +44,7 @@ private slots:
     void mouldCapacity();
     void materialNeed_data();
     void materialNeed();
+    void materialNeedTooLarge();
     void needReport_data();
     void needReport();
 
@@ -147,12 +148,13 @@ void TestAllocationQueries::initTestCase()
     m_stockM = stockText(m_material);
     QVERIFY(Decimal::parse(m_stockA).value() >= Decimal::fromWhole(700));
 
-    for (int month = 1; month <= 2; ++month) {
-        d.exec(QStringLiteral("INSERT INTO %1 (GhalebSN, GhalebNO, Sharh, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb)"
-                              " VALUES (1.999, 11, 'الف', 1405, ?, 600, 600), (2.999, 12, 'ب', 1405, ?, 616.5, 0)")
-                   .arg(kMouldTable),
+    d.exec(QStringLiteral("INSERT INTO %1 (MouldRow, GhalebSN, GhalebNO, Sharh) VALUES (1, 1.999, 11, 'الف'), (2, 2.999, 12, 'ب')")
+               .arg(kMoulds));
+    for (int month = 1; month <= 2; ++month)
+        d.exec(QStringLiteral("INSERT INTO %1 (MouldRow, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb)"
+                              " VALUES (1, 1405, ?, 600, 600), (2, 1405, ?, 616.5, 0)")
+                   .arg(kMouldMonths),
                {month, month});
-    }
 }
 
 // A warehouse receipt of one row, final at Vaziyat 4.
@@ -287,6 +289,30 @@ void TestAllocationQueries::materialNeed()
     for (QString &row : got)
         row.replace(Key::fromVariantOrZero(kv(m_material)).toString(), QStringLiteral("M"));
     QCOMPARE(got, expected);
+}
+
+// A quantity no computation of kilograms can hold names its goods and month
+// instead of stopping with an overflow.
+void TestAllocationQueries::materialNeedTooLarge()
+{
+    Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
+                          " VALUES (1405, 9, ?, ?, 'x', 1, 'عدد')").arg(kPlanRows),
+           {kv(m_bottleA), m_codeA});
+    d.exec(QStringLiteral("INSERT INTO %1 (RowNo, TakhsisKala) SELECT MAX(RowNo), 100000000000000 FROM %2")
+               .arg(kPlanTaken, kPlanRows));
+    const QString table = newMaterialTable();
+    QString refusal;
+    try {
+        fillMaterialNeed(d, table, {1405, 9, 9});
+    } catch (const DbError &e) {
+        refusal = e.message();
+    }
+    QCOMPARE(refusal, QStringLiteral("نياز مواد كالاي %1 در ماه 1405/09 بيش از اندازه بزرگ است؛ مقدار آن يا وزن"
+                                     " و درصدهاي ساختار آن را بررسي كنيد").arg(m_codeA));
+    dropMaterialTable(d, table);
+    d.exec(QStringLiteral("DELETE FROM %1 WHERE RowNo IN (SELECT RowNo FROM %2 WHERE Mah = 9)").arg(kPlanTaken, kPlanRows));
+    d.exec(QStringLiteral("DELETE FROM %1 WHERE Mah = 9").arg(kPlanRows));
 }
 
 void TestAllocationQueries::needReport_data()

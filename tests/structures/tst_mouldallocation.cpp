@@ -8,6 +8,7 @@
 #include "support/ReferenceAllocation.h"
 
 #include "db/Keys.h"
+#include "platform/rowkit/RowWriter.h"
 #include "structures/MouldAllocation.h"
 #include "structures/MouldDays.h"
 
@@ -57,6 +58,8 @@ private slots:
     void ghalebDays();
     void allocation_data();
     void allocation();
+    void capacityNeverNegative_data();
+    void capacityNeverNegative();
     void mouldNames_data();
     void mouldNames();
     void generatedSetMatchesReference();
@@ -293,6 +296,46 @@ void TestMouldAllocation::allocation()
     bench::referenceAllocation(m_db->main());
     QCOMPARE(planTable(m_goods), planResult);
     QCOMPARE(mouldTable(keys), mouldResult);
+}
+
+void TestMouldAllocation::capacityNeverNegative_data()
+{
+    QTest::addColumn<bool>("update");     // false: a new goods row
+    QTest::addColumn<QString>("capacity");
+    QTest::addColumn<QString>("refusal");
+    const QString negative = QStringLiteral("ظرفيت توليد نبايد كمتر از 0 باشد");
+    QTest::newRow("new, negative") << false << "-5" << negative;
+    QTest::newRow("new, none") << false << "" << "";
+    QTest::newRow("new, zero") << false << "0" << "";
+    QTest::newRow("changed to negative") << true << "-0.5" << negative;
+    QTest::newRow("changed to a capacity") << true << "12.5" << "";
+}
+
+// Whatever a screen checked, the write keeps a goods row's daily capacity
+// from going below zero.
+void TestMouldAllocation::capacityNeverNegative()
+{
+    QFETCH(bool, update);
+    QFETCH(QString, capacity);
+    QFETCH(QString, refusal);
+    clear();
+    Database &d = m_db->main();
+    d.setSession(Session{126, 23, Key::parse(u"1.111").value()});
+    const Key mould = addMoulds({M{}}).first();
+    const rowkit::RowWriter::Target goodsRows{QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), {}, {}, {}, {}};
+    QVariantMap values{{QStringLiteral("TolidateGhalebSN"), QVariant::fromValue(kFraction)},
+                       {QStringLiteral("GhalebID"), kv(mould)},
+                       {QStringLiteral("KalaID"), kv(m_goods.at(0))},
+                       {QStringLiteral("ZarfiateTolid"), update ? dec("20") : dec(capacity)}};
+    rowkit::RowWriter::Result r = rowkit::RowWriter::insert(d, goodsRows, values);
+    if (update) {
+        QVERIFY2(r.ok, qPrintable(r.error));
+        r = rowkit::RowWriter::update(d, goodsRows, r.key, {{QStringLiteral("ZarfiateTolid"), dec(capacity)}},
+                                      {{QStringLiteral("ZarfiateTolid"), dec("20")}}, {});
+    }
+    QCOMPARE(r.ok ? QString() : r.error, refusal);
+    const QVariant stored = d.scalar(QStringLiteral("SELECT MIN(ZarfiateTolid) FROM tTolidateGhaleb WHERE GhalebID = ?"), {kv(mould)});
+    QVERIFY(stored.isNull() || !Decimal::fromVariantOrZero(stored).isNegative());
 }
 
 void TestMouldAllocation::mouldNames_data()
