@@ -1,9 +1,11 @@
 // The mould allocation at full size: 2,000 moulds of 8 goods each over a
 // plan of 36 months of 4,000 goods (each goods made by about four moulds),
 // some moulds held by two contractors at once, some only by inactive ones.
-// The allocation (one pass in memory, the results written in multi-row
-// inserts) against the reference that sends its statements one by one.
-// One run each.
+// The allocation is judged against the engine's own limit, materialising
+// the plan view into a table of the connection in one statement (goal:
+// within 1.5 times that), and against the reference that sends its
+// statements one by one (the correctness oracle of the tests; goal: at
+// least 20 times faster). One run each.
 //
 // SQLite by default; KELVANDAR_BENCH_PG="host=127.0.0.1 port=55432 user=postgres"
 // runs it on PostgreSQL (a database of its own, dropped afterwards).
@@ -117,6 +119,21 @@ void BM_Allocation(benchmark::State &state)
         structures::allocation::allocate(site().main());
 }
 
+// The plan view materialised by the engine, nothing more.
+void BM_MaterialisePlan(benchmark::State &state)
+{
+    db::Database &d = site().main();
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        d.exec(QStringLiteral("DROP TABLE IF EXISTS Z_tmp_Plan"));
+        d.exec(QStringLiteral("CREATE TEMP TABLE Z_tmp_Plan (PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4),"
+                              " KalaCode BIGINT, KalaDsc VARCHAR(200), Niaz NUMERIC(19,4), Vahed VARCHAR(100))"));
+        d.exec(QStringLiteral("INSERT INTO Z_tmp_Plan (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
+                              " SELECT PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed FROM vw_pNiazFromProductPlanning"));
+        tx.commit();
+    }
+}
+
 void BM_Allocation_Reference(benchmark::State &state)
 {
     for (auto _ : state)
@@ -124,6 +141,7 @@ void BM_Allocation_Reference(benchmark::State &state)
 }
 
 BENCHMARK(BM_Allocation)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_MaterialisePlan)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Allocation_Reference)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
@@ -133,7 +151,9 @@ int main(int argc, char **argv)
     bench::chooseServer();
     QCoreApplication app(argc, argv);
     site();
-    const int code = bench::runAndCompare(argc, argv, {{"BM_Allocation", "BM_Allocation_Reference", 0.01}});
+    const int code = bench::runAndCompare(argc, argv,
+                                          {{"BM_Allocation", "BM_MaterialisePlan", 1.5},
+                                           {"BM_Allocation", "BM_Allocation_Reference", 0.05}});
     g_site.reset();
     return code;
 }

@@ -78,6 +78,7 @@ int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparis
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
+    int code = 0;
     for (const Comparison &c : comparisons) {
         const bool ranMeasured = recorder.times.count(c.measured) || recorder.errors.count(c.measured);
         const bool ranBaseline = recorder.times.count(c.baseline) || recorder.errors.count(c.baseline);
@@ -93,9 +94,12 @@ int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparis
         if (!why.empty()) {
             std::printf("ratio %s / %s: not measured (%s)\n", c.measured.c_str(), c.baseline.c_str(),
                         why.substr(0, why.size() - 2).c_str());
+            code = 1;
             continue;
         }
         const double ratio = recorder.times.at(c.measured) / recorder.times.at(c.baseline);
+        if (ratio > c.goal)
+            code = 1;
         const double cpuBaseline = recorder.cpuTimes.at(c.baseline);
         std::printf("ratio %s / %s = %.2f (goal <= %.2f)%s", c.measured.c_str(), c.baseline.c_str(), ratio, c.goal,
                     ratio <= c.goal ? "" : "  ** over the goal **");
@@ -106,7 +110,7 @@ int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparis
         std::printf("\n");
     }
     std::fflush(stdout);
-    return 0;
+    return code;
 }
 
 } // namespace bench

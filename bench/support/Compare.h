@@ -22,7 +22,8 @@ struct Comparison {
 
 // Initialises Google Benchmark with the command line, runs the selected
 // benchmarks and prints the comparisons whose sides ran. Returns the
-// program's exit code.
+// program's exit code: 1 when a comparison missed its goal or could not be
+// measured, so that a missed goal fails the run.
 int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparisons);
 
 } // namespace bench

@@ -1,6 +1,7 @@
 #include "support/ReferenceAllocation.h"
 
 #include "db/Database.h"
+#include "db/Key.h"
 #include "structures/MouldAllocation.h"
 
 namespace bench {
@@ -15,37 +16,49 @@ QVariant dv(Decimal d) { return QVariant::fromValue(d); }
 void referenceAllocation(db::Database &db)
 {
     using namespace structures::allocation;
-    const QString t1 = kPlanTable, t3 = kMouldTable, t4 = QStringLiteral("Z_tmp_T4");
+    const QString t1 = kPlanTable, t1p = kPlanRows, t1a = kPlanTaken, t3 = kMouldTable, t3g = kMoulds, t3m = kMouldMonths,
+                  t4 = QStringLiteral("Z_tmp_T4");
     db::Transaction tx(db);
     createTables(db);
-    db.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed, TakhsisKala)"
-                           " SELECT PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed, 0 FROM vw_pNiazFromProductPlanning")
-                .arg(t1));
-    for (const MouldMonth &m : mouldMonths(db))
-        db.exec(QStringLiteral("INSERT INTO %1 (GhalebSN, GhalebNO, Sharh, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb)"
-                               " VALUES (?, ?, ?, ?, ?, ?, 0)")
-                    .arg(t3),
-                {kv(m.mould), m.ghalebNo, m.sharh, m.year, m.month, m.capacity ? dv(*m.capacity) : QVariant()});
-    indexTables(db);
+    db.exec(planRowsStatement(false));
+    db.exec(QStringLiteral("INSERT INTO %1 (RowNo, TakhsisKala) SELECT RowNo, 0 FROM %2").arg(t1a, t1p));
+    int row = 0;
+    Key last;
+    for (const MouldMonth &m : mouldMonths(db)) {
+        if (row == 0 || m.mould != last) {
+            db.exec(QStringLiteral("INSERT INTO %1 (MouldRow, GhalebSN, GhalebNO, Sharh) VALUES (?, ?, ?, ?)").arg(t3g),
+                    {++row, kv(m.mould), m.number ? QVariant(*m.number) : QVariant(), m.description});
+            last = m.mould;
+        }
+        db.exec(QStringLiteral("INSERT INTO %1 (MouldRow, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb) VALUES (?, ?, ?, ?, 0)")
+                    .arg(t3m),
+                {row, m.year, m.month, m.capacity ? dv(*m.capacity) : QVariant()});
+    }
+    db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (KalaSN, PPYear, Mah)").arg(t1p));
+    db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (RowNo)").arg(t1a));
+    db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (MouldRow, PPYear, Mah)").arg(t3m));
     db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t4));
-    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (GhalebSN NUMERIC(19,4), GhalebNO INTEGER, Sharh VARCHAR(200),"
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (GhalebSN NUMERIC(19,4), GhalebNO BIGINT, Sharh VARCHAR(300),"
                            " PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4), KalaCode BIGINT, KalaDsc VARCHAR(200),"
                            " ZarfiatGhaleb NUMERIC(19,4), Niaz NUMERIC(19,4))")
                 .arg(t4));
 
     const db::RecordSet months = db.query(
-        QStringLiteral("SELECT GhalebSN, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb FROM %1 ORDER BY GhalebSN, PPYear, Mah").arg(t3));
+        QStringLiteral("SELECT MouldRow, GhalebSN, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb FROM %1"
+                       " ORDER BY GhalebSN, PPYear, Mah").arg(t3));
     for (int i = 0; i < months.rowCount(); ++i) {
         const QVariant mould = months.value(i, u"GhalebSN"), year = months.value(i, u"PPYear"),
-                       month = months.value(i, u"Mah");
+                       month = months.value(i, u"Mah"), mouldRow = months.value(i, u"MouldRow");
         const auto capacity = Decimal::fromVariant(months.value(i, u"ZarfiatGhaleb"));
-        if (!capacity)
-            continue;   // no capacity: skipped
+        if (!capacity || capacity->isNegative())
+            continue;   // no capacity, one too large, or a negative one: skipped
         db.exec(QStringLiteral("DELETE FROM %1").arg(t4));
+        // A need below zero counts as 0.
         db.exec(QStringLiteral(
                     "INSERT INTO %1 (GhalebSN, GhalebNO, Sharh, PPYear, Mah, KalaSN, KalaCode, KalaDsc, ZarfiatGhaleb, Niaz)"
                     " SELECT T3.GhalebSN, T3.GhalebNO, T3.Sharh, T3.PPYear, T3.Mah, t.KalaID, k.KalaCode, k.Dsc,"
-                    " T3.ZarfiatGhaleb, COALESCE(T1.Niaz, 0) - COALESCE(T1.TakhsisKala, 0)"
+                    " T3.ZarfiatGhaleb, CASE WHEN COALESCE(T1.Niaz, 0) - COALESCE(T1.TakhsisKala, 0) < 0 THEN 0"
+                    " ELSE COALESCE(T1.Niaz, 0) - COALESCE(T1.TakhsisKala, 0) END"
                     " FROM %2 T3"
                     " INNER JOIN (SELECT DISTINCT GhalebID, KalaID FROM tTolidateGhaleb) t ON t.GhalebID = T3.GhalebSN"
                     " INNER JOIN vw_aKala k ON k.KalaSN = t.KalaID"
@@ -60,12 +73,13 @@ void referenceAllocation(db::Database &db)
             continue;   // no goods in the goods list: skipped
         const Decimal total = sum.decimal(0, u"SumNiaz");
         const Decimal free = *capacity - months.decimal(i, u"TakhsisGhaleb");
-        db.exec(QStringLiteral("UPDATE %1 SET TakhsisGhaleb = ? WHERE GhalebSN = ? AND PPYear = ? AND Mah = ?").arg(t3),
-                {qlonglong(taken(*capacity, total).wholePart()), mould, year, month});
+        db.exec(QStringLiteral("UPDATE %1 SET TakhsisGhaleb = ? WHERE MouldRow = ? AND PPYear = ? AND Mah = ?").arg(t3m),
+                {qlonglong(taken(*capacity, total).wholePart()), mouldRow, year, month});
         const db::RecordSet goods = db.query(QStringLiteral("SELECT KalaSN, Niaz FROM %1 ORDER BY KalaSN").arg(t4));
         for (int g = 0; g < goods.rowCount(); ++g)
-            db.exec(QStringLiteral("UPDATE %1 SET TakhsisKala = TakhsisKala + ? WHERE PPYear = ? AND Mah = ? AND KalaSN = ?")
-                        .arg(t1),
+            db.exec(QStringLiteral("UPDATE %1 SET TakhsisKala = TakhsisKala + ? WHERE RowNo ="
+                                   " (SELECT RowNo FROM %2 WHERE PPYear = ? AND Mah = ? AND KalaSN = ?)")
+                        .arg(t1a, t1p),
                     {qlonglong(share(goods.decimal(g, u"Niaz"), free, total).wholePart()), year, month,
                      goods.value(g, u"KalaSN")});
     }

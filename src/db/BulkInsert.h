@@ -1,18 +1,47 @@
 #pragma once
-// Many rows into one table in few round trips, for the results of long
-// calculations (scratch tables). Every value is bound. SQLite: one prepared
-// statement bound and stepped per row; PostgreSQL: multi-row INSERTs of a
-// few hundred values each. Runs inside the caller's transaction, if any.
-// `table` and `columns` come from the program's own lists.
+// Many rows into one table in one pass, for the results of long
+// calculations (scratch tables). Every value is bound or copied as data,
+// never written into SQL text. SQLite: a prepared statement of a few
+// hundred values, bound and stepped for each batch of rows; PostgreSQL: one
+// COPY ... FROM STDIN. Runs inside the
+// caller's transaction, if any. `table` and `columns` come from the
+// program's own lists.
+//
+// The values are given flat, row after row, as BulkValue: a NULL, a whole
+// number, a key or decimal by its ten-thousandths, or a text the caller
+// keeps alive until the call returns; so many rows cost no QVariant each.
+
+#include "db/Decimal.h"
+#include "db/Key.h"
 
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
+#include <vector>
 
 namespace db {
 
 class Database;
 
+struct BulkValue {
+    enum Kind : quint8 { Null, Whole, Units, Text };
+    Kind kind = Null;
+    qint64 number = 0;              // Whole: the number; Units: ten-thousandths
+    const QString *text = nullptr;  // Text
+
+    static BulkValue null() { return {}; }
+    static BulkValue whole(qint64 n) { return {Whole, n, nullptr}; }
+    static BulkValue of(Key k) { return {Units, k.units(), nullptr}; }
+    static BulkValue of(Decimal d) { return {Units, d.units(), nullptr}; }
+    static BulkValue of(const QString &t) { return {Text, 0, &t}; }
+};
+
+// `values` holds rows x columns.size() values.
+void bulkInsert(Database &db, const QString &table, const QStringList &columns, const std::vector<BulkValue> &values);
+
+// The same from rows of QVariants: null, whole numbers, Key, Decimal,
+// doubles (a NUMERIC value as SQLite returns it: to four decimals) and texts
+// (any other value is refused).
 void bulkInsert(Database &db, const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
 
 } // namespace db

@@ -234,6 +234,8 @@ void QueryScreen::cmdRefresh_Click()
         return;
     {
         WaitCursor wait;
+        if (!refreshSources())
+            return;
         Viewer->Refresh();
     }
     currentRowChanged();

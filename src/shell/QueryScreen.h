@@ -102,6 +102,11 @@ protected:
     // The report's query for the filters now, the date range included;
     // nullopt refuses "تاييد" (the screen has told the user why).
     virtual std::optional<db::ReportQuery> composeQuery() = 0;
+    // Before "بازخواني" runs the last query again: a report whose query
+    // reads a table the report fills itself fills it again here, so that the
+    // list shows the data as they are now. False keeps the list as it is
+    // (the report has told the user why).
+    virtual bool refreshSources() { return true; }
     // Whether "تاييد" needs both dates of the range now (dates typed wrong
     // are refused either way): by default yes; a report whose range may stay
     // empty, or that reads it under one option only, says so.

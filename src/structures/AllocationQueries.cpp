@@ -7,6 +7,7 @@
 #include "structures/VersionInForce.h"
 
 #include <QHash>
+#include <atomic>
 
 namespace structures::allocation {
 
@@ -135,21 +136,32 @@ db::ReportQuery mouldCapacityQuery(Split split, const Period &p, const CodeRange
     return q;
 }
 
-void fillMaterialNeed(db::Database &db, const Period &p, PlanSource source)
+QString newMaterialTable()
+{
+    static std::atomic<int> serial{0};
+    return QStringLiteral("Z_tmp_Mavad%1").arg(++serial);
+}
+
+void dropMaterialTable(db::Database &db, const QString &table)
+{
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+}
+
+void fillMaterialNeed(db::Database &db, const QString &table, const Period &p, PlanSource source)
 {
     db::Transaction tx(db);
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kMaterialTable));
+    dropMaterialTable(db, table);
     db.exec(QStringLiteral("CREATE TEMP TABLE %1 (PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4), SakhtarSN NUMERIC(19,4),"
                            " Noskheh INTEGER, Vazn NUMERIC(19,4), Taghrib NUMERIC(19,4), SakhtarHaSN NUMERIC(19,4),"
                            " AvaliehKalaID NUMERIC(19,4), Meghdar NUMERIC(19,4), NiazMavad NUMERIC(19,4) NOT NULL,"
                            " TaghribNiazMavad NUMERIC(19,4) NOT NULL)")
-                .arg(kMaterialTable));
+                .arg(table));
     // The version in force on the first day of each plan row's month.
     const QString firstDay = QStringLiteral("(CAST(t.PPYear AS VARCHAR(4)) || CASE WHEN t.Mah < 10 THEN '0' ELSE '' END"
                                             " || CAST(t.Mah AS VARCHAR(2)) || '01')");
     const Fragment version = versionInForceSql(db, Operand::column(QStringLiteral("t.KalaSN")), Operand::column(firstDay));
     const db::RecordSet plan = db.query(
-        QStringLiteral("SELECT t.PPYear, t.Mah, t.KalaSN, t.%1 AS Quantity, %2 AS SakhtarSN FROM %3 t"
+        QStringLiteral("SELECT t.PPYear, t.Mah, t.KalaSN, t.KalaCode, t.%1 AS Quantity, %2 AS SakhtarSN FROM %3 t"
                        " WHERE t.PPYear = ? AND t.Mah BETWEEN ? AND ?")
             .arg(quantityColumn(source), version.text, planTable(source)),
         version.params + QVariantList{p.year, p.fromMonth, p.toMonth});
@@ -188,15 +200,24 @@ void fillMaterialNeed(db::Database &db, const Period &p, PlanSource source)
                                             none, none, none, none, none, 0, 0});
             continue;
         }
-        const Decimal quantity = plan.decimal(i, u"Quantity");
-        const Decimal vazn = it->vazn.value_or(Decimal()), taghrib = it->taghrib.value_or(Decimal());
-        for (const Line &l : it->lines)
-            rows.append(head + QVariantList{QVariant::fromValue(*key), it->noskheh, QVariant::fromValue(vazn),
-                                            QVariant::fromValue(taghrib), l.key, l.material, QVariant::fromValue(l.meghdar),
-                                            QVariant::fromValue(kilograms(quantity, l.meghdar, vazn)),
-                                            QVariant::fromValue(kilograms(quantity, l.meghdar, taghrib))});
+        try {
+            const Decimal quantity = plan.decimal(i, u"Quantity");
+            const Decimal vazn = it->vazn.value_or(Decimal()), taghrib = it->taghrib.value_or(Decimal());
+            for (const Line &l : it->lines)
+                rows.append(head + QVariantList{QVariant::fromValue(*key), it->noskheh, QVariant::fromValue(vazn),
+                                                QVariant::fromValue(taghrib), l.key, l.material, QVariant::fromValue(l.meghdar),
+                                                QVariant::fromValue(kilograms(quantity, l.meghdar, vazn)),
+                                                QVariant::fromValue(kilograms(quantity, l.meghdar, taghrib))});
+        } catch (const DecimalOverflow &) {
+            // Figures no computation can hold: the goods and month are named.
+            throw db::DbError(QStringLiteral("نياز مواد كالاي %1 در ماه %2/%3 بيش از اندازه بزرگ است؛ مقدار آن يا وزن"
+                                             " و درصدهاي ساختار آن را بررسي كنيد")
+                                  .arg(plan.text(i, u"KalaCode"))
+                                  .arg(plan.integer(i, u"PPYear"))
+                                  .arg(plan.integer(i, u"Mah"), 2, 10, QLatin1Char('0')));
+        }
     }
-    db::bulkInsert(db, kMaterialTable,
+    db::bulkInsert(db, table,
                    {QStringLiteral("PPYear"), QStringLiteral("Mah"), QStringLiteral("KalaSN"), QStringLiteral("SakhtarSN"),
                     QStringLiteral("Noskheh"), QStringLiteral("Vazn"), QStringLiteral("Taghrib"), QStringLiteral("SakhtarHaSN"),
                     QStringLiteral("AvaliehKalaID"), QStringLiteral("Meghdar"), QStringLiteral("NiazMavad"),
@@ -205,8 +226,8 @@ void fillMaterialNeed(db::Database &db, const Period &p, PlanSource source)
     tx.commit();
 }
 
-db::ReportQuery materialNeedQuery(MaterialMode mode, const Period &p, GoodsKind kind, const CodeRange &goods,
-                                  const CodeRange &materials, PlanSource source)
+db::ReportQuery materialNeedQuery(const QString &table, MaterialMode mode, const Period &p, GoodsKind kind,
+                                  const CodeRange &goods, const CodeRange &materials, PlanSource source)
 {
     // The allocation lists the need beside what the moulds take on.
     const bool allocated = source == PlanSource::Allocated;
@@ -216,7 +237,7 @@ db::ReportQuery materialNeedQuery(MaterialMode mode, const Period &p, GoodsKind 
     q.from = QStringLiteral("%1 T1 INNER JOIN vw_aKala m ON m.KalaSN = T1.KalaSN"
                             " INNER JOIN %2 n ON n.PPYear = T1.PPYear AND n.Mah = T1.Mah AND n.KalaSN = T1.KalaSN"
                             " LEFT JOIN vw_aKala d ON d.KalaSN = n.AvaliehKalaID")
-                 .arg(planTable(source), kMaterialTable);
+                 .arg(planTable(source), table);
     const QString structure = QStringLiteral(
         "n.Noskheh, COALESCE(n.Vazn, 0) AS Vazn, COALESCE(n.Taghrib, 0) AS Taghrib, d.KalaCode AS KalaCodeDet,"
         " d.Dsc AS KalaNameDet, COALESCE(n.Meghdar, 0) AS Meghdar");
@@ -259,10 +280,10 @@ db::ReportQuery materialNeedQuery(MaterialMode mode, const Period &p, GoodsKind 
     return q;
 }
 
-db::ReportQuery needReportQuery(const db::Database &db, MaterialMode mode, const Period &period, GoodsKind kind,
-                                const CodeRange &goods, const CodeRange &materials, const QString &date)
+db::ReportQuery needReportQuery(const db::Database &db, const QString &table, MaterialMode mode, const Period &period,
+                                GoodsKind kind, const CodeRange &goods, const CodeRange &materials, const QString &date)
 {
-    db::ReportQuery q = materialNeedQuery(mode, period, kind, goods, materials, PlanSource::ProductionPlan);
+    db::ReportQuery q = materialNeedQuery(table, mode, period, kind, goods, materials, PlanSource::ProductionPlan);
     if (mode == MaterialMode::GoodsPerMonth || mode == MaterialMode::GoodsSummed) {
         using db::stock::Documents;
         const db::stock::Fragment goodsStock = db::stockneed::mojoodiAnbarVaziyat(db, date, QStringLiteral("T1.KalaSN"),

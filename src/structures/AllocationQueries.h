@@ -45,27 +45,34 @@ db::ReportQuery mouldCapacityQuery(Split split, const Period &period, const Code
 // The material need's four layouts: per month or summed, by goods with its
 // structure, or by raw material.
 enum class MaterialMode { GoodsPerMonth, GoodsSummed, MaterialPerMonth, MaterialSummed };
-inline const QString kMaterialTable = QStringLiteral("Z_tmp_Mavad");
 
 // Where the material lists take their plan rows: the allocation's plan
 // table with the quantity the moulds take on (TakhsisKala), or the
 // production plan itself with its need (Niaz).
 enum class PlanSource { Allocated, ProductionPlan };
 
-// Fills kMaterialTable for the plan rows of the period: per plan row and
+// The material lists read a scratch table that their screen fills on every
+// "تاييد" and "بازخواني" and drops when it closes: one table per screen, so
+// that no screen reads another's. A new name on every call.
+QString newMaterialTable();
+void dropMaterialTable(db::Database &db, const QString &table);
+
+// Fills `table` for the plan rows of the period: per plan row and
 // line of the goods' structure version in force on the first day of its
 // month, the kilograms its quantity needs, NiazMavad =
 // quantity x Meghdar x Vazn / 100000 and TaghribNiazMavad the same with
 // Taghrib, each rounded half away from zero to whole kilograms; a goods
 // without a version by then one row without structure and 0 kilograms.
-void fillMaterialNeed(db::Database &db, const Period &period, PlanSource source = PlanSource::Allocated);
-db::ReportQuery materialNeedQuery(MaterialMode mode, const Period &period, GoodsKind kind, const CodeRange &goods,
-                                  const CodeRange &materials, PlanSource source = PlanSource::Allocated);
+void fillMaterialNeed(db::Database &db, const QString &table, const Period &period,
+                      PlanSource source = PlanSource::Allocated);
+db::ReportQuery materialNeedQuery(const QString &table, MaterialMode mode, const Period &period, GoodsKind kind,
+                                  const CodeRange &goods, const CodeRange &materials,
+                                  PlanSource source = PlanSource::Allocated);
 // The need report's list over the production plan (after fillMaterialNeed
 // of ProductionPlan): the material need with, in the goods lists, the
 // stock at `date` (final documents) of the goods (Mojoodi) and of the
 // material (MojoodiMavad).
-db::ReportQuery needReportQuery(const db::Database &db, MaterialMode mode, const Period &period, GoodsKind kind,
-                                const CodeRange &goods, const CodeRange &materials, const QString &date);
+db::ReportQuery needReportQuery(const db::Database &db, const QString &table, MaterialMode mode, const Period &period,
+                                GoodsKind kind, const CodeRange &goods, const CodeRange &materials, const QString &date);
 
 } // namespace structures::allocation

@@ -4,7 +4,8 @@
 // temporary ones for whoever holds the table's right. A formula needs its
 // execution date, a line stays on its formula and a by-product on its
 // paper, a label keeps one standard paper, and a parameter value is one of
-// its parameter's values.
+// its parameter's values. A formula line's percentage is computed from its
+// amount by the write.
 
 #include "db/Database.h"
 #include "db/WriteGuards.h"
@@ -134,10 +135,26 @@ void guardParameterValue(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(kMsgValueOfOtherParameter);
 }
 
+// A line's percentage follows its amount as stored, whatever the writer
+// gave for it.
+void linePercent(Database &db, const GuardedWrite &w)
+{
+    const RecordSet row = db.query(QStringLiteral("SELECT Meghdar, Darsad FROM tSakhtarMavadHa WHERE SakhtarMavadHaSN = ?"),
+                                   {w.key});
+    if (row.isEmpty())
+        return;
+    const std::optional<Decimal> percent = formulaPercent(row.value(0, u"Meghdar"));
+    if (percent == Decimal::fromVariant(row.value(0, u"Darsad")))
+        return;
+    db.exec(QStringLiteral("UPDATE tSakhtarMavadHa SET Darsad = ? WHERE SakhtarMavadHaSN = ?"),
+            {percent ? QVariant::fromValue(*percent) : QVariant(), w.key});
+}
+
 const bool g1 = WriteGuards::add(QStringLiteral("tSakhtarMavad"), guardFormula);
 const bool g2 = WriteGuards::add(QStringLiteral("tSakhtarMavadHa"), guardFormulaLine);
 const bool g3 = WriteGuards::add(QStringLiteral("tSakhtarLabel"), guardPaper);
 const bool g4 = WriteGuards::add(QStringLiteral("tSakhtarLabelHa"), guardByProduct);
 const bool g5 = WriteGuards::add(QStringLiteral("tLabelXParam"), guardParameterValue);
+const bool f1 = WriteGuards::addFollowUp(QStringLiteral("tSakhtarMavadHa"), linePercent);
 
 } // namespace

@@ -1,19 +1,33 @@
 #pragma once
 // The mould allocation: the production plan's need of every month is given
 // to the moulds that make the goods, mould after mould in ascending key
-// order, each within its capacity in that month. The results are two TEMP
+// order, each within its capacity in that month. The results are TEMP
 // tables of the connection that the result screens read:
 //   kPlanTable   the plan with TakhsisKala, the quantity the moulds take on
+//                (a view over the plan rows kPlanRows, which the engine
+//                builds from the plan view in one statement, and the
+//                quantities taken, kPlanTaken, one row per plan row that
+//                took something)
 //   kMouldTable  per mould and plan month its capacity ZarfiatGhaleb and
-//                TakhsisGhaleb, the part of it given to the plan
+//                TakhsisGhaleb, the part of it given to the plan (a view over
+//                the moulds, kMoulds, numbered by MouldRow, and their months,
+//                kMouldMonths)
 //
 // A mould takes part when it makes at least one goods and either has no
 // contractor period or at least one active one. Its capacity in a month is
-// the average daily capacity of its goods rows times the days it works in
-// that month (ghalebDays). Within a mould month each goods takes its
-// uncovered need when the free capacity covers the goods' total; otherwise
-// need x free capacity / total. Shares and TakhsisGhaleb are whole numbers,
-// cut toward zero.
+// the daily capacity of its goods rows summed and divided by their number
+// (a row without a capacity adds nothing to the sum and still counts), times
+// the days it works in that month (ghalebDays). A mould month is skipped,
+// and named, when none of its goods is in the goods list, no goods row has a
+// capacity, the capacity is negative, or a figure is too large to compute.
+// A plan need below zero counts as 0 and is named. Within a mould month each
+// goods takes its uncovered need when the capacity covers the goods' total;
+// otherwise need x capacity / total. Shares and TakhsisGhaleb are whole
+// numbers, cut toward zero.
+//
+// A mould is named by its number (GhalebNO), by its plate number where that
+// is 0, and by its description (Sharh), or its name as a goods where that is
+// blank; a mould with neither number carries its key in its description.
 
 #include "db/Decimal.h"
 #include "db/Key.h"
@@ -30,29 +44,43 @@ class Database;
 namespace structures::allocation {
 
 inline const QString kPlanTable = QStringLiteral("Z_tmp_T1");
+inline const QString kPlanRows = QStringLiteral("Z_tmp_T1P");
+inline const QString kPlanTaken = QStringLiteral("Z_tmp_T1A");
 inline const QString kMouldTable = QStringLiteral("Z_tmp_T3");
+inline const QString kMoulds = QStringLiteral("Z_tmp_T3G");
+inline const QString kMouldMonths = QStringLiteral("Z_tmp_T3M");
+
+enum class SkipReason { NoGoods, NoCapacity, NegativeCapacity, TooLarge };
 
 // One row of the mould table before the allocation.
 struct MouldMonth {
     Key mould;
-    int ghalebNo = 0;
-    QString sharh;
+    std::optional<qint64> number;      // the number it is shown by; none without number and plate
+    QString description;
     int year = 0;
     int month = 0;
-    std::optional<Decimal> capacity;   // empty: a goods row without a capacity, or a negative one
-    bool knownGoods = false;           // at least one of its goods is in the goods list
+    std::optional<Decimal> capacity;   // empty: no capacity on any goods row, or too large
+    std::optional<SkipReason> skip;    // why it takes no part, when it does not
 };
-
-enum class SkipReason { NoGoods, NoCapacity };
 
 struct Skipped {
     MouldMonth at;
     SkipReason reason;
 };
 
+// A plan row whose need could not count as it stands: below zero, or no
+// number the allocation can hold. It counted as 0.
+struct PlanProblem {
+    int year = 0;
+    int month = 0;
+    QString goods;   // code and name
+    bool negative = true;
+};
+
 struct Result {
     int mouldMonths = 0;
     QList<Skipped> skipped;
+    QList<PlanProblem> planProblems;
 };
 
 using Progress = std::function<void(int done, int total)>;
@@ -61,12 +89,16 @@ using Progress = std::function<void(int done, int total)>;
 // part, for every year and month of the plan.
 QList<MouldMonth> mouldMonths(db::Database &db);
 
-// (Re)creates both tables empty; once they are filled, indexTables gives
-// them the indexes by which rows are found.
+// (Re)creates the tables and their views empty.
 void createTables(db::Database &db);
-void indexTables(db::Database &db);
+void dropTables(db::Database &db);
+// The statement that fills kPlanRows from the plan view (its rows numbered
+// by RowNo), with the RETURNING clause that reads back what the allocation
+// needs in the same pass.
+QString planRowsStatement(bool returning);
 
 // Runs the whole allocation in one transaction; the tables are replaced.
+// A database failure throws and leaves the previous results as they were.
 Result allocate(db::Database &db, const Progress &progress = {});
 
 // A goods' share of a mould month: its whole need when the free capacity
@@ -75,9 +107,15 @@ Decimal share(Decimal need, Decimal freeCapacity, Decimal totalNeed);
 // TakhsisGhaleb of a mould month.
 Decimal taken(Decimal capacity, Decimal totalNeed);
 
-// One message naming every skipped mould month; empty when none was.
-QString skippedMessage(const Result &result);
+// One message naming every skipped mould month and every plan need that
+// counted as 0; empty when there is none.
+QString closingMessage(const Result &result);
 
-void dropTables(db::Database &db);
+// How the mould range boxes and the results show a mould: its number
+// (GhalebNO, or the plate number where that is 0), and its description
+// (Sharh, or the mould's goods name where that is blank). SQL over tGhaleb
+// aliased `mould` and vw_aKala aliased `goods` (the mould as a goods).
+QString mouldNumberSql();
+QString mouldDescriptionSql();
 
 } // namespace structures::allocation

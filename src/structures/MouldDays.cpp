@@ -5,18 +5,28 @@
 
 namespace structures {
 
-int ghalebDays(const QString &start, int year, int month)
+int startDateNumber(const QString &start)
+{
+    return start.trimmed().isEmpty() ? 0 : start.trimmed().toInt();
+}
+
+int ghalebDays(int start, int year, int month)
 {
     const int length = jalali::monthLength(year, month);
     if (length == 0)
         return 0;
-    const QString from = start.trimmed().isEmpty() ? kNoStartDate : start.trimmed();
-    const QString first = jalali::compose8(year, month, 1);
+    const int from = start == 0 ? kNoStartDate.toInt() : start;
+    const int first = (year * 100 + month) * 100 + 1;
     if (from <= first)
         return length;
-    if (from.left(6) == first.left(6))
-        return qMax(0, length - from.mid(6, 2).toInt() + 1);
+    if (from / 100 == first / 100)
+        return qMax(0, length - from % 100 + 1);
     return 0;
+}
+
+int ghalebDays(const QString &start, int year, int month)
+{
+    return ghalebDays(startDateNumber(start), year, month);
 }
 
 namespace {

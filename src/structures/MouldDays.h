@@ -12,4 +12,10 @@ inline const QString kNoStartDate = QStringLiteral("13800101");
 
 int ghalebDays(const QString &start, int year, int month);
 
+// The same for a start date already read: the eight-digit date as a number
+// (14050716), 0 for none.
+int ghalebDays(int start, int year, int month);
+// The start date as ghalebDays takes it: 0 when empty.
+int startDateNumber(const QString &start);
+
 } // namespace structures

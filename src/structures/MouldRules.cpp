@@ -1,4 +1,5 @@
-// Plate numbers, the stored files and their procedures:
+// Plate numbers, the stored files and their procedures, and the guard of
+// the goods rows' capacity:
 //   __GhalebPalqueNo(GhalebSN)            the plate number of a mould without one
 //   Files_Insert(SiteID, EslahatId)        an empty file row for an owner
 //   __Ghaleb_StoreFile(GhalebSN, FileName, File_Doc)
@@ -15,6 +16,7 @@
 #include "db/Procedures.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
+#include "platform/os/SiteSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +69,15 @@ const bool f1 = WriteGuards::addFollowUp(kMoulds, [](Database &db, const Guarded
             numberPlate(db, *key);
 });
 
+// A goods row's daily capacity is never below zero, as its screen asks.
+const bool g1 = WriteGuards::add(QStringLiteral("tTolidateGhaleb"), [](Database &, const GuardedWrite &w) {
+    if (w.op == GuardedWrite::Delete || (w.op == GuardedWrite::Update && !w.changes(u"ZarfiateTolid")))
+        return;
+    const auto capacity = Decimal::fromVariant(w.value(u"ZarfiateTolid"));
+    if (capacity && capacity->isNegative())
+        WriteGuards::refuse(QStringLiteral("ظرفيت توليد نبايد كمتر از 0 باشد"));
+});
+
 const bool r1 = Procedures::add({
     QStringLiteral("__GhalebPalqueNo"),
     {QStringLiteral("GhalebSN")},
@@ -100,13 +111,16 @@ const bool r3 = Procedures::add({
         const QString name = storedFileName(ProcedureArgs::requireText(c, u"FileName", QStringLiteral("نام فايل")));
         if (name.trimmed().isEmpty())
             c.fail(QStringLiteral("نام فايل داده نشده است"));
+        const QByteArray bytes = c.param(u"File_Doc").toByteArray();
+        if (const QString refusal = pictureSizeRefusal(bytes.size()); !refusal.isEmpty())
+            c.fail(refusal);
         requireMouldRight(c, Rights::Update);
         Database &db = c.db();
         if (db.query(QStringLiteral("SELECT 1 FROM tGhaleb WHERE GhalebSN = ?"), {QVariant::fromValue(mould)}).isEmpty())
             c.fail(QStringLiteral("اين قالب ديگر وجود ندارد"));
         ensureFileRow(db, mould.fraction(), mould);   // the site that registered the mould
         db.exec(QStringLiteral("UPDATE Files SET File_Doc = ?, UserID = ?, DateSabt = ? WHERE EslahatId = ?"),
-                {c.param(u"File_Doc").toByteArray(), db.session().userId, today(db), QVariant::fromValue(mould)});
+                {bytes, db.session().userId, today(db), QVariant::fromValue(mould)});
         db.exec(QStringLiteral("UPDATE tGhaleb SET GhalebImg = ? WHERE GhalebSN = ?"), {name, QVariant::fromValue(mould)});
         c.setOutput(QStringLiteral("GhalebImg"), name);
     }});
@@ -144,6 +158,25 @@ QString storedFileName(const QString &path)
 QString shownFileName(const QString &stored)
 {
     return stored.trimmed();
+}
+
+qint64 pictureLimit()
+{
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    bool number = false;
+    const double megabytes =
+        os::SiteSettings::value(QStringLiteral("Pictures"), QStringLiteral("MaxMegabytes")).trimmed().toDouble(&number);
+    return number && megabytes > 0 ? qint64(megabytes * kMegabyte) : 5 * kMegabyte;
+}
+
+QString pictureSizeRefusal(qint64 bytes)
+{
+    const qint64 limit = pictureLimit();
+    if (bytes <= limit)
+        return {};
+    const auto megabytes = [](qint64 b) { return QString::number(double(b) / (1024 * 1024), 'g', 3); };
+    return QStringLiteral("حجم اين فايل %1 مگابايت است؛ تصوير قالب حداكثر %2 مگابايت مي تواند باشد")
+        .arg(megabytes(bytes), megabytes(limit));
 }
 
 QByteArray storedFile(Database &db, Key owner)

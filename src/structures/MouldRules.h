@@ -24,6 +24,12 @@ std::optional<qint64> numberPlate(db::Database &db, Key mould);
 QString storedFileName(const QString &path);
 QString shownFileName(const QString &stored);
 
+// The largest picture a mould keeps, in bytes: "MaxMegabytes" of the
+// section [Pictures] of the site settings, 5 megabytes when the site sets
+// none. The refusal of a file of `bytes` bytes; empty when it is within.
+qint64 pictureLimit();
+QString pictureSizeRefusal(qint64 bytes);
+
 // The bytes stored for an owner; empty when it has none.
 QByteArray storedFile(db::Database &db, Key owner);
 

@@ -44,6 +44,7 @@ private slots:
     void mouldCapacity();
     void materialNeed_data();
     void materialNeed();
+    void materialNeedTooLarge();
     void needReport_data();
     void needReport();
 
@@ -108,15 +109,18 @@ void TestAllocationQueries::initTestCase()
         const char *niaz;
         int taken;
     } plan[] = {{m_bottleA, m_codeA, "1200", 1000}, {m_bottleB, m_codeB, "500.5", 500}};
+    // A plan row and the quantity the moulds took of it.
+    const auto planned = [&](int month, Key goods, QVariant code, const char *niaz, int taken) {
+        d.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
+                              " VALUES (1405, ?, ?, ?, 'x', ?, 'عدد')").arg(kPlanRows),
+               {month, kv(goods), code, dec(niaz)});
+        d.exec(QStringLiteral("INSERT INTO %1 (RowNo, TakhsisKala) SELECT MAX(RowNo), ? FROM %2").arg(kPlanTaken, kPlanRows),
+               {taken});
+    };
     for (int month = 1; month <= 4; ++month)
         for (const auto &p : plan)
-            d.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed, TakhsisKala)"
-                                  " VALUES (1405, ?, ?, ?, 'x', ?, 'عدد', ?)").arg(kPlanTable),
-                   {month, kv(p.goods), p.code, dec(p.niaz), p.taken});
-    d.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed, TakhsisKala)"
-                          " SELECT 1405, 4, KalaSN, KalaCode, Dsc, 100, 'عدد', 100 FROM Anbar.aKala WHERE KalaSN = ?")
-               .arg(kPlanTable),
-           {kv(m_cap)});
+            planned(month, p.goods, p.code, p.niaz, p.taken);
+    planned(4, m_cap, d.scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_cap)}), "100", 100);
 
     // The production plan of the year: bottle A planned by two factories,
     // bottle B by one, the cap in Tir only.
@@ -144,12 +148,13 @@ void TestAllocationQueries::initTestCase()
     m_stockM = stockText(m_material);
     QVERIFY(Decimal::parse(m_stockA).value() >= Decimal::fromWhole(700));
 
-    for (int month = 1; month <= 2; ++month) {
-        d.exec(QStringLiteral("INSERT INTO %1 (GhalebSN, GhalebNO, Sharh, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb)"
-                              " VALUES (1.999, 11, 'الف', 1405, ?, 600, 600), (2.999, 12, 'ب', 1405, ?, 616.5, 0)")
-                   .arg(kMouldTable),
+    d.exec(QStringLiteral("INSERT INTO %1 (MouldRow, GhalebSN, GhalebNO, Sharh) VALUES (1, 1.999, 11, 'الف'), (2, 2.999, 12, 'ب')")
+               .arg(kMoulds));
+    for (int month = 1; month <= 2; ++month)
+        d.exec(QStringLiteral("INSERT INTO %1 (MouldRow, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb)"
+                              " VALUES (1, 1405, ?, 600, 600), (2, 1405, ?, 616.5, 0)")
+                   .arg(kMouldMonths),
                {month, month});
-    }
 }
 
 // A warehouse receipt of one row, final at Vaziyat 4.
@@ -277,11 +282,37 @@ void TestAllocationQueries::materialNeed()
     QFETCH(QStringList, columns);
     QFETCH(QStringList, expected);
     const Period period{1405, fromMonth, toMonth};
-    fillMaterialNeed(m_db->main(), period);
-    QStringList got = rows(materialNeedQuery(mode, period, GoodsKind::Bottle, {}, {}), columns);
+    const QString table = newMaterialTable();
+    fillMaterialNeed(m_db->main(), table, period);
+    QStringList got = rows(materialNeedQuery(table, mode, period, GoodsKind::Bottle, {}, {}), columns);
+    dropMaterialTable(m_db->main(), table);
     for (QString &row : got)
         row.replace(Key::fromVariantOrZero(kv(m_material)).toString(), QStringLiteral("M"));
     QCOMPARE(got, expected);
+}
+
+// A quantity no computation of kilograms can hold names its goods and month
+// instead of stopping with an overflow.
+void TestAllocationQueries::materialNeedTooLarge()
+{
+    Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
+                          " VALUES (1405, 9, ?, ?, 'x', 1, 'عدد')").arg(kPlanRows),
+           {kv(m_bottleA), m_codeA});
+    d.exec(QStringLiteral("INSERT INTO %1 (RowNo, TakhsisKala) SELECT MAX(RowNo), 100000000000000 FROM %2")
+               .arg(kPlanTaken, kPlanRows));
+    const QString table = newMaterialTable();
+    QString refusal;
+    try {
+        fillMaterialNeed(d, table, {1405, 9, 9});
+    } catch (const DbError &e) {
+        refusal = e.message();
+    }
+    QCOMPARE(refusal, QStringLiteral("نياز مواد كالاي %1 در ماه 1405/09 بيش از اندازه بزرگ است؛ مقدار آن يا وزن"
+                                     " و درصدهاي ساختار آن را بررسي كنيد").arg(m_codeA));
+    dropMaterialTable(d, table);
+    d.exec(QStringLiteral("DELETE FROM %1 WHERE RowNo IN (SELECT RowNo FROM %2 WHERE Mah = 9)").arg(kPlanTaken, kPlanRows));
+    d.exec(QStringLiteral("DELETE FROM %1 WHERE Mah = 9").arg(kPlanRows));
 }
 
 void TestAllocationQueries::needReport_data()
@@ -327,8 +358,10 @@ void TestAllocationQueries::needReport()
     QFETCH(QStringList, expected);
     const Period period{1405, fromMonth, toMonth};
     Database &d = m_db->main();
-    fillMaterialNeed(d, period, PlanSource::ProductionPlan);
-    QStringList got = rows(needReportQuery(d, mode, period, kind, {}, {}, kStockDate), columns);
+    const QString table = newMaterialTable();
+    fillMaterialNeed(d, table, period, PlanSource::ProductionPlan);
+    QStringList got = rows(needReportQuery(d, table, mode, period, kind, {}, {}, kStockDate), columns);
+    dropMaterialTable(d, table);
     for (QString &row : got)
         row.replace(Key::fromVariantOrZero(kv(m_material)).toString(), QStringLiteral("M"));
     QCOMPARE(got, expected);

@@ -50,6 +50,8 @@ private slots:
     void formulaPercent_data();
     void formulaPercent();
     void amountKeptAsTyped();
+    void percentFollowsTheAmount_data();
+    void percentFollowsTheAmount();
     void paperCommands_data();
     void paperCommands();
     void whoMayChange_data();
@@ -179,6 +181,53 @@ void TestLabelRules::amountKeptAsTyped()
                                  {kv(formula)});
     QCOMPARE(*structures::formulaPercent(rs.value(0, u"Meghdar")), Decimal::parse(u"12.3457").value());
     QCOMPARE(Decimal::fromVariantOrZero(rs.value(0, u"Darsad")), Decimal::parse(u"12.3457").value());
+}
+
+void TestLabelRules::percentFollowsTheAmount_data()
+{
+    QTest::addColumn<QString>("amount");     // the new line's
+    QTest::addColumn<QString>("percent");    // given with it; "" none
+    QTest::addColumn<QString>("column");     // then changed alone; "" none
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored");     // the percentage stored at the end
+    QTest::newRow("a new line without its percentage") << "0.1234567" << "" << "" << "" << "12.3457";
+    QTest::newRow("a new line with a wrong percentage") << "0.5" << "99" << "" << "" << "50";
+    QTest::newRow("the amount changed, the percentage not") << "0.5" << "50" << "Meghdar" << "0.25" << "25";
+    QTest::newRow("the percentage changed alone") << "0.5" << "50" << "Darsad" << "7" << "50";
+    QTest::newRow("the amount emptied") << "0.5" << "50" << "Meghdar" << "" << "-";
+}
+
+// Whatever a writer gives for the percentage, the write keeps it the
+// amount's.
+void TestLabelRules::percentFollowsTheAmount()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, percent);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+    Database &d = m_db->main();
+    actAs(kClerk);
+    const Key formula = addFormula(1);
+    QVariantMap values{{QStringLiteral("SakhtarMavadHaSN"), kv(u"0.101")},
+                       {QStringLiteral("SakhtarMavadID"), kv(formula)},
+                       {QStringLiteral("KalaID"), kv(m_material)},
+                       {QStringLiteral("Meghdar"), amount}};
+    if (!percent.isEmpty())
+        values.insert(QStringLiteral("Darsad"), percent);
+    const rowkit::RowWriter::Result line = rowkit::RowWriter::insert(d, kFormulaLines, values);
+    QVERIFY2(line.ok, qPrintable(line.error));
+    const auto read = [&](const QString &c) {
+        return d.scalar(QStringLiteral("SELECT %1 FROM tSakhtarMavadHa WHERE SakhtarMavadHaSN = ?").arg(c), {line.key});
+    };
+    if (!column.isEmpty()) {
+        const rowkit::RowWriter::Result changed = rowkit::RowWriter::update(
+            d, kFormulaLines, line.key, {{column, value.isEmpty() ? QVariant() : QVariant(value)}}, {{column, read(column)}},
+            {});
+        QVERIFY2(changed.ok, qPrintable(changed.error));
+    }
+    const auto got = Decimal::fromVariant(read(QStringLiteral("Darsad")));
+    QCOMPARE(got ? got->toString() : QStringLiteral("-"), stored);
 }
 
 void TestLabelRules::paperCommands_data()

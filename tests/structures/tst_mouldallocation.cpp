@@ -8,6 +8,7 @@
 #include "support/ReferenceAllocation.h"
 
 #include "db/Keys.h"
+#include "platform/rowkit/RowWriter.h"
 #include "structures/MouldAllocation.h"
 #include "structures/MouldDays.h"
 
@@ -57,6 +58,10 @@ private slots:
     void ghalebDays();
     void allocation_data();
     void allocation();
+    void capacityNeverNegative_data();
+    void capacityNeverNegative();
+    void mouldNames_data();
+    void mouldNames();
     void generatedSetMatchesReference();
 
 private:
@@ -195,52 +200,73 @@ void TestMouldAllocation::allocation_data()
     QTest::addColumn<QStringList>("planResult");
     QTest::addColumn<QStringList>("mouldResult");
     QTest::addColumn<int>("skipped");
+    QTest::addColumn<int>("planProblems");
     // Mehr (7) has 30 days: a daily capacity of 20 gives 600 in the month.
     const QList<P> twoNeeds{{7, 0, "500"}, {7, 1, "500"}};
     QTest::newRow("capacity 600 for needs of 500 and 500: 300 each")
         << QList<M>{{{}, {{0, "20"}, {1, "20"}}, {}}} << twoNeeds << QStringList{"7/0=300", "7/1=300"}
-        << QStringList{"M0 7 600 600"} << 0;
+        << QStringList{"M0 7 600 600"} << 0 << 0;
     QTest::newRow("a later mould takes the 200 left of each")
         << QList<M>{{{}, {{0, "20"}, {1, "20"}}, {}}, {{}, {{0, "20"}, {1, "20"}}, {}}} << twoNeeds
-        << QStringList{"7/0=500", "7/1=500"} << QStringList{"M0 7 600 600", "M1 7 600 400"} << 0;
+        << QStringList{"7/0=500", "7/1=500"} << QStringList{"M0 7 600 600", "M1 7 600 400"} << 0 << 0;
     QTest::newRow("333 x 1/2 is cut to 166")
         << QList<M>{{{}, {{0, "11.1"}, {1, "11.1"}}, {}}} << QList<P>{{7, 0, "333"}, {7, 1, "333"}}
-        << QStringList{"7/0=166", "7/1=166"} << QStringList{"M0 7 333 333"} << 0;
+        << QStringList{"7/0=166", "7/1=166"} << QStringList{"M0 7 333 333"} << 0 << 0;
     QTest::newRow("a capacity with a fraction gives its whole part")
         << QList<M>{{{}, {{0, "20.55"}}, {}}} << QList<P>{{7, 0, "1000"}} << QStringList{"7/0=616"}
-        << QStringList{"M0 7 616.5 616"} << 0;
+        << QStringList{"M0 7 616.5 616"} << 0 << 0;
     QTest::newRow("total need 0, and a goods the plan does not need")
         << QList<M>{{{}, {{0, "20"}, {2, "20"}}, {}}} << QList<P>{{7, 0, "0"}} << QStringList{"7/0=0"}
-        << QStringList{"M0 7 600 0"} << 0;
+        << QStringList{"M0 7 600 0"} << 0 << 0;
     QTest::newRow("need covered, the capacity left spare")
         << QList<M>{{{}, {{0, "20"}}, {}}} << QList<P>{{7, 0, "250.75"}} << QStringList{"7/0=250"}
-        << QStringList{"M0 7 600 250"} << 0;
+        << QStringList{"M0 7 600 250"} << 0 << 0;
     QTest::newRow("started in the middle of the month, and no start date")
         << QList<M>{{QStringLiteral("14050716"), {{0, "20"}}, {}}, {{}, {{1, "20"}}, {}}}
         << QList<P>{{7, 0, "500"}, {7, 1, "500"}} << QStringList{"7/0=300", "7/1=500"}
-        << QStringList{"M0 7 300 300", "M1 7 600 500"} << 0;
+        << QStringList{"M0 7 300 300", "M1 7 600 500"} << 0 << 0;
     QTest::newRow("the average capacity of the goods rows, every plan month")
         << QList<M>{{{}, {{0, "10"}, {1, "30"}}, {}}} << QList<P>{{7, 0, "100"}, {8, 1, "700"}}
-        << QStringList{"7/0=100", "8/1=600"} << QStringList{"M0 7 600 100", "M0 8 600 600"} << 0;
+        << QStringList{"7/0=100", "8/1=600"} << QStringList{"M0 7 600 100", "M0 8 600 600"} << 0 << 0;
     QTest::newRow("only inactive periods: no part")
         << QList<M>{{{}, {{0, "20"}}, {{QStringLiteral("14050101"), 1}, {QStringLiteral("14050301"), 1}}}}
-        << QList<P>{{7, 0, "500"}} << QStringList{"7/0=0"} << QStringList{} << 0;
+        << QList<P>{{7, 0, "500"}} << QStringList{"7/0=0"} << QStringList{} << 0 << 0;
     QTest::newRow("an active period among inactive ones")
         << QList<M>{{{}, {{0, "20"}}, {{QStringLiteral("14050101"), 0}, {QStringLiteral("14050301"), 1}}}}
-        << QList<P>{{7, 0, "500"}} << QStringList{"7/0=500"} << QStringList{"M0 7 600 500"} << 0;
+        << QList<P>{{7, 0, "500"}} << QStringList{"7/0=500"} << QStringList{"M0 7 600 500"} << 0 << 0;
     QTest::newRow("two contractors from the same date: one row")
         << QList<M>{{{}, {{0, "20"}}, {{QStringLiteral("14050301"), 0}, {QStringLiteral("14050301"), 0}}}}
-        << QList<P>{{7, 0, "900"}} << QStringList{"7/0=600"} << QStringList{"M0 7 600 600"} << 0;
+        << QList<P>{{7, 0, "900"}} << QStringList{"7/0=600"} << QStringList{"M0 7 600 600"} << 0 << 0;
     QTest::newRow("a goods listed twice under a mould counts once")
         << QList<M>{{{}, {{0, "20"}, {0, "20"}}, {}}} << QList<P>{{7, 0, "500"}} << QStringList{"7/0=500"}
-        << QStringList{"M0 7 600 500"} << 0;
+        << QStringList{"M0 7 600 500"} << 0 << 0;
+    // A goods row without a capacity adds nothing to the sum and still
+    // counts: 20 and none a day make 10, 300 in Mehr. A negative row
+    // counts the same way.
+    QTest::newRow("a row without capacity counts in the average")
+        << QList<M>{{{}, {{0, "20"}, {1, ""}}, {}}} << QList<P>{{7, 0, "1000"}} << QStringList{"7/0=300"}
+        << QStringList{"M0 7 300 300"} << 0 << 0;
+    QTest::newRow("a negative row counts in the average")
+        << QList<M>{{{}, {{0, "20"}, {1, "-5"}}, {}}} << QList<P>{{7, 0, "1000"}} << QStringList{"7/0=225"}
+        << QStringList{"M0 7 225 225"} << 0 << 0;
+    QTest::newRow("no capacity on any row: skipped")
+        << QList<M>{{{}, {{0, ""}, {1, ""}}, {}}} << QList<P>{{7, 0, "500"}} << QStringList{"7/0=0"}
+        << QStringList{"M0 7 - 0"} << 1 << 0;
+    // Needs of 500 and -400 against 300: the negative one counts as 0, so
+    // the first takes 300 and the second nothing.
+    QTest::newRow("a negative need counts as 0")
+        << QList<M>{{{}, {{0, "10"}, {1, "10"}}, {}}} << QList<P>{{7, 0, "500"}, {7, 1, "-400"}}
+        << QStringList{"7/0=300", "7/1=0"} << QStringList{"M0 7 300 300"} << 0 << 1;
+    QTest::newRow("an absurd capacity: that mould skipped, the next allocates")
+        << QList<M>{{{}, {{0, "100000000000000"}}, {}}, {{}, {{0, "20"}}, {}}} << QList<P>{{7, 0, "500"}}
+        << QStringList{"7/0=500"} << QStringList{"M0 7 - 0", "M1 7 600 500"} << 1 << 0;
     QTest::newRow("skipped months; a later mould still allocates")
         << QList<M>{{{}, {{-1, "20"}}, {}}, {{}, {{0, ""}, {1, "20"}}, {}}, {{}, {{2, "-5"}}, {}}, {{}, {{0, "20"}}, {}}}
         << QList<P>{{7, 0, "500"}, {8, 0, "100"}}
         << QStringList{"7/0=500", "8/0=100"}
-        << QStringList{"M0 7 600 0", "M0 8 600 0", "M1 7 - 0", "M1 8 - 0", "M2 7 - 0", "M2 8 - 0", "M3 7 600 500",
-                       "M3 8 600 100"}
-        << 6;
+        << QStringList{"M0 7 600 0", "M0 8 600 0", "M1 7 300 300", "M1 8 300 100", "M2 7 -150 0", "M2 8 -150 0",
+                       "M3 7 600 200", "M3 8 600 0"}
+        << 4 << 0;
 }
 
 void TestMouldAllocation::allocation()
@@ -250,6 +276,7 @@ void TestMouldAllocation::allocation()
     QFETCH(QStringList, planResult);
     QFETCH(QStringList, mouldResult);
     QFETCH(int, skipped);
+    QFETCH(int, planProblems);
     clear();
     const QList<Key> keys = addMoulds(moulds);
     addPlan(plan);
@@ -261,13 +288,100 @@ void TestMouldAllocation::allocation()
     QCOMPARE(planTable(m_goods), planResult);
     QCOMPARE(mouldTable(keys), mouldResult);
     QCOMPARE(int(r.skipped.size()), skipped);
-    QCOMPARE(allocation::skippedMessage(r).isEmpty(), skipped == 0);
+    QCOMPARE(int(r.planProblems.size()), planProblems);
+    QCOMPARE(allocation::closingMessage(r).isEmpty(), skipped + planProblems == 0);
     if (!mouldResult.isEmpty())
         QCOMPARE(progress.last(), int(mouldResult.size()));
 
     bench::referenceAllocation(m_db->main());
     QCOMPARE(planTable(m_goods), planResult);
     QCOMPARE(mouldTable(keys), mouldResult);
+}
+
+void TestMouldAllocation::capacityNeverNegative_data()
+{
+    QTest::addColumn<bool>("update");     // false: a new goods row
+    QTest::addColumn<QString>("capacity");
+    QTest::addColumn<QString>("refusal");
+    const QString negative = QStringLiteral("ظرفيت توليد نبايد كمتر از 0 باشد");
+    QTest::newRow("new, negative") << false << "-5" << negative;
+    QTest::newRow("new, none") << false << "" << "";
+    QTest::newRow("new, zero") << false << "0" << "";
+    QTest::newRow("changed to negative") << true << "-0.5" << negative;
+    QTest::newRow("changed to a capacity") << true << "12.5" << "";
+}
+
+// Whatever a screen checked, the write keeps a goods row's daily capacity
+// from going below zero.
+void TestMouldAllocation::capacityNeverNegative()
+{
+    QFETCH(bool, update);
+    QFETCH(QString, capacity);
+    QFETCH(QString, refusal);
+    clear();
+    Database &d = m_db->main();
+    d.setSession(Session{126, 23, Key::parse(u"1.111").value()});
+    const Key mould = addMoulds({M{}}).first();
+    const rowkit::RowWriter::Target goodsRows{QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), {}, {}, {}, {}};
+    QVariantMap values{{QStringLiteral("TolidateGhalebSN"), QVariant::fromValue(kFraction)},
+                       {QStringLiteral("GhalebID"), kv(mould)},
+                       {QStringLiteral("KalaID"), kv(m_goods.at(0))},
+                       {QStringLiteral("ZarfiateTolid"), update ? dec("20") : dec(capacity)}};
+    rowkit::RowWriter::Result r = rowkit::RowWriter::insert(d, goodsRows, values);
+    if (update) {
+        QVERIFY2(r.ok, qPrintable(r.error));
+        r = rowkit::RowWriter::update(d, goodsRows, r.key, {{QStringLiteral("ZarfiateTolid"), dec(capacity)}},
+                                      {{QStringLiteral("ZarfiateTolid"), dec("20")}}, {});
+    }
+    QCOMPARE(r.ok ? QString() : r.error, refusal);
+    const QVariant stored = d.scalar(QStringLiteral("SELECT MIN(ZarfiateTolid) FROM tTolidateGhaleb WHERE GhalebID = ?"), {kv(mould)});
+    QVERIFY(stored.isNull() || !Decimal::fromVariantOrZero(stored).isNegative());
+}
+
+void TestMouldAllocation::mouldNames_data()
+{
+    QTest::addColumn<int>("ghalebNo");
+    QTest::addColumn<QVariant>("plate");
+    QTest::addColumn<QString>("sharh");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("description");   // %name: the mould's goods name, %key its key
+    QTest::newRow("its number and description") << 7 << QVariant(3) << QStringLiteral("قالب آبي") << QStringLiteral("7")
+                                                << QStringLiteral("قالب آبي");
+    QTest::newRow("entered on screen: the plate number and its name")
+        << 0 << QVariant(3) << QStringLiteral(" ") << QStringLiteral("3") << QStringLiteral("%name");
+    QTest::newRow("neither number: its name and key") << 0 << QVariant() << QString() << QString()
+                                                      << QStringLiteral("%name (%key)");
+}
+
+// A mould is named alike in the results and in the closing message.
+void TestMouldAllocation::mouldNames()
+{
+    QFETCH(int, ghalebNo);
+    QFETCH(QVariant, plate);
+    QFETCH(QString, sharh);
+    QFETCH(QString, number);
+    QFETCH(QString, description);
+    clear();
+    Database &d = m_db->main();
+    const Key mould = Keys::insert(d, QStringLiteral("tGhaleb"), QStringLiteral("GhalebSN"), kFraction,
+                                   {{QStringLiteral("KalaID"), kv(m_goods.last())},
+                                    {QStringLiteral("GhalebNO"), ghalebNo},
+                                    {QStringLiteral("PlaqueNo"), plate},
+                                    {QStringLiteral("Sharh"), sharh}});
+    // No capacity: skipped, so that the closing message names it too.
+    Keys::insert(d, QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), kFraction,
+                 {{QStringLiteral("GhalebID"), kv(mould)}, {QStringLiteral("KalaID"), kv(m_goods.at(0))}});
+    addPlan({{7, 0, "500"}});
+    const QString name = d.scalar(QStringLiteral("SELECT Dsc FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_goods.last())}).toString();
+    description.replace(QStringLiteral("%name"), name).replace(QStringLiteral("%key"), mould.toString());
+
+    const allocation::Result r = allocation::allocate(d);
+    const RecordSet rs = d.query(QStringLiteral("SELECT GhalebNO, Sharh FROM %1").arg(allocation::kMouldTable));
+    QCOMPARE(rs.rowCount(), 1);
+    QCOMPARE(rs.value(0, u"GhalebNO").isNull() ? QString() : QString::number(rs.integer(0, u"GhalebNO")), number);
+    QCOMPARE(rs.text(0, u"Sharh"), description);
+    QVERIFY2(allocation::closingMessage(r).contains(QStringLiteral("قالب %1 - %2:").arg(number, description)),
+             qPrintable(allocation::closingMessage(r)));
 }
 
 void TestMouldAllocation::generatedSetMatchesReference()

@@ -15,6 +15,7 @@
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 
 #include "db/JalaliCalendar.h"
@@ -22,6 +23,7 @@
 #include "framework/CXDataView.h"
 #include "platform/rowkit/Grid.h"
 #include <QColor>
+#include "shell/QueryScreen.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlUserspj.h"
 #include "structures/MouldRules.h"
@@ -35,9 +37,11 @@
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
 #include "platform/os/Clock.h"
+#include "platform/os/SiteSettings.h"
 #include "platform/rowkit/Connection.h"
 #include "structures/MouldAllocation.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -47,6 +51,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -80,8 +85,12 @@ private slots:
     void lowerTabsKeepAnUnsavedRow_data();
     void lowerTabsKeepAnUnsavedRow();
     void picture();
+    void pictureRefused_data();
+    void pictureRefused();
     void mouldStatus();
     void allocationRoad();
+    void resultScreensOwnTheirData();
+    void failedCalculationEnablesNoResult();
     void needReport();
 
 private:
@@ -355,6 +364,75 @@ void TestMouldScreens::picture()
     QCOMPARE(prompts.unexpected().size(), 0);
 }
 
+void TestMouldScreens::pictureRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("over the site's limit")
+        << "big" << QStringLiteral("حجم اين فايل 1.4 مگابايت است؛ تصوير قالب حداكثر 1 مگابايت مي تواند باشد");
+    QTest::newRow("too large to show")
+        << "huge" << QStringLiteral("ابعاد اين تصوير (30000 در 30000 نقطه) بزرگتر از آن است كه نمايش داده شود");
+}
+
+// The screen refuses a picture over the site's size limit before reading
+// it, and one too large to show by its dimensions; the write refuses the
+// first whatever the screen did. Nothing is stored.
+void TestMouldScreens::pictureRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir site;
+    {
+        QFile ini(site.filePath(QStringLiteral("Kelvandar.site.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Pictures]\nMaxMegabytes=1\n");
+    }
+    os::SiteSettings::setPath(site.filePath(QStringLiteral("Kelvandar.site.ini")));
+    const auto restore = qScopeGuard([] { os::SiteSettings::setPath({}); });
+    QVariant mould;
+    frmGhaleb_ *form = openAtNewMould(&mould);
+    QVERIFY(form);
+    QString path;
+    if (kind == QLatin1String("big")) {
+        // 700 x 700 points of 3 bytes: 1,470,054 bytes.
+        QImage image(700, 700, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        path = m_files.filePath(QStringLiteral("big.bmp"));
+        QVERIFY(image.save(path, "BMP"));
+    } else {
+        // A JPEG whose frame says 30000 x 30000 points: a reader learns its
+        // size from the header without decoding it.
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "JPG"));
+        const qsizetype frame = bytes.indexOf(QByteArray("\xff\xc0", 2));
+        QVERIFY(frame > 0);
+        for (const int at : {5, 7}) {   // height, then width: 30000 is 0x7530
+            bytes[frame + at] = char(0x75);
+            bytes[frame + at + 1] = char(0x30);
+        }
+        path = m_files.filePath(QStringLiteral("huge.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    ScriptedPrompts prompts;
+    prompts.answerButton(IdYes).answerText(path).answerButton(IdOk);
+    form->cmdAttach->click();
+    QCOMPARE(prompts.texts(), (QStringList{kReplace, QString(), message}));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Files WHERE EslahatId = ?"), {mould}).toInt(), 0);
+    if (kind == QLatin1String("big")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(gMainConnection->CallSP(QStringLiteral("__Ghaleb_StoreFile"), {mould, path, file.readAll()}) != 0);
+        QCOMPARE(gMainConnection->LastError(), message);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Files WHERE EslahatId = ?"), {mould}).toInt(), 0);
+    }
+}
+
 void TestMouldScreens::mouldStatus()
 {
     f.loginAs(126);
@@ -458,6 +536,105 @@ void TestMouldScreens::allocationRoad()
         QVERIFY(!s || !s->isVisible());
     QVERIFY_THROWS_EXCEPTION(db::DbError, session.scalar(QStringLiteral("SELECT COUNT(*) FROM Z_tmp_T1")));
     QCOMPARE(prompts.texts(), QStringList());
+}
+
+namespace {
+
+// The sum of a numeric column over a report's listed rows.
+Decimal columnSum(const QueryScreen *screen, const QString &column)
+{
+    Decimal sum;
+    for (int row = 0; row < screen->Viewer->DataRows(); ++row)
+        sum += Decimal::fromVariantOrZero(testsupport::cellValue(screen->Viewer->Grid(), row, column));
+    return sum;
+}
+
+void wholeYear(frmViewerTakhsis *screen, int year)
+{
+    screen->cmbSal->setCurrentText(QString::number(year));
+    screen->cmbMah->setCurrentIndex(0);
+    screen->cmbToMah->setCurrentIndex(11);
+}
+
+} // namespace
+
+// The allocation's material list and the need report each list their own
+// kilograms, on every "تاييد" and "بازخواني", whatever the other did or
+// whether the calculation screen is still open.
+void TestMouldScreens::resultScreensOwnTheirData()
+{
+    f.loginAs(127);
+    ScriptedPrompts prompts;
+    db::Database &site = f.db().main();
+    const db::RecordSet capacities = site.query(QStringLiteral("SELECT TolidateGhalebSN, ZarfiateTolid FROM tTolidateGhaleb"));
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < capacities.rowCount(); ++i)
+            site.exec(QStringLiteral("UPDATE tTolidateGhaleb SET ZarfiateTolid = ? WHERE TolidateGhalebSN = ?"),
+                      {capacities.value(i, u"ZarfiateTolid"), capacities.value(i, u"TolidateGhalebSN")});
+    });
+    const int year = QStringView(jalaliToday()).left(4).toInt();
+    auto *calculation = open<frmTakhsisGhaleb>(QStringLiteral("mnuTakhsisGhaleb"));
+    QVERIFY(calculation);
+    calculation->cmdCalc->click();
+    calculation->cmdNiazMavad->click();
+    frmViewerTakhsis *material = nullptr;
+    for (auto *w : m_area.findChildren<frmViewerTakhsis *>())
+        if (w->objectName() == QLatin1String("frmViewercmdNiazMavad"))
+            material = w;
+    QVERIFY(material);
+    wholeYear(material, year);
+    QVERIFY(material->cmdOk_Click());
+    const Decimal allocated = columnSum(material, QStringLiteral("NiazMavad"));
+    QVERIFY(allocated > Decimal());
+
+    // The need report lists the plan's own need meanwhile; the material
+    // list, read again, still shows what the moulds take on.
+    auto *need = open<frmViewerNiaz>(QStringLiteral("mnuViewerNiaz"));
+    QVERIFY(need);
+    wholeYear(need, year);
+    QVERIFY(need->cmdOk_Click());
+    const Decimal planned = columnSum(need, QStringLiteral("NiazMavad"));
+    QVERIFY(planned > allocated);
+    material->cmdRefresh->click();
+    QCOMPARE(columnSum(material, QStringLiteral("NiazMavad")), allocated);
+
+    // A new calculation with every capacity 0: read again, nothing is taken
+    // and no kilogram needed.
+    site.exec(QStringLiteral("UPDATE tTolidateGhaleb SET ZarfiateTolid = 0"));
+    calculation->cmdCalc->click();
+    material->cmdRefresh->click();
+    QVERIFY(material->Viewer->DataRows() > 0);
+    QCOMPARE(columnSum(material, QStringLiteral("TakhsisKala")), Decimal());
+    QCOMPARE(columnSum(material, QStringLiteral("NiazMavad")), Decimal());
+
+    // Closing the calculation (with its results) leaves the need report
+    // working.
+    calculation->close();
+    QCoreApplication::processEvents();
+    need->cmdRefresh->click();
+    QCOMPARE(columnSum(need, QStringLiteral("NiazMavad")), planned);
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+// A calculation that fails says so, and the result buttons stay closed:
+// there is no result to show.
+void TestMouldScreens::failedCalculationEnablesNoResult()
+{
+    f.loginAs(127);
+    ScriptedPrompts prompts;
+    auto *form = open<frmTakhsisGhaleb>(QStringLiteral("mnuTakhsisGhaleb"));
+    QVERIFY(form);
+    // A table of the connection in the way of the plan view's name.
+    db::Database &session = gMainConnection->db();
+    session.exec(QStringLiteral("CREATE TEMP TABLE %1 (x INTEGER)").arg(structures::allocation::kPlanTable));
+    prompts.answerButton(IdOk);
+    form->cmdCalc->click();
+    session.exec(QStringLiteral("DROP TABLE %1").arg(structures::allocation::kPlanTable));
+    QCOMPARE(prompts.texts().size(), 1);
+    QVERIFY2(prompts.texts().at(0).startsWith(QStringLiteral("محاسبه تخصيص قالب انجام نشد: ")), qPrintable(prompts.texts().at(0)));
+    for (QPushButton *b : {form->cmdOk, form->cmdBarAvard, form->cmdZarfiat, form->cmdNiazMavad})
+        QVERIFY(!b->isEnabled());
+    QVERIFY(!form->ProgressBar1->isVisible());
 }
 
 void TestMouldScreens::needReport()

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -315,14 +316,19 @@ void frmGhaleb_::cmdAttach_Click()
     const QString path = openFileName(QString(), QStringLiteral("Pictures (*.jpg *.bmp *.jpeg)"), QString(), this);
     if (path.isEmpty())
         return;
+    // The size first: a file over the limit is not even read.
+    if (const QString refusal = structures::pictureSizeRefusal(QFileInfo(path).size()); !refusal.isEmpty()) {
+        warn(refusal);
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         warn(QStringLiteral("فايل خوانده نشد"));
         return;
     }
     const QByteArray bytes = file.readAll();
-    if (QImage::fromData(bytes).isNull()) {
-        warn(QStringLiteral("اين فايل تصوير نيست"));
+    if (const QString problem = pictureProblem(bytes); !problem.isEmpty()) {
+        warn(problem);
         return;
     }
     if (gMainConnection->CallSP(QStringLiteral("__Ghaleb_StoreFile"), {QVariant::fromValue(*mould), path, bytes}) != 0)
@@ -339,9 +345,10 @@ void frmGhaleb_::cmdView_Click()
         return;
     const QString path = structures::writeScratchPicture(gMainConnection->db(), *mould, stored);
     auto *dialog = new dlgImage(this);
-    if (path.isEmpty() || !dialog->load(path)) {
+    const QString problem = path.isEmpty() ? QStringLiteral("تصوير اين قالب نمايش داده نمي شود") : dialog->load(path);
+    if (!problem.isEmpty()) {
         delete dialog;
-        warn(QStringLiteral("تصوير اين قالب نمايش داده نمي شود"));
+        warn(problem);
         return;
     }
     dialog->setWindowTitle(stored);

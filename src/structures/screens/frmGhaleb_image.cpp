@@ -1,5 +1,8 @@
 #include "structures/screens/frmGhaleb_image.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -26,11 +29,37 @@ dlgImage::dlgImage(QWidget *parent) : QDialog(parent)
     resize(640, 480);
 }
 
-bool dlgImage::load(const QString &path)
+QString pictureProblem(const QByteArray &bytes)
 {
-    const QPixmap picture(path);
-    if (picture.isNull())
-        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // Only the header is read: a picture too large to decode still tells
+    // its size.
+    if (!reader.canRead())
+        return QStringLiteral("اين فايل تصوير نيست");
+    const QSize size = reader.size();
+    constexpr qint64 kBytesPerPixel = 4;
+    if (size.isValid()
+        && qint64(size.width()) * size.height() * kBytesPerPixel > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
+        return QStringLiteral("ابعاد اين تصوير (%1 در %2 نقطه) بزرگتر از آن است كه نمايش داده شود")
+            .arg(size.width())
+            .arg(size.height());
+    return {};
+}
+
+QString dlgImage::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("تصوير اين قالب نمايش داده نمي شود");
+    const QByteArray bytes = file.readAll();
+    if (const QString problem = pictureProblem(bytes); !problem.isEmpty())
+        return problem;
+    QPixmap picture;
+    if (!picture.loadFromData(bytes))
+        return QStringLiteral("تصوير اين قالب نمايش داده نمي شود");
     Image1->setPixmap(picture);
-    return true;
+    return {};
 }

@@ -5,13 +5,17 @@
 
 class QLabel;
 
+// What keeps the bytes from being shown as a picture: "اين فايل تصوير نيست",
+// or dimensions too large for the program to show; empty when they show.
+QString pictureProblem(const QByteArray &bytes);
+
 class dlgImage : public QDialog {
     Q_OBJECT
 public:
-    // Shows the picture of `path`; false (nothing shown) when the file is
-    // not a picture.
     explicit dlgImage(QWidget *parent = nullptr);
-    bool load(const QString &path);
+    // Shows the picture of `path`; otherwise (nothing shown) what keeps it
+    // from showing (pictureProblem, or that it could not be read).
+    QString load(const QString &path);
 
     QLabel *Image1 = nullptr;
 };

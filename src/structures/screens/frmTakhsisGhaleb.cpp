@@ -253,21 +253,27 @@ void frmTakhsisGhaleb::cmdCalc_Click()
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     QString message;
+    bool calculated = false;
     try {
         const structures::allocation::Result r = allocate(gMainConnection->db(), [this](int done, int total) {
             ProgressBar1->setMaximum(total);
             ProgressBar1->setValue(done);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-        message = skippedMessage(r);
-    } catch (const std::exception &e) {
-        message = QStringLiteral("محاسبه تخصيص قالب انجام نشد: %1").arg(QString::fromUtf8(e.what()));
+        message = closingMessage(r);
+        calculated = true;
+    } catch (const db::DbError &e) {
+        message = QStringLiteral("محاسبه تخصيص قالب انجام نشد: %1").arg(e.message());
     }
     ProgressBar1->hide();
     QApplication::restoreOverrideCursor();
-    cmdOk_Click();
-    for (QPushButton *b : {cmdOk, cmdBarAvard, cmdZarfiat, cmdNiazMavad})
-        b->setEnabled(true);
+    // A failed calculation leaves the results of the one before, if any: the
+    // result buttons stay as they were.
+    if (calculated) {
+        cmdOk_Click();
+        for (QPushButton *b : {cmdOk, cmdBarAvard, cmdZarfiat, cmdNiazMavad})
+            b->setEnabled(true);
+    }
     if (!message.isEmpty())
         mdlTemplate::MsgBox(message, Exclamation | MsgBoxRight | MsgBoxRtlReading, windowTitle());
 }
@@ -302,7 +308,6 @@ void frmTakhsisGhaleb::closeEvent(QCloseEvent *event)
         m_dropped = true;
         try {
             dropTables(gMainConnection->db());
-            gMainConnection->db().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kMaterialTable));
         } catch (const std::exception &) {
             // A lost connection took its scratch tables with it.
         }

@@ -5,8 +5,10 @@
 #include "framework/Globals.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
+#include "structures/MouldAllocation.h"
 #include "structures/screens/frmTakhsisGhaleb.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -123,6 +125,7 @@ frmViewerTakhsis::frmViewerTakhsis(Report report, frmTakhsisGhaleb *calculation,
     filterPanel()->addWidget(fraSplit);
 
     if (materialScreen()) {
+        m_materialTable = newMaterialTable();
         auto *fraReport = new QGroupBox(QStringLiteral("نوع گزارش"), this);
         auto *l = new QVBoxLayout(fraReport);
         optSakhtar = option(fraReport, l, QStringLiteral("optSakhtar"), QStringLiteral("درب/بطري با ساختار"));
@@ -186,9 +189,13 @@ frmViewerTakhsis::frmViewerTakhsis(Report report, frmTakhsisGhaleb *calculation,
             dbcTo->setEditText(calculation->dbcTKala->currentText());
         }
     } else {
+        // Moulds by the number and description the results show them by.
         fillCodes(dbcFrom, dbcTo,
-                  QStringLiteral("SELECT CAST(GhalebNO AS VARCHAR(20)) AS Code, CAST(GhalebNO AS VARCHAR(20)) || ' - ' ||"
-                                 " COALESCE(Sharh, '') AS Dsc FROM tGhaleb ORDER BY GhalebNO"));
+                  QStringLiteral("SELECT CAST(ShownNo AS VARCHAR(20)) AS Code, CAST(ShownNo AS VARCHAR(20)) || ' - ' ||"
+                                 " ShownSharh AS Dsc FROM (SELECT %1 AS ShownNo, %2 AS ShownSharh FROM tGhaleb mould"
+                                 " LEFT JOIN vw_aKala goods ON goods.KalaSN = mould.KalaID) m"
+                                 " WHERE ShownNo IS NOT NULL ORDER BY ShownNo")
+                      .arg(mouldNumberSql(), mouldDescriptionSql()));
     }
 }
 
@@ -253,14 +260,46 @@ std::optional<db::ReportQuery> frmViewerTakhsis::composeQuery()
     }
     const CodeRange goods = optSakhtar->isChecked() ? codeRangeOf(dbcFrom, dbcTo) : CodeRange{};
     const CodeRange materials = codeRangeOf(dbcFMavad, dbcTMavad);
-    db::Database &db = gMainConnection->db();
-    if (m_report == Report::Need) {
-        fillMaterialNeed(db, period, PlanSource::ProductionPlan);
-        return needReportQuery(db, materialMode(), period, goodsKind(), goods, materials,
-                               Date_Module::TodayShamsi(QStringLiteral("LONG")));
+    if (!fillMaterial(period))
+        return std::nullopt;
+    if (m_report == Report::Need)
+        return needReportQuery(gMainConnection->db(), m_materialTable, materialMode(), period, goodsKind(), goods,
+                               materials, Date_Module::TodayShamsi(QStringLiteral("LONG")));
+    return materialNeedQuery(m_materialTable, materialMode(), period, goodsKind(), goods, materials);
+}
+
+PlanSource frmViewerTakhsis::source() const
+{
+    return m_report == Report::Need ? PlanSource::ProductionPlan : PlanSource::Allocated;
+}
+
+bool frmViewerTakhsis::fillMaterial(const Period &period)
+{
+    try {
+        fillMaterialNeed(gMainConnection->db(), m_materialTable, period, source());
+    } catch (const db::DbError &e) {
+        refuse(e.message());
+        return false;
     }
-    fillMaterialNeed(db, period);
-    return materialNeedQuery(materialMode(), period, goodsKind(), goods, materials);
+    m_filled = period;
+    return true;
+}
+
+bool frmViewerTakhsis::refreshSources()
+{
+    return !materialScreen() || !m_filled || fillMaterial(*m_filled);
+}
+
+void frmViewerTakhsis::closeEvent(QCloseEvent *event)
+{
+    if (!m_materialTable.isEmpty() && gMainConnection) {
+        try {
+            dropMaterialTable(gMainConnection->db(), m_materialTable);
+        } catch (const db::DbError &) {
+            // A lost connection took its scratch tables with it.
+        }
+    }
+    QueryScreen::closeEvent(event);
 }
 
 MaterialMode frmViewerTakhsis::materialMode() const

@@ -3,7 +3,9 @@
 // the plan need against what the moulds can make (frmViewercmdBarAvard),
 // the moulds' capacity (frmViewercmdZarfiatGhaleb) and the raw material the
 // allocated quantities need (frmViewercmdNiazMavad). Each starts from the
-// calculation screen's choices and reads its scratch tables.
+// calculation screen's choices and reads its scratch tables. A material
+// screen computes its kilograms into a table of its own on every "تاييد" and
+// "بازخواني" and drops it when it closes.
 
 #include "shell/QueryScreen.h"
 #include "structures/AllocationQueries.h"
@@ -31,6 +33,8 @@ public:
 
 protected:
     std::optional<db::ReportQuery> composeQuery() override;
+    bool refreshSources() override;
+    void closeEvent(QCloseEvent *event) override;
     // The material screens' list kind now: goods with structure or
     // materials, per month or summed.
     structures::allocation::MaterialMode materialMode() const;
@@ -43,5 +47,12 @@ private:
     void bindRange();
     QStringList captions() const;
 
+    // The material screens' own table (empty on the other screens), and the
+    // period and source its list was last filled for.
+    bool fillMaterial(const structures::allocation::Period &period);
+    structures::allocation::PlanSource source() const;
+
     Report m_report;
+    QString m_materialTable;
+    std::optional<structures::allocation::Period> m_filled;
 };

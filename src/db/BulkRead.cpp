@@ -1,0 +1,208 @@
+#include "db/BulkRead.h"
+
+#include "db/Database.h"
+#include "db/Decimal.h"
+#include "db/RawHandles.h"
+
+#include <libpq-fe.h>
+#include <limits>
+#include <optional>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+constexpr qint64 kMaxWhole = std::numeric_limits<qint64>::max() / Decimal::One;
+
+UnitRows::State ofDouble(double v, qint64 &units)
+{
+    try {
+        units = Decimal::fromDouble(v).units();
+        return UnitRows::Number;
+    } catch (const DecimalOverflow &) {
+        return UnitRows::Unreadable;
+    }
+}
+
+UnitRows::State ofVariant(const QVariant &v, qint64 &units)
+{
+    if (!v.isValid() || v.isNull())
+        return UnitRows::Null;
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ofDouble(v.toDouble(), units);
+    default: {
+        const QByteArray text = v.toString().trimmed().toLatin1();
+        return parseUnits(text.constData(), text.constData() + text.size(), units);
+    }
+    }
+}
+
+UnitRows sqliteRows(Database &db, const QString &sql, const QVariantList &params)
+{
+    sqlite3 *handle = raw::sqliteOf(db);
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK)
+        throw raw::sqliteFailure(handle, sql);
+    for (int i = 0; i < params.size(); ++i)
+        if (raw::bindSqlite(s, i + 1, db.toSqlValue(params.at(i))) != SQLITE_OK) {
+            const DbError e = raw::sqliteFailure(handle, sql);
+            sqlite3_finalize(s);
+            throw e;
+        }
+    const int n = sqlite3_column_count(s);
+    UnitRows rows(n);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c) {
+            qint64 units = 0;
+            UnitRows::State state = UnitRows::Number;
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_NULL: state = UnitRows::Null; break;
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(s, c);
+                if (v > kMaxWhole || v < -kMaxWhole)
+                    state = UnitRows::Unreadable;
+                else
+                    units = v * Decimal::One;
+                break;
+            }
+            case SQLITE_FLOAT: state = ofDouble(sqlite3_column_double(s, c), units); break;
+            case SQLITE_TEXT: {
+                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+                state = parseUnits(t, t + sqlite3_column_bytes(s, c), units);
+                break;
+            }
+            default: state = UnitRows::Unreadable;
+            }
+            rows.append(units, state);
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        const DbError e = raw::sqliteFailure(handle, sql);
+        sqlite3_finalize(s);
+        throw e;
+    }
+    sqlite3_finalize(s);
+    return rows;
+}
+
+UnitRows postgresRows(Database &db, const QString &sql)
+{
+    PGconn *handle = raw::postgresOf(db);
+    const QString copy = QStringLiteral("COPY (%1) TO STDOUT").arg(sql);
+    PGresult *r = PQexec(handle, copy.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_COPY_OUT) {
+        const DbError e = raw::postgresFailure(handle, copy, PQresultErrorField(r, PG_DIAG_SQLSTATE),
+                                               PQresultErrorMessage(r));
+        PQclear(r);
+        throw e;
+    }
+    const int n = PQnfields(r);
+    PQclear(r);
+    UnitRows rows(n);
+    char *line = nullptr;
+    int length;
+    // Text format: one row a call, fields separated by tabs, \N for NULL.
+    while ((length = PQgetCopyData(handle, &line, 0)) > 0) {
+        const char *p = line, *end = line + length;
+        if (end > p && end[-1] == '\n')
+            --end;
+        for (int c = 0; c < n; ++c) {
+            const char *field = p;
+            while (p < end && *p != '\t')
+                ++p;
+            qint64 units = 0;
+            const UnitRows::State state = (p - field == 2 && field[0] == '\\' && field[1] == 'N')
+                                              ? UnitRows::Null
+                                              : parseUnits(field, p, units);
+            rows.append(units, state);
+            if (p < end)
+                ++p;
+        }
+        PQfreemem(line);
+    }
+    std::optional<DbError> failure;
+    if (length == -2)
+        failure = raw::postgresFailure(handle, copy);
+    while ((r = PQgetResult(handle)) != nullptr) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && !failure)
+            failure = raw::postgresFailure(handle, copy, PQresultErrorField(r, PG_DIAG_SQLSTATE), PQresultErrorMessage(r));
+        PQclear(r);
+    }
+    if (failure)
+        throw *failure;
+    return rows;
+}
+
+UnitRows queriedRows(Database &db, const QString &sql, const QVariantList &params)
+{
+    const RecordSet rs = db.query(sql, params);
+    const int n = int(rs.columns().size());
+    UnitRows rows(n);
+    rows.reserve(rs.rowCount());
+    for (int i = 0; i < rs.rowCount(); ++i)
+        for (int c = 0; c < n; ++c) {
+            qint64 units = 0;
+            const UnitRows::State state = ofVariant(rs.value(i, c), units);
+            rows.append(units, state);
+        }
+    return rows;
+}
+
+} // namespace
+
+UnitRows::State parseUnits(const char *p, const char *end, qint64 &units)
+{
+    while (p < end && *p == ' ')
+        ++p;
+    while (end > p && end[-1] == ' ')
+        --end;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    qint64 whole = 0;
+    int digits = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) {
+        if (whole > (kMaxWhole - (*p - '0')) / 10)
+            return UnitRows::Unreadable;
+        whole = whole * 10 + (*p - '0');
+    }
+    qint64 fraction = 0;
+    int places = 0;
+    bool roundUp = false;
+    if (p < end && *p == '.') {
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) {
+            if (places < 4) {
+                fraction = fraction * 10 + (*p - '0');
+                ++places;
+            } else if (places == 4) {
+                roundUp = *p >= '5';
+                ++places;
+            }
+        }
+    }
+    if (p != end || digits == 0)
+        return UnitRows::Unreadable;
+    for (; places < 4; ++places)
+        fraction *= 10;
+    const __int128 value = __int128(whole) * Decimal::One + fraction + (roundUp ? 1 : 0);
+    if (value > std::numeric_limits<qint64>::max())
+        return UnitRows::Unreadable;
+    units = negative ? -qint64(value) : qint64(value);
+    return UnitRows::Number;
+}
+
+UnitRows readUnits(Database &db, const QString &sql, const QVariantList &params)
+{
+    if (db.engine() == Engine::SQLite)
+        return sqliteRows(db, sql, params);
+    if (!params.isEmpty())
+        return queriedRows(db, sql, params);
+    return postgresRows(db, sql);
+}
+
+} // namespace db
