@@ -16,9 +16,8 @@ namespace db {
 
 namespace {
 
-// The client library's functions, taken from the library the Qt driver
-// loads for its PostgreSQL connections: a program that starts on SQLite
-// never loads it (nor the libraries it needs in turn).
+// The client library's functions, resolved once from the library the Qt
+// driver speaks through on its PostgreSQL connections.
 struct Pq {
     decltype(&::PQexecParams) execParams = nullptr;
     decltype(&::PQexec) exec = nullptr;
