@@ -115,6 +115,9 @@ void TestPurchaseInvoices::initTestCase()
     unitRow(QStringLiteral("965.999"), QStringLiteral("965.999"), m_unitA, 1, 0, 0, 1);
     d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID, Vaziyat)"
                           " SELECT 961.999, 88961, '14050101', '14050101', 1, MIN(AnbarSN), 961.999, 4 FROM Anbar.aAnbar"));
+    // The special supplier's own receipt, of its own party.
+    d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID, Vaziyat)"
+                          " SELECT 962.999, 88962, '14050101', '14050101', 1, MIN(AnbarSN), 962.999, 4 FROM Anbar.aAnbar"));
     d.exec(QStringLiteral("INSERT INTO tNoeAvarez (NoeAvarezSN, Sharh, Darsad) VALUES (961.999, 'ماليات', 9)"));
     d.exec(QStringLiteral("INSERT INTO tNoeAvarez (NoeAvarezSN, Sharh, Darsad) VALUES (962.999, 'عوارض', 3)"));
 }
@@ -138,12 +141,18 @@ QVariant TestPurchaseInvoices::addLine(const QVariant &invoice, const char *quan
                           " SELECT ?, ?, KalaSN, VahedeSanjeshID, ?, ?, '1' FROM Anbar.aKala WHERE KalaSN = ?"),
            {line, invoice, dec(quantity), dec(amount), m_goods});
     if (*linked) {
+        // A row of the receipt of the invoice's supplier's party.
+        const RecordSet receipt = d.query(QStringLiteral("SELECT s.SanadSN, s.Shomareh FROM tFactor f"
+                                                         " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
+                                                         " INNER JOIN Anbar.aSanad s ON s.TarafeSanadID = p.TarafeSanadID"
+                                                         " WHERE f.FactorSN = ? AND s.SanadSN IN (961.999, 962.999)"),
+                                          {invoice});
         const QVariant row = kv(QStringLiteral("%1.997").arg(90000 + m_rows));
-        d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (?, 961.999, ?, ?)"),
-               {row, m_goods, dec(linked)});
+        d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (?, ?, ?, ?)"),
+               {row, receipt.value(0, u"SanadSN"), m_goods, dec(linked)});
         d.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Shomareh, Meghdar)"
-                              " VALUES (?, ?, ?, '88961', ?)"),
-               {row, line, row, dec(linked)});
+                              " VALUES (?, ?, ?, ?, ?)"),
+               {row, line, row, receipt.value(0, u"Shomareh").toString(), dec(linked)});
     }
     return line;
 }

@@ -177,10 +177,12 @@ void TestReceiptLinks::remainders_data()
         << "_sp_ResidhayeKelvandar" << "931.999" << 7 << kGoods << "9311.999:40/100/60";
     QTest::newRow("another sum group is independent of both")
         << "_sp_ResidhayeKelvandar" << "933.999" << 8 << kGoods << "9311.999:100/100/0 9312.999:50/50/0";
-    QTest::newRow("the line's own link is not counted on a new pick")
-        << "_sp_ResidhayeKelvandar" << "932.999" << 7 << kGoods << "9311.999:100/100/0";
-    QTest::newRow("the contract row sees its own row and the invoice's link")
-        << "_sp_ResidhayeGharardad" << "931.999" << 7 << kGoods << "9311.999:40 9312.999:50";
+    // A holder names a receipt row once: the row it is tied to already is
+    // not offered to it again (its save would refuse it).
+    QTest::newRow("the row a line is tied to is not offered to it again")
+        << "_sp_ResidhayeKelvandar" << "932.999" << 7 << kGoods << "";
+    QTest::newRow("the contract row sees the invoice's link, not its own row")
+        << "_sp_ResidhayeGharardad" << "931.999" << 7 << kGoods << "9311.999:40";
     QTest::newRow("other goods") << "_sp_ResidhayeKelvandar" << "931.999" << 7 << kOtherGoods << "9351.999:10/10/0";
 }
 
@@ -313,11 +315,13 @@ void TestReceiptLinks::pickerForAContractRow()
     QCOMPARE(shown, (QStringList{QStringLiteral("انبار"), QStringLiteral("شماره رسيد "), QStringLiteral("مقدار تخصيص نيافته"),
                                  QStringLiteral("تاريخ رسيد ")}));
     QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("Date"))));
-    QCOMPARE(picker.Viewer->DataRows(), 2);
-    g->SetRow(g->FixedRows() + 1);
+    // Its own row (taken whole) is not offered again; what the invoice line
+    // left of the other is.
+    QCOMPARE(picker.Viewer->DataRows(), 1);
+    g->SetRow(g->FixedRows());
     QTest::mouseClick(picker.cmdSelect, Qt::LeftButton);
-    QCOMPARE(picker.SelectedSN, k(kRowContract));
-    QCOMPARE(Decimal::fromVariantOrZero(picker.CurrentRow().value(QStringLiteral("MegdareMandeh"))).toString(), QStringLiteral("50"));
+    QCOMPARE(picker.SelectedSN, k(kRow100));
+    QCOMPARE(Decimal::fromVariantOrZero(picker.CurrentRow().value(QStringLiteral("MegdareMandeh"))).toString(), QStringLiteral("40"));
 }
 
 void TestReceiptLinks::pickerWithoutRows()

@@ -421,8 +421,9 @@ void TestStoreInvoices::supersededListNeverPrices()
     Database &db = m_db->main();
     const QVariant supplier = kv(u"903.999");
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toInt() == 0) {
-        db.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, 9903, 'تامين كننده سوم', ?)"),
-                {supplier, m_party});
+        // Priced by its lists only: no party (a party belongs to one supplier).
+        db.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) VALUES (?, 9903, 'تامين كننده سوم')"),
+                {supplier});
         const QString yearEnd = jalali::compose8(m_year, 12, jalali::monthLength(m_year, 12));
         const auto list = [&](int serial, int from, const QList<std::pair<int, int>> &rows) {
             db.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, LimitId, Vaziyat,"

@@ -514,7 +514,7 @@ void TestSupplierBalances::statementOwesWhatChequesPay()
                           " Res2f, Res4f) VALUES (?, ?, ?, ?, '14060510', ?, ?, ?, ?, ?)"),
            {invoice, kv(u"1.101"),
             store ? kv(family == u"S" ? u"1.842" : u"2.842") : QVariant(QMetaType::fromType<Key>()),
-            QStringLiteral("P%1").arg(serial), kv(kS2), value, value,
+            QStringLiteral("P%1").arg(serial), kv(kS1), value, value,
             store || family.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(family),
             store ? QStringLiteral("2") : QStringLiteral("4")});
     if (settlement) {
