@@ -113,6 +113,8 @@ private:
         return qobject_cast<frmSefaresh *>(ScreenRegistry::open(QStringLiteral("mnuSefaresh"), &m_area));
     }
     void login(int user) { f.loginAtUnit(user, Key::parse(u"1.101").value()); }
+    // The current line's "انتخاب درخواست" cell, opened for editing.
+    void openRequestCell(frmSefaresh *form);
     void pick(frmSefaresh *form, const QString &row);
     // Types `text` into the current line's "انتخاب درخواست" cell and leaves it
     // with Enter, as a user does.
@@ -174,7 +176,7 @@ void TestOrderScreen::cleanupTestCase()
     testsupport::RequestStageFixture::cleanupTestCase();
 }
 
-void TestOrderScreen::pick(frmSefaresh *form, const QString &row)
+void TestOrderScreen::openRequestCell(frmSefaresh *form)
 {
     CXDataView *lines = form->DataViewSefareshHa;
     rowkit::Grid *g = lines->FlexGrid();
@@ -183,6 +185,12 @@ void TestOrderScreen::pick(frmSefaresh *form, const QString &row)
     const QModelIndex cell = g->model()->index(lines->CurrentRow(), g->modelColOf(g->ColIndex(QStringLiteral("DarkhastHaID"))));
     g->setCurrentIndex(cell);
     g->edit(cell);
+}
+
+void TestOrderScreen::pick(frmSefaresh *form, const QString &row)
+{
+    openRequestCell(form);
+    rowkit::Grid *g = form->DataViewSefareshHa->FlexGrid();
     QToolButton *button = g->activeEditor() ? g->activeEditor()->findChild<QToolButton *>() : nullptr;
     QVERIFY(button);
     QCOMPARE(button->text(), QStringLiteral("..."));
@@ -201,13 +209,8 @@ void TestOrderScreen::pick(frmSefaresh *form, const QString &row)
 
 void TestOrderScreen::typeRequestRow(frmSefaresh *form, const QString &text)
 {
-    CXDataView *lines = form->DataViewSefareshHa;
-    rowkit::Grid *g = lines->FlexGrid();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    const QModelIndex cell = g->model()->index(lines->CurrentRow(), g->modelColOf(g->ColIndex(QStringLiteral("DarkhastHaID"))));
-    g->setCurrentIndex(cell);
-    g->edit(cell);
+    openRequestCell(form);
+    rowkit::Grid *g = form->DataViewSefareshHa->FlexGrid();
     QLineEdit *box = g->activeEditor() ? g->activeEditor()->findChild<QLineEdit *>() : nullptr;
     QVERIFY(box);
     box->setFocus();
