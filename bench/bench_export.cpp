@@ -8,6 +8,7 @@
 // set-up alone.
 
 #include "support/BigList.h"
+#include "support/StraightWorkbook.h"
 
 #include "platform/rowkit/DataView.h"
 #include "platform/rowkit/Grid.h"
@@ -48,16 +49,11 @@ bool writeCursor(const QString &path)
         columns << c;
         numbers << isNumberColumn(record.fieldName(c));
     }
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray file = path.toUtf8();
-    lxw_workbook *book = workbook_new_opt(file.constData(), &options);
-    if (!book)
+    bench::StraightWorkbook book(path);
+    if (!book.ok())
         return false;
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    worksheet_right_to_left(sheet);
-    lxw_format *text = workbook_add_format(book);
-    format_set_reading_order(text, 2);
+    lxw_worksheet *sheet = book.sheet;
+    lxw_format *text = book.text;
     for (int i = 0; i < columns.size(); ++i)
         worksheet_write_string(sheet, 0, lxw_col_t(i), record.fieldName(columns[i]).toUtf8().constData(), text);
     lxw_row_t row = 1;
@@ -73,7 +69,7 @@ bool writeCursor(const QString &path)
         }
         ++row;
     }
-    return workbook_close(book) == LXW_NO_ERROR && row == lxw_row_t(bench::kListRows + 1);
+    return book.close() && row == lxw_row_t(bench::kListRows + 1);
 }
 
 void BM_ExportXlsx_DataView(benchmark::State &state)

@@ -15,6 +15,7 @@
 // process to read it, as bench/run.sh does).
 
 #include "support/BigList.h"
+#include "support/StraightWorkbook.h"
 #include "support/Compare.h"
 
 #include "platform/reporting/PagePainter.h"
@@ -82,16 +83,11 @@ BENCHMARK(BM_ExportGridXlsx100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // texts right to left, numbers as numbers.
 bool writeStraight(const GeneratedGrid &grid, const QString &path)
 {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray file = path.toUtf8();
-    lxw_workbook *book = workbook_new_opt(file.constData(), &options);
-    if (!book)
+    bench::StraightWorkbook book(path);
+    if (!book.ok())
         return false;
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    worksheet_right_to_left(sheet);
-    lxw_format *text = workbook_add_format(book);
-    format_set_reading_order(text, 2);
+    lxw_worksheet *sheet = book.sheet;
+    lxw_format *text = book.text;
     for (int r = 0; r < grid.rows(); ++r) {
         for (int c = 0; c < grid.cols(); ++c) {
             if (r > 0 && GeneratedGrid::isNumber(c))
@@ -100,7 +96,7 @@ bool writeStraight(const GeneratedGrid &grid, const QString &path)
                 worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), grid.text(r, c).toUtf8().constData(), text);
         }
     }
-    return workbook_close(book) == LXW_NO_ERROR;
+    return book.close();
 }
 
 void exportStraight(benchmark::State &state, int rows)
