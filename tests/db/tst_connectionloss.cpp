@@ -6,6 +6,7 @@
 // locked database are told in Persian and the engine's words go to the log.
 // (The server restarting under many workstations: tst_serverloss.)
 
+#include "support/ServerSessions.h"
 #include "support/TestDb.h"
 
 #include "db/Keys.h"
@@ -142,7 +143,7 @@ private slots:
             d->setSession(user);
             const QString path = d->scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();
             const int before = d->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
-            QVERIFY(endSession(before));
+            QVERIFY(testsupport::endServerSession(m_db->main(), before));
             // A read outside a transaction is repeated on the reopened connection.
             const int after = d->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
             QVERIFY(after != before && after > 0);
@@ -181,7 +182,7 @@ private slots:
             QSKIP("a SQLite connection has no server to end it");
         auto d = m_db->open();
         const int pid = d->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
-        const auto end = [this, pid] { QVERIFY(endSession(pid)); };
+        const auto end = [this, pid] { QVERIFY(testsupport::endServerSession(m_db->main(), pid)); };
         if (where == QLatin1String("before"))
             end();
         else if (where == QLatin1String("inside"))
@@ -210,7 +211,7 @@ private slots:
         if (!m_db->isPostgres())
             QSKIP("a SQLite connection has no server to end it");
         auto d = m_db->open();
-        QVERIFY(endSession(d->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt()));
+        QVERIFY(testsupport::endServerSession(m_db->main(), d->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt()));
         try {
             d->exec(QStringLiteral("INSERT INTO tTestMark (Mark) VALUES (1)"));
             QFAIL("a write on a lost connection was reported saved");
@@ -276,20 +277,6 @@ private slots:
 private:
     int marks() { return m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tTestMark")).toInt(); }
 
-    // Ends a session of the test's own database from another connection
-    // and waits until it is gone.
-    bool endSession(int pid)
-    {
-        Database &admin = m_db->main();
-        admin.query(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
-        QDeadlineTimer deadline(30000);
-        while (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(10);
-        }
-        return true;
-    }
 
     int logLines(const QString &text)
     {

@@ -7,6 +7,7 @@
 // PostgreSQL the server keeps no cursor behind once the rows are read or the
 // reader is gone, and a session the server ended is told, not hung on.
 
+#include "support/ServerSessions.h"
 #include "support/TestDb.h"
 
 #include "db/Cursor.h"
@@ -217,7 +218,7 @@ private slots:
         QList<QVariantList> rows;
         QCOMPARE(c.fetch(1200, rows), 1200);   // into the second page
         const int pid = d->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
-        QVERIFY(endSession(pid));
+        QVERIFY(testsupport::endServerSession(m_site->main(), pid));
         try {
             readAll(c, 1000);
             QFAIL("the rest of the list was read from an ended session");
@@ -257,18 +258,6 @@ private:
         return d.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_cursors WHERE is_holdable")).toInt();
     }
 
-    bool endSession(int pid)
-    {
-        Database &admin = m_site->main();
-        admin.query(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
-        QDeadlineTimer deadline(30000);
-        while (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(10);
-        }
-        return true;
-    }
 
     std::unique_ptr<testsupport::TestDb> m_site;
 };

@@ -3,6 +3,7 @@
 // server's date and time read through it.
 
 #include "support/ScriptedPrompts.h"
+#include "support/ServerSessions.h"
 #include "support/TestDb.h"
 
 #include "db/SchemaLoader.h"
@@ -175,9 +176,7 @@ private slots:
         if (serverEnded) {
             const int pid = gMainConnection->db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
             db::Database &admin = m_db->main();
-            admin.query(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
-            while (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0)
-                QThread::msleep(10);
+            QVERIFY(testsupport::endServerSession(admin, pid));
             QCOMPARE(gMainConnection->State(), 1);   // the driver has not noticed
         } else {
             gMainConnection->Close();
