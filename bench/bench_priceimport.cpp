@@ -4,8 +4,11 @@
 // goods, the checks of the row procedure made once for the load, the load and
 // the insert each one transaction), against prepared inserts of the same rows
 // straight into tGharardadHa in one transaction. Every iteration fills a new
-// list, so the lists table grows from one import to the next, as at a site.
-// The pair ends with its time ratio (goal: the import at least half as fast).
+// list, so the lists table grows from one import to the next, as at a site:
+// ten imports in a row, then ten raw loads. The counters first_ms and last_ms
+// give the first and the tenth import (or load) alone, to show whether one
+// import slows the next. The pair ends with its time ratio (goal: the import
+// at least half as fast).
 //
 // SQLite by default; KELVANDAR_BENCH_PG="host=127.0.0.1 port=55432 user=postgres"
 // runs it on PostgreSQL (a database of its own, dropped afterwards).
@@ -21,6 +24,7 @@
 #include "suppliers/PriceImport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -85,6 +89,38 @@ struct Site {
 
 std::unique_ptr<Site> g_site;
 
+// The wall time of the first and the last iteration, as counters.
+class Rounds {
+public:
+    explicit Rounds(benchmark::State &state) : m_state(state) {}
+    ~Rounds()
+    {
+        m_state.counters["first_ms"] = m_first;
+        m_state.counters["last_ms"] = m_last;
+    }
+    class Round {
+    public:
+        explicit Round(Rounds &rounds) : m_rounds(rounds) { m_timer.start(); }
+        ~Round()
+        {
+            const double ms = double(m_timer.nsecsElapsed()) / 1e6;
+            if (m_rounds.m_count++ == 0)
+                m_rounds.m_first = ms;
+            m_rounds.m_last = ms;
+        }
+
+    private:
+        Rounds &m_rounds;
+        QElapsedTimer m_timer;
+    };
+
+private:
+    benchmark::State &m_state;
+    int m_count = 0;
+    double m_first = 0;
+    double m_last = 0;
+};
+
 Site &site()
 {
     if (!g_site)
@@ -100,10 +136,12 @@ void BM_PriceImport_Import(benchmark::State &state)
                                                 {QStringLiteral("DiscountPercent"), QStringLiteral("discount")},
                                                 {QStringLiteral("SalePrice"), QStringLiteral("consumer")}};
     int progress = 0;
+    Rounds rounds(state);
     for (auto _ : state) {
         state.PauseTiming();
         const Key list = Key::parse(s.newList()).value();
         state.ResumeTiming();
+        const Rounds::Round round(rounds);
         suppliers::priceimport::Import import;
         QString error;
         if (!import.load(s.db->main(), s.sheet, suppliers::priceimport::Layout::FirmPurchase, map, error,
@@ -123,10 +161,12 @@ void BM_PriceImport_RawInserts(benchmark::State &state)
 {
     Site &s = site();
     db::Database &d = s.db->main();
+    Rounds rounds(state);
     for (auto _ : state) {
         state.PauseTiming();
         const QVariant list = key(s.newList());
         state.ResumeTiming();
+        const Rounds::Round round(rounds);
         d.begin();
         QSqlQuery q(d.handle());
         q.prepare(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Price, DiscountPercent,"
@@ -150,8 +190,8 @@ void BM_PriceImport_RawInserts(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_PriceImport_Import)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_PriceImport_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PriceImport_Import)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PriceImport_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
