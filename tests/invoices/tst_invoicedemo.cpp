@@ -1,9 +1,13 @@
 // The demo's invoices are documents the program itself could have made:
 // each one is checked by the rules its writes and status moves enforce.
-//   - a final invoice of the purchase and unit petty-cash families has a
-//     type its unit offers and lines when the type asks for them, its
-//     receipt links of its lines' goods and supplier; a final petty-cash
-//     invoice has lines; every typed total is that of the lines;
+//   - a final purchase invoice passes what making it final asks: a type its
+//     unit offers, lines, every line on receipt rows (when its type asks)
+//     of its goods and of its supplier's party, of the line's quantity when
+//     the supplier is compared, the typed total of the lines;
+//   - a final unit petty-cash invoice has a type its unit offers, lines
+//     when the type asks for them, its receipt links of its lines' goods
+//     and supplier; a final petty-cash invoice has lines; every typed total
+//     is that of the lines;
 //   - a store invoice names a final receipt of its supplier's party and
 //     holds one line per row of it; from final on its header is the sum of
 //     its lines; a cash-paid one's live payment request asks for its payable;
@@ -70,17 +74,17 @@ void TestInvoiceDemo::finalInvoicesMeetTheirRules()
                                           {QVariant::fromValue(invoice)});
         const auto type = purchase::typeInUnit(db(), head.key(0, u"NoeFactorID"), head.key(0, u"KelvandarID"));
         const int lines = purchase::lineCount(db(), invoice);
-        if (family != u"1" && (!type || type->disabled))
+        if (family.isEmpty())
+            // Type, lines, every line on receipts of its goods and supplier,
+            // quantities those of the receipts, typed total: what making it
+            // final asks.
+            refusal = purchase::finalisingRefusal(db(), invoice);
+        else if (family != u"1" && (!type || type->disabled))
             refusal = QStringLiteral("no invoice type its unit offers");
         else if (lines == 0 && (family == u"1" || type->lines))
             refusal = QStringLiteral("final without lines");
-        else if (family.isEmpty() || unitcash::isUnitFamily(family))
+        else if (unitcash::isUnitFamily(family))
             refusal = receipts::mismatchedLinkRefusal(db(), invoice);
-        // PF-60002 shares with PF-60001 the receipt row of the first
-        // supplier's party, which the receipt reports' viewer shows as a row
-        // of two invoices: a departure of the demo known and kept.
-        if (refusal && rs.text(r, u"FactorNO") == u"PF-60002" && refusal->startsWith(QStringLiteral("رسيد انبار")))
-            refusal.reset();
         if (!refusal)
             refusal = amounts::typedTotalRefusal(db(), invoice);
         if (refusal)

@@ -1,7 +1,7 @@
 // The invoice and receipt report screens driven offscreen on the demo site as
 // the buyer (104) and the accountant (106): each menu item opens its report
 // for both; report 15 opens the invoice viewer at the receipt row PF-60001
-// and PF-60002 share, moving between the two invoices changes the lines,
+// and PF-60003 share, moving between the two invoices changes the lines,
 // costs and duties shown; report 10 brings the purchase invoices screen to
 // the invoice of its row, also when it is already open; report 14's detail
 // shows an invoice in the read-only invoice screen and its list prints, its
@@ -212,13 +212,13 @@ void TestInvoiceReportScreens::receiptsToInvoices()
     QVERIFY(report->cmdFactor->isEnabled());
     frmVFactorFormV *viewer = report->cmdFactor_Click();
     QVERIFY(viewer);
-    QCOMPARE(keys(viewer->ViewerFactor, u"HiddenFactorSN"), (QList<Key>{k(60001), k(60002)}));
+    QCOMPARE(keys(viewer->ViewerFactor, u"HiddenFactorSN"), (QList<Key>{k(60001), k(60003)}));
     // Each invoice with its own lines, costs and duties.
     const struct {
         Key invoice;
         QList<Key> lines, costs, duties;
     } expected[] = {{k(60001), {k(60001)}, {k(60001)}, {k(60001)}},
-                    {k(60002), {k(60002), k(60003)}, {k(60002)}, {k(60002)}}};
+                    {k(60003), {k(60004)}, {}, {}}};
     for (int r : {0, 1, 0}) {
         moveTo(viewer->ViewerFactor, r);
         QCOMPARE(viewer->HiddenFactorSN, expected[r].invoice);
@@ -245,8 +245,12 @@ void TestInvoiceReportScreens::unreceivedToInvoice()
     QVERIFY(!report->cmdRojooFactor->isEnabled());
     QVERIFY(report->cmdOk_Click());
     QVERIFY(report->cmdRojooFactor->isEnabled());
+    // The final invoices stand on their receipts; the temporary services
+    // invoice PF-52003 and the evaluation's temporary 72006 do not yet.
+    for (int serial : {60001, 60002, 60004})
+        QCOMPARE(rowOf(report->Viewer, u"FactorSN", k(serial)), -1);
     frmFactor *invoices = nullptr;
-    for (int serial : {60004, 60002}) {
+    for (int serial : {52003, 7206}) {
         const int r = rowOf(report->Viewer, u"FactorSN", k(serial));
         QVERIFY2(r >= 0, qPrintable(QString::number(serial)));
         moveTo(report->Viewer, r);
@@ -272,15 +276,28 @@ void TestInvoiceReportScreens::differences()
     login(106);
     ScriptedPrompts prompts;
     auto *report = open<frmVMoghaieratFactorResid>(QStringLiteral("mnuR14MoghaieratFactorResid"));
+    // Every final invoice of the demo agrees with its receipts, as making it
+    // final asked: all lines show them with no difference, and the
+    // differences alone are none of them.
+    const auto listed = [&] {
+        QHash<QString, QString> out;
+        for (int r = 0; r < report->Viewer->DataRows(); ++r)
+            out.insert(cell(report->Viewer, QStringLiteral("FactorNO"), r).toString(),
+                       Decimal::fromVariantOrZero(cell(report->Viewer, QStringLiteral("DiffFactorResid"), r)).toString());
+        return out;
+    };
+    report->optAllDarkhast->setChecked(true);
+    QVERIFY(report->cmdOk_Click());
+    QHash<QString, QString> numbers = listed();
+    for (const char *number : {"PF-60001", "PF-60004"})
+        QCOMPARE(numbers.value(QString::fromLatin1(number)), QStringLiteral("0"));
+    QVERIFY(!numbers.contains(QStringLiteral("PF-60003")));   // temporary
     report->optOpenDarkhast->setChecked(true);
     QVERIFY(report->cmdOk_Click());
-    // The final PF-60001 agrees with its receipt; PF-60004's operations line
-    // was never received.
-    QStringList numbers;
-    for (int r = 0; r < report->Viewer->DataRows(); ++r)
-        numbers << cell(report->Viewer, QStringLiteral("FactorNO"), r).toString();
-    QVERIFY(!numbers.contains(QStringLiteral("PF-60001")));
-    QVERIFY(numbers.contains(QStringLiteral("PF-60004")));
+    numbers = listed();
+    for (const char *number : {"PF-60001", "PF-60002", "PF-60004"})
+        QVERIFY(!numbers.contains(QString::fromLatin1(number)));
+    QCOMPARE(prompts.texts(), QStringList());
 }
 
 void TestInvoiceReportScreens::priceHistory()

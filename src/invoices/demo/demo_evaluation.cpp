@@ -3,8 +3,11 @@
 //   - final purchase invoices 72001 to 72004 of both suppliers at rising
 //     prices, 72005 more than a year ago (outside the year) and 72006 still
 //     temporary (not counted);
-//   - final warehouse receipts 72001 to 72006 of the goods with rial unit
-//     values, 72005 without a party (its source prints on grey);
+//   - final warehouse receipts 72001 to 72007 of the goods with rial unit
+//     values, 72005 without a party (its source prints on grey), each
+//     other one of the supplier whose invoice it took: every line of the
+//     final invoices on the receipt row of its goods and quantity (72007,
+//     more than a year ago, is 72005's);
 //   - invoice 72010 (final, five days ago) of both goods, the one to
 //     evaluate, and the confirmed cheque request 400 asking for it, its pay
 //     order just received by the treasury.
@@ -17,6 +20,8 @@
 #include "db/neighbours/DemoRows.h"
 #include "db/neighbours/Khazaneh/DemoPayOrders.h"
 #include "platform/os/Clock.h"
+
+#include <QHash>
 
 namespace {
 
@@ -70,10 +75,16 @@ const Receipt kReceipts[] = {
     {7201, 0, 298, {{0, "8", "1060000"}, {1, "150", "40500"}}},
     {7202, 1, 218, {{0, "5", "1195000"}, {-1, "", ""}}},
     {7203, 0, 148, {{0, "12", "1131000"}, {1, "100", "43400"}}},
-    {7204, 1, 78, {{0, "6", "1318000"}, {-1, "", ""}}},
+    {7204, 1, 78, {{0, "6", "1318000"}, {1, "120", "41900"}}},
     {7205, -1, 60, {{0, "2", "1210000"}, {-1, "", ""}}},
     {7206, 0, 6, {{0, "10", "1262000"}, {1, "200", "45300"}}},
+    {7207, 0, 402, {{0, "9", "912000"}, {-1, "", ""}}},
 };
+
+// The invoice whose lines each receipt's rows took, row for line.
+const struct {
+    int receipt, invoice;
+} kTaken[] = {{7201, 7201}, {7202, 7202}, {7203, 7203}, {7204, 7204}, {7206, 7210}, {7207, 7205}};
 
 void fill(Database &d)
 {
@@ -130,6 +141,7 @@ void fill(Database &d)
     }
 
     int rowSerial = 7201;
+    QHash<int, QList<QVariant>> rowsOf;
     for (const Receipt &r : kReceipts) {
         const QString day = daysAgo(r.daysBack);
         demo::insert(d, QStringLiteral("Anbar.aSanad"),
@@ -139,12 +151,29 @@ void fill(Database &d)
                      {k(r.serial), 72000 + r.serial - 7200, day, day, 1, warehouse,
                       r.supplier < 0 ? QVariant() : suppliers.value(r.supplier, u"TarafeSanadID"), 4});
         for (const Line &l : r.rows)
-            if (l.goods >= 0)
+            if (l.goods >= 0) {
+                rowsOf[r.serial] << k(rowSerial);
                 demo::insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                              {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                               QStringLiteral("MeghdareVaredeh"), QStringLiteral("FeeRiali")},
                              {k(rowSerial++), k(r.serial), goods.value(l.goods, u"KalaSN"), value(number(l.quantity)),
                               value(number(l.price))});
+            }
+    }
+    // Each line on its receipt row, the whole row: the rows stand in the
+    // order of the invoice's lines.
+    int linkSerial = 7201;
+    for (const auto &t : kTaken) {
+        const RecordSet lines = d.query(QStringLiteral("SELECT FactorHaSN, Tedad FROM tFactorHa WHERE FactorID = ? ORDER BY FactorHaSN"),
+                                        {k(t.invoice)});
+        const RecordSet head = d.query(QStringLiteral("SELECT Shomareh, Date FROM Anbar.aSanad WHERE SanadSN = ?"), {k(t.receipt)});
+        for (int i = 0; i < lines.rowCount(); ++i)
+            demo::insert(d, QStringLiteral("tFactorHaXSanad"),
+                         {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
+                          QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
+                          QStringLiteral("Res2f")},
+                         {k(linkSerial++), lines.value(i, u"FactorHaSN"), rowsOf.value(t.receipt).value(i), warehouse,
+                          head.text(0, u"Shomareh"), head.text(0, u"Date"), lines.value(i, u"Tedad"), QStringLiteral("1")});
     }
 
     // Cheque request 400 for the invoice to evaluate, confirmed: the pay

@@ -1,12 +1,17 @@
 // Demo invoices of the Tehran unit for the invoice and receipt reports, all
 // dated in the current year (today at the latest):
-//   - a purchase receipt of 100 and 10 of one goods;
-//   - PF-60001 (final, the first supplier) and PF-60002 (final, the second
-//     supplier) share the receipt row of 100, 60 and 40, each with an extra
-//     cost and a duty of its own; PF-60002 also has a line of another goods
-//     without a receipt;
-//   - PF-60003 (temporary) asks 15 and took the whole row of 10;
-//   - PF-60004 (final) holds one line of several operations, not received;
+//   - receipt 60001 of the first supplier's party, 100 and 10 of one goods;
+//     receipt 60002 of the second supplier's party, 40 of that goods and 5
+//     of another; receipt 60003 of the first supplier's party, 2 of the
+//     other goods;
+//   - PF-60001 (final, the first supplier) took 60 of the row of 100, with
+//     an extra cost and a duty; PF-60003 (temporary) asks 15 and took 10 of
+//     the same row, which the receipt reports show as a row of two invoices;
+//     the row of 10 stays untaken;
+//   - PF-60002 (final, the second supplier) took the whole receipt 60002,
+//     with a cost and a duty of its own;
+//   - PF-60004 (final) holds one line of several operations, on receipt
+//     60003;
 //   - petty-cash invoices of families 1 (final), 2 (final) and 3
 //     (temporary) of the same goods;
 // so the goods were bought from two suppliers at several prices.
@@ -25,6 +30,8 @@
 #include "db/neighbours/DemoRows.h"
 #include "invoices/InvoiceAmounts.h"
 #include "invoices/demo/demo_parts.h"
+
+#include <QHash>
 
 namespace {
 
@@ -103,15 +110,34 @@ void fill(Database &d)
     const QVariant &type = basis.type;
     const QString receiptDay = daysAgo(12);
 
-    demo::insert(d, QStringLiteral("Anbar.aSanad"),
-                 {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                  QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
-                 {k(60001), 60001, receiptDay, receiptDay, 1, warehouse, suppliers.value(0, u"TarafeSanadID"), 4});
-    const char *received[] = {"100", "10"};
-    for (int i = 0; i < 2; ++i)
-        demo::insert(d, QStringLiteral("Anbar.aRadifeSanad"),
-                     {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"), QStringLiteral("MeghdareVaredeh")},
-                     {k(60001 + i), k(60001), goods.value(0, u"KalaSN"), dec(received[i])});
+    // Final purchase receipts: number (its key), the supplier whose party
+    // delivered, and the rows (key, goods, quantity).
+    const struct {
+        int number, supplier;
+        struct {
+            int serial, good;
+            const char *quantity;
+        } rows[2];
+    } receipts[] = {{60001, 0, {{60001, 0, "100"}, {60002, 0, "10"}}},
+                    {60002, 1, {{60003, 0, "40"}, {60004, 1, "5"}}},
+                    {60003, 0, {{60005, 1, "2"}, {0, 0, nullptr}}}};
+    QHash<int, int> receiptOfRow;
+    for (const auto &r : receipts) {
+        demo::insert(d, QStringLiteral("Anbar.aSanad"),
+                     {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
+                      QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
+                      QStringLiteral("Vaziyat")},
+                     {k(r.number), r.number, receiptDay, receiptDay, 1, warehouse, suppliers.value(r.supplier, u"TarafeSanadID"), 4});
+        for (const auto &row : r.rows) {
+            if (!row.quantity)
+                continue;
+            receiptOfRow.insert(row.serial, r.number);
+            demo::insert(d, QStringLiteral("Anbar.aRadifeSanad"),
+                         {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
+                          QStringLiteral("MeghdareVaredeh")},
+                         {k(row.serial), k(r.number), goods.value(row.good, u"KalaSN"), dec(row.quantity)});
+        }
+    }
 
     const auto invoice = [&](int serial, const QVariant &family, const QVariant &supplier, int status, int daysBack,
                              const char *total) {
@@ -142,7 +168,8 @@ void fill(Database &d)
                      {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
                       QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
                       QStringLiteral("Res2f")},
-                     {k(serial), k(factorLine), k(receiptRow), warehouse, QStringLiteral("60001"), receiptDay, dec(quantity),
+                     {k(serial), k(factorLine), k(receiptRow), warehouse, QString::number(receiptOfRow.value(receiptRow)),
+                      receiptDay, dec(quantity),
                       QStringLiteral("1")});
     };
     const auto cost = [&](int serial, int header, const char *amount, const char16_t *note) {
@@ -168,14 +195,16 @@ void fill(Database &d)
     invoice(60002, purchase, second, 4, 10, "58000");
     line(60002, 60002, 0, "40", "1200", "48000", "1");
     line(60003, 60002, 1, "5", "2000", "10000", "1");
-    link(60002, 60002, 60001, "40");
+    link(60002, 60002, 60003, "40");
+    link(60004, 60003, 60004, "5");
     cost(60002, 60002, "1800000", u"بيمه حمل");
     duty(60002, 60002, "4320");
     invoice(60003, purchase, first, 1, 9, "16500");
     line(60004, 60003, 0, "15", "1100", "16500", "1");
-    link(60003, 60004, 60002, "10");
+    link(60003, 60004, 60001, "10");
     invoice(60004, purchase, first, 4, 8, "3000000");
     line(60005, 60004, 1, "2", "", "", "2");
+    link(60005, 60005, 60005, "2");
     const char *amounts[] = {"2000000", "1000000"};
     for (int i = 0; i < operations.rowCount(); ++i)
         demo::insert(d, QStringLiteral("tFactorHaAmaliat"),

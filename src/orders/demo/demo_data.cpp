@@ -1,7 +1,7 @@
 // Demo purchase orders of the Tehran unit, on the approved purchase requests:
 //   - a final order of the petrochemical supplier with its delivery plan and
-//     purchase permits, and invoice lines against it (one final, one
-//     cancelled); with the follow-up demo's order, its masterbatch row stands
+//     purchase permits, and invoice lines against it (one final on its
+//     receipt, one cancelled); with the follow-up demo's order, its masterbatch row stands
 //     at exactly 110 percent of the request row;
 //   - a temporary order on the rest of the granule (100 short of the limit);
 //   - the stage catalogue (one stage without a standard duration);
@@ -10,7 +10,8 @@
 //     structure, and a final master of cartons flagged and decided "buy",
 //     each with its plan of stages;
 //   - plain orders placed under the masters' stages with free lines (a bottle
-//     without a structure; cartons invoiced in full and all but half a unit);
+//     without a structure; cartons invoiced, on their receipt, in full and
+//     all but half a unit);
 //   - send-and-receive orders under the bottle master: a final one with its
 //     delivery plan and permits of the goods received, and a temporary one.
 // Numbers come from the unit's order series; dates follow the requests'
@@ -235,8 +236,11 @@ public:
     }
 
     // A purchase invoice of the order's supplier; `status` 4 final, 6
-    // cancelled. Each line: (order line, quantity, unit price).
-    void invoice(const QVariant &supplierKey, int day, int status, const QList<std::tuple<Key, const char *, const char *>> &lines)
+    // cancelled. Each line: (order line, quantity, unit price). A final one
+    // stands on a final receipt of the supplier's party into `store` that
+    // day, each line on its row of the line's goods and quantity.
+    void invoice(const QVariant &supplierKey, int day, int status, const QList<std::tuple<Key, const char *, const char *>> &lines,
+                 const QVariant &store = {})
     {
         ++m_invoices;
         // Of the raw-materials type the invoices' demo gives the unit; the
@@ -258,12 +262,24 @@ public:
                                           {QStringLiteral("DateSabt"), text(day)},
                                           {QStringLiteral("IUserid"), 104},
                                           {QStringLiteral("IDate"), text(day)}});
+        Key receipt;
+        if (store.isValid())
+            receipt = Keys::insert(m_db, QStringLiteral("Anbar.aSanad"), QStringLiteral("SanadSN"), kFraction,
+                                   {{QStringLiteral("Shomareh"), 77000 + m_invoices},
+                                    {QStringLiteral("Date"), text(day)},
+                                    {QStringLiteral("MoaserDate"), text(day)},
+                                    {QStringLiteral("TarakoneshID"), 1},
+                                    {QStringLiteral("AnbarID"), store},
+                                    {QStringLiteral("TarafeSanadID"),
+                                     m_db.scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"),
+                                                 {supplierKey})},
+                                    {QStringLiteral("Vaziyat"), 4}});
         int row = 0;
         for (const auto &[orderLine, quantity, price] : lines) {
             const RecordSet l = m_db.query(QStringLiteral("SELECT KalaID, KalaName, VahedeSanjeshID, NoeAmaliatID"
                                                           " FROM tSefareshHa WHERE SefareshHaSN = ?"),
                                            {kv(orderLine)});
-            Keys::insert(m_db, QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), kFraction,
+            const Key invoiceLine = Keys::insert(m_db, QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), kFraction,
                          {{QStringLiteral("FactorID"), kv(invoice)},
                           {QStringLiteral("SefareshHaID"), kv(orderLine)},
                           {QStringLiteral("KalaID"), l.value(0, u"KalaID")},
@@ -276,6 +292,20 @@ public:
                           {QStringLiteral("Row"), ++row},
                           {QStringLiteral("IUserid"), 104},
                           {QStringLiteral("IDate"), text(day)}});
+            if (receipt.isZero())
+                continue;
+            const Key receiptRow = Keys::insert(m_db, QStringLiteral("Anbar.aRadifeSanad"), QStringLiteral("RadifeSanadSN"), kFraction,
+                                                {{QStringLiteral("SanadID"), kv(receipt)},
+                                                 {QStringLiteral("KalaID"), l.value(0, u"KalaID")},
+                                                 {QStringLiteral("MeghdareVaredeh"), dec(quantity)}});
+            Keys::insert(m_db, QStringLiteral("tFactorHaXSanad"), QStringLiteral("FactorHaXSanadSN"), kFraction,
+                         {{QStringLiteral("FactorHaID"), kv(invoiceLine)},
+                          {QStringLiteral("RadifeSanadID"), kv(receiptRow)},
+                          {QStringLiteral("AnbarID"), store},
+                          {QStringLiteral("Shomareh"), QString::number(77000 + m_invoices)},
+                          {QStringLiteral("Date"), text(day)},
+                          {QStringLiteral("Meghdar"), dec(quantity)},
+                          {QStringLiteral("Res2f"), QStringLiteral("1")}});
         }
     }
 
@@ -311,7 +341,7 @@ void fill(Database &d)
     demo.delivery(aPp, demo.after(dayA, 10), "2000", demo.warehouse(rawMaterials), u"نوبت اول");
     demo.delivery(aPp, demo.after(dayA, 25), "1500", demo.warehouse(rawMaterials), u"نوبت دوم");
     demo.permits(a, dayA);
-    demo.invoice(supplier(2), demo.after(dayA, 12), 4, {{aPp, "2000", "285000"}});
+    demo.invoice(supplier(2), demo.after(dayA, 12), 4, {{aPp, "2000", "285000"}}, demo.warehouse(rawMaterials));
     demo.invoice(supplier(2), demo.after(dayA, 13), 6, {{aPp, "500", "285000"}});
 
     // A temporary order on the rest of the granule: 100 short of its limit.
@@ -357,7 +387,8 @@ void fill(Database &d)
     const Key full = demo.line(p2, dayP2, {nullptr, demo.goods(u"كارتن پنج لايه 40x50x35 چاپدار"), "100", "78000"});
     const Key open = demo.line(p2, dayP2, {nullptr, demo.goods(u"كارتن سه لايه 30x40x30 ساده"), "100", "52000"});
     demo.delivery(full, demo.after(dayP2, 7), "100", demo.warehouse(packaging));
-    demo.invoice(supplier(4), demo.after(dayP2, 8), 4, {{full, "100", "78000"}, {open, "99.5", "52000"}});
+    demo.invoice(supplier(4), demo.after(dayP2, 8), 4, {{full, "100", "78000"}, {open, "99.5", "52000"}},
+                 demo.warehouse(packaging));
 
     // Send-and-receive orders under the bottle master's production stage.
     const Demo::Goods pet = demo.goods(u"گرانول پت گريد بادي");

@@ -1,8 +1,9 @@
 // Demo cheque requests of the Tehran unit for the cheque request reports,
 // with the treasury's pay orders of their numbers:
 //   420 confirmed for the resin supplier (12) over two final invoices
-//       (76001, 76002), needed 94 days ago and still without a cheque:
-//       report 19 warns of it;
+//       (76001, 76002), each on a receipt of the supplier's party (76011,
+//       76012), needed 94 days ago and still without a cheque: report 19
+//       warns of it;
 //   421 confirmed for the injection-moulding contractor (8) over his
 //       production contract, its cheque written and ready to hand over since
 //       78 days ago (report 06);
@@ -79,6 +80,28 @@ void fill(db::Database &d)
                 QStringLiteral("Tedad"), QStringLiteral("GheymateVahed"), QStringLiteral("res2f"), QStringLiteral("Row")},
                {key(f.serial, 101), key(f.serial, 101), resinGoods.value(0, u"KalaSN"), resinGoods.value(0, u"VahedeSanjeshID"), money("1"),
                 money(f.amount), QStringLiteral("1"), 1});
+    // The receipt each line came in on, two days before its invoice, its one
+    // row taken whole.
+    const QVariant party = d.scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {key(kResin, 101)});
+    const QVariant warehouse = key(1, 101);
+    for (const auto &f : invoices) {
+        const QString day = daysAgo(f.date + 2);
+        const int number = QString::fromLatin1(f.number).toInt() + 10;
+        insert(d, QStringLiteral("Anbar.aSanad"),
+               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
+                QStringLiteral("TarakoneshID"), QStringLiteral("NoeAnbarID"), QStringLiteral("AnbarID"),
+                QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
+               {key(f.serial, 101), number, day, day, 1, key(1, 101), warehouse, party, 4});
+        insert(d, QStringLiteral("Anbar.aRadifeSanad"),
+               {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"), QStringLiteral("MeghdareVaredeh")},
+               {key(f.serial, 101), key(f.serial, 101), resinGoods.value(0, u"KalaSN"), money("1")});
+        insert(d, QStringLiteral("tFactorHaXSanad"),
+               {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
+                QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
+                QStringLiteral("Res2f")},
+               {key(f.serial, 101), key(f.serial, 101), key(f.serial, 101), warehouse, QString::number(number), day, money("1"),
+                QStringLiteral("1")});
+    }
 
     for (const Request &r : kRequests)
         insert(d, QStringLiteral("tDarkhastCheck"),
