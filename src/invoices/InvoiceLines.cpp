@@ -1,5 +1,7 @@
 #include "invoices/InvoiceLines.h"
 
+#include "orders/Invoiced.h"
+
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/WriteGuards.h"
@@ -66,6 +68,24 @@ QVariantMap lineAfter(db::Database &db, const db::GuardedWrite &w, const QString
     for (const QString &column : columns)
         line.insert(column, w.changes(column) ? w.value(column) : rs.isEmpty() ? QVariant() : rs.value(0, column));
     return line;
+}
+
+QStringList orderOfferedMessages(db::Database &db, Key invoice, const QVariant &orderLine)
+{
+    if (empty(orderLine))
+        return {};
+    const db::RecordSet head = db.query(QStringLiteral("SELECT KelvandarID, SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
+                                        {QVariant::fromValue(invoice)});
+    if (head.isEmpty())
+        return {};
+    const db::RecordSet offered = db.query(
+        QStringLiteral("SELECT h.SefareshHaSN FROM tSefareshHa h INNER JOIN tSefaresh s ON s.SefareshSN = h.SefareshID"
+                       " WHERE h.SefareshHaSN = ? AND ")
+            + orders::invoiceableOrderWhere(),
+        QVariantList{orderLine} + orders::invoiceableOrderParams(head.key(0, u"KelvandarID"), head.key(0, u"SaderKonandehID")));
+    if (offered.isEmpty())
+        return {QStringLiteral("اين رديف سفارش از سفارشهاي نهايي اين كلوندار و تامين كننده فاكتور نيست")};
+    return {};
 }
 
 QStringList orderMessages(db::Database &db, Key invoice, const QVariant &orderLine)

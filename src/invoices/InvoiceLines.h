@@ -27,6 +27,11 @@ QVariantMap lineAfter(db::Database &db, const db::GuardedWrite &w, const QString
 // no later than the invoice. Purchase and unit petty-cash lines.
 QStringList orderMessages(db::Database &db, Key invoice, const QVariant &orderLine);
 
+// An order line newly named by a line (inserted, or its order line
+// changed): one the invoice screens' order picker offers, a line of a final
+// order of the invoice's unit and supplier, not a master.
+QStringList orderOfferedMessages(db::Database &db, Key invoice, const QVariant &orderLine);
+
 // A purchase line: an operation type when the type requires one and the
 // line keeps one operation, its order, an amount above 0 in one-operation
 // mode, the goods and the unit, in the screen's order.

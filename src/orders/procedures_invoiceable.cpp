@@ -69,11 +69,10 @@ const bool r1 = Procedures::add({
             " LEFT OUTER JOIN vw_aKala k ON k.KalaSN = %4"
             " LEFT OUTER JOIN vw_aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID"
             " LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = %5"
-            " WHERE s.KelvandarID = ? AND s.PeymankarID = ? AND s.Res2f = ? AND s.NoeSefaresh <> ?")
+            " WHERE %6")
                           .arg(requests::shownDateSql(QStringLiteral("s.Date")), orders::invoicedSql(QStringLiteral("h.SefareshHaSN")),
-                               brought("Tedad"), brought("KalaID"), brought("VahedeSanjeshID"));
-        QVariantList params{QVariant::fromValue(unit), QVariant::fromValue(supplier), int(orders::Final),
-                            int(orders::Master)};
+                               brought("Tedad"), brought("KalaID"), brought("VahedeSanjeshID"), orders::invoiceableOrderWhere());
+        QVariantList params = orders::invoiceableOrderParams(unit, supplier);
         if (const Key order = c.key(u"SefareshSN"); !order.isZero()) {
             sql += QStringLiteral(" AND s.SefareshSN = ?");
             params << QVariant::fromValue(order);

@@ -72,6 +72,8 @@ private:
     QVariant addInvoice(const QString &type, const QString &supplier, int status, const char *jameKol = "0");
     // A line of `quantity` of the fixture's goods worth `amount`, linked to
     // a receipt row of its own with `linked` (none when empty).
+    // A line of one of the fixture's orders, by name (see lineRules_data).
+    QVariant orderLine(const QString &which);
     QVariant addLine(const QVariant &invoice, const char *quantity, const char *linked, const char *amount = "1000");
 
     std::unique_ptr<testsupport::TestDb> m_db;
@@ -451,7 +453,7 @@ void TestPurchaseInvoices::headerSaveChecks()
 void TestPurchaseInvoices::lineRules_data()
 {
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QStringList>("line");     // column=value; "order" the demo's first order line
+    QTest::addColumn<QStringList>("line");     // column=value; "...Order" a line of the fixture's orders
     QTest::addColumn<QString>("refusal");      // empty: saved
     const QStringList full{"KalaID=goods", "VahedeSanjeshID=unit", "Tedad=2", "GheymateVahed=2000", "res2f=1"};
     QTest::newRow("no conditions: a whole line") << kFree << full << "";
@@ -472,6 +474,43 @@ void TestPurchaseInvoices::lineRules_data()
                                             << "تاريخ فاکتور قبل از تاريخ سفارش ميباشد.";
     QTest::newRow("operation and order given") << QStringLiteral("965.999")
                                                << full + QStringList{"NoeAmaliatID=operation", "SefareshHaID=order"} << "";
+    // The order picker offers lines of final orders of the invoice's unit
+    // and supplier, masters left out: a line names nothing else.
+    const QString notOffered = QStringLiteral("اين رديف سفارش از سفارشهاي نهايي اين كلوندار و تامين كننده فاكتور نيست");
+    for (const char *order : {"otherSupplierOrder", "masterOrder", "temporaryOrder", "otherUnitOrder"})
+        QTest::newRow(order) << QStringLiteral("965.999")
+                             << full + QStringList{"NoeAmaliatID=operation", QStringLiteral("SefareshHaID=") + QLatin1String(order)}
+                             << notOffered;
+}
+
+QVariant TestPurchaseInvoices::orderLine(const QString &which)
+{
+    // Orders of the fixture, made once: a final plain order of the compared
+    // supplier in unit A, and orders the picker leaves out.
+    Database &d = m_db->main();
+    const struct {
+        const char *name, *key;
+        QVariant unit;
+        QString supplier;
+        int kind, status;
+    } orders[] = {{"order", "9701.999", m_unitA, kCompared, 0, 4},
+                  {"otherSupplierOrder", "9702.999", m_unitA, kSpecial, 0, 4},
+                  {"masterOrder", "9703.999", m_unitA, kCompared, 1, 4},
+                  {"temporaryOrder", "9704.999", m_unitA, kCompared, 0, 1},
+                  {"otherUnitOrder", "9705.999", m_unitB, kCompared, 0, 4}};
+    for (const auto &o : orders) {
+        if (which != QLatin1String(o.name))
+            continue;
+        if (!d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSefaresh WHERE SefareshSN = ?"), {kv(QString::fromLatin1(o.key))}).toInt()) {
+            d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, SefareshNO, Date, KelvandarID, PeymankarID, NoeSefaresh, Res2f)"
+                                  " VALUES (?, ?, '14010101', ?, ?, ?, ?)"),
+                   {kv(QString::fromLatin1(o.key)), QString::fromLatin1(o.key).section(u'.', 0, 0).toInt(), o.unit, kv(o.supplier), o.kind, o.status});
+            d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, Tedad) VALUES (?, ?, ?, 10)"),
+                   {kv(QString::fromLatin1(o.key)), kv(QString::fromLatin1(o.key)), m_goods});
+        }
+        return kv(QString::fromLatin1(o.key));
+    }
+    return {};
 }
 
 void TestPurchaseInvoices::lineRules()
@@ -481,8 +520,6 @@ void TestPurchaseInvoices::lineRules()
     QFETCH(QStringList, line);
     QFETCH(QString, refusal);
     Database &d = m_db->main();
-    const RecordSet order = d.query(QStringLiteral("SELECT h.SefareshHaSN, s.Date FROM tSefareshHa h INNER JOIN tSefaresh s"
-                                                   " ON s.SefareshSN = h.SefareshID ORDER BY s.Date DESC, h.SefareshHaSN LIMIT 1"));
     const QVariant invoice = addInvoice(type, kCompared, 1, "");
     d.exec(QStringLiteral("UPDATE tFactor SET Date = ? WHERE FactorSN = ?"),
            {line.contains(QStringLiteral("early")) ? QStringLiteral("13000101") : m_today, invoice});
@@ -493,8 +530,8 @@ void TestPurchaseInvoices::lineRules()
             values.insert(column, m_goods);
         else if (value == u"unit")
             values.insert(column, d.scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {m_goods}));
-        else if (value == u"order")
-            values.insert(column, order.value(0, u"SefareshHaSN"));
+        else if (value.endsWith(u"rder"))
+            values.insert(column, orderLine(value));
         else if (value == u"operation")
             values.insert(column, d.scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat")));
         else if (column == u"res2f")
