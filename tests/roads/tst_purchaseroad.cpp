@@ -7,11 +7,10 @@
 // registers its purchase permits and prints the order form; the goods come
 // into the stores (the warehouse's own system, stood in for by SQL); 104
 // enters the purchase invoice, takes its line from the order with "...",
-// links the receipt with its picker and makes it final; 106 asks for a
-// cheque for the invoice, confirms the request and sends its payment
-// document once; the treasury writes the cheque (its system stood in for by
-// SQL); the supplier's statement lists the invoice and the cheque. Each step
-// ends with what the user looks at and the rows stored.
+// links the receipt with its picker and makes it final. Each step ends with
+// what the user looks at and the rows stored. The road goes on (not walked
+// here yet) with the invoice's accounting document, 106's cheque request,
+// the treasury's cheque and the supplier's statement.
 
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
