@@ -7,11 +7,10 @@
 // registers its purchase permits and prints the order form; the goods come
 // into the stores (the warehouse's own system, stood in for by SQL); 104
 // enters the purchase invoice, takes its line from the order with "...",
-// links the receipt with its picker and makes it final; 106 asks for a
-// cheque for the invoice, confirms the request and sends its payment
-// document once; the treasury writes the cheque (its system stood in for by
-// SQL); the supplier's statement lists the invoice and the cheque. Each step
-// ends with what the user looks at and the rows stored.
+// links the receipt with its picker and makes it final. Each step ends with
+// what the user looks at and the rows stored. The road goes on (not walked
+// here yet) with the invoice's accounting document, 106's cheque request,
+// the treasury's cheque and the supplier's statement.
 
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -20,6 +19,8 @@
 
 #include "db/Database.h"
 #include "db/Decimal.h"
+#include "db/neighbours/DemoRows.h"
+#include "db/JalaliCalendar.h"
 #include "framework/Globals.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Grid.h"
@@ -72,6 +73,8 @@ private slots:
     void requestConfirmed();
     void requestApproved();
     void orderedFinalWithPermits();
+    void goodsReceived();
+    void invoicedFromTheOrder();
 
 private:
     // The stage screen of the menu item at the road's request, its first tab
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Program> m_program;
     QString m_requestNo, m_orderNo;
+    QVariant m_receiptRow;
 };
 
 void TestPurchaseRoad::initTestCase()
@@ -297,6 +301,129 @@ void TestPurchaseRoad::orderedFinalWithPermits()
     QCOMPARE(stored.decimal(0, u"Gheymat"), Decimal::fromWhole(1250000));
     QCOMPARE(stored.text(0, u"Supplier"), kSupplier);
     QCOMPARE(stored.integer(0, u"Permits"), 1);
+    m_program->close();
+}
+
+void TestPurchaseRoad::goodsReceived()
+{
+    // The warehouse's own system records the final purchase receipt of the
+    // 400 ordered in the stores database: it stands in for it here.
+    QVERIFY2(!m_orderNo.isEmpty(), "the order step ran");
+    const db::RecordSet order = m_db->main().query(
+        QStringLiteral("SELECT h.KalaID, p.TarafeSanadID FROM tSefaresh s INNER JOIN tSefareshHa h ON h.SefareshID = s.SefareshSN"
+                       " INNER JOIN tPeymankar p ON p.PeymankarSN = s.PeymankarID WHERE s.SefareshNO = ?"),
+        {m_orderNo});
+    QCOMPARE(order.rowCount(), 1);
+    const QVariant receipt = demo::key(59901, 101);
+    m_receiptRow = demo::key(59901, 101);
+    const QString today = jalali::compose8(jalali::fromQDate(os::Clock::today()));
+    m_db->main().exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
+                                     " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT MIN(AnbarSN) FROM Anbar.aAnbar), ?, 4)"),
+                      {receipt, 59901, today, today, order.value(0, u"TarafeSanadID")});
+    m_db->main().exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh)"
+                                     " VALUES (?, ?, ?, ?)"),
+                      {m_receiptRow, receipt, order.value(0, u"KalaID"), QVariant::fromValue(Decimal::fromWhole(400))});
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
+                                  " WHERE r.RadifeSanadSN = ?"),
+                   {m_receiptRow}).toInt(),
+             1);
+}
+
+void TestPurchaseRoad::invoicedFromTheOrder()
+{
+    ScriptedPrompts prompts;
+    QVERIFY2(m_receiptRow.isValid(), "the goods were received");
+    ROAD_STEP(m_program->start(104));
+    // The purchase invoices screen is reached from an invoice report's row.
+    QWidget *report = chooseMenu(*m_program->main(), {QStringLiteral("گزارش ها"), QStringLiteral("10- گزارش فاكتورهاي رسيد نشده")});
+    ROAD_STEP(report);
+    ROAD_STEP(tick(report, QStringLiteral("هر دو")));
+    ROAD_STEP(click(report, QStringLiteral("تاييد")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    rowkit::Grid *found = gridWithColumn(report, QStringLiteral("شماره فاكتور"));
+    ROAD_STEP(found);
+    ROAD_STEP(rowCount(found) > 0);
+    ROAD_STEP(clickCell(found, 0, QStringLiteral("شماره فاكتور")));
+    ROAD_STEP(click(report, QStringLiteral("رجوع به فاكتور")));
+    QWidget *screen = windowTitled(QStringLiteral("فاكتورهاي خريد"));
+    ROAD_STEP(screen);
+    keepPicture(screen, QStringLiteral("invoice-screen"));
+
+    // A new raw-materials invoice of the supplier, dated today.
+    ROAD_STEP(chooseTab(screen, QStringLiteral("ليست فاكتورها")));
+    rowkit::Grid *invoices = gridWithColumn(screen, QStringLiteral("شماره فاكتور"));
+    ROAD_STEP(invoices);
+    ROAD_STEP(clickNear(invoices, QStringLiteral("جديد")));
+    ROAD_STEP(chooseTab(screen, QStringLiteral("فاكتور")));
+    ROAD_STEP(chooseIn(screen, QStringLiteral("نوع فاکتور"), QStringLiteral("خريد مواد اوليه")));
+    ROAD_STEP(typeInto(screen, QStringLiteral("شماره فاكتور"), QStringLiteral("AR-7701")));
+    ROAD_STEP(typeInto(screen, QStringLiteral("تاريخ:"), jalali::compose8(jalali::fromQDate(os::Clock::today()))));
+    ROAD_STEP(chooseIn(screen, QStringLiteral("صادر كننده فاكتور"), kSupplier));
+    keepPicture(screen, QStringLiteral("invoice-header"));
+    ROAD_STEP(chooseTab(screen, QStringLiteral("ليست فاكتورها")));
+    ROAD_STEP(clickNear(invoices, QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+
+    // Its line from the order with the "..." of "شماره سفارش".
+    ROAD_STEP(chooseTab(screen, QStringLiteral("رديف فاکتور")));
+    rowkit::Grid *lines = gridWithColumn(screen, QStringLiteral("شماره سفارش"));
+    ROAD_STEP(lines);
+    ROAD_STEP(clickNear(lines, QStringLiteral("جديد")));
+    const int line = currentRow(lines);
+    ROAD_STEP(pickInCell(lines, line, QStringLiteral("شماره سفارش"), [this](QWidget *picker) {
+        keepPicture(picker, QStringLiteral("order-picker"));
+        rowkit::Grid *open = gridWithColumn(picker, QStringLiteral("شماره سفارش"));
+        ROAD_STEP(open);
+        const int row = rowWith(open, QStringLiteral("شماره سفارش"), m_orderNo);
+        ROAD_STEP(row >= 0);
+        ROAD_STEP(clickCell(open, row, QStringLiteral("شماره سفارش")));
+        ROAD_STEP(click(picker, QStringLiteral("انتخاب")));
+    }));
+    QCOMPARE(cellText(lines, line, QStringLiteral("شماره سفارش")), m_orderNo);
+    QCOMPARE(cellText(lines, line, QStringLiteral("تعداد")), QStringLiteral("400"));
+    ROAD_STEP(chooseInCell(lines, line, QStringLiteral("نوع عمليات"), QStringLiteral("خريد")));
+    ROAD_STEP(typeInCell(lines, line, QStringLiteral("بهاي واحد"), QStringLiteral("1250000")));
+    keepPicture(screen, QStringLiteral("invoice-line"));
+    ROAD_STEP(clickNear(lines, QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+
+    // The receipt linked with the "..." of its number: the 400 received.
+    rowkit::Grid *links = gridWithColumn(screen, QStringLiteral("نام انبار"));
+    ROAD_STEP(links);
+    ROAD_STEP(clickNear(links, QStringLiteral("جديد")));
+    const int link = currentRow(links);
+    ROAD_STEP(pickInCell(links, link, QStringLiteral("شماره"), [](QWidget *picker) {
+        keepPicture(picker, QStringLiteral("receipt-picker"));
+        rowkit::Grid *open = gridWithColumn(picker, QStringLiteral("شماره رسيد"));
+        ROAD_STEP(open);
+        const int row = rowWith(open, QStringLiteral("شماره رسيد"), QStringLiteral("59901"));
+        ROAD_STEP(row >= 0);
+        QCOMPARE(cellText(open, row, QStringLiteral("مقدار تخصيص نيافته")), QStringLiteral("400"));
+        ROAD_STEP(clickCell(open, row, QStringLiteral("شماره رسيد")));
+        ROAD_STEP(click(picker, QStringLiteral("انتخاب")));
+    }));
+    ROAD_STEP(clickNear(links, QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+
+    // "نهايي " makes it final.
+    ROAD_STEP(chooseTab(screen, QStringLiteral("فاكتور")));
+    ROAD_STEP(click(screen, QStringLiteral("نهايي")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    keepPicture(screen, QStringLiteral("invoice-final"));
+
+    const db::RecordSet stored = m_db->main().query(
+        QStringLiteral("SELECT f.Res4f, f.SaderKonandehID, h.Tedad, h.Fee, x.Meghdar, x.RadifeSanadID, s.SefareshNO"
+                       " FROM tFactor f INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN"
+                       " INNER JOIN tSefareshHa o ON o.SefareshHaSN = h.SefareshHaID INNER JOIN tSefaresh s ON s.SefareshSN = o.SefareshID"
+                       " LEFT JOIN tFactorHaXSanad x ON x.FactorHaID = h.FactorHaSN WHERE f.FactorNO = ?"),
+        {QStringLiteral("AR-7701")});
+    QCOMPARE(stored.rowCount(), 1);
+    QCOMPARE(stored.text(0, u"Res4f").trimmed(), QStringLiteral("4"));
+    QCOMPARE(stored.text(0, u"SefareshNO").trimmed(), m_orderNo);
+    QCOMPARE(stored.decimal(0, u"Tedad"), Decimal::fromWhole(400));
+    QCOMPARE(stored.decimal(0, u"Fee"), Decimal::fromWhole(1250000));
+    QCOMPARE(stored.decimal(0, u"Meghdar"), Decimal::fromWhole(400));
+    QCOMPARE(Key::fromVariantOrZero(stored.value(0, u"RadifeSanadID")), Key::fromVariantOrZero(m_receiptRow));
     m_program->close();
 }
 
