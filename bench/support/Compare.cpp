@@ -82,8 +82,14 @@ int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparis
     for (const Comparison &c : comparisons) {
         const bool ranMeasured = recorder.times.count(c.measured) || recorder.errors.count(c.measured);
         const bool ranBaseline = recorder.times.count(c.baseline) || recorder.errors.count(c.baseline);
-        if (!ranMeasured || !ranBaseline)
+        if (!ranMeasured || !ranBaseline) {
+            // Left out by --benchmark_filter (as run.sh does to measure a
+            // peak alone): said, so that a pair filtered away is not taken
+            // for one that met its goal; run.sh counts a program that
+            // compares nothing as a miss.
+            std::printf("skipped %s / %s: not run\n", c.measured.c_str(), c.baseline.c_str());
             continue;
+        }
         std::string why;
         for (const std::string *side : {&c.measured, &c.baseline}) {
             if (recorder.errors.count(*side))
