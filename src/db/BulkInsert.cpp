@@ -9,7 +9,7 @@
 #include <deque>
 #include <limits>
 #include <optional>
-#include <libpq-fe.h>
+#include "db/Libpq.h"
 #include <sqlite3.h>
 
 namespace db {
@@ -142,14 +142,14 @@ void postgresRows(Database &db, const QString &table, const QStringList &columns
 {
     PGconn *handle = raw::postgresOf(db);
     const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(u','));
-    PGresult *r = PQexec(handle, sql.toUtf8().constData());
-    if (PQresultStatus(r) != PGRES_COPY_IN) {
-        const DbError e = raw::postgresFailure(handle, sql, PQresultErrorField(r, PG_DIAG_SQLSTATE),
-                                               PQresultErrorMessage(r));
-        PQclear(r);
+    PGresult *r = libpq::functions().exec(handle, sql.toUtf8().constData());
+    if (libpq::functions().resultStatus(r) != PGRES_COPY_IN) {
+        const DbError e = raw::postgresFailure(handle, sql, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE),
+                                               libpq::functions().resultErrorMessage(r));
+        libpq::functions().clear(r);
         throw e;
     }
-    PQclear(r);
+    libpq::functions().clear(r);
     const int n = int(columns.size());
     QByteArray chunk;
     chunk.reserve(1 << 20);
@@ -168,19 +168,19 @@ void postgresRows(Database &db, const QString &table, const QStringList &columns
         }
         chunk.append('\n');
         if (chunk.size() >= (1 << 20) - 4096) {
-            sent = PQputCopyData(handle, chunk.constData(), int(chunk.size())) == 1;
+            sent = libpq::functions().putCopyData(handle, chunk.constData(), int(chunk.size())) == 1;
             chunk.clear();
         }
     }
     if (sent && !chunk.isEmpty())
-        sent = PQputCopyData(handle, chunk.constData(), int(chunk.size())) == 1;
+        sent = libpq::functions().putCopyData(handle, chunk.constData(), int(chunk.size())) == 1;
     // Ends the copy either way: a failed send makes the server refuse it.
-    PQputCopyEnd(handle, sent ? nullptr : "rows not sent");
+    libpq::functions().putCopyEnd(handle, sent ? nullptr : "rows not sent");
     std::optional<DbError> failure;
-    while ((r = PQgetResult(handle)) != nullptr) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && !failure)
-            failure = raw::postgresFailure(handle, sql, PQresultErrorField(r, PG_DIAG_SQLSTATE), PQresultErrorMessage(r));
-        PQclear(r);
+    while ((r = libpq::functions().getResult(handle)) != nullptr) {
+        if (libpq::functions().resultStatus(r) != PGRES_COMMAND_OK && !failure)
+            failure = raw::postgresFailure(handle, sql, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE), libpq::functions().resultErrorMessage(r));
+        libpq::functions().clear(r);
     }
     if (failure)
         throw *failure;

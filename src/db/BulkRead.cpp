@@ -4,7 +4,7 @@
 #include "db/Decimal.h"
 #include "db/RawHandles.h"
 
-#include <libpq-fe.h>
+#include "db/Libpq.h"
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
@@ -94,20 +94,20 @@ UnitRows postgresRows(Database &db, const QString &sql)
 {
     PGconn *handle = raw::postgresOf(db);
     const QString copy = QStringLiteral("COPY (%1) TO STDOUT").arg(sql);
-    PGresult *r = PQexec(handle, copy.toUtf8().constData());
-    if (PQresultStatus(r) != PGRES_COPY_OUT) {
-        const DbError e = raw::postgresFailure(handle, copy, PQresultErrorField(r, PG_DIAG_SQLSTATE),
-                                               PQresultErrorMessage(r));
-        PQclear(r);
+    PGresult *r = libpq::functions().exec(handle, copy.toUtf8().constData());
+    if (libpq::functions().resultStatus(r) != PGRES_COPY_OUT) {
+        const DbError e = raw::postgresFailure(handle, copy, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE),
+                                               libpq::functions().resultErrorMessage(r));
+        libpq::functions().clear(r);
         throw e;
     }
-    const int n = PQnfields(r);
-    PQclear(r);
+    const int n = libpq::functions().nfields(r);
+    libpq::functions().clear(r);
     UnitRows rows(n);
     char *line = nullptr;
     int length;
     // Text format: one row a call, fields separated by tabs, \N for NULL.
-    while ((length = PQgetCopyData(handle, &line, 0)) > 0) {
+    while ((length = libpq::functions().getCopyData(handle, &line, 0)) > 0) {
         const char *p = line, *end = line + length;
         if (end > p && end[-1] == '\n')
             --end;
@@ -123,15 +123,15 @@ UnitRows postgresRows(Database &db, const QString &sql)
             if (p < end)
                 ++p;
         }
-        PQfreemem(line);
+        libpq::functions().freemem(line);
     }
     std::optional<DbError> failure;
     if (length == -2)
         failure = raw::postgresFailure(handle, copy);
-    while ((r = PQgetResult(handle)) != nullptr) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && !failure)
-            failure = raw::postgresFailure(handle, copy, PQresultErrorField(r, PG_DIAG_SQLSTATE), PQresultErrorMessage(r));
-        PQclear(r);
+    while ((r = libpq::functions().getResult(handle)) != nullptr) {
+        if (libpq::functions().resultStatus(r) != PGRES_COMMAND_OK && !failure)
+            failure = raw::postgresFailure(handle, copy, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE), libpq::functions().resultErrorMessage(r));
+        libpq::functions().clear(r);
     }
     if (failure)
         throw *failure;

@@ -3,7 +3,7 @@
 #include "db/Database.h"
 
 #include <QSqlDriver>
-#include <libpq-fe.h>
+#include "db/Libpq.h"
 #include <sqlite3.h>
 
 namespace db::raw {
@@ -30,7 +30,10 @@ sqlite3 *sqliteOf(Database &db)
 pg_conn *postgresOf(Database &db)
 {
     // The driver names the type by its struct (PGconn is pg_conn).
-    return static_cast<pg_conn *>(handleOf(db, "pg_conn*"));
+    pg_conn *handle = static_cast<pg_conn *>(handleOf(db, "pg_conn*"));
+    if (!libpq::functions().ok)
+        throw DbError(QStringLiteral("اتصال پايگاه داده در دسترس نيست"));
+    return handle;
 }
 
 int bindSqlite(sqlite3_stmt *s, int index, const QVariant &v)
@@ -67,7 +70,7 @@ DbError sqliteFailure(sqlite3 *handle, const QString &statement)
 
 DbError postgresFailure(pg_conn *handle, const QString &statement, const char *sqlState, const char *text)
 {
-    const QString engineText = QString::fromUtf8(text ? text : PQerrorMessage(handle)).trimmed();
+    const QString engineText = QString::fromUtf8(text ? text : libpq::functions().errorMessage(handle)).trimmed();
     DbError e = DbError::fromEngine(Engine::PostgreSQL, QString::fromLatin1(sqlState ? sqlState : ""), engineText,
                                     statement);
     return e;

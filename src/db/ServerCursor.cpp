@@ -1,67 +1,21 @@
 #include "db/ServerCursor.h"
 
 #include "db/Database.h"
+#include "db/Libpq.h"
 
 #include <QAtomicInteger>
 #include <QDate>
 #include <QDateTime>
-#include <QLibrary>
 #include <QSqlDriver>
 #include <QTime>
 
-#include <libpq-fe.h>
 #include <type_traits>
 
 namespace db {
 
 namespace {
 
-// The client library's functions, resolved once from the library the Qt
-// driver speaks through on its PostgreSQL connections.
-struct Pq {
-    decltype(&::PQexecParams) execParams = nullptr;
-    decltype(&::PQexec) exec = nullptr;
-    decltype(&::PQresultStatus) resultStatus = nullptr;
-    decltype(&::PQresultErrorField) resultErrorField = nullptr;
-    decltype(&::PQresultErrorMessage) resultErrorMessage = nullptr;
-    decltype(&::PQclear) clear = nullptr;
-    decltype(&::PQstatus) status = nullptr;
-    decltype(&::PQbackendPID) backendPID = nullptr;
-    decltype(&::PQdescribePortal) describePortal = nullptr;
-    decltype(&::PQnfields) nfields = nullptr;
-    decltype(&::PQfname) fname = nullptr;
-    decltype(&::PQftype) ftype = nullptr;
-    decltype(&::PQntuples) ntuples = nullptr;
-    decltype(&::PQgetisnull) getisnull = nullptr;
-    decltype(&::PQgetvalue) getvalue = nullptr;
-    decltype(&::PQgetlength) getlength = nullptr;
-    decltype(&::PQunescapeBytea) unescapeBytea = nullptr;
-    decltype(&::PQfreemem) freemem = nullptr;
-    bool ok = false;
-};
-
-const Pq &pq()
-{
-    static const Pq functions = [] {
-        Pq f;
-        QLibrary lib(QStringLiteral("pq"), 5);
-        if (!lib.load())
-            return f;
-        auto take = [&lib](auto &fn, const char *name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
-            return fn != nullptr;
-        };
-        f.ok = take(f.execParams, "PQexecParams") && take(f.exec, "PQexec") && take(f.resultStatus, "PQresultStatus")
-            && take(f.resultErrorField, "PQresultErrorField") && take(f.resultErrorMessage, "PQresultErrorMessage")
-            && take(f.clear, "PQclear") && take(f.status, "PQstatus") && take(f.backendPID, "PQbackendPID")
-            && take(f.describePortal, "PQdescribePortal") && take(f.nfields, "PQnfields") && take(f.fname, "PQfname")
-            && take(f.ftype, "PQftype") && take(f.ntuples, "PQntuples") && take(f.getisnull, "PQgetisnull")
-            && take(f.getvalue, "PQgetvalue") && take(f.getlength, "PQgetlength")
-            && take(f.unescapeBytea, "PQunescapeBytea") && take(f.freemem, "PQfreemem");
-        return f;
-    }();
-    return functions;
-}
+const libpq::Functions &pq() { return libpq::functions(); }
 
 // A page never holds fewer rows than this: a list read to its end costs a
 // round trip per page.
@@ -235,7 +189,7 @@ struct ServerCursor::Page {
     ~Page() { pq().clear(result); }
     QVariantList row(int at) const
     {
-        const Pq &lib = pq();
+        const libpq::Functions &lib = pq();
         const int n = int(oids.size());
         QVariantList values;
         values.reserve(n);

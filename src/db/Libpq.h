@@ -1,0 +1,42 @@
+#pragma once
+// The PostgreSQL client library's functions, resolved once at run time from
+// the library the Qt driver speaks through on its PostgreSQL connections: a
+// program that works on SQLite never loads it, nor what it needs in turn.
+// The few paths that talk to the server directly (server cursors, bulk rows
+// through COPY) call it through here; `ok` is false when it cannot be
+// loaded, and they then leave the work to the driver or refuse it.
+
+#include <libpq-fe.h>
+
+namespace db::libpq {
+
+struct Functions {
+    decltype(&::PQexecParams) execParams = nullptr;
+    decltype(&::PQexec) exec = nullptr;
+    decltype(&::PQresultStatus) resultStatus = nullptr;
+    decltype(&::PQresultErrorField) resultErrorField = nullptr;
+    decltype(&::PQresultErrorMessage) resultErrorMessage = nullptr;
+    decltype(&::PQclear) clear = nullptr;
+    decltype(&::PQstatus) status = nullptr;
+    decltype(&::PQbackendPID) backendPID = nullptr;
+    decltype(&::PQdescribePortal) describePortal = nullptr;
+    decltype(&::PQnfields) nfields = nullptr;
+    decltype(&::PQfname) fname = nullptr;
+    decltype(&::PQftype) ftype = nullptr;
+    decltype(&::PQntuples) ntuples = nullptr;
+    decltype(&::PQgetisnull) getisnull = nullptr;
+    decltype(&::PQgetvalue) getvalue = nullptr;
+    decltype(&::PQgetlength) getlength = nullptr;
+    decltype(&::PQunescapeBytea) unescapeBytea = nullptr;
+    decltype(&::PQfreemem) freemem = nullptr;
+    decltype(&::PQputCopyData) putCopyData = nullptr;
+    decltype(&::PQputCopyEnd) putCopyEnd = nullptr;
+    decltype(&::PQgetResult) getResult = nullptr;
+    decltype(&::PQgetCopyData) getCopyData = nullptr;
+    decltype(&::PQerrorMessage) errorMessage = nullptr;
+    bool ok = false;
+};
+
+const Functions &functions();
+
+} // namespace db::libpq
