@@ -20,6 +20,10 @@ const libpq::Functions &pq() { return libpq::functions(); }
 // A page never holds fewer rows than this: a list read to its end costs a
 // round trip per page.
 constexpr int kMinimumPage = 1000;
+// For a reader that keeps its rows, each page asks for twice the rows of the
+// one before, up to this many: a list read to its end costs a few round
+// trips, and never more than this many rows are read ahead of the reader.
+constexpr int kLargestPage = 65536;
 
 // The server's type numbers of the types the driver converts (pg_type.oid).
 enum : Oid {
@@ -343,13 +347,15 @@ QMetaType ServerCursor::columnType(int column) const
     return column >= 0 && column < m_types.size() ? m_types.at(column) : QMetaType();
 }
 
-void ServerCursor::readPage(int count)
+void ServerCursor::readPage(int count, bool growing)
 {
     m_page.reset();
     PGconn *conn = declaringSession();
     if (!conn)
         throw DbError::connectionLost(Engine::PostgreSQL);
-    const int asked = std::max(count, kMinimumPage);
+    const int asked = std::max(count, growing ? m_growingPage : kMinimumPage);
+    if (growing)
+        m_growingPage = std::max(m_growingPage, std::min(asked, kLargestPage / 2) * 2);
     const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name;
     PGresult *r = pq().exec(conn, fetch.constData());
     if (pq().resultStatus(r) != PGRES_TUPLES_OK) {
@@ -365,11 +371,16 @@ void ServerCursor::readPage(int count)
 
 std::shared_ptr<const RowBlock> ServerCursor::fetchBlock(int count)
 {
+    return nextBlock(count, true);
+}
+
+std::shared_ptr<const RowBlock> ServerCursor::nextBlock(int count, bool growing)
+{
     if (m_atEnd || count <= 0)
         return nullptr;
     if (!m_page || m_page->next >= m_page->rows) {
         try {
-            readPage(count);
+            readPage(count, growing);
         } catch (const DbError &) {
             m_atEnd = true;
             close();
@@ -396,7 +407,7 @@ int ServerCursor::fetch(int count, QList<QVariantList> &rows)
 {
     int read = 0;
     while (read < count) {
-        const std::shared_ptr<const RowBlock> block = fetchBlock(count - read);
+        const std::shared_ptr<const RowBlock> block = nextBlock(count - read, false);
         if (!block)
             break;
         for (int i = 0; i < block->count(); ++i)

@@ -42,17 +42,24 @@ public:
     const QStringList &columns() const { return m_columns; }
     QMetaType columnType(int column) const;
     bool atEnd() const { return m_atEnd; }
-    // Appends up to `count` rows; returns how many. Throws DbError.
+    // Appends up to `count` rows; returns how many. A page holds `count`
+    // rows, at least 1,000: for a reader that streams the rows through.
+    // Throws DbError.
     int fetch(int count, QList<QVariantList> &rows);
     // Up to `count` rows of the page at hand, unconverted; nullptr after the
-    // last. Throws DbError.
+    // last. For a reader that keeps the rows (a list on screen): each page
+    // holds twice the rows of the one before, from 1,000 up to 65,536, so
+    // that reading to the end costs a few round trips. Throws DbError.
     std::shared_ptr<const RowBlock> fetchBlock(int count);
     void close();
 
 private:
     struct Page;
     class PageRows;
-    void readPage(int count);
+    // Reads the next page: `count` rows or more (growing: the next of the
+    // growing sizes).
+    void readPage(int count, bool growing);
+    std::shared_ptr<const RowBlock> nextBlock(int count, bool growing);
     // The connection while it is still the session that declared the
     // cursor; nullptr once it was closed or opened again.
     pg_conn *declaringSession() const;
@@ -64,6 +71,7 @@ private:
     int m_backend = 0;
     bool m_open = false;        // declared and not yet closed
     bool m_atEnd = false;
+    int m_growingPage = 1000;   // the next growing page's rows
     QStringList m_columns;
     QList<QMetaType> m_types;
     QList<unsigned> m_oids;

@@ -128,6 +128,37 @@ private slots:
         QVERIFY(serverCursors(d) == 0);
     }
 
+    // A list kept on screen reads its rows in blocks as the server sent
+    // them, each page twice the one before (1,000 rows, then the remaining
+    // 1,500 of a page of 2,000); the blocks, converted after the cursor was
+    // closed, give every row in order as a plain query does.
+    void blocksAcrossGrowingPages()
+    {
+        Database &d = m_site->main();
+        const QString sql = QStringLiteral("SELECT RowSN, Radif, Sharh, Mablagh, Tarikh FROM tTestList ORDER BY Radif");
+        Cursor c(d, sql);
+        if (!c.readsInBlocks())
+            QSKIP("SQLite steps its statement: there are no pages");
+        QList<std::shared_ptr<const RowBlock>> kept;
+        QList<int> pageEnds;
+        int read = 0;
+        while (const std::shared_ptr<const RowBlock> block = c.fetchBlock(400)) {
+            QVERIFY(block->count() > 0 && block->count() <= 400);
+            read += block->count();
+            kept << block;
+            if (block->count() < 400)
+                pageEnds << read;
+        }
+        QVERIFY(c.atEnd());
+        QCOMPARE(pageEnds, (QList<int>{1000, kRows}));
+        QCOMPARE(serverCursors(d), 0);
+        QList<QVariantList> got;
+        for (const std::shared_ptr<const RowBlock> &block : std::as_const(kept))
+            for (int i = 0; i < block->count(); ++i)
+                got << block->row(i);
+        QCOMPARE(got, rowsOf(d.query(sql)));
+    }
+
     // A reader in the middle of its list while the same connection writes,
     // commits and reads other things.
     void otherWorkBetweenBatches()
