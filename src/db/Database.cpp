@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "db/Libpq.h"
 #include "db/SchemaInfo.h"
 #include "db/SchemaLoader.h"
 #include "db/SqlFunctions.h"
@@ -184,6 +185,13 @@ void Database::openPostgres()
 {
     if (!m_db.isValid()) {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        if (!m_db.isValid()) {
+            // Qt's driver did not load: the client library it needs is
+            // missing on this workstation.
+            m_db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw DbError(libpq::missingMessage());
+        }
         m_db.setHostName(m_server.host);
         m_db.setPort(m_server.port);
         m_db.setDatabaseName(m_server.database);

@@ -46,4 +46,9 @@ const Functions &functions()
     return loaded;
 }
 
+QString missingMessage()
+{
+    return QStringLiteral("نرم افزار ارتباط با سرور پايگاه داده (PostgreSQL) روي اين رايانه نصب نيست؛ به مسئول سيستم خبر دهيد");
+}
+
 } // namespace db::libpq

@@ -6,6 +6,7 @@
 // through COPY) call it through here; `ok` is false when it cannot be
 // loaded, and they then leave the work to the driver or refuse it.
 
+#include <QString>
 #include <libpq-fe.h>
 
 namespace db::libpq {
@@ -38,5 +39,9 @@ struct Functions {
 };
 
 const Functions &functions();
+
+// What the user is told when the library, or Qt's driver over it, is not
+// installed on this workstation: trying again would not help.
+QString missingMessage();
 
 } // namespace db::libpq

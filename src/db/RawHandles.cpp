@@ -32,7 +32,7 @@ pg_conn *postgresOf(Database &db)
     // The driver names the type by its struct (PGconn is pg_conn).
     pg_conn *handle = static_cast<pg_conn *>(handleOf(db, "pg_conn*"));
     if (!libpq::functions().ok)
-        throw DbError(QStringLiteral("اتصال پايگاه داده در دسترس نيست"));
+        throw DbError(libpq::missingMessage());
     return handle;
 }
 

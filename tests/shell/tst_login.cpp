@@ -156,6 +156,8 @@ private slots:
     void init();
     void cleanup();
 
+    // First: later cases reach for an unreachable PostgreSQL server.
+    void sqliteLoginLoadsNoPostgresLibrary();
     void loginFormOpensByItself();
     void loginOutcomesPerDemoUser_data();
     void loginOutcomesPerDemoUser();
@@ -756,6 +758,26 @@ void TestLogin::loginMenuItemOnlyExplains()
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين منو بصورت موقت غيرفعال شده است")});
     QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("توجه"));
     QVERIFY(!m_main->findChild<frmXLogin *>());
+}
+
+// A workstation on SQLite never loads the PostgreSQL client library (nor
+// what it needs in turn): the program starts without it, and works on a
+// machine where it is not installed.
+void TestLogin::sqliteLoginLoadsNoPostgresLibrary()
+{
+    if (m_db->isPostgres())
+        QSKIP("a PostgreSQL site speaks through the client library");
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        QSKIP("the process's mapped libraries cannot be read here");
+    maps.close();
+    start();
+    logInWithForm(QStringLiteral("101"), QStringLiteral("1234"));
+    QVERIFY(gMainConnection);
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = maps.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        QVERIFY2(!line.contains("/libpq.so"), line.constData());
 }
 
 QTEST_MAIN(TestLogin)
