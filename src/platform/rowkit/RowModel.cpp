@@ -96,7 +96,6 @@ int RowModel::readRows(int count, QList<Row> &rows)
             const std::shared_ptr<const db::RowBlock> block = m_cursor->fetchBlock(count - read);
             if (!block)
                 break;
-            rows.reserve(rows.size() + block->count());
             for (int i = 0; i < block->count(); ++i)
                 rows.append(Row{{}, block, i});
             read += block->count();
@@ -211,10 +210,8 @@ void RowModel::fetchMore(const QModelIndex &parent)
 
 void RowModel::fetchAll()
 {
-    // Each batch as large as the rows loaded so far: a long list is read in
-    // a few insertions, each telling the grid of its rows once.
     while (m_cursor)
-        readBatch(std::max({m_batch, 4096, int(m_rows.size())}));
+        readBatch(std::max(m_batch, 4096));
 }
 
 void RowModel::setTrailingLine(bool on)
