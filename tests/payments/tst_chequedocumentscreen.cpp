@@ -229,9 +229,11 @@ void TestChequeDocumentScreen::unknownAccountListed()
     std::unique_ptr<reports::ReportWindow> report;
     {
         testsupport::ScriptedPrompts prompts;
-        prompts.answerButton(IdYes);
+        prompts.answerButton(IdYes).answerButton(IdOk);
         report = testsupport::printedWindow(m_db->main(), [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
-        QCOMPARE(prompts.texts().size(), 1);
+        // Nothing posted, said so, and the problem opens in the report.
+        QCOMPARE(prompts.texts().value(1),
+                 QStringLiteral("سندي ثبت نشد") + u'\n' + QStringLiteral("اشكالات ارسال در گزارش آمده است"));
     }
     m_db->main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET Moin = '21201' WHERE AccountKind = 6"));
     QCOMPARE(documentsOf(kConfirmed), 0);
