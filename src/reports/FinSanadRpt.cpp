@@ -5,10 +5,12 @@
 #include "db/JalaliCalendar.h"
 #include "platform/reporting/Band.h"
 #include "platform/reporting/LayoutBuilder.h"
+#include "platform/rowkit/Prompts.h"
 #include "reports/FinanceDocExportModule.h"
 #include "reports/ReportWindow.h"
 #include "reports/reportsetting.h"
 
+#include <QStringList>
 #include <memory>
 
 namespace reports {
@@ -184,6 +186,42 @@ ReportWindow *ShowFinimporterror(db::Database &db, QWidget *mainWindow, const QS
     window->DataControl1.source = finimporterrorSql();
     window->Show();
     return window;
+}
+
+QString postedSentence(const QList<qint64> &numbers)
+{
+    if (numbers.isEmpty())
+        return QStringLiteral("سندي ثبت نشد");
+    QStringList texts;
+    for (qint64 n : numbers)
+        texts << QString::number(n);
+    return numbers.size() == 1 ? QStringLiteral("سند حسابداري شماره %1 ثبت شد").arg(texts.first())
+                               : QStringLiteral("اسناد حسابداري شماره %1 ثبت شدند").arg(texts.join(QStringLiteral("، ")));
+}
+
+ReportWindow *ShowSendingOutcome(db::Database &db, QWidget *mainWindow, const QString &caption)
+{
+    QList<qint64> numbers;
+    int problems = 0;
+    try {
+        const db::RecordSet posted =
+            db.query(QStringLiteral("SELECT SanadNo FROM importposted ORDER BY SanadYear, SanadNo"));
+        for (int r = 0; r < posted.rowCount(); ++r)
+            numbers << posted.value(r, 0).toLongLong();
+        problems = db.scalar(QStringLiteral("SELECT COUNT(*) FROM importerror")).toInt();
+    } catch (const db::DbError &e) {
+        rowkit::Prompts::messageBox(e.message(), rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading,
+                                    QStringLiteral("خطا"), mainWindow);
+        return nullptr;
+    }
+    QString text = postedSentence(numbers);
+    if (problems > 0)
+        text += u'\n' + QString(QStringLiteral("اشكالات ارسال در گزارش آمده است"));
+    rowkit::Prompts::messageBox(text,
+                                (problems > 0 ? rowkit::Prompts::Exclamation : rowkit::Prompts::Information)
+                                    | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
+                                QStringLiteral("ارسال سند"), mainWindow);
+    return problems > 0 ? ShowFinimporterror(db, mainWindow, caption) : nullptr;
 }
 
 } // namespace reports

@@ -8,6 +8,7 @@
 
 #include "platform/reporting/Layout.h"
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -42,5 +43,14 @@ ReportWindow *ShowFinSanadRpt(db::Database &db, int userId);
 // Opens the problem report of the last sending, titled `caption`
 // (callers: "گزارش ارسال سند"), modeless.
 ReportWindow *ShowFinimporterror(db::Database &db, QWidget *mainWindow, const QString &caption);
+
+// The sentence naming the documents a sending posted: "سند حسابداري شماره
+// 12 ثبت شد", "اسناد حسابداري شماره 12، 13 ثبت شدند", or "سندي ثبت نشد".
+QString postedSentence(const QList<qint64> &numbers);
+// The end of a sending, told to the user: the documents it posted (the
+// rows of importposted) in a message titled "ارسال سند" and, when it had
+// problems, their report titled `caption`, which is returned (nullptr when
+// there were none).
+ReportWindow *ShowSendingOutcome(db::Database &db, QWidget *mainWindow, const QString &caption);
 
 } // namespace reports

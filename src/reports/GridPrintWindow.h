@@ -1,7 +1,9 @@
 #pragma once
 // A report window that prints a grid (the grid print templates and the
 // generic printout of a data view). Protocol: make the window, set the grid,
-// fill the header labels as wanted, set Tag (the title) and show it.
+// fill the header labels as wanted, set Tag (the title) and show it. A wide
+// list turns the page landscape; the paper chosen in the print dialog lays
+// the list out again on it.
 
 #include "reports/GridPrint.h"
 #include "reports/ReportWindow.h"
@@ -23,11 +25,15 @@ public:
     GridTemplate kind() const { return m_kind; }
 
 protected:
-    // Title (Tag), header text, date "yy/mm/dd" and time of this run.
+    // Title (Tag), company, header text, date "yyyy/mm/dd" and time of this run.
     void beforeRun() override;
+    // The list laid out again on the chosen sheet; the texts set on the
+    // page's labels stay.
+    bool layOutFor(const reporting::PageSetup &page) override;
 
 private:
     GridTemplate m_kind;
+    GridPrintList m_list;
 };
 
 } // namespace reports

@@ -16,6 +16,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -35,9 +37,42 @@ const QString PrintTool = QStringLiteral("چاپ");
 const QString PreviousTool = QStringLiteral("قبلي");
 const QString NextTool = QStringLiteral("بعدي");
 
+// The sheet a printer is set to, with the margins of `page`: its paper
+// code when the engine knows that size, else a custom size.
+reporting::PageSetup onSheet(const reporting::PageSetup &page, const QPageLayout &sheet)
+{
+    reporting::PageSetup chosen = page;
+    chosen.orientation = reporting::Orientation::Portrait;
+    const QSizeF upright = sheet.pageSize().size(QPageSize::Point) * reporting::TwipsPerPoint;
+    chosen.paperSize = sheet.pageSize().windowsId();
+    chosen.customSize = {};
+    const QSizeF known = chosen.paperTwips();
+    if (!reporting::PageSetup::isKnownPaperSize(chosen.paperSize) || qAbs(known.width() - upright.width()) > 60
+        || qAbs(known.height() - upright.height()) > 60) {
+        chosen.paperSize = reporting::PageSetup::Custom;
+        chosen.customSize = upright;
+    }
+    chosen.orientation = sheet.orientation() == QPageLayout::Landscape ? reporting::Orientation::Landscape
+                                                                      : reporting::Orientation::Portrait;
+    return chosen;
+}
+
+bool sameSheet(const reporting::PageSetup &a, const reporting::PageSetup &b)
+{
+    const QSizeF x = a.paperTwips(), y = b.paperTwips();
+    return qAbs(x.width() - y.width()) < 60 && qAbs(x.height() - y.height()) < 60;
+}
+
 } // namespace
 
 std::function<bool()> ReportWindow::printerDefined = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
+
+std::function<bool(QPrinter &, int, QWidget *)> ReportWindow::printDialog = [](QPrinter &printer, int pageCount,
+                                                                                QWidget *parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, pageCount);
+    return dialog.exec() == QDialog::Accepted;
+};
 
 QString ReportWindow::noPrinterMessage()
 {
@@ -252,6 +287,16 @@ void ReportWindow::finishRun()
     emit runFinished();
 }
 
+void ReportWindow::runToEnd()
+{
+    Run();
+    if (!m_renderer)
+        return;
+    while (!m_renderer->step(RecordsPerStep)) {
+    }
+    finishRun();
+}
+
 void ReportWindow::setPages(reporting::Document document)
 {
     m_pages = std::make_shared<const reporting::Document>(std::move(document));
@@ -288,10 +333,11 @@ void ReportWindow::printPages()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_pages->page.pageLayout());
     printer.setDocName(m_pages->title);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, m_pages->pageCount());
-    if (dialog.exec() != QDialog::Accepted)
+    if (!printDialog || !printDialog(printer, m_pages->pageCount(), this))
         return;
+    const reporting::PageSetup chosen = onSheet(m_pages->page, printer.pageLayout());
+    if (!sameSheet(chosen, m_pages->page) && layOutFor(chosen))
+        runToEnd();
     int from = 0, to = -1;
     if (printer.printRange() == QPrinter::PageRange) {
         from = printer.fromPage() - 1;

@@ -27,6 +27,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QMdiArea;
+class QPrinter;
 class QTimer;
 class QToolBar;
 
@@ -78,6 +79,10 @@ public:
     // Whether the workstation has a printer (the system's list by default).
     static std::function<bool()> printerDefined;
     static QString noPrinterMessage();
+    // The print dialog: the user picks the printer, the paper and the pages
+    // on `printer`; false when cancelled. A report that lays itself out
+    // again (layOutFor) prints on the paper chosen there.
+    static std::function<bool(QPrinter &printer, int pageCount, QWidget *parent)> printDialog;
 
     // ---- toolbar ----
     QToolBar *Toolbar() const { return m_toolbar; }
@@ -126,11 +131,21 @@ signals:
 protected:
     // Called as a run starts: a window may set its labels for this run.
     virtual void beforeRun() {}
+    // Lays the report out again on `page`, the sheet chosen in the print
+    // dialog; false (the default) prints the pages as they are.
+    virtual bool layOutFor(const reporting::PageSetup &page)
+    {
+        Q_UNUSED(page);
+        return false;
+    }
 
 private:
     void buildToolbar();
     void runSteps();
     void finishRun();
+    // Runs the report through to its last page without returning to the
+    // event loop.
+    void runToEnd();
     void printPages();
     void updatePageLabel();
     void applyZoom();

@@ -75,8 +75,7 @@ void SetupReport(reports::ReportWindow &report, int mode)
     QMdiArea *area = reports::ReportWindow::documentArea();
     if (!report.MDIChild || !area)
         report.move(1, 40);   // 15 and 600 twips
-    if (mode == 1)
-        report.Printer().paperSize = AskPaperSize(report.Printer().paperSize);
+    Q_UNUSED(mode);
     if (area)
         report.resize(area->viewport()->size());
 
@@ -98,19 +97,6 @@ void AddTools(reports::ReportWindow &report, const QStringList &captions)
     report.Localize(QStringLiteral("فهرست"), 0);
     report.Localize(QStringLiteral("عرض صفحه"), 1);
     report.Localize(QStringLiteral("كل صفحه"), 2);
-}
-
-int AskPaperSize(int current)
-{
-    const QString prompt = QStringLiteral("اندازه صفحه را وارد كنيد  ") + QStringLiteral("\n\n")
-                           + QStringLiteral("(A4 ----------------------> 9 ) و") + QStringLiteral("\n\n")
-                           + QStringLiteral(" (   18 <-----  كاغذ 80 ستوني)");
-    const auto answer = rowkit::Prompts::inputBox(prompt, QStringLiteral("تنظيم اندازه كاغذ"), QString::number(current));
-    if (!answer)
-        return current;
-    bool ok = false;
-    const int code = answer->trimmed().toInt(&ok);
-    return ok && code > 0 && reporting::PageSetup::isKnownPaperSize(code) ? code : current;
 }
 
 void ToolbarClick(reports::ReportWindow &report, const QString &tool)

@@ -19,9 +19,10 @@ class ReportWindow;
 
 namespace reportsetting {
 
-// Mode 0: binds the report to the main connection; mode 1: asks the paper
-// size ("تنظيم اندازه كاغذ"). Every mode: places and sizes the window and
-// adds the tools "PDF", "RTF", "Excel", "Text", "توقف", "بازگشت".
+// Mode 0: binds the report to the main connection; mode 1: a list whose
+// paper the user chooses in the print dialog (asked nothing beforehand).
+// Every mode: places and sizes the window and adds the tools "PDF", "RTF",
+// "Excel", "Text", "توقف", "بازگشت".
 void SetupReport(reports::ReportWindow &report, int mode);
 // Adds the tools of those captions, in 8-point type not bold, shows the
 // toolbar, zooms to the page's width and localises the zoom list.
@@ -56,9 +57,5 @@ void FormatNumberText(reporting::BandItem &field);
 // ("Excel Format (*.xls)|*.xls"); the default extension is added to a name
 // given without one. Empty when cancelled.
 QString GetFileName(const QString &filter, const QString &defaultExt, bool open);
-
-// The paper-size question and its answer: the code answered when it is a
-// number above 0 that the engine knows, else `current`.
-int AskPaperSize(int current);
 
 } // namespace reportsetting

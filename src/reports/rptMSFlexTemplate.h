@@ -1,7 +1,7 @@
 #pragma once
-// Any grid printed on the paper the user answers to the paper-size question
-// (asked when the template is made), its columns as wide as on the screen,
-// scaled to the paper's width.
+// Any grid printed upright on A4 (landscape when it is wide), its columns
+// as wide as on the screen, scaled to the paper's width; the paper chosen in
+// the print dialog (A4, the 80-column sheet, ...) lays it out again.
 
 #include "reports/GridPrintWindow.h"
 

@@ -3,7 +3,9 @@
 #include "reports/reportsetting.h"
 
 #include "framework/Globals.h"
+#include "platform/rowkit/CloseGuard.h"
 #include "platform/rowkit/DataView.h"
+#include "platform/rowkit/Grid.h"
 
 #include <QPointer>
 #include <QToolBar>
@@ -77,6 +79,10 @@ void rptPublic::beforeRun()
 rptPublic *rptPublic::PrintView(rowkit::CDataView &view)
 {
     auto *report = new rptPublic();
+    // Titled as the screen the list is on.
+    if (rowkit::Grid *grid = view.Grid())
+        if (QWidget *screen = rowkit::CloseGuard::screenOf(grid))
+            report->Tag = screen->windowTitle();
     QPointer<rptPublic> guard(report);
     report->SetReportCtrl(std::make_unique<DataViewReportControl>(view, [guard] {
         if (guard) {

@@ -185,7 +185,7 @@ QList<Entry> makeEntries()
         menu(u"mnuGozareshha", u"گزارش ها"),
         screen(1, u"mnuR01GharardadKala", u"01- گزارش مصوبه هاي كالاها", u"frmrptKalaGharardad", Show | Focus | NormalSize | Log),
         screen(1, u"mnuR40CompareFactorWithSanad", u"02-گزارش مقايسه فاكتور با رسيد", u"frmRptFactor", Show | Focus | NormalSize | Log),
-        screen(1, u"mnuR03Factor", u"03- گزارش فاكتورها", u"frmRptFactors", Show | Focus | NormalSize | Log),
+        screen(1, u"mnuR03Factor", u"03- گزارش فاكتورهاي انبارها", u"frmRptFactors", Show | Focus | NormalSize | Log),
         screen(1, u"mnuR04SupplierBalance", u"04- گزارش صورت وضعيت تامين كنندگان", u"frmRptSupplierBalance", Show | Focus),
         screen(1, u"mnuRptShenasnameh", u"05 - گزارش شناسنامه كالاها", u"frmRptShenasnameh", Show | Focus),
         screen(1, u"mnuRptChequePay", u"06 - گزارش ليست چكهاي آماده براي تحويل", u"frmrptChequePay", Show | Focus),

@@ -107,7 +107,11 @@ mdiMain::mdiMain(QWidget *parent)
 
     for (const char *key : {"CurrentUser", "CurrentStation", "Alert", "Date", "Version"})
         addPanel(QString::fromLatin1(key));
-    panel(QStringLiteral("Alert"))->setMinimumWidth(60);   // room to click on
+    // The alert panel names what a click on it shows.
+    QLabel *alert = panel(QStringLiteral("Alert"));
+    alert->setText(QStringLiteral("هشدار قراردادهاي جديد"));
+    alert->setToolTip(QStringLiteral("نمايش قراردادهاي تاييد شده اي كه در سه روز گذشته آغاز شده اند"));
+    alert->setCursor(Qt::PointingHandCursor);
 
     setUpTimers();
 }

@@ -156,20 +156,28 @@ void TestInvoiceDocumentScreens::sendFromTheInvoiceScreen()
     QVERIFY(screen->cmdViewSanad->isEnabled());
     {
         testsupport::ScriptedPrompts prompts;
-        prompts.answerButton(IdYes);
+        prompts.answerButton(IdYes).answerButton(IdOk);
         QTest::mouseClick(screen->cmdSanad, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟")});
+        // Sending asks with "خير" the default, then names the document
+        // posted; no empty problem list opens.
+        QCOMPARE(prompts.texts().value(0), QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟"));
         QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("هشدار"));
+        QVERIFY(prompts.prompts().at(0).flags & DefaultButton2);
+        const QString number = stored(QStringLiteral("SELECT s.SanadNo FROM SornikaFinanceDataBase.Sanad s"
+                                                     " INNER JOIN SornikaFinanceDataBase.SanadSource o ON o.SanadID = s.SanadID"
+                                                     " WHERE o.factorsn = ?"),
+                                      {kv(invoice)})
+                                   .toString();
+        QVERIFY(!number.isEmpty());
+        QCOMPARE(prompts.texts().value(1), QStringLiteral("سند حسابداري شماره %1 ثبت شد").arg(number));
+        QCOMPARE(prompts.prompts().at(1).title, QStringLiteral("ارسال سند"));
     }
     QCOMPARE(status(invoice), 4);
     QCOMPARE(documentsOf(invoice), 1);
-    reports::ReportWindow *report = reportTitled(QStringLiteral("گزارش ارسال سند"));
-    QVERIFY(report);
-    QVERIFY(testsupport::pageTexts(report->Pages()).contains(QStringLiteral("ليست اشكالات فايل سند")));
-    QVERIFY(testsupport::columnBelow(report->Pages(), QStringLiteral("عنوان اشكال")).isEmpty());
+    QVERIFY(!reportTitled(QStringLiteral("گزارش ارسال سند")));
     // The screen shows the invoice as issued.
     QCOMPARE(screen->dvFactor->CurrentRecord().text(u"Res4f").toInt(), 4);
-    closeReports();
+    reports::ReportWindow *report = nullptr;
 
     // Sent again: refused, nothing posted.
     QVERIFY(screen->cmdSanad->isEnabled());
@@ -202,9 +210,11 @@ void TestInvoiceDocumentScreens::missingAccountListed()
     choose(screen, invoice);
     {
         testsupport::ScriptedPrompts prompts;
-        prompts.answerButton(IdYes);
+        prompts.answerButton(IdYes).answerButton(IdOk);
         QTest::mouseClick(screen->cmdSanad, Qt::LeftButton);
-        QCOMPARE(prompts.texts().size(), 1);
+        QCOMPARE(prompts.texts().size(), 2);
+        QCOMPARE(prompts.texts().at(1),
+                 QStringLiteral("سندي ثبت نشد") + u'\n' + QStringLiteral("اشكالات ارسال در گزارش آمده است"));
     }
     m_db->main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET RefID = 0 WHERE AccountKind = 3"));
     QCOMPARE(status(invoice), 3);
@@ -291,9 +301,17 @@ void TestInvoiceDocumentScreens::invoiceDocumentScreen()
     const int before = stored(documents).toInt();
     {
         testsupport::ScriptedPrompts prompts;
-        prompts.answerButton(IdYes);
+        prompts.answerButton(IdYes).answerButton(IdOk);
         QTest::mouseClick(screen->cmdSend, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟")});
+        QCOMPARE(prompts.texts().value(0), QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟"));
+        QVERIFY(prompts.prompts().at(0).flags & DefaultButton2);
+        // The three documents named by their numbers.
+        const db::RecordSet numbers = m_db->main().query(
+            QStringLiteral("SELECT SanadNo FROM SornikaFinanceDataBase.Sanad ORDER BY SanadYear DESC, SanadNo DESC LIMIT 3"));
+        QCOMPARE(numbers.rowCount(), 3);
+        QCOMPARE(prompts.texts().value(1), QStringLiteral("اسناد حسابداري شماره %1، %2، %3 ثبت شدند")
+                                               .arg(numbers.text(2, u"SanadNo"), numbers.text(1, u"SanadNo"),
+                                                    numbers.text(0, u"SanadNo")));
     }
     QCOMPARE(stored(documents).toInt() - before, 3);
     const db::RecordSet order = m_db->main().query(QStringLiteral("SELECT SanadDate, Sharh FROM SornikaFinanceDataBase.Sanad"
@@ -308,19 +326,17 @@ void TestInvoiceDocumentScreens::invoiceDocumentScreen()
     QCOMPARE(status(QStringLiteral("8004.101")), 4);
     QVERIFY(!screen->prgSend->isVisible());
     QVERIFY(screen->lblProgress->text().isEmpty());
-    QVERIFY(reportTitled(QStringLiteral("گزارش ارسال سند")));
-    closeReports();
+    QVERIFY(!reportTitled(QStringLiteral("گزارش ارسال سند")));
 
-    // A rerun finds nothing left to post.
+    // A rerun finds nothing left to post, and says so.
     {
         testsupport::ScriptedPrompts prompts;
-        prompts.answerButton(IdYes);
+        prompts.answerButton(IdYes).answerButton(IdOk);
         QTest::mouseClick(screen->cmdSend, Qt::LeftButton);
+        QCOMPARE(prompts.texts().value(1), QStringLiteral("سندي ثبت نشد"));
     }
     QCOMPARE(stored(documents).toInt() - before, 3);
-    QCOMPARE(testsupport::columnBelow(reportTitled(QStringLiteral("گزارش ارسال سند"))->Pages(), QStringLiteral("عنوان اشكال")).size(),
-             0);
-    closeReports();
+    QVERIFY(!reportTitled(QStringLiteral("گزارش ارسال سند")));
 }
 
 QTEST_MAIN(TestInvoiceDocumentScreens)

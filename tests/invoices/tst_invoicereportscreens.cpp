@@ -14,6 +14,7 @@
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include "framework/CXDataView.h"
@@ -308,7 +309,8 @@ void TestInvoiceReportScreens::priceHistory()
     const QString code = f.value(QStringLiteral("SELECT KalaCode FROM Anbar.aKala ORDER BY KalaSN LIMIT 1")).toString();
     for (QComboBox *c : {report->dbcFKala, report->dbcTKala})
         c->setCurrentIndex(c->findData(code));
-    QVERIFY(report->cmdOk_Click());
+    // Its run button reads as every report's.
+    QVERIFY(testsupport::click(report, QStringLiteral("تاييد")));
     // The report's own widths stand over the sizing to the contents, also
     // once the grid has settled.
     QCoreApplication::processEvents();
@@ -336,7 +338,6 @@ void TestInvoiceReportScreens::priceHistory()
     QCOMPARE(invoice->DataViewFactorHa->DataRows(), 2);
 
     // The list printed, read back from its PDF.
-    prompts.answerText(QStringLiteral("9"));
     std::unique_ptr<reports::rptMSFlexTemplate> printed(report->PrintGrid());
     QVERIFY(printed);
     QTRY_VERIFY(!printed->isRunning());

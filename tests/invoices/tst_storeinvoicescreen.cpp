@@ -16,6 +16,7 @@
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/ShamsiD.h"
+#include "framework/StatusBarText.h"
 #include "invoices/screens/frmFactorPOS.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
@@ -435,8 +436,12 @@ void TestStoreInvoiceScreen::statusButtons()
         prompts.answerButton(IdYes);
         QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نمي باشد.\nآيا مطمئن هستيد؟")});
+        QVERIFY(prompts.prompts().at(0).flags & DefaultButton2);
     }
     QCOMPARE(status(temporary), 2);
+    // The status bar says what was done.
+    QCOMPARE(statusbar::told(),
+             QStringLiteral("فاكتور %1 نهايي شد").arg(screen->dvFactor->CurrentRecord().text(u"FactorNO")));
     QVERIFY(!screen->cmdFinal->isEnabled());
 
     // 106 sends a cash-paid invoice for payment, then back to temporary

@@ -149,15 +149,22 @@ void TestChequeDocumentScreen::issueAndView()
     }
     QCOMPARE(documentsOf(kReady), 0);
 
-    // Issued: one document, the problem report opens empty.
+    // Issued: one document, named by its number; no empty problem list.
     {
         testsupport::ScriptedPrompts prompts;
-        prompts.answerButton(IdYes);
+        prompts.answerButton(IdYes).answerButton(IdOk);
         auto report = testsupport::printedWindow(m_db->main(), [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
-        QCOMPARE(prompts.texts().size(), 1);
-        QVERIFY(report);
-        QVERIFY(testsupport::pageTexts(report->Pages()).contains(QStringLiteral("گزارش ارسال سند")));
-        QVERIFY(testsupport::columnBelow(report->Pages(), QStringLiteral("عنوان اشكال")).isEmpty());
+        QCOMPARE(prompts.texts().size(), 2);
+        QVERIFY(prompts.prompts().at(0).flags & DefaultButton2);
+        const QString number = m_db->main()
+                                   .scalar(QStringLiteral("SELECT s.SanadNo FROM SornikaFinanceDataBase.Sanad s"
+                                                          " INNER JOIN SornikaFinanceDataBase.SanadSource o"
+                                                          " ON o.SanadID = s.SanadID WHERE o.DarkhastCheckSn = ?"),
+                                           {kv(kReady)})
+                                   .toString();
+        QVERIFY(!number.isEmpty());
+        QCOMPARE(prompts.texts().at(1), QStringLiteral("سند حسابداري شماره %1 ثبت شد").arg(number));
+        QVERIFY(!report);
     }
     QCOMPARE(documentsOf(kReady), 1);
     // The request stays confirmed and may be issued again, which is refused.
@@ -222,9 +229,11 @@ void TestChequeDocumentScreen::unknownAccountListed()
     std::unique_ptr<reports::ReportWindow> report;
     {
         testsupport::ScriptedPrompts prompts;
-        prompts.answerButton(IdYes);
+        prompts.answerButton(IdYes).answerButton(IdOk);
         report = testsupport::printedWindow(m_db->main(), [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
-        QCOMPARE(prompts.texts().size(), 1);
+        // Nothing posted, said so, and the problem opens in the report.
+        QCOMPARE(prompts.texts().value(1),
+                 QStringLiteral("سندي ثبت نشد") + u'\n' + QStringLiteral("اشكالات ارسال در گزارش آمده است"));
     }
     m_db->main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET Moin = '21201' WHERE AccountKind = 6"));
     QCOMPARE(documentsOf(kConfirmed), 0);

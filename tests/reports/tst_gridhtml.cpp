@@ -10,10 +10,18 @@
 #include "reports/mdlKelvandarReports.h"
 #include "reports/rptMSFlexTemplate.h"
 #include "reports/rptPublic.h"
+#include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
+
+#include "framework/Globals.h"
+#include "platform/reporting/PagePainter.h"
+#include "reports/GridPrintWindow.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPrinter>
 #include <QPalette>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,6 +29,7 @@
 
 using namespace reports;
 using namespace MdlFlexGridHtml;
+using testsupport::pageTexts;
 
 namespace {
 
@@ -344,13 +353,11 @@ private slots:
         QCOMPARE(job.rows.rowCount(), 1);
     }
 
-    void flexTemplateAsksThePaperAndFitsTheGrid()
+    void flexTemplateFitsTheGrid()
     {
         testsupport::ScriptedPrompts prompts;
-        prompts.answerText(QStringLiteral("11"));
         rptMSFlexTemplate report;
-        QCOMPARE(report.Printer().paperSize, 11);
-        QCOMPARE(prompts.prompts().size(), 1);
+        QCOMPARE(report.Printer().paperSize, int(reporting::PageSetup::A4));
         TableGrid g = goodsGrid();
         report.SetGrid(g);
         // Columns as wide as on the screen, scaled to the paper: the first
@@ -360,6 +367,150 @@ private slots:
         QCOMPARE(layout.detail.controls.first().rect.x(), 0.0);
         const double right = layout.detail.controls.last().rect.right();
         QVERIFY(qAbs(right - layout.printWidth()) < 1);
+        // No paper code is asked: the print dialog chooses the paper.
+        QVERIFY(prompts.prompts().isEmpty());
+    }
+
+    // An upright list turns landscape when its columns do not fit the
+    // page; either way the columns fill the print width.
+    void listOrientation_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("narrow list") << int(GridTemplate::Public) << 4 << 1500 << false;
+        QTest::newRow("wide list") << int(GridTemplate::Public) << 12 << 1500 << true;
+        QTest::newRow("wide template") << int(GridTemplate::FlexTemplate) << 16 << 1500 << true;
+        QTest::newRow("narrow template") << int(GridTemplate::FlexTemplate) << 4 << 3000 << false;
+    }
+    void listOrientation()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, columns);
+        QFETCH(int, width);
+        QFETCH(bool, landscape);
+        TableGrid g;
+        g.cells = {QStringList(columns, QStringLiteral("مبلغ ناخالص فاكتور")),
+                   QStringList(columns, QStringLiteral("12,345,678"))};
+        g.widths = QList<int>(columns, width);
+        g.types.insert(0, 5);
+        reporting::PageSetup page;
+        page.setMargins(720);
+        const GridPrintJob job = makeGridPrint(g, GridTemplate(kind), page);
+        QCOMPARE(job.layout.page.orientation == reporting::Orientation::Landscape, landscape);
+        double right = 0;
+        for (const reporting::Control &c : job.layout.detail.controls)
+            right = qMax(right, c.rect.right());
+        QVERIFY2(qAbs(right - job.layout.printWidth()) < 1, qPrintable(QString::number(right)));
+    }
+
+    // A number narrower on the screen than its value prints whole on one
+    // line; a long caption wraps between its words, never inside one.
+    void numbersAndCaptionsAreNotSplit_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("generic printout") << int(GridTemplate::Public);
+        QTest::newRow("grid template") << int(GridTemplate::PrintGrid);
+    }
+    void numbersAndCaptionsAreNotSplit()
+    {
+        QFETCH(int, kind);
+        const QString caption = QStringLiteral("مبلغ كل فاكتور به ريال پس از كسر تخفيف");
+        const QString amount = QStringLiteral("1,250,000,000.75");
+        TableGrid g;
+        g.cells = {{QStringLiteral("كد"), QStringLiteral("شرح كالا"), caption},
+                   {QStringLiteral("101"), QStringLiteral("ميلگرد"), amount}};
+        g.widths = {600, 20000, 300};
+        g.types = {{2, 5}};
+        GridPrintWindow report(GridTemplate(kind), reporting::PageSetup{});
+        report.MDIChild = false;
+        report.SetGrid(g);
+        report.Run();
+        QTRY_VERIFY(!report.isRunning());
+        const reporting::Document &doc = report.Pages();
+        const reporting::PageItem *number = testsupport::itemWithText(doc, amount);
+        QVERIFY(number);
+        QVERIFY(!number->style.wrap);
+        const QFontMetricsF plain(reporting::printFont(number->style));
+        QVERIFY(plain.horizontalAdvance(amount) <= number->rect.width() - 2 * reporting::CellPadding);
+        const reporting::PageItem *head = testsupport::itemWithText(doc, caption);
+        QVERIFY(head);
+        const QFontMetricsF bold(reporting::printFont(head->style));
+        for (const QString &word : caption.split(u' '))
+            QVERIFY2(bold.horizontalAdvance(word) <= head->rect.width() - 2 * reporting::CellPadding, qPrintable(word));
+        // The caption's lines are whole words: it is taller than one line.
+        QVERIFY(head->rect.height() > 330);
+    }
+
+    // The page head names the report, the company and the day in full;
+    // the foot counts the pages.
+    void listHeadAndFoot()
+    {
+        const QString company = gCompanyName;
+        gCompanyName = QStringLiteral("شركت آزمايشي");
+        TableGrid g = goodsGrid();
+        for (int i = 0; i < 120; ++i)
+            g.cells.append({QString::number(200 + i), QStringLiteral("كالا %1").arg(i), QStringLiteral("1")});
+        rptPublic report;
+        report.MDIChild = false;
+        report.Tag = QStringLiteral("فهرست كالاها");
+        report.SetReportCtrl(std::make_unique<FakeControl>(QStringLiteral("vw_Kala"), g));
+        report.Run();
+        QTRY_VERIFY(!report.isRunning());
+        gCompanyName = company;
+        const reporting::Document &doc = report.Pages();
+        QVERIFY(doc.pageCount() >= 2);
+        const QStringList texts = pageTexts(doc);
+        QCOMPARE(texts.count(QStringLiteral("فهرست كالاها")), doc.pageCount());
+        QCOMPARE(texts.count(QStringLiteral("شركت آزمايشي")), doc.pageCount());
+        QVERIFY(texts.contains(QStringLiteral("صفحه 2 از %1").arg(doc.pageCount())));
+        const QRegularExpression day(QStringLiteral("^1[34]\\d\\d/\\d\\d/\\d\\d$"));
+        QCOMPARE(texts.filter(day).size(), doc.pageCount());
+    }
+
+    // The paper chosen in the print dialog lays the list out again on it
+    // before it prints: the A4 and the 80-column (8.5 x 11 inch) sheets.
+    void paperFromThePrintDialog_data()
+    {
+        QTest::addColumn<int>("size");   // QPageSize::PageSizeId
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("A4 upright") << int(QPageSize::A4) << false;
+        QTest::newRow("80-column paper") << int(QPageSize::Letter) << false;
+        QTest::newRow("A4 landscape") << int(QPageSize::A4) << true;
+    }
+    void paperFromThePrintDialog()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, landscape);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        const auto dialog = ReportWindow::printDialog;
+        int asked = 0;
+        ReportWindow::printDialog = [&](QPrinter &printer, int, QWidget *) {
+            ++asked;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(QPageSize::PageSizeId(size)));
+            printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            return true;
+        };
+        rptMSFlexTemplate report;
+        report.MDIChild = false;
+        report.Printer().paperSize = reporting::PageSetup::A5;
+        report.SetGrid(goodsGrid());
+        report.Run();
+        QTRY_VERIFY(!report.isRunning());
+        report.clickTool(QStringLiteral("چاپ"));
+        ReportWindow::printDialog = dialog;
+        QCOMPARE(asked, 1);
+        const QSizeF sheet = QPageSize(QPageSize::PageSizeId(size)).size(QPageSize::Point) * reporting::TwipsPerPoint;
+        const QSizeF printed = report.Pages().page.paperTwips();
+        QVERIFY(qAbs(printed.width() - (landscape ? sheet.height() : sheet.width())) < 60);
+        QVERIFY(qAbs(printed.height() - (landscape ? sheet.width() : sheet.height())) < 60);
+        // The columns fill the chosen sheet's width.
+        QVERIFY(qAbs(report.layout().detail.controls.last().rect.right() - report.layout().printWidth()) < 1);
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
     void genericPrintoutHeader_data()

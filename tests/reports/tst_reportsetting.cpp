@@ -1,5 +1,5 @@
-// Report windows: the number rule of report fields, the shared set-up with
-// its paper-size question, the toolbar's answers, and the exports of the
+// Report windows: the number rule of report fields, the shared set-up (a
+// list's asks no paper), the toolbar's answers, and the exports of the
 // pages to PDF, Excel, RTF and text (and what happens when one cannot be
 // written).
 
@@ -134,36 +134,17 @@ private slots:
         QCOMPARE(w.pos(), QPoint(1, 40));
     }
 
-    void paperSizeQuestion_data()
+    // The paper of a list is chosen in the print dialog, never typed as a
+    // code beforehand.
+    void listSetupAsksNothing()
     {
-        QTest::addColumn<QString>("answer");   // "<cancel>" cancels
-        QTest::addColumn<int>("paper");
-        QTest::newRow("A4") << "9" << 9;
-        QTest::newRow("A5") << " 11 " << 11;
-        QTest::newRow("80-column paper") << "18" << 18;
-        QTest::newRow("not a number keeps it") << "abc" << 8;
-        QTest::newRow("zero keeps it") << "0" << 8;
-        QTest::newRow("unknown code keeps it") << "77" << 8;
-        QTest::newRow("cancel keeps it") << "<cancel>" << 8;
-    }
-    void paperSizeQuestion()
-    {
-        QFETCH(QString, answer);
-        QFETCH(int, paper);
         ScriptedPrompts prompts;
-        if (answer == QLatin1String("<cancel>"))
-            prompts.answerCancel();
-        else
-            prompts.answerText(answer);
         ReportWindow w(listLayout());
         w.MDIChild = false;
         w.Printer().paperSize = 8;
         reportsetting::SetupReport(w, 1);
-        QCOMPARE(w.Printer().paperSize, paper);
-        QCOMPARE(prompts.prompts().size(), 1);
-        QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("تنظيم اندازه كاغذ"));
-        QCOMPARE(prompts.prompts().at(0).defaultValue, QStringLiteral("8"));
-        QVERIFY(prompts.prompts().at(0).text.startsWith(QStringLiteral("اندازه صفحه را وارد كنيد")));
+        QCOMPARE(w.Printer().paperSize, 8);
+        QVERIFY(prompts.prompts().isEmpty());
     }
 
     void exports_data()

@@ -22,6 +22,8 @@
 #include "requests/screens/frmDarkhastMake.h"
 #include "requests/screens/frmDarkhastTaeed.h"
 #include "requests/screens/frmDarkhastTasvib.h"
+#include "warehouse_requests/screens/frmDarkhastKalaMake_.h"
+#include "warehouse_requests/screens/frmDarkhastKalaTaeed.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlKelvandar.h"
 #include "shell/mdlPublic.h"
@@ -74,6 +76,8 @@ private slots:
     void rowsBarPrintsTheRequest();
     void menuOpensTheScreens_data();
     void menuOpensTheScreens();
+    void statusBarsShareOneOrder_data();
+    void statusBarsShareOneOrder();
 
 private:
     QVariant firstGoodsOf(QStringView group);
@@ -717,6 +721,52 @@ void TestDarkhastStage::menuOpensTheScreens()
         QVERIFY(stage->DataViewTKhadamat);
     }
     area.closeAllSubWindows();
+}
+
+
+// The purchase and warehouse request screens show their status buttons in
+// one order, from the right: back to drafting, sent, confirm, approve,
+// cancel.
+void TestDarkhastStage::statusBarsShareOneOrder_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QStringList>("captions");
+    const QStringList all{"تنظيم", "تنظيم شد", "تاييد", "تصويب", "ابطال"};
+    const QStringList later{"تاييد", "تصويب", "ابطال"};
+    QTest::newRow("purchase drafting") << "purchase make" << all;
+    QTest::newRow("purchase confirming") << "purchase confirm" << later;
+    QTest::newRow("warehouse drafting") << "warehouse make" << all;
+    QTest::newRow("warehouse confirming") << "warehouse confirm" << later;
+}
+
+void TestDarkhastStage::statusBarsShareOneOrder()
+{
+    QFETCH(QString, screen);
+    QFETCH(QStringList, captions);
+    f.loginAs(101);
+    frmDarkhastStage *form = nullptr;
+    if (screen == u"purchase make")
+        form = f.open<frmDarkhastMake>(QString());
+    else if (screen == u"purchase confirm")
+        form = f.open<frmDarkhastTaeed>(QString());
+    else if (screen == u"warehouse make")
+        form = f.open<frmDarkhastKalaMake_>(QString());
+    else
+        form = f.open<frmDarkhastKalaTaeed>(QString());
+    QVERIFY(form);
+    form->sstParent->setCurrentIndex(0);   // the tab of the request and its buttons
+    // The buttons as the user reads them, from the right.
+    const auto fromTheRight = [form] {
+        QList<QPushButton *> buttons = form->statusButtons.values();
+        std::sort(buttons.begin(), buttons.end(), [form](QPushButton *a, QPushButton *b) {
+            return a->mapTo(form, QPoint(a->width(), 0)).x() > b->mapTo(form, QPoint(b->width(), 0)).x();
+        });
+        QStringList texts;
+        for (QPushButton *b : buttons)
+            texts << b->text();
+        return texts;
+    };
+    QTRY_COMPARE(fromTheRight(), captions);
 }
 
 QTEST_MAIN(TestDarkhastStage)

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 
@@ -68,6 +69,7 @@ private slots:
     void cleanup();
 
     void everyControlHasItsOwnName();
+    void screensAreToldApartByTheirItems();
     void menuBarOrder();
     void controls_data();
     void controls();
@@ -107,6 +109,29 @@ void TestMainMenu::everyControlHasItsOwnName()
     QCOMPARE(seen.size(), MainMenu::Entries().size());
     for (const MainMenu::Entry &e : MainMenu::Entries())
         QVERIFY2(w.menuControl(e.name), qPrintable(e.name));
+}
+
+// Two items of one menu that open different screens read differently,
+// their report numbers aside ("03- " and "12- " are no names).
+void TestMainMenu::screensAreToldApartByTheirItems()
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*\\d+\\s*-\\s*"));
+    QHash<QString, QString> formOf;   // menu and caption -> screen
+    QString menu, submenu;
+    for (const MainMenu::Entry &e : MainMenu::Entries()) {
+        if (e.kind == MainMenu::Kind::Menu)
+            menu = e.name;
+        else if (e.kind == MainMenu::Kind::Submenu)
+            submenu = e.name;
+        if (e.form.isEmpty())
+            continue;
+        const QString name = QString(e.caption).remove(number).simplified();
+        const QString place = (e.level == 2 ? menu + u'/' + submenu : menu) + u'|' + name;
+        const QString other = formOf.value(place);
+        QVERIFY2(other.isEmpty() || other == e.form,
+                 qPrintable(QStringLiteral("\"%1\" opens %2 and %3").arg(name, other, e.form)));
+        formOf.insert(place, e.form);
+    }
 }
 
 void TestMainMenu::menuBarOrder()

@@ -262,6 +262,8 @@ void TestStartup::mainWindowBeforeLogin()
     QCOMPARE(w.panel(QStringLiteral("Date"))->text(), QStringLiteral("1405/09/22"));
     QCOMPARE(w.panel(QStringLiteral("Version"))->text(), QStringLiteral("نسخه : 5.1.87"));
     QVERIFY(w.panel(QStringLiteral("Alert"))->isVisible());
+    // Not an empty box: it names what a click on it shows.
+    QCOMPARE(w.panel(QStringLiteral("Alert"))->text(), QStringLiteral("هشدار قراردادهاي جديد"));
     QCOMPARE(w.LoginDate(), QDate(2026, 12, 13));
     QCOMPARE(mdlTemplate::gTemplate->CommandLibName, QStringLiteral("GButtons.GCommand"));
     QCOMPARE(mdlTemplate::gTemplate->ActiveReportClassName, QStringLiteral("DDActiveReports2"));

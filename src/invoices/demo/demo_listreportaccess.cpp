@@ -14,7 +14,7 @@ constexpr int kFirstRight = 68000;
 
 const demo::AccessItem kItems[] = {
     {"mnuR40CompareFactorWithSanad", u"02-گزارش مقايسه فاكتور با رسيد", "Mnu"},
-    {"mnuR03Factor", u"03- گزارش فاكتورها", "Mnu"},
+    {"mnuR03Factor", u"03- گزارش فاكتورهاي انبارها", "Mnu"},
     {"mnuR21FactorView", u"21-گزارش فاکتورهاي کلوندار", "Mnu"},
 };
 

@@ -47,7 +47,6 @@ QGroupBox *framed(QWidget *parent, const QString &caption, QWidget *w)
 
 frmV_GheymateKala::frmV_GheymateKala(QWidget *parent) : QueryScreen(reportDesign(), parent)
 {
-    cmdOk->setText(QStringLiteral("مشاهده گزارش"));
     invoices::reports::goodsBoxes(this, &dbcFKala, &dbcTKala);
     dbcPeymankar = invoices::reports::supplierBox(this, QStringLiteral("dbcPeymankar"), QStringLiteral("PeymankarSN"),
                                                   QStringLiteral("Sharh"));

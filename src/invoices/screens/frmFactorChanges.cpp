@@ -7,6 +7,7 @@
 #include "invoices/FactorChanges.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/QuestionKinds.h"
 #include "platform/rowkit/Values.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlUserspj.h"
@@ -99,7 +100,7 @@ void frmFactorChanges::cmdFinal_Click()
     const int row = dvFactor->CurrentRow();
     if (row < 0 || dvFactor->DataRows() == 0)
         return;
-    if (mdlTemplate::MsgBox(QStringLiteral("آيا مطمئن هستيد؟"), YesNo | Exclamation | MsgBoxRight | MsgBoxRtlReading,
+    if (mdlTemplate::MsgBox(QStringLiteral("آيا مطمئن هستيد؟"), Irreversible | Exclamation | MsgBoxRight | MsgBoxRtlReading,
                             QStringLiteral("هشدار"))
         != IdYes)
         return;

@@ -95,10 +95,11 @@ private:
     // Reads the current invoice's header and lines again after a command.
     void rereadInvoice();
     // Asks `question`, runs the procedure on the current invoice with the
-    // status shown, reads the header again and shows a refusal; nothing
-    // when there is no invoice or the answer is not yes.
+    // status shown, reads the header again and shows a refusal, or says
+    // `done` (%1: the invoice's number) in the status bar; nothing when
+    // there is no invoice or the answer is not yes.
     std::optional<db::ProcedureResult> statusCommand(const QString &procedure, const QString &question,
-                                                     const QVariantMap &more = {});
+                                                     const QString &done, const QVariantMap &more = {});
     void printInvoice();
     QVariant currentInvoice() const;
     int currentStatus() const;

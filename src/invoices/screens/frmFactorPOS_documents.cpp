@@ -11,6 +11,7 @@
 #include "invoices/InvoiceDocuments.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/QuestionKinds.h"
 #include "reports/FinSanadRpt.h"
 #include "reports/FinanceDocExportModule.h"
 
@@ -42,7 +43,7 @@ void frmFactorPOS::sendDocument(bool local)
     if (!invoice.isValid() || !gMainConnection)
         return;
     if (mdlTemplate::MsgBox(QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟"),
-                            YesNo | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
+                            Irreversible | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
         != IdYes)
         return;
     db::Database &db = gMainConnection->db();
@@ -60,7 +61,7 @@ void frmFactorPOS::sendDocument(bool local)
         mdlTemplate::MsgBox(*refusal, Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
         return;
     }
-    reports::ShowFinimporterror(db, window(), QStringLiteral("گزارش ارسال سند"));
+    reports::ShowSendingOutcome(db, window(), QStringLiteral("گزارش ارسال سند"));
 }
 
 void frmFactorPOS::viewDocument()

@@ -15,6 +15,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/QuestionKinds.h"
 #include "platform/rowkit/Values.h"
 #include "reports/CReportMan.h"
 #include "shell/ReportManSetup.h"
@@ -187,7 +188,7 @@ void frmFactorPOS::cmdDeleteAll_Click()
     if (!invoice.isValid())
         return;
     if (mdlTemplate::MsgBox(QStringLiteral("كليه رديفهاي مربوط به اين فاكتور حذف خواهد شد") + QLatin1Char('\n') + kSure,
-                            YesNo | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
+                            Irreversible | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
         != IdYes)
         return;
     const db::ProcedureResult r =

@@ -1,16 +1,19 @@
 // The store invoice screen's status commands: "نهايي ", "تاييد مالي",
 // "ابطال", "موقت كردن فاكتور", "ريالي مجدد فاكتور نهايي" and the tax
-// change. Each asks first; the procedure decides from the status shown,
-// and the header is read again afterwards, whatever the outcome.
+// change. Each asks first ("خير" the default); the procedure decides from
+// the status shown, and the header is read again afterwards, whatever the
+// outcome; the status bar says what was done.
 
 #include "invoices/screens/frmFactorPOS.h"
 
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
+#include "framework/StatusBarText.h"
 #include "framework/mdlTemplate.h"
 #include "invoices/InvoiceRules.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/QuestionKinds.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,23 +55,24 @@ void frmFactorPOS::buildStatusCommands(QBoxLayout *row)
     cmdTax = command(tax, fraTax, "cmdTax", QStringLiteral("ثبت"));
     row->addWidget(fraTax);
     connect(cmdFinal, &QPushButton::clicked, this, &frmFactorPOS::cmdFinal_Click);
-    connect(cmdTaeed, &QPushButton::clicked, this, [this] { statusCommand(QStringLiteral("SP_MakeFactorTaeed"), kSure); });
+    connect(cmdTaeed, &QPushButton::clicked, this, [this] { statusCommand(QStringLiteral("SP_MakeFactorTaeed"), kSure, QStringLiteral("فاكتور %1 تاييد مالي شد")); });
     connect(cmdEbtal, &QPushButton::clicked, this, [this] {
         if (dvFactorHa->DataRows() == 0) {
             mdlTemplate::MsgBox(kNoLines, Information | MsgBoxRight | MsgBoxRtlReading);
             return;
         }
-        statusCommand(QStringLiteral("SP_MakeFactorEbtal"), kSure);
+        statusCommand(QStringLiteral("SP_MakeFactorEbtal"), kSure, QStringLiteral("فاكتور %1 باطل شد"));
     });
-    connect(cmdMovaghat, &QPushButton::clicked, this, [this] { statusCommand(QStringLiteral("SP_SetFactorChanges"), kSure); });
+    connect(cmdMovaghat, &QPushButton::clicked, this, [this] { statusCommand(QStringLiteral("SP_SetFactorChanges"), kSure, QStringLiteral("فاكتور %1 موقت شد")); });
     connect(cmdReRial, &QPushButton::clicked, this, [this] {
         statusCommand(QStringLiteral("SP_MakeFactorRial_II"),
                       QStringLiteral("ريالي مجدد فاكتوري كه قبلاً نهايي شده است خطرناك بوده و ممكن است باعث تغيير ريال فاكتور گردد.")
-                          + QLatin1Char('\n') + QStringLiteral(" اين كار حتما بايد در فروشگاه انجام گيرد") + kSure);
+                          + QLatin1Char('\n') + QStringLiteral(" اين كار حتما بايد در فروشگاه انجام گيرد") + kSure,
+                      QStringLiteral("ريال فاكتور %1 دوباره محاسبه شد"));
     });
     connect(cmdTax, &QPushButton::clicked, this, [this] {
         statusCommand(QStringLiteral("usp_k_tfactorhaEditVat"), QStringLiteral("ماليات/عوارض تغيير كند؟"),
-                      {{QStringLiteral("Amount"), txtTax->text().trimmed()}});
+                      QStringLiteral("ماليات/عوارض فاكتور %1 ثبت شد"), {{QStringLiteral("Amount"), txtTax->text().trimmed()}});
     });
 }
 
@@ -82,7 +86,7 @@ void frmFactorPOS::cmdFinal_Click()
                                 ? QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نبوده و به سيستم پرداخت ارسال خواهد شد.")
                                 : QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نمي باشد.");
     statusCommand(cashPaid() ? QStringLiteral("SP_MakeFactorFinalSendFund") : QStringLiteral("SP_MakeFactorFinal"),
-                  warning + QLatin1Char('\n') + kSure);
+                  warning + QLatin1Char('\n') + kSure, QStringLiteral("فاكتور %1 نهايي شد"));
 }
 
 void frmFactorPOS::rereadInvoice()
@@ -98,12 +102,13 @@ void frmFactorPOS::rereadInvoice()
 }
 
 std::optional<db::ProcedureResult> frmFactorPOS::statusCommand(const QString &procedure, const QString &question,
-                                                               const QVariantMap &more)
+                                                               const QString &done, const QVariantMap &more)
 {
     const QVariant invoice = currentInvoice();
     if (!invoice.isValid())
         return std::nullopt;
-    if (mdlTemplate::MsgBox(question, YesNo | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار")) != IdYes)
+    const QString number = dvFactor->CurrentRecord().text(u"FactorNO");
+    if (mdlTemplate::MsgBox(question, Irreversible | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار")) != IdYes)
         return std::nullopt;
     QVariantMap args = more;
     args.insert(QStringLiteral("FactorSN"), invoice);
@@ -112,5 +117,7 @@ std::optional<db::ProcedureResult> frmFactorPOS::statusCommand(const QString &pr
     rereadInvoice();
     if (!r.ok)
         mdlTemplate::MsgBox(r.error, Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+    else
+        statusbar::tell(done.arg(number));
     return r;
 }

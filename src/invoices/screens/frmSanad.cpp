@@ -7,6 +7,7 @@
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/QuestionKinds.h"
 #include "reports/FinSanadRpt.h"
 #include "reports/FinanceDocExportModule.h"
 #include "shell/ScreenRegistry.h"
@@ -170,7 +171,7 @@ void frmSanad::cmdSend_Click()
     if (!gMainConnection || !rangeAccepted())
         return;
     if (mdlTemplate::MsgBox(QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟"),
-                            YesNo | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
+                            Irreversible | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
         != IdYes)
         return;
     const QString from = txtFromDate->DateString(), to = txtToDate->DateString();
@@ -197,7 +198,7 @@ void frmSanad::cmdSend_Click()
         mdlTemplate::MsgBox(*failure, Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
         return;
     }
-    reports::ShowFinimporterror(db, window(), QStringLiteral("گزارش ارسال سند"));
+    reports::ShowSendingOutcome(db, window(), QStringLiteral("گزارش ارسال سند"));
 }
 
 void frmSanad::cmdView_Click()

@@ -13,6 +13,7 @@
 #include "platform/accounting/CSanadChannel.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/QuestionKinds.h"
 #include "reports/FinSanadRpt.h"
 #include "reports/FinanceDocExportModule.h"
 
@@ -37,7 +38,7 @@ void frmDarkhastCheck::cmdSanad_Click()
 {
     if (shownStatus() == 0)
         return;
-    if (mdlTemplate::MsgBox(QStringLiteral("آيا براي صدور سند حسابداري مطمئن هستيد؟"), YesNo | MsgBoxRight | MsgBoxRtlReading,
+    if (mdlTemplate::MsgBox(QStringLiteral("آيا براي صدور سند حسابداري مطمئن هستيد؟"), Irreversible | MsgBoxRight | MsgBoxRtlReading,
                             QStringLiteral("هشدار"))
         != IdYes)
         return;
@@ -53,7 +54,7 @@ void frmDarkhastCheck::cmdSanad_Click()
     }
     if (refusal)
         return afterMove(false, *refusal);
-    reports::ShowFinimporterror(db, window(), QStringLiteral("گزارش ارسال سند"));
+    reports::ShowSendingOutcome(db, window(), QStringLiteral("گزارش ارسال سند"));
 }
 
 void frmDarkhastCheck::cmdShowSanad_Click()

@@ -11,6 +11,7 @@
 #include "payments/SupplierBalanceRules.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/QuestionKinds.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
@@ -142,7 +143,7 @@ void frmSupplierBalance::cmdFinal_Click()
     if (!DVBalance || DVBalance->DataRows() == 0)
         return;
     if (mdlTemplate::MsgBox(QStringLiteral("آيا مطمئن هستيد؟"),
-                            rowkit::Prompts::YesNo | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
+                            rowkit::Prompts::Irreversible | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
         != rowkit::Prompts::IdYes)
         return;
     const QString current = DVBalance->CurrentKey();

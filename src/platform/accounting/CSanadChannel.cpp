@@ -110,6 +110,11 @@ void CSanadChannel::OpenChannel(db::Database &db)
     // the problems were found in.
     db.exec(QStringLiteral("CREATE TEMP TABLE importerror (message VARCHAR(500) NOT NULL, ProblemNo INTEGER NOT NULL,"
                            " SanadDate VARCHAR(8), SanadDesc VARCHAR(500))"));
+    // The documents the sending posts (SanadYear, SanadNo, SanadDate,
+    // SanadDesc), for the caller to name them to the user.
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS importposted"));
+    db.exec(QStringLiteral("CREATE TEMP TABLE importposted (SanadYear INTEGER NOT NULL, SanadNo BIGINT NOT NULL,"
+                           " SanadDate VARCHAR(8), SanadDesc VARCHAR(500))"));
 }
 
 void CSanadChannel::addProblem(db::Database &db, const QString &message, const QString &date,
@@ -239,6 +244,8 @@ std::optional<QString> CSanadChannel::post(db::Database &db, const Header &h, co
                 return l.sourceNo.isEmpty() ? l.source.toString() : l.sourceNo;   // rolled back
         }
     }
+    db.exec(QStringLiteral("INSERT INTO importposted (SanadYear, SanadNo, SanadDate, SanadDesc) VALUES (?, ?, ?, ?)"),
+            {h.year, *number, h.date, h.description});
     t.commit();
     return std::nullopt;
 }

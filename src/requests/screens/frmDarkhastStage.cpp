@@ -33,6 +33,23 @@
 
 using namespace requests;
 
+namespace {
+
+// A screen's status buttons in the one order every stage bar shows them,
+// from the right: "تنظيم", "تنظيم شد", "تاييد", "تصويب", "ابطال" (the road
+// a request takes, cancelling last).
+QList<StatusButton> inBarOrder(const QList<StatusButton> &buttons)
+{
+    QList<StatusButton> ordered;
+    for (StatusButton b : {StatusButton::Ret, StatusButton::Tanzim, StatusButton::Taeed, StatusButton::Tasvib,
+                           StatusButton::Ebtal})
+        if (buttons.contains(b))
+            ordered.append(b);
+    return ordered;
+}
+
+} // namespace
+
 frmDarkhastStage::frmDarkhastStage(StageConfig config, QWidget *parent)
     : ViewScreen(parent), m_config(std::move(config))
 {
@@ -68,7 +85,7 @@ void frmDarkhastStage::buildLayout()
     t0->addWidget(picCommands);
     t0->addWidget(picDetails, 1);
     auto *buttons = new QHBoxLayout;
-    for (StatusButton b : m_config.buttons) {
+    for (StatusButton b : inBarOrder(m_config.buttons)) {
         auto *button = new QPushButton(rule(b).caption, tab0);
         button->setObjectName(QString::fromLatin1(rule(b).name));
         button->setEnabled(false);

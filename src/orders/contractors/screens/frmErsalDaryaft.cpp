@@ -14,6 +14,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/QuestionKinds.h"
 #include "platform/rowkit/Values.h"
 #include "reports/CReportMan.h"
 #include "shell/ReportManSetup.h"
@@ -330,7 +331,7 @@ void frmErsalDaryaft::changeStatus(int target, const QString &question)
     const QVariant document = DataViewErsalDaryaft->CurrentRecord().value(u"ErsalDaryaftSN");
     if (rowkit::isEmptyValue(document))
         return;
-    if (mdlTemplate::MsgBox(question, YesNo | Question | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("تاييد")) != IdYes)
+    if (mdlTemplate::MsgBox(question, Irreversible | Question | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("تاييد")) != IdYes)
         return;
     const int shown = int(DataViewErsalDaryaft->CurrentRecord().value(u"Res2f").toLongLong());
     QApplication::setOverrideCursor(Qt::WaitCursor);
