@@ -191,6 +191,8 @@ const Definition kDefinitions[] = {
     {"GharardadID", ""},
     {"KalaID", ""},
 
+    {"tGharardadHaLocal.Tedad", "تعداد"},
+
     {"tGharardadHaXSanad.Shomareh", "شماره"},
     {"Date", "تاريخ"},
     {"Meghdar", "مقدار"},
@@ -593,6 +595,23 @@ const Definition kDefinitions[] = {
     {"NoeAmaliat", ""},
 };
 
+// The prices of a price list's rows, alike in the main lists and in a
+// unit's own lists.
+const char *const kPriceListRows[] = {"tGharardadHa", "tGharardadHaLocal"};
+const Definition kPriceListPrices[] = {
+    {"Price", "بهاي خريد"},
+    {"PricePercent", "درصد مشاركت"},
+    {"Discount", "تخفيف"},
+    {"DiscountPercent", "درصد تخفيف"},
+    {"vDisPercent", "تخفيف مقابل عوارض"},
+    {"Vat", "ماليات/عوارض"},
+    {"VatPercent", "درصد عوارض"},
+    {"AdsPercent", "درصد تبليغات"},
+    {"KasrPercent", "درصد كسورات"},
+    {"SalePrice", "قيمت مصرف كننده"},
+    {"SaleDiscountPercent", "درصد تخفيف مصرف كننده"},
+};
+
 } // namespace
 
 void DefineFieldDictionary(rowkit::Connection &connection)
@@ -606,4 +625,7 @@ void DefineFieldDictionary(rowkit::Connection &connection)
         const QString column = dot >= 0 ? field.mid(dot + 1) : field;
         connection.DefineField(table + u'.' + column, QString::fromUtf8(d.caption));
     }
+    for (const char *rows : kPriceListRows)
+        for (const Definition &d : kPriceListPrices)
+            connection.DefineField(QString::fromUtf8(rows) + u'.' + QString::fromUtf8(d.field), QString::fromUtf8(d.caption));
 }

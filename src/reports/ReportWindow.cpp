@@ -30,6 +30,27 @@ namespace reports {
 
 namespace {
 
+// What a report is called when its opener names it not: the largest caption
+// of its report or page header (its heading), else a plain "print preview".
+// The layout's own name is the program's, never the user's.
+QString titleOf(const reporting::Layout &layout)
+{
+    const reporting::Control *best = nullptr;
+    for (const reporting::Section *s : {&layout.reportHeader, &layout.pageHeader}) {
+        if (!s->visible)
+            continue;
+        for (const reporting::Control &c : s->controls) {
+            if (c.kind != reporting::ControlKind::Label || !c.visible || c.text.trimmed().isEmpty())
+                continue;
+            if (!best || c.style.pointSize > best->style.pointSize)
+                best = &c;
+        }
+        if (best)
+            break;
+    }
+    return best ? best->text.trimmed() : QStringLiteral("پيش نمايش چاپ");
+}
+
 // Records laid out between two looks at the event loop.
 constexpr int RecordsPerStep = 200;
 
@@ -196,7 +217,7 @@ QWidget *ReportWindow::frame() const
 void ReportWindow::Show()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    const QString title = Tag.isEmpty() ? m_layout.name : Tag;
+    const QString title = Tag.isEmpty() ? titleOf(m_layout) : Tag;
     setWindowTitle(title);
     QMdiArea *area = MDIChild ? documentArea() : nullptr;
     if (area) {

@@ -4,6 +4,8 @@
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Prompts.h"
 
+#include <QIcon>
+
 #include <exception>
 
 namespace {
@@ -27,9 +29,25 @@ QString escaped(const QString &text)
     return QStringLiteral("failure in event delivery: %1").arg(text);
 }
 
+const QIcon &programIcon()
+{
+    static const QIcon icon(QStringLiteral(":/icons/kelvandar.png"));
+    return icon;
+}
+
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setProgramIcon();
+}
+
+void Application::setProgramIcon()
+{
+    if (QApplication::windowIcon().cacheKey() == programIcon().cacheKey())
+        return;
+    QApplication::setWindowIcon(programIcon());
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

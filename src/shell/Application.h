@@ -12,6 +12,10 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // Gives the program its icon: the main window, every screen and dialog
+    // and the reports carry it (a window without one of its own shows it).
+    static void setProgramIcon();
+
     // Shows a failure that stopped a piece of work (`message`, a general one
     // when empty) and writes `logLine` to the log. While one such message is
     // open, further ones are logged only: a failing repaint does not stack

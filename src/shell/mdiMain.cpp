@@ -1,5 +1,7 @@
 #include "shell/mdiMain.h"
 
+#include "shell/Application.h"
+
 #include "framework/Globals.h"
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
@@ -93,6 +95,7 @@ mdiMain::mdiMain(QWidget *parent)
     g_instance = this;
     setObjectName(QStringLiteral("mdiMain"));
     setWindowTitle(QStringLiteral("سيستم كلوندار"));
+    Application::setProgramIcon();
     setLayoutDirection(Qt::RightToLeft);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);

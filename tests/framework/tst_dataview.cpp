@@ -17,7 +17,9 @@
 #include "platform/rowkit/TableCatalog.h"
 #include "platform/rowkit/Values.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -834,6 +836,64 @@ private slots:
         QCOMPARE(fills, 1);
         QCOMPARE(g->TextMatrix(1, g->ColIndex(QStringLiteral("Dsc"))), QStringLiteral("b"));
         QCOMPARE(qobject_cast<QLineEdit *>(v.Fields()(QStringLiteral("Dsc"))->Component())->text(), QStringLiteral("b"));
+    }
+
+    // The boxes of the detail panel read as the grid does: a joined column
+    // under its own table's caption, amounts grouped (also once typed and
+    // left), a typed date with its slashes, the row's key not at all.
+    void panelBoxesReadAsUsersExpect()
+    {
+        db::Database &db = m_connection->db();
+        const Key g = addGorooh(db, 7, QStringLiteral("گروه الف"));
+        addKala(db, g, QStringLiteral("120000000"));
+        m_connection->DefineField(QStringLiteral("tTestGorooh.Dsc"), QStringLiteral("شرح گروه"));
+        m_connection->DefineField(QStringLiteral("tTestGorooh.Code"), QStringLiteral("كد گروه"));
+        m_host->show();
+        CDataView v(m_connection.get());
+        v.Init(m_grid, m_details, nullptr, nullptr, 207);
+        v.SetTableName(QStringLiteral("tTestKala"));
+        v.SetAccessRight(15);
+        v.AddJoin(QStringLiteral("tTestKala"), 1, QStringLiteral("tTestGorooh"), QStringLiteral("TestGoroohID"),
+                  QStringLiteral("TestGoroohSN"));
+        rowkit::FieldCollection &f = v.Fields();
+        f.Add(QStringLiteral("TestKalaSN"), QStringLiteral("TextBox"), 0);
+        f.Add(QStringLiteral("TestGoroohID"), QString(), 1);
+        f.Add(QStringLiteral("TestGoroohID->Dsc AS GDsc"), QStringLiteral("TextBox <Disabled>"));
+        f.Add(QStringLiteral("{tTestGorooh.Code} AS GCode"), QStringLiteral("TextBox <Disabled>"));
+        f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
+        v.Refresh();
+        QCOMPARE(f(QStringLiteral("GDsc"))->Caption(), QStringLiteral("شرح گروه"));
+        QCOMPARE(f(QStringLiteral("GCode"))->Caption(), QStringLiteral("كد گروه"));
+        QCOMPARE(v.Grid()->TextMatrix(0, v.Grid()->ColIndex(QStringLiteral("GDsc"))), QStringLiteral("شرح گروه"));
+        QVERIFY(f(QStringLiteral("TestKalaSN"))->Component()->isHidden());
+        auto *amount = qobject_cast<QLineEdit *>(f(QStringLiteral("Tedad"))->Component());
+        QCOMPARE(amount->text(), QStringLiteral("120,000,000"));
+
+        QVERIFY(v.Edit());
+        amount->clear();
+        QTest::keyClicks(amount, QStringLiteral("2500000.5"));
+        QFocusEvent left(QEvent::FocusOut);
+        QApplication::sendEvent(amount, &left);
+        QCOMPARE(amount->text(), QStringLiteral("2,500,000.5"));
+        QVERIFY(v.Save());
+        QCOMPARE(Decimal::fromVariantOrZero(db.scalar(QStringLiteral("SELECT Tedad FROM tTestKala"))),
+                 Decimal::parse(u"2500000.5").value());
+
+        CDataView groups(m_connection.get());
+        groups.Init(new QWidget(m_host.get()), new QWidget(m_host.get()), nullptr, nullptr, 207);
+        groups.SetTableName(QStringLiteral("tTestGorooh"));
+        groups.SetAccessRight(15);
+        groups.Fields().Add(QStringLiteral("TestGoroohSN"));
+        groups.Fields().Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2);
+        groups.Refresh();
+        auto *date = qobject_cast<QLineEdit *>(groups.Fields()(QStringLiteral("Date"))->Component());
+        QVERIFY(groups.Edit());
+        date->clear();
+        QTest::keyClicks(date, QStringLiteral("14050923"));
+        QApplication::sendEvent(date, &left);
+        QCOMPARE(date->text(), QStringLiteral("1405/09/23"));
+        QVERIFY(groups.Save());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Date FROM tTestGorooh")).toString(), QStringLiteral("14050923"));
     }
 
     // ------------------------------------------------------------ save path

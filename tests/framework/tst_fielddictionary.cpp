@@ -51,6 +51,10 @@ private slots:
         QTest::newRow("tFactorHa.Res3f") << "tFactorHa" << "Res3f" << QStringLiteral("مشخصات فني کالا");
         QTest::newRow("tFactorHa.GheymateVahed") << "tFactorHa" << "GheymateVahed" << QStringLiteral("مبلغ كل");
         QTest::newRow("tGharardadHa.Ojrat") << "tGharardadHa" << "Ojrat" << QStringLiteral("بهاي واحد");
+        QTest::newRow("tGharardadHa.Price") << "tGharardadHa" << "Price" << QStringLiteral("بهاي خريد");
+        QTest::newRow("tGharardadHa.SalePrice") << "tGharardadHa" << "SalePrice" << QStringLiteral("قيمت مصرف كننده");
+        QTest::newRow("tGharardadHaLocal.SaleDiscountPercent")
+            << "tGharardadHaLocal" << "SaleDiscountPercent" << QStringLiteral("درصد تخفيف مصرف كننده");
         QTest::newRow("tDarkhast.TKhadamatID") << "tDarkhast" << "TKhadamatID" << QStringLiteral("نوع درخواست");
         QTest::newRow("tDarkhast.DarkhastType") << "tDarkhast" << "DarkhastType" << QStringLiteral("نوع درخواست");
         QTest::newRow("tDarkhastHa.Radif ends in a blank") << "tDarkhastHa" << "Radif" << QStringLiteral("رديف ");

@@ -270,6 +270,13 @@ void TestOrderScreen::orderRoad()
     prompts.clear();
     pick(form, kRowA);
     QCOMPARE(Decimal::fromVariantOrZero(lines->Fields()(QStringLiteral("Tedad"))->Value()), Decimal::fromWhole(10));
+    // The picked row's goods group shows by its name, never by its key.
+    const QString group = value(QStringLiteral("SELECT g.Dsc FROM tDarkhastHa h INNER JOIN vw_aGorooheKala g"
+                                               " ON g.GorooheKalaSN = h.GorooheKalaID WHERE h.DarkhastHaSN = ?"),
+                                {kv(kRowA)})
+                              .toString();
+    QVERIFY(!group.isEmpty());
+    QCOMPARE(lines->Fields()(QStringLiteral("GorooheKalaID"))->Value().toString(), group);
     QVERIFY(lines->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts(), QStringList());
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshID = ? AND DarkhastHaID = ?"),

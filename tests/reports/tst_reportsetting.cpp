@@ -266,6 +266,31 @@ private slots:
         QVERIFY(w.Pages().pageCount() >= 1);
     }
 
+    // A window its opener gives no title is called by the report's heading
+    // (or "print preview"), never by the layout's name.
+    void titleWithoutATag_data()
+    {
+        QTest::addColumn<bool>("heading");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("heading") << true << QStringLiteral("فهرست كالاهاي انبار");
+        QTest::newRow("no heading") << false << QStringLiteral("پيش نمايش چاپ");
+    }
+    void titleWithoutATag()
+    {
+        QFETCH(bool, heading);
+        reporting::Layout layout = listLayout();
+        if (!heading)
+            layout.pageHeader.controls.clear();
+        QPointer<ReportWindow> w = new ReportWindow(layout);
+        w->MDIChild = false;
+        reportsetting::SetupReport(*w, 0);
+        w->DataControl1.recordset = goods(1);
+        w->Show();
+        QTRY_VERIFY(!w->isRunning());
+        QTEST(w->windowTitle(), "title");
+        w->close();
+    }
+
     void backClosesTheWindow()
     {
         QPointer<ReportWindow> w = new ReportWindow(listLayout());

@@ -12,10 +12,10 @@
 // each through its layout, with and without the total. The database is
 // read at each step.
 
+#include "support/GridReading.h"
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
-#include "support/GridReading.h"
 #include "support/TestDb.h"
 
 #include "db/JalaliCalendar.h"
@@ -482,6 +482,14 @@ void TestMouldScreens::allocationRoad()
              count(QStringLiteral("SELECT COUNT(*) FROM vw_pNiazFromProductPlanning p INNER JOIN vw_aKala k"
                                   " ON k.KalaSN = p.KalaSN WHERE p.PPYear = %1 AND k.NoeKalaID IN (7.101, 8.101)")
                        .arg(year)));
+    // Its columns are headed in Persian; the goods key is not shown.
+    const rowkit::Grid *grid = form->Viewer->Grid();
+    const QStringList columns{"PPYear", "Mah", "KalaCode", "KalaDsc", "Niaz", "Vahed"};
+    QStringList captions;
+    for (const QString &c : columns)
+        captions << testsupport::columnCaption(grid, c).trimmed();
+    QCOMPARE(captions, (QStringList{"سال", "ماه", "كد كالا", "شرح كالا", "نياز", "واحد سنجش"}));
+    QCOMPARE(testsupport::hiddenColumns(grid, {QStringLiteral("KalaSN")}), QStringList{QStringLiteral("KalaSN")});
 
     // The results start from the calculation's choices.
     const struct {

@@ -228,7 +228,11 @@ void frmSefaresh::PickRequestRow()
         f(QStringLiteral("DTedad"))->SetValue(source.value(u"Tedad"));
         f(QStringLiteral("DKalaName"))->SetValue(source.value(u"Kala"));
     }
-    f(QStringLiteral("GorooheKalaID"))->SetValue(group);
+    // The line shows the group's name, as when it is read back.
+    f(QStringLiteral("GorooheKalaID"))
+        ->SetValue(hasGroup ? gMainConnection->db().scalar(QStringLiteral("SELECT Dsc FROM vw_aGorooheKala WHERE GorooheKalaSN = ?"),
+                                                          {group})
+                            : QVariant());
     if (dbcKalaID) {
         if (hasGroup)
             gMainConnection->BindComponent(dbcKalaID, kGoodsOfGroup, QStringLiteral("KalaSN"), QStringLiteral("Dsc"), {group});

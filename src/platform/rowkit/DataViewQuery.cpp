@@ -209,6 +209,7 @@ void CDataView::Private::plan()
         f->displayKey = fc.displayKey;
         pending << Pending{f, fc};
     }
+
     if (!select.trimmed().isEmpty() && !isWholeSelect(select)) {
         for (const auto &item : selectItems(select)) {
             if (b->columnIndex(item.second) < 0)
@@ -268,6 +269,15 @@ void CDataView::Private::plan()
         }
     }
     builder = std::move(b);
+    // A joined column's caption is known now that its table is; the row's
+    // own key is never a box of the panel.
+    for (const auto &fp : fields) {
+        if (!panel || !fp->Component())
+            continue;
+        panel->setCaption(fp->Component(), fp->Caption());
+        if (!keyColumn.isEmpty() && fp->WriteColumn().compare(keyColumn, Qt::CaseInsensitive) == 0)
+            panel->hideMade(fp->Component());
+    }
     planned = true;
 }
 

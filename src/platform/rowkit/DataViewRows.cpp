@@ -278,8 +278,20 @@ void CDataView::Private::onControlChanged(QWidget *control)
 void CDataView::Private::onControlLeft(QWidget *control)
 {
     for (const FieldBinding &b : bindings) {
-        if (b.field->Component() == control && invalid.contains(b.field))
+        if (b.field->Component() != control)
+            continue;
+        if (invalid.contains(b.field)) {
             panel->setInvalid(control, true);
+            continue;
+        }
+        // A date or an amount typed in a box reads as the box shows it once
+        // left: "14050923" as "1405/09/23", "120000000" as "120,000,000".
+        if ((state == stNew || state == stEdit) && DetailPanel::typeOf(control) == ComponentKind::TextBox) {
+            const Presentation p = presentationOf(b.field);
+            const QVariant v = fieldValue(b.field, current);
+            if (p.date || groupedText(v))
+                panel->show(control, v, p);
+        }
     }
 }
 

@@ -23,6 +23,18 @@
 
 namespace rowkit {
 
+std::optional<QString> groupedText(const QVariant &v)
+{
+    const int type = v.metaType().id();
+    if (v.isNull() || (v.metaType() != QMetaType::fromType<Decimal>() && type != QMetaType::Double
+                       && type != QMetaType::Float))
+        return std::nullopt;
+    const std::optional<Decimal> d = toDecimal(v);
+    if (!d)
+        return std::nullopt;
+    return NumberFormat::format(*d, u"#,#0.####");
+}
+
 namespace {
 
 QList<QRadioButton *> radiosOf(QWidget *frame)
@@ -47,6 +59,9 @@ QString shown(const QVariant &value, const Presentation &p)
         if (const auto d = toDecimal(value))
             return NumberFormat::format(*d, p.format);
     }
+    // Amounts and quantities read as in the grids.
+    if (const std::optional<QString> grouped = groupedText(value))
+        return *grouped;
     return valueText(value);
 }
 
@@ -230,6 +245,15 @@ void DetailPanel::forget(QWidget *control)
             disconnect(r, nullptr, this, nullptr);
     }
     m_watched.remove(control);
+}
+
+void DetailPanel::hideMade(QWidget *control)
+{
+    if (!control || !m_panel || control->parentWidget() != m_panel)
+        return;
+    control->hide();
+    if (QLabel *l = m_labels.value(control))
+        l->hide();
 }
 
 void DetailPanel::remove(QWidget *control)

@@ -38,6 +38,12 @@ struct Presentation {
     int maxLength = 0;     // characters the column keeps; 0 unlimited or unknown
 };
 
+// A decimal value (an amount, a quantity, a rate) as the boxes show it, as
+// the grids do: grouped by thousands, with its significant decimals up to
+// four ("0" for zero). nullopt for whole numbers, keys, texts and null,
+// which show as valueText gives them.
+std::optional<QString> groupedText(const QVariant &v);
+
 class DetailPanel : public QObject {
 public:
     explicit DetailPanel(QObject *owner);
@@ -54,6 +60,9 @@ public:
     void forget(QWidget *control);
     // Deletes a made control and its caption.
     void remove(QWidget *control);
+    // Keeps a made control and its caption off the panel (a key, which is
+    // the program's business); a screen's own control is left as it is.
+    void hideMade(QWidget *control);
 
     // The type a screen's control stands for.
     static ComponentKind::Type typeOf(QWidget *control);

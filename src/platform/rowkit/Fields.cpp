@@ -6,8 +6,36 @@
 
 #include <QComboBox>
 #include <QDebug>
+#include <QRegularExpression>
 
 namespace rowkit {
+
+namespace {
+
+// The joined table and column a field reads, when it reads one: empty for
+// the view's own columns and for expressions over several columns.
+std::pair<QString, QString> joinedColumn(const Field &field)
+{
+    if ((field.Spec().form == FieldSpec::Lookup || field.Spec().form == FieldSpec::TableLookup) && !field.listTable.isEmpty())
+        return {field.listTable, field.listColumn};
+    if (field.Spec().form != FieldSpec::Expression)
+        return {};
+    // "{alias.Column}": one column of a joined table, under its alias or
+    // its table's name.
+    static const QRegularExpression single(QStringLiteral("^\\s*(\\w+)\\.(\\w+)\\s*$"));
+    const QRegularExpressionMatch m = single.match(field.Spec().expression);
+    if (!m.hasMatch())
+        return {};
+    QString table = m.captured(1);
+    if (const SelectBuilder *b = field.view()->d_func()->builder.get()) {
+        for (const SelectBuilder::Join &j : b->joins())
+            if (j.alias.compare(table, Qt::CaseInsensitive) == 0)
+                table = j.tableName;
+    }
+    return {table, m.captured(2)};
+}
+
+} // namespace
 
 Field::Field(CDataView *view, FieldSpec spec, int mode)
     : m_view(view), m_spec(std::move(spec)), m_mode(mode)
@@ -109,9 +137,15 @@ QString Field::Caption() const
             return c->FieldCaption(m_view->TableName(), column);
         if (!m_spec.alias.isEmpty() && c->HasFieldCaption(m_view->TableName(), m_spec.alias))
             return c->FieldCaption(m_view->TableName(), m_spec.alias);
+        // A column of a joined table is captioned as its own table captions
+        // it ("tDarkhast.DarkhastNO"), not by the name it is read under.
+        const auto [joinedTable, joinedName] = joinedColumn(*this);
+        if (!joinedTable.isEmpty() && c->HasFieldCaption(joinedTable, joinedName))
+            return c->FieldCaption(joinedTable, joinedName);
     }
     return m_name.isEmpty() ? m_spec.text : m_name;
 }
+
 
 void Field::SetCaption(const QString &caption)
 {

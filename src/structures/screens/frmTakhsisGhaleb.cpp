@@ -182,8 +182,12 @@ frmTakhsisGhaleb::frmTakhsisGhaleb(QWidget *parent) : QWidget(parent)
     Viewer = mdlTemplate::NewXViewer(gMainConnection, this);
     Viewer->Init(grid, nullptr);
     connect(Viewer, &CXViewer::GetGridProperties, this, [this] {
-        if (rowkit::Grid *g = Viewer->Grid())
+        if (rowkit::Grid *g = Viewer->Grid()) {
+            g->SetFormatString(QStringLiteral("|سال| ماه || كد كالا |شرح كالا| نياز |واحد سنجش "));
+            if (const int key = g->ColIndex(QStringLiteral("KalaSN")); key >= 0)
+                g->SetColHidden(key, true);
             g->AutoSize(0, g->Cols() - 1);
+        }
     });
 
     connect(cmdOk, &QPushButton::clicked, this, &frmTakhsisGhaleb::cmdOk_Click);
