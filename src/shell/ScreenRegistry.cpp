@@ -6,6 +6,7 @@
 #include "shell/Application.h"
 #include "shell/MainMenu.h"
 #include "shell/SubWindows.h"
+#include "shell/mdlFonts.h"
 #include "shell/mdlLog.h"
 #include "shell/mdlMain.h"
 
@@ -70,16 +71,21 @@ QWidget *openScreen(const QString &menuItem, QMdiArea *area, QPointer<QWidget> &
 
     const bool placed = SubWindows::of(screen) != nullptr;
     QMdiSubWindow *sub = SubWindows::place(area, screen);
-    if (!placed)
-        SubWindows::sizeForWork(area, sub, screen, QString::number(gUserID));
-    // Screens open maximized while the others are: opening one never
-    // un-maximizes the rest.
-    const bool keepMaximized = SubWindows::othersMaximized(area, sub);
+    // Screens with a list open maximized while the others are: opening one
+    // never un-maximizes the rest. A form of fields keeps its own size.
+    const bool keepMaximized = SubWindows::othersMaximized(area, sub) && SubWindows::holdsList(screen);
     if (steps & MainMenu::Show) {
         sub->show();
         sub->raise();
+        // Sized once it has shown: a screen makes its lists as it loads.
+        if (isNew)
+            mdlFonts::SetFormFonts(screen, QStringLiteral("Tahoma"));
+        if (!placed)
+            SubWindows::sizeForWork(area, sub, screen, QString::number(gUserID));
         if (isNew && !sub->isMaximized())
             mdlMain::CenterForm(screen);
+    } else if (!placed) {
+        SubWindows::sizeForWork(area, sub, screen, QString::number(gUserID));
     }
     if (steps & MainMenu::Focus) {
         area->setActiveSubWindow(sub);

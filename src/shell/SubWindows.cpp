@@ -3,7 +3,13 @@
 #include "framework/RegistrySettings.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
+#include <QLayout>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -49,7 +55,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *sub = qobject_cast<QMdiSubWindow *>(static_cast<QWidget *>(watched)->parentWidget());
+        auto *screen = static_cast<QWidget *>(watched);
+        auto *sub = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
+        // Content that grows as the screen fills (rows, tabs, totals) never
+        // leaves the screen squeezed below what it needs.
+        if (event->type() == QEvent::LayoutRequest && sub && sub->isVisible() && !sub->isMaximized()
+            && !sub->isMinimized()) {
+            const QSize least = screen->minimumSizeHint();
+            if (least.isValid() && (screen->width() < least.width() || screen->height() < least.height()))
+                sub->resize(sub->size() + (least.expandedTo(screen->size()) - screen->size()));
+        }
         if (event->type() == QEvent::Close && sub) {
             const QSize size = sub->isMaximized() ? sub->normalGeometry().size() : sub->size();
             RegistrySettings::SaveSetting(kSection, m_key,
@@ -65,6 +80,71 @@ private:
 
 } // namespace
 
+int heightForRows(const QAbstractItemView *view, int rows)
+{
+    int row = 0, header = 0;
+    if (auto *table = qobject_cast<const QTableView *>(view)) {
+        row = table->verticalHeader()->defaultSectionSize();
+        if (!table->horizontalHeader()->isHidden())
+            header = table->horizontalHeader()->sizeHint().height();
+    } else if (view->model() && view->model()->rowCount() > 0) {
+        row = view->sizeHintForRow(0);
+    }
+    if (row <= 0)
+        row = view->fontMetrics().height() + 8;
+    // A wide list keeps its horizontal scroll bar below the rows.
+    const int scrollBar = view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                              ? 0 : view->horizontalScrollBar()->sizeHint().height();
+    // What a shown list draws around its rows (a totals row too) takes room
+    // from them.
+    const int around = std::max(header + scrollBar + 2 * view->frameWidth(),
+                                view->height() - view->viewport()->height());
+    return rows * row + around;
+}
+
+bool holdsList(const QWidget *screen)
+{
+    const QList<QAbstractItemView *> views = screen->findChildren<QAbstractItemView *>();
+    return std::any_of(views.cbegin(), views.cend(), [](QAbstractItemView *v) { return !qobject_cast<QHeaderView *>(v); });
+}
+
+namespace {
+
+// The layouts inside the screen pass a changed size up level by level, by
+// posted requests: handled now, the screen's hints are current.
+void settleLayouts(QWidget *screen)
+{
+    for (int level = 0; level < 8; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout *l = screen->layout())
+        l->activate();
+}
+
+// The size the screen's layout asks for when every list in it shows
+// `rows` rows; the lists keep their own minimum heights afterwards.
+QSize sizeWithRows(QWidget *screen, int rows)
+{
+    QList<QPair<QAbstractItemView *, int>> raised;
+    for (QAbstractItemView *view : screen->findChildren<QAbstractItemView *>()) {
+        // The lists inside a combo box or a picker's popup are not the screen's.
+        if (qobject_cast<QHeaderView *>(view) || view->window() != screen->window())
+            continue;
+        const int needed = heightForRows(view, rows);
+        if (view->minimumHeight() < needed) {
+            raised.append({view, view->minimumHeight()});
+            view->setMinimumHeight(needed);
+        }
+    }
+    settleLayouts(screen);
+    const QSize size = screen->sizeHint().expandedTo(screen->minimumSizeHint());
+    for (const auto &[view, height] : raised)
+        view->setMinimumHeight(height);
+    settleLayouts(screen);
+    return size;
+}
+
+} // namespace
+
 bool othersMaximized(QMdiArea *area, QMdiSubWindow *sub)
 {
     for (QMdiSubWindow *other : area->subWindowList()) {
@@ -77,7 +157,6 @@ bool othersMaximized(QMdiArea *area, QMdiSubWindow *sub)
 void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QString &userKey)
 {
     const QString key = userKey + u'/' + screen->objectName();
-    new SizeKeeper(screen, key);
     const QSize room = area->viewport()->size();
     const QStringList saved = RegistrySettings::GetSetting(kSection, key).split(u',');
     if (saved.size() == 3) {
@@ -86,13 +165,28 @@ void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QStr
             sub->resize(size.boundedTo(room));
         if (saved.at(2) == QLatin1String("1"))
             sub->showMaximized();
+        new SizeKeeper(screen, key);
         return;
     }
-    QSize size = sub->size().expandedTo(sub->sizeHint());
+    // Measured once the screen has shown: its lists are made as it loads.
+    // The sub-window's title bar and borders around the screen.
+    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QSize frame = QSize(2 * border, title + border)
+                            .expandedTo(sub->sizeHint() - screen->sizeHint())
+                            .expandedTo(sub->size() - screen->size());
+    QSize size = sizeWithRows(screen, kWorkingRows) + frame;
+    size = size.expandedTo(sub->minimumSizeHint());
     // A screen with a list gets room to show it.
-    if (!screen->findChildren<QAbstractItemView *>().isEmpty())
+    if (holdsList(screen))
         size = size.expandedTo(room * 2 / 3);
-    sub->resize(size.boundedTo(room));
+    // As wide as the area at most; as tall as its lists need: a screen
+    // taller than the area (or below what its content needs) is scrolled
+    // to in the area.
+    size.setWidth(std::min(size.width(), room.width()));
+    sub->resize(size.expandedTo(screen->minimumSizeHint() + frame));
+    // Watched from now on: the measuring above is no growth of the content.
+    new SizeKeeper(screen, key);
 }
 
 } // namespace SubWindows

@@ -99,6 +99,11 @@ mdiMain::mdiMain(QWidget *parent)
     setLayoutDirection(Qt::RightToLeft);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
+    // A form of fields opened over a maximized screen keeps its own size;
+    // a screen larger than the area is scrolled to.
+    m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     MainMenu::Build(menuBar());
     mnuSystemManage = findChild<QMenu *>(QStringLiteral("mnuSystemManage"));

@@ -58,7 +58,7 @@ private slots:
     }
 
     // The bars a data view draws show the icons, with the captions as
-    // tooltips.
+    // tooltips (and the command's key where it has one).
     void dataViewBars()
     {
         rowkit::Connection connection(QStringLiteral("sqlite"), QStringLiteral("Kelvandar"), {}, {});
@@ -73,7 +73,7 @@ private slots:
             QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
             QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
             QVERIFY(!b->toolTip().isEmpty());
-            QCOMPARE(b->toolTip(), b->text());
+            QVERIFY2(b->toolTip().startsWith(b->text()), qPrintable(b->toolTip()));
         }
         view.Done();
     }

@@ -13,8 +13,12 @@
 #include "support/Session.h"
 #include "support/TestDb.h"
 
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest>
 
@@ -58,6 +62,36 @@ protected:
     }
 };
 
+// A screen as the program's screens are made: a column of fields, and its
+// list made only when it first shows (as it loads its rows).
+class LoadingScreen : public ModeScreen {
+public:
+    LoadingScreen() : ModeScreen(QStringLiteral("صفحه frmDarkhastTahvil"))
+    {
+        auto *fields = new QFormLayout;
+        for (int i = 0; i < 6; ++i)
+            fields->addRow(QStringLiteral("فيلد %1").arg(i), new QLineEdit(this));
+        m_layout = new QVBoxLayout(this);
+        m_layout->addLayout(fields);
+    }
+    QTableView *list = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        if (!list) {
+            list = new QTableView(this);
+            auto *rows = new QStandardItemModel(30, 4, list);
+            list->setModel(rows);
+            m_layout->addWidget(list);
+        }
+        ModeScreen::showEvent(event);
+    }
+
+private:
+    QVBoxLayout *m_layout;
+};
+
 const QStringList kForms = {"frmDarkhastKalaTaeed", "frmDarkhastTahvil", "frmFactorPOS", "frmInCome",
                             "frmAnbarCodes", "frmEditSefareshDate_", "frmSefaresh"};
 
@@ -91,6 +125,9 @@ private slots:
     void unregisteredItemIsDisabledAndOpensNothing();
     void aListScreenOpensAtAWorkingSizeInsideTheArea();
     void openingAScreenKeepsTheOthersMaximized();
+    void aListMadeAsTheScreenShowsHasRoomForItsRows_data();
+    void aListMadeAsTheScreenShowsHasRoomForItsRows();
+    void aFormOfFieldsOpensAtItsOwnSizeOverAMaximizedScreen();
     void aScreenReopensAtTheSizeItsUserLeftIt();
 
 private:
@@ -197,6 +234,54 @@ void TestScreenRegistry::openingAScreenKeepsTheOthersMaximized()
     QVERIFY(SubWindows::of(second)->isMaximized());
     m_main->mdiArea()->setActiveSubWindow(SubWindows::of(first));
     QVERIFY(SubWindows::of(first)->isMaximized());
+}
+
+void TestScreenRegistry::aListMadeAsTheScreenShowsHasRoomForItsRows_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("large screen") << QSize(1920, 1080);
+}
+
+void TestScreenRegistry::aListMadeAsTheScreenShowsHasRoomForItsRows()
+{
+    QFETCH(QSize, window);
+    m_main->resize(window);
+    ScreenRegistry::addScreen(QStringLiteral("frmDarkhastTahvil"), [] { return new LoadingScreen; });
+    auto *screen = static_cast<LoadingScreen *>(open(QStringLiteral("mnuDarkhastTahvil")));
+    QVERIFY(screen && screen->list);
+    QCoreApplication::processEvents();   // the list takes its place in the layout
+    const int rows = screen->list->viewport()->height() / screen->list->verticalHeader()->defaultSectionSize();
+    QVERIFY2(rows >= SubWindows::kWorkingRows, qPrintable(QString::number(rows)));
+    const QRect room = m_main->mdiArea()->viewport()->rect();
+    QVERIFY(room.contains(SubWindows::of(screen)->geometry()));
+    // Nothing in it is squeezed below its least size.
+    QVERIFY(screen->width() >= screen->minimumSizeHint().width());
+    QVERIFY(screen->height() >= screen->minimumSizeHint().height());
+}
+
+void TestScreenRegistry::aFormOfFieldsOpensAtItsOwnSizeOverAMaximizedScreen()
+{
+    ModeScreen *list = open(QStringLiteral("mnuKala"));
+    QVERIFY(list);
+    SubWindows::of(list)->showMaximized();
+    ScreenRegistry::addScreen(QStringLiteral("frmDarkhastTahvil"), [] {
+        auto *form = new ModeScreen(QStringLiteral("صفحه frmDarkhastTahvil"));
+        auto *fields = new QFormLayout(form);
+        fields->addRow(QStringLiteral("از تاريخ"), new QLineEdit(form));
+        fields->addRow(QStringLiteral("تا تاريخ"), new QLineEdit(form));
+        return form;
+    });
+    ModeScreen *form = open(QStringLiteral("mnuDarkhastTahvil"));
+    QVERIFY(form);
+    QMdiSubWindow *frame = SubWindows::of(form);
+    QVERIFY(!frame->isMaximized());
+    const QSize room = m_main->mdiArea()->viewport()->size();
+    QVERIFY2(frame->width() < room.width() / 2 && frame->height() < room.height() / 2,
+             qPrintable(QStringLiteral("%1x%2").arg(frame->width()).arg(frame->height())));
+    // Centred in the area.
+    const QPoint middle = frame->geometry().center();
+    QVERIFY(std::abs(middle.x() - room.width() / 2) <= 2 && std::abs(middle.y() - room.height() / 2) <= 2);
+    QVERIFY(SubWindows::of(list)->isMaximized());
 }
 
 void TestScreenRegistry::aScreenReopensAtTheSizeItsUserLeftIt()

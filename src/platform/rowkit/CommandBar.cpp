@@ -1,9 +1,12 @@
 #include "platform/rowkit/CommandBar.h"
 
+#include "platform/rowkit/CommandKeys.h"
 #include "platform/rowkit/CommandStyle.h"
 #include "platform/rowkit/Commands.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QToolButton>
 
 namespace rowkit {
@@ -89,7 +92,7 @@ void CommandBar::add(QWidget *host, int command)
         }
         tip = style->toolTip(command);
     }
-    b->setToolTip(tip.isEmpty() ? caption : tip);
+    b->setToolTip(withKey(tip.isEmpty() ? caption : tip, command));
     connect(b, &QToolButton::clicked, this, [this, command]() {
         if (clicked)
             clicked(command);
@@ -111,6 +114,26 @@ void CommandBar::update(const std::function<bool(int)> &visible, const std::func
         it.value()->setVisible(visible(it.key()));
         it.value()->setEnabled(m_enabled && enabled(it.key()));
     }
+}
+
+void CommandBar::watchKeys(QWidget *scope)
+{
+    if (scope)
+        scope->installEventFilter(this);
+}
+
+bool CommandBar::eventFilter(QObject *watched, QEvent *event)
+{
+    Q_UNUSED(watched);
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int command = commandOfKey(key);
+    QToolButton *b = command < 0 ? nullptr : m_buttons.value(command).data();
+    if (!b || !b->isVisible() || !b->isEnabled())
+        return false;
+    b->click();
+    return true;
 }
 
 void CommandBar::setEnabled(bool enabled)

@@ -3,7 +3,8 @@
 // command its Init options ask for (Commands.h), laid out right to left,
 // with the installed CommandStyle's icons and tooltips (text buttons
 // without one). Each button is named "cmd" + the command's name
-// ("cmdNew", "cmdSave", "cmdFirst") so screens and tests can find it.
+// ("cmdNew", "cmdSave", "cmdFirst") so screens and tests can find it; its
+// tooltip names its key.
 
 #include <QHash>
 #include <QObject>
@@ -25,8 +26,14 @@ public:
     // Shows and enables each drawn button as the view says.
     void update(const std::function<bool(int)> &visible, const std::function<bool(int)> &enabled);
     void setEnabled(bool enabled);
+    // The command keys (CommandKeys.h) pressed inside `scope` and left
+    // unused there click this bar's button when it is shown and enabled.
+    void watchKeys(QWidget *scope);
 
     std::function<void(int command)> clicked;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void add(QWidget *host, int command);

@@ -147,6 +147,8 @@ void CDataView::Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHos
     if (commandHost || navigationHost) {
         d->bar = new CommandBar(commandHost, navigationHost, options, this);
         d->bar->clicked = [this](int command) { RunCommand(command); };
+        for (QWidget *scope : {gridHost, detailHost, commandHost})
+            d->bar->watchKeys(scope);
     }
     d->updateBar();
     d->applyColours();

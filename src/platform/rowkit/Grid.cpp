@@ -120,6 +120,8 @@ void Grid::setModel(QAbstractItemModel *m)
     for (auto &c : d->modelConnections)
         disconnect(c);
     QTableView::setModel(m);
+    for (ColumnSettings &c : d->columns)
+        c.fitted = 0;
     d->styles.clear();
     d->texts.clear();
     auto restyle = [this]() {
@@ -142,6 +144,8 @@ void Grid::setModel(QAbstractItemModel *m)
     };
     d->modelConnections[0] = connect(m, &QAbstractItemModel::modelReset, this, [this, restyle]() {
         restyle();
+        for (ColumnSettings &c : d->columns)
+            c.fitted = 0;
         d->fitTimer->start();
     });
     d->modelConnections[1] = connect(m, &QAbstractItemModel::rowsInserted, this, inserted);
@@ -803,11 +807,18 @@ void Grid::fitColumns(int first, int last, bool all)
             if (!text && !(i.flags() & Qt::ItemIsUserCheckable) && !i.data(Qt::CheckStateRole).isValid())
                 text = !cellDisplayText(*d, i, &numeric).isEmpty() && !numeric;
         }
+        // A long text is cut at a readable width; a number or a date never.
+        if (text)
+            width = std::min(width, most);
+        // Rows added or edited since the rows were read never narrow a
+        // column: the widths stay while the user browses and edits.
+        width = std::max(width, d->columns.value(c).fitted);
+        d->columns[c].fitted = width;
         if (text && width > widestWidth) {
             widest = c;
             widestWidth = width;
         }
-        setColumnWidth(c, std::min(width, most));
+        setColumnWidth(c, width);
     }
     if (widest >= 0) {
         int used = 0;

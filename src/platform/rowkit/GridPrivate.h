@@ -29,6 +29,7 @@ struct ColumnSettings {
     QString comboList;
     bool merge = false;
     bool widthSet = false;   // by the screen or the user: never sized to content
+    int fitted = 0;          // the widest its content asked for since the rows were read
 };
 
 inline quint64 cellKey(int row, int col)
