@@ -5,6 +5,7 @@
 // a document posted and not yet recorded completed by the next sending, and
 // void refused once it is; the invoice-document screen's range checks and
 // its sending per day and party, recorded on the invoices, and a rerun;
+// a final purchase invoice posted by that sending once, a temporary one not;
 // two lines whose quantity x unit price has more than four decimals
 // balancing; and a fresh
 // demo workstation, whose shipped site file sets no channel password,
@@ -56,6 +57,7 @@ private slots:
     void rangeRefusals_data();
     void rangeRefusals();
     void partiesByDay();
+    void purchaseInvoiceSentOnce();
     void fractionsBalance();
     void demoStart();
 
@@ -402,6 +404,57 @@ void TestInvoiceDocuments::partiesByDay()
     QCOMPARE(problems().size(), 1);
 }
 
+
+void TestInvoiceDocuments::purchaseInvoiceSentOnce()
+{
+    // A purchase invoice is sent only through the per-day sending: once it
+    // is final its lines go into its supplier's document of its day, once.
+    const RecordSet demo = db().query(
+        QStringLiteral("SELECT f.FactorSN, f.FactorNO, f.SaderKonandehID, p.Sharh FROM tFactor f"
+                       " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
+                       " WHERE f.Res2f IS NULL AND f.NoeFactorID NOT IN (1.842, 2.842) AND f.Res4f = '4'"
+                       " AND EXISTS (SELECT 1 FROM tFactorHa h WHERE h.FactorID = f.FactorSN AND h.GheymateVahed > 0)"
+                       " ORDER BY f.FactorSN"));
+    QVERIFY(!demo.isEmpty());
+    const QString invoice = demo.key(0, u"FactorSN").toString();
+    const documents::Party party{demo.key(0, u"SaderKonandehID"), demo.text(0, u"Sharh")};
+    // A day of its own: nothing else of the supplier that day.
+    const QString day = jalali::compose8(m_year, 4, 17);
+    db().exec(QStringLiteral("UPDATE tFactor SET Date = ? WHERE SaderKonandehID = ? AND Date = ?"),
+              {jalali::compose8(m_year, 4, 18), QVariant::fromValue(party.key), day});
+    db().setSession(sessionOf(106));
+    const auto postedOfDay = [&] {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad WHERE SanadDate = ? AND Sharh = ?"),
+                           {day, QStringLiteral("خريد كالا از ") + party.name})
+            .toInt();
+    };
+    struct Case {
+        int status;
+        int documents;
+    };
+    for (const Case &c : {Case{1, 0}, Case{4, 1}}) {
+        unpost(invoice);
+        setStatus(invoice, c.status, day);
+        QCOMPARE(documents::sendParties(db(), day, day, {party}), std::optional<QString>());
+        QCOMPARE(documentsOf(invoice), c.documents);
+        QCOMPARE(postedOfDay(), c.documents);
+    }
+    // The document balances and carries the invoice's amount.
+    const RecordSet rows = db().query(
+        QStringLiteral("SELECT SUM(r.Bed) AS Bed, SUM(r.Bes) AS Bes FROM SornikaFinanceDataBase.SanadRow r"
+                       " INNER JOIN SornikaFinanceDataBase.SanadSource s ON s.SanadID = r.SanadID WHERE s.factorsn = ?"),
+        {kv(invoice)});
+    QCOMPARE(rows.decimal(0, u"Bed"), rows.decimal(0, u"Bes"));
+    QCOMPARE(rows.decimal(0, u"Bes"),
+             Decimal::fromVariant(db().scalar(QStringLiteral("SELECT SUM(GheymateVahed) FROM tFactorHa WHERE FactorID = ?"), {kv(invoice)}))
+                 .value_or(Decimal())
+                 .rounded(4));
+    // Sent again, nothing more is posted; the status stays final.
+    QCOMPARE(documents::sendParties(db(), day, day, {party}), std::optional<QString>());
+    QCOMPARE(documentsOf(invoice), 1);
+    QCOMPARE(postedOfDay(), 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt(), 4);
+}
 
 void TestInvoiceDocuments::fractionsBalance()
 {
