@@ -11,6 +11,7 @@
 // demo workstation, whose shipped site file sets no channel password,
 // sending with the login its first start left in the user's own settings.
 
+#include "support/AccountingSite.h"
 #include "support/SourceDir.h"
 #include "support/TestDb.h"
 
@@ -21,9 +22,7 @@
 #include "invoices/StoreTotals.h"
 #include "platform/accounting/ChannelSetup.h"
 #include "platform/os/PeerLogin.h"
-#include "platform/os/SiteKeys.h"
 #include "platform/os/SiteSettings.h"
-#include "platform/os/StoredSecret.h"
 #include "shell/DemoSite.h"
 
 #include <QTemporaryDir>
@@ -77,15 +76,7 @@ private:
 void TestInvoiceDocuments::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    os::SiteKeys::setPath(m_dir.filePath(QStringLiteral("Kelvandar.keys.ini")));
-    QVERIFY(os::SiteKeys::ensure());
-    os::SiteSettings::setPath(m_dir.filePath(QStringLiteral("Kelvandar.site.ini")));
-    QFile site(os::SiteSettings::path());
-    QVERIFY(site.open(QIODevice::WriteOnly));
-    site.write(QStringLiteral("[Accounting]\nLogin=Kelvandar\nPassword=%1\n")
-                   .arg(os::StoredSecret::seal(QStringLiteral("KoPlenz")))
-                   .toUtf8());
-    site.close();
+    QVERIFY(testsupport::useAccountingSite(m_dir.path()));
     m_db = std::make_unique<testsupport::TestDb>();
     m_year = jalali::fromQDate(db().serverNow().date()).year;
 }
@@ -93,8 +84,7 @@ void TestInvoiceDocuments::initTestCase()
 void TestInvoiceDocuments::cleanupTestCase()
 {
     m_db.reset();
-    os::SiteSettings::setPath({});
-    os::SiteKeys::setPath({});
+    testsupport::leaveAccountingSite();
 }
 
 void TestInvoiceDocuments::setStatus(const QString &invoice, int status, const QString &date)

@@ -15,6 +15,7 @@
 // invoice and the cheque. Each step ends with what the user looks at and
 // the rows stored.
 
+#include "support/AccountingSite.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -26,9 +27,6 @@
 #include "db/JalaliCalendar.h"
 #include "framework/Globals.h"
 #include "platform/os/Clock.h"
-#include "platform/os/SiteKeys.h"
-#include "platform/os/SiteSettings.h"
-#include "platform/os/StoredSecret.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/reporting/DocumentText.h"
@@ -140,15 +138,7 @@ void TestPurchaseRoad::initTestCase()
     // The site's file gives the accounting channel's login, as an
     // installation's does.
     QVERIFY(m_siteDir.isValid());
-    os::SiteKeys::setPath(m_siteDir.filePath(QStringLiteral("Kelvandar.keys.ini")));
-    QVERIFY(os::SiteKeys::ensure());
-    os::SiteSettings::setPath(m_siteDir.filePath(QStringLiteral("Kelvandar.site.ini")));
-    QFile site(os::SiteSettings::path());
-    QVERIFY(site.open(QIODevice::WriteOnly));
-    site.write(QStringLiteral("[Accounting]\nLogin=Kelvandar\nPassword=%1\n")
-                   .arg(os::StoredSecret::seal(QStringLiteral("KoPlenz")))
-                   .toUtf8());
-    site.close();
+    QVERIFY(useAccountingSite(m_siteDir.path()));
     m_db = std::make_unique<TestDb>();
     m_program = std::make_unique<Program>(*m_db);
 }
@@ -158,8 +148,7 @@ void TestPurchaseRoad::cleanupTestCase()
     m_program.reset();
     removeStartInfo();
     m_db.reset();
-    os::SiteSettings::setPath({});
-    os::SiteKeys::setPath({});
+    leaveAccountingSite();
 }
 
 void TestPurchaseRoad::cleanup()
