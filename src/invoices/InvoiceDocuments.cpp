@@ -79,10 +79,15 @@ std::optional<QString> sendInvoice(db::Database &db, Key invoice, int shownStatu
 
 db::stock::Fragment sendableLines(db::Database &db, const QString &alias)
 {
-    return {QStringLiteral("%1.factorsn IN (SELECT f.FactorSN FROM tFactor f WHERE f.Res4f = ?)"
+    // A store invoice once approved, a purchase invoice once final.
+    const Fragment purchase = purchaseInvoice(QStringLiteral("f"));
+    return {QStringLiteral("%1.factorsn IN (SELECT f.FactorSN FROM tFactor f WHERE (f.Res4f = ? AND f.NoeFactorID IN (?, ?))"
+                           " OR (f.Res4f = ? AND %3))"
                            " AND NOT EXISTS (SELECT 1 FROM %2 x WHERE x.factorsn = %1.factorsn)")
-                .arg(alias, accounting::postedRegister(db)),
-            {QString::number(StoreApproved)}};
+                .arg(alias, accounting::postedRegister(db), purchase.text),
+            QVariantList{QString::number(StoreApproved), keyValue(kStoreMode), keyValue(kCashPaidMode),
+                         QString::number(FamilyFinal)}
+                + purchase.params};
 }
 
 QStringList rangeRefusals(const QString &from, const QString &to, bool anyParty)

@@ -48,8 +48,8 @@ QStringList rangeRefusals(const QString &from, const QString &to, bool anyParty)
 QStringList daysOf(const QString &from, const QString &to);
 
 // The lines of FactorFinDoc (of alias `alias`) that a per-day sending
-// posts and its preview shows: those of approved invoices (3) whose
-// document is not posted yet.
+// posts and its preview shows: those of approved store invoices (3) and of
+// final purchase invoices (4) whose document is not posted yet.
 db::stock::Fragment sendableLines(db::Database &db, const QString &alias);
 
 struct Party {

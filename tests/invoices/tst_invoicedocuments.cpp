@@ -5,11 +5,13 @@
 // a document posted and not yet recorded completed by the next sending, and
 // void refused once it is; the invoice-document screen's range checks and
 // its sending per day and party, recorded on the invoices, and a rerun;
+// a final purchase invoice posted by that sending once, a temporary one not;
 // two lines whose quantity x unit price has more than four decimals
 // balancing; and a fresh
 // demo workstation, whose shipped site file sets no channel password,
 // sending with the login its first start left in the user's own settings.
 
+#include "support/AccountingSite.h"
 #include "support/SourceDir.h"
 #include "support/TestDb.h"
 
@@ -20,9 +22,7 @@
 #include "invoices/StoreTotals.h"
 #include "platform/accounting/ChannelSetup.h"
 #include "platform/os/PeerLogin.h"
-#include "platform/os/SiteKeys.h"
 #include "platform/os/SiteSettings.h"
-#include "platform/os/StoredSecret.h"
 #include "shell/DemoSite.h"
 
 #include <QTemporaryDir>
@@ -56,6 +56,7 @@ private slots:
     void rangeRefusals_data();
     void rangeRefusals();
     void partiesByDay();
+    void purchaseInvoiceSentOnce();
     void fractionsBalance();
     void demoStart();
 
@@ -75,15 +76,7 @@ private:
 void TestInvoiceDocuments::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    os::SiteKeys::setPath(m_dir.filePath(QStringLiteral("Kelvandar.keys.ini")));
-    QVERIFY(os::SiteKeys::ensure());
-    os::SiteSettings::setPath(m_dir.filePath(QStringLiteral("Kelvandar.site.ini")));
-    QFile site(os::SiteSettings::path());
-    QVERIFY(site.open(QIODevice::WriteOnly));
-    site.write(QStringLiteral("[Accounting]\nLogin=Kelvandar\nPassword=%1\n")
-                   .arg(os::StoredSecret::seal(QStringLiteral("KoPlenz")))
-                   .toUtf8());
-    site.close();
+    QVERIFY(testsupport::useAccountingSite(m_dir.path()));
     m_db = std::make_unique<testsupport::TestDb>();
     m_year = jalali::fromQDate(db().serverNow().date()).year;
 }
@@ -91,8 +84,7 @@ void TestInvoiceDocuments::initTestCase()
 void TestInvoiceDocuments::cleanupTestCase()
 {
     m_db.reset();
-    os::SiteSettings::setPath({});
-    os::SiteKeys::setPath({});
+    testsupport::leaveAccountingSite();
 }
 
 void TestInvoiceDocuments::setStatus(const QString &invoice, int status, const QString &date)
@@ -402,6 +394,57 @@ void TestInvoiceDocuments::partiesByDay()
     QCOMPARE(problems().size(), 1);
 }
 
+
+void TestInvoiceDocuments::purchaseInvoiceSentOnce()
+{
+    // A purchase invoice is sent only through the per-day sending: once it
+    // is final its lines go into its supplier's document of its day, once.
+    const RecordSet demo = db().query(
+        QStringLiteral("SELECT f.FactorSN, f.FactorNO, f.SaderKonandehID, p.Sharh FROM tFactor f"
+                       " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
+                       " WHERE f.Res2f IS NULL AND f.NoeFactorID NOT IN (1.842, 2.842) AND f.Res4f = '4'"
+                       " AND EXISTS (SELECT 1 FROM tFactorHa h WHERE h.FactorID = f.FactorSN AND h.GheymateVahed > 0)"
+                       " ORDER BY f.FactorSN"));
+    QVERIFY(!demo.isEmpty());
+    const QString invoice = demo.key(0, u"FactorSN").toString();
+    const documents::Party party{demo.key(0, u"SaderKonandehID"), demo.text(0, u"Sharh")};
+    // A day of its own: nothing else of the supplier that day.
+    const QString day = jalali::compose8(m_year, 4, 17);
+    db().exec(QStringLiteral("UPDATE tFactor SET Date = ? WHERE SaderKonandehID = ? AND Date = ?"),
+              {jalali::compose8(m_year, 4, 18), QVariant::fromValue(party.key), day});
+    db().setSession(sessionOf(106));
+    const auto postedOfDay = [&] {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad WHERE SanadDate = ? AND Sharh = ?"),
+                           {day, QStringLiteral("خريد كالا از ") + party.name})
+            .toInt();
+    };
+    struct Case {
+        int status;
+        int documents;
+    };
+    for (const Case &c : {Case{1, 0}, Case{4, 1}}) {
+        unpost(invoice);
+        setStatus(invoice, c.status, day);
+        QCOMPARE(documents::sendParties(db(), day, day, {party}), std::optional<QString>());
+        QCOMPARE(documentsOf(invoice), c.documents);
+        QCOMPARE(postedOfDay(), c.documents);
+    }
+    // The document balances and carries the invoice's amount.
+    const RecordSet rows = db().query(
+        QStringLiteral("SELECT SUM(r.Bed) AS Bed, SUM(r.Bes) AS Bes FROM SornikaFinanceDataBase.SanadRow r"
+                       " INNER JOIN SornikaFinanceDataBase.SanadSource s ON s.SanadID = r.SanadID WHERE s.factorsn = ?"),
+        {kv(invoice)});
+    QCOMPARE(rows.decimal(0, u"Bed"), rows.decimal(0, u"Bes"));
+    QCOMPARE(rows.decimal(0, u"Bes"),
+             Decimal::fromVariant(db().scalar(QStringLiteral("SELECT SUM(GheymateVahed) FROM tFactorHa WHERE FactorID = ?"), {kv(invoice)}))
+                 .value_or(Decimal())
+                 .rounded(4));
+    // Sent again, nothing more is posted; the status stays final.
+    QCOMPARE(documents::sendParties(db(), day, day, {party}), std::optional<QString>());
+    QCOMPARE(documentsOf(invoice), 1);
+    QCOMPARE(postedOfDay(), 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt(), 4);
+}
 
 void TestInvoiceDocuments::fractionsBalance()
 {

@@ -14,12 +14,11 @@
 #include "invoices/InvoiceDocuments.h"
 #include "invoices/screens/frmFactorPOS.h"
 #include "invoices/screens/frmSanad.h"
-#include "platform/os/SiteSettings.h"
-#include "platform/os/StoredSecret.h"
 #include "platform/reporting/Document.h"
 #include "reports/ReportWindow.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
+#include "support/AccountingSite.h"
 #include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
@@ -101,12 +100,7 @@ void TestInvoiceDocumentScreens::initTestCase()
     QVERIFY(testsupport::writeStartInfo(*m_db));
     m_today = Date_Module::TodayShamsi(QStringLiteral("LONG"));
     QVERIFY(m_dir.isValid());
-    os::SiteSettings::setPath(m_dir.filePath(QStringLiteral("Kelvandar.site.ini")));
-    QFile site(os::SiteSettings::path());
-    QVERIFY(site.open(QIODevice::WriteOnly));
-    site.write(QStringLiteral("[Accounting]\nLogin=Kelvandar\nPassword=%1\n")
-                   .arg(os::StoredSecret::seal(QStringLiteral("KoPlenz")))
-                   .toUtf8());
+    QVERIFY(testsupport::useAccountingSite(m_dir.path()));
 }
 
 void TestInvoiceDocumentScreens::cleanupTestCase()
@@ -115,7 +109,7 @@ void TestInvoiceDocumentScreens::cleanupTestCase()
     testsupport::closeMainConnection();
     testsupport::removeStartInfo();
     m_db.reset();
-    os::SiteSettings::setPath({});
+    testsupport::leaveAccountingSite();
 }
 
 void TestInvoiceDocumentScreens::cleanup()

@@ -23,6 +23,7 @@
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/RowWriter.h"
 
+#include <QGroupBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -62,6 +63,7 @@ private slots:
     void linkSaves();
     void linkEditedKeepsItsOwnQuantity();
     void pickerForAnInvoiceLine();
+    void pickerLeavesOutTheLinesOwnRow();
     void pickerForAContractRow();
     void pickerWithoutRows();
     void twoWorkstationsOnTheLastOfARow();
@@ -275,6 +277,12 @@ void TestReceiptLinks::pickerForAnInvoiceLine()
     picker.SelectRadifeSanad(k(u"931.999"), k(kParty), k(kGoods), 7);
     picker.show();
     rowkit::Grid *g = picker.Viewer->Grid();
+    // The list is captioned for what it holds.
+    QGroupBox *frame = nullptr;
+    for (QWidget *w = g->parentWidget(); w && !frame; w = w->parentWidget())
+        frame = qobject_cast<QGroupBox *>(w);
+    QVERIFY(frame);
+    QCOMPARE(frame->title(), QStringLiteral("ليست رسيدهاي باز"));
     QStringList shown;
     for (int c = 0; c < g->Cols(); ++c)
         if (!g->ColHidden(c) && !g->TextMatrix(0, c).isEmpty())
@@ -294,6 +302,19 @@ void TestReceiptLinks::pickerForAnInvoiceLine()
     QCOMPARE(row.value(QStringLiteral("Shomareh")).toString(), QStringLiteral("88931"));
     QCOMPARE(row.value(QStringLiteral("Date_Text")).toString(), QStringLiteral("1405/03/10"));
     QCOMPARE(Key::fromVariantOrZero(row.value(QStringLiteral("AnbarID"))), k(u"931.999"));
+}
+
+void TestReceiptLinks::pickerLeavesOutTheLinesOwnRow()
+{
+    // Line 932 holds 60 of the row of 100, 40 of it still free for other
+    // lines: its own picker does not offer it (the save would refuse a
+    // second link to it), so the list is empty and "انتخاب" stays off.
+    frmSelectResidFactor picker;
+    picker.SelectRadifeSanad(k(u"932.999"), k(kParty), k(kGoods), 7);
+    picker.show();
+    QCOMPARE(picker.Viewer->DataRows(), 0);
+    QVERIFY(!picker.cmdSelect->isEnabled());
+    QCOMPARE(link(QStringLiteral("932.999"), kRow100, "10").ok, false);
 }
 
 void TestReceiptLinks::pickerForAContractRow()

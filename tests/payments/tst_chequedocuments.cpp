@@ -5,13 +5,11 @@
 // account the accounting side does not know; and a channel that fails in
 // its set-up or half-way through a posting, leaving nothing behind.
 
+#include "support/AccountingSite.h"
 #include "support/TestDb.h"
 
 #include "payments/ChequeRequestDocument.h"
 #include "platform/accounting/ChannelSetup.h"
-#include "platform/os/SiteKeys.h"
-#include "platform/os/SiteSettings.h"
-#include "platform/os/StoredSecret.h"
 #include "reports/FinanceDocExportModule.h"
 
 #include <QTemporaryDir>
@@ -64,23 +62,14 @@ private:
 void TestChequeDocuments::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    os::SiteKeys::setPath(m_dir.filePath(QStringLiteral("Kelvandar.keys.ini")));
-    QVERIFY(os::SiteKeys::ensure());
-    os::SiteSettings::setPath(m_dir.filePath(QStringLiteral("Kelvandar.site.ini")));
-    QFile site(os::SiteSettings::path());
-    QVERIFY(site.open(QIODevice::WriteOnly));
-    site.write(QStringLiteral("[Accounting]\nLogin=Kelvandar\nPassword=%1\n")
-                   .arg(os::StoredSecret::seal(QStringLiteral("KoPlenz")))
-                   .toUtf8());
-    site.close();
+    QVERIFY(testsupport::useAccountingSite(m_dir.path()));
     m_db = std::make_unique<testsupport::TestDb>();
 }
 
 void TestChequeDocuments::cleanupTestCase()
 {
     m_db.reset();
-    os::SiteSettings::setPath({});
-    os::SiteKeys::setPath({});
+    testsupport::leaveAccountingSite();
 }
 
 void TestChequeDocuments::unpost(const QString &request)

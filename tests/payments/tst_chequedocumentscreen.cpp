@@ -11,12 +11,11 @@
 #include "payments/ChequeRequestDocument.h"
 #include "payments/screens/frmDarkhastCheck.h"
 #include "platform/os/Clock.h"
-#include "platform/os/SiteSettings.h"
-#include "platform/os/StoredSecret.h"
 #include "platform/reporting/Document.h"
 #include "reports/ReportWindow.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
+#include "support/AccountingSite.h"
 #include "support/MenuScreens.h"
 #include "support/PrintCapture.h"
 #include "support/PrintedPages.h"
@@ -80,12 +79,7 @@ void TestChequeDocumentScreen::initTestCase()
     m_db = std::make_unique<testsupport::TestDb>();
     QVERIFY(testsupport::writeStartInfo(*m_db));
     QVERIFY(m_dir.isValid());
-    os::SiteSettings::setPath(m_dir.filePath(QStringLiteral("Kelvandar.site.ini")));
-    QFile site(os::SiteSettings::path());
-    QVERIFY(site.open(QIODevice::WriteOnly));
-    site.write(QStringLiteral("[Accounting]\nLogin=Kelvandar\nPassword=%1\n")
-                   .arg(os::StoredSecret::seal(QStringLiteral("KoPlenz")))
-                   .toUtf8());
+    QVERIFY(testsupport::useAccountingSite(m_dir.path()));
 }
 
 void TestChequeDocumentScreen::cleanupTestCase()
@@ -94,7 +88,7 @@ void TestChequeDocumentScreen::cleanupTestCase()
     testsupport::closeMainConnection();
     testsupport::removeStartInfo();
     m_db.reset();
-    os::SiteSettings::setPath({});
+    testsupport::leaveAccountingSite();
     os::Clock::setFakeNow(QDateTime());
 }
 

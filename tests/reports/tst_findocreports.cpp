@@ -5,6 +5,7 @@
 // and line numbers; a second preparation of one window; the preview's
 // Excel export read back.
 
+#include "support/AccountingSite.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
@@ -12,9 +13,6 @@
 
 #include "db/JalaliCalendar.h"
 #include "platform/accounting/ChannelSetup.h"
-#include "platform/os/SiteKeys.h"
-#include "platform/os/SiteSettings.h"
-#include "platform/os/StoredSecret.h"
 #include "reports/FinSanadRpt.h"
 #include "reports/FinanceDocExportModule.h"
 #include "reports/ReportWindow.h"
@@ -75,15 +73,7 @@ private:
 void TestFinDocReports::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    os::SiteKeys::setPath(m_dir.filePath(QStringLiteral("Kelvandar.keys.ini")));
-    QVERIFY(os::SiteKeys::ensure());
-    os::SiteSettings::setPath(m_dir.filePath(QStringLiteral("Kelvandar.site.ini")));
-    QFile site(os::SiteSettings::path());
-    QVERIFY(site.open(QIODevice::WriteOnly));
-    site.write(QStringLiteral("[Accounting]\nLogin=Kelvandar\nPassword=%1\n")
-                   .arg(os::StoredSecret::seal(QStringLiteral("KoPlenz")))
-                   .toUtf8());
-    site.close();
+    QVERIFY(testsupport::useAccountingSite(m_dir.path()));
     m_db = std::make_unique<testsupport::TestDb>();
     db().setSession(Session{104, 23, Key::parse(u"1.111").value()});
 }
@@ -91,8 +81,7 @@ void TestFinDocReports::initTestCase()
 void TestFinDocReports::cleanupTestCase()
 {
     m_db.reset();
-    os::SiteSettings::setPath({});
-    os::SiteKeys::setPath({});
+    testsupport::leaveAccountingSite();
 }
 
 void TestFinDocReports::twoDocuments()

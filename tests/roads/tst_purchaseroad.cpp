@@ -7,11 +7,15 @@
 // registers its purchase permits and prints the order form; the goods come
 // into the stores (the warehouse's own system, stood in for by SQL); 104
 // enters the purchase invoice, takes its line from the order with "...",
-// links the receipt with its picker and makes it final. Each step ends with
-// what the user looks at and the rows stored. The road goes on (not walked
-// here yet) with the invoice's accounting document, 106's cheque request,
-// the treasury's cheque and the supplier's statement.
+// links the receipt with its picker and makes it final; 106 previews the
+// invoice's accounting document and sends it from "ارسال سند فاكتور" (once:
+// a second sending posts nothing), makes a cheque request for the invoice
+// and confirms it; the treasury (its own system, stood in for by SQL)
+// writes the cheque of the pay order; the supplier's statement lists the
+// invoice and the cheque. Each step ends with what the user looks at and
+// the rows stored.
 
+#include "support/AccountingSite.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -35,6 +39,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace testsupport;
@@ -48,6 +53,36 @@ const QString kDepartment = QStringLiteral("واحد تداركات");
 const QString kGroup = QStringLiteral("مواد اوليه پليمري");
 const QString kSupplier = QStringLiteral("بازرگاني آريا تجارت");
 const QString kGoods = QStringLiteral("گرانول پلي اتيلن سنگين گريد تزريقي");
+
+const QString kInvoiceNo = QStringLiteral("AR-7701");
+const QString kChequeNo = QStringLiteral("884120");
+
+QString today() { return jalali::compose8(jalali::fromQDate(os::Clock::today())); }
+
+// The shown print-out whose tag (the caption its caller gives it) reads
+// `tag` (any, when empty), once it has read its rows; nullptr when none.
+reports::ReportWindow *printOut(const QString &tag)
+{
+    reports::ReportWindow *found = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *r = qobject_cast<reports::ReportWindow *>(w); r && r->isVisible() && (tag.isEmpty() || r->Tag == tag))
+            found = r;
+    if (found && !waitUntil([found] { return !found->isRunning(); }, 20000))
+        return nullptr;
+    return found;
+}
+
+// The screen maximized, as its title bar's maximize button does.
+bool maximize(QWidget *screen)
+{
+    QMdiSubWindow *sub = SubWindows::of(screen);
+    if (!sub)
+        return false;
+    sub->showMaximized();
+    return waitUntil([sub] { return sub->isMaximized(); }, 2000);
+}
+
+void closeWindow(QWidget *w) { SubWindows::of(w) ? SubWindows::of(w)->close() : w->close(); }
 
 // A failing step's screen, kept for whoever reads the failure.
 void keepPicture(QWidget *w, const QString &name)
@@ -75,6 +110,10 @@ private slots:
     void orderedFinalWithPermits();
     void goodsReceived();
     void invoicedFromTheOrder();
+    void documentSentOnce();
+    void chequeRequestedAndConfirmed();
+    void treasuryWritesTheCheque();
+    void statementListsInvoiceAndCheque();
 
 private:
     // The stage screen of the menu item at the road's request, its first tab
@@ -85,15 +124,21 @@ private:
         return m_db->main().scalar(sql, params);
     }
 
+    QTemporaryDir m_siteDir;
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Program> m_program;
     QString m_requestNo, m_orderNo;
     QVariant m_receiptRow;
+    QString m_chequeRequestNo;
 };
 
 void TestPurchaseRoad::initTestCase()
 {
     isolateSettings(QStringLiteral("tst_purchaseroad"));
+    // The site's file gives the accounting channel's login, as an
+    // installation's does.
+    QVERIFY(m_siteDir.isValid());
+    QVERIFY(useAccountingSite(m_siteDir.path()));
     m_db = std::make_unique<TestDb>();
     m_program = std::make_unique<Program>(*m_db);
 }
@@ -103,6 +148,7 @@ void TestPurchaseRoad::cleanupTestCase()
     m_program.reset();
     removeStartInfo();
     m_db.reset();
+    leaveAccountingSite();
 }
 
 void TestPurchaseRoad::cleanup()
@@ -356,7 +402,7 @@ void TestPurchaseRoad::invoicedFromTheOrder()
     ROAD_STEP(clickNear(invoices, QStringLiteral("جديد")));
     ROAD_STEP(chooseTab(screen, QStringLiteral("فاكتور")));
     ROAD_STEP(chooseIn(screen, QStringLiteral("نوع فاکتور"), QStringLiteral("خريد مواد اوليه")));
-    ROAD_STEP(typeInto(screen, QStringLiteral("شماره فاكتور"), QStringLiteral("AR-7701")));
+    ROAD_STEP(typeInto(screen, QStringLiteral("شماره فاكتور"), kInvoiceNo));
     ROAD_STEP(typeInto(screen, QStringLiteral("تاريخ:"), jalali::compose8(jalali::fromQDate(os::Clock::today()))));
     ROAD_STEP(chooseIn(screen, QStringLiteral("صادر كننده فاكتور"), kSupplier));
     keepPicture(screen, QStringLiteral("invoice-header"));
@@ -416,7 +462,7 @@ void TestPurchaseRoad::invoicedFromTheOrder()
                        " FROM tFactor f INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN"
                        " INNER JOIN tSefareshHa o ON o.SefareshHaSN = h.SefareshHaID INNER JOIN tSefaresh s ON s.SefareshSN = o.SefareshID"
                        " LEFT JOIN tFactorHaXSanad x ON x.FactorHaID = h.FactorHaSN WHERE f.FactorNO = ?"),
-        {QStringLiteral("AR-7701")});
+        {kInvoiceNo});
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.text(0, u"Res4f").trimmed(), QStringLiteral("4"));
     QCOMPARE(stored.text(0, u"SefareshNO").trimmed(), m_orderNo);
@@ -424,6 +470,187 @@ void TestPurchaseRoad::invoicedFromTheOrder()
     QCOMPARE(stored.decimal(0, u"Fee"), Decimal::fromWhole(1250000));
     QCOMPARE(stored.decimal(0, u"Meghdar"), Decimal::fromWhole(400));
     QCOMPARE(Key::fromVariantOrZero(stored.value(0, u"RadifeSanadID")), Key::fromVariantOrZero(m_receiptRow));
+    m_program->close();
+}
+
+void TestPurchaseRoad::documentSentOnce()
+{
+    // 106 (accountant) sends the purchase invoices' documents per supplier
+    // and day: today's, of the road's supplier.
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(106));
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات حسابداري"), QStringLiteral("ارسال سند فاكتور")});
+    ROAD_STEP(screen);
+    ROAD_STEP(typeInto(screen, QStringLiteral("از تاريخ:"), today()));
+    ROAD_STEP(tickRow(screen, QStringLiteral("انتخاب"), QStringLiteral("نام فروشگاه"), kSupplier));
+
+    // The preview: the invoice's lines under the supplier's document.
+    ROAD_STEP(click(screen, QStringLiteral("مشاهده اسناد")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    reports::ReportWindow *preview = printOut(QStringLiteral("مشاهده اسناد مالي"));
+    QVERIFY2(preview, "the document is previewed");
+    keepPicture(preview, QStringLiteral("document-preview"));
+    QVERIFY2(preview->lastError().isEmpty(), qPrintable(preview->lastError()));
+    const QString previewed = reporting::documentText(preview->Pages());
+    for (const QString &text : {QStringLiteral("خريد كالا از ") + kSupplier, kInvoiceNo, QStringLiteral("500,000,000")})
+        QVERIFY2(previewed.contains(text), qPrintable(text + QStringLiteral(" in: ") + previewed));
+    closeWindow(preview);
+
+    // Sent after its question; the problem list comes up empty.
+    const auto documents = [this] {
+        return value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource x INNER JOIN tFactor f"
+                                    " ON f.FactorSN = x.factorsn WHERE f.FactorNO = ?"),
+                     {kInvoiceNo})
+            .toInt();
+    };
+    QCOMPARE(documents(), 0);
+    prompts.answerButton(IdYes);
+    ROAD_STEP(click(screen, QStringLiteral("صدور سند حسابداري")));
+    QVERIFY2(prompts.texts() == QStringList{QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟")},
+             qPrintable(prompts.texts().join(u'|')));
+    reports::ReportWindow *problems = printOut(QStringLiteral("گزارش ارسال سند"));
+    QVERIFY2(problems, "the sending's problem list comes up");
+    QVERIFY2(!reporting::documentText(problems->Pages()).contains(kInvoiceNo),
+             qPrintable(reporting::documentText(problems->Pages())));
+    closeWindow(problems);
+    QCOMPARE(documents(), 1);
+    const db::RecordSet posted = m_db->main().query(
+        QStringLiteral("SELECT s.Sharh, s.SanadDate, SUM(r.Bed) AS Bed, SUM(r.Bes) AS Bes FROM SornikaFinanceDataBase.Sanad s"
+                       " INNER JOIN SornikaFinanceDataBase.SanadSource x ON x.SanadID = s.SanadID"
+                       " INNER JOIN tFactor f ON f.FactorSN = x.factorsn"
+                       " INNER JOIN SornikaFinanceDataBase.SanadRow r ON r.SanadID = s.SanadID"
+                       " WHERE f.FactorNO = ? GROUP BY s.Sharh, s.SanadDate"),
+        {kInvoiceNo});
+    QCOMPARE(posted.rowCount(), 1);
+    QCOMPARE(posted.text(0, u"Sharh"), QStringLiteral("خريد كالا از ") + kSupplier);
+    QCOMPARE(posted.text(0, u"SanadDate"), today());
+    QCOMPARE(posted.decimal(0, u"Bed"), Decimal::fromWhole(500000000));
+    QCOMPARE(posted.decimal(0, u"Bes"), Decimal::fromWhole(500000000));
+
+    // Sent again: nothing more is posted for it.
+    const QVariant before = value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad"));
+    prompts.answerButton(IdYes);
+    ROAD_STEP(click(screen, QStringLiteral("صدور سند حسابداري")));
+    if (reports::ReportWindow *again = printOut(QStringLiteral("گزارش ارسال سند")))
+        closeWindow(again);
+    QCOMPARE(documents(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad")), before);
+    m_program->close();
+}
+
+void TestPurchaseRoad::chequeRequestedAndConfirmed()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(106));
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("درخواست چك")});
+    ROAD_STEP(screen);
+    // It opens too low to show the requests: the user maximizes it.
+    ROAD_STEP(maximize(screen));
+    keepPicture(screen, QStringLiteral("cheque-request-screen"));
+    rowkit::Grid *requests = gridWithColumn(screen, QStringLiteral("جهت تامين كننده"));
+    ROAD_STEP(requests);
+    ROAD_STEP(clickNear(requests, QStringLiteral("جديد")));
+    ROAD_STEP(chooseIn(screen, QStringLiteral("نوع پرداخت"), QStringLiteral("هزينه حمل")));
+    ROAD_STEP(chooseIn(screen, QStringLiteral("جهت تامين كننده"), kSupplier));
+    ROAD_STEP(typeInto(screen, QStringLiteral("تاريخ نياز چك"), today()));
+    ROAD_STEP(chooseIn(screen, QStringLiteral("نوع دستور"), QStringLiteral("چك")));
+    keepPicture(screen, QStringLiteral("cheque-request-header"));
+    ROAD_STEP(clickNear(requests, QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    m_chequeRequestNo = shownIn(screen, QStringLiteral("شماره قبض"));
+    QVERIFY2(!m_chequeRequestNo.isEmpty(), "the new request shows its number");
+
+    // A line for the invoice: its amount proposed.
+    rowkit::Grid *lines = gridWithColumn(screen, QStringLiteral("فاكتور"));
+    ROAD_STEP(lines);
+    ROAD_STEP(clickNear(lines, QStringLiteral("جديد")));
+    const int line = currentRow(lines);
+    ROAD_STEP(chooseInCell(lines, line, QStringLiteral("فاكتور"), kInvoiceNo));
+    QCOMPARE(cellText(lines, line, QStringLiteral("مبلغ")), QStringLiteral("500,000,000"));
+    keepPicture(screen, QStringLiteral("cheque-request-line"));
+    ROAD_STEP(clickNear(lines, QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(shownIn(screen, QStringLiteral("مبلغ ريالي درخواست چك")), QStringLiteral("500,000,000"));
+
+    // "تاييد " after its question sends it to the treasury.
+    prompts.answerButton(IdYes);
+    ROAD_STEP(click(screen, QStringLiteral("تاييد")));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("تاييد گردد؟")});
+    keepPicture(screen, QStringLiteral("cheque-request-confirmed"));
+
+    // Still in the list once it is read again, confirmed.
+    ROAD_STEP(click(screen, QStringLiteral("انتخاب")));
+    QVERIFY2(prompts.texts().size() == 1, qPrintable(prompts.texts().join(u'|')));
+    const int row = rowWith(requests, QStringLiteral("جهت تامين كننده"), kSupplier);
+    ROAD_STEP(row >= 0);
+    ROAD_STEP(clickCell(requests, row, QStringLiteral("جهت تامين كننده")));
+    QCOMPARE(shownIn(screen, QStringLiteral("شماره قبض")), m_chequeRequestNo);
+    QCOMPARE(shownIn(screen, QStringLiteral("نوع دستور")), QStringLiteral("چك"));
+    QCOMPARE(shownIn(screen, QStringLiteral("وضعيت")), QStringLiteral("تاييد"));
+
+    const db::RecordSet stored = m_db->main().query(
+        QStringLiteral("SELECT d.Vaziyat, d.res2f, d.DarkhastCheckMablagh, p.Sharh AS Supplier, h.Mablagh, f.FactorNO"
+                       " FROM tDarkhastCheck d INNER JOIN tPeymankar p ON p.PeymankarSN = d.PeymankarID"
+                       " INNER JOIN tDarkhastCheckHa h ON h.DarkhastCheckID = d.DarkhastCheckSN"
+                       " INNER JOIN tFactor f ON f.FactorSN = h.FactorID WHERE d.DarkhastCheckNO = ?"),
+        {m_chequeRequestNo.toLongLong()});
+    QCOMPARE(stored.rowCount(), 1);
+    QCOMPARE(stored.integer(0, u"Vaziyat"), 2);
+    QCOMPARE(stored.text(0, u"res2f"), QStringLiteral("1"));
+    QCOMPARE(stored.decimal(0, u"DarkhastCheckMablagh"), Decimal::fromWhole(500000000));
+    QCOMPARE(stored.decimal(0, u"Mablagh"), Decimal::fromWhole(500000000));
+    QCOMPARE(stored.text(0, u"Supplier"), kSupplier);
+    QCOMPARE(stored.text(0, u"FactorNO"), kInvoiceNo);
+    // The treasury holds its pay order.
+    const db::RecordSet order = m_db->main().query(
+        QStringLiteral("SELECT Payamount, TypeID, Ebtaled FROM Khazaneh.PayOrder WHERE OrderNo = ? AND Ebtaled = 0"),
+        {m_chequeRequestNo.toLongLong()});
+    QCOMPARE(order.rowCount(), 1);
+    QCOMPARE(order.decimal(0, u"Payamount"), Decimal::fromWhole(500000000));
+    QCOMPARE(order.integer(0, u"TypeID"), 1);
+    m_program->close();
+}
+
+void TestPurchaseRoad::treasuryWritesTheCheque()
+{
+    // The treasury's own system issues the cheque of the pay order and moves
+    // it to its cheque step: SQL stands in for it on its tables.
+    QVERIFY2(!m_chequeRequestNo.isEmpty(), "the cheque request step ran");
+    const QVariant orderId = value(QStringLiteral("SELECT OrderID FROM Khazaneh.PayOrder WHERE OrderNo = ? AND Ebtaled = 0"),
+                                   {m_chequeRequestNo.toLongLong()});
+    QVERIFY(orderId.isValid());
+    m_db->main().exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET CurrentStepID = 3, CurrentLocationID = 3 WHERE OrderID = ?"),
+                      {orderId});
+    m_db->main().exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID,"
+                                     " StepDate, InsertDate) SELECT OrderID, OrderID, ?, ?, Payamount, 1, ?, ? FROM Khazaneh.PayOrder"
+                                     " WHERE OrderID = ?"),
+                      {kChequeNo, today(), today(), today(), orderId});
+    QCOMPARE(Decimal::fromVariantOrZero(value(QStringLiteral("SELECT ChequeAmount FROM Khazaneh.Cheque WHERE ChequeNumber = ?"),
+                                              {kChequeNo})),
+             Decimal::fromWhole(500000000));
+}
+
+void TestPurchaseRoad::statementListsInvoiceAndCheque()
+{
+    ScriptedPrompts prompts;
+    QVERIFY2(!m_chequeRequestNo.isEmpty(), "the cheque request step ran");
+    ROAD_STEP(m_program->start(106));
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("گزارش ها"), QStringLiteral("04- گزارش صورت وضعيت تامين كنندگان")});
+    ROAD_STEP(screen);
+    QComboBox *suppliers = qobject_cast<QComboBox *>(field(screen, QStringLiteral("تامين كننده")));
+    ROAD_STEP(suppliers);
+    ROAD_STEP(choose(suppliers, kSupplier));
+    ROAD_STEP(click(screen, QStringLiteral("تاييد")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    reports::ReportWindow *statement = printOut({});
+    QVERIFY2(statement, "the statement is printed");
+    keepPicture(statement, QStringLiteral("statement"));
+    QVERIFY2(statement->lastError().isEmpty(), qPrintable(statement->lastError()));
+    const QString printed = reporting::documentText(statement->Pages());
+    for (const QString &text : {kSupplier, QStringLiteral("فاكتور خريد"), kInvoiceNo, QStringLiteral("چك پرداختي"), kChequeNo,
+                                QStringLiteral("500,000,000")})
+        QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in: ") + printed));
+    closeWindow(statement);
     m_program->close();
 }
 

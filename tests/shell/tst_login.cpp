@@ -3,15 +3,14 @@
 // refresh of the rights and what the activity log keeps of it all. Every
 // case runs against a fresh demo site (README "Demo users": password 1234).
 
+#include "support/ProgramProcess.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 
-#include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/auth/CLoginAuth.h"
-#include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/MainMenu.h"
 #include "shell/frmAccess.h"
@@ -238,12 +237,7 @@ void TestLogin::init()
 void TestLogin::cleanup()
 {
     m_main.reset();
-    mdlKelvandar::CloseConnection(gMainConnection);
-    mdlKelvandar::CloseConnection(gCommonConnection);
-    mdlKelvandar::CloseConnection(gSecurityConnection);
-    Date_Module::ResetServerDateCache();
-    os::Clock::setServerOffsetSeconds(0);
-    mdlTemplate::DoneTemplate();
+    testsupport::endProgramProcess();
     m_db.reset();
     QCOMPARE(m_endedWith, QStringList());
 }

@@ -79,6 +79,8 @@ private slots:
     void windowItems_data();
     void windowItems();
     void openWindowsMenu();
+    void closedPreviewGivesTheFrontBack_data();
+    void closedPreviewGivesTheFrontBack();
     void fileDialogs_data();
     void fileDialogs();
     void firstDialogStartsFromItsLastName();
@@ -347,6 +349,50 @@ void TestMainMenu::openWindowsMenu()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTRY_VERIFY(w.mdiArea()->subWindowList().isEmpty());
     QCOMPARE(windowEntries(w), commands);
+}
+
+// A print preview opened from a screen and closed again gives the front
+// back to that screen, not to the first or the next one made, whether the
+// screens stand side by side or maximized.
+void TestMainMenu::closedPreviewGivesTheFrontBack_data()
+{
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<int>("from");   // the screen the preview is opened from
+    QTest::newRow("the second of three") << false << 1;
+    QTest::newRow("the last of three") << false << 2;
+    QTest::newRow("the second of three, maximized") << true << 1;
+}
+
+void TestMainMenu::closedPreviewGivesTheFrontBack()
+{
+    QFETCH(bool, maximized);
+    QFETCH(int, from);
+    mdiMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QStringList titles{QStringLiteral("فرم الف"), QStringLiteral("فرم ب"), QStringLiteral("فرم ج")};
+    QList<QMdiSubWindow *> screens;
+    for (const QString &title : titles) {
+        screens << openScreen(w, title);
+        if (maximized)
+            screens.last()->showMaximized();
+    }
+    // The user brings the screen forward from the window menu, then its
+    // print command opens the preview as a report window does.
+    windowEntries(w);
+    windowEntry(w, QStringLiteral("%1 %2").arg(from + 1).arg(titles.at(from)))->trigger();
+    QCOMPARE(w.mdiArea()->activeSubWindow(), screens.at(from));
+    auto *preview = new EmptyScreen;
+    preview->setWindowTitle(QStringLiteral("پيش نمايش"));
+    QMdiSubWindow *sub = w.mdiArea()->addSubWindow(preview);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    maximized ? sub->showMaximized() : sub->show();
+    QTRY_COMPARE(w.mdiArea()->activeSubWindow(), sub);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_COMPARE(w.mdiArea()->subWindowList().size(), 3);
+    QTRY_COMPARE(w.mdiArea()->activeSubWindow(), screens.at(from));
+    QCOMPARE(screens.at(from)->isMaximized(), maximized);
 }
 
 void TestMainMenu::fileDialogs_data()

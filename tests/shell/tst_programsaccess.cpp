@@ -2,16 +2,15 @@
 // its menu item to a user of the group after "بازخواني دسترسي", and taking it
 // away hides the item again; the location tabs need "mgAccess".
 
+#include "support/ProgramProcess.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
 #include "db/Database.h"
 #include "framework/CXDataView.h"
-#include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/auth/CLoginAuth.h"
-#include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/frmProgramsAccess.h"
 #include "shell/mdiMain.h"
@@ -101,12 +100,7 @@ private slots:
     void cleanup()
     {
         m_main.reset();
-        mdlKelvandar::CloseConnection(gMainConnection);
-        mdlKelvandar::CloseConnection(gCommonConnection);
-        mdlKelvandar::CloseConnection(gSecurityConnection);
-        Date_Module::ResetServerDateCache();
-        os::Clock::setServerOffsetSeconds(0);
-        mdlTemplate::DoneTemplate();
+        testsupport::endProgramProcess();
         m_db.reset();
     }
 

@@ -1,5 +1,7 @@
 #include "support/UserActions.h"
 
+#include "support/ProgramProcess.h"
+#include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 
@@ -42,6 +44,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <optional>
 
 namespace testsupport {
 
@@ -348,15 +351,21 @@ void Program::close()
 {
     if (!m_main)
         return;
-    m_main->close();
+    {
+        // After a step failed half-way (a row still being edited) closing
+        // asks its questions with nobody left to answer them: they take
+        // the box's dismiss answer and are printed, instead of waiting for
+        // ever on a box no one sees.
+        std::optional<ScriptedPrompts> unanswered;
+        if (!rowkit::Prompts::script())
+            unanswered.emplace();
+        m_main->close();
+        if (unanswered)
+            unanswered->acknowledgeUnexpected();
+    }
     m_main.reset();
     // The process ends: its connections with it.
-    mdlKelvandar::CloseConnection(gMainConnection);
-    mdlKelvandar::CloseConnection(gCommonConnection);
-    mdlKelvandar::CloseConnection(gSecurityConnection);
-    Date_Module::ResetServerDateCache();
-    os::Clock::setServerOffsetSeconds(0);
-    mdlTemplate::DoneTemplate();
+    endProgramProcess();
     gUserID = 0;
 }
 
@@ -641,11 +650,14 @@ bool choose(QComboBox *combo, const QString &entry)
                                                                         entries.join(QStringLiteral(" | "))));
         return false;
     }
-    // The list opened with a click; the entry reached with the arrow keys
-    // and taken with Enter.
+    // The list opened with a click (on a box that takes typing the click
+    // puts the cursor in it, and F4 opens the list); the entry reached with
+    // the arrow keys and taken with Enter.
     activate(combo);
     QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
     QAbstractItemView *list = combo->view();
+    if (combo->isEditable() && !waitUntil([list] { return list->isVisible(); }, 300))
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : combo, Qt::Key_F4);
     if (!waitUntil([list] { return list->isVisible(); }, 1000)) {
         fail(QStringLiteral("the list of %1 does not open").arg(combo->objectName()));
         return false;
@@ -874,6 +886,43 @@ bool pickInCell(rowkit::Grid *grid, int row, const QString &caption, std::functi
         return false;
     }
     return !QTest::currentTestFailed();
+}
+
+bool tickRow(QWidget *scope, const QString &checkCaption, const QString &caption, const QString &text)
+{
+    const auto column = [](QTableView *view, const QString &heading) {
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (!view->isColumnHidden(c) && plain(view->model()->headerData(c, Qt::Horizontal).toString()) == plain(heading))
+                return c;
+        return -1;
+    };
+    QTableView *list = nullptr;
+    for (QTableView *v : scope->findChildren<QTableView *>())
+        if (!qobject_cast<rowkit::Grid *>(v) && v->isVisible() && v->model() && column(v, checkCaption) >= 0
+            && column(v, caption) >= 0)
+            list = v;
+    if (!list)
+        return fail(QStringLiteral("no shown list with the columns «%1» and «%2»").arg(checkCaption, caption)), false;
+    const int box = column(list, checkCaption), key = column(list, caption);
+    int row = -1;
+    for (int r = 0; r < list->model()->rowCount() && row < 0; ++r)
+        if (plain(list->model()->index(r, key).data().toString()) == plain(text))
+            row = r;
+    if (row < 0)
+        return fail(QStringLiteral("the list has no row «%1» under «%2»").arg(text, caption)), false;
+    const QModelIndex index = list->model()->index(row, box);
+    const auto ticked = [&index] { return index.data(Qt::CheckStateRole).toInt() == Qt::Checked; };
+    activate(list);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    settle();
+    if (!ticked()) {
+        QTest::keyClick(list, Qt::Key_Space);
+        settle();
+    }
+    if (!ticked())
+        return fail(QStringLiteral("the box of «%1» stays unticked").arg(text)), false;
+    return true;
 }
 
 void pressKey(QWidget *widget, int key)

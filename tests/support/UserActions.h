@@ -112,8 +112,9 @@ QWidget *field(QWidget *scope, const QString &caption);
 // leaves the box with Tab.
 bool type(QWidget *box, const QString &text);
 bool typeInto(QWidget *scope, const QString &caption, const QString &text);
-// Opens the combo's list with a click and clicks the entry reading `entry`
-// (exactly, else the one entry holding it).
+// Opens the combo's list with a click (and F4 on a combo that takes
+// typing) and takes the entry reading `entry` (exactly, else the one entry
+// holding it).
 bool choose(QComboBox *combo, const QString &entry);
 bool chooseIn(QWidget *scope, const QString &caption, const QString &entry);
 // What a control shows: a box's text, a combo's current entry, a label's
@@ -152,6 +153,12 @@ bool chooseInCell(rowkit::Grid *grid, int row, const QString &caption, const QSt
 bool pickInCell(rowkit::Grid *grid, int row, const QString &caption, std::function<void(QWidget *picker)> inPicker);
 // Whether the cell, once clicked and opened, offers "...".
 bool cellOffersPick(rowkit::Grid *grid, int row, const QString &caption);
+// In a plain list of check boxes (not a data grid): ticks the box under
+// `checkCaption` of the row whose cell under `caption` reads `text`, with a
+// click on the row's box cell and the space bar when the click alone did
+// not; false (the test failed) when no such shown list or row, or the box
+// stays unticked.
+bool tickRow(QWidget *scope, const QString &checkCaption, const QString &caption, const QString &text);
 // Presses a key in the grid (Enter, Escape, F2...).
 void pressKey(QWidget *widget, int key);
 

@@ -68,7 +68,8 @@ INNER JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
 INNER JOIN Anbar.aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID
 LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 1 AND m.RefID = k.GorooheKalaID
 LEFT JOIN tFactorSanadAccount c ON c.AccountKind = 4 AND c.RefID = f.KelvandarID
-WHERE f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4')
+WHERE ((f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4'))
+       OR (f.Res2f IS NULL AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842)) AND f.Res4f = '4'))
 GROUP BY m.Moin, c.MarkazCode, g.GorooheKalaSN, g.Dsc, f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
 UNION ALL
 SELECT 2, m.Moin, CAST(NULL AS VARCHAR(20)), c.MarkazCode, 'ماليات و عوارض - فاكتور ' || f.FactorNO,
@@ -78,7 +79,8 @@ FROM tFactor f
 INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN
 LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 2 AND m.RefID = 0
 LEFT JOIN tFactorSanadAccount c ON c.AccountKind = 4 AND c.RefID = f.KelvandarID
-WHERE f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4')
+WHERE ((f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4'))
+       OR (f.Res2f IS NULL AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842)) AND f.Res4f = '4'))
 GROUP BY m.Moin, c.MarkazCode, f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
 HAVING SUM(COALESCE(h.Vat, 0)) <> 0
 UNION ALL
@@ -92,11 +94,13 @@ INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN
 INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID
 LEFT JOIN Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID
 LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 3 AND m.RefID = 0
-WHERE f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4')
+WHERE ((f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4'))
+       OR (f.Res2f IS NULL AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842)) AND f.Res4f = '4'))
 GROUP BY m.Moin, t.TarafeSanadCode, p.Sharh, f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO;
 
--- The documents of store invoices as the accounting side takes them:
--- without cost centres, and, for a store's own sending, with the store's.
+-- The documents of store invoices and of final purchase invoices as the
+-- accounting side takes them: without cost centres, and, for a store's own
+-- sending, with the store's.
 CREATE VIEW FactorFinDoc AS
 SELECT row, Moin, Tafzili, CAST(NULL AS VARCHAR(20)) AS MarkazCode, Sharh, Bed, Bes, Amount, DocDate, tarafesanadsn,
        factorsn, FactorNo
