@@ -29,6 +29,7 @@
 #include "support/Session.h"
 #include "support/TestDb.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -285,6 +286,20 @@ void TestStoreInvoiceScreen::receiptComboAsksForTheSupplier()
     QVERIFY(offered.contains(QStringLiteral("4108.101")));
     for (const char *taken : {"4104.101", "4105.101", "4112.101", "4113.101"})
         QVERIFY2(!offered.contains(QString::fromLatin1(taken)), taken);
+    // Chosen in the opened list with the keys, the receipt stays chosen when
+    // the focus comes back from the list.
+    screen->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen->window()));
+    QTest::mouseClick(screen->dbcSanadId, Qt::LeftButton);
+    QAbstractItemView *list = screen->dbcSanadId->view();
+    QVERIFY(QTest::qWaitFor([list] { return list->isVisible(); }));
+    const int wanted = int(offered.indexOf(QStringLiteral("4108.101")));
+    QVERIFY(wanted >= 0);
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < wanted; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(Key::fromVariantOrZero(screen->dbcSanadId->currentData()), Key::parse(u"4108.101").value());
     screen->dvFactor->Abort();
 }
 

@@ -372,7 +372,7 @@ void TestLogin::loginOutcomesPerDemoUser_data()
         << "106" << "1234" << P0 << L{} << true << "1.111" << tehran << 15
         << [&] {
                L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
-                                     "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactorEdited", "mnuFactorChanges",
+                                     "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactor", "mnuFactorEdited", "mnuFactorChanges",
                                      "mnuSanad", "mnuAccounting", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
                                      "mnuR20GheymatKala", "mnuR21ResidKharid", "mnuTankhah", "mnuFactorTankhah", "mnuFactorTankhahKelvandar",
                                      "mnuFactorTankhahKelvandar1", "mnuDarkhastCheck",

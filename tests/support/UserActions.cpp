@@ -36,9 +36,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -629,30 +632,10 @@ bool choose(QComboBox *combo, const QString &entry)
         fail(QStringLiteral("the list %1 is closed to the user").arg(combo->objectName()));
         return false;
     }
-    int index = -1;
-    for (int i = 0; i < combo->count() && index < 0; ++i)
-        if (plain(combo->itemText(i)) == plain(entry))
-            index = i;
-    for (int i = 0; i < combo->count() && index < 0; ++i)
-        if (combo->itemText(i).contains(entry)) {
-            for (int j = i + 1; j < combo->count(); ++j)
-                if (combo->itemText(j).contains(entry)) {
-                    fail(QStringLiteral("more than one entry of %1 holds «%2»").arg(combo->objectName(), entry));
-                    return false;
-                }
-            index = i;
-        }
-    if (index < 0) {
-        QStringList entries;
-        for (int i = 0; i < combo->count() && i < 20; ++i)
-            entries << combo->itemText(i);
-        fail(QStringLiteral("the list %1 has no «%2»; it has: %3").arg(combo->objectName(), entry,
-                                                                        entries.join(QStringLiteral(" | "))));
-        return false;
-    }
-    // The list opened with a click (on a box that takes typing the click
-    // puts the cursor in it, and F4 opens the list); the entry reached with
-    // the arrow keys and taken with Enter.
+    // The list opened with a click (a list that fills itself as the box
+    // takes the focus shows its entries then; on a box that takes typing the
+    // click puts the cursor in it, and F4 opens the list); the entry read in
+    // it, reached with the arrow keys and taken with Enter.
     activate(combo);
     QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
     QAbstractItemView *list = combo->view();
@@ -660,6 +643,32 @@ bool choose(QComboBox *combo, const QString &entry)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : combo, Qt::Key_F4);
     if (!waitUntil([list] { return list->isVisible(); }, 1000)) {
         fail(QStringLiteral("the list of %1 does not open").arg(combo->objectName()));
+        return false;
+    }
+    int index = -1;
+    for (int i = 0; i < combo->count() && index < 0; ++i)
+        if (plain(combo->itemText(i)) == plain(entry))
+            index = i;
+    QString refusal;
+    for (int i = 0; i < combo->count() && index < 0 && refusal.isEmpty(); ++i)
+        if (combo->itemText(i).contains(entry)) {
+            for (int j = i + 1; j < combo->count(); ++j)
+                if (combo->itemText(j).contains(entry))
+                    refusal = QStringLiteral("more than one entry of %1 holds «%2»").arg(combo->objectName(), entry);
+            if (refusal.isEmpty())
+                index = i;
+        }
+    if (index < 0 && refusal.isEmpty()) {
+        QStringList entries;
+        for (int i = 0; i < combo->count() && i < 20; ++i)
+            entries << combo->itemText(i);
+        refusal = QStringLiteral("the list %1 has no «%2»; it has: %3").arg(combo->objectName(), entry,
+                                                                           entries.join(QStringLiteral(" | ")));
+    }
+    if (!refusal.isEmpty()) {
+        QTest::keyClick(list, Qt::Key_Escape);
+        settle();
+        fail(refusal);
         return false;
     }
     QTest::keyClick(list, Qt::Key_Home);
@@ -983,6 +992,33 @@ QWidget *windowTitled(const QString &title)
             return w;
     }
     return nullptr;
+}
+
+bool maximize(QWidget *screen)
+{
+    auto *sub = screen ? qobject_cast<QMdiSubWindow *>(screen->parentWidget()) : nullptr;
+    if (!sub) {
+        fail(QStringLiteral("the screen is no window of the main window's work area"));
+        return false;
+    }
+    if (sub->isMaximized())
+        return true;
+    activate(sub);
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);
+    const QPoint onTitle(sub->width() / 2, std::max(1, height / 2));
+    // The pointer comes over the title bar first, as the user's hand does.
+    QMouseEvent over(QEvent::MouseMove, QPointF(onTitle), sub->mapToGlobal(QPointF(onTitle)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(sub, &over);
+    QTest::mouseDClick(sub, Qt::LeftButton, Qt::NoModifier, onTitle);
+    settle();
+    if (!waitUntil([sub] { return sub->isMaximized(); }, 2000)) {
+        fail(QStringLiteral("a double click on the title bar does not maximize «%1»").arg(screen->windowTitle()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace testsupport

@@ -183,5 +183,8 @@ private:
 // The shown top-level or sub-window whose title reads `title` (blanks
 // around it not counting); nullptr when none.
 QWidget *windowTitled(const QString &title);
+// Maximizes the screen's window as the user does, with a double click on
+// its title bar; false (the test failed) when it did not grow.
+bool maximize(QWidget *screen);
 
 } // namespace testsupport

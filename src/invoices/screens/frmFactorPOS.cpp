@@ -20,6 +20,7 @@
 #include "shell/mdlUserspj.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -374,6 +375,11 @@ void frmFactorPOS::cmdShow_Click()
 
 bool frmFactorPOS::eventFilter(QObject *watched, QEvent *event)
 {
+    // The focus coming back from a box's own list is no entry into the box:
+    // the lists are read again only when the user enters them, so that the
+    // entry just chosen is not lost to a list read afresh.
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+        return ViewScreen::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn && watched == dbcSanadId)
         receiptEntered();
     if (event->type() == QEvent::FocusIn && watched == dbcSaderKonandehID && cashPaid()) {
