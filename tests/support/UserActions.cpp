@@ -1,5 +1,6 @@
 #include "support/UserActions.h"
 
+#include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 
@@ -280,7 +281,12 @@ Program::Program(const TestDb &db) : m_db(db)
 
 Program::~Program()
 {
+    // Ended at the end of the test program, after a step that failed while a
+    // row was being entered: the question its screen asks on closing gets
+    // the box's dismiss answer instead of waiting for a user.
+    ScriptedPrompts leftOver;
     close();
+    leftOver.acknowledgeUnexpected();
 }
 
 bool Program::start(int user, const QString &password, const QString &location)
@@ -620,6 +626,16 @@ bool choose(QComboBox *combo, const QString &entry)
         fail(QStringLiteral("the list %1 is closed to the user").arg(combo->objectName()));
         return false;
     }
+    // The list opened with a click (a list may fill itself as it is
+    // entered); the entry found in what it then offers, reached with the
+    // arrow keys and taken with Enter.
+    activate(combo);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+    QAbstractItemView *list = combo->view();
+    if (!waitUntil([list] { return list->isVisible(); }, 1000)) {
+        fail(QStringLiteral("the list of %1 does not open").arg(combo->objectName()));
+        return false;
+    }
     int index = -1;
     for (int i = 0; i < combo->count() && index < 0; ++i)
         if (plain(combo->itemText(i)) == plain(entry))
@@ -628,6 +644,7 @@ bool choose(QComboBox *combo, const QString &entry)
         if (combo->itemText(i).contains(entry)) {
             for (int j = i + 1; j < combo->count(); ++j)
                 if (combo->itemText(j).contains(entry)) {
+                    QTest::keyClick(list, Qt::Key_Escape);
                     fail(QStringLiteral("more than one entry of %1 holds «%2»").arg(combo->objectName(), entry));
                     return false;
                 }
@@ -637,17 +654,9 @@ bool choose(QComboBox *combo, const QString &entry)
         QStringList entries;
         for (int i = 0; i < combo->count() && i < 20; ++i)
             entries << combo->itemText(i);
+        QTest::keyClick(list, Qt::Key_Escape);
         fail(QStringLiteral("the list %1 has no «%2»; it has: %3").arg(combo->objectName(), entry,
                                                                         entries.join(QStringLiteral(" | "))));
-        return false;
-    }
-    // The list opened with a click; the entry reached with the arrow keys
-    // and taken with Enter.
-    activate(combo);
-    QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
-    QAbstractItemView *list = combo->view();
-    if (!waitUntil([list] { return list->isVisible(); }, 1000)) {
-        fail(QStringLiteral("the list of %1 does not open").arg(combo->objectName()));
         return false;
     }
     QTest::keyClick(list, Qt::Key_Home);
