@@ -19,11 +19,18 @@ using namespace structures;
 const QString kGone = QStringLiteral("اين نسخه ساختار ديگر وجود ندارد");
 const QString kChangedMeanwhile = QStringLiteral("وضعيت اين نسخه در اين فاصله تغيير كرده است");
 
+// Whether a value of the row was left out: none, or blank text. A number
+// the screen sends (a Decimal reads as no text) is given.
+bool notGiven(const QVariant &v)
+{
+    return !v.isValid() || v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
 // A number of the row that may be left empty (NULL); unreadable text refuses.
 QVariant optionalDecimal(ProcedureContext &c, QStringView name, const QString &label)
 {
     const QVariant v = c.param(name);
-    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
+    if (notGiven(v))
         return {};
     const auto d = Decimal::fromVariant(v);
     if (!d)
@@ -36,7 +43,7 @@ QVariant optionalDecimal(ProcedureContext &c, QStringView name, const QString &l
 int code(ProcedureContext &c, QStringView name, int fallback, std::initializer_list<int> allowed, const QString &message)
 {
     const QVariant v = c.param(name);
-    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
+    if (notGiven(v))
         return fallback;
     const auto d = Decimal::fromVariant(v);
     if (!d || d->units() % Decimal::One != 0 || std::find(allowed.begin(), allowed.end(), int(d->wholePart())) == allowed.end())

@@ -74,6 +74,8 @@ private slots:
     void amendingAFinalList();
     void storeServerListsItsOwn();
     void taxableFlag();
+    void rowColumnsCaptioned_data();
+    void rowColumnsCaptioned();
     void cartableStageButtons_data();
     void cartableStageButtons();
     void cartableRoadToFinalAndAmendment();
@@ -544,6 +546,39 @@ void TestPriceListScreens::taxableFlag()
     QCOMPARE(stored(), 1 - before);
     QCOMPARE(s->cmdMashmool->text(), before ? QStringLiteral("مشمول ماليات") : QStringLiteral("غير مشمول"));
     s->close();
+}
+
+// Every column the rows grid shows reads its caption, never the column's
+// name, on both screens that list the rows.
+void TestPriceListScreens::rowColumnsCaptioned_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("entry screen") << "mnuGharardad";
+    QTest::newRow("cartable") << "mnuGharardadKartable";
+}
+
+void TestPriceListScreens::rowColumnsCaptioned()
+{
+    QFETCH(QString, item);
+    m_window.superUserMenus();
+    QWidget *screen = m_window.open(item);
+    QVERIFY(screen);
+    CXDataView *rows = item == u"mnuGharardad" ? qobject_cast<frmGharardadPos *>(screen)->DvGharardadHa
+                                              : qobject_cast<frmGharardadKartable *>(screen)->DvGharardadHa;
+    rowkit::Grid *g = rows->FlexGrid();
+    QStringList uncaptioned;
+    int shown = 0;
+    for (int c = g->FixedCols(); c < g->Cols(); ++c) {
+        if (g->ColHidden(c))
+            continue;
+        ++shown;
+        const QString heading = g->TextMatrix(0, c).trimmed();
+        if (heading.isEmpty() || heading.compare(g->ColKey(c), Qt::CaseInsensitive) == 0)
+            uncaptioned << g->ColKey(c);
+    }
+    QVERIFY(shown > 5);
+    QCOMPARE(uncaptioned, QStringList());
+    screen->close();
 }
 
 QString TestPriceListScreens::fixtureList(const QString &stage, int vaziyat, const QString &azDate,

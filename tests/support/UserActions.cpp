@@ -286,7 +286,12 @@ Program::Program(const TestDb &db) : m_db(db)
 
 Program::~Program()
 {
+    // Ended at the end of the test program, after a step that failed while a
+    // row was being entered: the question its screen asks on closing gets
+    // the box's dismiss answer instead of waiting for a user.
+    ScriptedPrompts leftOver;
     close();
+    leftOver.acknowledgeUnexpected();
 }
 
 bool Program::start(int user, const QString &password, const QString &location)

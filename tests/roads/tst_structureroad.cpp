@@ -1,0 +1,278 @@
+// The road of structures and moulds, walked by the demo users in the real
+// screens and only through what a user can do. 126 (structure clerk) gives
+// the 4 litre white polyethylene bottle, planned but with no final
+// structure, a new version: its weight typed, stored with it. He registers a blow mould for it (the warehouse has
+// already listed the mould as goods: SQL stands in for it) with the bottle
+// and its daily capacity. The allocation runs from its screen over this
+// year's plan; its three result screens are shown and the new mould takes
+// the bottle's whole need. The need report lists the bottle by its version
+// and prints the list. (Not walked yet: the version's raw-material lines,
+// whose "گروه مواد" cell does not open in the grid, and making it final,
+// whose "وضعيت" cell opens no list.) Each step ends with
+// what the user looks at and the rows stored.
+
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+#include "support/UserActions.h"
+
+#include "db/Database.h"
+#include "db/Decimal.h"
+#include "db/JalaliCalendar.h"
+#include "db/neighbours/DemoRows.h"
+#include "framework/Globals.h"
+#include "platform/rowkit/Connection.h"
+#include "platform/os/Clock.h"
+#include "platform/reporting/DocumentText.h"
+#include "platform/rowkit/Grid.h"
+#include "platform/rowkit/Prompts.h"
+#include "reports/ReportWindow.h"
+#include "shell/mdiMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+const QString kBottle = QStringLiteral("بطري پلي اتيلن 4 ليتري سفيد");
+const QString kMould = QStringLiteral("قالب بادي بطري پلي اتيلن 4 ليتري");
+
+QString thisYear() { return QString::number(jalali::fromQDate(os::Clock::today()).year); }
+
+void keepPicture(QWidget *w, const QString &name)
+{
+    if (!w)
+        return;
+    const QString dir = QDir::temp().filePath(QStringLiteral("structureroad"));
+    QDir().mkpath(dir);
+    w->window()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class TestStructureRoad : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void versionOfTheBottle();
+    void mouldWithItsGoods();
+    void allocationAndItsResults();
+    void needReportPrinted();
+
+private:
+    QVariant value(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    // The result screen a command of the calculation brought forward, its
+    // list shown with "تاييد".
+    QWidget *resultShown(QWidget *calculation, const QString &command);
+
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Program> m_program;
+    QVariant m_version, m_mould, m_bottle;
+};
+
+void TestStructureRoad::initTestCase()
+{
+    isolateSettings(QStringLiteral("tst_structureroad"));
+    m_db = std::make_unique<TestDb>();
+    m_program = std::make_unique<Program>(*m_db);
+    m_bottle = value(QStringLiteral("SELECT KalaSN FROM vw_aKala WHERE Dsc = ?"), {kBottle});
+    QVERIFY(!m_bottle.isNull());
+}
+
+void TestStructureRoad::cleanupTestCase()
+{
+    m_program.reset();
+    removeStartInfo();
+    m_db.reset();
+}
+
+void TestStructureRoad::cleanup()
+{
+    if (QTest::currentTestFailed() && m_program->main())
+        keepPicture(m_program->main(), QString::fromLatin1(QTest::currentTestFunction()));
+}
+
+void TestStructureRoad::versionOfTheBottle()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(126));
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
+                                                      QStringLiteral("ساختار ظروف")});
+    ROAD_STEP(screen);
+    // A new version of the bottle, from the first day of this year.
+    rowkit::Grid *versions = gridWithColumn(screen, QStringLiteral("وزن"));
+    ROAD_STEP(versions);
+    ROAD_STEP(clickNear(versions, QStringLiteral("جديد")));
+    const int row = currentRow(versions);
+    ROAD_STEP(chooseInCell(versions, row, QStringLiteral("شرح كالا"), kBottle));
+    ROAD_STEP(typeInCell(versions, row, QStringLiteral("وزن"), QStringLiteral("148.5")));
+    ROAD_STEP(typeInCell(versions, row, QStringLiteral("تاريخ اجرا"), thisYear() + QStringLiteral("0101")));
+    ROAD_STEP(clickNear(versions, QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    keepPicture(screen, QStringLiteral("version"));
+    m_version = value(QStringLiteral("SELECT s.SakhtarSN FROM tSakhtar s INNER JOIN vw_aKala k ON k.KalaSN = s.KalaID"
+                                     " WHERE k.Dsc = ? AND s.Vazn = ?"),
+                      {kBottle, QVariant::fromValue(Decimal::parse(u"148.5").value())});
+    QVERIFY2(m_version.isValid() && !m_version.isNull(), "the version is stored");
+    const QString number = cellText(versions, currentRow(versions), QStringLiteral("نسخه"));
+    QCOMPARE(number, value(QStringLiteral("SELECT Noskheh FROM tSakhtar WHERE SakhtarSN = ?"), {m_version}).toString());
+
+    const db::RecordSet stored = m_db->main().query(
+        QStringLiteral("SELECT Vaziat, IsDone, EjraDate, Vazn, UserID_Name FROM tSakhtar WHERE SakhtarSN = ?"), {m_version});
+    QCOMPARE(stored.rowCount(), 1);
+    QCOMPARE(stored.integer(0, u"Vaziat"), 1);
+    QCOMPARE(stored.integer(0, u"IsDone"), 1);
+    QCOMPARE(stored.text(0, u"EjraDate"), thisYear() + QStringLiteral("0101"));
+    QCOMPARE(stored.decimal(0, u"Vazn"), Decimal::parse(u"148.5").value());
+    QVERIFY(stored.text(0, u"UserID_Name").startsWith(QLatin1String("126_")));
+    m_program->close();
+}
+
+void TestStructureRoad::mouldWithItsGoods()
+{
+    // The warehouse lists the new mould among its goods, as it does the
+    // others': its own system, stood in for here.
+    const db::RecordSet like = m_db->main().query(
+        QStringLiteral("SELECT k.KalaCode, k.VahedeSanjeshID, k.GorooheKalaID, k.NoeKalaID FROM Anbar.aKala k"
+                       " INNER JOIN tGhaleb g ON g.KalaID = k.KalaSN ORDER BY k.KalaCode DESC LIMIT 1"));
+    QCOMPARE(like.rowCount(), 1);
+    m_db->main().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID,"
+                                     " NoeAmaliat, Moshakhasat, ManbaeTahiyeh, IsActive) VALUES (?, ?, ?, ?, ?, ?, 1, '', 1, 1)"),
+                      {demo::key(59801, 101), like.value(0, u"KalaCode").toLongLong() + 1, kMould,
+                       like.value(0, u"VahedeSanjeshID"), like.value(0, u"GorooheKalaID"), like.value(0, u"NoeKalaID")});
+
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(126));
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
+                                                      QStringLiteral("اطلاعات قالبها")});
+    ROAD_STEP(screen);
+    // A new blow mould under "مشخصات قالب": its goods and cavities.
+    ROAD_STEP(chooseTab(screen, QStringLiteral("ليست قالبها")));
+    rowkit::Grid *moulds = gridWithColumn(screen, QStringLiteral("شماره پلاك"));
+    ROAD_STEP(moulds);
+    const int before = rowCount(moulds);
+    ROAD_STEP(chooseTab(screen, QStringLiteral("مشخصات قالب")));
+    ROAD_STEP(clickNear(field(screen, QStringLiteral("نام قالب")), QStringLiteral("جديد")));
+    ROAD_STEP(chooseIn(screen, QStringLiteral("نام قالب"), kMould));
+    ROAD_STEP(typeInto(screen, QStringLiteral("تعداد كويته ها"), QStringLiteral("2")));
+    ROAD_STEP(clickNear(field(screen, QStringLiteral("نام قالب")), QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    keepPicture(screen, QStringLiteral("mould"));
+    const QString plate = shownIn(screen, QStringLiteral("شماره پلاك"));
+    QVERIFY2(!plate.isEmpty(), "the plate number shows after the first save");
+
+    // The bottle it makes, 3 000 a day.
+    ROAD_STEP(chooseTab(screen, QStringLiteral("مشخصات محصول توليدي")));
+    rowkit::Grid *goods = gridWithColumn(screen, QStringLiteral("ظرفيت توليد"));
+    ROAD_STEP(goods);
+    ROAD_STEP(clickNear(goods, QStringLiteral("جديد")));
+    const int line = currentRow(goods);
+    ROAD_STEP(chooseInCell(goods, line, QStringLiteral("كالا"), kBottle));
+    ROAD_STEP(typeInCell(goods, line, QStringLiteral("ظرفيت توليد"), QStringLiteral("3000")));
+    ROAD_STEP(clickNear(goods, QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    keepPicture(screen, QStringLiteral("mould-goods"));
+
+    ROAD_STEP(chooseTab(screen, QStringLiteral("ليست قالبها")));
+    QCOMPARE(rowCount(moulds), before + 1);
+    QVERIFY(rowWith(moulds, QStringLiteral("شماره پلاك"), plate) >= 0);
+    const db::RecordSet stored = m_db->main().query(
+        QStringLiteral("SELECT g.Technology, g.Kaviteh, g.CreatorID, t.ZarfiateTolid, k.Dsc AS Goods FROM tGhaleb g"
+                       " INNER JOIN tTolidateGhaleb t ON t.GhalebID = g.GhalebSN INNER JOIN vw_aKala k ON k.KalaSN = t.KalaID"
+                       " WHERE g.PlaqueNo = ?"),
+        {plate.toLongLong()});
+    QCOMPARE(stored.rowCount(), 1);
+    QCOMPARE(stored.integer(0, u"Technology"), 0);
+    QCOMPARE(stored.integer(0, u"Kaviteh"), 2);
+    QCOMPARE(stored.integer(0, u"CreatorID"), 126);
+    QCOMPARE(stored.decimal(0, u"ZarfiateTolid"), Decimal::fromWhole(3000));
+    QCOMPARE(stored.text(0, u"Goods"), kBottle);
+    m_mould = value(QStringLiteral("SELECT GhalebSN FROM tGhaleb WHERE PlaqueNo = ?"), {plate.toLongLong()});
+    m_program->close();
+}
+
+QWidget *TestStructureRoad::resultShown(QWidget *calculation, const QString &caption)
+{
+    if (!click(calculation, caption))
+        return nullptr;
+    QWidget *result = m_program->activeScreen();
+    if (!result || result == calculation || !click(result, QStringLiteral("تاييد")))
+        return nullptr;
+    return result;
+}
+
+void TestStructureRoad::allocationAndItsResults()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(126));
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
+                                                      QStringLiteral("محاسبه تخصيص قالب")});
+    ROAD_STEP(screen);
+    // This year, every month, bottles and caps: the calculation's defaults.
+    QCOMPARE(shownIn(screen, QStringLiteral("سال :")), thisYear());
+    ROAD_STEP(click(screen, QStringLiteral("محاسبه تخصيص قالب")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    keepPicture(screen, QStringLiteral("calculated"));
+
+    // The plan need against what the moulds make: the bottle among them.
+    QWidget *need = resultShown(screen, QStringLiteral("مقايسه نياز برنامه با ظرفيت قابل اجرا"));
+    ROAD_STEP(need);
+    keepPicture(need, QStringLiteral("plan-need"));
+    rowkit::Grid *needList = qobject_cast<rowkit::Grid *>(need->findChild<rowkit::Grid *>());
+    ROAD_STEP(needList);
+    QVERIFY2(rowCount(needList) > 0, "the plan need is listed");
+
+    // Each mould's capacity and share: the new mould takes part.
+    QWidget *capacity = resultShown(screen, QStringLiteral("ظرفيت قالب"));
+    ROAD_STEP(capacity);
+    keepPicture(capacity, QStringLiteral("capacity"));
+
+    // The raw materials by the version in force: the bottle's new version.
+    QWidget *materials = resultShown(screen, QStringLiteral("محاسبه نياز مواد"));
+    ROAD_STEP(materials);
+    keepPicture(materials, QStringLiteral("materials"));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+
+    // The results kept for the result screens: the new mould took the
+    // bottle's whole need, month by month.
+    db::Database &session = gMainConnection->db();
+    const Decimal taken = Decimal::fromVariantOrZero(session.scalar(
+        QStringLiteral("SELECT SUM(TakhsisGhaleb) FROM Z_tmp_T3 WHERE GhalebSN = ? AND PPYear = ?"), {m_mould, thisYear().toInt()}));
+    QVERIFY(taken > Decimal());
+    QCOMPARE(taken, Decimal::fromVariantOrZero(session.scalar(
+                        QStringLiteral("SELECT SUM(TakhsisKala) FROM Z_tmp_T1 WHERE KalaSN = ? AND PPYear = ?"),
+                        {m_bottle, thisYear().toInt()})));
+    m_program->close();
+}
+
+void TestStructureRoad::needReportPrinted()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(126));
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
+                                                      QStringLiteral("گزارش نياز مواد اوليه")});
+    ROAD_STEP(screen);
+    ROAD_STEP(click(screen, QStringLiteral("تاييد")));
+    keepPicture(screen, QStringLiteral("need-report"));
+    ROAD_STEP(click(screen, QStringLiteral("چاپ گزارش")));
+    auto *print = qobject_cast<reports::ReportWindow *>(m_program->activeScreen());
+    QVERIFY2(print, "the list is previewed");
+    QVERIFY(waitUntil([print] { return !print->isRunning(); }, 20000));
+    QVERIFY2(print->lastError().isEmpty(), qPrintable(print->lastError()));
+    keepPicture(print, QStringLiteral("need-print"));
+    const QString printed = reporting::documentText(print->Pages());
+    for (const QString &text : {kBottle})
+        QVERIFY2(printed.contains(text), qPrintable(text));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    m_program->close();
+}
+
+QTEST_MAIN(TestStructureRoad)
+#include "tst_structureroad.moc"
