@@ -40,15 +40,6 @@ const QString kTitle = QStringLiteral("مصوبه گرانول اراك");
 
 QString today() { return jalali::compose8(jalali::fromQDate(os::Clock::today())); }
 
-void keepPicture(QWidget *w, const QString &name)
-{
-    if (!w)
-        return;
-    const QString dir = QDir::temp().filePath(QStringLiteral("pricelistroad"));
-    QDir().mkpath(dir);
-    w->window()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class TestPriceListRoad : public QObject {

@@ -72,27 +72,7 @@ reports::ReportWindow *printOut(const QString &tag)
     return found;
 }
 
-// The screen maximized, as its title bar's maximize button does.
-bool maximize(QWidget *screen)
-{
-    QMdiSubWindow *sub = SubWindows::of(screen);
-    if (!sub)
-        return false;
-    sub->showMaximized();
-    return waitUntil([sub] { return sub->isMaximized(); }, 2000);
-}
-
 void closeWindow(QWidget *w) { SubWindows::of(w) ? SubWindows::of(w)->close() : w->close(); }
-
-// A failing step's screen, kept for whoever reads the failure.
-void keepPicture(QWidget *w, const QString &name)
-{
-    if (!w)
-        return;
-    const QString dir = QDir::temp().filePath(QStringLiteral("purchaseroad"));
-    QDir().mkpath(dir);
-    w->window()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
 
 } // namespace
 

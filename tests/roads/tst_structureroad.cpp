@@ -42,15 +42,6 @@ const QString kMould = QStringLiteral("قالب بادي بطري پلي اتي�
 
 QString thisYear() { return QString::number(jalali::fromQDate(os::Clock::today()).year); }
 
-void keepPicture(QWidget *w, const QString &name)
-{
-    if (!w)
-        return;
-    const QString dir = QDir::temp().filePath(QStringLiteral("structureroad"));
-    QDir().mkpath(dir);
-    w->window()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class TestStructureRoad : public QObject {

@@ -34,16 +34,6 @@ const QString kRequestMenu = QStringLiteral("درخواست");
 // A quantity as the grids show it ("10,000").
 QString grouped(int n) { return QLocale(QLocale::English).toString(n); }
 
-// A failing step's screen, kept for whoever reads the failure.
-void keepPicture(QWidget *w, const QString &name)
-{
-    if (!w)
-        return;
-    const QString dir = QDir::temp().filePath(QStringLiteral("warehouseroad"));
-    QDir().mkpath(dir);
-    w->window()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class TestWarehouseRoad : public QObject {

@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QFormLayout>
@@ -627,6 +629,16 @@ bool type(QWidget *box, const QString &text)
 bool typeInto(QWidget *scope, const QString &caption, const QString &text)
 {
     return type(field(scope, caption), text);
+}
+
+void keepPicture(QWidget *w, const QString &name)
+{
+    if (!w)
+        return;
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString dir = QDir::temp().filePath(QStringLiteral("kelvandar-") + program);
+    QDir().mkpath(dir);
+    w->window()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 bool choose(QComboBox *combo, const QString &entry)

@@ -116,6 +116,11 @@ bool typeInto(QWidget *scope, const QString &caption, const QString &text);
 // typing) and takes the entry reading `entry` (exactly, else the one entry
 // holding it).
 bool choose(QComboBox *combo, const QString &entry);
+
+// Keeps a picture of the window around w in the temporary folder of this test
+// program (kelvandar-<program>/<name>.png), for a person looking into a
+// failed walk.
+void keepPicture(QWidget *w, const QString &name);
 bool chooseIn(QWidget *scope, const QString &caption, const QString &entry);
 // What a control shows: a box's text, a combo's current entry, a label's
 // text, a check box's or option's caption when checked ("" when not).

@@ -33,10 +33,9 @@ void hide(rowkit::Grid *grid, const char *column, bool hidden)
         grid->SetColHidden(c, hidden);
 }
 
-rowkit::Field *percent(rowkit::FieldCollection &f, const char *name, const QString &caption)
+rowkit::Field *percent(rowkit::FieldCollection &f, const char *name)
 {
     rowkit::Field *field = f.Add(QString::fromLatin1(name), QStringLiteral("TextBox"));
-    field->SetCaption(caption);
     field->SetFormat(QStringLiteral("#.#"));
     field->SetDefaultValue(0);
     field->SetMinValue(0);
@@ -44,10 +43,9 @@ rowkit::Field *percent(rowkit::FieldCollection &f, const char *name, const QStri
     return field;
 }
 
-rowkit::Field *amount(rowkit::FieldCollection &f, const char *name, const QString &caption)
+rowkit::Field *amount(rowkit::FieldCollection &f, const char *name)
 {
     rowkit::Field *field = f.Add(QString::fromLatin1(name), QStringLiteral("TextBox"));
-    field->SetCaption(caption);
     field->SetFormat(QStringLiteral("#.#"));
     field->SetDefaultValue(0);
     return field;
@@ -99,22 +97,20 @@ void addRowFields(CXDataView *rows, bool withHistory, bool local)
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
     // The local lists show whole amounts with thousands separators.
     const QString amountFormat = local ? QStringLiteral("#,#") : QStringLiteral("#.#");
-    amount(f, "Price", QStringLiteral("بهاي خريد"))->SetFormat(amountFormat);
-    percent(f, "PricePercent", QStringLiteral("درصد مشاركت"));
-    amount(f, "Discount", QStringLiteral("تخفيف"))->SetFormat(amountFormat);
-    rowkit::Field *discountPercent = percent(f, "DiscountPercent", QStringLiteral("درصد تخفيف"));
+    amount(f, "Price")->SetFormat(amountFormat);
+    percent(f, "PricePercent");
+    amount(f, "Discount")->SetFormat(amountFormat);
+    rowkit::Field *discountPercent = percent(f, "DiscountPercent");
     if (local)
         discountPercent->SetFormat(QStringLiteral("#,#.#"));
-    rowkit::Field *againstDuties = f.Add(QStringLiteral("vDisPercent"), QStringLiteral("CheckBox"));
-    againstDuties->SetCaption(QStringLiteral("تخفيف مقابل عوارض"));
-    againstDuties->SetDefaultValue(0);
-    amount(f, "Vat", QStringLiteral("ماليات/عوارض"))->SetFormat(amountFormat);
-    rowkit::Field *vatPercent = percent(f, "VatPercent", QStringLiteral("درصد عوارض"));
+    f.Add(QStringLiteral("vDisPercent"), QStringLiteral("CheckBox"))->SetDefaultValue(0);
+    amount(f, "Vat")->SetFormat(amountFormat);
+    rowkit::Field *vatPercent = percent(f, "VatPercent");
     if (local)
         vatPercent->SetCaption(QStringLiteral("درصد ماليات/عوارض"));
-    percent(f, "AdsPercent", QStringLiteral("درصد تبليغات"));
-    percent(f, "KasrPercent", QStringLiteral("درصد كسورات"));
-    amount(f, "SalePrice", QStringLiteral("قيمت مصرف كننده"))->SetFormat(amountFormat);
+    percent(f, "AdsPercent");
+    percent(f, "KasrPercent");
+    amount(f, "SalePrice")->SetFormat(amountFormat);
     const QString computed = withHistory || local ? QStringLiteral("#,#") : QStringLiteral("#.#");
     if (withHistory) {
         f.Add(QStringLiteral("{vw_GharardadHaPrice.LastSalePrice} AS LastSalePrice"), QStringLiteral("TextBox <Disabled>"))
@@ -131,7 +127,7 @@ void addRowFields(CXDataView *rows, bool withHistory, bool local)
                              " AND _Vw_AlertSupplier_Product.Mojoodi > 0 THEN 1 ELSE 0 END} AS LossRow"),
               QStringLiteral("TextBox <Disabled>"));
     }
-    percent(f, "SaleDiscountPercent", QStringLiteral("درصد تخفيف مصرف كننده"));
+    percent(f, "SaleDiscountPercent");
     // A local row's net price and margin are computed here, the margin on
     // the consumer price as it is; a main list's come from its price view.
     const QString net = local ? QStringLiteral("(%1.Price - %1.Discount - %1.Price * %1.DiscountPercent / 100.0"
