@@ -294,10 +294,10 @@ void TestPettyCashScreens::pettyCashInvoiceSetFinalByHand()
         QVERIFY(headers->Save());
     }
     QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = 62003.101")), QStringLiteral("4"));
-    // The payable amount shown again after the save, without separators.
+    // The payable amount shown again after the save, grouped.
     auto *payable = qobject_cast<QLineEdit *>(headers->Fields()(QStringLiteral("Mablagh"))->Component());
     QVERIFY(payable);
-    QCOMPARE(payable->text(), QStringLiteral("950000"));
+    QCOMPARE(payable->text(), QStringLiteral("950,000"));
     QVERIFY(!headers->Edit());
     QVERIFY(!screen->DataViewFactorHa->AddNew());
     // A new invoice saved final without a line is refused.

@@ -476,7 +476,8 @@ void TestPurchaseRoad::documentSentOnce()
         QVERIFY2(previewed.contains(text), qPrintable(text + QStringLiteral(" in: ") + previewed));
     closeWindow(preview);
 
-    // Sent after its question; the problem list comes up empty.
+    // Sent after its question; it says which document it posted, and no
+    // problem list comes up.
     const auto documents = [this] {
         return value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource x INNER JOIN tFactor f"
                                     " ON f.FactorSN = x.factorsn WHERE f.FactorNO = ?"),
@@ -484,15 +485,15 @@ void TestPurchaseRoad::documentSentOnce()
             .toInt();
     };
     QCOMPARE(documents(), 0);
-    prompts.answerButton(IdYes);
+    const QString question = QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟");
+    prompts.clear();
+    prompts.answerButton(IdYes).answerButton(IdOk);
     ROAD_STEP(click(screen, QStringLiteral("صدور سند حسابداري")));
-    QVERIFY2(prompts.texts() == QStringList{QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟")},
-             qPrintable(prompts.texts().join(u'|')));
-    reports::ReportWindow *problems = printOut(QStringLiteral("گزارش ارسال سند"));
-    QVERIFY2(problems, "the sending's problem list comes up");
-    QVERIFY2(!reporting::documentText(problems->Pages()).contains(kInvoiceNo),
-             qPrintable(reporting::documentText(problems->Pages())));
-    closeWindow(problems);
+    const QStringList said = prompts.texts();
+    QVERIFY2(said.size() == 2 && said.at(0) == question && said.at(1).startsWith(QStringLiteral("سند حسابداري شماره "))
+                 && said.at(1).endsWith(QStringLiteral(" ثبت شد")),
+             qPrintable(said.join(u'|')));
+    QVERIFY(!printOut(QStringLiteral("گزارش ارسال سند")));
     QCOMPARE(documents(), 1);
     const db::RecordSet posted = m_db->main().query(
         QStringLiteral("SELECT s.Sharh, s.SanadDate, SUM(r.Bed) AS Bed, SUM(r.Bes) AS Bes FROM SornikaFinanceDataBase.Sanad s"
@@ -509,10 +510,10 @@ void TestPurchaseRoad::documentSentOnce()
 
     // Sent again: nothing more is posted for it.
     const QVariant before = value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad"));
-    prompts.answerButton(IdYes);
+    prompts.clear();
+    prompts.answerButton(IdYes).answerButton(IdOk);
     ROAD_STEP(click(screen, QStringLiteral("صدور سند حسابداري")));
-    if (reports::ReportWindow *again = printOut(QStringLiteral("گزارش ارسال سند")))
-        closeWindow(again);
+    QCOMPARE(prompts.texts(), (QStringList{question, QStringLiteral("سندي ثبت نشد")}));
     QCOMPARE(documents(), 1);
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad")), before);
     m_program->close();
