@@ -172,13 +172,24 @@ void TestStoreInvoiceRoad::invoicedPricedAndFinal()
     for (int i = 0; i < 2; ++i)
         QVERIFY2(goods[i].endsWith(kGoods[i]), qPrintable(goods[i]));
     QCOMPARE(columnTexts(lines, QStringLiteral("تعداد")), (QStringList{QStringLiteral("100"), QStringLiteral("40")}));
-    // The supplier's own prices were not typed on the lines: the prices
-    // from the list stay and the user is told the tolerance check stopped.
+    // He types the supplier's net price of each line as the supplier's
+    // invoice reads; the list prices the lines, and the second, 7 percent
+    // dearer than the supplier asks (more than 3), is coloured.
+    const QString supplierPrices[] = {QStringLiteral("104000"), QStringLiteral("100000")};
+    for (int i = 0; i < 2; ++i) {
+        ROAD_STEP(typeInCell(lines, i, QStringLiteral("قيمت تامين كننده"), supplierPrices[i]));
+        ROAD_STEP(clickNear(lines, QStringLiteral("ذخيره")));
+    }
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
     prompts.answerButton(IdYes);
-    prompts.answerButton(IdOk);
     ROAD_STEP(click(screen, QStringLiteral("ريالي كردن فاكتور از روي مصوبه")));
-    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("آيا مطمئن هستيد؟"), QStringLiteral("قيمت تامين كننده را ثبت نماييد")}));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا مطمئن هستيد؟")});
     keepPicture(screen, QStringLiteral("invoice-priced"));
+    QCOMPARE(columnTexts(lines, QStringLiteral("قيمت خالص قابل پرداخت")),
+             (QStringList{QStringLiteral("104,000"), QStringLiteral("107,000")}));
+    const auto colour = [lines](int row) { return lines->Cell(rowkit::cpBackColor, lines->gridRowOf(row), 1).value<QColor>(); };
+    QVERIFY(colour(0) != QColor(245, 170, 141));
+    QCOMPARE(colour(1), QColor(245, 170, 141));
     QCOMPARE(columnTexts(lines, QStringLiteral("قيمت واحد")), (QStringList{QStringLiteral("1,000"), QStringLiteral("2,500")}));
     QCOMPARE(statusShown(screen), QStringLiteral("موقت"));
 
@@ -192,7 +203,7 @@ void TestStoreInvoiceRoad::invoicedPricedAndFinal()
     QVERIFY(rowWith(invoices, QStringLiteral("شماره فاكتور"), kInvoiceNo) >= 0);
 
     const db::RecordSet stored = m_db->main().query(
-        QStringLiteral("SELECT f.Res4f, f.SanadId, p.Sharh AS Supplier, h.Tedad, h.Fee, h.GharardadHaId FROM tFactor f"
+        QStringLiteral("SELECT f.Res4f, f.SanadId, p.Sharh AS Supplier, h.Tedad, h.Fee, h.SupplierPrice, h.GharardadHaId FROM tFactor f"
                        " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
                        " INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN WHERE f.FactorNO = ? ORDER BY h.Row"),
         {kInvoiceNo});
@@ -204,6 +215,8 @@ void TestStoreInvoiceRoad::invoicedPricedAndFinal()
     QCOMPARE(stored.decimal(0, u"Fee"), Decimal::fromWhole(1000));
     QCOMPARE(stored.decimal(1, u"Tedad"), Decimal::fromWhole(40));
     QCOMPARE(stored.decimal(1, u"Fee"), Decimal::fromWhole(2500));
+    QCOMPARE(stored.decimal(0, u"SupplierPrice"), Decimal::fromWhole(104000));
+    QCOMPARE(stored.decimal(1, u"SupplierPrice"), Decimal::fromWhole(100000));
     QVERIFY(!stored.value(0, u"GharardadHaId").isNull());
 }
 
