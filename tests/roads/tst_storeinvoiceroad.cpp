@@ -2,7 +2,8 @@
 // and only through what a user can do: the stores receive goods from a
 // supplier whose approved price list is in force (the warehouse's own
 // system, stood in for by SQL); 104 enters the store invoice on that
-// receipt, prices it from the list and makes it final; 106 approves it,
+// receipt, types the supplier's prices, prices it from the list and makes
+// it final; 106 approves it,
 // sends its accounting document once, and writes and confirms a cheque
 // request for it (the treasury's pay order follows). Each step ends with
 // what the user looks at and the rows stored.
