@@ -3,10 +3,9 @@
 // supplier whose approved price list is in force (the warehouse's own
 // system, stood in for by SQL); 104 enters the store invoice on that
 // receipt, types the supplier's prices, prices it from the list and makes
-// it final; 106 approves it,
-// sends its accounting document once, and writes and confirms a cheque
-// request for it (the treasury's pay order follows). Each step ends with
-// what the user looks at and the rows stored.
+// it final; 106 approves it, sends its accounting document once, and writes
+// and confirms a cheque request for it (the treasury's pay order follows).
+// Each step ends with what the user looks at and the rows stored.
 
 #include "support/AccountingSite.h"
 #include "support/ScriptedPrompts.h"
