@@ -1,0 +1,340 @@
+// The road of a store invoice, walked by the demo users in the real screens
+// and only through what a user can do: the stores receive goods from a
+// supplier whose approved price list is in force (the warehouse's own
+// system, stood in for by SQL); 104 enters the store invoice on that
+// receipt, types the supplier's prices, prices it from the list and makes
+// it final; 106 approves it, sends its accounting document once, and writes
+// and confirms a cheque request for it (the treasury's pay order follows).
+// Each step ends with what the user looks at and the rows stored.
+
+#include "support/AccountingSite.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+#include "support/UserActions.h"
+
+#include "db/Database.h"
+#include "db/Decimal.h"
+#include "db/JalaliCalendar.h"
+#include "db/neighbours/DemoRows.h"
+#include "invoices/ChequeRequestCodes.h"
+#include "platform/accounting/ChannelSetup.h"
+#include "platform/os/Clock.h"
+#include "platform/rowkit/Grid.h"
+#include "platform/rowkit/Prompts.h"
+#include "shell/mdiMain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace testsupport;
+using rowkit::Prompts::IdOk;
+using rowkit::Prompts::IdYes;
+
+namespace {
+
+// A supplier with the national price list of this year: 1 000 a unit of
+// the first goods less 50 and 9 percent tax, 2 500 of the second with 225
+// tax less 2 percent.
+const QString kSupplier = QStringLiteral("شركت پتروشيمي اراك");
+const QString kGoods[] = {QStringLiteral("گرانول پلي اتيلن سبك گريد تزريقي"), QStringLiteral("گرانول پلي اتيلن سبك گريد بادي")};
+const QString kInvoiceNo = QStringLiteral("ST-5501");
+constexpr int kReceiptNo = 59951;
+
+QString today() { return jalali::compose8(jalali::fromQDate(os::Clock::today())); }
+
+} // namespace
+
+class TestStoreInvoiceRoad : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void goodsReceived();
+    void invoicedPricedAndFinal();
+    void approvedAndDocumentSent();
+    void chequeRequested();
+
+private:
+    // The store invoice screen with the road's invoice current.
+    QWidget *invoiceOnScreen();
+    // The status option of the invoice screen that is checked.
+    QString statusShown(QWidget *screen);
+    QVariant value(const QString &sql, const QVariantList &params = {})
+    {
+        return m_db->main().scalar(sql, params);
+    }
+
+    // The site's accounting channel login.
+    QTemporaryDir m_site;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Program> m_program;
+};
+
+void TestStoreInvoiceRoad::initTestCase()
+{
+    isolateSettings(QStringLiteral("tst_storeinvoiceroad"));
+    m_db = std::make_unique<TestDb>();
+    m_program = std::make_unique<Program>(*m_db);
+    QVERIFY(m_site.isValid());
+    QVERIFY(useAccountingSite(m_site.path()));
+}
+
+void TestStoreInvoiceRoad::cleanupTestCase()
+{
+    m_program.reset();
+    removeStartInfo();
+    m_db.reset();
+    leaveAccountingSite();
+}
+
+void TestStoreInvoiceRoad::cleanup()
+{
+    if (QTest::currentTestFailed() && m_program->main())
+        keepPicture(m_program->main(), QString::fromLatin1(QTest::currentTestFunction()));
+    if (m_program->main())
+        m_program->close();
+}
+
+void TestStoreInvoiceRoad::goodsReceived()
+{
+    // The warehouse's own system records the final purchase receipt in the
+    // Tehran store's warehouse: 100 of the first goods, 40 of the second.
+    const QVariant receipt = demo::key(kReceiptNo, 101);
+    const QVariant party = value(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE Sharh = ?"), {kSupplier});
+    QVERIFY(party.isValid() && !party.isNull());
+    db::Database &db = m_db->main();
+    db.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
+                           " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT AnbarSN FROM Anbar.aAnbar WHERE AnbarCode = 104), ?, 4)"),
+            {receipt, kReceiptNo, today(), today(), party});
+    const char *quantities[] = {"100", "40"};
+    for (int i = 0; i < 2; ++i)
+        db.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, GoroohekalaID, MeghdareVaredeh,"
+                               " MeghdareSadereh) SELECT ?, ?, KalaSN, GorooheKalaID, ?, ? FROM Anbar.aKala WHERE Dsc = ?"),
+                {demo::key(kReceiptNo * 10 + i, 101), receipt,
+                 QVariant::fromValue(Decimal::parse(QString::fromLatin1(quantities[i])).value()),
+                 QVariant::fromValue(Decimal()), kGoods[i]});
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
+                                  " WHERE s.SanadId = ?"),
+                   {receipt})
+                 .toInt(),
+             2);
+}
+
+QString TestStoreInvoiceRoad::statusShown(QWidget *screen)
+{
+    // The status is shown under the invoice's boxes.
+    if (!chooseTab(screen, QStringLiteral("ايجاد / اصلاح")))
+        return {};
+    for (const QString &caption : {QStringLiteral("ابطال"), QStringLiteral("موقت"), QStringLiteral("نهايي"),
+                                   QStringLiteral("تاييد مالي"), QStringLiteral("صدور سند حسابداري")})
+        if (QAbstractButton *o = option(screen, caption, false); o && o->isChecked())
+            return caption;
+    return {};
+}
+
+void TestStoreInvoiceRoad::invoicedPricedAndFinal()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(104));
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("فاكتورها")});
+    ROAD_STEP(screen);
+    // The window opens too low to show the invoice's boxes: the user
+    // maximizes it.
+    ROAD_STEP(maximize(screen));
+    keepPicture(screen, QStringLiteral("invoices"));
+
+    // A new invoice of the supplier on his receipt, dated today.
+    ROAD_STEP(chooseTab(screen, QStringLiteral("ليست فاكتورها")));
+    rowkit::Grid *invoices = gridWithColumn(screen, QStringLiteral("شماره فاكتور"));
+    ROAD_STEP(invoices);
+    ROAD_STEP(clickNear(invoices, QStringLiteral("جديد")));
+    ROAD_STEP(chooseTab(screen, QStringLiteral("ايجاد / اصلاح")));
+    ROAD_STEP(typeInto(screen, QStringLiteral("شماره فاكتور"), kInvoiceNo));
+    ROAD_STEP(chooseIn(screen, QStringLiteral("تامين كننده"), kSupplier));
+    ROAD_STEP(chooseIn(screen, QStringLiteral("رسيد انبار"), QString::number(kReceiptNo)));
+    QCOMPARE(shownIn(screen, QStringLiteral("تاريخ")), jalali::toSlash(today()));
+    keepPicture(screen, QStringLiteral("invoice-header"));
+    ROAD_STEP(chooseTab(screen, QStringLiteral("ليست فاكتورها")));
+    ROAD_STEP(clickNear(invoices, QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+
+    // The receipt's rows are its lines; the list prices them.
+    rowkit::Grid *lines = gridWithColumn(screen, QStringLiteral("قيمت واحد"));
+    ROAD_STEP(lines);
+    const QStringList goods = columnTexts(lines, QStringLiteral("كالا"));
+    QCOMPARE(goods.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(goods[i].endsWith(kGoods[i]), qPrintable(goods[i]));
+    QCOMPARE(columnTexts(lines, QStringLiteral("تعداد")), (QStringList{QStringLiteral("100"), QStringLiteral("40")}));
+    // He types the supplier's net price of each line as the supplier's
+    // invoice reads; the list prices the lines, and the second, 7 percent
+    // dearer than the supplier asks (more than 3), is coloured.
+    const QString supplierPrices[] = {QStringLiteral("104000"), QStringLiteral("100000")};
+    for (int i = 0; i < 2; ++i) {
+        ROAD_STEP(typeInCell(lines, i, QStringLiteral("قيمت تامين كننده"), supplierPrices[i]));
+        ROAD_STEP(clickNear(lines, QStringLiteral("ذخيره")));
+    }
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    prompts.answerButton(IdYes);
+    ROAD_STEP(click(screen, QStringLiteral("ريالي كردن فاكتور از روي مصوبه")));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا مطمئن هستيد؟")});
+    keepPicture(screen, QStringLiteral("invoice-priced"));
+    QCOMPARE(columnTexts(lines, QStringLiteral("قيمت خالص قابل پرداخت")),
+             (QStringList{QStringLiteral("104,000"), QStringLiteral("107,000")}));
+    const auto colour = [lines](int row) { return lines->Cell(rowkit::cpBackColor, lines->gridRowOf(row), 1).value<QColor>(); };
+    QVERIFY(colour(0) != QColor(245, 170, 141));
+    QCOMPARE(colour(1), QColor(245, 170, 141));
+    QCOMPARE(columnTexts(lines, QStringLiteral("قيمت واحد")), (QStringList{QStringLiteral("1,000"), QStringLiteral("2,500")}));
+    QCOMPARE(statusShown(screen), QStringLiteral("موقت"));
+
+    // "نهايي " after its warning.
+    prompts.clear();
+    prompts.answerButton(IdYes);
+    ROAD_STEP(click(screen, QStringLiteral("نهايي")));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نمي باشد.\nآيا مطمئن هستيد؟")});
+    QCOMPARE(statusShown(screen), QStringLiteral("نهايي"));
+    ROAD_STEP(chooseTab(screen, QStringLiteral("ليست فاكتورها")));
+    QVERIFY(rowWith(invoices, QStringLiteral("شماره فاكتور"), kInvoiceNo) >= 0);
+
+    const db::RecordSet stored = m_db->main().query(
+        QStringLiteral("SELECT f.Res4f, f.SanadId, p.Sharh AS Supplier, h.Tedad, h.Fee, h.SupplierPrice, h.GharardadHaId FROM tFactor f"
+                       " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
+                       " INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN WHERE f.FactorNO = ? ORDER BY h.Row"),
+        {kInvoiceNo});
+    QCOMPARE(stored.rowCount(), 2);
+    QCOMPARE(stored.text(0, u"Res4f").trimmed(), QStringLiteral("2"));
+    QCOMPARE(Key::fromVariantOrZero(stored.value(0, u"SanadId")), Key::fromVariantOrZero(demo::key(kReceiptNo, 101)));
+    QCOMPARE(stored.text(0, u"Supplier"), kSupplier);
+    QCOMPARE(stored.decimal(0, u"Tedad"), Decimal::fromWhole(100));
+    QCOMPARE(stored.decimal(0, u"Fee"), Decimal::fromWhole(1000));
+    QCOMPARE(stored.decimal(1, u"Tedad"), Decimal::fromWhole(40));
+    QCOMPARE(stored.decimal(1, u"Fee"), Decimal::fromWhole(2500));
+    QCOMPARE(stored.decimal(0, u"SupplierPrice"), Decimal::fromWhole(104000));
+    QCOMPARE(stored.decimal(1, u"SupplierPrice"), Decimal::fromWhole(100000));
+    QVERIFY(!stored.value(0, u"GharardadHaId").isNull());
+}
+
+QWidget *TestStoreInvoiceRoad::invoiceOnScreen()
+{
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("فاكتورها")});
+    if (!screen || !maximize(screen) || !chooseTab(screen, QStringLiteral("ليست فاكتورها")))
+        return nullptr;
+    rowkit::Grid *invoices = gridWithColumn(screen, QStringLiteral("شماره فاكتور"));
+    if (!invoices)
+        return nullptr;
+    const int row = rowWith(invoices, QStringLiteral("شماره فاكتور"), kInvoiceNo);
+    if (row < 0) {
+        QTest::qFail("the road's invoice is listed", __FILE__, __LINE__);
+        return nullptr;
+    }
+    return clickCell(invoices, row, QStringLiteral("شماره فاكتور")) && chooseTab(screen, QStringLiteral("ايجاد / اصلاح"))
+               ? screen
+               : nullptr;
+}
+
+void TestStoreInvoiceRoad::approvedAndDocumentSent()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(106));
+    QWidget *screen = invoiceOnScreen();
+    ROAD_STEP(screen);
+    QCOMPARE(statusShown(screen), QStringLiteral("نهايي"));
+    prompts.answerButton(IdYes);
+    ROAD_STEP(click(screen, QStringLiteral("تاييد مالي")));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا مطمئن هستيد؟")});
+    QCOMPARE(statusShown(screen), QStringLiteral("تاييد مالي"));
+
+    // Its document goes to the finance database once: a second send is
+    // refused.
+    prompts.clear();
+    prompts.answerButton(IdYes);
+    prompts.answerButton(IdOk);
+    ROAD_STEP(click(screen, QStringLiteral("ارسال سند")));
+    QCOMPARE(prompts.texts().size(), 2);
+    QCOMPARE(prompts.texts().value(0), QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^سند حسابداري شماره \\d+ ثبت شد$")).match(prompts.texts().value(1)).hasMatch(),
+             qPrintable(prompts.texts().value(1)));
+    QCOMPARE(statusShown(screen), QStringLiteral("صدور سند حسابداري"));
+    prompts.clear();
+    prompts.answerButton(IdYes);
+    prompts.answerButton(IdOk);
+    ROAD_STEP(click(screen, QStringLiteral("ارسال سند")));
+    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟"),
+                                           QStringLiteral("سند حسابداري اين فاكتور قبلاً صادر شده است")}));
+    keepPicture(screen, QStringLiteral("document-sent"));
+
+    QCOMPARE(value(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorNO = ?"), {kInvoiceNo}).toString().trimmed(),
+             QStringLiteral("4"));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1 s INNER JOIN tFactor f ON f.FactorSN = s.factorsn WHERE f.FactorNO = ?")
+                       .arg(accounting::postedRegister(m_db->main())),
+                   {kInvoiceNo})
+                 .toInt(),
+             1);
+}
+
+void TestStoreInvoiceRoad::chequeRequested()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(106));
+    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("درخواست چك")});
+    ROAD_STEP(screen);
+    ROAD_STEP(maximize(screen));
+    // A new request for the supplier, paid by cheque, needed today.
+    rowkit::Grid *requests = gridWithColumn(screen, QStringLiteral("جهت تامين كننده"));
+    ROAD_STEP(requests);
+    ROAD_STEP(clickNear(requests, QStringLiteral("جديد")));
+    ROAD_STEP(chooseIn(screen, QStringLiteral("نوع پرداخت"), QStringLiteral("هزينه حمل")));
+    ROAD_STEP(chooseIn(screen, QStringLiteral("جهت تامين كننده"), kSupplier));
+    ROAD_STEP(typeInto(screen, QStringLiteral("تاريخ نياز چك"), today()));
+    ROAD_STEP(chooseIn(screen, QStringLiteral("نوع دستور"), QStringLiteral("چك")));
+    keepPicture(screen, QStringLiteral("cheque-header"));
+    ROAD_STEP(clickNear(requests, QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+
+    // Its line pays the road's invoice: the whole of it is proposed.
+    rowkit::Grid *lines = gridWithColumn(screen, QStringLiteral("فاكتور"));
+    ROAD_STEP(lines);
+    ROAD_STEP(clickNear(lines, QStringLiteral("جديد")));
+    const int line = currentRow(lines);
+    ROAD_STEP(chooseInCell(lines, line, QStringLiteral("فاكتور"), kInvoiceNo));
+    keepPicture(screen, QStringLiteral("cheque-line"));
+    ROAD_STEP(clickNear(lines, QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+
+    const QVariant invoicePrice = value(QStringLiteral("SELECT Price FROM tFactor WHERE FactorNO = ?"), {kInvoiceNo});
+    const Decimal price = Decimal::fromVariantOrZero(invoicePrice);
+    QVERIFY(!price.isZero());
+
+    // "تاييد " sends it to the treasury as a pay order.
+    prompts.answerButton(IdYes);
+    ROAD_STEP(click(screen, QStringLiteral("تاييد")));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("تاييد گردد؟")});
+    keepPicture(screen, QStringLiteral("cheque-confirmed"));
+
+    const db::RecordSet stored = m_db->main().query(
+        QStringLiteral("SELECT d.Vaziyat, d.DarkhastCheckMablagh, h.Mablagh, f.FactorNO FROM tDarkhastCheck d"
+                       " INNER JOIN tDarkhastCheckHa h ON h.DarkhastCheckID = d.DarkhastCheckSN"
+                       " INNER JOIN tFactor f ON f.FactorSN = h.FactorID WHERE f.FactorNO = ?"),
+        {kInvoiceNo});
+    QCOMPARE(stored.rowCount(), 1);
+    QCOMPARE(stored.integer(0, u"Vaziyat"), 2);
+    QCOMPARE(stored.decimal(0, u"Mablagh"), price);
+    QCOMPARE(stored.decimal(0, u"DarkhastCheckMablagh"), price);
+    // The treasury holds its live pay order.
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM _vw_Khazaneh_PayOrder v INNER JOIN tDarkhastCheck d"
+                                  " ON CAST(%1 AS BIGINT) = v.OrderNo INNER JOIN tDarkhastCheckHa h ON h.DarkhastCheckID = d.DarkhastCheckSN"
+                                  " INNER JOIN tFactor f ON f.FactorSN = h.FactorID WHERE f.FactorNO = ? AND v.Ebtaled = 0")
+                       .arg(payments::cheques::orderNumberSql(QStringLiteral("d"))),
+                   {kInvoiceNo})
+                 .toInt(),
+             1);
+}
+
+QTEST_MAIN(TestStoreInvoiceRoad)
+#include "tst_storeinvoiceroad.moc"
