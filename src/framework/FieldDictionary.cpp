@@ -612,6 +612,13 @@ const Definition kPriceListPrices[] = {
     {"SaleDiscountPercent", "درصد تخفيف مصرف كننده"},
 };
 
+// A local list's header is headed as the approved list's header.
+struct SameCaptions {
+    const char *table;
+    const char *as;
+};
+const SameCaptions kSameCaptions[] = {{"tGharardadLocal", "tGharardad"}};
+
 } // namespace
 
 void DefineFieldDictionary(rowkit::Connection &connection)
@@ -624,6 +631,9 @@ void DefineFieldDictionary(rowkit::Connection &connection)
             table = field.left(dot);
         const QString column = dot >= 0 ? field.mid(dot + 1) : field;
         connection.DefineField(table + u'.' + column, QString::fromUtf8(d.caption));
+        for (const SameCaptions &same : kSameCaptions)
+            if (table == QLatin1String(same.as))
+                connection.DefineField(QString::fromUtf8(same.table) + u'.' + column, QString::fromUtf8(d.caption));
     }
     for (const char *rows : kPriceListRows)
         for (const Definition &d : kPriceListPrices)

@@ -37,6 +37,10 @@ private slots:
         QTest::newRow("aAnbar.Address") << "aAnbar" << "Address" << QStringLiteral("آدرس");
         QTest::newRow("tGharardad.Mablagh") << "tGharardad" << "Mablagh" << QStringLiteral("مبلغ");
         QTest::newRow("key without caption") << "tGharardad" << "GharardadSN" << QString();
+        // The local list header reads as the approved list header.
+        QTest::newRow("tGharardadLocal.AzDate") << "tGharardadLocal" << "AzDate" << QStringLiteral("از تاريخ");
+        QTest::newRow("tGharardadLocal.TaDate") << "tGharardadLocal" << "TaDate" << QStringLiteral("تا تاريخ");
+        QTest::newRow("local key without caption") << "tGharardadLocal" << "GharardadSN" << QString();
         QTest::newRow("tDarkhast.Sharh is empty") << "tDarkhast" << "Sharh" << QString();
         QTest::newRow("tKelvandar.KelvandarNO") << "tKelvandar" << "KelvandarNO" << QStringLiteral("كد كلوندار");
         QTest::newRow("tKelvandar.Sharh") << "tKelvandar" << "Sharh" << QStringLiteral("نام كلوندار");

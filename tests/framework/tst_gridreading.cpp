@@ -235,13 +235,18 @@ void TestGridReading::unnamedInternalColumnsAreHidden_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("header");
-    QTest::newRow("link without caption") << "NoeID" << "" << false << "";
-    QTest::newRow("reserve column") << "Code as res7f" << "" << false << "";
-    QTest::newRow("link with a caption") << "NoeID" << "نوع" << true << "نوع";
-    QTest::newRow("word ending in id") << "Ref as Kharid" << "" << true << "Kharid";
+    QTest::addColumn<QString>("kind");
+    const QString text = QStringLiteral("TextBox");
+    QTest::newRow("link without caption") << "NoeID" << "" << false << "" << text;
+    QTest::newRow("reserve column") << "Code as res7f" << "" << false << "" << text;
+    QTest::newRow("link with a caption") << "NoeID" << "نوع" << true << "نوع" << text;
+    QTest::newRow("word ending in id") << "Ref as Kharid" << "" << true << "Kharid" << text;
     // Where the screen shows the table's key (the super user's key mode) it
     // stays, headed by nothing rather than by its name.
-    QTest::newRow("key shown by the screen") << "LookSN" << "" << true << "";
+    QTest::newRow("key shown by the screen") << "LookSN" << "" << true << "" << text;
+    // A check box captioned by its kind is headed by that caption.
+    QTest::newRow("check box with its caption") << "Ref as Kharid" << "" << true << "خريد شده"
+                                                << QStringLiteral("CheckBox (خريد شده)");
 }
 
 void TestGridReading::unnamedInternalColumnsAreHidden()
@@ -250,8 +255,9 @@ void TestGridReading::unnamedInternalColumnsAreHidden()
     QFETCH(QString, caption);
     QFETCH(bool, shown);
     QFETCH(QString, header);
+    QFETCH(QString, kind);
     m_view->Fields().Add(QStringLiteral("Sharh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شرح"));
-    rowkit::Field *f = m_view->Fields().Add(definition, QStringLiteral("TextBox"));
+    rowkit::Field *f = m_view->Fields().Add(definition, kind);
     if (!caption.isEmpty())
         f->SetCaption(caption);
     m_host->show();

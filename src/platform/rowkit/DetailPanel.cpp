@@ -162,7 +162,9 @@ QWidget *DetailPanel::make(const ComponentKind &kind, const QString &caption)
     if (kind.disabled)
         w->setEnabled(false);
     if (m_form && parent == m_panel) {
-        auto *label = new QLabel(caption, m_panel);
+        // A check box that carries its caption needs no label repeating it.
+        const bool ownCaption = kind.type == ComponentKind::CheckBox && caption == kind.caption;
+        auto *label = new QLabel(ownCaption ? QString() : caption, m_panel);
         m_labels.insert(w, label);
         m_form->addRow(label, w);
     }

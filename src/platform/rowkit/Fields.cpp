@@ -143,6 +143,9 @@ QString Field::Caption() const
         if (!joinedTable.isEmpty() && c->HasFieldCaption(joinedTable, joinedName))
             return c->FieldCaption(joinedTable, joinedName);
     }
+    // A check box captioned by its kind heads its column with that caption.
+    if (m_kind.type == ComponentKind::CheckBox && !m_kind.caption.isEmpty())
+        return m_kind.caption;
     return m_name.isEmpty() ? m_spec.text : m_name;
 }
 
