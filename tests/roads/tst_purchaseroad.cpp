@@ -16,6 +16,7 @@
 // the rows stored.
 
 #include "support/AccountingSite.h"
+#include "support/ChequeRequestSteps.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -523,34 +524,15 @@ void TestPurchaseRoad::chequeRequestedAndConfirmed()
 {
     ScriptedPrompts prompts;
     ROAD_STEP(m_program->start(106));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("درخواست چك")});
+    QWidget *screen = draftChequeRequest(*m_program, prompts, kSupplier, kInvoiceNo, today());
     ROAD_STEP(screen);
-    // It opens too low to show the requests: the user maximizes it.
-    ROAD_STEP(maximize(screen));
-    keepPicture(screen, QStringLiteral("cheque-request-screen"));
-    rowkit::Grid *requests = gridWithColumn(screen, QStringLiteral("جهت تامين كننده"));
-    ROAD_STEP(requests);
-    ROAD_STEP(clickNear(requests, QStringLiteral("جديد")));
-    ROAD_STEP(chooseIn(screen, QStringLiteral("نوع پرداخت"), QStringLiteral("هزينه حمل")));
-    ROAD_STEP(chooseIn(screen, QStringLiteral("جهت تامين كننده"), kSupplier));
-    ROAD_STEP(typeInto(screen, QStringLiteral("تاريخ نياز چك"), today()));
-    ROAD_STEP(chooseIn(screen, QStringLiteral("نوع دستور"), QStringLiteral("چك")));
-    keepPicture(screen, QStringLiteral("cheque-request-header"));
-    ROAD_STEP(clickNear(requests, QStringLiteral("ذخيره")));
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
     m_chequeRequestNo = shownIn(screen, QStringLiteral("شماره قبض"));
     QVERIFY2(!m_chequeRequestNo.isEmpty(), "the new request shows its number");
-
-    // A line for the invoice: its amount proposed.
+    // Its line took the invoice's whole amount; the header follows the line.
+    rowkit::Grid *requests = gridWithColumn(screen, QStringLiteral("جهت تامين كننده"));
     rowkit::Grid *lines = gridWithColumn(screen, QStringLiteral("فاكتور"));
-    ROAD_STEP(lines);
-    ROAD_STEP(clickNear(lines, QStringLiteral("جديد")));
-    const int line = currentRow(lines);
-    ROAD_STEP(chooseInCell(lines, line, QStringLiteral("فاكتور"), kInvoiceNo));
-    QCOMPARE(cellText(lines, line, QStringLiteral("مبلغ")), QStringLiteral("500,000,000"));
-    keepPicture(screen, QStringLiteral("cheque-request-line"));
-    ROAD_STEP(clickNear(lines, QStringLiteral("ذخيره")));
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    ROAD_STEP(requests && lines);
+    QCOMPARE(cellText(lines, currentRow(lines), QStringLiteral("مبلغ")), QStringLiteral("500,000,000"));
     QCOMPARE(shownIn(screen, QStringLiteral("مبلغ ريالي درخواست چك")), QStringLiteral("500,000,000"));
 
     // "تاييد " after its question sends it to the treasury.

@@ -8,6 +8,7 @@
 // Each step ends with what the user looks at and the rows stored.
 
 #include "support/AccountingSite.h"
+#include "support/ChequeRequestSteps.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -282,30 +283,10 @@ void TestStoreInvoiceRoad::chequeRequested()
 {
     ScriptedPrompts prompts;
     ROAD_STEP(m_program->start(106));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("درخواست چك")});
+    // A new request for the supplier, paid by cheque, needed today; its line
+    // pays the road's invoice: the whole of it is proposed.
+    QWidget *screen = draftChequeRequest(*m_program, prompts, kSupplier, kInvoiceNo, today());
     ROAD_STEP(screen);
-    ROAD_STEP(maximize(screen));
-    // A new request for the supplier, paid by cheque, needed today.
-    rowkit::Grid *requests = gridWithColumn(screen, QStringLiteral("جهت تامين كننده"));
-    ROAD_STEP(requests);
-    ROAD_STEP(clickNear(requests, QStringLiteral("جديد")));
-    ROAD_STEP(chooseIn(screen, QStringLiteral("نوع پرداخت"), QStringLiteral("هزينه حمل")));
-    ROAD_STEP(chooseIn(screen, QStringLiteral("جهت تامين كننده"), kSupplier));
-    ROAD_STEP(typeInto(screen, QStringLiteral("تاريخ نياز چك"), today()));
-    ROAD_STEP(chooseIn(screen, QStringLiteral("نوع دستور"), QStringLiteral("چك")));
-    keepPicture(screen, QStringLiteral("cheque-header"));
-    ROAD_STEP(clickNear(requests, QStringLiteral("ذخيره")));
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
-
-    // Its line pays the road's invoice: the whole of it is proposed.
-    rowkit::Grid *lines = gridWithColumn(screen, QStringLiteral("فاكتور"));
-    ROAD_STEP(lines);
-    ROAD_STEP(clickNear(lines, QStringLiteral("جديد")));
-    const int line = currentRow(lines);
-    ROAD_STEP(chooseInCell(lines, line, QStringLiteral("فاكتور"), kInvoiceNo));
-    keepPicture(screen, QStringLiteral("cheque-line"));
-    ROAD_STEP(clickNear(lines, QStringLiteral("ذخيره")));
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
 
     const QVariant invoicePrice = value(QStringLiteral("SELECT Price FROM tFactor WHERE FactorNO = ?"), {kInvoiceNo});
     const Decimal price = Decimal::fromVariantOrZero(invoicePrice);
