@@ -5,11 +5,14 @@
 // written here as the firm's own program writes one); he sends it for
 // approval and on from the first stage of the cartable, 102 sends it on
 // from the second and 103 makes it final at the last. Each step ends with
-// what the user looks at and the rows stored. (Not walked yet: the store
-// invoice of a receipt of these goods priced from the list in force; the
-// invoice screen's "رسيد انبار" list does not keep the receipt chosen.)
+// what the user looks at and the rows stored. Then the stores receive both
+// goods from the supplier (the warehouse's system, stood in for by SQL) and
+// 104 enters the store invoice of that receipt, dated inside the list's
+// dates: "ريالي كردن فاكتور از روي مصوبه" prices its lines from the new
+// list, not from the older national list of the same supplier.
 
 #include "support/ScriptedPrompts.h"
+#include "support/StoreInvoiceSteps.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 #include "support/UserActions.h"
@@ -54,6 +57,7 @@ private slots:
     void rowImportedFromExcel();
     void sentThroughTheCartable_data();
     void sentThroughTheCartable();
+    void invoicePricedFromTheList();
 
 private:
     QVariant value(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
@@ -278,6 +282,64 @@ void TestPriceListRoad::sentThroughTheCartable()
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.integer(0, u"Vaziyat"), vaziyat);
     QCOMPARE(stored.text(0, u"Code").trimmed(), stage);
+    m_program->close();
+}
+
+void TestPriceListRoad::invoicePricedFromTheList()
+{
+    QVERIFY2(!m_listNo.isEmpty(), "the list was entered");
+    QCOMPARE(value(QStringLiteral("SELECT Vaziyat FROM tGharardad WHERE GharardadNO = ?"), {m_listNo.toLongLong()}).toInt(), 2);
+    const QString invoiceNo = QStringLiteral("PL-5601");
+    constexpr int receiptNo = 59961;
+    // The stores receive 100 of the typed goods and 40 of the imported.
+    const QVariant receipt =
+        receiveGoods(*m_db, receiptNo, kSupplier, {{m_typed.name, QStringLiteral("100")}, {m_imported.name, QStringLiteral("40")}});
+    QVERIFY(receipt.isValid());
+
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_program->start(104));
+    // He invoices the receipt today, the list's first day.
+    QWidget *screen = newStoreInvoice(*m_program, prompts, invoiceNo, kSupplier, receiptNo);
+    ROAD_STEP(screen);
+
+    // The supplier's invoice asks what the list does: 100 x 950, and
+    // 40 x 2 400 less 2.5 percent; no line departs from it.
+    rowkit::Grid *lines = pricedFromTheLists(screen, prompts, {QStringLiteral("95000"), QStringLiteral("93600")});
+    ROAD_STEP(lines);
+    QCOMPARE(columnTexts(lines, QStringLiteral("كالا")).size(), 2);
+    QCOMPARE(columnTexts(lines, QStringLiteral("قيمت واحد")), (QStringList{QStringLiteral("950"), QStringLiteral("2,400")}));
+    QCOMPARE(columnTexts(lines, QStringLiteral("تخفيف")).value(1), QStringLiteral("2,400"));
+    QCOMPARE(columnTexts(lines, QStringLiteral("قيمت خالص قابل پرداخت")),
+             (QStringList{QStringLiteral("95,000"), QStringLiteral("93,600")}));
+    QCOMPARE(shownIn(screen, QStringLiteral("سرجمع فاكتور:")), QStringLiteral("191,000"));
+    QCOMPARE(shownIn(screen, QStringLiteral("سرجمع تخفيف:")), QStringLiteral("2,400"));
+    for (int row = 0; row < 2; ++row)
+        QVERIFY(lines->Cell(rowkit::cpBackColor, lines->gridRowOf(row), 1).value<QColor>() != QColor(245, 170, 141));
+
+    // Each line keeps the new list's row it was priced from.
+    const db::RecordSet stored = m_db->main().query(
+        QStringLiteral("SELECT h.KalaID, h.Tedad, h.Fee, h.DisCount, h.Vat, h.GharardadHaId, r.KalaID AS ListGoods,"
+                       " g.GharardadNO, f.Date, f.Price, f.SanadId FROM tFactor f INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN"
+                       " LEFT JOIN tGharardadHa r ON r.GharardadHaSN = h.GharardadHaId"
+                       " LEFT JOIN tGharardad g ON g.GharardadSN = r.GharardadId WHERE f.FactorNO = ? ORDER BY h.Row"),
+        {invoiceNo});
+    QCOMPARE(stored.rowCount(), 2);
+    QCOMPARE(Key::fromVariantOrZero(stored.value(0, u"SanadId")), Key::fromVariantOrZero(receipt));
+    QCOMPARE(stored.text(0, u"Date"), today());
+    QCOMPARE(stored.decimal(0, u"Price"), Decimal::fromWhole(188600));
+    const struct {
+        const Goods &goods;
+        int quantity, fee, discount;
+    } expected[] = {{m_typed, 100, 950, 0}, {m_imported, 40, 2400, 2400}};
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(Key::fromVariantOrZero(stored.value(i, u"KalaID")), Key::fromVariantOrZero(expected[i].goods.key));
+        QCOMPARE(Key::fromVariantOrZero(stored.value(i, u"ListGoods")), Key::fromVariantOrZero(expected[i].goods.key));
+        QCOMPARE(stored.value(i, u"GharardadNO").toLongLong(), m_listNo.toLongLong());
+        QCOMPARE(stored.decimal(i, u"Tedad"), Decimal::fromWhole(expected[i].quantity));
+        QCOMPARE(stored.decimal(i, u"Fee"), Decimal::fromWhole(expected[i].fee));
+        QCOMPARE(stored.decimal(i, u"DisCount"), Decimal::fromWhole(expected[i].discount));
+        QVERIFY(stored.decimal(i, u"Vat").isZero());
+    }
     m_program->close();
 }
 

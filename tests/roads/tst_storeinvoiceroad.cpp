@@ -10,6 +10,7 @@
 #include "support/AccountingSite.h"
 #include "support/ChequeRequestSteps.h"
 #include "support/ScriptedPrompts.h"
+#include "support/StoreInvoiceSteps.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 #include "support/UserActions.h"
@@ -106,25 +107,8 @@ void TestStoreInvoiceRoad::goodsReceived()
 {
     // The warehouse's own system records the final purchase receipt in the
     // Tehran store's warehouse: 100 of the first goods, 40 of the second.
-    const QVariant receipt = demo::key(kReceiptNo, 101);
-    const QVariant party = value(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE Sharh = ?"), {kSupplier});
-    QVERIFY(party.isValid() && !party.isNull());
-    db::Database &db = m_db->main();
-    db.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
-                           " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT AnbarSN FROM Anbar.aAnbar WHERE AnbarCode = 104), ?, 4)"),
-            {receipt, kReceiptNo, today(), today(), party});
-    const char *quantities[] = {"100", "40"};
-    for (int i = 0; i < 2; ++i)
-        db.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, GoroohekalaID, MeghdareVaredeh,"
-                               " MeghdareSadereh) SELECT ?, ?, KalaSN, GorooheKalaID, ?, ? FROM Anbar.aKala WHERE Dsc = ?"),
-                {demo::key(kReceiptNo * 10 + i, 101), receipt,
-                 QVariant::fromValue(Decimal::parse(QString::fromLatin1(quantities[i])).value()),
-                 QVariant::fromValue(Decimal()), kGoods[i]});
-    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
-                                  " WHERE s.SanadId = ?"),
-                   {receipt})
-                 .toInt(),
-             2);
+    QVERIFY(receiveGoods(*m_db, kReceiptNo, kSupplier, {{kGoods[0], QStringLiteral("100")}, {kGoods[1], QStringLiteral("40")}})
+                .isValid());
 }
 
 QString TestStoreInvoiceRoad::statusShown(QWidget *screen)
@@ -143,27 +127,9 @@ void TestStoreInvoiceRoad::invoicedPricedAndFinal()
 {
     ScriptedPrompts prompts;
     ROAD_STEP(m_program->start(104));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("فاكتورها")});
-    ROAD_STEP(screen);
-    // The window opens too low to show the invoice's boxes: the user
-    // maximizes it.
-    ROAD_STEP(maximize(screen));
-    keepPicture(screen, QStringLiteral("invoices"));
-
     // A new invoice of the supplier on his receipt, dated today.
-    ROAD_STEP(chooseTab(screen, QStringLiteral("ليست فاكتورها")));
-    rowkit::Grid *invoices = gridWithColumn(screen, QStringLiteral("شماره فاكتور"));
-    ROAD_STEP(invoices);
-    ROAD_STEP(clickNear(invoices, QStringLiteral("جديد")));
-    ROAD_STEP(chooseTab(screen, QStringLiteral("ايجاد / اصلاح")));
-    ROAD_STEP(typeInto(screen, QStringLiteral("شماره فاكتور"), kInvoiceNo));
-    ROAD_STEP(chooseIn(screen, QStringLiteral("تامين كننده"), kSupplier));
-    ROAD_STEP(chooseIn(screen, QStringLiteral("رسيد انبار"), QString::number(kReceiptNo)));
-    QCOMPARE(shownIn(screen, QStringLiteral("تاريخ")), jalali::toSlash(today()));
-    keepPicture(screen, QStringLiteral("invoice-header"));
-    ROAD_STEP(chooseTab(screen, QStringLiteral("ليست فاكتورها")));
-    ROAD_STEP(clickNear(invoices, QStringLiteral("ذخيره")));
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    QWidget *screen = newStoreInvoice(*m_program, prompts, kInvoiceNo, kSupplier, kReceiptNo);
+    ROAD_STEP(screen);
 
     // The receipt's rows are its lines; the list prices them.
     rowkit::Grid *lines = gridWithColumn(screen, QStringLiteral("قيمت واحد"));
@@ -176,16 +142,7 @@ void TestStoreInvoiceRoad::invoicedPricedAndFinal()
     // He types the supplier's net price of each line as the supplier's
     // invoice reads; the list prices the lines, and the second, 7 percent
     // dearer than the supplier asks (more than 3), is coloured.
-    const QString supplierPrices[] = {QStringLiteral("104000"), QStringLiteral("100000")};
-    for (int i = 0; i < 2; ++i) {
-        ROAD_STEP(typeInCell(lines, i, QStringLiteral("قيمت تامين كننده"), supplierPrices[i]));
-        ROAD_STEP(clickNear(lines, QStringLiteral("ذخيره")));
-    }
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
-    prompts.answerButton(IdYes);
-    ROAD_STEP(click(screen, QStringLiteral("ريالي كردن فاكتور از روي مصوبه")));
-    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا مطمئن هستيد؟")});
-    keepPicture(screen, QStringLiteral("invoice-priced"));
+    ROAD_STEP(pricedFromTheLists(screen, prompts, {QStringLiteral("104000"), QStringLiteral("100000")}));
     QCOMPARE(columnTexts(lines, QStringLiteral("قيمت خالص قابل پرداخت")),
              (QStringList{QStringLiteral("104,000"), QStringLiteral("107,000")}));
     const auto colour = [lines](int row) { return lines->Cell(rowkit::cpBackColor, lines->gridRowOf(row), 1).value<QColor>(); };
@@ -201,7 +158,7 @@ void TestStoreInvoiceRoad::invoicedPricedAndFinal()
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نمي باشد.\nآيا مطمئن هستيد؟")});
     QCOMPARE(statusShown(screen), QStringLiteral("نهايي"));
     ROAD_STEP(chooseTab(screen, QStringLiteral("ليست فاكتورها")));
-    QVERIFY(rowWith(invoices, QStringLiteral("شماره فاكتور"), kInvoiceNo) >= 0);
+    QVERIFY(rowWith(gridWithColumn(screen, QStringLiteral("شماره فاكتور")), QStringLiteral("شماره فاكتور"), kInvoiceNo) >= 0);
 
     const db::RecordSet stored = m_db->main().query(
         QStringLiteral("SELECT f.Res4f, f.SanadId, p.Sharh AS Supplier, h.Tedad, h.Fee, h.SupplierPrice, h.GharardadHaId FROM tFactor f"
