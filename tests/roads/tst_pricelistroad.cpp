@@ -11,6 +11,7 @@
 // dates: "ريالي كردن فاكتور از روي مصوبه" prices its lines from the new
 // list, not from the older national list of the same supplier.
 
+#include "support/RoadFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/StoreInvoiceSteps.h"
 #include "support/Session.h"
@@ -60,12 +61,10 @@ private slots:
     void invoicePricedFromTheList();
 
 private:
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
     // The list's row chosen in the grid of lists shown on `screen`.
     bool listChosen(QWidget *screen);
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<RoadFixture> m_road;
     QTemporaryDir m_dir;
     // The two goods of the list: the first typed, the second from Excel.
     struct Goods {
@@ -77,14 +76,12 @@ private:
 
 void TestPriceListRoad::initTestCase()
 {
-    isolateSettings(QStringLiteral("tst_pricelistroad"));
-    m_db = std::make_unique<TestDb>();
-    m_program = std::make_unique<Program>(*m_db);
+    m_road = std::make_unique<RoadFixture>(QStringLiteral("tst_pricelistroad"));
     // Two goods the supplier sells, as the buyer knows them.
     int i = 0;
     for (Goods *g : {&m_typed, &m_imported}) {
         g->key = demo::key(++i, 101);
-        const db::RecordSet rs = m_db->main().query(QStringLiteral("SELECT Dsc, KalaCode FROM vw_aKala WHERE KalaSN = ?"), {g->key});
+        const db::RecordSet rs = m_road->db().main().query(QStringLiteral("SELECT Dsc, KalaCode FROM vw_aKala WHERE KalaSN = ?"), {g->key});
         QCOMPARE(rs.rowCount(), 1);
         g->name = rs.text(0, u"Dsc");
         g->code = QString::number(rs.value(0, u"KalaCode").toLongLong());
@@ -93,15 +90,12 @@ void TestPriceListRoad::initTestCase()
 
 void TestPriceListRoad::cleanupTestCase()
 {
-    m_program.reset();
-    removeStartInfo();
-    m_db.reset();
+    m_road.reset();
 }
 
 void TestPriceListRoad::cleanup()
 {
-    if (QTest::currentTestFailed() && m_program->main())
-        keepPicture(m_program->main(), QString::fromLatin1(QTest::currentTestFunction()));
+    m_road->stepEnded();
 }
 
 bool TestPriceListRoad::listChosen(QWidget *screen)
@@ -113,8 +107,8 @@ bool TestPriceListRoad::listChosen(QWidget *screen)
 void TestPriceListRoad::listEnteredWithARow()
 {
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(104));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("مصوبه ها")});
+    ROAD_STEP(m_road->program().start(104));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("مصوبه ها")});
     ROAD_STEP(screen);
     // A new firm-purchase list of the supplier: from today to the year's end.
     rowkit::Grid *lists = gridWithColumn(screen, QStringLiteral("شماره قرارداد"));
@@ -142,7 +136,7 @@ void TestPriceListRoad::listEnteredWithARow()
     keepPicture(screen, QStringLiteral("list-row"));
     QCOMPARE(rowWith(rows, QStringLiteral("كالا"), m_typed.name), 0);
 
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT g.Vaziyat, g.StatusId, g.AzDate, g.TaDate, g.Sharh, p.Sharh AS Supplier, h.KalaID, h.Price, h.SalePrice"
                        " FROM tGharardad g INNER JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID"
                        " INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN WHERE g.GharardadNO = ?"),
@@ -157,7 +151,7 @@ void TestPriceListRoad::listEnteredWithARow()
     QCOMPARE(Key::fromVariantOrZero(stored.value(0, u"KalaID")), Key::fromVariantOrZero(m_typed.key));
     QCOMPARE(stored.decimal(0, u"Price"), Decimal::fromWhole(950));
     QCOMPARE(stored.decimal(0, u"SalePrice"), Decimal::fromWhole(1200));
-    m_program->close();
+    m_road->program().close();
 }
 
 void TestPriceListRoad::rowImportedFromExcel()
@@ -180,8 +174,8 @@ void TestPriceListRoad::rowImportedFromExcel()
     }
 
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(104));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("مصوبه ها")});
+    ROAD_STEP(m_road->program().start(104));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("مصوبه ها")});
     ROAD_STEP(screen);
     ROAD_STEP(listChosen(screen));
     int loaded = -1;
@@ -230,7 +224,7 @@ void TestPriceListRoad::rowImportedFromExcel()
     QCOMPARE(rowWith(rows, QStringLiteral("كالا"), m_typed.name), 0);
     QCOMPARE(rowWith(rows, QStringLiteral("كالا"), m_imported.name), 1);
 
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT h.Price, h.DiscountPercent, h.SalePrice FROM tGharardadHa h"
                        " INNER JOIN tGharardad g ON g.GharardadSN = h.GharardadId WHERE g.GharardadNO = ? AND h.KalaID = ?"),
         {m_listNo.toLongLong(), m_imported.key});
@@ -238,7 +232,7 @@ void TestPriceListRoad::rowImportedFromExcel()
     QCOMPARE(stored.decimal(0, u"Price"), Decimal::fromWhole(2400));
     QCOMPARE(stored.decimal(0, u"DiscountPercent"), Decimal::parse(u"2.5").value());
     QCOMPARE(stored.decimal(0, u"SalePrice"), Decimal::fromWhole(3000));
-    m_program->close();
+    m_road->program().close();
 }
 
 void TestPriceListRoad::sentThroughTheCartable_data()
@@ -267,39 +261,39 @@ void TestPriceListRoad::sentThroughTheCartable()
     QVERIFY2(!m_listNo.isEmpty(), "the list was entered");
 
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(user));
-    QWidget *screen = chooseMenu(*m_program->main(), menu);
+    ROAD_STEP(m_road->program().start(user));
+    QWidget *screen = chooseMenu(*m_road->program().main(), menu);
     ROAD_STEP(screen);
     ROAD_STEP(listChosen(screen));
     prompts.answerButton(IdYes);
     ROAD_STEP(click(screen, command));
     keepPicture(screen, QStringLiteral("stage-") + stage);
     QCOMPARE(prompts.pendingAnswers(), 0);
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT g.Vaziyat, s.Code FROM tGharardad g LEFT JOIN Status s ON s.StatusId = g.StatusId"
                        " WHERE g.GharardadNO = ?"),
         {m_listNo.toLongLong()});
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.integer(0, u"Vaziyat"), vaziyat);
     QCOMPARE(stored.text(0, u"Code").trimmed(), stage);
-    m_program->close();
+    m_road->program().close();
 }
 
 void TestPriceListRoad::invoicePricedFromTheList()
 {
     QVERIFY2(!m_listNo.isEmpty(), "the list was entered");
-    QCOMPARE(value(QStringLiteral("SELECT Vaziyat FROM tGharardad WHERE GharardadNO = ?"), {m_listNo.toLongLong()}).toInt(), 2);
+    QCOMPARE(m_road->value(QStringLiteral("SELECT Vaziyat FROM tGharardad WHERE GharardadNO = ?"), {m_listNo.toLongLong()}).toInt(), 2);
     const QString invoiceNo = QStringLiteral("PL-5601");
     constexpr int receiptNo = 59961;
     // The stores receive 100 of the typed goods and 40 of the imported.
     const QVariant receipt =
-        receiveGoods(*m_db, receiptNo, kSupplier, {{m_typed.name, QStringLiteral("100")}, {m_imported.name, QStringLiteral("40")}});
+        receiveGoods(m_road->db(), receiptNo, kSupplier, {{m_typed.name, QStringLiteral("100")}, {m_imported.name, QStringLiteral("40")}});
     QVERIFY(receipt.isValid());
 
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(104));
+    ROAD_STEP(m_road->program().start(104));
     // He invoices the receipt today, the list's first day.
-    QWidget *screen = newStoreInvoice(*m_program, prompts, invoiceNo, kSupplier, receiptNo);
+    QWidget *screen = newStoreInvoice(m_road->program(), prompts, invoiceNo, kSupplier, receiptNo);
     ROAD_STEP(screen);
 
     // The supplier's invoice asks what the list does: 100 x 950, and
@@ -317,7 +311,7 @@ void TestPriceListRoad::invoicePricedFromTheList()
         QVERIFY(lines->Cell(rowkit::cpBackColor, lines->gridRowOf(row), 1).value<QColor>() != QColor(245, 170, 141));
 
     // Each line keeps the new list's row it was priced from.
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT h.KalaID, h.Tedad, h.Fee, h.DisCount, h.Vat, h.GharardadHaId, r.KalaID AS ListGoods,"
                        " g.GharardadNO, f.Date, f.Price, f.SanadId FROM tFactor f INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN"
                        " LEFT JOIN tGharardadHa r ON r.GharardadHaSN = h.GharardadHaId"
@@ -340,7 +334,7 @@ void TestPriceListRoad::invoicePricedFromTheList()
         QCOMPARE(stored.decimal(i, u"DisCount"), Decimal::fromWhole(expected[i].discount));
         QVERIFY(stored.decimal(i, u"Vat").isZero());
     }
-    m_program->close();
+    m_road->program().close();
 }
 
 QTEST_MAIN(TestPriceListRoad)

@@ -17,6 +17,7 @@
 
 #include "support/AccountingSite.h"
 #include "support/ChequeRequestSteps.h"
+#include "support/RoadFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -100,14 +101,9 @@ private:
     // The stage screen of the menu item at the road's request, its first tab
     // in front.
     QWidget *requestOnStageScreen(const QString &item);
-    QVariant value(const QString &sql, const QVariantList &params = {})
-    {
-        return m_db->main().scalar(sql, params);
-    }
 
     QTemporaryDir m_siteDir;
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<RoadFixture> m_road;
     QString m_requestNo, m_orderNo;
     QVariant m_receiptRow;
     QString m_chequeRequestNo;
@@ -115,34 +111,29 @@ private:
 
 void TestPurchaseRoad::initTestCase()
 {
-    isolateSettings(QStringLiteral("tst_purchaseroad"));
     // The site's file gives the accounting channel's login, as an
     // installation's does.
     QVERIFY(m_siteDir.isValid());
     QVERIFY(useAccountingSite(m_siteDir.path()));
-    m_db = std::make_unique<TestDb>();
-    m_program = std::make_unique<Program>(*m_db);
+    m_road = std::make_unique<RoadFixture>(QStringLiteral("tst_purchaseroad"));
 }
 
 void TestPurchaseRoad::cleanupTestCase()
 {
-    m_program.reset();
-    removeStartInfo();
-    m_db.reset();
+    m_road.reset();
     leaveAccountingSite();
 }
 
 void TestPurchaseRoad::cleanup()
 {
-    if (QTest::currentTestFailed() && m_program->main())
-        keepPicture(m_program->main(), QString::fromLatin1(QTest::currentTestFunction()));
+    m_road->stepEnded();
 }
 
 void TestPurchaseRoad::requestDraftedAndSent()
 {
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(101));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("درخواست"), QStringLiteral("درخواست خريد"),
+    ROAD_STEP(m_road->program().start(101));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("درخواست"), QStringLiteral("درخواست خريد"),
                                                       QStringLiteral("تنظيم درخواست")});
     ROAD_STEP(screen);
     // The kind of request, then a new one on the first tab.
@@ -179,7 +170,7 @@ void TestPurchaseRoad::requestDraftedAndSent()
     ROAD_STEP(click(screen, QStringLiteral("تنظيم شد")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست براي شخص تاييد كننده ارسال شود؟")});
     QVERIFY(!command(screen, QStringLiteral("تنظيم شد"), false)->isEnabled());
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT d.DarkhastSN, d.Vaziat, d.DarkhastType, d.DarkhastKonandehID, h.Tedad, h.TedadTasvib, k.Dsc AS Kala"
                        " FROM tDarkhast d INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
                        " INNER JOIN vw_aKala k ON k.KalaSN = h.KalaID WHERE d.DarkhastNO = ?"),
@@ -190,12 +181,12 @@ void TestPurchaseRoad::requestDraftedAndSent()
     QCOMPARE(stored.integer(0, u"DarkhastKonandehID"), 101);
     QCOMPARE(stored.decimal(0, u"Tedad"), Decimal::fromWhole(500));
     QCOMPARE(stored.text(0, u"Kala"), kGoods);
-    m_program->close();
+    m_road->program().close();
 }
 
 QWidget *TestPurchaseRoad::requestOnStageScreen(const QString &item)
 {
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("درخواست"), QStringLiteral("درخواست خريد"), item});
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("درخواست"), QStringLiteral("درخواست خريد"), item});
     if (!screen)
         return nullptr;
     rowkit::Grid *kinds = gridWithColumn(screen, QStringLiteral("نوع درخواست"));
@@ -210,23 +201,23 @@ QWidget *TestPurchaseRoad::requestOnStageScreen(const QString &item)
 void TestPurchaseRoad::requestConfirmed()
 {
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(102));
+    ROAD_STEP(m_road->program().start(102));
     QWidget *screen = requestOnStageScreen(QStringLiteral("تاييد درخواست"));
     ROAD_STEP(screen);
     QCOMPARE(shownIn(screen, QStringLiteral("شماره درخواست")), m_requestNo);
     prompts.answerButton(IdYes);
     ROAD_STEP(click(screen, QStringLiteral("تاييد")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست تاييد شود ؟")});
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tDarkhast WHERE DarkhastNO = ?"),
+    QCOMPARE(m_road->value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tDarkhast WHERE DarkhastNO = ?"),
                    {m_requestNo.toLongLong()}).toString(),
              QStringLiteral("2/102"));
-    m_program->close();
+    m_road->program().close();
 }
 
 void TestPurchaseRoad::requestApproved()
 {
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(103));
+    ROAD_STEP(m_road->program().start(103));
     QWidget *screen = requestOnStageScreen(QStringLiteral("تصويب درخواست"));
     ROAD_STEP(screen);
     keepPicture(screen, QStringLiteral("approve"));
@@ -239,7 +230,7 @@ void TestPurchaseRoad::requestApproved()
     prompts.answerButton(IdYes);
     ROAD_STEP(click(screen, QStringLiteral("تصويب")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست تصويب شود ؟")});
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT d.Vaziat, d.TasvibKonandehID, h.Tedad, h.TedadTasvib FROM tDarkhast d"
                        " INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN WHERE d.DarkhastNO = ?"),
         {m_requestNo.toLongLong()});
@@ -247,14 +238,14 @@ void TestPurchaseRoad::requestApproved()
     QCOMPARE(stored.integer(0, u"TasvibKonandehID"), 103);
     QCOMPARE(stored.decimal(0, u"Tedad"), Decimal::fromWhole(500));
     QCOMPARE(stored.decimal(0, u"TedadTasvib"), Decimal::fromWhole(400));
-    m_program->close();
+    m_road->program().close();
 }
 
 void TestPurchaseRoad::orderedFinalWithPermits()
 {
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(104));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("سفارشات خريد")});
+    ROAD_STEP(m_road->program().start(104));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("سفارشات خريد")});
     ROAD_STEP(screen);
     // A new order of the supplier, saved without a number: it takes the
     // unit's next.
@@ -306,16 +297,16 @@ void TestPurchaseRoad::orderedFinalWithPermits()
     auto *form = qobject_cast<reports::ReportWindow *>(windowTitled(QStringLiteral("چاپ فرم سفارش")));
     QVERIFY2(form, "the order form is previewed");
     keepPicture(form, QStringLiteral("order-print"));
-    QCOMPARE(m_program->activeScreen(), form);
+    QCOMPARE(m_road->program().activeScreen(), form);
     QVERIFY(waitUntil([form] { return !form->isRunning(); }, 20000));
     QVERIFY2(form->lastError().isEmpty(), qPrintable(form->lastError()));
     const QString printed = reporting::documentText(form->Pages());
     for (const QString &text : {m_orderNo, kSupplier, kGoods, QStringLiteral("400")})
         QVERIFY2(printed.contains(text), qPrintable(text));
     SubWindows::of(form) ? SubWindows::of(form)->close() : form->close();
-    QCOMPARE(m_program->activeScreen(), screen);
+    QCOMPARE(m_road->program().activeScreen(), screen);
 
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT s.SefareshSN, s.Res2f, h.Tedad, h.Gheymat, p.Sharh AS Supplier,"
                        " (SELECT COUNT(*) FROM Anbar.aRadifeBarnameh r INNER JOIN Anbar.aBarnameh b ON b.BarnamehSN = r.BarnamehID"
                        "  WHERE b.SefareshID = s.SefareshSN AND r.SefareshHaID = h.SefareshHaSN) AS Permits"
@@ -328,7 +319,7 @@ void TestPurchaseRoad::orderedFinalWithPermits()
     QCOMPARE(stored.decimal(0, u"Gheymat"), Decimal::fromWhole(1250000));
     QCOMPARE(stored.text(0, u"Supplier"), kSupplier);
     QCOMPARE(stored.integer(0, u"Permits"), 1);
-    m_program->close();
+    m_road->program().close();
 }
 
 void TestPurchaseRoad::goodsReceived()
@@ -336,7 +327,7 @@ void TestPurchaseRoad::goodsReceived()
     // The warehouse's own system records the final purchase receipt of the
     // 400 ordered in the stores database: it stands in for it here.
     QVERIFY2(!m_orderNo.isEmpty(), "the order step ran");
-    const db::RecordSet order = m_db->main().query(
+    const db::RecordSet order = m_road->db().main().query(
         QStringLiteral("SELECT h.KalaID, p.TarafeSanadID FROM tSefaresh s INNER JOIN tSefareshHa h ON h.SefareshID = s.SefareshSN"
                        " INNER JOIN tPeymankar p ON p.PeymankarSN = s.PeymankarID WHERE s.SefareshNO = ?"),
         {m_orderNo});
@@ -344,13 +335,13 @@ void TestPurchaseRoad::goodsReceived()
     const QVariant receipt = demo::key(59901, 101);
     m_receiptRow = demo::key(59901, 101);
     const QString today = jalali::compose8(jalali::fromQDate(os::Clock::today()));
-    m_db->main().exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
+    m_road->db().main().exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
                                      " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT MIN(AnbarSN) FROM Anbar.aAnbar), ?, 4)"),
                       {receipt, 59901, today, today, order.value(0, u"TarafeSanadID")});
-    m_db->main().exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh)"
+    m_road->db().main().exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh)"
                                      " VALUES (?, ?, ?, ?)"),
                       {m_receiptRow, receipt, order.value(0, u"KalaID"), QVariant::fromValue(Decimal::fromWhole(400))});
-    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
+    QCOMPARE(m_road->value(QStringLiteral("SELECT COUNT(*) FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
                                   " WHERE r.RadifeSanadSN = ?"),
                    {m_receiptRow}).toInt(),
              1);
@@ -360,9 +351,9 @@ void TestPurchaseRoad::invoicedFromTheOrder()
 {
     ScriptedPrompts prompts;
     QVERIFY2(m_receiptRow.isValid(), "the goods were received");
-    ROAD_STEP(m_program->start(104));
+    ROAD_STEP(m_road->program().start(104));
     // The purchase invoices screen is reached from an invoice report's row.
-    QWidget *report = chooseMenu(*m_program->main(), {QStringLiteral("گزارش ها"), QStringLiteral("10- گزارش فاكتورهاي رسيد نشده")});
+    QWidget *report = chooseMenu(*m_road->program().main(), {QStringLiteral("گزارش ها"), QStringLiteral("10- گزارش فاكتورهاي رسيد نشده")});
     ROAD_STEP(report);
     ROAD_STEP(tick(report, QStringLiteral("هر دو")));
     ROAD_STEP(click(report, QStringLiteral("تاييد")));
@@ -438,7 +429,7 @@ void TestPurchaseRoad::invoicedFromTheOrder()
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
     keepPicture(screen, QStringLiteral("invoice-final"));
 
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT f.Res4f, f.SaderKonandehID, h.Tedad, h.Fee, x.Meghdar, x.RadifeSanadID, s.SefareshNO"
                        " FROM tFactor f INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN"
                        " INNER JOIN tSefareshHa o ON o.SefareshHaSN = h.SefareshHaID INNER JOIN tSefaresh s ON s.SefareshSN = o.SefareshID"
@@ -451,7 +442,7 @@ void TestPurchaseRoad::invoicedFromTheOrder()
     QCOMPARE(stored.decimal(0, u"Fee"), Decimal::fromWhole(1250000));
     QCOMPARE(stored.decimal(0, u"Meghdar"), Decimal::fromWhole(400));
     QCOMPARE(Key::fromVariantOrZero(stored.value(0, u"RadifeSanadID")), Key::fromVariantOrZero(m_receiptRow));
-    m_program->close();
+    m_road->program().close();
 }
 
 void TestPurchaseRoad::documentSentOnce()
@@ -459,8 +450,8 @@ void TestPurchaseRoad::documentSentOnce()
     // 106 (accountant) sends the purchase invoices' documents per supplier
     // and day: today's, of the road's supplier.
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(106));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات حسابداري"), QStringLiteral("ارسال سند فاكتور")});
+    ROAD_STEP(m_road->program().start(106));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات حسابداري"), QStringLiteral("ارسال سند فاكتور")});
     ROAD_STEP(screen);
     ROAD_STEP(typeInto(screen, QStringLiteral("از تاريخ:"), today()));
     ROAD_STEP(tickRow(screen, QStringLiteral("انتخاب"), QStringLiteral("نام فروشگاه"), kSupplier));
@@ -480,7 +471,7 @@ void TestPurchaseRoad::documentSentOnce()
     // Sent after its question; it says which document it posted, and no
     // problem list comes up.
     const auto documents = [this] {
-        return value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource x INNER JOIN tFactor f"
+        return m_road->value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource x INNER JOIN tFactor f"
                                     " ON f.FactorSN = x.factorsn WHERE f.FactorNO = ?"),
                      {kInvoiceNo})
             .toInt();
@@ -496,7 +487,7 @@ void TestPurchaseRoad::documentSentOnce()
              qPrintable(said.join(u'|')));
     QVERIFY(!printOut(QStringLiteral("گزارش ارسال سند")));
     QCOMPARE(documents(), 1);
-    const db::RecordSet posted = m_db->main().query(
+    const db::RecordSet posted = m_road->db().main().query(
         QStringLiteral("SELECT s.Sharh, s.SanadDate, SUM(r.Bed) AS Bed, SUM(r.Bes) AS Bes FROM SornikaFinanceDataBase.Sanad s"
                        " INNER JOIN SornikaFinanceDataBase.SanadSource x ON x.SanadID = s.SanadID"
                        " INNER JOIN tFactor f ON f.FactorSN = x.factorsn"
@@ -510,21 +501,21 @@ void TestPurchaseRoad::documentSentOnce()
     QCOMPARE(posted.decimal(0, u"Bes"), Decimal::fromWhole(500000000));
 
     // Sent again: nothing more is posted for it.
-    const QVariant before = value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad"));
+    const QVariant before = m_road->value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad"));
     prompts.clear();
     prompts.answerButton(IdYes).answerButton(IdOk);
     ROAD_STEP(click(screen, QStringLiteral("صدور سند حسابداري")));
     QCOMPARE(prompts.texts(), (QStringList{question, QStringLiteral("سندي ثبت نشد")}));
     QCOMPARE(documents(), 1);
-    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad")), before);
-    m_program->close();
+    QCOMPARE(m_road->value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad")), before);
+    m_road->program().close();
 }
 
 void TestPurchaseRoad::chequeRequestedAndConfirmed()
 {
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(106));
-    QWidget *screen = draftChequeRequest(*m_program, prompts, kSupplier, kInvoiceNo, today());
+    ROAD_STEP(m_road->program().start(106));
+    QWidget *screen = draftChequeRequest(m_road->program(), prompts, kSupplier, kInvoiceNo, today());
     ROAD_STEP(screen);
     m_chequeRequestNo = shownIn(screen, QStringLiteral("شماره قبض"));
     QVERIFY2(!m_chequeRequestNo.isEmpty(), "the new request shows its number");
@@ -551,7 +542,7 @@ void TestPurchaseRoad::chequeRequestedAndConfirmed()
     QCOMPARE(shownIn(screen, QStringLiteral("نوع دستور")), QStringLiteral("چك"));
     QCOMPARE(shownIn(screen, QStringLiteral("وضعيت")), QStringLiteral("تاييد"));
 
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT d.Vaziyat, d.res2f, d.DarkhastCheckMablagh, p.Sharh AS Supplier, h.Mablagh, f.FactorNO"
                        " FROM tDarkhastCheck d INNER JOIN tPeymankar p ON p.PeymankarSN = d.PeymankarID"
                        " INNER JOIN tDarkhastCheckHa h ON h.DarkhastCheckID = d.DarkhastCheckSN"
@@ -565,13 +556,13 @@ void TestPurchaseRoad::chequeRequestedAndConfirmed()
     QCOMPARE(stored.text(0, u"Supplier"), kSupplier);
     QCOMPARE(stored.text(0, u"FactorNO"), kInvoiceNo);
     // The treasury holds its pay order.
-    const db::RecordSet order = m_db->main().query(
+    const db::RecordSet order = m_road->db().main().query(
         QStringLiteral("SELECT Payamount, TypeID, Ebtaled FROM Khazaneh.PayOrder WHERE OrderNo = ? AND Ebtaled = 0"),
         {m_chequeRequestNo.toLongLong()});
     QCOMPARE(order.rowCount(), 1);
     QCOMPARE(order.decimal(0, u"Payamount"), Decimal::fromWhole(500000000));
     QCOMPARE(order.integer(0, u"TypeID"), 1);
-    m_program->close();
+    m_road->program().close();
 }
 
 void TestPurchaseRoad::treasuryWritesTheCheque()
@@ -579,16 +570,16 @@ void TestPurchaseRoad::treasuryWritesTheCheque()
     // The treasury's own system issues the cheque of the pay order and moves
     // it to its cheque step: SQL stands in for it on its tables.
     QVERIFY2(!m_chequeRequestNo.isEmpty(), "the cheque request step ran");
-    const QVariant orderId = value(QStringLiteral("SELECT OrderID FROM Khazaneh.PayOrder WHERE OrderNo = ? AND Ebtaled = 0"),
+    const QVariant orderId = m_road->value(QStringLiteral("SELECT OrderID FROM Khazaneh.PayOrder WHERE OrderNo = ? AND Ebtaled = 0"),
                                    {m_chequeRequestNo.toLongLong()});
     QVERIFY(orderId.isValid());
-    m_db->main().exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET CurrentStepID = 3, CurrentLocationID = 3 WHERE OrderID = ?"),
+    m_road->db().main().exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET CurrentStepID = 3, CurrentLocationID = 3 WHERE OrderID = ?"),
                       {orderId});
-    m_db->main().exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID,"
+    m_road->db().main().exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID,"
                                      " StepDate, InsertDate) SELECT OrderID, OrderID, ?, ?, Payamount, 1, ?, ? FROM Khazaneh.PayOrder"
                                      " WHERE OrderID = ?"),
                       {kChequeNo, today(), today(), today(), orderId});
-    QCOMPARE(Decimal::fromVariantOrZero(value(QStringLiteral("SELECT ChequeAmount FROM Khazaneh.Cheque WHERE ChequeNumber = ?"),
+    QCOMPARE(Decimal::fromVariantOrZero(m_road->value(QStringLiteral("SELECT ChequeAmount FROM Khazaneh.Cheque WHERE ChequeNumber = ?"),
                                               {kChequeNo})),
              Decimal::fromWhole(500000000));
 }
@@ -597,8 +588,8 @@ void TestPurchaseRoad::statementListsInvoiceAndCheque()
 {
     ScriptedPrompts prompts;
     QVERIFY2(!m_chequeRequestNo.isEmpty(), "the cheque request step ran");
-    ROAD_STEP(m_program->start(106));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("گزارش ها"), QStringLiteral("04- گزارش صورت وضعيت تامين كنندگان")});
+    ROAD_STEP(m_road->program().start(106));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("گزارش ها"), QStringLiteral("04- گزارش صورت وضعيت تامين كنندگان")});
     ROAD_STEP(screen);
     QComboBox *suppliers = qobject_cast<QComboBox *>(field(screen, QStringLiteral("تامين كننده")));
     ROAD_STEP(suppliers);
@@ -614,7 +605,7 @@ void TestPurchaseRoad::statementListsInvoiceAndCheque()
                                 QStringLiteral("500,000,000")})
         QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in: ") + printed));
     closeWindow(statement);
-    m_program->close();
+    m_road->program().close();
 }
 
 QTEST_MAIN(TestPurchaseRoad)

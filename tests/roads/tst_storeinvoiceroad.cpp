@@ -9,6 +9,7 @@
 
 #include "support/AccountingSite.h"
 #include "support/ChequeRequestSteps.h"
+#include "support/RoadFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/StoreInvoiceSteps.h"
 #include "support/Session.h"
@@ -67,47 +68,35 @@ private:
     QWidget *invoiceOnScreen();
     // The status option of the invoice screen that is checked.
     QString statusShown(QWidget *screen);
-    QVariant value(const QString &sql, const QVariantList &params = {})
-    {
-        return m_db->main().scalar(sql, params);
-    }
 
     // The site's accounting channel login.
     QTemporaryDir m_site;
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<RoadFixture> m_road;
 };
 
 void TestStoreInvoiceRoad::initTestCase()
 {
-    isolateSettings(QStringLiteral("tst_storeinvoiceroad"));
-    m_db = std::make_unique<TestDb>();
-    m_program = std::make_unique<Program>(*m_db);
+    m_road = std::make_unique<RoadFixture>(QStringLiteral("tst_storeinvoiceroad"));
     QVERIFY(m_site.isValid());
     QVERIFY(useAccountingSite(m_site.path()));
 }
 
 void TestStoreInvoiceRoad::cleanupTestCase()
 {
-    m_program.reset();
-    removeStartInfo();
-    m_db.reset();
+    m_road.reset();
     leaveAccountingSite();
 }
 
 void TestStoreInvoiceRoad::cleanup()
 {
-    if (QTest::currentTestFailed() && m_program->main())
-        keepPicture(m_program->main(), QString::fromLatin1(QTest::currentTestFunction()));
-    if (m_program->main())
-        m_program->close();
+    m_road->stepEnded();
 }
 
 void TestStoreInvoiceRoad::goodsReceived()
 {
     // The warehouse's own system records the final purchase receipt in the
     // Tehran store's warehouse: 100 of the first goods, 40 of the second.
-    QVERIFY(receiveGoods(*m_db, kReceiptNo, kSupplier, {{kGoods[0], QStringLiteral("100")}, {kGoods[1], QStringLiteral("40")}})
+    QVERIFY(receiveGoods(m_road->db(), kReceiptNo, kSupplier, {{kGoods[0], QStringLiteral("100")}, {kGoods[1], QStringLiteral("40")}})
                 .isValid());
 }
 
@@ -126,9 +115,9 @@ QString TestStoreInvoiceRoad::statusShown(QWidget *screen)
 void TestStoreInvoiceRoad::invoicedPricedAndFinal()
 {
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(104));
+    ROAD_STEP(m_road->program().start(104));
     // A new invoice of the supplier on his receipt, dated today.
-    QWidget *screen = newStoreInvoice(*m_program, prompts, kInvoiceNo, kSupplier, kReceiptNo);
+    QWidget *screen = newStoreInvoice(m_road->program(), prompts, kInvoiceNo, kSupplier, kReceiptNo);
     ROAD_STEP(screen);
 
     // The receipt's rows are its lines; the list prices them.
@@ -160,7 +149,7 @@ void TestStoreInvoiceRoad::invoicedPricedAndFinal()
     ROAD_STEP(chooseTab(screen, QStringLiteral("ليست فاكتورها")));
     QVERIFY(rowWith(gridWithColumn(screen, QStringLiteral("شماره فاكتور")), QStringLiteral("شماره فاكتور"), kInvoiceNo) >= 0);
 
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT f.Res4f, f.SanadId, p.Sharh AS Supplier, h.Tedad, h.Fee, h.SupplierPrice, h.GharardadHaId FROM tFactor f"
                        " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
                        " INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN WHERE f.FactorNO = ? ORDER BY h.Row"),
@@ -180,7 +169,7 @@ void TestStoreInvoiceRoad::invoicedPricedAndFinal()
 
 QWidget *TestStoreInvoiceRoad::invoiceOnScreen()
 {
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("فاكتورها")});
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("فاكتورها")});
     if (!screen || !maximize(screen) || !chooseTab(screen, QStringLiteral("ليست فاكتورها")))
         return nullptr;
     rowkit::Grid *invoices = gridWithColumn(screen, QStringLiteral("شماره فاكتور"));
@@ -199,7 +188,7 @@ QWidget *TestStoreInvoiceRoad::invoiceOnScreen()
 void TestStoreInvoiceRoad::approvedAndDocumentSent()
 {
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(106));
+    ROAD_STEP(m_road->program().start(106));
     QWidget *screen = invoiceOnScreen();
     ROAD_STEP(screen);
     QCOMPARE(statusShown(screen), QStringLiteral("نهايي"));
@@ -227,10 +216,10 @@ void TestStoreInvoiceRoad::approvedAndDocumentSent()
                                            QStringLiteral("سند حسابداري اين فاكتور قبلاً صادر شده است")}));
     keepPicture(screen, QStringLiteral("document-sent"));
 
-    QCOMPARE(value(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorNO = ?"), {kInvoiceNo}).toString().trimmed(),
+    QCOMPARE(m_road->value(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorNO = ?"), {kInvoiceNo}).toString().trimmed(),
              QStringLiteral("4"));
-    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1 s INNER JOIN tFactor f ON f.FactorSN = s.factorsn WHERE f.FactorNO = ?")
-                       .arg(accounting::postedRegister(m_db->main())),
+    QCOMPARE(m_road->value(QStringLiteral("SELECT COUNT(*) FROM %1 s INNER JOIN tFactor f ON f.FactorSN = s.factorsn WHERE f.FactorNO = ?")
+                       .arg(accounting::postedRegister(m_road->db().main())),
                    {kInvoiceNo})
                  .toInt(),
              1);
@@ -239,13 +228,13 @@ void TestStoreInvoiceRoad::approvedAndDocumentSent()
 void TestStoreInvoiceRoad::chequeRequested()
 {
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(106));
+    ROAD_STEP(m_road->program().start(106));
     // A new request for the supplier, paid by cheque, needed today; its line
     // pays the road's invoice: the whole of it is proposed.
-    QWidget *screen = draftChequeRequest(*m_program, prompts, kSupplier, kInvoiceNo, today());
+    QWidget *screen = draftChequeRequest(m_road->program(), prompts, kSupplier, kInvoiceNo, today());
     ROAD_STEP(screen);
 
-    const QVariant invoicePrice = value(QStringLiteral("SELECT Price FROM tFactor WHERE FactorNO = ?"), {kInvoiceNo});
+    const QVariant invoicePrice = m_road->value(QStringLiteral("SELECT Price FROM tFactor WHERE FactorNO = ?"), {kInvoiceNo});
     const Decimal price = Decimal::fromVariantOrZero(invoicePrice);
     QVERIFY(!price.isZero());
 
@@ -255,7 +244,7 @@ void TestStoreInvoiceRoad::chequeRequested()
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("تاييد گردد؟")});
     keepPicture(screen, QStringLiteral("cheque-confirmed"));
 
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT d.Vaziyat, d.DarkhastCheckMablagh, h.Mablagh, f.FactorNO FROM tDarkhastCheck d"
                        " INNER JOIN tDarkhastCheckHa h ON h.DarkhastCheckID = d.DarkhastCheckSN"
                        " INNER JOIN tFactor f ON f.FactorSN = h.FactorID WHERE f.FactorNO = ?"),
@@ -265,7 +254,7 @@ void TestStoreInvoiceRoad::chequeRequested()
     QCOMPARE(stored.decimal(0, u"Mablagh"), price);
     QCOMPARE(stored.decimal(0, u"DarkhastCheckMablagh"), price);
     // The treasury holds its live pay order.
-    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM _vw_Khazaneh_PayOrder v INNER JOIN tDarkhastCheck d"
+    QCOMPARE(m_road->value(QStringLiteral("SELECT COUNT(*) FROM _vw_Khazaneh_PayOrder v INNER JOIN tDarkhastCheck d"
                                   " ON CAST(%1 AS BIGINT) = v.OrderNo INNER JOIN tDarkhastCheckHa h ON h.DarkhastCheckID = d.DarkhastCheckSN"
                                   " INNER JOIN tFactor f ON f.FactorSN = h.FactorID WHERE f.FactorNO = ? AND v.Ebtaled = 0")
                        .arg(payments::cheques::orderNumberSql(QStringLiteral("d"))),

@@ -7,6 +7,7 @@
 // approved transfer permit of the transfer request. Each step ends with what
 // the user looks at and the rows stored.
 
+#include "support/RoadFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -66,13 +67,8 @@ private:
     QWidget *requestOnStageScreen(const QString &submenu, const QString &item, const QString &kind, const QString &number);
     // The same for the current row's request.
     QWidget *roadRequestOn(const QString &item);
-    QVariant value(const QString &sql, const QVariantList &params = {})
-    {
-        return m_db->main().scalar(sql, params);
-    }
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<RoadFixture> m_road;
     // The number each road's request took, by the row's name.
     QMap<QString, QString> m_requestNo;
 };
@@ -117,25 +113,17 @@ void TestWarehouseRoad::roads()
 
 void TestWarehouseRoad::initTestCase()
 {
-    isolateSettings(QStringLiteral("tst_warehouseroad"));
-    m_db = std::make_unique<TestDb>();
-    m_program = std::make_unique<Program>(*m_db);
+    m_road = std::make_unique<RoadFixture>(QStringLiteral("tst_warehouseroad"));
 }
 
 void TestWarehouseRoad::cleanupTestCase()
 {
-    m_program.reset();
-    removeStartInfo();
-    m_db.reset();
+    m_road.reset();
 }
 
 void TestWarehouseRoad::cleanup()
 {
-    if (QTest::currentTestFailed() && m_program->main())
-        keepPicture(m_program->main(), QString::fromLatin1(QTest::currentTestFunction()) + u'-'
-                                           + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
-    if (m_program->main())
-        m_program->close();
+    m_road->stepEnded();
 }
 
 void TestWarehouseRoad::drafted()
@@ -151,8 +139,8 @@ void TestWarehouseRoad::drafted()
     QFETCH(QString, goods);
     QFETCH(int, asked);
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(101));
-    QWidget *screen = chooseMenu(*m_program->main(), {kRequestMenu, submenu, items[0]});
+    ROAD_STEP(m_road->program().start(101));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {kRequestMenu, submenu, items[0]});
     ROAD_STEP(screen);
     rowkit::Grid *kinds = gridWithColumn(screen, QStringLiteral("نوع درخواست"));
     ROAD_STEP(kinds);
@@ -192,7 +180,7 @@ void TestWarehouseRoad::drafted()
         ROAD_STEP(click(screen, QStringLiteral("تنظيم شد")));
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست براي شخص تاييد كننده ارسال شود؟")});
     }
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT d.Vaziat, d.DarkhastType, d.DarkhastKonandehID, h.Tedad, k.Dsc AS Kala"
                        " FROM tDarkhast d INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
                        " INNER JOIN Anbar.aKala k ON k.KalaSN = h.KalaID WHERE d.DarkhastNO = ? AND d.DarkhastType = ?"),
@@ -207,7 +195,7 @@ void TestWarehouseRoad::drafted()
 QWidget *TestWarehouseRoad::requestOnStageScreen(const QString &submenu, const QString &item, const QString &kind,
                                                  const QString &number)
 {
-    QWidget *screen = chooseMenu(*m_program->main(), {kRequestMenu, submenu, item});
+    QWidget *screen = chooseMenu(*m_road->program().main(), {kRequestMenu, submenu, item});
     if (!screen)
         return nullptr;
     rowkit::Grid *kinds = gridWithColumn(screen, QStringLiteral("نوع درخواست"));
@@ -236,7 +224,7 @@ void TestWarehouseRoad::confirmed()
     QFETCH(int, type);
     QFETCH(QStringList, items);
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(102));
+    ROAD_STEP(m_road->program().start(102));
     QWidget *screen = roadRequestOn(items[1]);
     ROAD_STEP(screen);
     const QString number = m_requestNo.value(QString::fromLatin1(QTest::currentDataTag()));
@@ -244,7 +232,7 @@ void TestWarehouseRoad::confirmed()
     prompts.answerButton(IdYes);
     ROAD_STEP(click(screen, QStringLiteral("تاييد")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست تاييد شود ؟")});
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tDarkhast WHERE DarkhastNO = ? AND DarkhastType = ?"),
+    QCOMPARE(m_road->value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tDarkhast WHERE DarkhastNO = ? AND DarkhastType = ?"),
                    {number.toLongLong(), type})
                  .toString(),
              QStringLiteral("2/102"));
@@ -257,7 +245,7 @@ void TestWarehouseRoad::approved()
     QFETCH(int, asked);
     QFETCH(int, approvedQuantity);
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(103));
+    ROAD_STEP(m_road->program().start(103));
     QWidget *screen = roadRequestOn(items[2]);
     ROAD_STEP(screen);
     rowkit::Grid *rows = gridWithColumn(screen, QStringLiteral("مقدار تصويبي"));
@@ -268,7 +256,7 @@ void TestWarehouseRoad::approved()
     prompts.answerButton(IdYes);
     ROAD_STEP(click(screen, QStringLiteral("تصويب")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست تصويب شود ؟")});
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT d.Vaziat, d.TasvibKonandehID, h.Tedad, h.TedadTasvib FROM tDarkhast d"
                        " INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN WHERE d.DarkhastNO = ? AND d.DarkhastType = ?"),
         {m_requestNo.value(QString::fromLatin1(QTest::currentDataTag())).toLongLong(), type});
@@ -285,7 +273,7 @@ void TestWarehouseRoad::inTheApprovedList()
     QFETCH(QString, goods);
     QFETCH(int, approvedQuantity);
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(104));
+    ROAD_STEP(m_road->program().start(104));
     QWidget *screen = roadRequestOn(items[3]);
     ROAD_STEP(screen);
     keepPicture(screen, QStringLiteral("approved-list-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
@@ -301,8 +289,8 @@ void TestWarehouseRoad::deliveredByTheStorekeeper()
     const QString number = m_requestNo.value(QStringLiteral("from the warehouse"));
     QVERIFY2(!number.isEmpty(), "the request from the warehouse was approved");
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(105));
-    QWidget *screen = chooseMenu(*m_program->main(), {kRequestMenu, QStringLiteral("درخواست از انبار"), QStringLiteral("تحويل از انبار")});
+    ROAD_STEP(m_road->program().start(105));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {kRequestMenu, QStringLiteral("درخواست از انبار"), QStringLiteral("تحويل از انبار")});
     ROAD_STEP(screen);
     keepPicture(screen, QStringLiteral("delivery"));
     rowkit::Grid *kinds = gridWithColumn(screen, QStringLiteral("نوع درخواست"));
@@ -329,7 +317,7 @@ void TestWarehouseRoad::deliveredByTheStorekeeper()
     const int after = rowWith(requestsList, QStringLiteral("شماره"), number);
     ROAD_STEP(after >= 0);
     QCOMPARE(cellText(requestsList, after, QStringLiteral("وضعيت تحويل")), QStringLiteral("تحويل شد"));
-    QCOMPARE(value(QStringLiteral("SELECT Res4f FROM tDarkhast WHERE DarkhastNO = ? AND DarkhastType = 2"),
+    QCOMPARE(m_road->value(QStringLiteral("SELECT Res4f FROM tDarkhast WHERE DarkhastNO = ? AND DarkhastType = 2"),
                    {number.toLongLong()})
                  .toString()
                  .trimmed(),
@@ -341,7 +329,7 @@ void TestWarehouseRoad::transferPermitRegistered()
     const QString number = m_requestNo.value(QStringLiteral("transfer"));
     QVERIFY2(!number.isEmpty(), "the transfer request was approved");
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(103));
+    ROAD_STEP(m_road->program().start(103));
     QWidget *screen = requestOnStageScreen(QStringLiteral("درخواست انتقال كالا"), QStringLiteral("تصويب درخواست انتقال"),
                                            QStringLiteral("درخواست انتقال بين انبارها"), number);
     ROAD_STEP(screen);
@@ -351,7 +339,7 @@ void TestWarehouseRoad::transferPermitRegistered()
     keepPicture(screen, QStringLiteral("transfer-permit"));
 
     // The permit stands approved with the request's approved row.
-    const db::RecordSet permit = m_db->main().query(
+    const db::RecordSet permit = m_road->db().main().query(
         QStringLiteral("SELECT p.Vaziat, p.TasvibKonandehID, h.TedadTasvib, k.Dsc AS Kala FROM tMojavez p"
                        " INNER JOIN tMojavezHa h ON h.MojavezID = p.MojavezSN INNER JOIN Anbar.aKala k ON k.KalaSN = h.KalaID"
                        " WHERE p.DarkhastID = (SELECT DarkhastSN FROM tDarkhast WHERE DarkhastNO = ? AND DarkhastType = 3)"),
