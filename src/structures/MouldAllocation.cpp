@@ -285,6 +285,39 @@ QList<PlanProblem> planProblems(Database &db, const Plan &plan)
     return list;
 }
 
+// Result rows written some ten thousand at a time through one buffer: the
+// whole run's rows held at once ask the system for tens of megabytes of
+// fresh memory, which on a busy machine costs more than the writing.
+class ResultWriter {
+public:
+    ResultWriter(Database &db, const QString &table, const QStringList &columns)
+        : m_db(db), m_table(table), m_columns(columns), m_limit(size_t(kRows) * size_t(columns.size()))
+    {
+        m_values.reserve(m_limit);
+    }
+    void add(db::BulkValue v)
+    {
+        m_values.push_back(v);
+        if (m_values.size() == m_limit)
+            flush();
+    }
+    void flush()
+    {
+        db::bulkInsert(m_db, m_table, m_columns, m_values);
+        m_values.clear();
+    }
+
+private:
+    // A multiple of the rows SQLite writes per statement for the result
+    // tables (two and five columns).
+    static constexpr int kRows = 24000;
+    Database &m_db;
+    QString m_table;
+    QStringList m_columns;
+    size_t m_limit;
+    std::vector<db::BulkValue> m_values;
+};
+
 QString reasonText(SkipReason reason)
 {
     switch (reason) {
@@ -372,9 +405,14 @@ void createTables(Database &db)
 
 QString planRowsStatement(bool returning)
 {
-    return QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
-                          " SELECT PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed FROM vw_pNiazFromProductPlanning%2")
-        .arg(kPlanRows, returning ? QStringLiteral(" RETURNING RowNo, PPYear, Mah, KalaSN, Niaz") : QString());
+    // Returning the rows is PostgreSQL's way, and there the rows are
+    // numbered by the statement itself: a sequence drawn for each row costs
+    // more than the numbering.
+    return QStringLiteral("INSERT INTO %1 (%2PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
+                          " SELECT %3PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed FROM vw_pNiazFromProductPlanning%4")
+        .arg(kPlanRows, returning ? QStringLiteral("RowNo, ") : QString(),
+             returning ? QStringLiteral("row_number() OVER (), ") : QString(),
+             returning ? QStringLiteral(" RETURNING RowNo, PPYear, Mah, KalaSN, Niaz") : QString());
 }
 
 Result allocate(Database &db, const Progress &progress)
@@ -386,9 +424,11 @@ Result allocate(Database &db, const Progress &progress)
 
     Result result;
     result.mouldMonths = int(ms.size() * plan.months.size());
-    std::vector<db::BulkValue> mouldRows, monthRows;
+    std::vector<db::BulkValue> mouldRows;
     mouldRows.reserve(ms.size() * 4);
-    monthRows.reserve(size_t(result.mouldMonths) * 5);
+    ResultWriter monthRows(db, kMouldMonths,
+                        {QStringLiteral("MouldRow"), QStringLiteral("PPYear"), QStringLiteral("Mah"),
+                         QStringLiteral("ZarfiatGhaleb"), QStringLiteral("TakhsisGhaleb")});
     std::vector<int> rows;
     std::vector<qint64> needs;
     int done = 0;
@@ -428,31 +468,27 @@ Result allocate(Database &db, const Progress &progress)
             }
             if (c.skip)
                 result.skipped.append({monthOf(m, ym, c), *c.skip});
-            monthRows.push_back(db::BulkValue::whole(m.row));
-            monthRows.push_back(db::BulkValue::whole(ym.year));
-            monthRows.push_back(db::BulkValue::whole(ym.month));
-            monthRows.push_back(c.capacity ? db::BulkValue::of(*c.capacity) : db::BulkValue::null());
-            monthRows.push_back(db::BulkValue::whole(given / Decimal::One));
+            monthRows.add(db::BulkValue::whole(m.row));
+            monthRows.add(db::BulkValue::whole(ym.year));
+            monthRows.add(db::BulkValue::whole(ym.month));
+            monthRows.add(c.capacity ? db::BulkValue::of(*c.capacity) : db::BulkValue::null());
+            monthRows.add(db::BulkValue::whole(given / Decimal::One));
             if (progress && (++done % 1024 == 0 || done == result.mouldMonths))
                 progress(done, result.mouldMonths);
         }
     }
+    monthRows.flush();
 
-    std::vector<db::BulkValue> takenRows;
-    takenRows.reserve(plan.taken.size() * 2);
+    ResultWriter takenRows(db, kPlanTaken, {QStringLiteral("RowNo"), QStringLiteral("TakhsisKala")});
     for (size_t i = 0; i < plan.taken.size(); ++i)
         if (plan.taken[i] != 0) {
-            takenRows.push_back(db::BulkValue::whole(plan.rowNo[i]));
-            takenRows.push_back(db::BulkValue::whole(plan.taken[i] / Decimal::One));
+            takenRows.add(db::BulkValue::whole(plan.rowNo[i]));
+            takenRows.add(db::BulkValue::whole(plan.taken[i] / Decimal::One));
         }
-    db::bulkInsert(db, kPlanTaken, {QStringLiteral("RowNo"), QStringLiteral("TakhsisKala")}, takenRows);
+    takenRows.flush();
     db::bulkInsert(db, kMoulds,
                    {QStringLiteral("MouldRow"), QStringLiteral("GhalebSN"), QStringLiteral("GhalebNO"), QStringLiteral("Sharh")},
                    mouldRows);
-    db::bulkInsert(db, kMouldMonths,
-                   {QStringLiteral("MouldRow"), QStringLiteral("PPYear"), QStringLiteral("Mah"), QStringLiteral("ZarfiatGhaleb"),
-                    QStringLiteral("TakhsisGhaleb")},
-                   monthRows);
     result.planProblems = planProblems(db, plan);
     tx.commit();
     return result;

@@ -63,6 +63,7 @@ private slots:
     void mouldNames_data();
     void mouldNames();
     void generatedSetMatchesReference();
+    void everyMouldMonthWritten();
 
 private:
     void clear();
@@ -416,6 +417,42 @@ void TestMouldAllocation::generatedSetMatchesReference()
     QCOMPARE(mouldTable(keys), fastMoulds);
     // Nothing taken beyond a need.
     QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TakhsisKala > Niaz").arg(allocation::kPlanTable)).toInt(), 0);
+}
+
+// More mould months than the results are written at a time: every one
+// arrives once, and the plan takes what the moulds gave.
+void TestMouldAllocation::everyMouldMonthWritten()
+{
+    clear();
+    Database &d = m_db->main();
+    constexpr int kCount = 700, kYears = 3;
+    const QList<Key> keys = addMoulds(QList<M>(kCount, M{QString(), {qMakePair(0, QStringLiteral("3"))}, {}}));
+    for (int year = kYear; year < kYear + kYears; ++year)
+        for (int month = 1; month <= 12; ++month)
+            d.exec(QStringLiteral("INSERT INTO ProductPlanning.pPlanKala (PPYear, Mah, FactoryID, KalaSN, Niaz)"
+                                  " VALUES (?, ?, ?, ?, ?)"),
+                   {year, month, m_factory, kv(m_goods.at(0)), dec("100000")});
+
+    allocation::allocate(d);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(allocation::kMouldTable)).toInt(), kCount * kYears * 12);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT GhalebSN, PPYear, Mah FROM %1) m")
+                          .arg(allocation::kMouldTable))
+                 .toInt(),
+             kCount * kYears * 12);
+    const RecordSet given = d.query(QStringLiteral("SELECT m.PPYear, m.Mah, SUM(m.TakhsisGhaleb) AS Given, COUNT(*) AS Moulds"
+                                                   " FROM %1 m GROUP BY m.PPYear, m.Mah ORDER BY m.PPYear, m.Mah")
+                                        .arg(allocation::kMouldTable));
+    const RecordSet taken = d.query(QStringLiteral("SELECT PPYear, Mah, TakhsisKala FROM %1 ORDER BY PPYear, Mah")
+                                        .arg(allocation::kPlanTable));
+    QCOMPARE(given.rowCount(), kYears * 12);
+    QCOMPARE(taken.rowCount(), kYears * 12);
+    for (int i = 0; i < given.rowCount(); ++i) {
+        const int year = int(given.integer(i, u"PPYear")), month = int(given.integer(i, u"Mah"));
+        QCOMPARE(given.integer(i, u"Moulds"), qint64(kCount));
+        QCOMPARE(given.decimal(i, u"Given"), Decimal(kCount * 3 * structures::ghalebDays(0, year, month)));
+        QCOMPARE(taken.decimal(i, u"TakhsisKala"), given.decimal(i, u"Given"));
+    }
+    QCOMPARE(keys.size(), kCount);
 }
 
 QTEST_GUILESS_MAIN(TestMouldAllocation)
