@@ -53,6 +53,8 @@ private slots:
         QTest::newRow("tFactor.Res2f (Persian kaf)") << "tFactor" << "Res2f" << QStringLiteral("نوع فاکتور");
         QTest::newRow("tFactorHa.Res1f") << "tFactorHa" << "Res1f" << QStringLiteral("نام کامل کالا");
         QTest::newRow("tFactorHa.Res3f") << "tFactorHa" << "Res3f" << QStringLiteral("مشخصات فني کالا");
+        QTest::newRow("tFactorHa.Fee") << "tFactorHa" << "Fee" << QStringLiteral("بهاي واحد");
+        QTest::newRow("tFactorChanges.Date") << "tFactorChanges" << "Date" << QStringLiteral("تاريخ");
         QTest::newRow("tFactorHa.GheymateVahed") << "tFactorHa" << "GheymateVahed" << QStringLiteral("مبلغ كل");
         QTest::newRow("tGharardadHa.Ojrat") << "tGharardadHa" << "Ojrat" << QStringLiteral("بهاي واحد");
         QTest::newRow("tGharardadHa.Price") << "tGharardadHa" << "Price" << QStringLiteral("بهاي خريد");
@@ -76,6 +78,10 @@ private slots:
         QTest::newRow("document link without caption") << "tErsalDaryaft" << "R_Sanad" << QString();
         QTest::newRow("view code column without caption") << "_vw_KalaSearch" << "ACC_DET_CODE" << QString();
         QTest::newRow("view column") << "_vw_KalaSearch" << "NoeMahsoolDsc" << QStringLiteral("نوع محصول");
+        QTest::newRow("staff contract view: name") << "Vw_Gharardad_Personel" << "name" << QStringLiteral("نام");
+        QTest::newRow("staff contract view: pay, as PostgreSQL names it")
+            << "Vw_Gharardad_Personel" << "sumhoghogh" << QStringLiteral("جمع حقوق");
+        QTest::newRow("staff contract view: key") << "Vw_Gharardad_Personel" << "PersonelId" << QStringLiteral("شماره پرسنلي");
         QTest::newRow("table name in another case") << "TKELVANDAR" << "sharh" << QStringLiteral("نام كلوندار");
         QTest::newRow("database-qualified table") << "Anbar.aKala" << "Dsc" << QStringLiteral("شرح كالا");
     }

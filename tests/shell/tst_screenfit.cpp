@@ -1,13 +1,16 @@
 // Every screen of the main menu, opened by the super user on the demo site at
 // a small (1366×768) and a large (1920×1080) main window, is fit to work in:
 // it stands inside the work area at no less than its content's minimum size,
-// each grid it shows has room for eight rows, and no column cuts its header
-// or a number. A fault names the screen and the widget.
+// each grid it shows has room for eight rows, no column cuts its header or a
+// number, and its texts read as users expect (ScreenTextChecks.h). A fault
+// names the screen and the widget.
 
+#include "support/ScreenTextChecks.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 
+#include "framework/Globals.h"
 #include "framework/RegistrySettings.h"
 #include "shell/MainMenu.h"
 #include "shell/ScreenRegistry.h"
@@ -155,13 +158,45 @@ QStringList columnFaults(QWidget *window)
     return faults;
 }
 
+// Texts the text check takes for faults that read right on their screen,
+// each with its reason; `fault` is a pattern the whole fault matches.
+struct TextException {
+    const char *form;
+    const char *fault;
+    const char *reason;
+};
+const char kSiteIdentifier[] =
+    "a site identifier (0.101) is a value users type and read, not a record's key";
+const TextException kTextExceptions[] = {
+    {"frmKelvandar", R"(rowkit::Grid in \S+ row \d+ column "كد مشخصه": shows the key ".*")", kSiteIdentifier},
+    {"frmLogs", R"(.*: .* ".*" is an English identifier)",
+     "the administrator's log screen is captioned \"Logs\" and shows the log's columns by their names"},
+    {"frmLogs", R"(rowkit::Grid in frmLogs row \d+ column "PrimaryKey": shows the key ".*")",
+     "the log names the changed row by its key"},
+};
+
+// The text check, without the faults excepted above.
+QStringList readFaults(QWidget *window)
+{
+    QStringList faults = screenchecks::textFaults(window);
+    faults.removeIf([form = window->objectName()](const QString &fault) {
+        for (const TextException &e : kTextExceptions) {
+            const QRegularExpression pattern(QRegularExpression::anchoredPattern(QString::fromUtf8(e.fault)));
+            if (form == QLatin1String(e.form) && pattern.match(fault).hasMatch())
+                return true;
+        }
+        return false;
+    });
+    return faults;
+}
+
 const QList<WindowCheck> &windowChecks()
 {
     static const QList<WindowCheck> checks = {
         placeFaults,
         rowFaults,
         columnFaults,
-        // The checks of the texts a window shows are called here as well.
+        readFaults,
     };
     return checks;
 }
@@ -270,6 +305,9 @@ void TestScreenFit::initTestCase()
     m_main = openMainWindowAs(*m_db, kSuperUser, &failure);
     prompts.acknowledgeUnexpected();
     QVERIFY2(m_main, qPrintable(failure));
+    // The screens are read as every user but the super user reads them:
+    // the key columns the super user alone is shown stay hidden.
+    gKeyFieldMode = 1;
 }
 
 void TestScreenFit::cleanupTestCase()

@@ -1,8 +1,5 @@
 #include "support/ScreenTextChecks.h"
 
-#include "framework/Globals.h"
-#include "platform/rowkit/RowModel.h"
-
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -31,6 +28,7 @@ struct Allowed {
 };
 const Allowed kAllowedWords[] = {
     {"Excel", "the spreadsheet program's name, on export buttons as users know it"},
+    {"EXCEL", "the report and list screens' export button is captioned so"},
     {"PDF", "a report window's export tool, captioned by its file format"},
     {"RTF", "a report window's export tool, captioned by its file format"},
     {"Text", "a report window's export tool, captioned by its file format"},
@@ -106,14 +104,13 @@ void checkCaption(const QWidget *w, const QString &what, const QString &text, QS
 }
 
 // A value a user reads; `caption` heads it (a column's header, a box's label).
-void checkValue(const QWidget *w, const QString &where, const QString &caption, const QString &text, QStringList &out,
-                bool keyShown = false)
+void checkValue(const QWidget *w, const QString &where, const QString &caption, const QString &text, QStringList &out)
 {
     const QString t = bare(text);
     if (t.isEmpty())
         return;
     const QString at = where.isEmpty() ? QString() : u' ' + where;
-    if (showsKey(t) && !keyShown)
+    if (showsKey(t))
         out << QStringLiteral("%1%2: shows the key %3").arg(nameOf(w), at, quoted(t));
     else if (headsMoneyOrQuantity(caption) && isUngroupedNumber(t))
         out << QStringLiteral("%1%2: %3 under %4 is not grouped").arg(nameOf(w), at, quoted(t), quoted(caption));
@@ -152,16 +149,6 @@ QString captionOf(const QWidget *box)
     return best ? best->text() : QString();
 }
 
-// The key columns of the data views' grids (named ...SN) are the super
-// user's to see: the program adds them visible for him alone.
-bool superUsersKeyColumn(const QAbstractItemModel *model, int column)
-{
-    const auto *rows = qobject_cast<const rowkit::RowModel *>(model);
-    if (!rows || gKeyFieldMode != 0 || column >= rows->columnDefs().size())
-        return false;
-    return rows->columnDefs().at(column).key.endsWith(QLatin1String("SN"), Qt::CaseInsensitive);
-}
-
 void checkView(const QAbstractItemView *view, QStringList &out)
 {
     const QAbstractItemModel *model = view->model();
@@ -178,14 +165,13 @@ void checkView(const QAbstractItemView *view, QStringList &out)
         if (header && (header->isSectionHidden(c) || header->sectionSize(c) <= 0))
             continue;
         const QString caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        const bool keyShown = superUsersKeyColumn(model, c);
         if (headerShown)
             checkCaption(view, QStringLiteral("column %1 header").arg(c), caption, out);
         for (int r = 0; r < rows; ++r) {
             if (auto *t = qobject_cast<const QTableView *>(view); t && t->isRowHidden(r))
                 continue;
             const QString where = QStringLiteral("row %1 column %2").arg(r).arg(quoted(bare(caption)));
-            checkValue(view, where, systemLetters(caption), shownText(view, model->index(r, c)), out, keyShown);
+            checkValue(view, where, systemLetters(caption), shownText(view, model->index(r, c)), out);
         }
     }
 }

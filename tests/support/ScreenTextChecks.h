@@ -5,7 +5,10 @@
 // three-digit site fraction such as 52003.101) in a cell, box or label, a
 // money or quantity value without thousands signs, a date shown without its
 // slashes ("14050818") or with a two-digit year ("05/09/23"), and a window
-// without the program's icon. Only what is visible counts.
+// without the program's icon. Only what is visible counts, as every user
+// but the super user reads it: a screen is judged opened with the key-field
+// mode of the others (gKeyFieldMode 1), since the super user alone is shown
+// the key columns.
 
 #include <QString>
 #include <QStringList>

@@ -249,8 +249,9 @@ void frmGharardadPos::buildHeader(QWidget *grid, QWidget *details, QWidget *comm
     version->SetDefaultValue(1);
     for (const char *spare : {"res1f", "res2f", "res3f", "res4f", "res5f"})
         f.Add(QString::fromLatin1(spare), QString(), 1);
+    // The audit columns are kept with the row and stamped on save, not shown.
     for (const char *audit : {"iUserid", "iDate", "uUserid", "uDate"})
-        f.Add(QString::fromLatin1(audit), QStringLiteral("TextBox <Disabled>"), 1);
+        f.Add(QString::fromLatin1(audit), QString(), 1);
 
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { headerShown(); });
     connect(dv, &CXDataView::CommandClick, this, &frmGharardadPos::headerCommand);
