@@ -9,8 +9,7 @@
 // and its daily capacity. The allocation runs from its screen over this
 // year's plan; its three result screens are shown and the new mould takes
 // the bottle's whole need, its materials by the new version. The need report
-// lists the bottle by the new version, its weight and materials, and prints
-// the list. Each step ends with what the user looks at and the rows stored.
+// lists the bottle by the new version's materials, and prints the list. Each step ends with what the user looks at and the rows stored.
 
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -33,7 +32,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSet>
 #include <QtTest>
+#include <algorithm>
 #include <iterator>
 
 using namespace testsupport;
@@ -74,6 +75,9 @@ private:
     // The result screen a command of the calculation brought forward, its
     // list shown with "تاييد".
     QWidget *resultShown(QWidget *calculation, const QString &command);
+    // Fails unless the bottle's rows of a need list show the new version:
+    // its materials with their percents.
+    void showsTheNewVersion(QWidget *list);
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Program> m_program;
@@ -254,6 +258,27 @@ QWidget *TestStructureRoad::resultShown(QWidget *calculation, const QString &cap
     return result;
 }
 
+void TestStructureRoad::showsTheNewVersion(QWidget *list)
+{
+    rowkit::Grid *grid = gridWithColumn(list, QStringLiteral("شرح مواد"));
+    ROAD_STEP(grid);
+    const QStringList goods = columnTexts(grid, QStringLiteral("شرح كالا"));
+    const QStringList materials = columnTexts(grid, QStringLiteral("شرح مواد"));
+    const QStringList percents = columnTexts(grid, QStringLiteral("درصد"));
+    QSet<QString> shown;
+    for (int r = 0; r < goods.size(); ++r) {
+        if (goods.at(r) != kBottle)
+            continue;
+        const auto line = std::find_if(std::begin(kLines), std::end(kLines), [&](const MaterialLine &l) {
+            return QString::fromUtf16(l.material) == materials.at(r);
+        });
+        QVERIFY2(line != std::end(kLines), qPrintable(materials.at(r)));
+        QCOMPARE(Decimal::parse(percents.at(r)), Decimal::parse(line->percent));
+        shown << materials.at(r);
+    }
+    QCOMPARE(shown.size(), int(std::size(kLines)));
+}
+
 void TestStructureRoad::allocationAndItsResults()
 {
     ScriptedPrompts prompts;
@@ -284,6 +309,9 @@ void TestStructureRoad::allocationAndItsResults()
     QWidget *materials = resultShown(screen, QStringLiteral("محاسبه نياز مواد"));
     ROAD_STEP(materials);
     keepPicture(materials, QStringLiteral("materials"));
+    showsTheNewVersion(materials);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
 
     // The results kept for the result screens: the new mould took the
@@ -307,6 +335,9 @@ void TestStructureRoad::needReportPrinted()
     ROAD_STEP(screen);
     ROAD_STEP(click(screen, QStringLiteral("تاييد")));
     keepPicture(screen, QStringLiteral("need-report"));
+    showsTheNewVersion(screen);
+    if (QTest::currentTestFailed())
+        return;
     ROAD_STEP(click(screen, QStringLiteral("چاپ گزارش")));
     auto *print = qobject_cast<reports::ReportWindow *>(m_program->activeScreen());
     QVERIFY2(print, "the list is previewed");
@@ -314,8 +345,9 @@ void TestStructureRoad::needReportPrinted()
     QVERIFY2(print->lastError().isEmpty(), qPrintable(print->lastError()));
     keepPicture(print, QStringLiteral("need-print"));
     const QString printed = reporting::documentText(print->Pages());
-    for (const QString &text : {kBottle})
-        QVERIFY2(printed.contains(text), qPrintable(text));
+    QVERIFY2(printed.contains(kBottle), qPrintable(kBottle));
+    for (const MaterialLine &l : kLines)
+        QVERIFY2(printed.contains(QString::fromUtf16(l.material)), qPrintable(QString::fromUtf16(l.material)));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
     m_program->close();
 }
