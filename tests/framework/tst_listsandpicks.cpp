@@ -4,7 +4,10 @@
 // cell alike; a pick cell over a joined value, which it does not write,
 // opens its "..." on a new row (the entry line under the rows or a row
 // begun with "جديد"), takes no typing, and the picker's row is what the
-// save stores.
+// save stores. In a grid edited in place, a list over a joined row (the
+// group of the line's kind) opens in its cell and keeps the row chosen
+// without writing it, and an option column opens the options the user may
+// choose, by caption, and stores the option's value.
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
@@ -19,11 +22,15 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <tuple>
 
 using namespace testsupport;
 
@@ -46,6 +53,9 @@ private slots:
     void chosenEntryInAGridCell();
     void pickCellOverAJoinedValue_data();
     void pickCellOverAJoinedValue();
+    void listOverAJoinedRowInAGridCell();
+    void optionChosenInAGridCell_data();
+    void optionChosenInAGridCell();
 
 private:
     QVariant stored(const QString &column, const QString &table = QStringLiteral("tTestPay"));
@@ -68,16 +78,22 @@ void TestListsAndPicks::initTestCase()
     // list the program reads them through (as text); a table of keyed kinds.
     d.exec(QStringLiteral("CREATE TABLE tTestPayType (TypeID INTEGER NOT NULL PRIMARY KEY, TypeName VARCHAR(50) NOT NULL)"));
     d.exec(QStringLiteral("CREATE VIEW vwTestPayType AS SELECT CAST(TypeID AS VARCHAR(10)) AS TypeID, TypeName FROM tTestPayType"));
-    d.exec(QStringLiteral("CREATE TABLE tTestKind (KindSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Name VARCHAR(50) NOT NULL)"));
+    d.exec(QStringLiteral("CREATE TABLE tTestGroup (GroupSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Name VARCHAR(50) NOT NULL)"));
+    d.exec(QStringLiteral("CREATE TABLE tTestKind (KindSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Name VARCHAR(50) NOT NULL,"
+                          " GroupID NUMERIC(19,4) REFERENCES tTestGroup (GroupSN))"));
     d.exec(QStringLiteral("CREATE TABLE tTestPay (TestPaySN NUMERIC(19,4) NOT NULL PRIMARY KEY, PayType VARCHAR(100),"
                           " KindID NUMERIC(19,4) REFERENCES tTestKind (KindSN), Tozih VARCHAR(50))"));
     d.exec(QStringLiteral("CREATE TABLE tTestPayHa (TestPayHaSN NUMERIC(19,4) NOT NULL PRIMARY KEY,"
                           " TestPayID NUMERIC(19,4) NOT NULL REFERENCES tTestPay (TestPaySN),"
-                          " KindID NUMERIC(19,4) REFERENCES tTestKind (KindSN), Noe VARCHAR(10), Mablagh NUMERIC(19,2))"));
+                          " KindID NUMERIC(19,4) REFERENCES tTestKind (KindSN), Noe VARCHAR(10), Mablagh NUMERIC(19,2), Vaziat INTEGER)"));
     for (const auto &[id, name] : {std::pair{1, u"چك"}, {2, u"حواله"}, {3, u"نقد"}})
         d.exec(QStringLiteral("INSERT INTO tTestPayType (TypeID, TypeName) VALUES (?, ?)"), {id, QString::fromUtf16(name)});
-    for (const auto &[sn, name] : {std::pair{u"1.111", u"مواد اوليه"}, {u"2.111", u"قطعات"}, {u"3.111", u"خدمات"}})
-        d.exec(QStringLiteral("INSERT INTO tTestKind (KindSN, Name) VALUES (?, ?)"), {kv(sn), QString::fromUtf16(name)});
+    for (const auto &[sn, name] : {std::pair{u"1.121", u"كالايي"}, {u"2.121", u"غير كالايي"}})
+        d.exec(QStringLiteral("INSERT INTO tTestGroup (GroupSN, Name) VALUES (?, ?)"), {kv(sn), QString::fromUtf16(name)});
+    for (const auto &[sn, name, group] : {std::tuple{u"1.111", u"مواد اوليه", u"1.121"}, {u"2.111", u"قطعات", u"1.121"},
+                                          {u"3.111", u"خدمات", u"2.121"}})
+        d.exec(QStringLiteral("INSERT INTO tTestKind (KindSN, Name, GroupID) VALUES (?, ?, ?)"),
+               {kv(sn), QString::fromUtf16(name), kv(group)});
     d.exec(QStringLiteral("INSERT INTO tTestPay (TestPaySN, PayType, KindID, Tozih) VALUES (?, '2', ?, 'نخست')"),
            {kv(u"1.101"), kv(u"3.111")});
     m_connection = m_db->connection();
@@ -119,13 +135,30 @@ void TestListsAndPicks::initTestCase()
     m_lines->SetAccessRight(15);
     m_lines->AddJoin(QStringLiteral("tTestPayHa"), 1, QStringLiteral("vwTestPayType"), QStringLiteral("Noe"),
                      QStringLiteral("TypeID"));
+    m_lines->AddJoin(QStringLiteral("tTestPayHa"), 1, QStringLiteral("tTestKind"), QStringLiteral("KindID"),
+                     QStringLiteral("KindSN"));
     rowkit::FieldCollection &g = m_lines->Fields();
     g.Add(QStringLiteral("TestPayHaSN"), QString(), 1)->SetDefaultValue(kv(u"0.101"));
     g.Add(QStringLiteral("TestPayID"), QString(), 1);
     g.Add(QStringLiteral("KindID"), QString(), 1);
     g.Add(QStringLiteral("KindID->tTestKind.Name AS KindName"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نوع رديف"));
     g.Add(QStringLiteral("Noe->vwTestPayType.TypeName"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("نوع پرداخت"));
+    g.Add(QStringLiteral("tTestKind.GroupID->Name as GroupName"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("گروه"));
     g.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مبلغ"));
+    // A status frame of four codes from 1; the reserved two cannot be chosen.
+    auto *status = new QGroupBox(m_linesHost);
+    status->hide();
+    auto *options = new QHBoxLayout(status);
+    for (const QString &caption : {QStringLiteral("موقت"), QStringLiteral("رزرو2"), QStringLiteral("رزرو3"), QStringLiteral("نهايي")}) {
+        auto *option = new QRadioButton(caption, status);
+        option->setEnabled(!caption.startsWith(u"رزرو"));
+        options->addWidget(option);
+    }
+    rowkit::Field *vaziat = g.Add(QStringLiteral("Vaziat"), status);
+    vaziat->SetCaption(QStringLiteral("وضعيت"));
+    vaziat->SetOptionBase(1);
+    vaziat->SetDefaultValue(1);
     m_lines->SetParent(m_header);
     // The row's kind comes from a picker: its list's "انتخاب" takes the
     // second kind.
@@ -255,6 +288,93 @@ void TestListsAndPicks::pickCellOverAJoinedValue()
     const int saved = rowWith(grid, QStringLiteral("مبلغ"), QStringLiteral("250"));
     QVERIFY(saved >= 0);
     QCOMPARE(cellText(grid, saved, QStringLiteral("نوع رديف")), QStringLiteral("قطعات"));
+    m_db->main().exec(QStringLiteral("DELETE FROM tTestPayHa"));
+    m_lines->Refresh();
+}
+
+void TestListsAndPicks::listOverAJoinedRowInAGridCell()
+{
+    ScriptedPrompts prompts;
+    rowkit::Grid *grid = gridWithColumn(m_linesHost, QStringLiteral("گروه"));
+    ROAD_STEP(grid);
+    ROAD_STEP(clickNear(grid, QStringLiteral("جديد")));
+    const int row = currentRow(grid);
+    // The cell opens the groups; the one chosen shows and is the row's.
+    ROAD_STEP(chooseInCell(grid, row, QStringLiteral("گروه"), QStringLiteral("غير كالايي")));
+    QCOMPARE(cellText(grid, row, QStringLiteral("گروه")), QStringLiteral("غير كالايي"));
+    QCOMPARE(Key::fromVariantOrZero(m_lines->Fields()(QStringLiteral("GroupName"))->Value()), Key::parse(u"2.121").value());
+    // The line's kind from its picker (قطعات, of the other group); the group
+    // is written nowhere, and read again it is the kind's.
+    ROAD_STEP(pickInCell(grid, row, QStringLiteral("نوع رديف"), [](QWidget *picker) { click(picker, QStringLiteral("انتخاب")); }));
+    ROAD_STEP(typeInCell(grid, currentRow(grid), QStringLiteral("مبلغ"), QStringLiteral("700")));
+    ROAD_STEP(clickNear(grid, QStringLiteral("ذخيره")));
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(m_lines->State(), 0);
+    QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("KindID"), QStringLiteral("tTestPayHa"))),
+             Key::parse(u"2.111").value());
+    m_lines->Refresh();
+    const int saved = rowWith(grid, QStringLiteral("مبلغ"), QStringLiteral("700"));
+    QVERIFY(saved >= 0);
+    QCOMPARE(cellText(grid, saved, QStringLiteral("گروه")), QStringLiteral("كالايي"));
+    // Edited, the row's group is the entry its list shows.
+    ROAD_STEP(clickCell(grid, saved, QStringLiteral("گروه")));
+    if (!grid->activeEditor())
+        pressKey(grid, Qt::Key_F2);
+    auto *list = qobject_cast<QComboBox *>(grid->activeEditor());
+    QVERIFY(list);
+    QCOMPARE(list->currentText(), QStringLiteral("كالايي"));
+    pressKey(grid, Qt::Key_Escape);
+    m_db->main().exec(QStringLiteral("DELETE FROM tTestPayHa"));
+    m_lines->Refresh();
+}
+
+void TestListsAndPicks::optionChosenInAGridCell_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("changedTo");   // on the saved row, edited; empty: not edited
+    QTest::addColumn<int>("value");           // stored at the end
+    QTest::newRow("the first option") << "موقت" << QString() << 1;
+    QTest::newRow("the last option, after the reserved") << "نهايي" << QString() << 4;
+    QTest::newRow("changed on the saved row") << "موقت" << "نهايي" << 4;
+}
+
+void TestListsAndPicks::optionChosenInAGridCell()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, changedTo);
+    QFETCH(int, value);
+    ScriptedPrompts prompts;
+    rowkit::Grid *grid = gridWithColumn(m_linesHost, QStringLiteral("وضعيت"));
+    ROAD_STEP(grid);
+    ROAD_STEP(clickNear(grid, QStringLiteral("جديد")));
+    int row = currentRow(grid);
+    // The list offers the options that can be chosen, by caption.
+    ROAD_STEP(clickCell(grid, row, QStringLiteral("وضعيت")));
+    if (!grid->activeEditor())
+        pressKey(grid, Qt::Key_F2);
+    auto *list = qobject_cast<QComboBox *>(grid->activeEditor());
+    QVERIFY2(list, "the cell opens a list");
+    QStringList offered;
+    for (int i = 0; i < list->count(); ++i)
+        offered << list->itemText(i);
+    QCOMPARE(offered, (QStringList{QStringLiteral("موقت"), QStringLiteral("نهايي")}));
+    ROAD_STEP(chooseInCell(grid, row, QStringLiteral("وضعيت"), entry));
+    ROAD_STEP(typeInCell(grid, row, QStringLiteral("مبلغ"), QStringLiteral("900")));
+    ROAD_STEP(clickNear(grid, QStringLiteral("ذخيره")));
+    QCOMPARE(prompts.texts(), QStringList());
+    if (!changedTo.isEmpty()) {
+        row = rowWith(grid, QStringLiteral("مبلغ"), QStringLiteral("900"));
+        QVERIFY(row >= 0);
+        ROAD_STEP(chooseInCell(grid, row, QStringLiteral("وضعيت"), changedTo));
+        ROAD_STEP(clickNear(grid, QStringLiteral("ذخيره")));
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+    QCOMPARE(m_lines->State(), 0);
+    QCOMPARE(stored(QStringLiteral("Vaziat"), QStringLiteral("tTestPayHa")).toInt(), value);
+    m_lines->Refresh();
+    row = rowWith(grid, QStringLiteral("مبلغ"), QStringLiteral("900"));
+    QVERIFY(row >= 0);
+    QCOMPARE(cellText(grid, row, QStringLiteral("وضعيت")), changedTo.isEmpty() ? entry : changedTo);
     m_db->main().exec(QStringLiteral("DELETE FROM tTestPayHa"));
     m_lines->Refresh();
 }

@@ -175,7 +175,8 @@ private slots:
         QVERIFY(chooseInCell(g1, 0, QStringLiteral("aKala_KalaID"), 1));
         QVERIFY(chooseInCell(g1, 0, QStringLiteral("aAnbar_AnbarID"), 0));
         QVERIFY(typeIntoCell(g1, 0, QStringLiteral("NiazDate_Text"), QStringLiteral("1405/03/01")));
-        QVERIFY(typeIntoCell(g1, 0, QStringLiteral("Noe_Text"), QStringLiteral("فوري")));
+        // An option cell offers its options as a list: "عادي", "فوري".
+        QVERIFY(chooseInCell(g1, 0, QStringLiteral("Noe_Text"), 1));
         click(s.picCommands1, "cmdSave");
         QCOMPARE(s.dvKala->State(), 0);
         QVERIFY(mdlPJ::HasDataRows(s.dvKala));

@@ -1,15 +1,15 @@
 // The road of structures and moulds, walked by the demo users in the real
 // screens and only through what a user can do. 126 (structure clerk) gives
 // the 4 litre white polyethylene bottle, planned but with no final
-// structure, a new version: its weight typed, stored with it. He registers a blow mould for it (the warehouse has
+// structure, a new version: its weight typed, its raw materials entered in
+// the lines grid (each material chosen from its group's list, with its
+// percent), then made final in its "وضعيت" cell; it is the version in force
+// from then on. He registers a blow mould for it (the warehouse has
 // already listed the mould as goods: SQL stands in for it) with the bottle
 // and its daily capacity. The allocation runs from its screen over this
 // year's plan; its three result screens are shown and the new mould takes
-// the bottle's whole need. The need report lists the bottle by its version
-// and prints the list. (Not walked yet: the version's raw-material lines,
-// whose "گروه مواد" cell does not open in the grid, and making it final,
-// whose "وضعيت" cell opens no list.) Each step ends with
-// what the user looks at and the rows stored.
+// the bottle's whole need, its materials by the new version. The need report
+// lists the bottle by the new version's materials, and prints the list. Each step ends with what the user looks at and the rows stored.
 
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -28,10 +28,14 @@
 #include "platform/rowkit/Prompts.h"
 #include "reports/ReportWindow.h"
 #include "shell/mdiMain.h"
+#include "structures/VersionInForce.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSet>
 #include <QtTest>
+#include <algorithm>
+#include <iterator>
 
 using namespace testsupport;
 
@@ -39,6 +43,15 @@ namespace {
 
 const QString kBottle = QStringLiteral("بطري پلي اتيلن 4 ليتري سفيد");
 const QString kMould = QStringLiteral("قالب بادي بطري پلي اتيلن 4 ليتري");
+
+// The new version's raw materials: group, material, percent of the weight.
+struct MaterialLine {
+    const char16_t *group, *material, *percent;
+};
+const MaterialLine kLines[] = {
+    {u"مواد اوليه پليمري", u"گرانول پلي اتيلن سنگين گريد بادي", u"95.5"},
+    {u"مستربچ و رنگ", u"مستربچ سفيد پايه پلي اتيلن", u"4.5"},
+};
 
 QString thisYear() { return QString::number(jalali::fromQDate(os::Clock::today()).year); }
 
@@ -62,6 +75,9 @@ private:
     // The result screen a command of the calculation brought forward, its
     // list shown with "تاييد".
     QWidget *resultShown(QWidget *calculation, const QString &command);
+    // Fails unless the bottle's rows of a need list show the new version:
+    // its materials with their percents.
+    void showsTheNewVersion(QWidget *list);
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Program> m_program;
@@ -123,6 +139,49 @@ void TestStructureRoad::versionOfTheBottle()
     QCOMPARE(stored.text(0, u"EjraDate"), thisYear() + QStringLiteral("0101"));
     QCOMPARE(stored.decimal(0, u"Vazn"), Decimal::parse(u"148.5").value());
     QVERIFY(stored.text(0, u"UserID_Name").startsWith(QLatin1String("126_")));
+
+    // Its raw materials, each chosen from the list of its group.
+    rowkit::Grid *lines = gridWithColumn(screen, QStringLiteral("ماده اوليه"));
+    ROAD_STEP(lines);
+    for (const MaterialLine &l : kLines) {
+        ROAD_STEP(clickNear(lines, QStringLiteral("جديد")));
+        const int line = currentRow(lines);
+        ROAD_STEP(chooseInCell(lines, line, QStringLiteral("گروه مواد"), QString::fromUtf16(l.group)));
+        ROAD_STEP(chooseInCell(lines, line, QStringLiteral("ماده اوليه"), QString::fromUtf16(l.material)));
+        ROAD_STEP(typeInCell(lines, line, QStringLiteral("مقدار(درصد)"), QString::fromUtf16(l.percent)));
+        ROAD_STEP(clickNear(lines, QStringLiteral("ذخيره")));
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+        const int shown = rowWith(lines, QStringLiteral("ماده اوليه"), QString::fromUtf16(l.material));
+        QVERIFY2(shown >= 0, "the line is listed");
+        QCOMPARE(cellText(lines, shown, QStringLiteral("گروه مواد")), QString::fromUtf16(l.group));
+    }
+    keepPicture(screen, QStringLiteral("version-lines"));
+    const db::RecordSet materials = m_db->main().query(
+        QStringLiteral("SELECT k.Dsc, h.Meghdar FROM tSakhtarHa h INNER JOIN vw_aKala k ON k.KalaSN = h.AvaliehKalaID"
+                       " WHERE h.SakhtarID = ? ORDER BY h.Meghdar DESC"),
+        {m_version});
+    QCOMPARE(materials.rowCount(), int(std::size(kLines)));
+    for (int i = 0; i < materials.rowCount(); ++i) {
+        QCOMPARE(materials.text(i, u"Dsc"), QString::fromUtf16(kLines[i].material));
+        QCOMPARE(materials.decimal(i, u"Meghdar"), Decimal::parse(kLines[i].percent).value());
+    }
+
+    // Made final in its "وضعيت" cell: from then on its lines are closed to
+    // him, and it is the bottle's version in force.
+    const int version = currentRow(versions);
+    QCOMPARE(cellText(versions, version, QStringLiteral("شرح كالا")), kBottle);
+    QCOMPARE(cellText(versions, version, QStringLiteral("نسخه")), number);
+    ROAD_STEP(chooseInCell(versions, version, QStringLiteral("وضعيت"), QStringLiteral("نهايي")));
+    ROAD_STEP(clickNear(versions, QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    keepPicture(screen, QStringLiteral("version-final"));
+    QCOMPARE(cellText(versions, version, QStringLiteral("وضعيت")), QStringLiteral("نهايي"));
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tSakhtar WHERE SakhtarSN = ?"), {m_version}).toInt(), 4);
+    QVERIFY(!commandNear(lines, QStringLiteral("جديد"), false)->isEnabled());
+    QCOMPARE(structures::versionInForce(m_db->main(), Key::fromVariantOrZero(m_bottle),
+                                        jalali::compose8(jalali::fromQDate(os::Clock::today())))
+                 .value_or(Key()),
+             Key::fromVariantOrZero(m_version));
     m_program->close();
 }
 
@@ -199,6 +258,27 @@ QWidget *TestStructureRoad::resultShown(QWidget *calculation, const QString &cap
     return result;
 }
 
+void TestStructureRoad::showsTheNewVersion(QWidget *list)
+{
+    rowkit::Grid *grid = gridWithColumn(list, QStringLiteral("شرح مواد"));
+    ROAD_STEP(grid);
+    const QStringList goods = columnTexts(grid, QStringLiteral("شرح كالا"));
+    const QStringList materials = columnTexts(grid, QStringLiteral("شرح مواد"));
+    const QStringList percents = columnTexts(grid, QStringLiteral("درصد"));
+    QSet<QString> shown;
+    for (int r = 0; r < goods.size(); ++r) {
+        if (goods.at(r) != kBottle)
+            continue;
+        const auto line = std::find_if(std::begin(kLines), std::end(kLines), [&](const MaterialLine &l) {
+            return QString::fromUtf16(l.material) == materials.at(r);
+        });
+        QVERIFY2(line != std::end(kLines), qPrintable(materials.at(r)));
+        QCOMPARE(Decimal::parse(percents.at(r)), Decimal::parse(line->percent));
+        shown << materials.at(r);
+    }
+    QCOMPARE(shown.size(), int(std::size(kLines)));
+}
+
 void TestStructureRoad::allocationAndItsResults()
 {
     ScriptedPrompts prompts;
@@ -229,6 +309,9 @@ void TestStructureRoad::allocationAndItsResults()
     QWidget *materials = resultShown(screen, QStringLiteral("محاسبه نياز مواد"));
     ROAD_STEP(materials);
     keepPicture(materials, QStringLiteral("materials"));
+    showsTheNewVersion(materials);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
 
     // The results kept for the result screens: the new mould took the
@@ -252,6 +335,9 @@ void TestStructureRoad::needReportPrinted()
     ROAD_STEP(screen);
     ROAD_STEP(click(screen, QStringLiteral("تاييد")));
     keepPicture(screen, QStringLiteral("need-report"));
+    showsTheNewVersion(screen);
+    if (QTest::currentTestFailed())
+        return;
     ROAD_STEP(click(screen, QStringLiteral("چاپ گزارش")));
     auto *print = qobject_cast<reports::ReportWindow *>(m_program->activeScreen());
     QVERIFY2(print, "the list is previewed");
@@ -259,8 +345,9 @@ void TestStructureRoad::needReportPrinted()
     QVERIFY2(print->lastError().isEmpty(), qPrintable(print->lastError()));
     keepPicture(print, QStringLiteral("need-print"));
     const QString printed = reporting::documentText(print->Pages());
-    for (const QString &text : {kBottle})
-        QVERIFY2(printed.contains(text), qPrintable(text));
+    QVERIFY2(printed.contains(kBottle), qPrintable(kBottle));
+    for (const MaterialLine &l : kLines)
+        QVERIFY2(printed.contains(QString::fromUtf16(l.material)), qPrintable(QString::fromUtf16(l.material)));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
     m_program->close();
 }

@@ -488,11 +488,13 @@ void TestStructureScreens::groupNarrowsMaterials_data()
 {
     QTest::addColumn<bool>("leaveGroup");   // else: enter the raw-material combo
     QTest::addColumn<int>("lineCommand");   // 0: the line is only shown
+    QTest::addColumn<bool>("ownList");      // the focus goes to or comes from the combo's own list
     for (bool leave : {true, false}) {
         const char *event = leave ? "leaving the group" : "entering the material";
-        QTest::addRow("%s, new line", event) << leave << int(rowkit::cmdNew);
-        QTest::addRow("%s, line edited", event) << leave << int(rowkit::cmdEdit);
-        QTest::addRow("%s, line shown", event) << leave << 0;
+        QTest::addRow("%s, new line", event) << leave << int(rowkit::cmdNew) << false;
+        QTest::addRow("%s, line edited", event) << leave << int(rowkit::cmdEdit) << false;
+        QTest::addRow("%s, line shown", event) << leave << 0 << false;
+        QTest::addRow("%s, its own list, line edited", event) << leave << int(rowkit::cmdEdit) << true;
     }
 }
 
@@ -500,6 +502,7 @@ void TestStructureScreens::groupNarrowsMaterials()
 {
     QFETCH(bool, leaveGroup);
     QFETCH(int, lineCommand);
+    QFETCH(bool, ownList);
     // The line's material: a granule of group 11, the group chosen again.
     const db::RecordSet material = f.db().main().query(
         QStringLiteral("SELECT KalaSN, GorooheKalaID FROM Anbar.aKala WHERE GorooheKalaID = ? AND IsActive = 1"
@@ -520,9 +523,11 @@ void TestStructureScreens::groupNarrowsMaterials()
     form->dbcGKalaID->setCurrentIndex(indexOfKey(form->dbcGKalaID, material.value(0, u"GorooheKalaID")));
     const QStringList before = comboKeys(form->dbcKalaID);
 
-    QFocusEvent event(leaveGroup ? QEvent::FocusOut : QEvent::FocusIn);
+    // A combo's list opening or closing moves the focus too; the user
+    // neither leaves the group nor enters the material by it.
+    QFocusEvent event(leaveGroup ? QEvent::FocusOut : QEvent::FocusIn, ownList ? Qt::PopupFocusReason : Qt::OtherFocusReason);
     QApplication::sendEvent(leaveGroup ? static_cast<QWidget *>(form->dbcGKalaID) : form->dbcKalaID, &event);
-    if (lineCommand) {
+    if (lineCommand && !ownList) {
         // The material is chosen again, from the group's active goods.
         QVERIFY(materialField->Value().isNull());
         QCOMPARE(comboKeys(form->dbcKalaID), activeGoods(material.value(0, u"GorooheKalaID")));
@@ -530,6 +535,8 @@ void TestStructureScreens::groupNarrowsMaterials()
     } else {
         QCOMPARE(Key::fromVariantOrZero(materialField->Value()), Key::fromVariantOrZero(granule));
         QCOMPARE(comboKeys(form->dbcKalaID), before);
+        if (lineCommand)
+            QVERIFY(lines->RunCommand(rowkit::cmdAbort));
     }
     QCOMPARE(Key::fromVariantOrZero(value(QStringLiteral("SELECT AvaliehKalaID FROM tSakhtarHa WHERE SakhtarID = ?"),
                                           {version})),

@@ -122,7 +122,7 @@ void CDataView::Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHos
                 e->setMaxLength(b->presentation.maxLength);
             // A pick cell over a value it does not write takes no typing:
             // only its "..." fills the row.
-            if (b && b->writeColumn.isEmpty() && !e)
+            if (b && b->writeColumn.isEmpty() && !b->joinedList && !e)
                 for (QLineEdit *box : editor->findChildren<QLineEdit *>())
                     box->setReadOnly(true);
         };

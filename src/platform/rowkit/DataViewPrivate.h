@@ -9,6 +9,7 @@
 #include "platform/rowkit/RowModel.h"
 #include "platform/rowkit/SelectBuilder.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -39,6 +40,9 @@ struct FieldBinding {
     int valueColumn = -1;     // grid columns (model numbering)
     int displayColumn = -1;
     QString writeColumn;
+    // A list over a joined row (the group of a line's goods): the row chosen
+    // is kept by its key beside the text shown, and written nowhere.
+    bool joinedList = false;
     Presentation presentation;
     std::optional<db::ColumnInfo> column;   // the written column as the schema declares it
 };
@@ -188,6 +192,10 @@ struct CDataView::Private {
     bool gridEdit(int row, int column, const QVariant &value);
     bool editable(int row, int column) const;
     QWidget *gridEditor(int column) const;
+    // The list a cell of an option column opens: the options the user may
+    // choose, by caption, each with its value.
+    QWidget *optionEditor(const FieldBinding &b) const;
+    mutable QPointer<QComboBox> optionList;
     bool rowChange(int from, int to);
     bool hasUnsavedEdits() const;
     // Asks what becomes of the unsaved rows of this view and its details

@@ -246,6 +246,14 @@ void CDataView::Private::plan()
         if (spec.isLookup() && p.field->HasCombo() && !fb.writeColumn.isEmpty()) {
             fb.valueSlot = b->columnIndex(b->ensureColumn(spec.keyColumn));
             fb.displaySlot = b->columnIndex(p.fc.valueKey);
+        } else if (spec.isLookup() && p.field->HasCombo() && !p.field->Kind().disabled && !p.fc.lookupAlias.isEmpty()
+                   && !p.fc.listKey.isEmpty()) {
+            // A list over a joined row: the referred row's key is read
+            // beside the text it shows, so that the list shows the row's
+            // entry and a choice is kept as the others' are.
+            fb.valueSlot = b->columnIndex(b->ensureJoinedColumn(p.fc.lookupAlias, p.fc.listKey, p.fc.valueKey));
+            fb.displaySlot = b->columnIndex(p.fc.valueKey);
+            fb.joinedList = true;
         } else {
             fb.valueSlot = b->columnIndex(p.fc.valueKey);
             fb.displaySlot = p.fc.displayKey.isEmpty() ? -1 : b->columnIndex(p.fc.displayKey);

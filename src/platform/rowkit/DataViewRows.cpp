@@ -19,7 +19,9 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QHeaderView>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace rowkit {
@@ -248,7 +250,7 @@ void CDataView::Private::showCurrent()
 // Whether the user may change a field's control now.
 static bool controlOpen(const FieldBinding &b, int state)
 {
-    if (b.writeColumn.isEmpty() || !b.field->Component() || b.field->Kind().disabled)
+    if ((b.writeColumn.isEmpty() && !b.joinedList) || !b.field->Component() || b.field->Kind().disabled)
         return false;
     return (state == stNew && !b.field->LockInsert()) || (state == stEdit && !b.field->LockUpdate());
 }
@@ -430,7 +432,7 @@ void CDataView::Private::applyLocks()
         if (!c)
             continue;
         const bool open = (state == stNew && !b.field->LockInsert()) || (state == stEdit && !b.field->LockUpdate());
-        panel->setLocked(c, !open || b.writeColumn.isEmpty());
+        panel->setLocked(c, !open || (b.writeColumn.isEmpty() && !b.joinedList));
     }
 }
 
@@ -561,9 +563,11 @@ bool CDataView::Private::editable(int row, int column) const
 {
     const FieldBinding *b = bindingOfColumn(column);
     // A pick column opens for its "..." also over a joined or computed value
-    // that it does not write: the picker fills the columns it writes.
+    // that it does not write: the picker fills the columns it writes. So
+    // does a list over a joined row, where the cell has the list to open.
     const bool picks = grid && grid->ColComboList(grid->gridColOf(column)) == QLatin1String("...");
-    if (!b || (b->writeColumn.isEmpty() && !picks) || b->field->Kind().disabled || dataSource || rawQuery)
+    const bool joinedList = b && b->joinedList && gridEditor(column);
+    if (!b || (b->writeColumn.isEmpty() && !picks && !joinedList) || b->field->Kind().disabled || dataSource || rawQuery)
         return false;
     const int eff = effectiveAccess();
     const bool newRow = model->isTrailing(row) || (state == stNew && row == current);
@@ -601,7 +605,7 @@ bool CDataView::Private::gridEdit(int row, int column, const QVariant &value)
     if (row != current || (state != stNew && state != stEdit))
         return false;
     const FieldBinding *b = bindingOfColumn(column);
-    if (!b || b->writeColumn.isEmpty())
+    if (!b || (b->writeColumn.isEmpty() && !b->joinedList))
         return false;
     Field *f = b->field;
     const RowModel::ColumnDef &def = model->columnDefs().at(column);
@@ -629,9 +633,13 @@ bool CDataView::Private::gridEdit(int row, int column, const QVariant &value)
             v = i >= 0 ? combo->itemData(i) : QVariant();
         }
     } else if (def.display == RowModel::ColumnDef::Option) {
+        // An option taken from the cell's list comes as its value; typed,
+        // as its caption or its number.
         const QString t = value.toString().trimmed();
         const int i = def.options.indexOf(t);
-        if (i >= 0)
+        if (value.metaType().id() != QMetaType::QString)
+            v = isEmptyValue(value) ? QVariant() : value;
+        else if (i >= 0)
             v = QVariant::fromValue(qint64(def.optionBase + i));
         else if (const auto n = fromUserText(t, ValueKind::Integer))
             v = *n;
@@ -656,6 +664,9 @@ bool CDataView::Private::gridEdit(int row, int column, const QVariant &value)
 QWidget *CDataView::Private::gridEditor(int column) const
 {
     const FieldBinding *b = bindingOfColumn(column);
+    if (b && column >= 0 && column == b->displayColumn
+        && model->columnDefs().at(column).display == RowModel::ColumnDef::Option)
+        return optionEditor(*b);
     if (!b || !b->field->HasCombo())
         return nullptr;
     if (b->displayColumn >= 0 && column != b->displayColumn)
@@ -664,6 +675,29 @@ QWidget *CDataView::Private::gridEditor(int column) const
     if (b->field->Kind().type == ComponentKind::DataCombo && !detailHost)
         return b->field->Component();
     return nullptr;
+}
+
+QWidget *CDataView::Private::optionEditor(const FieldBinding &b) const
+{
+    if (!optionList) {
+        optionList = new QComboBox(gridHost);
+        optionList->setObjectName(QStringLiteral("optionList"));
+        optionList->hide();
+    }
+    // An option its frame keeps disabled (a reserved code) is not offered.
+    const QList<QRadioButton *> radios = b.field->Component()
+                                             ? b.field->Component()->findChildren<QRadioButton *>()
+                                             : QList<QRadioButton *>();
+    const QStringList captions = b.field->optionCaptions();
+    const QSignalBlocker block(optionList);
+    optionList->clear();
+    for (int i = 0; i < captions.size(); ++i) {
+        if (i < radios.size() && !radios.at(i)->isEnabled())
+            continue;
+        optionList->addItem(captions.at(i), QVariant::fromValue(qint64(b.field->OptionBase() + i)));
+    }
+    optionList->setCurrentIndex(-1);
+    return optionList;
 }
 
 bool CDataView::Private::rowChange(int from, int to)

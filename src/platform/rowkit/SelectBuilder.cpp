@@ -289,6 +289,21 @@ QString SelectBuilder::ensureColumn(const QString &column)
     return column;
 }
 
+QString SelectBuilder::ensureJoinedColumn(const QString &alias, const QString &column, const QString &name)
+{
+    if (!isIdentifier(alias) || !isIdentifier(column))
+        fault(QStringLiteral("نام ستون نادرست است: %1.%2").arg(alias, column));
+    QString key = name + QStringLiteral("_Key");
+    const QString sql = alias + u'.' + column + QStringLiteral(" AS ");
+    for (int n = 2; columnIndex(key) >= 0; ++n) {
+        if (same(m_columns.at(columnIndex(key)).sql, sql + key))
+            return key;
+        key = name + QStringLiteral("_Key_") + QString::number(n);
+    }
+    addSelectItem(key, sql + key);
+    return key;
+}
+
 SelectBuilder::FieldColumns SelectBuilder::addField(const FieldSpec &spec, const QString &nameIn, bool comboOnKey)
 {
     FieldColumns fc;

@@ -82,6 +82,9 @@ public:
     FieldColumns addField(const FieldSpec &spec, const QString &name, bool comboOnKey);
     // Makes sure a column of the view's table is selected; returns its key.
     QString ensureColumn(const QString &column);
+    // Selects `column` of the joined `alias` under a key made from `name`;
+    // returns that key.
+    QString ensureJoinedColumn(const QString &alias, const QString &column, const QString &name);
     void addSelectItem(const QString &key, const QString &sql);
     const QList<Column> &columns() const { return m_columns; }
     int columnIndex(const QString &key) const;

@@ -354,9 +354,14 @@ void frmSakhtar_::bindMaterials(bool byGroup)
 
 bool frmSakhtar_::eventFilter(QObject *watched, QEvent *event)
 {
+    // The focus that goes to a combo's own list and comes back from it is
+    // neither leaving the group nor entering the material: the material
+    // just chosen in its list stays.
+    const bool byList = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+                        && static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason;
     const bool leavesGroup = event->type() == QEvent::FocusOut && watched == dbcGKalaID;
     const bool entersMaterial = event->type() == QEvent::FocusIn && watched == dbcKalaID;
-    if ((leavesGroup || entersMaterial) && linesEditing())
+    if ((leavesGroup || entersMaterial) && !byList && linesEditing())
         bindMaterials(true);
     return QWidget::eventFilter(watched, event);
 }
