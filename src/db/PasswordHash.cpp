@@ -1,7 +1,7 @@
 #include "db/PasswordHash.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -23,8 +23,23 @@ std::atomic<quint64> g_iterations{0};
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
     g_iterations += quint64(iterations);
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              iterations, kHashBytes);
+    // PBKDF2-HMAC-SHA256 of one block (the hash is one SHA-256 long):
+    // U1 = HMAC(password, salt || 1), Un = HMAC(password, Un-1), the hash
+    // their XOR.
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password.toUtf8());
+    mac.addData(salt);
+    mac.addData("\x00\x00\x00\x01", 4);
+    QByteArray u = mac.result();
+    QByteArray hash = u;
+    for (int i = 1; i < iterations; ++i) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (qsizetype k = 0; k < hash.size(); ++k)
+            hash[k] = char(hash.at(k) ^ u.at(k));
+    }
+    static_assert(kHashBytes == 32, "one SHA-256 block");
+    return hash;
 }
 
 bool decode(const QString &text, QByteArray *out)

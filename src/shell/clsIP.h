@@ -3,9 +3,9 @@
 // non-loopback IPv4 address the system lists; a workstation without one has
 // an empty address (IPValid false) and empty parts. Never fatal.
 
-#include <QHostAddress>
-#include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class clsIP {
 public:
@@ -21,9 +21,12 @@ public:
 
     // The host name when `flag` is not 0, else the address.
     static QString GetIP_Host(long flag);
-    // The address chosen from a list: the last non-loopback IPv4 one, in
-    // dotted form; empty when there is none.
-    static QString PickAddress(const QList<QHostAddress> &addresses);
+    // The address chosen from a list of addresses in text form: the last
+    // non-loopback IPv4 one, in dotted form; empty when there is none.
+    static QString PickAddress(const QStringList &addresses);
+    // A dotted IPv4 address as a number (its first octet in the high byte);
+    // nothing when the text is not one.
+    static std::optional<quint32> ipv4Of(const QString &address);
 
 private:
     QString m_address;

@@ -2,8 +2,6 @@
 
 #include "shell/clsIP.h"
 
-#include <QHostAddress>
-
 namespace mdlIP {
 
 bool GetIPAddress(int &octet1, int &octet2, int &octet3, int &octet4, QString &hostName, QString &address)
@@ -13,7 +11,7 @@ bool GetIPAddress(int &octet1, int &octet2, int &octet3, int &octet4, QString &h
     address = clsIP::GetIP_Host(0);
     if (address.isEmpty())
         return false;
-    const quint32 v = QHostAddress(address).toIPv4Address();
+    const quint32 v = clsIP::ipv4Of(address).value_or(0);
     octet1 = int((v >> 24) & 0xFF);
     octet2 = int((v >> 16) & 0xFF);
     octet3 = int((v >> 8) & 0xFF);

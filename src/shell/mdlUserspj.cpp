@@ -9,7 +9,6 @@
 #include "shell/clsIP.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
 
 namespace mdlUserspj {
 
@@ -93,8 +92,7 @@ bool MakeConnection(rowkit::Connection *&connection, const QString &name, bool &
 
 QString DefaultServerFor(const QString &ipAddress)
 {
-    QHostAddress a;
-    if (!a.setAddress(ipAddress) || a.protocol() != QAbstractSocket::IPv4Protocol)
+    if (!clsIP::ipv4Of(ipAddress))
         return {};
     const QStringList parts = ipAddress.split(u'.');
     const QString third = parts.value(2);

@@ -378,6 +378,14 @@ private slots:
             << QStringLiteral("pbkdf2-sha256$1$c2FsdA==$%1")
                    .arg(QString::fromLatin1(QByteArray::fromHex("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b").toBase64()))
             << true;
+        QTest::newRow("known vector, 4096 iterations")
+            << "password"
+            << QStringLiteral("pbkdf2-sha256$4096$c2FsdA==$%1")
+                   .arg(QString::fromLatin1(QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a").toBase64()))
+            << true;
+        QTest::newRow("Persian password, binary salt")
+            << QStringLiteral("كلمه عبور")
+            << QStringLiteral("pbkdf2-sha256$1000$c2FsdAD/$O1GAqcmX+PCVXz11pd+o9zfaAtMXIR3lZv8X/gkT/Qs=") << true;
     }
     void passwordHash()
     {

@@ -1004,12 +1004,7 @@ private slots:
             t.commit();
         }
         CDataView v(m_connection.get());
-        v.Init(m_grid, nullptr, nullptr, nullptr, 127);
-        v.SetTableName(QStringLiteral("tTestKala"));
-        v.SetSQLOrderBy(QStringLiteral("Tedad"));
-        v.Fields().Add(QStringLiteral("TestKalaSN"));
-        v.Fields().Add(QStringLiteral("Tedad"));
-        v.Refresh();
+        showKalaByTedad(v);
         rowkit::Grid *grid = v.Grid();
         QVERIFY(grid->LoadedRows() > 1);
         QVERIFY(grid->LoadedRows() < 1501);
@@ -1028,6 +1023,38 @@ private slots:
         QCOMPARE(v.FilterRows(QStringLiteral("149"), QStringLiteral("Tedad")), 12);   // 149, 1149 and 1490..1499
         QCOMPARE(v.FilterRows(QStringLiteral("49.1")), 15);   // the keys 49.111, 149.111, ..., 1449.111
         QCOMPARE(v.FilterRows(QString()), 1500);
+    }
+
+    // Scrolling a long list to its end: every row arrives, once and in
+    // order. On a server that hands rows over in pages, each read takes as
+    // many rows as are loaded, so the end is a handful of reads away rather
+    // than one read per 256 rows.
+    void scrollingToTheEndReadsEveryRowInAFewSteps()
+    {
+        db::Database &db = m_connection->db();
+        const Key g = addGorooh(db, 1, QStringLiteral("a"));
+        constexpr int kRows = 5000;
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                               " INSERT INTO tTestKala (TestKalaSN, TestGoroohID, Tedad) SELECT i + 0.111, ?, i FROM n"),
+                {kRows, QVariant::fromValue(g)});
+        CDataView v(m_connection.get());
+        showKalaByTedad(v);
+        rowkit::RowModel *model = v.model();
+        QVERIFY(model->dataRows() < kRows);
+        int reads = 0;
+        while (model->canFetchMore() && reads <= kRows) {
+            model->fetchMore();
+            ++reads;
+        }
+        QCOMPARE(model->dataRows(), kRows);
+        const int tedad = model->slotOf(QStringLiteral("Tedad"));
+        const int key = model->slotOf(QStringLiteral("TestKalaSN"));
+        for (int r = 0; r < kRows; ++r) {
+            QCOMPARE(model->value(r, tedad).value<Decimal>(), Decimal(r + 1));
+            QCOMPARE(model->value(r, key).value<Key>(), Key::compose(r + 1, kCodeFraction));
+        }
+        if (m_db->isPostgres())
+            QVERIFY2(reads <= 6, qPrintable(QStringLiteral("%1 reads").arg(reads)));
     }
 
     // ------------------------------------------------------------- catalogue
@@ -1071,6 +1098,17 @@ private:
     std::unique_ptr<testsupport::TestDb> m_db;
     std::unique_ptr<rowkit::Connection> m_connection;
     std::unique_ptr<QWidget> m_host;
+    // The goods' keys and quantities listed by quantity.
+    void showKalaByTedad(CDataView &v)
+    {
+        v.Init(m_grid, nullptr, nullptr, nullptr, 127);
+        v.SetTableName(QStringLiteral("tTestKala"));
+        v.SetSQLOrderBy(QStringLiteral("Tedad"));
+        v.Fields().Add(QStringLiteral("TestKalaSN"));
+        v.Fields().Add(QStringLiteral("Tedad"));
+        v.Refresh();
+    }
+
     QWidget *m_grid = nullptr, *m_details = nullptr, *m_commands = nullptr, *m_navigation = nullptr;
 };
 

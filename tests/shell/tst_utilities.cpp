@@ -168,7 +168,8 @@ void TestUtilities::pickAddress_data()
     QTest::addColumn<QStringList>("addresses");
     QTest::addColumn<QString>("chosen");
     QTest::newRow("none") << QStringList{} << QString();
-    QTest::newRow("loopback only") << QStringList{"127.0.0.1", "::1"} << QString();
+    QTest::newRow("loopback only") << QStringList{"127.0.0.1", "::1", "127.0.1.1"} << QString();
+    QTest::newRow("not an address") << QStringList{"10.0.0.5", "10.0.0", "host"} << QStringLiteral("10.0.0.5");
     QTest::newRow("two addresses: the last") << QStringList{"10.0.0.5", "192.168.1.7"} << QStringLiteral("192.168.1.7");
     QTest::newRow("IPv6 and loopback after it")
         << QStringList{"10.0.0.5", "fe80::1", "127.0.0.1", "::1"} << QStringLiteral("10.0.0.5");
@@ -178,10 +179,7 @@ void TestUtilities::pickAddress()
 {
     QFETCH(QStringList, addresses);
     QFETCH(QString, chosen);
-    QList<QHostAddress> list;
-    for (const QString &a : addresses)
-        list << QHostAddress(a);
-    QCOMPARE(clsIP::PickAddress(list), chosen);
+    QCOMPARE(clsIP::PickAddress(addresses), chosen);
 }
 
 void TestUtilities::workstationAddressIsConsistent()

@@ -9,6 +9,25 @@
 
 namespace rowkit {
 
+namespace {
+
+// A reader from a cursor that reads in blocks takes at most this many rows
+// at a time.
+constexpr int kLargestBlockBatch = 65536;
+
+// The rows the next read takes, `loaded` being loaded already: a batch; from
+// a cursor that reads in blocks as many as are loaded, for rows kept as the
+// engine sent them cost next to nothing until shown, and scrolling to the
+// end then takes a few steps instead of one per batch.
+int nextBatch(const db::Cursor *cursor, int loaded, int batch)
+{
+    if (cursor && cursor->readsInBlocks())
+        return std::clamp(loaded, batch, std::max(batch, kLargestBlockBatch));
+    return batch;
+}
+
+} // namespace
+
 RowModel::RowModel(QObject *parent) : QAbstractTableModel(parent) {}
 RowModel::~RowModel() = default;
 
@@ -205,7 +224,7 @@ int RowModel::readBatch(int count)
 void RowModel::fetchMore(const QModelIndex &parent)
 {
     if (!parent.isValid())
-        readBatch(m_batch);
+        readBatch(nextBatch(m_cursor.get(), int(m_rows.size()), m_batch));
 }
 
 void RowModel::fetchAll()
