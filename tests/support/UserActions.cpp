@@ -832,8 +832,10 @@ bool clickCell(rowkit::Grid *grid, int row, const QString &caption)
     const bool editable = (index.flags() & Qt::ItemIsEditable) && grid->editTriggers() != QAbstractItemView::NoEditTriggers;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
     settle();
+    // On a busy machine the view's timer fires late: wait for the editor,
+    // not for the interval alone.
     if (editable && !grid->activeEditor())
-        waitUntil([grid] { return grid->activeEditor() != nullptr; }, QApplication::doubleClickInterval() + 100);
+        waitUntil([grid] { return grid->activeEditor() != nullptr; }, QApplication::doubleClickInterval() + 5000);
     return true;
 }
 
