@@ -142,6 +142,11 @@ QString TodayShamsi(const QString &format)
     return compose(j.year, j.month, j.day, format);
 }
 
+QString TodaySlash()
+{
+    return CompactToSlashDate(TodayShamsi(QStringLiteral("LONG")));
+}
+
 QString ShamsiAddDays(const QString &shamsi, int days, const QString &format)
 {
     return shiftedBy(shamsi, days, format);

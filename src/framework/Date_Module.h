@@ -37,6 +37,7 @@ QString ComposeDate(int year, int month, int day, const QString &format = {});  
 QString MiladiToShamsi(const QString &miladi, const QString &format = {});   // Gregorian compact -> Jalali compact
 QString ShamsiToMiladi(const QString &shamsi, const QString &format = {});   // Jalali compact -> Gregorian compact
 QString TodayShamsi(const QString &format = {});                             // today by the program's clock
+QString TodaySlash();                                                        // today as "1405/09/23", as prints show it
 
 QString ShamsiAddDays(const QString &shamsi, int days, const QString &format = {});        // `days` later
 QString ShamsiSubtractDays(const QString &shamsi, int days, const QString &format = {});   // `days` earlier

@@ -18,18 +18,6 @@ QVariant kv(Key k) { return QVariant::fromValue(k); }
 QVariant dv(Decimal d) { return QVariant::fromValue(d); }
 QVariant dv(const std::optional<Decimal> &d) { return d ? dv(*d) : QVariant(); }
 
-// "yy/mm/dd" of a yyyymmdd date.
-QString shortSlash(const QString &date)
-{
-    const auto d = jalali::parse8(date);
-    if (!d)
-        return date;
-    return QStringLiteral("%1/%2/%3")
-        .arg(jalali::twoDigitYear(d->year), 2, 10, QLatin1Char('0'))
-        .arg(d->month, 2, 10, QLatin1Char('0'))
-        .arg(d->day, 2, 10, QLatin1Char('0'));
-}
-
 QString marks(qsizetype n)
 {
     QStringList m;
@@ -87,8 +75,8 @@ QString footnoteText()
 
 QString footnote(const Period &period)
 {
-    return kEmbedding + footnoteText() + QStringLiteral("(از تاريخ ") + shortSlash(period.from)
-           + QStringLiteral(" تا تاريخ") + shortSlash(period.to) + QStringLiteral(")");
+    return kEmbedding + footnoteText() + QStringLiteral("(از تاريخ ") + jalali::toSlash(period.from)
+           + QStringLiteral(" تا تاريخ") + jalali::toSlash(period.to) + QStringLiteral(")");
 }
 
 QString referenceLine(const QString &caption, const QString &value)

@@ -42,7 +42,7 @@ std::optional<Period> periodEndingOn(QStringView date);
 QString requestPeriodEnd(const QString &confirmed, const QString &requested);
 
 // The footnote's own text, and the footnote the prints show: a right-to-left
-// embedding mark, that text, then "(از تاريخ yy/mm/dd تا تاريخyy/mm/dd)".
+// embedding mark, that text, then "(از تاريخ yyyy/mm/dd تا تاريخyyyy/mm/dd)".
 QString footnoteText();
 QString footnote(const Period &period);
 // The reference line: the embedding mark, the caption and the value.

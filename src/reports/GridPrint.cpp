@@ -49,7 +49,7 @@ QString printedText(const GridSource &grid, int row, int col)
 
 QString printedToday()
 {
-    return Date_Module::CompactToSlashDate(Date_Module::TodayShamsi(QStringLiteral("LONG")));
+    return Date_Module::TodaySlash();
 }
 
 QString timeNow()

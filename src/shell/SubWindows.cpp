@@ -143,6 +143,65 @@ QSize sizeWithRows(QWidget *screen, int rows)
     return size;
 }
 
+// The lists the screen shows (not those of its combo boxes and popups).
+QList<QAbstractItemView *> shownLists(QWidget *screen)
+{
+    QList<QAbstractItemView *> lists;
+    for (QAbstractItemView *view : screen->findChildren<QAbstractItemView *>())
+        if (!qobject_cast<QHeaderView *>(view) && view->window() == screen->window() && view->isVisible())
+            lists << view;
+    return lists;
+}
+
+// The room `rows` rows still lack in the tallest-needing list shown.
+int missingHeight(QWidget *screen, int rows)
+{
+    int missing = 0;
+    for (QAbstractItemView *view : shownLists(screen))
+        missing = std::max(missing, heightForRows(view, rows) - view->height());
+    return missing;
+}
+
+// The measure above counts what the layouts ask for; how they share the
+// window out (tab bars, splitter handles and panes, frames that take their
+// stretch) shows only once laid out. The window grows by what its lists
+// still lack, scaled by the share of a growth that reached them, while
+// growing gives them room. A list the window's growth does not reach (in a
+// panel of filters, in a frame the screen fixes) keeps room for its rows.
+void growForRows(QMdiSubWindow *sub, QWidget *screen, int rows)
+{
+    settleLayouts(screen);
+    int missing = missingHeight(screen, rows);
+    int step = missing;
+    for (int round = 0; round < 8 && missing > 0; ++round) {
+        sub->resize(sub->width(), sub->height() + step);
+        settleLayouts(screen);
+        const int left = missingHeight(screen, rows);
+        const int gained = missing - left;
+        if (gained <= 0) {
+            sub->resize(sub->width(), sub->height() - step);
+            settleLayouts(screen);
+            break;
+        }
+        step = (left * step + gained - 1) / gained;
+        missing = left;
+    }
+    bool kept = false;
+    for (QAbstractItemView *view : shownLists(screen)) {
+        const int needed = heightForRows(view, rows);
+        if (view->height() < needed) {
+            view->setMinimumHeight(needed);
+            kept = true;
+        }
+    }
+    if (kept) {
+        settleLayouts(screen);
+        const QSize frame = sub->size() - screen->size();
+        sub->resize(sub->size().expandedTo(screen->minimumSizeHint() + frame));
+        settleLayouts(screen);
+    }
+}
+
 } // namespace
 
 bool othersMaximized(QMdiArea *area, QMdiSubWindow *sub)
@@ -169,6 +228,10 @@ void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QStr
         return;
     }
     // Measured once the screen has shown: its lists are made as it loads.
+    // Widgets a screen adds to its layouts as it shows are shown by calls
+    // queued to them: made now, they are laid out and measured.
+    for (QWidget *w : screen->findChildren<QWidget *>())
+        QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
     // The sub-window's title bar and borders around the screen.
     const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
     const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
@@ -185,6 +248,8 @@ void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QStr
     // to in the area.
     size.setWidth(std::min(size.width(), room.width()));
     sub->resize(size.expandedTo(screen->minimumSizeHint() + frame));
+    if (!sub->isMaximized())
+        growForRows(sub, screen, kWorkingRows);
     // Watched from now on: the measuring above is no growth of the content.
     new SizeKeeper(screen, key);
 }

@@ -177,7 +177,9 @@ void mdiMain::addPanel(const QString &key)
     auto *label = new QLabel(this);
     label->setObjectName(key);
     label->installEventFilter(this);
-    statusBar()->addWidget(label);
+    // Permanent: a message the status bar shows for a while leaves the
+    // user, the date and the other panels in sight.
+    statusBar()->addPermanentWidget(label);
     m_panels << label;
 }
 

@@ -153,14 +153,10 @@ QList<office::DocxParagraph> staffTemplate()
     };
 }
 
-// Today by the server's clock as "yy/mm/dd".
+// Today by the server's clock as "yyyy/mm/dd".
 QString todaySlash(db::Database &db)
 {
-    const jalali::JDate today = jalali::fromQDate(db.serverNow().date());
-    return QStringLiteral("%1/%2/%3")
-        .arg(jalali::twoDigitYear(today.year), 2, 10, QLatin1Char('0'))
-        .arg(today.month, 2, 10, QLatin1Char('0'))
-        .arg(today.day, 2, 10, QLatin1Char('0'));
+    return jalali::toSlash(jalali::compose8(jalali::fromQDate(db.serverNow().date())));
 }
 
 } // namespace

@@ -59,7 +59,7 @@ std::optional<db::ReportQuery> goodsOfListsPrint(const GoodsOfListsFilter &f)
     q.select = QStringLiteral("*");
     q.from = QStringLiteral("vw_PrintGharardad");
     q.orderBy = QStringLiteral("TarfeGharardad, GharardadSn, GharardadHaSN");
-    // By the full start date: the form's yy/mm/dd text would put 1400 before 1399.
+    // By the start date as stored (yyyymmdd).
     filterConditions(q, f, q.from, QStringLiteral("AzDateFull"));
     return q;
 }

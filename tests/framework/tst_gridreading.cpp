@@ -1,8 +1,9 @@
 // A data view's grid as it reads: amounts grouped with their decimals and
 // drawn left to right inside the right-to-left grid, codes plain, editors
 // holding the plain value; columns sized to their content with the spare
-// width on the widest text; unnamed internal columns hidden; Tab over the
-// visible (and, while edited, the editable) cells only.
+// width on the widest text, kept while rows are edited; unnamed internal
+// columns hidden; Tab over the visible (and, while edited, the editable)
+// cells only.
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
@@ -29,6 +30,7 @@ namespace {
 
 const QVariant kRow = QVariant::fromValue(Key::parse(u"1.111").value());
 const QVariant kSecondRow = QVariant::fromValue(Key::parse(u"2.111").value());
+const QString kLongDescription = QStringLiteral("گرانول پلي اتيلن سنگين تزريقي براي بدنه بطري");
 
 QVariant decimal(const char *text)
 {
@@ -50,7 +52,7 @@ private slots:
                                          " Mablagh NUMERIC(19,4), Darsad NUMERIC(19,4), Code INTEGER,"
                                          " Ref VARCHAR(20), Sharh VARCHAR(200), NoeID NUMERIC(19,4))"));
         const QString insert = QStringLiteral("INSERT INTO tLook (LookSN, Sharh, NoeID) VALUES (?, ?, 3.101)");
-        m_db->main().exec(insert, {kRow, QStringLiteral("گرانول پلي اتيلن سنگين تزريقي براي بدنه بطري")});
+        m_db->main().exec(insert, {kRow, kLongDescription});
         m_db->main().exec(insert, {kSecondRow, QStringLiteral("درب")});
         m_connection = m_db->connection();
     }
@@ -63,9 +65,10 @@ private slots:
     void init()
     {
         // The first row as every case starts from; a case changes one value.
+        m_db->main().exec(QStringLiteral("DELETE FROM tLook WHERE LookSN <> ? AND LookSN <> ?"), {kRow, kSecondRow});
         m_db->main().exec(QStringLiteral("UPDATE tLook SET Mablagh = 1234567.25, Darsad = 0.5, Code = 1405001,"
-                                         " Ref = '0012' WHERE LookSN = ?"),
-                          {kRow});
+                                         " Ref = '0012', Sharh = ? WHERE LookSN = ?"),
+                          {kLongDescription, kRow});
         m_db->main().exec(QStringLiteral("UPDATE tLook SET Mablagh = 10, Darsad = 0, Code = 7, Ref = 'A'"
                                          " WHERE LookSN = ?"),
                           {kSecondRow});
@@ -90,6 +93,7 @@ private slots:
     void editorHoldsThePlainValue();
     void columnsFitTheirContent();
     void widthsTheScreenSetAreKept();
+    void widthsStayWhileEditing();
     void unnamedInternalColumnsAreHidden_data();
     void unnamedInternalColumnsAreHidden();
     void tabPassesHiddenAndReadOnlyCells_data();
@@ -227,6 +231,43 @@ void TestGridReading::widthsTheScreenSetAreKept()
     m_host->resize(800, 300);
     QCoreApplication::processEvents();
     QCOMPARE(g->ColWidth(code), 3000);
+}
+
+// Editing a row, adding one or starting an edit and leaving it never moves
+// a column: the widths read with the rows stay until the rows are read again.
+void TestGridReading::widthsStayWhileEditing()
+{
+    ScriptedPrompts prompts;
+    Grid *g = show(QString(), true);
+    const auto widths = [g] {
+        QList<int> w;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            w << (g->isColumnHidden(c) ? -1 : g->columnWidth(c));
+        return w;
+    };
+    const QList<int> read = widths();
+    // The widest amount and description made shorter.
+    QVERIFY(m_view->Edit());
+    m_view->Fields()(QStringLiteral("Mablagh"))->SetValue(decimal("1"));
+    m_view->Fields()(QStringLiteral("Sharh"))->SetText(QStringLiteral("درب"));
+    QCoreApplication::processEvents();
+    QCOMPARE(widths(), read);
+    QVERIFY(m_view->Save());
+    QCoreApplication::processEvents();
+    QCOMPARE(widths(), read);
+    // A new row, saved, and one begun and abandoned.
+    QVERIFY(m_view->AddNew());
+    m_view->Fields()(QStringLiteral("LookSN"))->SetValue(QVariant::fromValue(Key::parse(u"3.111").value()));
+    m_view->Fields()(QStringLiteral("Sharh"))->SetText(QStringLiteral("ب"));
+    QVERIFY(m_view->Save());
+    QCoreApplication::processEvents();
+    QCOMPARE(widths(), read);
+    QVERIFY(m_view->AddNew());
+    QCoreApplication::processEvents();
+    m_view->RunCommand(rowkit::cmdAbort);
+    QCoreApplication::processEvents();
+    QCOMPARE(widths(), read);
+    QCOMPARE(prompts.texts(), QStringList());
 }
 
 void TestGridReading::unnamedInternalColumnsAreHidden_data()

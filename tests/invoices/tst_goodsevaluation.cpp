@@ -185,13 +185,13 @@ void TestGoodsEvaluation::period_data()
     QTest::addColumn<QString>("note");
     const QString design = footnoteText();
     QTest::newRow("first day of a year") << "14000101" << "13990101"
-                                         << QChar(0x202B) + design + QStringLiteral("(از تاريخ 99/01/01 تا تاريخ00/01/01)");
+                                         << QChar(0x202B) + design + QStringLiteral("(از تاريخ 1399/01/01 تا تاريخ1400/01/01)");
     QTest::newRow("fourth of the fifth month") << "14040504" << "14030504"
-                                               << QChar(0x202B) + design + QStringLiteral("(از تاريخ 03/05/04 تا تاريخ04/05/04)");
+                                               << QChar(0x202B) + design + QStringLiteral("(از تاريخ 1403/05/04 تا تاريخ1404/05/04)");
     QTest::newRow("Esfand 30 of a leap year") << "14031230" << "14021229"
-                                              << QChar(0x202B) + design + QStringLiteral("(از تاريخ 02/12/29 تا تاريخ03/12/30)");
+                                              << QChar(0x202B) + design + QStringLiteral("(از تاريخ 1402/12/29 تا تاريخ1403/12/30)");
     QTest::newRow("last day of a common year") << "14041229" << "14031229"
-                                               << QChar(0x202B) + design + QStringLiteral("(از تاريخ 03/12/29 تا تاريخ04/12/29)");
+                                               << QChar(0x202B) + design + QStringLiteral("(از تاريخ 1403/12/29 تا تاريخ1404/12/29)");
     QTest::newRow("no date") << "" << "" << "";
     QTest::newRow("not a date") << "14041330" << "" << "";
 }

@@ -321,7 +321,7 @@ void TestInvoiceListScreens::pageSums()
                         QStringLiteral("DarkhastCheckSn")});
     for (int i = 1; i <= 150; ++i)
         rows.appendRow({QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')), 97001, 0, 0, 0, i * 1000, QVariant()});
-    auto *report = keep(new reports::ReportWindow(RptFactors({QStringLiteral("كاربر"), QStringLiteral("10:00 - 05/01/01")})));
+    auto *report = keep(new reports::ReportWindow(RptFactors({QStringLiteral("كاربر"), QStringLiteral("10:00 - 1405/01/01")})));
     report->DataControl1.recordset = rows;
     report->Show();
     QVERIFY(finished(report));

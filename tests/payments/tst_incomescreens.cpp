@@ -298,6 +298,8 @@ void TestIncomeScreens::finalAndBack()
         prompts.answerButton(rowkit::Prompts::IdNo);
         QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا مطمئن هستيد؟")});
+        // Enter alone does not change a status.
+        QCOMPARE(rowkit::Prompts::defaultResult(prompts.prompts().at(0).flags), int(rowkit::Prompts::IdNo));
     }
     QCOMPARE(stored(statusOfA, {kv("8001.999")}).toInt(), 1);
     {
@@ -338,6 +340,7 @@ void TestIncomeScreens::finalAndBack()
         prompts.answerButton(rowkit::Prompts::IdYes);
         QTest::mouseClick(screen->cmdTemporary, Qt::LeftButton);
         QVERIFY(!prompts.hadUnexpected());
+        QCOMPARE(rowkit::Prompts::defaultResult(prompts.prompts().at(0).flags), int(rowkit::Prompts::IdNo));
     }
     QCOMPARE(stored(statusOfA, {kv("8001.999")}).toInt(), 1);
     QVERIFY(screen->cmdFinal->isEnabled());

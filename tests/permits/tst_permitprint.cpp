@@ -156,7 +156,7 @@ void TestPermitPrint::printsThePermit_data()
     QTest::addColumn<QStringList>("notPrinted");
     const QString enteghal = QStringLiteral("MojavezEnteghal"), amani = QStringLiteral("MojavezAmani");
     const QString transferTitle = QStringLiteral("مجوز انتقال"), trustTitle = QStringLiteral("مجوز تحويل اماني");
-    const QStringList common{m_company, QStringLiteral("03/05/10 _ 09:45"), QStringLiteral("1403/05/02"),
+    const QStringList common{m_company, QStringLiteral("1403/05/10 _ 09:45"), QStringLiteral("1403/05/02"),
                              QStringLiteral("واحد تداركات"), QStringLiteral(":واحد صادر كننده "), m_users.at(0),
                              QStringLiteral("براي تعميرات")};
     QTest::newRow("transfer, approved: closed rows print, the approved quantity")

@@ -252,11 +252,11 @@ private slots:
         QVERIFY(texts.contains(unitCompany ? CReportMan::unitCompanyName() : m_company));
         QVERIFY(unitCompany != texts.contains(m_company));
         if (layout == QLatin1String("dsrDarkhastA4_")) {
-            QVERIFY(texts.contains(QStringLiteral("03/05/10 - 09:45")));
+            QVERIFY(texts.contains(QStringLiteral("1403/05/10 - 09:45")));
             QVERIFY(texts.contains(m_store));
             QVERIFY(texts.contains(QStringLiteral("1403/06/15")));
         } else {
-            QVERIFY(texts.contains(QStringLiteral("03/05/10")));
+            QVERIFY(texts.contains(QStringLiteral("1403/05/10")));
             QVERIFY(texts.contains(QStringLiteral("C2 - PI - FO - 02 - 01")));
             QVERIFY(texts.contains(QStringLiteral("1403/05/02")));
             QCOMPARE(texts.count(gKelvandarName), 2);

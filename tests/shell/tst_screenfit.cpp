@@ -208,66 +208,12 @@ struct Exception {
     const char *widget;
     const char *reason;
 };
-// Open: on these screens the working size still leaves a list one to a few
-// rows short of eight (lists in tabs and frames whose height the screen
-// fixes, or a second list below the first); the measure in
-// SubWindows::sizeForWork is to learn them. Only the rows check is excepted.
-const char kListsShort[] = "lists measured short of eight rows";
-const QList<Exception> kExceptions = {
-    {"FrmPeyXFactor", "", kListsShort},
-    {"frmNoeFactor", "", kListsShort},
-    {"frmDarkhastKalaMake_", "", kListsShort},
-    {"frmDarkhastKalaTaeed", "", kListsShort},
-    {"frmDarkhastKalaTasvib_", "", kListsShort},
-    {"frmDarkhastKalaEjra", "", kListsShort},
-    {"frmDarkhastTahvil", "", kListsShort},
-    {"frmDarkhastMake", "", kListsShort},
-    {"frmDarkhastTaeed", "", kListsShort},
-    {"frmDarkhastTasvib", "", kListsShort},
-    {"frmDarkhastKharidEjra", "", kListsShort},
-    {"frmDarkhastMake_", "", kListsShort},
-    {"frmDarkhastTaeed_", "", kListsShort},
-    {"frmDarkhastTasvib_", "", kListsShort},
-    {"frmDarkhastKharidEjra_", "", kListsShort},
-    {"frmDarkhastEnteghalMake", "", kListsShort},
-    {"frmDarkhastEnteghalTaeed", "", kListsShort},
-    {"frmDarkhastEnteghalEjra", "", kListsShort},
-    {"frmDarkhastTFAMake", "", kListsShort},
-    {"frmDarkhastTFATaeed", "", kListsShort},
-    {"frmDarkhastTFATasvib", "", kListsShort},
-    {"frmDarkhastTFAEjra", "", kListsShort},
-    {"frmMojavezEnteghalEjra", "", kListsShort},
-    {"frmPeymankar", "", kListsShort},
-    {"frmGharardadKartable", "", kListsShort},
-    {"frmGharardadPos", "", kListsShort},
-    {"frmGharardadLocal", "", kListsShort},
-    {"frmFactorPOS", "", kListsShort},
-    {"frmFactorEdited", "", kListsShort},
-    {"frmInCome", "", kListsShort},
-    {"frmSefaresh", "", kListsShort},
-    {"frmSefareshEt", "", kListsShort},
-    {"frmTankhah", "", kListsShort},
-    {"frmFactorTankhah", "", kListsShort},
-    {"frmFactorTankhahKelvandar", "", kListsShort},
-    {"frmFactorTankhahKelvandar1", "", kListsShort},
-    {"frmDarkhastCheck", "", kListsShort},
-    {"frmTaeedeSefaresh", "", kListsShort},
-    {"frmMojoodiePeymankar", "", kListsShort},
-    {"frmErsalDaryaft", "", kListsShort},
-    {"frmSakhtar_", "", kListsShort},
-    {"frmSakhtarN_", "", kListsShort},
-    {"frmSakhtarMavad", "", kListsShort},
-    {"frmLabelParam", "", kListsShort},
-    {"frmSakhtarLabel", "", kListsShort},
-    {"frmViewerMandehDarkhast", "", kListsShort},
-    {"frmvDarkhastAnbar", "", kListsShort},
-};
+const QList<Exception> kExceptions = {};
 
 bool excepted(const QString &form, const QString &fault)
 {
     for (const Exception &e : kExceptions)
-        if (form == QLatin1String(e.form) && fault.startsWith(QString::fromUtf8(e.widget))
-            && (e.reason != kListsShort || fault.contains(QLatin1String(" rows"))))
+        if (form == QLatin1String(e.form) && fault.startsWith(QString::fromUtf8(e.widget)))
             return true;
     return false;
 }

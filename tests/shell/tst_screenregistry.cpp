@@ -14,11 +14,15 @@
 #include "support/TestDb.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -62,11 +66,19 @@ protected:
     }
 };
 
+// How a screen holds its lists.
+enum class Holding {
+    Column,     // under its fields
+    Tab,        // in a tab, beside a tab of fields, under a frame that stretches
+    Splitter,   // two lists, one above the other, a splitter between them
+};
+
 // A screen as the program's screens are made: a column of fields, and its
-// list made only when it first shows (as it loads its rows).
+// lists made only when it first shows (as it loads its rows).
 class LoadingScreen : public ModeScreen {
 public:
-    LoadingScreen() : ModeScreen(QStringLiteral("صفحه frmDarkhastTahvil"))
+    explicit LoadingScreen(Holding holding = Holding::Column)
+        : ModeScreen(QStringLiteral("صفحه frmDarkhastTahvil")), m_holding(holding)
     {
         auto *fields = new QFormLayout;
         for (int i = 0; i < 6; ++i)
@@ -74,21 +86,50 @@ public:
         m_layout = new QVBoxLayout(this);
         m_layout->addLayout(fields);
     }
-    QTableView *list = nullptr;
+    QList<QTableView *> lists;
 
 protected:
     void showEvent(QShowEvent *event) override
     {
-        if (!list) {
-            list = new QTableView(this);
-            auto *rows = new QStandardItemModel(30, 4, list);
-            list->setModel(rows);
-            m_layout->addWidget(list);
+        if (lists.isEmpty()) {
+            switch (m_holding) {
+            case Holding::Column:
+                m_layout->addWidget(makeList(this));
+                break;
+            case Holding::Tab: {
+                auto *frame = new QGroupBox(QStringLiteral("شرح"), this);
+                (new QVBoxLayout(frame))->addWidget(new QLineEdit(frame));
+                frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+                m_layout->addWidget(frame, 1);
+                auto *tabs = new QTabWidget(this);
+                tabs->addTab(makeList(tabs), QStringLiteral("رديفها"));
+                tabs->addTab(new QLineEdit(tabs), QStringLiteral("توضيحات"));
+                m_layout->addWidget(tabs);
+                break;
+            }
+            case Holding::Splitter: {
+                auto *split = new QSplitter(Qt::Vertical, this);
+                split->addWidget(makeList(split));
+                split->addWidget(makeList(split));
+                split->setSizes({300, 60});
+                m_layout->addWidget(split);
+                break;
+            }
+            }
         }
         ModeScreen::showEvent(event);
     }
 
 private:
+    QTableView *makeList(QWidget *parent)
+    {
+        auto *list = new QTableView(parent);
+        list->setModel(new QStandardItemModel(30, 4, list));
+        lists << list;
+        return list;
+    }
+
+    Holding m_holding;
     QVBoxLayout *m_layout;
 };
 
@@ -103,6 +144,8 @@ int formRows(db::Database &d, const QString &form)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Holding)
 
 class TestScreenRegistry : public QObject {
     Q_OBJECT
@@ -239,21 +282,34 @@ void TestScreenRegistry::openingAScreenKeepsTheOthersMaximized()
 void TestScreenRegistry::aListMadeAsTheScreenShowsHasRoomForItsRows_data()
 {
     QTest::addColumn<QSize>("window");
-    QTest::newRow("large screen") << QSize(1920, 1080);
+    QTest::addColumn<Holding>("holding");
+    for (const auto &[name, size] : {std::pair{"large screen", QSize(1920, 1080)}, std::pair{"small screen", QSize(1366, 768)}}) {
+        QTest::addRow("%s, list under fields", name) << size << Holding::Column;
+        QTest::addRow("%s, list in a tab", name) << size << Holding::Tab;
+        QTest::addRow("%s, two lists split", name) << size << Holding::Splitter;
+    }
 }
 
 void TestScreenRegistry::aListMadeAsTheScreenShowsHasRoomForItsRows()
 {
     QFETCH(QSize, window);
+    QFETCH(Holding, holding);
     m_main->resize(window);
-    ScreenRegistry::addScreen(QStringLiteral("frmDarkhastTahvil"), [] { return new LoadingScreen; });
+    ScreenRegistry::addScreen(QStringLiteral("frmDarkhastTahvil"), [holding] { return new LoadingScreen(holding); });
     auto *screen = static_cast<LoadingScreen *>(open(QStringLiteral("mnuDarkhastTahvil")));
-    QVERIFY(screen && screen->list);
-    QCoreApplication::processEvents();   // the list takes its place in the layout
-    const int rows = screen->list->viewport()->height() / screen->list->verticalHeader()->defaultSectionSize();
-    QVERIFY2(rows >= SubWindows::kWorkingRows, qPrintable(QString::number(rows)));
+    QVERIFY(screen && !screen->lists.isEmpty());
+    QCoreApplication::processEvents();   // the lists take their place in the layout
+    for (QTableView *list : std::as_const(screen->lists)) {
+        if (!list->isVisible())
+            continue;
+        const int rows = list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
+        QVERIFY2(rows >= SubWindows::kWorkingRows, qPrintable(QString::number(rows)));
+    }
+    // Inside the area; one taller than it is scrolled to there.
     const QRect room = m_main->mdiArea()->viewport()->rect();
-    QVERIFY(room.contains(SubWindows::of(screen)->geometry()));
+    const QRect at = SubWindows::of(screen)->geometry();
+    QVERIFY(at.top() >= 0 && at.left() >= 0 && at.right() <= room.right());
+    QVERIFY(at.bottom() <= room.bottom() || m_main->mdiArea()->verticalScrollBar()->isVisible());
     // Nothing in it is squeezed below its least size.
     QVERIFY(screen->width() >= screen->minimumSizeHint().width());
     QVERIFY(screen->height() >= screen->minimumSizeHint().height());

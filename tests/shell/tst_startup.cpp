@@ -3,6 +3,7 @@
 // paths, the orderly close and the single running copy.
 
 #include "framework/Globals.h"
+#include "framework/StatusBarText.h"
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
@@ -264,6 +265,11 @@ void TestStartup::mainWindowBeforeLogin()
     QVERIFY(w.panel(QStringLiteral("Alert"))->isVisible());
     // Not an empty box: it names what a click on it shows.
     QCOMPARE(w.panel(QStringLiteral("Alert"))->text(), QStringLiteral("هشدار قراردادهاي جديد"));
+    // A message told in the status bar leaves every panel in sight.
+    statusbar::tell(QStringLiteral("فاكتور 12 نهايي شد"));
+    QCOMPARE(statusbar::told(), QStringLiteral("فاكتور 12 نهايي شد"));
+    for (const char *key : {"CurrentUser", "CurrentStation", "Alert", "Date", "Version"})
+        QVERIFY2(w.panel(QString::fromLatin1(key))->isVisible(), key);
     QCOMPARE(w.LoginDate(), QDate(2026, 12, 13));
     QCOMPARE(mdlTemplate::gTemplate->CommandLibName, QStringLiteral("GButtons.GCommand"));
     QCOMPARE(mdlTemplate::gTemplate->ActiveReportClassName, QStringLiteral("DDActiveReports2"));

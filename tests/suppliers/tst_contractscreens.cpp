@@ -228,6 +228,8 @@ void TestContractScreens::contractLockedAndBack()
         prompts.answerButton(rowkit::Prompts::IdYes);
         QTest::mouseClick(screen->CmdTemp, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا مطمئن هستيد؟")});
+        // Enter alone does not change the status.
+        QCOMPARE(rowkit::Prompts::defaultResult(prompts.prompts().at(0).flags), int(rowkit::Prompts::IdNo));
     }
     QCOMPARE(stored(QStringLiteral("SELECT Status FROM tContract WHERE ContractID = ?"), {key}).toInt(), 1);
     QVERIFY(screen->DVContract->AccessRight() & rowkit::accUpdate);

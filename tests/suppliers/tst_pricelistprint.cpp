@@ -256,7 +256,7 @@ void TestPriceListPrint::printedDocuments_data()
     QTest::newRow("national firm list")
         << "PrintGharardad" << QVariantList{kv(u"1.101")}
         << QStringList{QStringLiteral("فرم قرارداد"), QStringLiteral("في خريد"), QStringLiteral("تخفيف مقابل ماليات"),
-                       QStringLiteral("04/01/05"), QStringLiteral("04/12/29"), QStringLiteral("نهايي"),
+                       QStringLiteral("1404/01/05"), QStringLiteral("1404/12/29"), QStringLiteral("نهايي"),
                        QStringLiteral("13.3"), QStringLiteral("معاونت بازرگاني")}
         << QStringList{QStringLiteral(":مربوط به فروشگاه"), QStringLiteral("درصد مشاركت")} 
         << QStringList{QStringLiteral("فرم قرارداد"), QStringLiteral("4100000"), QStringLiteral("13.3")}
@@ -297,12 +297,12 @@ void TestPriceListPrint::printedDocuments_data()
     QTest::newRow("approvals report: consignment and booth")
         << "PrintGharardad2" << QVariantList{kv(u"2.101"), kv(u"3.101")}
         << QStringList{QStringLiteral("گزارش مصوبه كالاها"), QStringLiteral("درصد مشاركت"), QStringLiteral("في خريد"),
-                       QStringLiteral(":گزارش گيرنده"), QStringLiteral("مدير سيستم"), QStringLiteral("20/01/22"),
+                       QStringLiteral(":گزارش گيرنده"), QStringLiteral("مدير سيستم"), QStringLiteral("1420/01/22"),
                        QStringLiteral("10:05"),
                        // the second group's supplier, printed only above its group
                        QStringLiteral("شركت مواد شيميايي شيمي تك")}
         << QStringList{QStringLiteral("فرم قرارداد")}
-        << QStringList{QStringLiteral("مدير سيستم"), QStringLiteral("20/01/22"), QStringLiteral("10:05")}
+        << QStringList{QStringLiteral("مدير سيستم"), QStringLiteral("1420/01/22"), QStringLiteral("10:05")}
         // The booth group (two rows) comes first; the consignment group
         // numbers its rows anew and prints 15 + 3 + 2 - 0.
         << (QStringList{QStringLiteral("2"), QStringLiteral("110009"), QStringLiteral("گرانول پلي پروپيلن گريد فيلم"),

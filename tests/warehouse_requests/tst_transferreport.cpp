@@ -258,7 +258,7 @@ void TestTransferReport::screen()
     if (text.isEmpty())
         QSKIP("pdftotext is not installed");
     const QString flat = letters(text);
-    for (const QString &t : {QStringLiteral("954001"), QStringLiteral("70/01/10"), m_delivering, m_other,
+    for (const QString &t : {QStringLiteral("954001"), QStringLiteral("1370/01/10"), m_delivering, m_other,
                              QStringLiteral("انبار تحويل دهنده"), QStringLiteral("95401"),
                              QStringLiteral("موجودي")})
         QVERIFY2(flat.contains(letters(t)), qPrintable(t + QStringLiteral(" in ") + text));

@@ -78,8 +78,7 @@ void readCompany(reporting::Layout &layout, const reports::ReportContext &contex
 
 QString printStamp()
 {
-    const QString d = Date_Module::TodayShamsi();   // yymmdd
-    return d.mid(0, 2) + u'/' + d.mid(2, 2) + u'/' + d.mid(4, 2) + QStringLiteral(" _ ")
+    return Date_Module::TodaySlash() + QStringLiteral(" _ ")
            + os::Clock::now().toString(QStringLiteral("HH:mm"));
 }
 

@@ -11,7 +11,7 @@ struct ReportContext;
 
 namespace invoices {
 
-// The print stamp "yy/mm/dd _ HH:MM" by the program's clock.
+// The print stamp "yyyy/mm/dd _ HH:MM" by the program's clock.
 QString printStamp();
 // A footer line at `y`: who printed the form (":گزارش گيرنده") and when
 // (":تاريخ تهيه گزارش").

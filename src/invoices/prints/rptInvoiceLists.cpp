@@ -65,7 +65,7 @@ void money(SectionBuilder &s, std::initializer_list<const char16_t *> names)
 void dates(SectionBuilder &s, std::initializer_list<const char16_t *> names)
 {
     for (const char16_t *name : names)
-        s.section().control(name)->format = FieldFormat::jalaliShortDate();
+        s.section().control(name)->format = FieldFormat::jalaliDate();
 }
 
 // Sums under the columns `cells` (name, x, width, column), captioned at

@@ -177,7 +177,7 @@ InvoiceListPrint frmRptFactorOptions::printLabels() const
     InvoiceListPrint print;
     print.user = gUserName;
     print.printed = now.toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ")
-                    + jalali::toSlash(jalali::compose8(jalali::fromQDate(now.date()))).mid(2);
+                    + jalali::toSlash(jalali::compose8(jalali::fromQDate(now.date())));
     print.allPlaces = optAllPlaces->isChecked();
     return print;
 }

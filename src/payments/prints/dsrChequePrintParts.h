@@ -18,7 +18,7 @@ struct ReportContext;
 
 namespace payments::chequeprint {
 
-// Today "yy/mm/dd", " _ " and the time "HH:mm".
+// Today "yyyy/mm/dd", " _ " and the time "HH:mm".
 QString reportStamp();
 
 // A sheet's heading across `width` from `y`: the company label `lblCompany`

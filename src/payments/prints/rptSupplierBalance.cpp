@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/NumberFormat.h"
+#include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "payments/SupplierBalanceRules.h"
 #include "payments/SupplierStatement.h"
@@ -97,7 +98,7 @@ reporting::Layout RptSupplierBalance(const reports::ReportContext &context)
     page.label(QStringLiteral("lblTime"), {width - 3200, 550, 1600, 300}, QStringLiteral(": ساعت ")).bold();
     page.label(QStringLiteral("txtTime"), {width - 1600, 550, 1500, 300}, QString()).leftToRight();
     page.onFormat([](reporting::Band &band) {
-        band.item(u"txtDate").text = suppliers::print::shortToday();
+        band.item(u"txtDate").text = Date_Module::TodaySlash();
         band.item(u"txtTime").text = os::Clock::now().toString(QStringLiteral("HH:mm"));
     });
 

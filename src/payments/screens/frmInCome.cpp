@@ -14,6 +14,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/QuestionKinds.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
@@ -275,7 +276,7 @@ void frmInCome::moveTo(int status)
     if (DvInCome->DataRows() == 0)
         return;
     if (mdlTemplate::MsgBox(QStringLiteral("آيا مطمئن هستيد؟"),
-                            rowkit::Prompts::YesNo | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
+                            rowkit::Prompts::Irreversible | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
         != rowkit::Prompts::IdYes)
         return;
     const rowkit::Record row = DvInCome->CurrentRecord();

@@ -206,6 +206,12 @@ int dismissResult(int flags)
     }
 }
 
+int defaultResult(int flags)
+{
+    const QList<ButtonDef> defs = buttonsOf(flags);
+    return defs.value((flags & 0xF00) >> 8, defs.first()).result;
+}
+
 int messageBox(const QString &prompt, int flags, const QString &title, QWidget *parent)
 {
     const OpenPrompt open;
@@ -234,8 +240,9 @@ int messageBox(const QString &prompt, int flags, const QString &title, QWidget *
         if (d.result == dismissResult(flags))
             box.setEscapeButton(b);
     }
-    const int defaultIndex = (flags & 0xF00) >> 8;
-    box.setDefaultButton(buttons.value(defaultIndex, buttons.first()));
+    for (QPushButton *b : buttons)
+        if (b->property(ResultProperty).toInt() == defaultResult(flags))
+            box.setDefaultButton(b);
     fitTitle(box);
 
     box.exec();

@@ -74,6 +74,8 @@ public:
 Script *setScript(Script *script);
 Script *script();
 
+// The button of a message box with `flags` that Enter presses: a Result.
+int defaultResult(int flags);
 // The message box; returns a Result.
 int messageBox(const QString &prompt, int flags = OkOnly, const QString &title = {},
                QWidget *parent = nullptr);

@@ -70,8 +70,7 @@ void formatRow(reporting::Band &band)
 
 QString printDate(bool withTime)
 {
-    const QString d = Date_Module::TodayShamsi();   // yymmdd
-    QString text = d.mid(0, 2) + u'/' + d.mid(2, 2) + u'/' + d.mid(4, 2);
+    QString text = Date_Module::TodaySlash();
     if (withTime)
         text += QStringLiteral(" - ") + os::Clock::now().toString(QStringLiteral("HH:mm"));
     return text;

@@ -42,7 +42,7 @@ void countLines(reporting::Control &cell);
 // row's Amvali is 1; the line of a document without rows shows no quantity.
 void formatRow(reporting::Band &band);
 
-// The print date "yy/mm/dd" by the program's clock, with " - HH:mm" when
+// The print date "yyyy/mm/dd" by the program's clock, with " - HH:mm" when
 // `withTime`.
 QString printDate(bool withTime);
 

@@ -142,7 +142,7 @@ reporting::Layout needListLayout(MaterialMode mode, db::Database *database, cons
     page.label(QStringLiteral("lblUser"), {0, 0, 1300, 300}, QStringLiteral("گزارش گيرنده")).bold();
     page.label(QStringLiteral("txtUser"), {1300, 0, 3000, 300}, userName);
     page.onFormat([](Band &band) {
-        band.item(u"txtDate").text = Date_Module::CompactToSlashDate(Date_Module::TodayShamsi(QStringLiteral("LONG")));
+        band.item(u"txtDate").text = Date_Module::TodaySlash();
         band.item(u"txtTime").text = os::Clock::now().toString(QStringLiteral("HH:mm"));
     });
 

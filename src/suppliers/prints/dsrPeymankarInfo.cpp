@@ -64,8 +64,7 @@ reporting::Layout dsrPeymankarInfo(const reports::ReportContext &context)
     footer.label(QStringLiteral("txtTime"), {1400, 80, 900, 350}, QString()).leftToRight();
     footer.label(QStringLiteral("txtUser"), {width - 3500, 80, 3500, 350}, context.userName).align(Trailing);
     footer.onFormat([](reporting::Band &band) {
-        const QString d = Date_Module::TodayShamsi();   // yymmdd
-        band.item(u"txtDate").text = d.mid(0, 2) + u'/' + d.mid(2, 2) + u'/' + d.mid(4, 2);
+        band.item(u"txtDate").text = Date_Module::TodaySlash();
         band.item(u"txtTime").text = os::Clock::now().toString(QStringLiteral("HH:mm"));
     });
     return b.build();

@@ -1,7 +1,7 @@
 #pragma once
 // The supplier's information card: A5 portrait, the supplier's name, number,
 // document party, contact person, telephone, fax, mobile and the two
-// addresses; the page number above, the print date (yy/mm/dd), time and user
+// addresses; the page number above, the print date (yyyy/mm/dd), time and user
 // below. Printed by the report manager as "PeymankarInfo" with the
 // supplier's key.
 

@@ -68,7 +68,7 @@ reporting::Layout rptContract(const reports::ReportContext &context)
     page.line(QStringLiteral("Line1"), 0, 1400, width, 1400);
     page.onFormat([](reporting::Band &band) {
         band.item(u"txtTime").text = os::Clock::now().toString(QStringLiteral("HH:mm"));
-        band.item(u"txtDate").text = Date_Module::CompactToSlashDate(Date_Module::TodayShamsi(QStringLiteral("LONG")));
+        band.item(u"txtDate").text = Date_Module::TodaySlash();
     });
 
     auto detail = b.detail(9000);

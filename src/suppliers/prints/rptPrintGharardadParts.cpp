@@ -161,8 +161,7 @@ void pageHeader(reporting::LayoutBuilder &b, Form form, const reports::ReportCon
         page.pageNumber(QStringLiteral("txtPageNo"), {750, 0, 900, Line});
         captioned(page, 0, 350, "lblNoeGharardad2", QStringLiteral(":نوع قرارداد"), "txtNoeGharardad2", "NoeGharardad");
         page.onFormat([](reporting::Band &band) {
-            const QString d = Date_Module::TodayShamsi();   // yymmdd
-            band.item(u"txtDate").text = d.mid(0, 2) + u'/' + d.mid(2, 2) + u'/' + d.mid(4, 2);
+            band.item(u"txtDate").text = Date_Module::TodaySlash();
             band.item(u"txtTime").text = os::Clock::now().toString(QStringLiteral("HH:mm"));
         });
     }

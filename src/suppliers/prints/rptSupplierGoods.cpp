@@ -12,7 +12,6 @@
 
 namespace suppliers {
 
-using print::shortToday;
 using print::table;
 
 reporting::Layout RptPaymankarKala(const reports::ReportContext &context)
@@ -30,7 +29,7 @@ reporting::Layout RptPaymankarKala(const reports::ReportContext &context)
     page.pageNumber(QStringLiteral("txtPageNo"), {width - 1000, 0, 1000, 300});
     page.label(QStringLiteral("txtDate"), {0, 0, 2500, 300}, QString()).leftToRight();
     page.onFormat([](reporting::Band &band) {
-        band.item(u"txtDate").text = shortToday() + QStringLiteral(" - ") + os::Clock::now().toString(QStringLiteral("HH:mm"));
+        band.item(u"txtDate").text = Date_Module::TodaySlash() + QStringLiteral(" - ") + os::Clock::now().toString(QStringLiteral("HH:mm"));
     });
 
     auto group = b.group(QStringLiteral("PeymankarSN"), 1700);
@@ -76,7 +75,7 @@ reporting::Layout RptShenasnameh(const reports::ReportContext &context)
     page.label(QStringLiteral("txtDate"), {0, 0, 1400, 300}, QString()).leftToRight();
     page.label(QStringLiteral("txtTime"), {0, 350, 1400, 300}, QString()).leftToRight();
     page.onFormat([](reporting::Band &band) {
-        band.item(u"txtDate").text = shortToday();
+        band.item(u"txtDate").text = Date_Module::TodaySlash();
         band.item(u"txtTime").text = os::Clock::now().toString(QStringLiteral("HH:mm"));
     });
     page.label(QStringLiteral("lblPeymankar"), {width - 1600, 500, 1600, 350}, QStringLiteral(":تامين كننده")).bold();

@@ -1,7 +1,6 @@
 #include "suppliers/prints/rptSupplierParts.h"
 
 #include "db/Database.h"
-#include "framework/Date_Module.h"
 
 namespace suppliers::print {
 
@@ -38,10 +37,5 @@ std::optional<QString> companyName(db::Database *database)
     return rs.text(0, u"PrefVarCharValue");
 }
 
-QString shortToday()
-{
-    const QString d = Date_Module::TodayShamsi();   // yymmdd
-    return d.mid(0, 2) + u'/' + d.mid(2, 2) + u'/' + d.mid(4, 2);
-}
 
 } // namespace suppliers::print

@@ -1,7 +1,7 @@
 #pragma once
 // What the supplier subsystem's printed lists share: a table of columns laid
 // out right to left (a heading row and a detail row), the company name of
-// the reports, and today's date as "yy/mm/dd".
+// the reports.
 
 #include "platform/reporting/LayoutBuilder.h"
 
@@ -29,8 +29,5 @@ void table(reporting::SectionBuilder &headings, double headingsAt, reporting::Se
 // The company name the reports print (Preferences "ReportCompName"); empty
 // when its value is NULL, nothing when the key is missing.
 std::optional<QString> companyName(db::Database *database);
-
-// Today as yy/mm/dd.
-QString shortToday();
 
 } // namespace suppliers::print

@@ -8,6 +8,7 @@
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/QuestionKinds.h"
 #include "reports/CReportMan.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
@@ -276,7 +277,7 @@ void frmContract::CmdTemp_Click()
     if (!contract.isValid())
         return;
     if (mdlTemplate::MsgBox(QStringLiteral("آيا مطمئن هستيد؟"),
-                            rowkit::Prompts::YesNo | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
+                            rowkit::Prompts::Irreversible | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
         != rowkit::Prompts::IdYes)
         return;
     const db::ProcedureResult r = gMainConnection->CallProcedure(QStringLiteral("__SP_tContract_Temporary"),

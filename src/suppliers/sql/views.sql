@@ -150,15 +150,15 @@ FROM tGharardad
 WHERE IsProduction = 0;
 
 -- A printed price list: one row per goods row, the header repeated. Dates
--- as yy/mm/dd; PriceBeforeVat is the net price before duty, FinalSalePrice
+-- as yyyy/mm/dd; PriceBeforeVat is the net price before duty, FinalSalePrice
 -- the consumer price less its discount; the previous prices are those of
 -- vw_GharardadHaPrice.
 CREATE VIEW vw_PrintGharardad AS
 SELECT g.GharardadSN AS GharardadSn,
        h.GharardadHaSN,
        p.Sharh AS TarfeGharardad,
-       SUBSTR(g.AzDate, 3, 2) || '/' || SUBSTR(g.AzDate, 5, 2) || '/' || SUBSTR(g.AzDate, 7, 2) AS azDate,
-       SUBSTR(g.TaDate, 3, 2) || '/' || SUBSTR(g.TaDate, 5, 2) || '/' || SUBSTR(g.TaDate, 7, 2) AS TaDate,
+       SUBSTR(g.AzDate, 1, 4) || '/' || SUBSTR(g.AzDate, 5, 2) || '/' || SUBSTR(g.AzDate, 7, 2) AS azDate,
+       SUBSTR(g.TaDate, 1, 4) || '/' || SUBSTR(g.TaDate, 5, 2) || '/' || SUBSTR(g.TaDate, 7, 2) AS TaDate,
        g.GharardadNO AS GharardadNo,
        n.Sharh AS NoeGharardad,
        CASE g.Vaziyat WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي' END AS Vaziyat,
@@ -200,8 +200,8 @@ CREATE VIEW vw_PrintGharardadLocal AS
 SELECT g.GharardadSN AS GharardadSn,
        h.GharardadHaSN,
        p.Sharh AS TarfeGharardad,
-       SUBSTR(g.AzDate, 3, 2) || '/' || SUBSTR(g.AzDate, 5, 2) || '/' || SUBSTR(g.AzDate, 7, 2) AS azDate,
-       SUBSTR(g.TaDate, 3, 2) || '/' || SUBSTR(g.TaDate, 5, 2) || '/' || SUBSTR(g.TaDate, 7, 2) AS TaDate,
+       SUBSTR(g.AzDate, 1, 4) || '/' || SUBSTR(g.AzDate, 5, 2) || '/' || SUBSTR(g.AzDate, 7, 2) AS azDate,
+       SUBSTR(g.TaDate, 1, 4) || '/' || SUBSTR(g.TaDate, 5, 2) || '/' || SUBSTR(g.TaDate, 7, 2) AS TaDate,
        g.GharardadNO AS GharardadNo,
        n.Sharh AS NoeGharardad,
        CASE g.Vaziyat WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي' END AS Vaziyat,

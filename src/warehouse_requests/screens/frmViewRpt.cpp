@@ -148,7 +148,7 @@ reports::rptPrintGrid *frmViewRpt::Print()
     print->SetHeaderBox(QStringLiteral("txtDarkhastNo"), header.text(u"DarkhastNO"));
     print->SetHeaderBox(QStringLiteral("txtDarkhastSharh"), header.text(u"Sharh"));
     print->SetHeaderBox(QStringLiteral("txtDate"),
-                        date.size() == 8 ? date.mid(2, 2) + u'/' + date.mid(4, 2) + u'/' + date.mid(6, 2) : date);
+                        jalali::toSlash(date));
     print->SetHeaderBox(QStringLiteral("txtDarkhastKonnade"), header.text(u"Depname"));
     print->SetHeaderBox(QStringLiteral("txtFAnbar"), header.text(u"Fanbar"));
     print->SetHeaderBox(QStringLiteral("txtTAnbar"), header.text(u"Tanbar"));
