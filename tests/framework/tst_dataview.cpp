@@ -1029,6 +1029,28 @@ private slots:
     // order. On a server that hands rows over in pages, each read takes as
     // many rows as are loaded, so the end is a handful of reads away rather
     // than one read per 256 rows.
+    // A computed column has no declared type: SQLite names the type of its
+    // first value. A whole first value must not cut the fractions of the
+    // rows after it.
+    void aComputedColumnKeepsFractionsAfterAWholeFirstValue()
+    {
+        db::Database &db = m_connection->db();
+        const Key g = addGorooh(db, 1, QStringLiteral("a"));
+        addKala(db, g, QStringLiteral("25"));
+        addKala(db, g, QStringLiteral("148.5"));
+        QWidget nav(m_host.get());
+        CXViewer *viewer = mdlTemplate::NewXViewer(m_connection.get(), m_host.get());
+        viewer->Init(m_grid, &nav);
+        viewer->SetSQLSelect(QStringLiteral("SELECT TestKalaSN, COALESCE(Tedad, 0) AS Vazn FROM tTestKala"));
+        viewer->SetSQLOrderBy(QStringLiteral("Tedad"));
+        viewer->Refresh();
+        QCOMPARE(viewer->DataRows(), 2);
+        QCOMPARE(Decimal::fromVariant(viewer->FieldValue(QStringLiteral("Vazn"), 1)), Decimal::parse(QStringLiteral("25")));
+        QCOMPARE(Decimal::fromVariant(viewer->FieldValue(QStringLiteral("Vazn"), 2)), Decimal::parse(QStringLiteral("148.5")));
+        QVERIFY2(viewer->FieldText(QStringLiteral("Vazn"), 2).contains(QStringLiteral("148.5")),
+                 qPrintable(viewer->FieldText(QStringLiteral("Vazn"), 2)));
+    }
+
     void scrollingToTheEndReadsEveryRowInAFewSteps()
     {
         db::Database &db = m_connection->db();

@@ -11,6 +11,7 @@
 // the bottle's whole need, its materials by the new version. The need report
 // lists the bottle by the new version's materials, and prints the list. Each step ends with what the user looks at and the rows stored.
 
+#include "support/RoadFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -71,7 +72,7 @@ private slots:
     void needReportPrinted();
 
 private:
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    QVariant value(const QString &sql, const QVariantList &params = {}) { return m_road->value(sql, params); }
     // The result screen a command of the calculation brought forward, its
     // list shown with "تاييد".
     QWidget *resultShown(QWidget *calculation, const QString &command);
@@ -79,38 +80,32 @@ private:
     // its materials with their percents.
     void showsTheNewVersion(QWidget *list);
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<RoadFixture> m_road;
     QVariant m_version, m_mould, m_bottle;
 };
 
 void TestStructureRoad::initTestCase()
 {
-    isolateSettings(QStringLiteral("tst_structureroad"));
-    m_db = std::make_unique<TestDb>();
-    m_program = std::make_unique<Program>(*m_db);
+    m_road = std::make_unique<RoadFixture>(QStringLiteral("tst_structureroad"));
     m_bottle = value(QStringLiteral("SELECT KalaSN FROM vw_aKala WHERE Dsc = ?"), {kBottle});
     QVERIFY(!m_bottle.isNull());
 }
 
 void TestStructureRoad::cleanupTestCase()
 {
-    m_program.reset();
-    removeStartInfo();
-    m_db.reset();
+    m_road.reset();
 }
 
 void TestStructureRoad::cleanup()
 {
-    if (QTest::currentTestFailed() && m_program->main())
-        keepPicture(m_program->main(), QString::fromLatin1(QTest::currentTestFunction()));
+    m_road->stepEnded();
 }
 
 void TestStructureRoad::versionOfTheBottle()
 {
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(126));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
+    ROAD_STEP(m_road->program().start(126));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
                                                       QStringLiteral("ساختار ظروف")});
     ROAD_STEP(screen);
     // A new version of the bottle, from the first day of this year.
@@ -131,7 +126,7 @@ void TestStructureRoad::versionOfTheBottle()
     const QString number = cellText(versions, currentRow(versions), QStringLiteral("نسخه"));
     QCOMPARE(number, value(QStringLiteral("SELECT Noskheh FROM tSakhtar WHERE SakhtarSN = ?"), {m_version}).toString());
 
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT Vaziat, IsDone, EjraDate, Vazn, UserID_Name FROM tSakhtar WHERE SakhtarSN = ?"), {m_version});
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.integer(0, u"Vaziat"), 1);
@@ -156,7 +151,7 @@ void TestStructureRoad::versionOfTheBottle()
         QCOMPARE(cellText(lines, shown, QStringLiteral("گروه مواد")), QString::fromUtf16(l.group));
     }
     keepPicture(screen, QStringLiteral("version-lines"));
-    const db::RecordSet materials = m_db->main().query(
+    const db::RecordSet materials = m_road->db().main().query(
         QStringLiteral("SELECT k.Dsc, h.Meghdar FROM tSakhtarHa h INNER JOIN vw_aKala k ON k.KalaSN = h.AvaliehKalaID"
                        " WHERE h.SakhtarID = ? ORDER BY h.Meghdar DESC"),
         {m_version});
@@ -178,29 +173,29 @@ void TestStructureRoad::versionOfTheBottle()
     QCOMPARE(cellText(versions, version, QStringLiteral("وضعيت")), QStringLiteral("نهايي"));
     QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tSakhtar WHERE SakhtarSN = ?"), {m_version}).toInt(), 4);
     QVERIFY(!commandNear(lines, QStringLiteral("جديد"), false)->isEnabled());
-    QCOMPARE(structures::versionInForce(m_db->main(), Key::fromVariantOrZero(m_bottle),
+    QCOMPARE(structures::versionInForce(m_road->db().main(), Key::fromVariantOrZero(m_bottle),
                                         jalali::compose8(jalali::fromQDate(os::Clock::today())))
                  .value_or(Key()),
              Key::fromVariantOrZero(m_version));
-    m_program->close();
+    m_road->program().close();
 }
 
 void TestStructureRoad::mouldWithItsGoods()
 {
     // The warehouse lists the new mould among its goods, as it does the
     // others': its own system, stood in for here.
-    const db::RecordSet like = m_db->main().query(
+    const db::RecordSet like = m_road->db().main().query(
         QStringLiteral("SELECT k.KalaCode, k.VahedeSanjeshID, k.GorooheKalaID, k.NoeKalaID FROM Anbar.aKala k"
                        " INNER JOIN tGhaleb g ON g.KalaID = k.KalaSN ORDER BY k.KalaCode DESC LIMIT 1"));
     QCOMPARE(like.rowCount(), 1);
-    m_db->main().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID,"
+    m_road->db().main().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID,"
                                      " NoeAmaliat, Moshakhasat, ManbaeTahiyeh, IsActive) VALUES (?, ?, ?, ?, ?, ?, 1, '', 1, 1)"),
                       {demo::key(59801, 101), like.value(0, u"KalaCode").toLongLong() + 1, kMould,
                        like.value(0, u"VahedeSanjeshID"), like.value(0, u"GorooheKalaID"), like.value(0, u"NoeKalaID")});
 
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(126));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
+    ROAD_STEP(m_road->program().start(126));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
                                                       QStringLiteral("اطلاعات قالبها")});
     ROAD_STEP(screen);
     // A new blow mould under "مشخصات قالب": its goods and cavities.
@@ -233,7 +228,7 @@ void TestStructureRoad::mouldWithItsGoods()
     ROAD_STEP(chooseTab(screen, QStringLiteral("ليست قالبها")));
     QCOMPARE(rowCount(moulds), before + 1);
     QVERIFY(rowWith(moulds, QStringLiteral("شماره پلاك"), plate) >= 0);
-    const db::RecordSet stored = m_db->main().query(
+    const db::RecordSet stored = m_road->db().main().query(
         QStringLiteral("SELECT g.Technology, g.Kaviteh, g.CreatorID, t.ZarfiateTolid, k.Dsc AS Goods FROM tGhaleb g"
                        " INNER JOIN tTolidateGhaleb t ON t.GhalebID = g.GhalebSN INNER JOIN vw_aKala k ON k.KalaSN = t.KalaID"
                        " WHERE g.PlaqueNo = ?"),
@@ -245,14 +240,14 @@ void TestStructureRoad::mouldWithItsGoods()
     QCOMPARE(stored.decimal(0, u"ZarfiateTolid"), Decimal::fromWhole(3000));
     QCOMPARE(stored.text(0, u"Goods"), kBottle);
     m_mould = value(QStringLiteral("SELECT GhalebSN FROM tGhaleb WHERE PlaqueNo = ?"), {plate.toLongLong()});
-    m_program->close();
+    m_road->program().close();
 }
 
 QWidget *TestStructureRoad::resultShown(QWidget *calculation, const QString &caption)
 {
     if (!click(calculation, caption))
         return nullptr;
-    QWidget *result = m_program->activeScreen();
+    QWidget *result = m_road->program().activeScreen();
     if (!result || result == calculation || !click(result, QStringLiteral("تاييد")))
         return nullptr;
     return result;
@@ -265,6 +260,7 @@ void TestStructureRoad::showsTheNewVersion(QWidget *list)
     const QStringList goods = columnTexts(grid, QStringLiteral("شرح كالا"));
     const QStringList materials = columnTexts(grid, QStringLiteral("شرح مواد"));
     const QStringList percents = columnTexts(grid, QStringLiteral("درصد"));
+    const QStringList weights = columnTexts(grid, QStringLiteral("وزن"));
     QSet<QString> shown;
     for (int r = 0; r < goods.size(); ++r) {
         if (goods.at(r) != kBottle)
@@ -274,6 +270,7 @@ void TestStructureRoad::showsTheNewVersion(QWidget *list)
         });
         QVERIFY2(line != std::end(kLines), qPrintable(materials.at(r)));
         QCOMPARE(Decimal::parse(percents.at(r)), Decimal::parse(line->percent));
+        QCOMPARE(Decimal::parse(weights.at(r)), Decimal::parse(u"148.5"));
         shown << materials.at(r);
     }
     QCOMPARE(shown.size(), int(std::size(kLines)));
@@ -282,8 +279,8 @@ void TestStructureRoad::showsTheNewVersion(QWidget *list)
 void TestStructureRoad::allocationAndItsResults()
 {
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(126));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
+    ROAD_STEP(m_road->program().start(126));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
                                                       QStringLiteral("محاسبه تخصيص قالب")});
     ROAD_STEP(screen);
     // This year, every month, bottles and caps: the calculation's defaults.
@@ -323,14 +320,14 @@ void TestStructureRoad::allocationAndItsResults()
     QCOMPARE(taken, Decimal::fromVariantOrZero(session.scalar(
                         QStringLiteral("SELECT SUM(TakhsisKala) FROM Z_tmp_T1 WHERE KalaSN = ? AND PPYear = ?"),
                         {m_bottle, thisYear().toInt()})));
-    m_program->close();
+    m_road->program().close();
 }
 
 void TestStructureRoad::needReportPrinted()
 {
     ScriptedPrompts prompts;
-    ROAD_STEP(m_program->start(126));
-    QWidget *screen = chooseMenu(*m_program->main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
+    ROAD_STEP(m_road->program().start(126));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
                                                       QStringLiteral("گزارش نياز مواد اوليه")});
     ROAD_STEP(screen);
     ROAD_STEP(click(screen, QStringLiteral("تاييد")));
@@ -339,7 +336,7 @@ void TestStructureRoad::needReportPrinted()
     if (QTest::currentTestFailed())
         return;
     ROAD_STEP(click(screen, QStringLiteral("چاپ گزارش")));
-    auto *print = qobject_cast<reports::ReportWindow *>(m_program->activeScreen());
+    auto *print = qobject_cast<reports::ReportWindow *>(m_road->program().activeScreen());
     QVERIFY2(print, "the list is previewed");
     QVERIFY(waitUntil([print] { return !print->isRunning(); }, 20000));
     QVERIFY2(print->lastError().isEmpty(), qPrintable(print->lastError()));
@@ -349,7 +346,7 @@ void TestStructureRoad::needReportPrinted()
     for (const MaterialLine &l : kLines)
         QVERIFY2(printed.contains(QString::fromUtf16(l.material)), qPrintable(QString::fromUtf16(l.material)));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
-    m_program->close();
+    m_road->program().close();
 }
 
 QTEST_MAIN(TestStructureRoad)

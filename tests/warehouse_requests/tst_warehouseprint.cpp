@@ -238,12 +238,12 @@ void TestWarehousePrint::printsTheLayout_data()
     QTest::newRow("from the warehouse, company 23")
         << "DarkhastKala" << kConfirmed << 23 << "dsrDarkhastKala_" << "درخواست از انبار" << true << "تصويب نشده"
         << QColor(Qt::red) << confirmedQty
-        << QStringList{company, QStringLiteral("03/05/10 - 09:45"), m_store, kFreeName, QStringLiteral("1403/06/01")}
+        << QStringList{company, QStringLiteral("1403/05/10 - 09:45"), m_store, kFreeName, QStringLiteral("1403/06/01")}
         << closed + QStringList{QStringLiteral("1403/05/02"), m_company};
     QTest::newRow("from the warehouse, company 2")
         << "DarkhastKala" << kApproved << 2 << "dsrDarkhastKala_Co2" << kalaForm << true << "تصويب شده"
         << QColor(Qt::black) << QStringList{QStringLiteral("12"), QStringLiteral("3")}
-        << QStringList{company, QStringLiteral("03/05/10 _ 09:45"), QStringLiteral("1403/05/02"), m_users.at(2)}
+        << QStringList{company, QStringLiteral("1403/05/10 _ 09:45"), QStringLiteral("1403/05/02"), m_users.at(2)}
         << QStringList{m_company};
     QTest::newRow("from the warehouse, another company")
         << "DarkhastKala" << kConfirmed << 7 << "dsrDarkhastKala" << kalaForm << false << "تصويب نشده" << QColor(Qt::red)

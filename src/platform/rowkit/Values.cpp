@@ -87,8 +87,14 @@ QVariant normalise(const QVariant &raw, ValueKind kind)
     case ValueKind::Integer:
         if (raw.metaType().id() == QMetaType::LongLong)
             return raw;
-        if (const auto d = Decimal::fromVariant(raw))
+        if (const auto d = Decimal::fromVariant(raw)) {
+            // A column whose kind was read from its first value (a computed
+            // column on SQLite) may hold fractions further down: they are
+            // kept, never cut.
+            if (d->units() % Decimal::One != 0)
+                return QVariant::fromValue(*d);
             return QVariant::fromValue(qint64(d->wholePart()));
+        }
         return raw;
     case ValueKind::Text:
         if (raw.metaType().id() == QMetaType::QString)
