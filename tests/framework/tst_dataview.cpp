@@ -1042,7 +1042,7 @@ private slots:
         CXViewer *viewer = mdlTemplate::NewXViewer(m_connection.get(), m_host.get());
         viewer->Init(m_grid, &nav);
         viewer->SetSQLSelect(QStringLiteral("SELECT TestKalaSN, COALESCE(Tedad, 0) AS Vazn FROM tTestKala"));
-        viewer->SetSQLOrderBy(QStringLiteral("Tedad"));
+        viewer->SetSQLOrderBy(QStringLiteral("Vazn"));
         viewer->Refresh();
         QCOMPARE(viewer->DataRows(), 2);
         QCOMPARE(Decimal::fromVariant(viewer->FieldValue(QStringLiteral("Vazn"), 1)), Decimal::parse(QStringLiteral("25")));
