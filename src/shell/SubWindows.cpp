@@ -31,11 +31,10 @@ QMdiSubWindow *place(QMdiArea *area, QWidget *screen)
     screen->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = area->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // A screen that closes itself takes its frame with it.
-    QObject::connect(screen, &QObject::destroyed, area, [frame = QPointer<QMdiSubWindow>(sub)] {
-        if (frame)
-            frame->deleteLater();
-    });
+    // A screen that closes itself takes its frame with it. The frame is the
+    // receiver, never cast: when the frame is the one going, it deletes the
+    // screen as its child and is by then no longer a sub-window.
+    QObject::connect(screen, &QObject::destroyed, sub, &QObject::deleteLater);
     return sub;
 }
 
