@@ -10,10 +10,18 @@
 //   JumpToLast   the screen opened and the last row current and painted
 //                (the view's "last" command; the bare model fetches every
 //                row and selects the last);
-//   ScrollToEnd  from the first screen, the scroll bar dragged to the bottom
-//                again and again until the last row shows (rows arrive as
-//                the grid asks for them);
-//   AllRows      every row loaded and every cell's text read.
+//   ScrollToEnd  the screen opened, then the scroll bar dragged to the
+//                bottom again and again until the last row shows (rows
+//                arrive as the grid asks for them). The open is timed too,
+//                as for JumpToLast: what the user waits for from the command
+//                that opens the list to the last row painted. Without it the
+//                pair compares unlike work on PostgreSQL, whose bare model
+//                receives every row at its open and so only repaints here,
+//                while the view reads then what it did not read at its open;
+//   AllRows      the screen opened, every row loaded and every cell's text
+//                read. The open is timed too, for the same reason: the bare
+//                PostgreSQL model has every row in memory once open, the view
+//                reads them from the server after it.
 // Each pair ends with its time ratio. The counter peak_rss_mb is the
 // process's peak resident memory: run one benchmark per process to read it;
 // BM_Baseline gives the peak of the set-up alone. bench/run.sh does that and
@@ -278,7 +286,7 @@ void scrollToEndOf(benchmark::State &state)
 {
     onOpenScreen<S>(state, [](S &s) {
         return scrollToEnd(s.grid()) && s.grid()->model()->rowCount() >= bench::kListRows;
-    });
+    }, true);
 }
 
 void BM_ScrollToEnd_DataView(benchmark::State &state) { scrollToEndOf<ViewScreen>(state); }
@@ -292,7 +300,7 @@ void BM_AllRows_DataView(benchmark::State &state)
         s.view.Grid()->fetchAll();
         readEveryCell(*s.view.Grid()->model());
         return s.view.DataRows() == bench::kListRows;
-    });
+    }, true);
 }
 
 void BM_AllRows_QSqlQueryModel(benchmark::State &state)
@@ -302,7 +310,7 @@ void BM_AllRows_QSqlQueryModel(benchmark::State &state)
             s.model.fetchMore();
         readEveryCell(s.model);
         return s.model.rowCount() == bench::kListRows;
-    });
+    }, true);
 }
 BENCHMARK(BM_AllRows_DataView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_AllRows_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);

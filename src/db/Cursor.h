@@ -34,6 +34,9 @@ public:
     virtual int count() const = 0;
     // Row `i` (0 .. count() - 1) as Cursor::fetch gives it.
     virtual QVariantList row(int i) const = 0;
+    // One value of row `i`, as row(i) gives it (null past the last column):
+    // a cell shown alone costs no more than itself.
+    virtual QVariant value(int i, int column) const { return row(i).value(column); }
 };
 
 class Cursor {

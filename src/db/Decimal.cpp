@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -142,30 +143,57 @@ Decimal Decimal::fromVariantOrZero(const QVariant &v)
     return fromVariant(v).value_or(Decimal());
 }
 
+namespace {
+
+// The text of `units` (of a Decimal's scale) with `decimals` fractional
+// digits, those beyond them dropped (the caller rounds first); with `trim`
+// trailing zeros of the fraction, and then a bare point, go too. Written
+// into one buffer: a long list shows a number per cell.
+QString unitsText(qint64 units, int decimals, bool trim)
+{
+    const bool neg = units < 0;
+    const quint64 a = neg ? quint64(-(i128)units) : quint64(units);
+    char16_t buffer[32];
+    char16_t *const end = buffer + std::size(buffer);
+    char16_t *p = end;
+    quint64 fraction = a % quint64(Decimal::One);
+    for (int i = Decimal::Scale; i > decimals; --i)
+        fraction /= 10;
+    int digits = decimals;
+    if (trim) {
+        while (digits > 0 && fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+    }
+    if (digits > 0) {
+        for (int i = 0; i < digits; ++i) {
+            *--p = char16_t(u'0' + fraction % 10);
+            fraction /= 10;
+        }
+        *--p = u'.';
+    }
+    quint64 whole = a / quint64(Decimal::One);
+    do {
+        *--p = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (neg)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), qsizetype(end - p));
+}
+
+} // namespace
+
 QString Decimal::toString() const
 {
-    QString s = toString(Scale);
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
-    }
-    return s;
+    return unitsText(m_units, Scale, true);
 }
 
 QString Decimal::toString(int decimals) const
 {
     decimals = std::clamp(decimals, 0, Scale);
-    const qint64 r = rounded(decimals).m_units;
-    const bool neg = r < 0;
-    const quint64 a = neg ? quint64(-(i128)r) : quint64(r);
-    QString s = QString::number(a / One);
-    if (decimals > 0) {
-        QString frac = QString::number(a % One).rightJustified(Scale, u'0');
-        s += u'.' + frac.left(decimals);
-    }
-    return neg && a != 0 ? u'-' + s : s;
+    return unitsText(rounded(decimals).m_units, decimals, false);
 }
 
 Decimal Decimal::rounded(int decimals, Rounding mode) const

@@ -225,7 +225,10 @@ QString toSlash(QStringView eightDigits)
 {
     if (eightDigits.size() != 8 || !digitsValue(eightDigits))
         return eightDigits.toString();
-    return QStringLiteral("%1/%2/%3").arg(eightDigits.left(4), eightDigits.mid(4, 2), eightDigits.mid(6, 2));
+    QString s;
+    s.reserve(10);
+    s.append(eightDigits.left(4)).append(u'/').append(eightDigits.mid(4, 2)).append(u'/').append(eightDigits.mid(6, 2));
+    return s;
 }
 
 std::optional<JDate> parseSlashOrCompact(QStringView text)

@@ -193,17 +193,21 @@ struct ServerCursor::Page {
     ~Page() { pq().clear(result); }
     QVariantList row(int at) const
     {
-        const libpq::Functions &lib = pq();
         const int n = int(oids.size());
         QVariantList values;
         values.reserve(n);
-        for (int c = 0; c < n; ++c) {
-            if (lib.getisnull(result, at, c))
-                values << QVariant(types.at(c));
-            else
-                values << valueOf(lib.getvalue(result, at, c), lib.getlength(result, at, c), oids.at(c));
-        }
+        for (int c = 0; c < n; ++c)
+            values << value(at, c);
         return values;
+    }
+    QVariant value(int at, int c) const
+    {
+        if (c < 0 || c >= oids.size())
+            return {};
+        const libpq::Functions &lib = pq();
+        if (lib.getisnull(result, at, c))
+            return QVariant(types.at(c));
+        return valueOf(lib.getvalue(result, at, c), lib.getlength(result, at, c), oids.at(c));
     }
     PGresult *result;
     int rows;
@@ -219,6 +223,7 @@ public:
     PageRows(std::shared_ptr<const Page> page, int from, int count) : m_page(std::move(page)), m_from(from), m_count(count) {}
     int count() const override { return m_count; }
     QVariantList row(int i) const override { return m_page->row(m_from + i); }
+    QVariant value(int i, int column) const override { return m_page->value(m_from + i, column); }
 
 private:
     std::shared_ptr<const Page> m_page;

@@ -1079,6 +1079,38 @@ private slots:
             QVERIFY2(reads <= 6, qPrintable(QStringLiteral("%1 reads").arg(reads)));
     }
 
+    // Every cell of a long list read as the grid shows it: each cell gives
+    // its text and value; from a server that hands rows over in pages, the
+    // rows stay as the pages hold them, with no converted copy kept beside
+    // them. A row whose whole values are asked for is converted alone.
+    void readingEveryCellKeepsNoSecondCopyOfTheRows()
+    {
+        db::Database &db = m_connection->db();
+        const Key g = addGorooh(db, 1, QStringLiteral("a"));
+        constexpr int kRows = 3000;
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                               " INSERT INTO tTestKala (TestKalaSN, TestGoroohID, Tedad) SELECT i + 0.111, ?, i * 1.25 FROM n"),
+                {kRows, QVariant::fromValue(g)});
+        CDataView v(m_connection.get());
+        showKalaByTedad(v);
+        rowkit::RowModel *model = v.model();
+        model->fetchAll();
+        QCOMPARE(model->dataRows(), kRows);
+        const int tedad = model->columnOf(QStringLiteral("Tedad"));
+        const int key = model->columnOf(QStringLiteral("TestKalaSN"));
+        for (int r = 0; r < kRows; ++r) {
+            const Decimal quantity = Decimal::fromUnits(qint64(r + 1) * 12500);
+            QCOMPARE(model->index(r, tedad).data().toString(), quantity.toString());
+            QCOMPARE(model->index(r, tedad).data(rowkit::RowModel::ValueRole).value<Decimal>(), quantity);
+            QCOMPARE(model->index(r, key).data().toString(), Key::compose(r + 1, kCodeFraction).toString());
+        }
+        const bool pages = m_db->isPostgres();
+        QCOMPARE(model->convertedRows(), pages ? 0 : kRows);
+        const QVariantList last = model->rowValues(kRows - 1);
+        QCOMPARE(last.value(model->slotOf(QStringLiteral("Tedad"))).value<Decimal>(), Decimal(3750));
+        QCOMPARE(model->convertedRows(), pages ? 1 : kRows);
+    }
+
     // ------------------------------------------------------------- catalogue
 
     void theNamingRuleFindsTablesOfEveryDatabase()

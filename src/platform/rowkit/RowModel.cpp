@@ -115,6 +115,7 @@ int RowModel::readRows(int count, QList<Row> &rows)
             const std::shared_ptr<const db::RowBlock> block = m_cursor->fetchBlock(count - read);
             if (!block)
                 break;
+            rows.reserve(rows.size() + block->count());
             for (int i = 0; i < block->count(); ++i)
                 rows.append(Row{{}, block, i});
             read += block->count();
@@ -253,7 +254,18 @@ QVariant RowModel::value(int row, int slot) const
 {
     if (row < 0 || row >= m_rows.size() || slot < 0 || slot >= m_slotKeys.size())
         return {};
-    return rowAt(row).value(slot);
+    // A row still in its block gives the one value asked for: the grid shows
+    // a row cell by cell, and converting and keeping the whole row for that
+    // costs a long list more time and memory than the cells themselves.
+    const Row &r = m_rows.at(row);
+    if (r.block)
+        return normalise(r.block->value(r.index, slot), slotKind(slot));
+    return r.values.value(slot);
+}
+
+int RowModel::convertedRows() const
+{
+    return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return !r.block; }));
 }
 
 void RowModel::setValue(int row, int slot, const QVariant &value)
@@ -303,8 +315,9 @@ void RowModel::removeDataRow(int row)
 
 QString RowModel::displayText(int row, int column) const
 {
-    static const QVariantList none;
-    return displayText(row >= 0 && row < m_rows.size() ? rowAt(row) : none, column);
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    return columnText(m_columns.at(column), value(row, m_columns.at(column).slot));
 }
 
 QString RowModel::displayText(const QVariantList &row, int column) const
@@ -312,7 +325,11 @@ QString RowModel::displayText(const QVariantList &row, int column) const
     if (column < 0 || column >= m_columns.size())
         return {};
     const ColumnDef &c = m_columns.at(column);
-    const QVariant v = c.slot >= 0 && c.slot < m_slotKeys.size() ? row.value(c.slot) : QVariant();
+    return columnText(c, c.slot >= 0 && c.slot < m_slotKeys.size() ? row.value(c.slot) : QVariant());
+}
+
+QString RowModel::columnText(const ColumnDef &c, const QVariant &v)
+{
     switch (c.display) {
     case ColumnDef::Plain:
         return valueText(v);

@@ -7,8 +7,10 @@
 // Rows load incrementally from a db::Cursor: start() reads the first batch,
 // canFetchMore/fetchMore read the next ones as the grid scrolls, fetchAll()
 // reads the rest. A cursor that reads in blocks (PostgreSQL's pages) leaves
-// its rows as the engine sent them until a row is first asked for: reading
-// to the last row converts only the rows that are looked at. With a trailing
+// its rows as the engine sent them: a value or a cell's text is converted
+// alone each time it is asked for, and a row is converted and kept only when
+// its whole values are needed (rowValues, an edit, a sort). Reading to the
+// last row, or every cell's text, keeps no second copy of the rows. With a trailing
 // line the model ends with one empty row (the entry line of a view edited in
 // the grid).
 //
@@ -86,6 +88,10 @@ public:
 
     // Data rows loaded (the trailing line not counted).
     int dataRows() const { return int(m_rows.size()); }
+    // Of those, the rows held converted (a row read in a block is converted
+    // when more than a value of it is needed: its whole values, an edit, a
+    // sort); the others stay in the cursor's blocks as the engine sent them.
+    int convertedRows() const;
     bool trailingLine() const { return m_trailing; }
     void setTrailingLine(bool on);
     bool isTrailing(int row) const { return m_trailing && row == int(m_rows.size()); }
@@ -134,6 +140,8 @@ private:
     void normaliseInPlace(QVariantList &row) const;
     // The values of a loaded row, converted on first use.
     QVariantList &rowAt(int row) const;
+    // The text a grid column shows for a value of its slot.
+    static QString columnText(const ColumnDef &column, const QVariant &value);
     int readBatch(int count);
     // Reads up to `count` rows from the cursor into `rows`; returns how many.
     int readRows(int count, QList<Row> &rows);
