@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 
 namespace queryfilters {
@@ -75,14 +76,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_box && event->type() == QEvent::FocusOut && !m_box->text().trimmed().isEmpty()
-            && m_partner->text().trimmed().isEmpty())
+        // A box that loses its focus while it is being destroyed is no longer
+        // a line edit, and its partner may be gone already: nothing to copy.
+        if (event->type() == QEvent::FocusOut && m_partner && qobject_cast<QLineEdit *>(watched) == m_box
+            && !m_box->text().trimmed().isEmpty() && m_partner->text().trimmed().isEmpty())
             m_partner->setText(m_box->text());
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QLineEdit *m_box, *m_partner;
+    QLineEdit *m_box;
+    QPointer<QLineEdit> m_partner;
 };
 
 } // namespace

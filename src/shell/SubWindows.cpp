@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include "framework/FieldDictionary.h"
 #include "framework/Globals.h"
 #include "framework/TableDictionary.h"
+#include "framework/mdlTemplate.h"
 #include "platform/auth/CLoginAuth.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/HelpWindow.h"
@@ -89,6 +90,9 @@ std::unique_ptr<mdiMain> openMainWindowAs(const TestDb &db, int user, QString *f
 QString loginDemoUser(int user)
 {
     closeMainConnection();
+    // The program makes its system object before the login form opens.
+    if (!gTemplate && !mdlTemplate::CreateTemplate())
+        return QStringLiteral("the system object could not be made");
     ScriptedPrompts prompts;
     const bool ok = mdlUserspj::Login(mdlUserspj::ApplicationNo, QString::number(user),
                                       encodedPassword(QString::number(user), QStringLiteral("1234")));

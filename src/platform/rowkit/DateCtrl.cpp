@@ -73,8 +73,13 @@ void DateCtrl::Done()
 
 bool DateCtrl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box && event->type() == QEvent::FocusOut)
-        reformat();
+    if (event->type() == QEvent::FocusOut) {
+        // A box losing its focus while it is being destroyed is no longer a
+        // line edit: there is nothing left to reformat.
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (box && box == m_box)
+            reformat();
+    }
     return QObject::eventFilter(watched, event);
 }
 
