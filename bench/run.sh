@@ -3,7 +3,8 @@
 # (Release), prints every pair's ratio and exits non-zero when any goal, of
 # time or of memory, is missed or could not be measured.
 #   bash bench/run.sh [build folder, default build-bench] [program...]
-# Without programs, every bench_* program of the folder runs.
+# Without programs, every benchmark of bench/ runs (a bench_*.cpp whose
+# program is missing from the folder is a miss).
 # Time: each program runs all its benchmarks in one process, REPETITIONS
 # times (default 3) in random order so that a busy machine weighs on both
 # sides of a pair alike, and ends with the ratios of the medians; a program
@@ -20,11 +21,11 @@ build=${1:-build-bench}
 shift || true
 programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then
-    for p in "$build"/bench/bench_*; do
-        [ -x "$p" ] && programs+=("$(basename "$p")")
+    for src in bench/bench_*.cpp; do
+        programs+=("$(basename "$src" .cpp)")
     done
 fi
-if [ ${#programs[@]} -eq 0 ]; then
+if ! ls "$build"/bench/bench_* >/dev/null 2>&1; then
     echo "run.sh: no benchmark programs in $build/bench (configure with -DKELVANDAR_BENCH=ON)" >&2
     exit 1
 fi
@@ -41,6 +42,11 @@ trap 'rm -f "$out" "$log"' EXIT
 
 for p in "${programs[@]}"; do
     echo "== $p"
+    if [ ! -x "$build/bench/$p" ]; then
+        echo "not built"
+        missed+=("$p: not built")
+        continue
+    fi
     "$build/bench/$p" --benchmark_repetitions="${REPETITIONS:-3}" --benchmark_enable_random_interleaving=true \
         --benchmark_report_aggregates_only=true 2>&1 | tee "$log"
     code=${PIPESTATUS[0]}
@@ -50,9 +56,10 @@ for p in "${programs[@]}"; do
     if ! grep -q '^ratio ' "$log"; then
         missed+=("$p: compares nothing")
     fi
+    # Nothing is filtered here: a pair that did not run is one not compared.
     while IFS= read -r line; do
         missed+=("$p: $line")
-    done < <(grep -E '^ratio .*(over the goal|not measured)' "$log")
+    done < <(grep -E '^(ratio .*(over the goal|not measured)|skipped )' "$log")
 done
 
 # peak PROGRAM BENCHMARK: the peak_rss_mb of the benchmark run alone.
@@ -94,6 +101,7 @@ memory() {
 }
 
 for p in "${programs[@]}"; do
+    [ -x "$build/bench/$p" ] || continue
     case $p in
     bench_dataview)
         echo "== $p memory"

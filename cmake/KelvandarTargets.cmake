@@ -100,3 +100,34 @@ function(kel_subsystem name dir)
         kel_register_library(kel_${name}_ui)
     endif()
 endfunction()
+
+# A library found by pkg_check_modules (its variables under `prefix`) as its
+# headers alone: compiled against, never linked; the program loads it itself
+# when it first needs it.
+function(kel_headers_only name prefix)
+    add_library(${name} INTERFACE IMPORTED)
+    set_target_properties(${name} PROPERTIES
+        INTERFACE_INCLUDE_DIRECTORIES "${${prefix}_INCLUDE_DIRS}"
+        INTERFACE_COMPILE_OPTIONS "${${prefix}_CFLAGS_OTHER}")
+endfunction()
+
+# For each pkg_check_modules prefix: KEL_<prefix>_NAME and KEL_<prefix>_VERSION
+# on `target`, the name and major version of the shared library found (from
+# its soname, "libxlsxwriter.so.4" → "xlsxwriter", "4"), for loading it at
+# run time with the same interface its headers describe.
+function(kel_runtime_library_names target)
+    foreach(prefix IN LISTS ARGN)
+        list(GET ${prefix}_LINK_LIBRARIES 0 file)
+        get_filename_component(soname "${file}" NAME)
+        execute_process(COMMAND "${CMAKE_READELF}" -d "${file}"
+                        OUTPUT_VARIABLE dynamic ERROR_QUIET RESULT_VARIABLE failed)
+        if(NOT failed AND dynamic MATCHES "soname: \\[([^]]+)\\]")
+            set(soname "${CMAKE_MATCH_1}")
+        endif()
+        if(NOT soname MATCHES "^lib(.+)\\.so\\.([0-9]+)")
+            message(FATAL_ERROR "${file}: no versioned shared library name (${soname})")
+        endif()
+        target_compile_definitions(${target} PRIVATE
+            "KEL_${prefix}_NAME=\"${CMAKE_MATCH_1}\"" "KEL_${prefix}_VERSION=\"${CMAKE_MATCH_2}\"")
+    endforeach()
+endfunction()

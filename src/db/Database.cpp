@@ -3,6 +3,7 @@
 #include "db/SchemaInfo.h"
 #include "db/SchemaLoader.h"
 #include "db/SqlFunctions.h"
+#include "db/SqliteFile.h"
 #include "db/WriteConsents.h"
 
 #include <QAtomicInt>
@@ -103,6 +104,11 @@ std::unique_ptr<Database> Database::open(const ServerInfo &server, const QString
     return d;
 }
 
+QString sqliteFile(const ServerInfo &server, const LogicalDatabase &ld)
+{
+    return QDir(server.folder).filePath(fileOf(server, ld));
+}
+
 Database::~Database()
 {
     WriteConsents::forgetAll(*this);
@@ -157,7 +163,7 @@ void Database::openSqlite()
         throw DbError::connectionLost(Engine::SQLite);
     if (!m_db.isValid()) {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        m_db.setDatabaseName(sqliteName(dir.filePath(fileOf(m_server, *catalog::find(m_home))), m_prepare));
+        m_db.setDatabaseName(sqliteName(sqliteFile(m_server, *catalog::find(m_home)), m_prepare));
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_server.connectTimeoutSeconds * 1000);
         if (m_prepare)
             options += QStringLiteral(";QSQLITE_OPEN_URI");
@@ -172,7 +178,7 @@ void Database::openSqlite()
             continue;
         // The alias comes from the fixed catalogue, never from input.
         execOnce(QStringLiteral("ATTACH DATABASE ? AS %1").arg(other.name),
-                 {sqliteName(dir.filePath(fileOf(m_server, other)), m_prepare)});
+                 {sqliteName(sqliteFile(m_server, other), m_prepare)});
         queryOnce(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(other.name), {});
     }
     if (m_prepare) {

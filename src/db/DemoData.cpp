@@ -2,6 +2,7 @@
 #include "db/Database.h"
 
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
 
 namespace db::DemoData {
@@ -47,6 +48,20 @@ bool isCurrent(Database &main, bool markAsDemo)
         if (!recorded.contains(QStringLiteral("demo:") + f.name))
             return false;
     return true;
+}
+
+bool isDemoSite(Database &main)
+{
+    return done(main, kMarker);
+}
+
+QString fillerNames()
+{
+    QStringList names;
+    for (const Filler &f : registry())
+        names << f.name;
+    names.sort();
+    return names.join(u'\n');
 }
 
 void apply(Database &main, bool markAsDemo)

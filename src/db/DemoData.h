@@ -27,6 +27,11 @@ void apply(Database &main, bool markAsDemo);
 // Whether apply would write nothing: every filler has run on a demo site, or
 // the site is not marked as demo and `markAsDemo` is false.
 bool isCurrent(Database &main, bool markAsDemo);
+// Whether the site is marked as a demo site.
+bool isDemoSite(Database &main);
+// The names of every filler, one a line, sorted: two programs with the same
+// fillers give the same text.
+QString fillerNames();
 
 } // namespace DemoData
 } // namespace db

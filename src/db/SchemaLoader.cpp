@@ -313,6 +313,21 @@ bool isCurrent(Database &main)
     return true;
 }
 
+QString fingerprint(Engine engine)
+{
+    const QList<Module> mods = modules();
+    QString text;
+    for (const Module &m : mods)
+        if (!m.scripts.isEmpty())
+            text += QStringLiteral("%1 %2 %3\n").arg(m.path, m.database).arg(m.scripts.lastKey());
+    for (const LogicalDatabase &ld : catalog::all())
+        if (keepsViews(ld, engine))
+            text += QStringLiteral("views %1 %2\n").arg(ld.name, viewsChecksum(viewsTexts(modulesOf(mods, ld))));
+    if (engine == Engine::PostgreSQL)
+        text += kFunctions + u' ' + functionsChecksum();
+    return checksum(text);
+}
+
 void createTempViews(Database &db)
 {
     if (db.engine() != Engine::SQLite || !catalog::find(db.home())->isMain)

@@ -49,6 +49,11 @@ bool upgrade(const ServerInfo &server);
 // others); a database or version table that cannot be read is not current.
 bool isCurrent(Database &main);
 
+// What this program brings, as a checksum: every module's database and last
+// version, and the checksums of the views and SQL functions that the
+// databases keep. Equal for two programs that would leave a site alike.
+QString fingerprint(Engine engine);
+
 // Runs one script's statements in one transaction; `more` runs last inside
 // it. On SQLite a statement adding a constraint rebuilds its table, with the
 // connection's foreign keys off until the transaction ends.

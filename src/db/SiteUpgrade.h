@@ -1,7 +1,8 @@
 #pragma once
 // The database step of every start: the schema upgrade and the demo data,
 // run only when the site needs them. A site whose databases are current and
-// whose demo data is complete is left untouched, so a start costs a few reads.
+// whose demo data is complete is left untouched, so a start costs a few reads
+// (on SQLite, of the marks a start that found it current left: SiteStamp).
 
 #include "db/ServerInfo.h"
 

@@ -12,6 +12,7 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+#include <optional>
 
 using namespace db;
 
@@ -49,6 +50,20 @@ QStringList snapshot(const testsupport::TestDb &t)
         out << QString::fromLatin1(table) + u'#'
                    + main->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toString();
     return out;
+}
+
+// SQLite: the mark of every file of the site (its user version), through a
+// main connection; `set` writes that mark first.
+QList<int> siteMarks(Database &main, std::optional<int> set = std::nullopt)
+{
+    QList<int> marks;
+    for (const LogicalDatabase &ld : catalog::all()) {
+        const QString alias = ld.isMain ? QStringLiteral("main") : ld.name;
+        if (set)
+            main.exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(alias).arg(*set));
+        marks << main.scalar(QStringLiteral("PRAGMA %1.user_version").arg(alias)).toInt();
+    }
+    return marks;
 }
 
 } // namespace
@@ -574,6 +589,8 @@ private slots:
         const QStringList before = snapshot(*m_db);
         const int runs = g_probeRuns;
         QCOMPARE(m_db->main().exec(change), 1);
+        if (!m_db->isPostgres())   // files an older program left carry no mark of this one
+            siteMarks(m_db->main(), 0);
         if (newDemoSite)   // no demo site any more: a plain start leaves it so
             QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), false));
         QVERIFY(SiteUpgrade::bringUpToDate(m_db->server(), newDemoSite));
@@ -581,6 +598,35 @@ private slots:
         // Everything is as a full upgrade leaves it, nothing written twice.
         QCOMPARE(snapshot(*m_db), before);
         QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), newDemoSite));
+    }
+
+    // SQLite: a start that finds the site current marks every file; the next
+    // reads the marks alone, until a file comes without this program's mark
+    // (put back from an older copy): then the whole site is checked again.
+    // (A plain site's mark does not stand for a demo site: the row "a site
+    // made a demo site" above.)
+    void aCurrentSiteIsKnownByTheMarksOfItsFiles()
+    {
+        if (m_db->isPostgres())
+            QSKIP("the marks are in the SQLite files' headers");
+        Database &main = m_db->main();
+        QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), false));
+        const QList<int> marks = siteMarks(main);
+        QCOMPARE(marks.size(), catalog::all().size());
+        QVERIFY(marks.first() != 0);
+        QCOMPARE(marks.count(marks.first()), marks.size());
+
+        // Read through the marks: a version row changed since is not seen.
+        const QStringList before = snapshot(*m_db);
+        QCOMPARE(main.exec(QStringLiteral("UPDATE Common.SchemaVersion SET Checksum = 'old' WHERE Module = 'views'")), 1);
+        QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), false));
+        QVERIFY(snapshot(*m_db) != before);
+
+        // The file put back from a copy older than the marks.
+        main.exec(QStringLiteral("PRAGMA Common.user_version = 0"));
+        QVERIFY(SiteUpgrade::bringUpToDate(m_db->server(), false));
+        QCOMPARE(snapshot(*m_db), before);
+        QCOMPARE(siteMarks(main), marks);
     }
 
     void moduleBehindIsNotCurrent_data()

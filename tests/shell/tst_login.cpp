@@ -156,7 +156,7 @@ private slots:
     void cleanup();
 
     // First: later cases reach for an unreachable PostgreSQL server.
-    void sqliteLoginLoadsNoPostgresLibrary();
+    void loginLoadsNoLibraryItDoesNotUse();
     void loginFormOpensByItself();
     void loginOutcomesPerDemoUser_data();
     void loginOutcomesPerDemoUser();
@@ -754,13 +754,12 @@ void TestLogin::loginMenuItemOnlyExplains()
     QVERIFY(!m_main->findChild<frmXLogin *>());
 }
 
-// A workstation on SQLite never loads the PostgreSQL client library (nor
-// what it needs in turn): the program starts without it, and works on a
-// machine where it is not installed.
-void TestLogin::sqliteLoginLoadsNoPostgresLibrary()
+// The libraries a start and a login do not use stay unloaded, nor what they
+// need in turn: PostgreSQL's client on a SQLite site, and those only an Excel
+// or Word file needs. The program starts without them, and works on a
+// machine where they are not installed until such a file is made.
+void TestLogin::loginLoadsNoLibraryItDoesNotUse()
 {
-    if (m_db->isPostgres())
-        QSKIP("a PostgreSQL site speaks through the client library");
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         QSKIP("the process's mapped libraries cannot be read here");
@@ -768,10 +767,14 @@ void TestLogin::sqliteLoginLoadsNoPostgresLibrary()
     start();
     logInWithForm(QStringLiteral("101"), QStringLiteral("1234"));
     QVERIFY(gMainConnection);
+    QByteArrayList unused = {"/libxlsxwriter.so", "/libminizip.so", "/libfreexl.so"};
+    if (!m_db->isPostgres())
+        unused << "/libpq.so";
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = maps.readAll().split('\n');
     for (const QByteArray &line : lines)
-        QVERIFY2(!line.contains("/libpq.so"), line.constData());
+        for (const QByteArray &library : unused)
+            QVERIFY2(!line.contains(library), line.constData());
 }
 
 QTEST_MAIN(TestLogin)

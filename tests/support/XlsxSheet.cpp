@@ -1,8 +1,9 @@
 #include "support/XlsxSheet.h"
 
+#include "platform/office/OfficeLibraries.h"
+
 #include <QFile>
 #include <QXmlStreamReader>
-#include <unzip.h>
 
 namespace testsupport {
 
@@ -10,18 +11,20 @@ namespace {
 
 QByteArray entry(const QString &path, const char *name)
 {
-    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!office::minizip().ok)
+        return {};
+    unzFile zip = office::minizip().unzOpen64(QFile::encodeName(path).constData());
     if (!zip)
         return {};
     QByteArray bytes;
-    if (unzLocateFile(zip, name, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+    if (office::minizip().unzLocateFile(zip, name, 1) == UNZ_OK && office::minizip().unzOpenCurrentFile(zip) == UNZ_OK) {
         char buffer[65536];
         int n = 0;
-        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+        while ((n = office::minizip().unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
             bytes.append(buffer, n);
-        unzCloseCurrentFile(zip);
+        office::minizip().unzCloseCurrentFile(zip);
     }
-    unzClose(zip);
+    office::minizip().unzClose(zip);
     return bytes;
 }
 

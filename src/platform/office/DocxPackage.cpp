@@ -1,26 +1,27 @@
 #include "platform/office/DocxPackage.h"
+#include "platform/office/OfficeLibraries.h"
 
 #include <QDateTime>
 #include <QFile>
 
-#include <unzip.h>
-#include <zip.h>
 
 namespace office {
 
 std::optional<QList<PackagePart>> readPackage(const QString &path)
 {
+    if (!minizip().ok)
+        return std::nullopt;
     const QByteArray file = QFile::encodeName(path);
-    unzFile zip = unzOpen64(file.constData());
+    unzFile zip = minizip().unzOpen64(file.constData());
     if (!zip)
         return std::nullopt;
     QList<PackagePart> parts;
-    bool ok = unzGoToFirstFile(zip) == UNZ_OK;
+    bool ok = minizip().unzGoToFirstFile(zip) == UNZ_OK;
     while (ok) {
         unz_file_info64 info{};
         char name[1024] = {};
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK
-            || unzOpenCurrentFile(zip) != UNZ_OK) {
+        if (minizip().unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK
+            || minizip().unzOpenCurrentFile(zip) != UNZ_OK) {
             ok = false;
             break;
         }
@@ -28,20 +29,20 @@ std::optional<QList<PackagePart>> readPackage(const QString &path)
         part.name = QString::fromUtf8(name);
         char buffer[16384];
         int n = 0;
-        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+        while ((n = minizip().unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
             part.data.append(buffer, n);
-        const bool readAll = n == 0 && unzCloseCurrentFile(zip) == UNZ_OK;
+        const bool readAll = n == 0 && minizip().unzCloseCurrentFile(zip) == UNZ_OK;
         if (!readAll) {
             ok = false;
             break;
         }
         parts << part;
-        const int next = unzGoToNextFile(zip);
+        const int next = minizip().unzGoToNextFile(zip);
         if (next == UNZ_END_OF_LIST_OF_FILE)
             break;
         ok = next == UNZ_OK;
     }
-    unzClose(zip);
+    minizip().unzClose(zip);
     if (!ok || parts.isEmpty())
         return std::nullopt;
     return parts;
@@ -49,8 +50,10 @@ std::optional<QList<PackagePart>> readPackage(const QString &path)
 
 bool writePackage(const QString &path, const QList<PackagePart> &parts)
 {
+    if (!minizip().ok)
+        return false;
     const QByteArray file = QFile::encodeName(path);
-    zipFile zip = zipOpen64(file.constData(), APPEND_STATUS_CREATE);
+    zipFile zip = minizip().zipOpen64(file.constData(), APPEND_STATUS_CREATE);
     if (!zip)
         return false;
     const QDateTime now = QDateTime::currentDateTime();
@@ -64,19 +67,19 @@ bool writePackage(const QString &path, const QList<PackagePart> &parts)
     bool ok = true;
     for (const PackagePart &p : parts) {
         const QByteArray name = p.name.toUtf8();
-        if (zipOpenNewFileInZip64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+        if (minizip().zipOpenNewFileInZip64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                   Z_DEFAULT_COMPRESSION, 0) != ZIP_OK) {
             ok = false;
             break;
         }
         const bool written = p.data.isEmpty()
-                             || zipWriteInFileInZip(zip, p.data.constData(), unsigned(p.data.size())) == ZIP_OK;
-        if (zipCloseFileInZip(zip) != ZIP_OK || !written) {
+                             || minizip().zipWriteInFileInZip(zip, p.data.constData(), unsigned(p.data.size())) == ZIP_OK;
+        if (minizip().zipCloseFileInZip(zip) != ZIP_OK || !written) {
             ok = false;
             break;
         }
     }
-    if (zipClose(zip, nullptr) != ZIP_OK)
+    if (minizip().zipClose(zip, nullptr) != ZIP_OK)
         ok = false;
     if (!ok)
         QFile::remove(path);

@@ -1,4 +1,5 @@
 #include "platform/office/WorkbookReader.h"
+#include "platform/office/OfficeLibraries.h"
 #include "platform/office/XlsFormulas.h"
 
 #include "db/NumberFormat.h"
@@ -11,9 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include <freexl.h>
-#include <unzip.h>
 
 namespace office {
 
@@ -84,7 +82,7 @@ QString nameOfColumn(const QString &header, int column, const QStringList &taken
 class XlsxSource : public Workbook::Source {
 public:
     explicit XlsxSource(unzFile zip) : m_zip(zip) {}
-    ~XlsxSource() override { unzClose(m_zip); }
+    ~XlsxSource() override { minizip().unzClose(m_zip); }
 
     bool load(QString &error)
     {
@@ -171,10 +169,10 @@ private:
     QByteArray entry(const char *name, bool *tooLarge = nullptr)
     {
         QByteArray bytes;
-        if (unzLocateFile(m_zip, name, 2) == UNZ_OK && unzOpenCurrentFile(m_zip) == UNZ_OK) {
+        if (minizip().unzLocateFile(m_zip, name, 2) == UNZ_OK && minizip().unzOpenCurrentFile(m_zip) == UNZ_OK) {
             char buffer[65536];
             int n = 0;
-            while ((n = unzReadCurrentFile(m_zip, buffer, sizeof buffer)) > 0) {
+            while ((n = minizip().unzReadCurrentFile(m_zip, buffer, sizeof buffer)) > 0) {
                 if (bytes.size() + n > kMaxPart) {
                     if (tooLarge)
                         *tooLarge = true;
@@ -183,7 +181,7 @@ private:
                 }
                 bytes.append(buffer, n);
             }
-            unzCloseCurrentFile(m_zip);
+            minizip().unzCloseCurrentFile(m_zip);
         }
         return bytes;
     }
@@ -251,15 +249,15 @@ public:
     XlsSource(const void *handle, XlsFormulas formulas) : m_handle(handle), m_formulas(std::move(formulas))
     {
         unsigned int count = 0;
-        if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK)
+        if (freexl().freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK)
             for (unsigned int i = 0; i < count; ++i) {
                 const char *name = nullptr;
-                m_names << (freexl_get_worksheet_name(m_handle, i, &name) == FREEXL_OK && name
+                m_names << (freexl().freexl_get_worksheet_name(m_handle, i, &name) == FREEXL_OK && name
                                 ? QString::fromUtf8(name)
                                 : QStringLiteral("Sheet%1").arg(i + 1));
             }
     }
-    ~XlsSource() override { freexl_close(m_handle); }
+    ~XlsSource() override { freexl().freexl_close(m_handle); }
 
     QStringList sheetNames() const override { return m_names; }
 
@@ -267,8 +265,8 @@ public:
     {
         unsigned int rowCount = 0;
         unsigned short columnCount = 0;
-        if (freexl_select_active_worksheet(m_handle, i) != FREEXL_OK
-            || freexl_worksheet_dimensions(m_handle, &rowCount, &columnCount) != FREEXL_OK) {
+        if (freexl().freexl_select_active_worksheet(m_handle, i) != FREEXL_OK
+            || freexl().freexl_worksheet_dimensions(m_handle, &rowCount, &columnCount) != FREEXL_OK) {
             error = kUnreadable;
             return false;
         }
@@ -283,7 +281,7 @@ public:
         for (unsigned int r = 0; r < rowCount; ++r) {
             for (unsigned short c = 0; c < columnCount; ++c) {
                 FreeXL_CellValue v;
-                if (freexl_get_cell_value(m_handle, r, c, &v) != FREEXL_OK || formulas.contains({int(r), int(c)}))
+                if (freexl().freexl_get_cell_value(m_handle, r, c, &v) != FREEXL_OK || formulas.contains({int(r), int(c)}))
                     continue;
                 Cell cell;
                 switch (v.type) {
@@ -354,25 +352,30 @@ bool Workbook::open(const QString &path)
     m_source.reset();
     m_error.clear();
     const QByteArray file = QFile::encodeName(path);
-    if (QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) {
+    const bool xls = QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0;
+    if (xls ? !freexl().ok : !minizip().ok) {
+        m_error = missingMessage();
+        return false;
+    }
+    if (xls) {
         const void *handle = nullptr;
-        if (freexl_open(file.constData(), &handle) != FREEXL_OK) {
+        if (freexl().freexl_open(file.constData(), &handle) != FREEXL_OK) {
             if (handle)
-                freexl_close(handle);
+                freexl().freexl_close(handle);
             m_error = kUnreadable;
             return false;
         }
         // Without the values of its formulas a price would read as nothing.
         XlsFormulas formulas;
         if (!formulas.read(path)) {
-            freexl_close(handle);
+            freexl().freexl_close(handle);
             m_error = kFormulasUnreadable;
             return false;
         }
         m_source = std::make_unique<XlsSource>(handle, std::move(formulas));
         return true;
     }
-    unzFile zip = unzOpen64(file.constData());
+    unzFile zip = minizip().unzOpen64(file.constData());
     if (!zip) {
         m_error = kUnreadable;
         return false;

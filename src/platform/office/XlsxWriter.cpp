@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <xlsxwriter.h>
+#include "platform/office/OfficeLibraries.h"
 
 namespace office {
 
@@ -22,18 +22,22 @@ QString sheetName(const QString &name, int number)
 
 XlsxWriter::XlsxWriter(const QString &path, bool constantMemory) : m_path(path)
 {
+    if (!xlsxwriter().ok) {
+        m_error = missingMessage();
+        return;
+    }
     lxw_workbook_options options{};
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
     options.tmpdir = nullptr;
     options.use_zip64 = LXW_TRUE;
     const QByteArray file = QFile::encodeName(path);
-    m_book = workbook_new_opt(file.constData(), &options);
+    m_book = xlsxwriter().workbook_new_opt(file.constData(), &options);
     if (!m_book) {
         m_error = QStringLiteral("the workbook cannot be started: %1").arg(path);
         return;
     }
-    m_plainText = workbook_add_format(m_book);
-    format_set_reading_order(m_plainText, RightToLeftReading);
+    m_plainText = xlsxwriter().workbook_add_format(m_book);
+    xlsxwriter().format_set_reading_order(m_plainText, RightToLeftReading);
 }
 
 XlsxWriter::~XlsxWriter()
@@ -45,7 +49,7 @@ XlsxWriter::~XlsxWriter()
 void XlsxWriter::fail(int error)
 {
     if (error != LXW_NO_ERROR && m_error.isEmpty())
-        m_error = QString::fromUtf8(lxw_strerror(lxw_error(error)));
+        m_error = QString::fromUtf8(xlsxwriter().lxw_strerror(lxw_error(error)));
 }
 
 bool XlsxWriter::addSheet(const QString &name, bool rightToLeft)
@@ -53,7 +57,7 @@ bool XlsxWriter::addSheet(const QString &name, bool rightToLeft)
     if (!m_book)
         return false;
     const QByteArray n = sheetName(name, m_sheets + 1).toUtf8();
-    m_sheet = workbook_add_worksheet(m_book, n.constData());
+    m_sheet = xlsxwriter().workbook_add_worksheet(m_book, n.constData());
     if (!m_sheet) {
         if (m_error.isEmpty())
             m_error = QStringLiteral("the sheet cannot be added: %1").arg(name);
@@ -61,7 +65,7 @@ bool XlsxWriter::addSheet(const QString &name, bool rightToLeft)
     }
     ++m_sheets;
     if (rightToLeft)
-        worksheet_right_to_left(m_sheet);
+        xlsxwriter().worksheet_right_to_left(m_sheet);
     return true;
 }
 
@@ -86,26 +90,26 @@ lxw_format *XlsxWriter::formatOf(int style, bool text)
     if (slot)
         return slot;
     const Style &s = m_styles.at(style);
-    lxw_format *f = workbook_add_format(m_book);
+    lxw_format *f = xlsxwriter().workbook_add_format(m_book);
     if (s.bold)
-        format_set_bold(f);
+        xlsxwriter().format_set_bold(f);
     if (s.border)
-        format_set_border(f, LXW_BORDER_THIN);
+        xlsxwriter().format_set_border(f, LXW_BORDER_THIN);
     if (s.center)
-        format_set_align(f, LXW_ALIGN_CENTER);
-    format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        xlsxwriter().format_set_align(f, LXW_ALIGN_CENTER);
+    xlsxwriter().format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
     if (s.wrap)
-        format_set_text_wrap(f);
+        xlsxwriter().format_set_text_wrap(f);
     if (s.color >= 0)
-        format_set_font_color(f, lxw_color_t(s.color));
+        xlsxwriter().format_set_font_color(f, lxw_color_t(s.color));
     if (s.background >= 0) {
-        format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, lxw_color_t(s.background));
+        xlsxwriter().format_set_pattern(f, LXW_PATTERN_SOLID);
+        xlsxwriter().format_set_bg_color(f, lxw_color_t(s.background));
     }
     if (!text && !s.numberFormat.isEmpty())
-        format_set_num_format(f, s.numberFormat.toUtf8().constData());
+        xlsxwriter().format_set_num_format(f, s.numberFormat.toUtf8().constData());
     if (text)
-        format_set_reading_order(f, RightToLeftReading);
+        xlsxwriter().format_set_reading_order(f, RightToLeftReading);
     slot = f;
     return f;
 }
@@ -116,23 +120,23 @@ void XlsxWriter::writeText(int row, int column, const QString &text, int style)
         return;
     lxw_format *f = formatOf(style, true);
     if (text.isEmpty())
-        fail(worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(column), f));
+        fail(xlsxwriter().worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(column), f));
     else
-        fail(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), f));
+        fail(xlsxwriter().worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), f));
 }
 
 void XlsxWriter::writeNumber(int row, int column, double value, int style)
 {
     if (!m_sheet)
         return;
-    fail(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, formatOf(style, false)));
+    fail(xlsxwriter().worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, formatOf(style, false)));
 }
 
 void XlsxWriter::setColumnWidth(int column, double characters)
 {
     if (!m_sheet)
         return;
-    fail(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), characters, nullptr));
+    fail(xlsxwriter().worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), characters, nullptr));
 }
 
 bool XlsxWriter::close()
@@ -141,7 +145,7 @@ bool XlsxWriter::close()
         return false;
     if (m_sheets == 0)
         addSheet();
-    fail(workbook_close(m_book));
+    fail(xlsxwriter().workbook_close(m_book));
     m_book = nullptr;
     m_sheet = nullptr;
     if (!m_error.isEmpty()) {
