@@ -196,17 +196,15 @@ struct Plan {
 };
 
 // The engine builds the plan rows; the allocation reads what it needs of
-// them in one pass: on PostgreSQL in the same statement, on SQLite (whose
-// RETURNING keeps every row aside first) from the table just written.
+// them in the same pass: on PostgreSQL as the statement returns them (RowNo
+// first), on SQLite as the statement notes them (RowNo is the row's place).
 Plan readPlan(Database &db)
 {
     const bool sqlite = db.engine() == db::Engine::SQLite;
-    if (sqlite)
-        db.exec(planRowsStatement(false));
-    const db::UnitRows rows =
-        db::readUnits(db, sqlite ? QStringLiteral("SELECT RowNo, PPYear, Mah, KalaSN, Niaz FROM %1").arg(kPlanRows)
-                                 : planRowsStatement(true));
-    enum { RowNo, Year, Month, Goods, Need };
+    const db::UnitRows rows = sqlite ? db::insertNotingRows(db, planRowsStatement(PlanRead::Noted), 4)
+                                     : db::readUnits(db, planRowsStatement(PlanRead::Returning));
+    const int first = sqlite ? 0 : 1;
+    const int RowNo = 0, Year = first, Month = first + 1, Goods = first + 2, Need = first + 3;
     Plan p;
     const qsizetype n = rows.rows();
     p.rowNo.resize(size_t(n));
@@ -216,7 +214,7 @@ Plan readPlan(Database &db)
     std::vector<int> monthAt(static_cast<size_t>(n)), goodsAt(static_cast<size_t>(n));
     QHash<qint64, int> monthIndex;
     for (qsizetype i = 0; i < n; ++i) {
-        p.rowNo[size_t(i)] = rows.units(i, RowNo) / Decimal::One;
+        p.rowNo[size_t(i)] = sqlite ? i + 1 : rows.units(i, RowNo) / Decimal::One;
         const YearMonth ym{int(rows.units(i, Year) / Decimal::One), int(rows.units(i, Month) / Decimal::One)};
         const qint64 ymKey = qint64(ym.year) * 100 + ym.month;
         auto mi = monthIndex.find(ymKey);
@@ -403,16 +401,21 @@ void createTables(Database &db)
                 .arg(kMouldTable, kMouldMonths, kMoulds));
 }
 
-QString planRowsStatement(bool returning)
+QString planRowsStatement(PlanRead read)
 {
     // Returning the rows is PostgreSQL's way, and there the rows are
     // numbered by the statement itself: a sequence drawn for each row costs
-    // more than the numbering.
+    // more than the numbering. On SQLite the noting call numbers them.
+    QString number;
+    if (read == PlanRead::Returning)
+        number = QStringLiteral("row_number() OVER ()");
+    else if (read == PlanRead::Noted)
+        number = QStringLiteral("%1(PPYear, Mah, KalaSN, Niaz)").arg(QLatin1String(db::kNotedRow));
     return QStringLiteral("INSERT INTO %1 (%2PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
                           " SELECT %3PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed FROM vw_pNiazFromProductPlanning%4")
-        .arg(kPlanRows, returning ? QStringLiteral("RowNo, ") : QString(),
-             returning ? QStringLiteral("row_number() OVER (), ") : QString(),
-             returning ? QStringLiteral(" RETURNING RowNo, PPYear, Mah, KalaSN, Niaz") : QString());
+        .arg(kPlanRows, number.isEmpty() ? QString() : QStringLiteral("RowNo, "),
+             number.isEmpty() ? QString() : number + QStringLiteral(", "),
+             read == PlanRead::Returning ? QStringLiteral(" RETURNING RowNo, PPYear, Mah, KalaSN, Niaz") : QString());
 }
 
 Result allocate(Database &db, const Progress &progress)
