@@ -283,39 +283,6 @@ QList<PlanProblem> planProblems(Database &db, const Plan &plan)
     return list;
 }
 
-// Result rows written some ten thousand at a time through one buffer: the
-// whole run's rows held at once ask the system for tens of megabytes of
-// fresh memory, which on a busy machine costs more than the writing.
-class ResultWriter {
-public:
-    ResultWriter(Database &db, const QString &table, const QStringList &columns)
-        : m_db(db), m_table(table), m_columns(columns), m_limit(size_t(kRows) * size_t(columns.size()))
-    {
-        m_values.reserve(m_limit);
-    }
-    void add(db::BulkValue v)
-    {
-        m_values.push_back(v);
-        if (m_values.size() == m_limit)
-            flush();
-    }
-    void flush()
-    {
-        db::bulkInsert(m_db, m_table, m_columns, m_values);
-        m_values.clear();
-    }
-
-private:
-    // A multiple of the rows SQLite writes per statement for the result
-    // tables (two and five columns).
-    static constexpr int kRows = 24000;
-    Database &m_db;
-    QString m_table;
-    QStringList m_columns;
-    size_t m_limit;
-    std::vector<db::BulkValue> m_values;
-};
-
 QString reasonText(SkipReason reason)
 {
     switch (reason) {
@@ -427,19 +394,29 @@ Result allocate(Database &db, const Progress &progress)
 
     Result result;
     result.mouldMonths = int(ms.size() * plan.months.size());
-    std::vector<db::BulkValue> mouldRows;
-    mouldRows.reserve(ms.size() * 4);
-    ResultWriter monthRows(db, kMouldMonths,
-                        {QStringLiteral("MouldRow"), QStringLiteral("PPYear"), QStringLiteral("Mah"),
-                         QStringLiteral("ZarfiatGhaleb"), QStringLiteral("TakhsisGhaleb")});
+    {
+        std::vector<db::BulkValue> mouldRows;
+        mouldRows.reserve(ms.size() * 4);
+        for (const Mould &m : ms) {
+            mouldRows.push_back(db::BulkValue::whole(m.row));
+            mouldRows.push_back(db::BulkValue::of(m.key));
+            mouldRows.push_back(m.number ? db::BulkValue::whole(*m.number) : db::BulkValue::null());
+            mouldRows.push_back(db::BulkValue::of(m.description));
+        }
+        db::bulkInsert(db, kMoulds,
+                       {QStringLiteral("MouldRow"), QStringLiteral("GhalebSN"), QStringLiteral("GhalebNO"),
+                        QStringLiteral("Sharh")},
+                       mouldRows);
+    }
+    // The mould months go to the engine as they are computed: the engine
+    // writes them while the next ones are computed.
+    db::BulkWriter monthRows(db, kMouldMonths,
+                             {QStringLiteral("MouldRow"), QStringLiteral("PPYear"), QStringLiteral("Mah"),
+                              QStringLiteral("ZarfiatGhaleb"), QStringLiteral("TakhsisGhaleb")});
     std::vector<int> rows;
     std::vector<qint64> needs;
     int done = 0;
     for (const Mould &m : ms) {
-        mouldRows.push_back(db::BulkValue::whole(m.row));
-        mouldRows.push_back(db::BulkValue::of(m.key));
-        mouldRows.push_back(m.number ? db::BulkValue::whole(*m.number) : db::BulkValue::null());
-        mouldRows.push_back(db::BulkValue::of(m.description));
         const std::vector<int> columns = plan.columnsOf(m.goods);
         for (int mi = 0; mi < int(plan.months.size()); ++mi) {
             const YearMonth &ym = plan.months[size_t(mi)];
@@ -480,18 +457,15 @@ Result allocate(Database &db, const Progress &progress)
                 progress(done, result.mouldMonths);
         }
     }
-    monthRows.flush();
+    monthRows.finish();
 
-    ResultWriter takenRows(db, kPlanTaken, {QStringLiteral("RowNo"), QStringLiteral("TakhsisKala")});
+    db::BulkWriter takenRows(db, kPlanTaken, {QStringLiteral("RowNo"), QStringLiteral("TakhsisKala")});
     for (size_t i = 0; i < plan.taken.size(); ++i)
         if (plan.taken[i] != 0) {
             takenRows.add(db::BulkValue::whole(plan.rowNo[i]));
             takenRows.add(db::BulkValue::whole(plan.taken[i] / Decimal::One));
         }
-    takenRows.flush();
-    db::bulkInsert(db, kMoulds,
-                   {QStringLiteral("MouldRow"), QStringLiteral("GhalebSN"), QStringLiteral("GhalebNO"), QStringLiteral("Sharh")},
-                   mouldRows);
+    takenRows.finish();
     result.planProblems = planProblems(db, plan);
     tx.commit();
     return result;

@@ -83,6 +83,9 @@ struct Result {
     QList<PlanProblem> planProblems;
 };
 
+// Called as the mould months are computed, while their rows are being
+// written: it must not use the connection (on PostgreSQL the writing holds
+// it until the last month), nor let events run that might.
 using Progress = std::function<void(int done, int total)>;
 
 // The mould months in the order they are served: every mould that takes
