@@ -20,7 +20,7 @@ void referenceAllocation(db::Database &db)
                   t4 = QStringLiteral("Z_tmp_T4");
     db::Transaction tx(db);
     createTables(db);
-    db.exec(planRowsStatement(false));
+    db.exec(planRowsStatement(PlanRead::None));
     db.exec(QStringLiteral("INSERT INTO %1 (RowNo, TakhsisKala) SELECT RowNo, 0 FROM %2").arg(t1a, t1p));
     int row = 0;
     Key last;

@@ -72,26 +72,6 @@ private:
     QString m_sql;
 };
 
-// Rows go in a few hundred values a statement: one step per row would cost
-// more than the row's own writing.
-void sqliteRows(Database &db, const QString &table, const QStringList &columns, const std::vector<BulkValue> &values)
-{
-    sqlite3 *handle = raw::sqliteOf(db);
-    const int n = int(columns.size());
-    const size_t rows = values.size() / size_t(n);
-    const int perStatement = std::max(1, 500 / n);
-    size_t at = 0;
-    if (rows >= size_t(perStatement)) {
-        SqliteInsert many(handle, table, columns, perStatement);
-        for (; at + size_t(perStatement) <= rows; at += size_t(perStatement))
-            many.run(values.data() + at * size_t(n), perStatement * n);
-    }
-    if (at < rows) {
-        SqliteInsert rest(handle, table, columns, int(rows - at));
-        rest.run(values.data() + at * size_t(n), int(rows - at) * n);
-    }
-}
-
 void appendNumber(QByteArray &out, qint64 n)
 {
     char buf[24];
@@ -138,56 +118,6 @@ void appendText(QByteArray &out, const QString &text)
     }
 }
 
-void postgresRows(Database &db, const QString &table, const QStringList &columns, const std::vector<BulkValue> &values)
-{
-    PGconn *handle = raw::postgresOf(db);
-    const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(u','));
-    PGresult *r = libpq::functions().exec(handle, sql.toUtf8().constData());
-    if (libpq::functions().resultStatus(r) != PGRES_COPY_IN) {
-        const DbError e = raw::postgresFailure(handle, sql, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE),
-                                               libpq::functions().resultErrorMessage(r));
-        libpq::functions().clear(r);
-        throw e;
-    }
-    libpq::functions().clear(r);
-    const int n = int(columns.size());
-    QByteArray chunk;
-    chunk.reserve(1 << 20);
-    bool sent = true;
-    for (size_t at = 0; at < values.size() && sent; at += n) {
-        for (int i = 0; i < n; ++i) {
-            if (i > 0)
-                chunk.append('\t');
-            const BulkValue &v = values[at + i];
-            switch (v.kind) {
-            case BulkValue::Null: chunk.append("\\N"); break;
-            case BulkValue::Whole: appendNumber(chunk, v.number); break;
-            case BulkValue::Units: appendUnits(chunk, v.number); break;
-            case BulkValue::Text: appendText(chunk, *v.text); break;
-            }
-        }
-        chunk.append('\n');
-        if (chunk.size() >= (1 << 20) - 4096) {
-            sent = libpq::functions().putCopyData(handle, chunk.constData(), int(chunk.size())) == 1;
-            chunk.clear();
-        }
-    }
-    if (sent && !chunk.isEmpty())
-        sent = libpq::functions().putCopyData(handle, chunk.constData(), int(chunk.size())) == 1;
-    // Ends the copy either way: a failed send makes the server refuse it.
-    libpq::functions().putCopyEnd(handle, sent ? nullptr : "rows not sent");
-    std::optional<DbError> failure;
-    while ((r = libpq::functions().getResult(handle)) != nullptr) {
-        if (libpq::functions().resultStatus(r) != PGRES_COMMAND_OK && !failure)
-            failure = raw::postgresFailure(handle, sql, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE), libpq::functions().resultErrorMessage(r));
-        libpq::functions().clear(r);
-    }
-    if (failure)
-        throw *failure;
-    if (!sent)
-        throw raw::postgresFailure(handle, sql);
-}
-
 BulkValue valueOf(const QVariant &v, std::deque<QString> &texts)
 {
     if (!v.isValid() || v.isNull())
@@ -217,6 +147,176 @@ BulkValue valueOf(const QVariant &v, std::deque<QString> &texts)
 
 } // namespace
 
+class BulkWriter::Sink {
+public:
+    virtual ~Sink() = default;
+    virtual void add(const BulkValue &v) = 0;
+    virtual void finish() = 0;
+};
+
+namespace {
+
+// Rows go in a few hundred values a statement: one step per row would cost
+// more than the row's own writing.
+class SqliteSink : public BulkWriter::Sink {
+public:
+    SqliteSink(Database &db, const QString &table, const QStringList &columns)
+        : m_handle(raw::sqliteOf(db)), m_table(table), m_columns(columns),
+          m_perStatement(std::max(1, 500 / int(columns.size()))),
+          m_limit(size_t(m_perStatement) * size_t(columns.size()))
+    {
+        m_values.reserve(m_limit);
+    }
+    void add(const BulkValue &v) override
+    {
+        m_values.push_back(v);
+        if (m_values.size() == m_limit) {
+            if (!m_many)
+                m_many = std::make_unique<SqliteInsert>(m_handle, m_table, m_columns, m_perStatement);
+            m_many->run(m_values.data(), int(m_values.size()));
+            m_values.clear();
+        }
+    }
+    void finish() override
+    {
+        const int n = int(m_columns.size());
+        if (m_values.size() % size_t(n) != 0)
+            throw DbError(QStringLiteral("تعداد مقدارها با ستونها نمي خواند"));
+        if (!m_values.empty()) {
+            SqliteInsert rest(m_handle, m_table, m_columns, int(m_values.size()) / n);
+            rest.run(m_values.data(), int(m_values.size()));
+            m_values.clear();
+        }
+    }
+
+private:
+    sqlite3 *m_handle;
+    QString m_table;
+    QStringList m_columns;
+    int m_perStatement;
+    size_t m_limit;
+    std::vector<BulkValue> m_values;
+    std::unique_ptr<SqliteInsert> m_many;
+};
+
+class PostgresSink : public BulkWriter::Sink {
+public:
+    PostgresSink(Database &db, const QString &table, const QStringList &columns)
+        : m_handle(raw::postgresOf(db)), m_columns(int(columns.size())),
+          m_sql(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(u',')))
+    {
+        PGresult *r = libpq::functions().exec(m_handle, m_sql.toUtf8().constData());
+        if (libpq::functions().resultStatus(r) != PGRES_COPY_IN) {
+            const DbError e = raw::postgresFailure(m_handle, m_sql, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE),
+                                                   libpq::functions().resultErrorMessage(r));
+            libpq::functions().clear(r);
+            drain();
+            throw e;
+        }
+        libpq::functions().clear(r);
+        m_open = true;
+        m_piece.reserve(kPiece + 4096);
+    }
+    ~PostgresSink() override
+    {
+        if (m_open) {
+            // Ends the copy as failed: the server refuses every row of it.
+            libpq::functions().putCopyEnd(m_handle, "rows not finished");
+            drain();
+        }
+    }
+    void add(const BulkValue &v) override
+    {
+        if (m_column > 0)
+            m_piece.append('\t');
+        switch (v.kind) {
+        case BulkValue::Null: m_piece.append("\\N"); break;
+        case BulkValue::Whole: appendNumber(m_piece, v.number); break;
+        case BulkValue::Units: appendUnits(m_piece, v.number); break;
+        case BulkValue::Text: appendText(m_piece, *v.text); break;
+        }
+        if (++m_column == m_columns) {
+            m_column = 0;
+            m_piece.append('\n');
+            if (m_piece.size() >= kPiece)
+                send();
+        }
+    }
+    void finish() override
+    {
+        const bool whole = m_column == 0;
+        if (whole)
+            send();
+        m_open = false;
+        // Ends the copy either way: a failed send makes the server refuse it.
+        libpq::functions().putCopyEnd(m_handle, m_sent && whole ? nullptr : "rows not sent");
+        const std::optional<DbError> failure = drain();
+        if (!whole)
+            throw DbError(QStringLiteral("تعداد مقدارها با ستونها نمي خواند"));
+        if (failure)
+            throw *failure;
+        if (!m_sent)
+            throw raw::postgresFailure(m_handle, m_sql);
+    }
+
+private:
+    // Rows go to the server a piece at a time, as soon as there are enough
+    // of them to be worth a send.
+    static constexpr qsizetype kPiece = 64 * 1024;
+
+    void send()
+    {
+        if (m_sent && !m_piece.isEmpty())
+            m_sent = libpq::functions().putCopyData(m_handle, m_piece.constData(), int(m_piece.size())) == 1;
+        m_piece.clear();
+    }
+    // Reads the results of the copy; the first failure among them.
+    std::optional<DbError> drain()
+    {
+        std::optional<DbError> failure;
+        while (PGresult *r = libpq::functions().getResult(m_handle)) {
+            if (libpq::functions().resultStatus(r) != PGRES_COMMAND_OK && !failure)
+                failure = raw::postgresFailure(m_handle, m_sql, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE),
+                                               libpq::functions().resultErrorMessage(r));
+            libpq::functions().clear(r);
+        }
+        return failure;
+    }
+
+    PGconn *m_handle;
+    int m_columns;
+    QString m_sql;
+    QByteArray m_piece;
+    int m_column = 0;
+    bool m_open = false;
+    bool m_sent = true;
+};
+
+} // namespace
+
+BulkWriter::BulkWriter(Database &db, const QString &table, const QStringList &columns)
+{
+    checkNames(table, columns);
+    if (columns.isEmpty())
+        throw DbError(QStringLiteral("تعداد مقدارها با ستونها نمي خواند"));
+    if (db.engine() == Engine::SQLite)
+        m_sink = std::make_unique<SqliteSink>(db, table, columns);
+    else
+        m_sink = std::make_unique<PostgresSink>(db, table, columns);
+}
+
+BulkWriter::~BulkWriter() = default;
+
+void BulkWriter::add(const BulkValue &v)
+{
+    m_sink->add(v);
+}
+
+void BulkWriter::finish()
+{
+    m_sink->finish();
+}
+
 void bulkInsert(Database &db, const QString &table, const QStringList &columns, const std::vector<BulkValue> &values)
 {
     checkNames(table, columns);
@@ -224,10 +324,10 @@ void bulkInsert(Database &db, const QString &table, const QStringList &columns, 
         return;
     if (values.size() % size_t(columns.size()) != 0)
         throw DbError(QStringLiteral("تعداد مقدارها با ستونها نمي خواند"));
-    if (db.engine() == Engine::SQLite)
-        sqliteRows(db, table, columns, values);
-    else
-        postgresRows(db, table, columns, values);
+    BulkWriter writer(db, table, columns);
+    for (const BulkValue &v : values)
+        writer.add(v);
+    writer.finish();
 }
 
 void bulkInsert(Database &db, const QString &table, const QStringList &columns, const QList<QVariantList> &rows)

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -34,6 +35,31 @@ struct BulkValue {
     static BulkValue of(Key k) { return {Units, k.units(), nullptr}; }
     static BulkValue of(Decimal d) { return {Units, d.units(), nullptr}; }
     static BulkValue of(const QString &t) { return {Text, 0, &t}; }
+};
+
+// Rows written as they are made, value after value, without holding them:
+// on PostgreSQL one COPY ... FROM STDIN stays open and the rows go to the
+// server in pieces as they come, so the server writes while the caller
+// computes; on SQLite a prepared statement of a few hundred values is bound
+// and stepped each time it fills. Until finish() returns, the connection
+// belongs to the writer (on PostgreSQL it takes no other statement) and a
+// text given must stay alive. finish() throws the engine's failure; a
+// writer dropped unfinished (an exception on the way) ends its COPY as
+// failed, so that the caller's transaction rolls back with nothing written.
+class BulkWriter {
+public:
+    BulkWriter(Database &db, const QString &table, const QStringList &columns);
+    ~BulkWriter();
+    BulkWriter(const BulkWriter &) = delete;
+    BulkWriter &operator=(const BulkWriter &) = delete;
+
+    void add(const BulkValue &v);
+    void finish();
+
+    class Sink;
+
+private:
+    std::unique_ptr<Sink> m_sink;
 };
 
 // `values` holds rows x columns.size() values.

@@ -40,6 +40,48 @@ UnitRows::State ofVariant(const QVariant &v, qint64 &units)
     }
 }
 
+// One value of SQLite as ten-thousandths.
+void appendValue(UnitRows &rows, sqlite3_value *v)
+{
+    qint64 units = 0;
+    UnitRows::State state = UnitRows::Number;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: state = UnitRows::Null; break;
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        if (i > kMaxWhole || i < -kMaxWhole)
+            state = UnitRows::Unreadable;
+        else
+            units = i * Decimal::One;
+        break;
+    }
+    case SQLITE_FLOAT: state = ofDouble(sqlite3_value_double(v), units); break;
+    case SQLITE_TEXT: {
+        const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        state = parseUnits(t, t + sqlite3_value_bytes(v), units);
+        break;
+    }
+    default: state = UnitRows::Unreadable;
+    }
+    rows.append(units, state);
+}
+
+// The rows kNotedRow keeps, while insertNotingRows runs (a connection is
+// used by one thread at a time).
+thread_local UnitRows *t_noted = nullptr;
+
+void notedRow(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    UnitRows *rows = t_noted;
+    if (!rows || argc != rows->columns()) {
+        sqlite3_result_error(ctx, "kel_noted_row outside insertNotingRows", -1);
+        return;
+    }
+    for (int i = 0; i < argc; ++i)
+        appendValue(*rows, argv[i]);
+    sqlite3_result_int64(ctx, sqlite3_int64(rows->rows()));
+}
+
 UnitRows sqliteRows(Database &db, const QString &sql, const QVariantList &params)
 {
     sqlite3 *handle = raw::sqliteOf(db);
@@ -56,31 +98,9 @@ UnitRows sqliteRows(Database &db, const QString &sql, const QVariantList &params
     const int n = sqlite3_column_count(s);
     UnitRows rows(n);
     int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        for (int c = 0; c < n; ++c) {
-            qint64 units = 0;
-            UnitRows::State state = UnitRows::Number;
-            switch (sqlite3_column_type(s, c)) {
-            case SQLITE_NULL: state = UnitRows::Null; break;
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 v = sqlite3_column_int64(s, c);
-                if (v > kMaxWhole || v < -kMaxWhole)
-                    state = UnitRows::Unreadable;
-                else
-                    units = v * Decimal::One;
-                break;
-            }
-            case SQLITE_FLOAT: state = ofDouble(sqlite3_column_double(s, c), units); break;
-            case SQLITE_TEXT: {
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
-                state = parseUnits(t, t + sqlite3_column_bytes(s, c), units);
-                break;
-            }
-            default: state = UnitRows::Unreadable;
-            }
-            rows.append(units, state);
-        }
-    }
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        for (int c = 0; c < n; ++c)
+            appendValue(rows, sqlite3_column_value(s, c));
     if (rc != SQLITE_DONE) {
         const DbError e = raw::sqliteFailure(handle, sql);
         sqlite3_finalize(s);
@@ -194,6 +214,35 @@ UnitRows::State parseUnits(const char *p, const char *end, qint64 &units)
         return UnitRows::Unreadable;
     units = negative ? -qint64(value) : qint64(value);
     return UnitRows::Number;
+}
+
+void registerNotedRow(sqlite3 *handle)
+{
+    if (sqlite3_create_function_v2(handle, kNotedRow, -1, SQLITE_UTF8, nullptr, notedRow, nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        throw raw::sqliteFailure(handle, QString::fromLatin1(kNotedRow));
+}
+
+UnitRows insertNotingRows(Database &db, const QString &insert, int columns)
+{
+    if (db.engine() != Engine::SQLite)
+        throw DbError(QStringLiteral("اين نوشتن فقط براي SQLite است"));
+    sqlite3 *handle = raw::sqliteOf(db);
+    UnitRows rows(columns);
+    t_noted = &rows;
+    const QByteArray text = insert.toUtf8();
+    sqlite3_stmt *s = nullptr;
+    int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &s, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(s);
+    t_noted = nullptr;
+    if (rc != SQLITE_DONE) {
+        const DbError e = raw::sqliteFailure(handle, insert);
+        sqlite3_finalize(s);
+        throw e;
+    }
+    sqlite3_finalize(s);
+    return rows;
 }
 
 UnitRows readUnits(Database &db, const QString &sql, const QVariantList &params)

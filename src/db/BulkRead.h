@@ -13,6 +13,8 @@
 #include <QVariantList>
 #include <vector>
 
+struct sqlite3;
+
 namespace db {
 
 class Database;
@@ -48,6 +50,17 @@ private:
 };
 
 UnitRows readUnits(Database &db, const QString &sql, const QVariantList &params = {});
+
+// SQLite only: runs `insert`, an INSERT ... SELECT whose select list calls
+// kel_noted_row(a, b, ...) with `columns` values once for each row it
+// writes. The call keeps its values as the next row of the result (read as
+// readUnits reads them) and returns that row's number, 1 for the first, so
+// the rows are written by the engine and read in the same pass, without the
+// copy of every row that RETURNING keeps aside first.
+inline constexpr const char *kNotedRow = "kel_noted_row";
+UnitRows insertNotingRows(Database &db, const QString &insert, int columns);
+// At every SQLite open (SqlFunctions::registerOn).
+void registerNotedRow(sqlite3 *handle);
 
 // A number text ("-12", "1405", "900001.9990", "0.12345") as ten-thousandths,
 // rounded half away from zero past the fourth decimal.

@@ -1,4 +1,5 @@
 #include "db/SqlFunctions.h"
+#include "db/BulkRead.h"
 #include "db/Database.h"
 
 #include <QSqlDriver>
@@ -87,6 +88,7 @@ void registerOn(Database &db)
         if (rc != SQLITE_OK)
             throw DbError(QStringLiteral("تابع %1 ثبت نشد").arg(f.name));
     }
+    registerNotedRow(s);
 }
 
 void createOnPostgres(Database &db)

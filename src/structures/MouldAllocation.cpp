@@ -196,17 +196,15 @@ struct Plan {
 };
 
 // The engine builds the plan rows; the allocation reads what it needs of
-// them in one pass: on PostgreSQL in the same statement, on SQLite (whose
-// RETURNING keeps every row aside first) from the table just written.
+// them in the same pass: on PostgreSQL as the statement returns them (RowNo
+// first), on SQLite as the statement notes them (RowNo is the row's place).
 Plan readPlan(Database &db)
 {
     const bool sqlite = db.engine() == db::Engine::SQLite;
-    if (sqlite)
-        db.exec(planRowsStatement(false));
-    const db::UnitRows rows =
-        db::readUnits(db, sqlite ? QStringLiteral("SELECT RowNo, PPYear, Mah, KalaSN, Niaz FROM %1").arg(kPlanRows)
-                                 : planRowsStatement(true));
-    enum { RowNo, Year, Month, Goods, Need };
+    const db::UnitRows rows = sqlite ? db::insertNotingRows(db, planRowsStatement(PlanRead::Noted), 4)
+                                     : db::readUnits(db, planRowsStatement(PlanRead::Returning));
+    const int first = sqlite ? 0 : 1;
+    const int RowNo = 0, Year = first, Month = first + 1, Goods = first + 2, Need = first + 3;
     Plan p;
     const qsizetype n = rows.rows();
     p.rowNo.resize(size_t(n));
@@ -216,7 +214,7 @@ Plan readPlan(Database &db)
     std::vector<int> monthAt(static_cast<size_t>(n)), goodsAt(static_cast<size_t>(n));
     QHash<qint64, int> monthIndex;
     for (qsizetype i = 0; i < n; ++i) {
-        p.rowNo[size_t(i)] = rows.units(i, RowNo) / Decimal::One;
+        p.rowNo[size_t(i)] = sqlite ? i + 1 : rows.units(i, RowNo) / Decimal::One;
         const YearMonth ym{int(rows.units(i, Year) / Decimal::One), int(rows.units(i, Month) / Decimal::One)};
         const qint64 ymKey = qint64(ym.year) * 100 + ym.month;
         auto mi = monthIndex.find(ymKey);
@@ -284,39 +282,6 @@ QList<PlanProblem> planProblems(Database &db, const Plan &plan)
     }
     return list;
 }
-
-// Result rows written some ten thousand at a time through one buffer: the
-// whole run's rows held at once ask the system for tens of megabytes of
-// fresh memory, which on a busy machine costs more than the writing.
-class ResultWriter {
-public:
-    ResultWriter(Database &db, const QString &table, const QStringList &columns)
-        : m_db(db), m_table(table), m_columns(columns), m_limit(size_t(kRows) * size_t(columns.size()))
-    {
-        m_values.reserve(m_limit);
-    }
-    void add(db::BulkValue v)
-    {
-        m_values.push_back(v);
-        if (m_values.size() == m_limit)
-            flush();
-    }
-    void flush()
-    {
-        db::bulkInsert(m_db, m_table, m_columns, m_values);
-        m_values.clear();
-    }
-
-private:
-    // A multiple of the rows SQLite writes per statement for the result
-    // tables (two and five columns).
-    static constexpr int kRows = 24000;
-    Database &m_db;
-    QString m_table;
-    QStringList m_columns;
-    size_t m_limit;
-    std::vector<db::BulkValue> m_values;
-};
 
 QString reasonText(SkipReason reason)
 {
@@ -403,16 +368,21 @@ void createTables(Database &db)
                 .arg(kMouldTable, kMouldMonths, kMoulds));
 }
 
-QString planRowsStatement(bool returning)
+QString planRowsStatement(PlanRead read)
 {
     // Returning the rows is PostgreSQL's way, and there the rows are
     // numbered by the statement itself: a sequence drawn for each row costs
-    // more than the numbering.
+    // more than the numbering. On SQLite the noting call numbers them.
+    QString number;
+    if (read == PlanRead::Returning)
+        number = QStringLiteral("row_number() OVER ()");
+    else if (read == PlanRead::Noted)
+        number = QStringLiteral("%1(PPYear, Mah, KalaSN, Niaz)").arg(QLatin1String(db::kNotedRow));
     return QStringLiteral("INSERT INTO %1 (%2PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
                           " SELECT %3PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed FROM vw_pNiazFromProductPlanning%4")
-        .arg(kPlanRows, returning ? QStringLiteral("RowNo, ") : QString(),
-             returning ? QStringLiteral("row_number() OVER (), ") : QString(),
-             returning ? QStringLiteral(" RETURNING RowNo, PPYear, Mah, KalaSN, Niaz") : QString());
+        .arg(kPlanRows, number.isEmpty() ? QString() : QStringLiteral("RowNo, "),
+             number.isEmpty() ? QString() : number + QStringLiteral(", "),
+             read == PlanRead::Returning ? QStringLiteral(" RETURNING RowNo, PPYear, Mah, KalaSN, Niaz") : QString());
 }
 
 Result allocate(Database &db, const Progress &progress)
@@ -424,19 +394,29 @@ Result allocate(Database &db, const Progress &progress)
 
     Result result;
     result.mouldMonths = int(ms.size() * plan.months.size());
-    std::vector<db::BulkValue> mouldRows;
-    mouldRows.reserve(ms.size() * 4);
-    ResultWriter monthRows(db, kMouldMonths,
-                        {QStringLiteral("MouldRow"), QStringLiteral("PPYear"), QStringLiteral("Mah"),
-                         QStringLiteral("ZarfiatGhaleb"), QStringLiteral("TakhsisGhaleb")});
+    {
+        std::vector<db::BulkValue> mouldRows;
+        mouldRows.reserve(ms.size() * 4);
+        for (const Mould &m : ms) {
+            mouldRows.push_back(db::BulkValue::whole(m.row));
+            mouldRows.push_back(db::BulkValue::of(m.key));
+            mouldRows.push_back(m.number ? db::BulkValue::whole(*m.number) : db::BulkValue::null());
+            mouldRows.push_back(db::BulkValue::of(m.description));
+        }
+        db::bulkInsert(db, kMoulds,
+                       {QStringLiteral("MouldRow"), QStringLiteral("GhalebSN"), QStringLiteral("GhalebNO"),
+                        QStringLiteral("Sharh")},
+                       mouldRows);
+    }
+    // The mould months go to the engine as they are computed: the engine
+    // writes them while the next ones are computed.
+    db::BulkWriter monthRows(db, kMouldMonths,
+                             {QStringLiteral("MouldRow"), QStringLiteral("PPYear"), QStringLiteral("Mah"),
+                              QStringLiteral("ZarfiatGhaleb"), QStringLiteral("TakhsisGhaleb")});
     std::vector<int> rows;
     std::vector<qint64> needs;
     int done = 0;
     for (const Mould &m : ms) {
-        mouldRows.push_back(db::BulkValue::whole(m.row));
-        mouldRows.push_back(db::BulkValue::of(m.key));
-        mouldRows.push_back(m.number ? db::BulkValue::whole(*m.number) : db::BulkValue::null());
-        mouldRows.push_back(db::BulkValue::of(m.description));
         const std::vector<int> columns = plan.columnsOf(m.goods);
         for (int mi = 0; mi < int(plan.months.size()); ++mi) {
             const YearMonth &ym = plan.months[size_t(mi)];
@@ -477,18 +457,15 @@ Result allocate(Database &db, const Progress &progress)
                 progress(done, result.mouldMonths);
         }
     }
-    monthRows.flush();
+    monthRows.finish();
 
-    ResultWriter takenRows(db, kPlanTaken, {QStringLiteral("RowNo"), QStringLiteral("TakhsisKala")});
+    db::BulkWriter takenRows(db, kPlanTaken, {QStringLiteral("RowNo"), QStringLiteral("TakhsisKala")});
     for (size_t i = 0; i < plan.taken.size(); ++i)
         if (plan.taken[i] != 0) {
             takenRows.add(db::BulkValue::whole(plan.rowNo[i]));
             takenRows.add(db::BulkValue::whole(plan.taken[i] / Decimal::One));
         }
-    takenRows.flush();
-    db::bulkInsert(db, kMoulds,
-                   {QStringLiteral("MouldRow"), QStringLiteral("GhalebSN"), QStringLiteral("GhalebNO"), QStringLiteral("Sharh")},
-                   mouldRows);
+    takenRows.finish();
     result.planProblems = planProblems(db, plan);
     tx.commit();
     return result;

@@ -83,6 +83,9 @@ struct Result {
     QList<PlanProblem> planProblems;
 };
 
+// Called as the mould months are computed, while their rows are being
+// written: it must not use the connection (on PostgreSQL the writing holds
+// it until the last month), nor let events run that might.
 using Progress = std::function<void(int done, int total)>;
 
 // The mould months in the order they are served: every mould that takes
@@ -93,9 +96,11 @@ QList<MouldMonth> mouldMonths(db::Database &db);
 void createTables(db::Database &db);
 void dropTables(db::Database &db);
 // The statement that fills kPlanRows from the plan view (its rows numbered
-// by RowNo), with the RETURNING clause that reads back what the allocation
-// needs in the same pass.
-QString planRowsStatement(bool returning);
+// by RowNo); with Returning (PostgreSQL) or Noted (SQLite, through
+// db::insertNotingRows) it also reads what the allocation needs, PPYear,
+// Mah, KalaSN and Niaz, in the same pass (Returning: RowNo first).
+enum class PlanRead { None, Returning, Noted };
+QString planRowsStatement(PlanRead read);
 
 // Runs the whole allocation in one transaction; the tables are replaced.
 // A database failure throws and leaves the previous results as they were.

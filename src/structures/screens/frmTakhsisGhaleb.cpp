@@ -262,7 +262,9 @@ void frmTakhsisGhaleb::cmdCalc_Click()
         const structures::allocation::Result r = allocate(gMainConnection->db(), [this](int done, int total) {
             ProgressBar1->setMaximum(total);
             ProgressBar1->setValue(done);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // Painted at once, without running events: a timer's statement
+            // would meet the connection busy writing the results.
+            ProgressBar1->repaint();
         });
         message = closingMessage(r);
         calculated = true;
