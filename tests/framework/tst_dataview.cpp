@@ -1053,12 +1053,8 @@ private slots:
 
     void scrollingToTheEndReadsEveryRowInAFewSteps()
     {
-        db::Database &db = m_connection->db();
-        const Key g = addGorooh(db, 1, QStringLiteral("a"));
         constexpr int kRows = 5000;
-        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
-                               " INSERT INTO tTestKala (TestKalaSN, TestGoroohID, Tedad) SELECT i + 0.111, ?, i FROM n"),
-                {kRows, QVariant::fromValue(g)});
+        addNumberedKala(kRows, "i");
         CDataView v(m_connection.get());
         showKalaByTedad(v);
         rowkit::RowModel *model = v.model();
@@ -1085,12 +1081,8 @@ private slots:
     // them. A row whose whole values are asked for is converted alone.
     void readingEveryCellKeepsNoSecondCopyOfTheRows()
     {
-        db::Database &db = m_connection->db();
-        const Key g = addGorooh(db, 1, QStringLiteral("a"));
         constexpr int kRows = 3000;
-        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
-                               " INSERT INTO tTestKala (TestKalaSN, TestGoroohID, Tedad) SELECT i + 0.111, ?, i * 1.25 FROM n"),
-                {kRows, QVariant::fromValue(g)});
+        addNumberedKala(kRows, "i * 1.25");
         CDataView v(m_connection.get());
         showKalaByTedad(v);
         rowkit::RowModel *model = v.model();
@@ -1149,6 +1141,18 @@ private slots:
     }
 
 private:
+    // `rows` goods of one new group, keyed 1.111, 2.111, ... in order, the
+    // quantity of the i-th given by `quantity` (an expression of i).
+    void addNumberedKala(int rows, const char *quantity)
+    {
+        db::Database &db = m_connection->db();
+        const Key g = addGorooh(db, 1, QStringLiteral("a"));
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                               " INSERT INTO tTestKala (TestKalaSN, TestGoroohID, Tedad) SELECT i + 0.111, ?, %1 FROM n")
+                    .arg(QLatin1String(quantity)),
+                {rows, QVariant::fromValue(g)});
+    }
+
     std::unique_ptr<testsupport::TestDb> m_db;
     std::unique_ptr<rowkit::Connection> m_connection;
     std::unique_ptr<QWidget> m_host;
