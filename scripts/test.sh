@@ -84,7 +84,8 @@ else
     echo "PostgreSQL: the throwaway cluster did not start"
 fi
 
-# Under the sanitizers: every benchmark once, briefly, on both engines.
+# Under the sanitizers: every benchmark once, briefly, on both engines; a
+# sanitizer report fails it, its speed is not judged.
 bench_rc=0
 if [ "$sanitize" -eq 1 ]; then
     run_benchmarks() {
@@ -92,7 +93,7 @@ if [ "$sanitize" -eq 1 ]; then
         for p in "$build_dir"/bench/bench_*; do
             [ -x "$p" ] || continue
             echo "--- $(basename "$p")"
-            if ! "$p" --benchmark_min_time=0.01 >/dev/null; then
+            if ! KELVANDAR_BENCH_NO_GOALS=1 "$p" --benchmark_min_time=0.01 >/dev/null; then
                 echo "$(basename "$p"): FAILED"
                 rc=1
             fi

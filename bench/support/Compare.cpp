@@ -78,6 +78,10 @@ int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparis
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
+    // Under the sanitizers the times say nothing of the program's own speed:
+    // the ratios are printed, a missed goal is not judged (a pair that could
+    // not be measured still is).
+    const bool judgeGoals = qEnvironmentVariableIntValue("KELVANDAR_BENCH_NO_GOALS") == 0;
     int code = 0;
     for (const Comparison &c : comparisons) {
         const bool ranMeasured = recorder.times.count(c.measured) || recorder.errors.count(c.measured);
@@ -104,11 +108,11 @@ int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparis
             continue;
         }
         const double ratio = recorder.times.at(c.measured) / recorder.times.at(c.baseline);
-        if (ratio > c.goal)
+        if (ratio > c.goal && judgeGoals)
             code = 1;
         const double cpuBaseline = recorder.cpuTimes.at(c.baseline);
         std::printf("ratio %s / %s = %.2f (goal <= %.2f)%s", c.measured.c_str(), c.baseline.c_str(), ratio, c.goal,
-                    ratio <= c.goal ? "" : "  ** over the goal **");
+                    ratio <= c.goal ? "" : judgeGoals ? "  ** over the goal **" : "  (over the goal, not judged)");
         // The process's own CPU time: steadier than real time on a busy
         // machine, meaningless when the work runs in another process.
         if (cpuBaseline > 0 && !c.otherProcess)

@@ -39,6 +39,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -93,7 +94,16 @@ class TestInvoiceReportScreens : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void cleanup() { m_area.closeAllSubWindows(); }
+    void cleanup()
+    {
+        m_area.closeAllSubWindows();
+        // Without the main window the invoice viewers a report opens are
+        // windows of their own: they close (and go) with the case.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != &m_area && w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void menuItems_data();
     void menuItems();
     void receiptsToInvoices();

@@ -54,6 +54,12 @@ bool openMainConnection(const TestDb &db, int user, Key identifier)
     return true;
 }
 
+// The program makes its system object before the login form opens.
+static bool makeSystemObject()
+{
+    return gTemplate || mdlTemplate::CreateTemplate();
+}
+
 void actAs(int user)
 {
     gUserID = user;
@@ -67,6 +73,8 @@ QString loginDemoUserAtSite(const TestDb &db, int user)
 {
     if (user != 55)
         return loginDemoUser(user);
+    if (!makeSystemObject())
+        return QStringLiteral("the system object could not be made");
     const Key site = gIdentifier;
     if (!openMainConnection(db, 55, site))
         return gMainConnection ? gMainConnection->LastError() : QStringLiteral("no connection");
@@ -90,8 +98,7 @@ std::unique_ptr<mdiMain> openMainWindowAs(const TestDb &db, int user, QString *f
 QString loginDemoUser(int user)
 {
     closeMainConnection();
-    // The program makes its system object before the login form opens.
-    if (!gTemplate && !mdlTemplate::CreateTemplate())
+    if (!makeSystemObject())
         return QStringLiteral("the system object could not be made");
     ScriptedPrompts prompts;
     const bool ok = mdlUserspj::Login(mdlUserspj::ApplicationNo, QString::number(user),

@@ -32,11 +32,15 @@ using namespace rowkit::Prompts;
 
 namespace {
 
-// An option frame whose options take the values 0, 1, ... in order.
-QGroupBox *optionFrame(const QString &name, const QStringList &captions, QList<QRadioButton *> *options = nullptr)
+// An option frame whose options take the values 0, 1, ... in order; the grid
+// column's list of options only: a hidden child of the screen, which it goes
+// with.
+QGroupBox *optionFrame(QWidget *screen, const QString &name, const QStringList &captions,
+                       QList<QRadioButton *> *options = nullptr)
 {
-    QGroupBox *box = OptionBox(nullptr, captions, options);
+    QGroupBox *box = OptionBox(screen, captions, options);
     box->setObjectName(name);
+    box->hide();
     return box;
 }
 
@@ -81,11 +85,11 @@ frmGhaleb_::frmGhaleb_(QWidget *parent) : QWidget(parent)
     layout->addWidget(sstUp, 3);
 
     QList<QRadioButton *> technology;
-    fraTechnology = optionFrame(QStringLiteral("fraTechnology"), {QStringLiteral("بادي"), QStringLiteral("تزريقي")},
+    fraTechnology = optionFrame(this, QStringLiteral("fraTechnology"), {QStringLiteral("بادي"), QStringLiteral("تزريقي")},
                                 &technology);
     optBadi = technology.at(0);
     optTazriqi = technology.at(1);
-    fraStatus = optionFrame(QStringLiteral("fraStatus"), {QStringLiteral("موقت"), QStringLiteral("نهايي")});
+    fraStatus = optionFrame(this, QStringLiteral("fraStatus"), {QStringLiteral("موقت"), QStringLiteral("نهايي")});
     buildMould(grid, details, commands, navigation);
 
     sstDown = new QTabWidget(this);

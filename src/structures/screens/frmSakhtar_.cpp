@@ -35,10 +35,12 @@ const QString kOfType = QStringLiteral("tSakhtar.KalaID IN (SELECT KalaSN FROM v
 const QString kActiveGoods = QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE ISActive = 1");
 
 // An option frame of four codes, 1 to 4; the reserved 2 and 3 are shown and
-// cannot be chosen.
-QGroupBox *codeFrame(const QString &name, const QStringList &captions)
+// cannot be chosen. The frame is the grid column's list of options only: a
+// hidden child of the screen, which it goes with.
+QGroupBox *codeFrame(const QString &name, const QStringList &captions, QWidget *screen)
 {
-    auto *box = new QGroupBox;
+    auto *box = new QGroupBox(screen);
+    box->hide();
     box->setObjectName(name);
     auto *layout = new QHBoxLayout(box);
     for (int i = 0; i < captions.size(); ++i) {
@@ -115,10 +117,12 @@ frmSakhtar_::frmSakhtar_(Kind kind, QWidget *parent)
                       2);
 
     fraVaziyat = codeFrame(QStringLiteral("fraVaziyat"),
-                           {QStringLiteral("موقت"), QStringLiteral("رزرو2"), QStringLiteral("رزرو3"), QStringLiteral("نهايي")});
+                           {QStringLiteral("موقت"), QStringLiteral("رزرو2"), QStringLiteral("رزرو3"), QStringLiteral("نهايي")},
+                           this);
     if (!formulas)
         fraIsDone = codeFrame(QStringLiteral("fraIsDone"), {QStringLiteral("اقدام نشده"), QStringLiteral("رزرو2"),
-                                                            QStringLiteral("رزرو3"), QStringLiteral("اقدام شده")});
+                                                            QStringLiteral("رزرو3"), QStringLiteral("اقدام شده")},
+                              this);
 
     if (product)
         buildTypes(typesGrid);
