@@ -3,8 +3,8 @@
 // Qt window that quits on its first paint; both offscreen, real time from
 // start to exit. The program runs on a demo site of its own in a temporary
 // home, made by an untimed first start; the timed starts find it current. A
-// program that does not quit within 30 s is stopped and reported. The pair
-// ends with its time ratio.
+// program that does not quit within 30 s (10 minutes under the sanitizers)
+// is stopped and reported. The pair ends with its time ratio.
 
 #include "support/Compare.h"
 
@@ -14,10 +14,16 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// A sanitized program builds its first demo site many times slower.
+constexpr int kTimeoutMs = 600000;
+#else
 constexpr int kTimeoutMs = 30000;
+#endif
 
 // A home, configuration, data and runtime folder of the benchmark's own, so
 // that the program finds neither the user's settings nor a running copy.
@@ -52,7 +58,8 @@ std::string startAndWait(const QString &program, const QProcessEnvironment &env)
     if (!p.waitForFinished(kTimeoutMs)) {
         p.kill();
         p.waitForFinished();
-        return "did not quit within 30 s (no quit on the login form: KELVANDAR_QUIT_ON_LOGIN=1 not honoured)";
+        return "did not quit within " + std::to_string(kTimeoutMs / 1000)
+               + " s (no quit on the login form: KELVANDAR_QUIT_ON_LOGIN=1 not honoured)";
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QStringLiteral("ended with code %1: %2")
