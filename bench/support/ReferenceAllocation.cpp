@@ -16,8 +16,8 @@ QVariant dv(Decimal d) { return QVariant::fromValue(d); }
 void referenceAllocation(db::Database &db)
 {
     using namespace structures::allocation;
-    const QString t1 = kPlanTable, t1p = kPlanRows, t1a = kPlanTaken, t3 = kMouldTable, t3g = kMoulds, t3m = kMouldMonths,
-                  t4 = QStringLiteral("Z_tmp_T4");
+    const QString t1p = kPlanRows, t1a = kPlanTaken, t3 = kMouldTable, t3g = kMoulds, t3m = kMouldMonths,
+                  t4 = QStringLiteral("Z_tmp_T4"), t5 = QStringLiteral("Z_tmp_T5");
     db::Transaction tx(db);
     createTables(db);
     db.exec(planRowsStatement(PlanRead::None));
@@ -37,6 +37,10 @@ void referenceAllocation(db::Database &db)
     db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (KalaSN, PPYear, Mah)").arg(t1p));
     db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (RowNo)").arg(t1a));
     db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (MouldRow, PPYear, Mah)").arg(t3m));
+    // The moulds' goods, each pair once, looked up by mould for every month.
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t5));
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT DISTINCT GhalebID, KalaID FROM tTolidateGhaleb").arg(t5));
+    db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (GhalebID)").arg(t5));
     db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t4));
     db.exec(QStringLiteral("CREATE TEMP TABLE %1 (GhalebSN NUMERIC(19,4), GhalebNO BIGINT, Sharh VARCHAR(300),"
                            " PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4), KalaCode BIGINT, KalaDsc VARCHAR(200),"
@@ -47,7 +51,7 @@ void referenceAllocation(db::Database &db)
         QStringLiteral("SELECT MouldRow, GhalebSN, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb FROM %1"
                        " ORDER BY GhalebSN, PPYear, Mah").arg(t3));
     for (int i = 0; i < months.rowCount(); ++i) {
-        const QVariant mould = months.value(i, u"GhalebSN"), year = months.value(i, u"PPYear"),
+        const QVariant year = months.value(i, u"PPYear"),
                        month = months.value(i, u"Mah"), mouldRow = months.value(i, u"MouldRow");
         const auto capacity = Decimal::fromVariant(months.value(i, u"ZarfiatGhaleb"));
         if (!capacity || capacity->isNegative())
@@ -56,16 +60,17 @@ void referenceAllocation(db::Database &db)
         // A need below zero counts as 0.
         db.exec(QStringLiteral(
                     "INSERT INTO %1 (GhalebSN, GhalebNO, Sharh, PPYear, Mah, KalaSN, KalaCode, KalaDsc, ZarfiatGhaleb, Niaz)"
-                    " SELECT T3.GhalebSN, T3.GhalebNO, T3.Sharh, T3.PPYear, T3.Mah, t.KalaID, k.KalaCode, k.Dsc,"
-                    " T3.ZarfiatGhaleb, CASE WHEN COALESCE(T1.Niaz, 0) - COALESCE(T1.TakhsisKala, 0) < 0 THEN 0"
-                    " ELSE COALESCE(T1.Niaz, 0) - COALESCE(T1.TakhsisKala, 0) END"
-                    " FROM %2 T3"
-                    " INNER JOIN (SELECT DISTINCT GhalebID, KalaID FROM tTolidateGhaleb) t ON t.GhalebID = T3.GhalebSN"
+                    " SELECT g.GhalebSN, g.GhalebNO, g.Sharh, m.PPYear, m.Mah, t.KalaID, k.KalaCode, k.Dsc,"
+                    " m.ZarfiatGhaleb, CASE WHEN COALESCE(p.Niaz, 0) - COALESCE(a.TakhsisKala, 0) < 0 THEN 0"
+                    " ELSE COALESCE(p.Niaz, 0) - COALESCE(a.TakhsisKala, 0) END"
+                    " FROM %2 m INNER JOIN %3 g ON g.MouldRow = m.MouldRow"
+                    " INNER JOIN %4 t ON t.GhalebID = g.GhalebSN"
                     " INNER JOIN vw_aKala k ON k.KalaSN = t.KalaID"
-                    " LEFT JOIN %3 T1 ON T1.PPYear = T3.PPYear AND T1.Mah = T3.Mah AND T1.KalaSN = t.KalaID"
-                    " WHERE T3.GhalebSN = ? AND T3.PPYear = ? AND T3.Mah = ?")
-                    .arg(t4, t3, t1),
-                {mould, year, month});
+                    " LEFT JOIN %5 p ON p.PPYear = m.PPYear AND p.Mah = m.Mah AND p.KalaSN = t.KalaID"
+                    " LEFT JOIN %6 a ON a.RowNo = p.RowNo"
+                    " WHERE m.MouldRow = ? AND m.PPYear = ? AND m.Mah = ?")
+                    .arg(t4, t3m, t3g, t5, t1p, t1a),
+                {mouldRow, year, month});
         const db::RecordSet sum = db.query(QStringLiteral("SELECT GhalebSN, PPYear, Mah, SUM(Niaz) AS SumNiaz FROM %1"
                                                           " GROUP BY GhalebSN, PPYear, Mah")
                                                .arg(t4));
@@ -84,6 +89,7 @@ void referenceAllocation(db::Database &db)
                      goods.value(g, u"KalaSN")});
     }
     db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t4));
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t5));
     tx.commit();
 }
 
