@@ -89,7 +89,7 @@ int onStatement(unsigned type, void *, void *p, void *)
     sqlite3 *db = sqlite3_db_handle(stmt);
     auto it = g_connections.find(db);
     if (it == g_connections.end()) {
-        it = g_connections.emplace(db, int(g_connections.size())).first;
+        it = g_connections.emplace(db, int(g_recorded.mainFiles.size())).first;
         const char *file = sqlite3_db_filename(db, "main");
         g_recorded.mainFiles.append(QFileInfo(QString::fromUtf8(file ? file : "")).fileName().toUtf8());
     }
@@ -99,6 +99,12 @@ int onStatement(unsigned type, void *, void *p, void *)
 
 int traceNewConnection(sqlite3 *db, const char **, const sqlite3_api_routines *)
 {
+    {
+        // A new connection may open at the address of one closed before: it
+        // is a connection of its own, numbered at its first statement.
+        QMutexLocker lock(&g_recordLock);
+        g_connections.erase(db);
+    }
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, onStatement, nullptr);
     return SQLITE_OK;
 }

@@ -91,7 +91,7 @@ if [ "$sanitize" -eq 1 ]; then
     run_benchmarks() {
         local p rc=0
         for p in "$build_dir"/bench/bench_*; do
-            [ -x "$p" ] || continue
+            [ -f "$p" ] && [ -x "$p" ] || continue
             echo "--- $(basename "$p")"
             if ! KELVANDAR_BENCH_NO_GOALS=1 "$p" --benchmark_min_time=0.01 >/dev/null; then
                 echo "$(basename "$p"): FAILED"
