@@ -328,9 +328,20 @@ void RowModel::fetchMore(const QModelIndex &parent)
 void RowModel::fetchAll()
 {
     if (m_counted) {
+        // In order from the first unread row, in growing runs, whatever was
+        // read here and there before.
+        bool first = true;
         for (int r = 0; r < m_rows.size() && m_unread > 0 && m_cursor; ++r) {
-            if (m_rows.at(r).unread)
-                readAround(r, true);
+            if (!m_rows.at(r).unread)
+                continue;
+            if (first) {
+                m_lastReadEnd = m_rows.at(r).index;
+                m_runRows = kRunRows;
+                first = false;
+            } else if (r > 0 && !m_rows.at(r - 1).unread) {
+                m_lastReadEnd = m_rows.at(r).index;
+            }
+            readAround(r, true);
         }
         return;
     }
