@@ -48,11 +48,11 @@ struct Cursor::Private {
     std::unique_ptr<ServerCursor> server;
 };
 
-Cursor::Cursor(Database &db, const QString &sql, const QVariantList &params)
+Cursor::Cursor(Database &db, const QString &sql, const QVariantList &params, Reach reach)
 {
     if (ServerCursor::suits(db, sql)) {
         d = std::make_unique<Private>(db.handle(), db.engine());
-        d->server = std::make_unique<ServerCursor>(db, sql, params);
+        d->server = std::make_unique<ServerCursor>(db, sql, params, reach == Reach::Anywhere);
         m_columns = d->server->columns();
         for (int i = 0; i < m_columns.size(); ++i)
             d->types << d->server->columnType(i);
@@ -141,6 +141,21 @@ std::shared_ptr<const RowBlock> Cursor::fetchBlock(int count)
         m_atEnd = true;
         throw;
     }
+}
+
+int Cursor::rowCount() const
+{
+    return d->server ? d->server->rowCount() : -1;
+}
+
+std::shared_ptr<const RowBlock> Cursor::fetchAt(int from, int count)
+{
+    return d->server ? d->server->fetchAt(from, count) : nullptr;
+}
+
+int Cursor::reads() const
+{
+    return d->server ? d->server->reads() : 0;
 }
 
 void Cursor::close()

@@ -41,7 +41,13 @@ public:
 
 class Cursor {
 public:
-    Cursor(Database &db, const QString &sql, const QVariantList &params = {});
+    // How the rows will be read: in order, or anywhere (a list on screen
+    // that shows its whole length and reads the rows it shows). Read
+    // anywhere, a server cursor counts its rows at once (rowCount) and reads
+    // any run of them (fetchAt); other cursors read in order all the same.
+    enum class Reach { InOrder, Anywhere };
+
+    Cursor(Database &db, const QString &sql, const QVariantList &params = {}, Reach reach = Reach::InOrder);
     ~Cursor();
     Cursor(const Cursor &) = delete;
     Cursor &operator=(const Cursor &) = delete;
@@ -62,6 +68,15 @@ public:
     // Up to `count` rows as one block (fewer at the end of a page); nullptr
     // after the last. Only when readsInBlocks().
     std::shared_ptr<const RowBlock> fetchBlock(int count);
+    // The rows in all when the cursor counted them at its open; -1 when
+    // they are known only once read (fetch, fetchBlock).
+    int rowCount() const;
+    // Rows `from` .. `from + count - 1` (0 the first) as one block, in any
+    // order; only when rowCount() >= 0. nullptr past the last row or once
+    // closed.
+    std::shared_ptr<const RowBlock> fetchAt(int from, int count);
+    // Round trips to the server that brought rows (0 where none are made).
+    int reads() const;
     void close();
 
 private:

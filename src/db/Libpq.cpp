@@ -30,6 +30,7 @@ const Functions &functions()
         take(f.fname, "PQfname");
         take(f.ftype, "PQftype");
         take(f.ntuples, "PQntuples");
+        take(f.cmdTuples, "PQcmdTuples");
         take(f.getisnull, "PQgetisnull");
         take(f.getvalue, "PQgetvalue");
         take(f.getlength, "PQgetlength");

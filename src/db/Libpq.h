@@ -25,6 +25,7 @@ struct Functions {
     decltype(&::PQfname) fname = nullptr;
     decltype(&::PQftype) ftype = nullptr;
     decltype(&::PQntuples) ntuples = nullptr;
+    decltype(&::PQcmdTuples) cmdTuples = nullptr;
     decltype(&::PQgetisnull) getisnull = nullptr;
     decltype(&::PQgetvalue) getvalue = nullptr;
     decltype(&::PQgetlength) getlength = nullptr;

@@ -280,10 +280,11 @@ QByteArray ServerCursor::numberedPlaceholders(const QString &sql)
     return out;
 }
 
-ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList &params) : m_db(db)
+ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList &params, bool anywhere) : m_db(db)
 {
     m_name = "kel_cursor_" + QByteArray::number(g_cursorCounter.fetchAndAddRelaxed(1) + 1);
-    const QByteArray declare = "DECLARE " + m_name + " NO SCROLL CURSOR WITH HOLD FOR " + numberedPlaceholders(sql);
+    const QByteArray declare = "DECLARE " + m_name + (anywhere ? " SCROLL" : " NO SCROLL") + " CURSOR WITH HOLD FOR "
+        + numberedPlaceholders(sql);
     QList<Parameter> values;
     values.reserve(params.size());
     for (const QVariant &p : params)
@@ -332,6 +333,19 @@ ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList 
             throw DbError::connectionLost(Engine::PostgreSQL);
         }
     });
+    if (anywhere) {
+        // The count from moving past the last row; every read then says
+        // where it starts.
+        PGresult *r = nullptr;
+        try {
+            r = run("MOVE ALL IN " + m_name, false);
+        } catch (const DbError &) {
+            close();
+            throw;
+        }
+        m_rowCount = QByteArray(pq().cmdTuples(r)).toInt();
+        pq().clear(r);
+    }
 }
 
 ServerCursor::~ServerCursor()
@@ -352,26 +366,49 @@ QMetaType ServerCursor::columnType(int column) const
     return column >= 0 && column < m_types.size() ? m_types.at(column) : QMetaType();
 }
 
-void ServerCursor::readPage(int count, bool growing)
+PGresult *ServerCursor::run(const QByteArray &command, bool rows)
 {
-    m_page.reset();
     PGconn *conn = declaringSession();
     if (!conn)
         throw DbError::connectionLost(Engine::PostgreSQL);
-    const int asked = std::max(count, growing ? m_growingPage : kMinimumPage);
-    if (growing)
-        m_growingPage = std::max(m_growingPage, std::min(asked, kLargestPage / 2) * 2);
-    const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name;
-    PGresult *r = pq().exec(conn, fetch.constData());
-    if (pq().resultStatus(r) != PGRES_TUPLES_OK) {
+    PGresult *r = pq().exec(conn, command.constData());
+    if (pq().resultStatus(r) != (rows ? PGRES_TUPLES_OK : PGRES_COMMAND_OK)) {
         const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
         const QString text = QString::fromUtf8(pq().resultErrorMessage(r));
         pq().clear(r);
         if (pq().status(conn) != CONNECTION_OK)
             throw DbError::connectionLost(Engine::PostgreSQL);
-        throw DbError::fromEngine(Engine::PostgreSQL, code, text, QString::fromLatin1(fetch));
+        throw DbError::fromEngine(Engine::PostgreSQL, code, text, QString::fromLatin1(command));
     }
+    if (rows)
+        ++m_reads;
+    return r;
+}
+
+void ServerCursor::readPage(int count, bool growing)
+{
+    m_page.reset();
+    const int asked = std::max(count, growing ? m_growingPage : kMinimumPage);
+    if (growing)
+        m_growingPage = std::max(m_growingPage, std::min(asked, kLargestPage / 2) * 2);
+    PGresult *r = run("FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name, true);
     m_page = std::make_shared<Page>(r, asked, m_oids, m_types);
+}
+
+std::shared_ptr<const RowBlock> ServerCursor::fetchAt(int from, int count)
+{
+    if (!m_open || m_rowCount < 0 || from < 0 || count <= 0 || from >= m_rowCount)
+        return nullptr;
+    count = std::min(count, m_rowCount - from);
+    // One round trip: the server answers with the last command's result.
+    // MOVE ABSOLUTE n stands on the n-th row (1 the first), so the FETCH
+    // starts at row n + 1.
+    PGresult *r = run("MOVE ABSOLUTE " + QByteArray::number(from) + " IN " + m_name + "; FETCH FORWARD "
+                          + QByteArray::number(count) + " FROM " + m_name,
+                      true);
+    auto page = std::make_shared<Page>(r, count, m_oids, m_types);
+    const int rows = page->rows;
+    return std::make_shared<PageRows>(std::move(page), 0, rows);
 }
 
 std::shared_ptr<const RowBlock> ServerCursor::fetchBlock(int count)

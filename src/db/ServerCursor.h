@@ -8,6 +8,11 @@
 // yet read. The query's values are bound (the `?` placeholders become $1,
 // $2, ... of the protocol); values come back as the Qt driver gives them,
 // NUMERIC as text. Closed on destruction, or by the server with the session.
+//
+// Held, the result is whole on the server once declared. A cursor declared
+// to be read anywhere (a list on screen) counts its rows then, one round trip
+// with no row sent, and reads any run of them on request: a list can show
+// its length at once and read only the rows it shows.
 
 #include "db/Cursor.h"
 #include "db/DbError.h"
@@ -19,6 +24,7 @@
 #include <memory>
 
 struct pg_conn;
+struct pg_result;
 
 namespace db {
 
@@ -33,8 +39,9 @@ public:
     // quotes and comments left alone).
     static QByteArray numberedPlaceholders(const QString &sql);
 
-    // Declares the cursor; throws DbError.
-    ServerCursor(Database &db, const QString &sql, const QVariantList &params);
+    // Declares the cursor, to be read in order or, `anywhere`, in any order
+    // (its rows counted); throws DbError.
+    ServerCursor(Database &db, const QString &sql, const QVariantList &params, bool anywhere = false);
     ~ServerCursor();
     ServerCursor(const ServerCursor &) = delete;
     ServerCursor &operator=(const ServerCursor &) = delete;
@@ -51,6 +58,14 @@ public:
     // holds twice the rows of the one before, from 1,000 up to 65,536, so
     // that reading to the end costs a few round trips. Throws DbError.
     std::shared_ptr<const RowBlock> fetchBlock(int count);
+    // The rows in all: known for a cursor read anywhere, -1 otherwise.
+    int rowCount() const { return m_rowCount; }
+    // Rows `from` .. `from + count - 1` (0 the first; fewer past the last),
+    // unconverted, in one round trip. Only for a cursor read anywhere; the
+    // cursor stays open until closed. Throws DbError.
+    std::shared_ptr<const RowBlock> fetchAt(int from, int count);
+    // Round trips that read rows, since the declaration.
+    int reads() const { return m_reads; }
     void close();
 
 private:
@@ -59,6 +74,9 @@ private:
     // Reads the next page: `count` rows or more (growing: the next of the
     // growing sizes).
     void readPage(int count, bool growing);
+    // Runs a command on the declaring session that answers with rows or a
+    // count; throws DbError (the connection lost or the command refused).
+    pg_result *run(const QByteArray &command, bool rows);
     std::shared_ptr<const RowBlock> nextBlock(int count, bool growing);
     // The connection while it is still the session that declared the
     // cursor; nullptr once it was closed or opened again.
@@ -72,6 +90,8 @@ private:
     bool m_open = false;        // declared and not yet closed
     bool m_atEnd = false;
     int m_growingPage = 1000;   // the next growing page's rows
+    int m_rowCount = -1;
+    int m_reads = 0;
     QStringList m_columns;
     QList<QMetaType> m_types;
     QList<unsigned> m_oids;

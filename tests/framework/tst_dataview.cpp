@@ -1007,13 +1007,13 @@ private slots:
         showKalaByTedad(v);
         rowkit::Grid *grid = v.Grid();
         QVERIFY(grid->LoadedRows() > 1);
-        QVERIFY(grid->LoadedRows() < 1501);
+        QVERIFY(rowsRead(v) < 1500);
         QVERIFY(!mdlPJ::HasDataRows(nullptr));
         // Other statements run between two reads of the list, one of them
         // failing and rolled back.
         db::Keys::insert(db, QStringLiteral("tTestGorooh"), QStringLiteral("TestGoroohSN"), kCodeFraction,
                          {{QStringLiteral("Code"), 2}});
-        QVERIFY(grid->LoadedRows() < 1000);
+        QVERIFY(rowsRead(v) < 1000);
         v.model()->fetchMore();
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::Keys::insert(db, QStringLiteral("tTestGorooh"),
                                                                 QStringLiteral("TestGoroohSN"), kCodeFraction, {}));
@@ -1058,7 +1058,7 @@ private slots:
         CDataView v(m_connection.get());
         showKalaByTedad(v);
         rowkit::RowModel *model = v.model();
-        QVERIFY(model->dataRows() < kRows);
+        QVERIFY(rowsRead(v) < kRows);
         int reads = 0;
         while (model->canFetchMore() && reads <= kRows) {
             model->fetchMore();
@@ -1073,6 +1073,38 @@ private slots:
         }
         if (m_db->isPostgres())
             QVERIFY2(reads <= 6, qPrintable(QStringLiteral("%1 reads").arg(reads)));
+    }
+
+    // The "last" command on a long list, then the rows read back to the
+    // first, one at a time: every row in its place. From a server that counts
+    // the rows at the open, the jump reads the first rows and a run at the
+    // end, not the rows between; the rows between are read as they are asked
+    // for, from the end backwards too.
+    void theLastRowIsOneReadAway()
+    {
+        constexpr int kRows = 3000;
+        addNumberedKala(kRows, "i");
+        CDataView v(m_connection.get());
+        showKalaByTedad(v);
+        m_host->show();
+        rowkit::RowModel *model = v.model();
+        QVERIFY(v.RunCommand(rowkit::cmdLast));
+        QCoreApplication::processEvents();
+        QCOMPARE(v.CurrentRow(), kRows - 1);
+        QCOMPARE(v.CurrentKey(), Key::compose(kRows, kCodeFraction).toString());
+        rowkit::Grid *grid = v.Grid();
+        QCOMPARE(grid->TextMatrix(kRows, grid->ColIndex(QStringLiteral("Tedad"))), Decimal(kRows).toString());
+        if (m_db->isPostgres())
+            QVERIFY2(rowsRead(v) <= 2000, qPrintable(QStringLiteral("%1 rows read").arg(rowsRead(v))));
+        const int tedad = model->slotOf(QStringLiteral("Tedad"));
+        const int key = model->slotOf(QStringLiteral("TestKalaSN"));
+        for (int r = kRows - 1; r >= 0; --r) {
+            QCOMPARE(model->value(r, tedad).value<Decimal>(), Decimal(r + 1));
+            QCOMPARE(model->value(r, key).value<Key>(), Key::compose(r + 1, kCodeFraction));
+        }
+        QCOMPARE(model->dataRows(), kRows);
+        QCOMPARE(rowsRead(v), kRows);
+        QVERIFY(model->atEnd());
     }
 
     // Every cell of a long list read as the grid shows it: each cell gives
@@ -1141,6 +1173,10 @@ private slots:
     }
 
 private:
+    // The rows a view read from its list so far (rows counted at the open
+    // and not read yet left out).
+    static int rowsRead(CDataView &v) { return v.model()->dataRows() - v.model()->unreadRows(); }
+
     // `rows` goods of one new group, keyed 1.111, 2.111, ... in order, the
     // quantity of the i-th given by `quantity` (an expression of i).
     void addNumberedKala(int rows, const char *quantity)

@@ -298,14 +298,18 @@ private slots:
         }
         CDataView v(m_connection.get());
         build(v);
+        // Rows not read yet: still to come, or counted at the open and read
+        // as they are shown.
         const int loaded = v.model()->dataRows();
-        QVERIFY(loaded < 1200);
+        QVERIFY(loaded - v.model()->unreadRows() < 1200);
         QVERIFY(v.AddNew());
         QCOMPARE(v.model()->dataRows(), loaded + 1);
         QCOMPARE(v.CurrentRow(), loaded);
         v.Fields()(QStringLiteral("Code"))->SetValue(5000);
-        v.model()->fetchMore();
-        QVERIFY(v.model()->dataRows() > loaded + 1);
+        if (v.model()->canFetchMore()) {
+            v.model()->fetchMore();
+            QVERIFY(v.model()->dataRows() > loaded + 1);
+        }
         QCOMPARE(v.CurrentRow(), v.model()->dataRows() - 1);
         QCOMPARE(v.Fields()(QStringLiteral("Code"))->Value().toInt(), 5000);
         QVERIFY(v.Save());

@@ -429,7 +429,7 @@ void CDataView::SetDataSource(const db::RecordSet &rows)
 
 int CDataView::DataRows() const
 {
-    d->model->fetchAll();
+    d->model->reachEnd();
     return d->model->dataRows();
 }
 

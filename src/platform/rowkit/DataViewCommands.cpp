@@ -297,6 +297,9 @@ int CDataView::Private::modelRowOfKey(const QVariant &key) const
 {
     if (keySlot < 0 || isEmptyValue(key))
         return -1;
+    // Mostly the current row's: found without reading the rows before it.
+    if (current >= 0 && current < model->dataRows() && sameValue(model->value(current, keySlot), key))
+        return current;
     for (int r = 0; r < model->dataRows(); ++r) {
         if (sameValue(model->value(r, keySlot), key))
             return r;

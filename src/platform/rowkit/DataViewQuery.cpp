@@ -514,7 +514,7 @@ void CDataView::Private::load()
     try {
         if (!connection)
             throw db::DbError(QStringLiteral("اتصال به پايگاه داده برقرار نيست"));
-        cursor = std::make_unique<db::Cursor>(connection->db(), sql, params);
+        cursor = std::make_unique<db::Cursor>(connection->db(), sql, params, db::Cursor::Reach::Anywhere);
     } catch (const db::DbError &e) {
         model->clear();
         refreshed = true;
@@ -568,7 +568,7 @@ void CDataView::Private::load()
     model->setBatchSize(fetchInterval > 0 ? fetchInterval : 256);
     model->start(std::move(cursor), first);
     if (offersEntryLine()) {
-        model->fetchAll();
+        model->reachEnd();
         model->setTrailingLine(true);
     }
     refreshed = true;

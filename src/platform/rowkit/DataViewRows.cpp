@@ -486,7 +486,7 @@ void CDataView::Private::updateEntryLine()
         return;
     // The entry line comes after every row.
     if (on)
-        model->fetchAll();
+        model->reachEnd();
     model->setTrailingLine(on);
 }
 
@@ -741,7 +741,7 @@ bool CDataView::Private::navigate(int command)
             row = std::min(current + 1, model->dataRows() - 1);
             break;
         case cmdLast:
-            model->fetchAll();
+            model->reachEnd();
             row = model->dataRows() - 1;
             break;
         default: break;

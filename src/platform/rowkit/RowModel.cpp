@@ -1,6 +1,7 @@
 #include "platform/rowkit/RowModel.h"
 
 #include "db/Cursor.h"
+#include "db/DbError.h"
 #include "db/Decimal.h"
 #include "db/JalaliCalendar.h"
 
@@ -14,6 +15,10 @@ namespace {
 // A reader from a cursor that reads in blocks takes at most this many rows
 // at a time.
 constexpr int kLargestBlockBatch = 65536;
+// Rows counted at the open are read in runs of this many, on places that
+// are a multiple of it; a run that goes on where the last one ended takes
+// twice the rows of that one, up to kLargestBlockBatch.
+constexpr int kRunRows = 1000;
 
 // The rows the next read takes, `loaded` being loaded already: a batch; from
 // a cursor that reads in blocks as many as are loaded, for rows kept as the
@@ -36,6 +41,8 @@ void RowModel::setLayout(const QStringList &slotKeys, const QList<ValueKind> &ki
     beginResetModel();
     m_cursor.reset();
     m_rows.clear();
+    m_counted = false;
+    m_unread = 0;
     m_slotKeys = slotKeys;
     m_kinds = kinds;
     m_kinds.resize(slotKeys.size(), ValueKind::Other);
@@ -98,6 +105,11 @@ QVariantList RowModel::normalised(const QVariantList &raw) const
 
 QVariantList &RowModel::rowAt(int row) const
 {
+    if (m_rows.at(row).unread && !readAround(row, false)) {
+        // Not read (the failure is reported): an empty row meanwhile.
+        m_blank = QVariantList(m_slotKeys.size());
+        return m_blank;
+    }
     Row &r = m_rows[row];
     if (r.block) {
         r.values = r.block->row(r.index);
@@ -105,6 +117,69 @@ QVariantList &RowModel::rowAt(int row) const
         r.block.reset();
     }
     return r.values;
+}
+
+bool RowModel::readAround(int row, bool reportNow) const
+{
+    if (!m_cursor)
+        return false;
+    const int place = m_rows.at(row).index;
+    const bool inOrder = place == m_lastReadEnd;
+    const int size = inOrder ? m_runRows : kRunRows;
+    const int start = inOrder ? place : place - place % kRunRows;
+    // The unread rows of the run in a row, their places following each
+    // other (a row inserted or removed by an edit breaks a run).
+    auto follows = [this](int a, int b) {
+        return m_rows.at(a).unread && m_rows.at(b).unread && m_rows.at(b).index == m_rows.at(a).index + 1;
+    };
+    int first = row;
+    while (first > 0 && follows(first - 1, first) && m_rows.at(first - 1).index >= start)
+        --first;
+    const int end = m_rows.at(first).index + size;
+    int last = row;
+    while (last + 1 < m_rows.size() && follows(last, last + 1) && m_rows.at(last + 1).index < end)
+        ++last;
+    try {
+        readRun(first, last);
+    } catch (const std::exception &e) {
+        m_cursor.reset();
+        const QString message = QString::fromUtf8(e.what());
+        if (reportNow) {
+            if (errorHandler)
+                errorHandler(message);
+        } else {
+            reportLater(message);
+        }
+        return false;
+    }
+    m_runRows = inOrder ? std::min(size * 2, kLargestBlockBatch) : 2 * kRunRows;
+    return true;
+}
+
+void RowModel::readRun(int first, int last) const
+{
+    const int from = m_rows.at(first).index;
+    const int count = last - first + 1;
+    const std::shared_ptr<const db::RowBlock> block = m_cursor->fetchAt(from, count);
+    if (!block || block->count() < count)
+        throw db::DbError(QStringLiteral("رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
+    for (int i = 0; i < count; ++i)
+        m_rows[first + i] = Row{{}, block, i, false};
+    m_unread -= count;
+    m_lastReadEnd = from + count;
+    if (m_unread == 0)
+        m_cursor.reset();
+}
+
+void RowModel::reportLater(const QString &message) const
+{
+    QMetaObject::invokeMethod(
+        const_cast<RowModel *>(this),
+        [this, message] {
+            if (errorHandler)
+                errorHandler(message);
+        },
+        Qt::QueuedConnection);
 }
 
 int RowModel::readRows(int count, QList<Row> &rows)
@@ -142,14 +217,32 @@ void RowModel::start(std::unique_ptr<db::Cursor> cursor, int firstBatch)
         if (m_kinds.at(i) == ValueKind::Other)
             m_kinds[i] = valueKindOf(m_slotKeys.at(i), m_cursor->columnType(i));
     }
+    const int total = m_cursor->rowCount();
+    m_counted = total >= 0;
+    m_unread = 0;
     QString error;
     try {
-        readRows(firstBatch, m_rows);
+        if (m_counted) {
+            // Every row at once, unread; the first batch read now.
+            m_rows.resize(total);
+            for (int i = 0; i < total; ++i)
+                m_rows[i] = Row{{}, nullptr, i, true};
+            m_unread = total;
+            if (total > 0)
+                readRun(0, std::clamp(firstBatch, 1, total) - 1);
+            m_runRows = kRunRows;
+        } else {
+            readRows(firstBatch, m_rows);
+        }
     } catch (const std::exception &e) {
         m_cursor.reset();
         error = QString::fromUtf8(e.what());
+        if (m_counted) {
+            m_rows.clear();
+            m_unread = 0;
+        }
     }
-    if (m_cursor && m_cursor->atEnd())
+    if (m_cursor && !m_counted && m_cursor->atEnd())
         m_cursor.reset();
     endResetModel();
     if (!error.isEmpty() && errorHandler)
@@ -160,6 +253,8 @@ void RowModel::setRows(const QList<QVariantList> &rows)
 {
     beginResetModel();
     m_cursor.reset();
+    m_counted = false;
+    m_unread = 0;
     m_pinned = false;
     m_rows.clear();
     m_rows.reserve(rows.size());
@@ -172,6 +267,8 @@ void RowModel::clear()
 {
     beginResetModel();
     m_cursor.reset();
+    m_counted = false;
+    m_unread = 0;
     m_pinned = false;
     m_rows.clear();
     endResetModel();
@@ -179,12 +276,12 @@ void RowModel::clear()
 
 bool RowModel::atEnd() const
 {
-    return !m_cursor;
+    return !m_cursor && m_unread == 0;
 }
 
 bool RowModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_cursor != nullptr;
+    return !parent.isValid() && m_cursor != nullptr && !m_counted;
 }
 
 int RowModel::readBatch(int count)
@@ -224,14 +321,38 @@ int RowModel::readBatch(int count)
 
 void RowModel::fetchMore(const QModelIndex &parent)
 {
-    if (!parent.isValid())
+    if (!parent.isValid() && !m_counted)
         readBatch(nextBatch(m_cursor.get(), int(m_rows.size()), m_batch));
 }
 
 void RowModel::fetchAll()
 {
+    if (m_counted) {
+        // In order from the first unread row, in growing runs, whatever was
+        // read here and there before.
+        bool first = true;
+        for (int r = 0; r < m_rows.size() && m_unread > 0 && m_cursor; ++r) {
+            if (!m_rows.at(r).unread)
+                continue;
+            if (first) {
+                m_lastReadEnd = m_rows.at(r).index;
+                m_runRows = kRunRows;
+                first = false;
+            } else if (r > 0 && !m_rows.at(r - 1).unread) {
+                m_lastReadEnd = m_rows.at(r).index;
+            }
+            readAround(r, true);
+        }
+        return;
+    }
     while (m_cursor)
         readBatch(std::max(m_batch, 4096));
+}
+
+void RowModel::reachEnd()
+{
+    if (!m_counted)
+        fetchAll();
 }
 
 void RowModel::setTrailingLine(bool on)
@@ -257,6 +378,8 @@ QVariant RowModel::value(int row, int slot) const
     // A row still in its block gives the one value asked for: the grid shows
     // a row cell by cell, and converting and keeping the whole row for that
     // costs a long list more time and memory than the cells themselves.
+    if (m_rows.at(row).unread && !readAround(row, false))
+        return {};
     const Row &r = m_rows.at(row);
     if (r.block)
         return normalise(r.block->value(r.index, slot), slotKind(slot));
@@ -265,7 +388,7 @@ QVariant RowModel::value(int row, int slot) const
 
 int RowModel::convertedRows() const
 {
-    return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return !r.block; }));
+    return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return !r.block && !r.unread; }));
 }
 
 void RowModel::setValue(int row, int slot, const QVariant &value)
@@ -291,6 +414,8 @@ void RowModel::setRowValues(int row, const QVariantList &values)
 {
     if (row < 0 || row >= m_rows.size())
         return;
+    if (m_rows.at(row).unread)
+        --m_unread;
     m_rows[row] = Row{normalised(values), nullptr, 0};
     if (!m_columns.isEmpty())
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
@@ -309,6 +434,8 @@ void RowModel::removeDataRow(int row)
     if (row < 0 || row >= m_rows.size())
         return;
     beginRemoveRows(QModelIndex(), row, row);
+    if (m_rows.at(row).unread)
+        --m_unread;
     m_rows.removeAt(row);
     endRemoveRows();
 }

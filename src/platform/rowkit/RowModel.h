@@ -6,7 +6,11 @@
 //
 // Rows load incrementally from a db::Cursor: start() reads the first batch,
 // canFetchMore/fetchMore read the next ones as the grid scrolls, fetchAll()
-// reads the rest. A cursor that reads in blocks (PostgreSQL's pages) leaves
+// reads the rest. A cursor that counts its rows at its open (PostgreSQL's,
+// read anywhere) gives the model every row at once, unread: a row is read
+// with the run of rows around it when it is first asked for (shown, its
+// value or text wanted), so the last row or the end of a long list is one
+// read away. fetchAll() then reads every row still unread. A cursor that reads in blocks (PostgreSQL's pages) leaves
 // its rows as the engine sent them: a value or a cell's text is converted
 // alone each time it is asked for, and a row is converted and kept only when
 // its whole values are needed (rowValues, an edit, a sort). Reading to the
@@ -77,6 +81,10 @@ public:
     bool canFetchMore(const QModelIndex &parent = {}) const override;
     void fetchMore(const QModelIndex &parent = {}) override;
     void fetchAll();
+    // Makes every row of the list a row of the model: rows counted are
+    // there already (read as they are asked for), others are read.
+    void reachEnd();
+    // No row waits to be read.
     bool atEnd() const;
     // A new row being entered stays the last loaded row: rows read while it
     // is pinned go in before it, and `rowsInsertedBefore` tells the owner by
@@ -86,8 +94,10 @@ public:
     // Called when reading more rows fails (the cursor is then closed).
     std::function<void(const QString &message)> errorHandler;
 
-    // Data rows loaded (the trailing line not counted).
+    // Data rows loaded or counted (the trailing line not counted).
     int dataRows() const { return int(m_rows.size()); }
+    // Of those, the rows counted but not read yet.
+    int unreadRows() const { return m_unread; }
     // Of those, the rows held converted (a row read in a block is converted
     // when more than a value of it is needed: its whole values, an edit, a
     // sort); the others stay in the cursor's blocks as the engine sent them.
@@ -133,13 +143,22 @@ private:
     struct Row {
         QVariantList values;
         std::shared_ptr<const db::RowBlock> block;
-        int index = 0;
+        int index = 0;      // in the block; unread: the row's place in the cursor's rows
+        bool unread = false;
     };
     QVariantList normalised(const QVariantList &raw) const;
     // The row as read, turned into the slots' kinds where it stands.
     void normaliseInPlace(QVariantList &row) const;
     // The values of a loaded row, converted on first use.
     QVariantList &rowAt(int row) const;
+    // Reads an unread row with the run of unread rows around it; false when
+    // the read failed (the cursor is then closed and the failure reported).
+    bool readAround(int row, bool reportNow) const;
+    // Reads the unread rows `first` .. `last` (places in a row) in one go.
+    void readRun(int first, int last) const;
+    // A read failure while rows are only asked for (painted): reported once
+    // the event at hand is over.
+    void reportLater(const QString &message) const;
     // The text a grid column shows for a value of its slot.
     static QString columnText(const ColumnDef &column, const QVariant &value);
     int readBatch(int count);
@@ -150,7 +169,12 @@ private:
     QList<ValueKind> m_kinds;
     QList<ColumnDef> m_columns;
     mutable QList<Row> m_rows;
-    std::unique_ptr<db::Cursor> m_cursor;
+    mutable std::unique_ptr<db::Cursor> m_cursor;
+    bool m_counted = false;          // the cursor counted its rows: all are in m_rows
+    mutable int m_unread = 0;
+    mutable int m_lastReadEnd = -1;  // the place after the last run read
+    mutable int m_runRows = 0;       // the rows of the next run read in order
+    mutable QVariantList m_blank;    // the values of a row whose read failed
     bool m_trailing = false;
     bool m_pinned = false;
     int m_batch = 256;
