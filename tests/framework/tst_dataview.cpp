@@ -1107,6 +1107,26 @@ private slots:
         QVERIFY(model->atEnd());
     }
 
+    // A list whose rows are all read at its open holds no cursor on the
+    // server: none is left open for an empty list or a short one.
+    void aListReadWholeAtItsOpenHoldsNoCursor_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no row") << 0;
+        QTest::newRow("fewer than the first batch") << 5;
+    }
+    void aListReadWholeAtItsOpenHoldsNoCursor()
+    {
+        QFETCH(int, rows);
+        if (rows > 0)
+            addNumberedKala(rows, "i");
+        CDataView v(m_connection.get());
+        showKalaByTedad(v);
+        QCOMPARE(v.model()->dataRows(), rows);
+        QVERIFY(v.model()->atEnd());
+        QVERIFY(!v.model()->canFetchMore());
+    }
+
     // Every cell of a long list read as the grid shows it: each cell gives
     // its text and value; from a server that hands rows over in pages, the
     // rows stay as the pages hold them, with no converted copy kept beside

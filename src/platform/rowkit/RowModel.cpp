@@ -165,8 +165,13 @@ void RowModel::readRun(int first, int last) const
         throw db::DbError(QStringLiteral("رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
     for (int i = 0; i < count; ++i)
         m_rows[first + i] = Row{{}, block, i, false};
-    m_unread -= count;
     m_lastReadEnd = from + count;
+    unreadGone(count);
+}
+
+void RowModel::unreadGone(int count) const
+{
+    m_unread -= count;
     if (m_unread == 0)
         m_cursor.reset();
 }
@@ -242,7 +247,9 @@ void RowModel::start(std::unique_ptr<db::Cursor> cursor, int firstBatch)
             m_unread = 0;
         }
     }
-    if (m_cursor && !m_counted && m_cursor->atEnd())
+    // A list read whole holds no cursor on the server: an empty one, or one
+    // shorter than its first batch, lets it go at once.
+    if (m_cursor && (m_counted ? m_unread == 0 : m_cursor->atEnd()))
         m_cursor.reset();
     endResetModel();
     if (!error.isEmpty() && errorHandler)
@@ -415,7 +422,7 @@ void RowModel::setRowValues(int row, const QVariantList &values)
     if (row < 0 || row >= m_rows.size())
         return;
     if (m_rows.at(row).unread)
-        --m_unread;
+        unreadGone();
     m_rows[row] = Row{normalised(values), nullptr, 0};
     if (!m_columns.isEmpty())
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
@@ -435,7 +442,7 @@ void RowModel::removeDataRow(int row)
         return;
     beginRemoveRows(QModelIndex(), row, row);
     if (m_rows.at(row).unread)
-        --m_unread;
+        unreadGone();
     m_rows.removeAt(row);
     endRemoveRows();
 }

@@ -156,6 +156,9 @@ private:
     bool readAround(int row, bool reportNow) const;
     // Reads the unread rows `first` .. `last` (places in a row) in one go.
     void readRun(int first, int last) const;
+    // `count` unread rows read, replaced or removed; the last one lets the
+    // cursor go.
+    void unreadGone(int count = 1) const;
     // A read failure while rows are only asked for (painted): reported once
     // the event at hand is over.
     void reportLater(const QString &message) const;
