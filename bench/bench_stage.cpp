@@ -21,6 +21,8 @@
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
+#include "platform/rowkit/DataView.h"
+#include "platform/rowkit/RowModel.h"
 #include "platform/rowkit/Grid.h"
 #include "requests/screens/frmDarkhastMake.h"
 #include "shell/mdlUserspj.h"
@@ -136,11 +138,16 @@ void nextRequest(benchmark::State &state, bool allLoaded)
     std::unique_ptr<frmDarkhastMake> form = openScreen();
     CXDataView *list = form->DataViewDarkhast;
     if (allLoaded) {
+        // Every row read, as after the user went through the whole list.
+        list->DataView()->model()->fetchAll();
         list->RunCommand(rowkit::cmdLast);
         list->RunCommand(rowkit::cmdFirst);
         QCoreApplication::processEvents();
     }
-    const int loaded = list->Grid()->LoadedRows();
+    // Rows read from the engine: a list that counts its rows at its open
+    // holds them all from the start, unread until shown.
+    const rowkit::RowModel *model = list->DataView()->model();
+    const int loaded = model->dataRows() - model->unreadRows();
     if (allLoaded ? loaded < kRequests : loaded >= kRequests)
         state.SkipWithError("the list did not load as asked");
     for (auto _ : state) {
