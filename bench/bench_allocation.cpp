@@ -5,7 +5,8 @@
 // the plan view into a table of the connection in one statement (goal:
 // within 1.5 times that), and against the reference that sends its
 // statements one by one (the correctness oracle of the tests; goal: at
-// least 20 times faster). One run each.
+// least 20 times faster). One iteration each; the reference, minutes of
+// round trips on PostgreSQL, runs once whatever repetitions are asked.
 //
 // SQLite by default; KELVANDAR_BENCH_PG="host=127.0.0.1 port=55432 user=postgres"
 // runs it on PostgreSQL (a database of its own, dropped afterwards).
@@ -142,7 +143,7 @@ void BM_Allocation_Reference(benchmark::State &state)
 
 BENCHMARK(BM_Allocation)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_MaterialisePlan)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_Allocation_Reference)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Allocation_Reference)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 
 } // namespace
 

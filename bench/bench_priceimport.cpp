@@ -190,8 +190,10 @@ void BM_PriceImport_RawInserts(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_PriceImport_Import)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_PriceImport_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(10);
+// Ten imports are already ten samples: on PostgreSQL, where each is some
+// seconds of round trips, repeating the ten would take over half an hour.
+BENCHMARK(BM_PriceImport_Import)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(1);
+BENCHMARK(BM_PriceImport_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(1);
 
 } // namespace
 

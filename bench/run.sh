@@ -6,8 +6,9 @@
 # Without programs, every benchmark of bench/ runs (a bench_*.cpp whose
 # program is missing from the folder is a miss).
 # Time: each program runs all its benchmarks in one process, REPETITIONS
-# times (default 3) in random order so that a busy machine weighs on both
-# sides of a pair alike, and ends with the ratios of the medians; a program
+# times (default 3; a benchmark that sets its own repetitions keeps them) in
+# random order so that a busy machine weighs on both sides of a pair alike,
+# and ends with the ratios of the medians; a program
 # that compares nothing counts as a miss. Memory: a process's peak only
 # grows, so each benchmark whose peak is compared runs again alone in its
 # own process; the ratios follow, of the whole peaks (judged against the
