@@ -22,8 +22,8 @@
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/DataView.h"
-#include "platform/rowkit/RowModel.h"
 #include "platform/rowkit/Grid.h"
+#include "platform/rowkit/RowModel.h"
 #include "requests/screens/frmDarkhastMake.h"
 #include "shell/mdlUserspj.h"
 
@@ -147,7 +147,8 @@ void nextRequest(benchmark::State &state, bool allLoaded)
     // Rows read from the engine: a list that counts its rows at its open
     // holds them all from the start, unread until shown.
     const rowkit::RowModel *model = list->DataView()->model();
-    const int loaded = model->dataRows() - model->unreadRows();
+    const auto rowsRead = [model] { return model->dataRows() - model->unreadRows(); };
+    const int loaded = rowsRead();
     if (allLoaded ? loaded < kRequests : loaded >= kRequests)
         state.SkipWithError("the list did not load as asked");
     for (auto _ : state) {
@@ -165,7 +166,7 @@ void nextRequest(benchmark::State &state, bool allLoaded)
             break;
         }
     }
-    state.counters["loaded_requests"] = list->Grid()->LoadedRows();
+    state.counters["loaded_requests"] = rowsRead();
     form->sstParent->setCurrentIndex(0);
 }
 
