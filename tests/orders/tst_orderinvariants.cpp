@@ -1,0 +1,45 @@
+// Random sequences of the writes of purchase orders and contractor
+// documents, as the buyers, management, the super user and users without
+// rights make them, with the request side approving rows and purchase
+// invoices taking order lines beside them; every invariant of orders is
+// checked after every step.
+
+#include "support/RandomWrites.h"
+#include "support/writes/OrderWrites.h"
+
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+RandomRun orderRun()
+{
+    RandomRun run;
+    run.subsystem = QStringLiteral("purchase orders");
+    run.invariants = orderInvariants();
+    if (const QString only = qEnvironmentVariable("ORDER_INVARIANTS"); !only.isEmpty()) {
+        const QStringList names = only.split(u',');
+        QList<Invariant> kept;
+        for (const Invariant &i : run.invariants)
+            if (names.contains(i.name))
+                kept << i;
+        run.invariants = kept;
+    }
+    run.writes = orderwrites::all();
+    run.prepare = orderwrites::pastTheDemoKeys;
+    return run;
+}
+
+} // namespace
+
+class TestOrderInvariants : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomWrites_data() { addRandomRunRows(3, 80); }
+    void randomWrites() { runRandomWritesRow(orderRun()); }
+};
+
+QTEST_GUILESS_MAIN(TestOrderInvariants)
+#include "tst_orderinvariants.moc"
