@@ -885,9 +885,16 @@ void orderStatus(WriteStep &s)
 void invoiceLineOnOrderLine(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kBuyer, kSuper, kNoRights});
-    const auto invoice = temporaryInvoice(s);
+    // A purchase invoice mostly; now and then a unit petty-cash invoice
+    // (its screens take order lines through the same picker).
+    const bool unitCash = s.chance(20);
+    const auto invoice = unitCash ? s.pick(QStringLiteral("SELECT FactorSN, SaderKonandehID, Date, Res2f FROM tFactor"
+                                                          " WHERE Res2f IN ('2', '3') AND Res4f = '1' AND KelvandarID = ?"
+                                                          " ORDER BY FactorSN DESC"),
+                                           {kv(kUnit)})
+                                  : temporaryInvoice(s);
     if (!invoice)
-        return s.skip(QStringLiteral("no temporary purchase invoice"));
+        return s.skip(QStringLiteral("no temporary invoice"));
     // The order picker's list for the invoice's supplier, or now and then
     // any order line.
     const db::ProcedureResult offered = db::Procedures::callPositional(
@@ -933,17 +940,24 @@ void invoiceLineOnOrderLine(WriteStep &s)
                                                       : left);
     const Decimal fee = Decimal(1000 + s.below(9000));
     const auto operation = s.pick(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat WHERE Res2f = 1 ORDER BY NoeAmaliatSN"));
-    s.insertRow(QStringLiteral("invoice line on order line"), kInvoiceLines,
-                {{QStringLiteral("FactorHaSN"), kv(kFraction)},
-                 {QStringLiteral("FactorID"), invoice->value(u"FactorSN")},
-                 {QStringLiteral("SefareshHaID"), line},
-                 {QStringLiteral("KalaID"), goods},
-                 {QStringLiteral("VahedeSanjeshID"), optional(unit)},
-                 {QStringLiteral("Tedad"), dv(quantity)},
-                 {QStringLiteral("res2f"), QStringLiteral("1")},
-                 {QStringLiteral("Fee"), dv(fee)},
-                 {QStringLiteral("GheymateVahed"), dv(quantity > Decimal() ? quantity * fee : fee)},
-                 {QStringLiteral("NoeAmaliatID"), operation ? operation->value(u"NoeAmaliatSN") : nullKey()}});
+    QVariantMap values{{QStringLiteral("FactorHaSN"), kv(kFraction)},
+                       {QStringLiteral("FactorID"), invoice->value(u"FactorSN")},
+                       {QStringLiteral("SefareshHaID"), line},
+                       {QStringLiteral("KalaID"), goods},
+                       {QStringLiteral("VahedeSanjeshID"), optional(unit)},
+                       {QStringLiteral("Tedad"), dv(quantity)},
+                       {QStringLiteral("Fee"), dv(fee)},
+                       {QStringLiteral("GheymateVahed"), dv(quantity > Decimal() ? quantity * fee : fee)}};
+    if (unitCash) {
+        // The location and asset type the unit's lines carry.
+        values.insert(QStringLiteral("res2f"), QStringLiteral("L01"));
+        values.insert(QStringLiteral("Res4f"), QStringLiteral("A03"));
+    } else {
+        values.insert(QStringLiteral("res2f"), QStringLiteral("1"));
+        values.insert(QStringLiteral("NoeAmaliatID"), operation ? operation->value(u"NoeAmaliatSN") : nullKey());
+    }
+    s.insertRow(unitCash ? QStringLiteral("unit petty-cash line on order line") : QStringLiteral("invoice line on order line"),
+                kInvoiceLines, values);
 }
 
 QList<RandomWrite> all()
@@ -956,7 +970,7 @@ QList<RandomWrite> all()
         {QStringLiteral("order deleted"), 1, false, deleteOrder},
         {QStringLiteral("line from a request row"), 6, true, lineFromRequestRow},
         {QStringLiteral("line changed"), 4, true, changeLine},
-        {QStringLiteral("line deleted"), 2, true, deleteLine},
+        {QStringLiteral("line deleted"), 3, true, deleteLine},
         {QStringLiteral("order status"), 4, true, orderStatus},
         {QStringLiteral("purchase permits"), 1, false, purchasePermits},
         {QStringLiteral("delivery plan"), 1, true, deliveryPlan},
