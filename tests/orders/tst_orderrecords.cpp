@@ -163,6 +163,15 @@ private:
     // A line of `invoice` on an order line, saved as the invoice screen's
     // line is; empty when written.
     QString writeInvoiceLine(Database &on, Key invoice, Key orderLine, const Decimal &quantity);
+    // The keys of a list of the warehouse, in order.
+    QList<Key> keysOf(const QString &key, const QString &table)
+    {
+        const RecordSet rs = db().query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(key, table));
+        QList<Key> keys;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            keys << rs.key(r, key);
+        return keys;
+    }
     QVariant unitOf(Key goods) { return db().scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {kv(goods)}); }
     // The request of a request row.
     QVariant requestOf(Key row) { return db().scalar(QStringLiteral("SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {kv(row)}); }
@@ -2046,11 +2055,11 @@ void TestOrderRecords::lineNamesWhatItsRowOffers()
     QFETCH(QString, goods);
     QFETCH(QString, unit);
     QFETCH(bool, accepted);
-    const RecordSet groups = db().query(QStringLiteral("SELECT GorooheKalaSN FROM Anbar.aGorooheKala ORDER BY GorooheKalaSN"));
-    const RecordSet units = db().query(QStringLiteral("SELECT VahedeSanjeshSN FROM Anbar.aVahedeSanjesh ORDER BY VahedeSanjeshSN"));
-    QVERIFY(groups.rowCount() >= 2 && units.rowCount() >= 3);
-    const Key g1 = groups.key(0, u"GorooheKalaSN"), g2 = groups.key(1, u"GorooheKalaSN");
-    const Key u1 = units.key(0, u"VahedeSanjeshSN"), u2 = units.key(1, u"VahedeSanjeshSN"), u3 = units.key(2, u"VahedeSanjeshSN");
+    const QList<Key> groups = keysOf(QStringLiteral("GorooheKalaSN"), QStringLiteral("Anbar.aGorooheKala"));
+    const QList<Key> units = keysOf(QStringLiteral("VahedeSanjeshSN"), QStringLiteral("Anbar.aVahedeSanjesh"));
+    QVERIFY(groups.size() >= 2 && units.size() >= 3);
+    const Key g1 = groups[0], g2 = groups[1];
+    const Key u1 = units[0], u2 = units[1], u3 = units[2];
     const Key a = addGoodsIn(g1, u1), b = addGoodsIn(g1, u2), c = addGoodsIn(g2, u3);
     const bool coded = row != QStringLiteral("group only");
     const Key rowUnit = coded ? u1 : u3;
@@ -2153,10 +2162,9 @@ void TestOrderRecords::invoicedLineKept()
     QFETCH(bool, reopened);
     QFETCH(QString, change);
     QFETCH(bool, accepted);
-    const RecordSet groups = db().query(QStringLiteral("SELECT GorooheKalaSN FROM Anbar.aGorooheKala ORDER BY GorooheKalaSN"));
-    const RecordSet units = db().query(QStringLiteral("SELECT VahedeSanjeshSN FROM Anbar.aVahedeSanjesh ORDER BY VahedeSanjeshSN"));
-    const Key group = groups.key(0, u"GorooheKalaSN");
-    const Key a = addGoodsIn(group, units.key(0, u"VahedeSanjeshSN")), b = addGoodsIn(group, units.key(1, u"VahedeSanjeshSN"));
+    const QList<Key> units = keysOf(QStringLiteral("VahedeSanjeshSN"), QStringLiteral("Anbar.aVahedeSanjesh"));
+    const Key group = keysOf(QStringLiteral("GorooheKalaSN"), QStringLiteral("Anbar.aGorooheKala")).value(0);
+    const Key a = addGoodsIn(group, units.value(0)), b = addGoodsIn(group, units.value(1));
     Key order, line = next();
     if (kind == SendReceive) {
         const Key master = addOrder(Master, Final);
