@@ -18,14 +18,6 @@ RandomRun orderRun()
     RandomRun run;
     run.subsystem = QStringLiteral("purchase orders");
     run.invariants = orderInvariants();
-    if (const QString only = qEnvironmentVariable("ORDER_INVARIANTS"); !only.isEmpty()) {
-        const QStringList names = only.split(u',');
-        QList<Invariant> kept;
-        for (const Invariant &i : run.invariants)
-            if (names.contains(i.name))
-                kept << i;
-        run.invariants = kept;
-    }
     run.writes = orderwrites::all();
     run.prepare = orderwrites::pastTheDemoKeys;
     return run;
@@ -37,7 +29,7 @@ class TestOrderInvariants : public QObject {
     Q_OBJECT
 
 private slots:
-    void randomWrites_data() { addRandomRunRows(3, 80); }
+    void randomWrites_data() { addRandomRunRows(4, 100); }
     void randomWrites() { runRandomWritesRow(orderRun()); }
 };
 
