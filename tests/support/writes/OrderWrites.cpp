@@ -773,10 +773,11 @@ void changeLine(WriteStep &s)
         " s.NoeSefaresh, r.GorooheKalaID, r.KalaID AS RowKalaID, r.VahedeSanjeshID AS RowUnit, r.TedadTasvib"
         " FROM tSefareshHa l INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
         " LEFT OUTER JOIN tDarkhastHa r ON r.DarkhastHaSN = l.DarkhastHaID"
-        " ORDER BY CASE WHEN s.Res2f = 1 THEN 0 ELSE 1 END,"
+        " ORDER BY CASE WHEN s.Res2f = 1 OR ? = 1 THEN 0 ELSE 1 END,"
         " CASE WHEN ? = 1 AND EXISTS (SELECT 1 FROM tFactorHa fh WHERE fh.SefareshHaID = l.SefareshHaSN) THEN 0 ELSE 1 END,"
         " l.SefareshHaSN DESC"),
-        {s.chance(35) ? 1 : 0});
+        // The super user corrects final orders as well.
+        {s.user() == kSuper ? 1 : 0, s.chance(45) ? 1 : 0});
     if (!line)
         return s.skip(QStringLiteral("no line"));
     const QVariant key = line->value(u"SefareshHaSN");
@@ -867,7 +868,7 @@ void orderStatus(WriteStep &s)
                                              " WHERE l.SefareshID = s.SefareshSN)) OR (s.Res2f = 4 AND NOT EXISTS (SELECT 1"
                                              " FROM Anbar.aBarnameh b WHERE b.SefareshID = s.SefareshSN)) THEN 0 ELSE 1 END,"
                                              " s.SefareshSN DESC"),
-                              {kv(kUnit), s.chance(25) ? 1 : 0, s.chance(25) ? 1 : 0});
+                              {kv(kUnit), s.chance(40) ? 1 : 0, s.chance(25) ? 1 : 0});
     if (!order)
         return s.skip(QStringLiteral("no order"));
     const int status = int(order->integer(u"Res2f"));
@@ -978,7 +979,7 @@ QList<RandomWrite> all()
         {QStringLiteral("management decision"), 1, false, managementDecision},
         {QStringLiteral("date correction"), 1, false, dateCorrection},
         {QStringLiteral("new invoice"), 2, false, newInvoice},
-        {QStringLiteral("invoice line on an order line"), 4, true, invoiceLineOnOrderLine},
+        {QStringLiteral("invoice line on an order line"), 5, true, invoiceLineOnOrderLine},
         {QStringLiteral("invoice line quantity"), 2, true, invoiceLineQuantity},
         {QStringLiteral("send-and-receive document"), 2, false, sendReceiveDocument},
         {QStringLiteral("send-and-receive status"), 1, false, sendReceiveStatus},
