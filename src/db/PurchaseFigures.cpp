@@ -48,6 +48,11 @@ QString lineInvoicedSql(const QString &lineColumn, const QString &exceptInvoiceL
         .arg(kInvoiceLines, lineColumn, kNotCancelled, exceptInvoiceLine);
 }
 
+QString lineInvoicedRowsSql(const QString &lineColumn)
+{
+    return QStringLiteral("SELECT fh.Tedad %1 WHERE fh.SefareshHaID = %2 AND %3").arg(kInvoiceLines, lineColumn, kNotCancelled);
+}
+
 QString lineReceivedSql(const Database &db, const QString &lineColumn)
 {
     return QStringLiteral("(SELECT %1 %2)")

@@ -14,9 +14,7 @@ QString invoicedSql(const QString &lineColumn)
 
 Decimal invoiced(db::Database &db, const QVariant &line)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT fh.Tedad FROM tFactorHa fh INNER JOIN tFactor f ON f.FactorSN = fh.FactorID"
-                                                     " WHERE fh.SefareshHaID = ? AND COALESCE(f.Res4f, '') <> '6'"),
-                                      {line});
+    const db::RecordSet rs = db.query(db::purchase::lineInvoicedRowsSql(QStringLiteral("?")), {line});
     Decimal sum;
     for (int r = 0; r < rs.rowCount(); ++r)
         sum += rs.decimal(r, u"Tedad");

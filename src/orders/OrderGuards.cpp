@@ -321,14 +321,16 @@ void guardLines(Database &db, const GuardedWrite &w)
             WriteGuards::refuse(kLineGone);
     }
     // What the line holds after the write.
-    const auto after = [&](QStringView column) { return w.op == GuardedWrite::Insert || w.changes(column) ? w.value(column) : line.value(0, column); };
+    const auto after = [&](QStringView column) {
+        return w.op == GuardedWrite::Insert || w.changes(column) ? w.value(column) : line.value(0, column);
+    };
     if (w.op == GuardedWrite::Delete) {
         if (const QString why = deleteRefusal(db, order, w.key); !why.isEmpty())
             WriteGuards::refuse(why);
-        // A final order keeps a line.
+        // An order that is not temporary keeps a line.
         if (stored.status > Temporary
             && db.scalar(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshID = ?"), {order}).toInt() <= 1)
-            WriteGuards::refuse(QStringLiteral("اين سفارش نهايي است و بايد رديف داشته باشد"));
+            WriteGuards::refuse(QStringLiteral("اين سفارش موقت نيست و بايد رديف داشته باشد"));
         return;
     }
     const auto row = keyOf(after(u"DarkhastHaID"));
