@@ -103,6 +103,9 @@ void insertRows(db::Database &db, const Key &list, const Key &site, Layout layou
                     throw db::DbError::fromSql(db.engine(), q.lastError(), sql);
             });
         } catch (const db::DbError &e) {
+            // A full disk or a lost server is no fault of the row.
+            if (e.isSiteFailure())
+                throw;
             throw db::DbError(QStringLiteral("باركد %1: %2").arg(rows.text(r, u"BarCode"), e.message()));
         }
     }

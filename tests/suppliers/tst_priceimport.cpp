@@ -700,22 +700,29 @@ void TestPriceImport::failureHalfwayLeavesNothing_data()
 {
     QTest::addColumn<int>("vaziyat");
     QTest::addColumn<QString>("lastDiscount");
+    QTest::addColumn<int>("site");   // the database: 0 as it is, 1 its disk full, 2 read-only
     QTest::addColumn<QString>("loadError");
     QTest::addColumn<QString>("insertError");
 
-    QTest::newRow("a percentage over 100 in the last row") << 1 << "#150" << QString() << QStringLiteral("باركد 1236");
-    QTest::newRow("a number too large in the last row") << 1 << "#100000000000000000000" << QStringLiteral("رديف 3")
+    QTest::newRow("a percentage over 100 in the last row") << 1 << "#150" << 0 << QString() << QStringLiteral("باركد 1236");
+    QTest::newRow("a number too large in the last row") << 1 << "#100000000000000000000" << 0 << QStringLiteral("رديف 3")
                                                         << QString();
-    QTest::newRow("a final list") << 2 << "#5" << QString()
+    QTest::newRow("a final list") << 2 << "#5" << 0 << QString()
                                   << QStringLiteral("اين قرارداد نهايي شده است و قابل تغيير نمي باشد");
+    // What the site suffers is told as such, and blames no row.
+    QTest::newRow("the database's disk is full") << 1 << "#5" << 1 << QString() << db::DbError::diskFullMessage();
+    QTest::newRow("the database cannot be written") << 1 << "#5" << 2 << QString() << db::DbError::readOnlyMessage();
 }
 
 void TestPriceImport::failureHalfwayLeavesNothing()
 {
     QFETCH(int, vaziyat);
     QFETCH(QString, lastDiscount);
+    QFETCH(int, site);
     QFETCH(QString, loadError);
     QFETCH(QString, insertError);
+    if (site == 1 && m_db->isPostgres())
+        QSKIP("a server's disk is not filled by a test; its failure code is told in tst_connectionloss");
 
     const QString list = addList(QStringLiteral("1.111"), vaziyat);
     const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
@@ -728,8 +735,11 @@ void TestPriceImport::failureHalfwayLeavesNothing()
                         sheetOf({QStringLiteral("code"), QStringLiteral("discount"), QStringLiteral("sale")},
                                 {{"#1238", "#1", "#900"}}),
                         Layout::FirmPurchase, map, error));
-    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("discount"), QStringLiteral("sale")},
-                                        {{"#1234", "#5", "#900"}, {"#1236", lastDiscount, "#900"}});
+    QList<QStringList> rows{{"#1234", "#5", "#900"}, {"#1236", lastDiscount, "#900"}};
+    // Enough rows that they need pages the database does not have yet.
+    for (int code = 500001; site == 1 && code <= 500400; ++code)
+        rows << QStringList{QStringLiteral("#%1").arg(code), QStringLiteral("#5"), QStringLiteral("#900")};
+    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("discount"), QStringLiteral("sale")}, rows);
     const bool loaded = import.load(d(), sheet, Layout::FirmPurchase, map, error);
     if (!loadError.isEmpty()) {
         QVERIFY(!loaded);
@@ -743,9 +753,26 @@ void TestPriceImport::failureHalfwayLeavesNothing()
         return;
     }
     QVERIFY2(loaded, qPrintable(error));
+    // The disk holds no page more than the database has now; or nothing
+    // may be written.
+    if (site == 1) {
+        d().exec(QStringLiteral("VACUUM"));
+        d().query(QStringLiteral("PRAGMA max_page_count = %1")
+                      .arg(d().scalar(QStringLiteral("PRAGMA page_count")).toLongLong()));
+    }
+    if (site == 2)
+        d().exec(m_db->isPostgres() ? QStringLiteral("SET default_transaction_read_only = on")
+                                    : QStringLiteral("PRAGMA query_only = 1"));
     const Import::Result r = import.insert(d(), key(list), kSite);
+    if (site == 1)
+        d().query(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    if (site == 2)
+        d().exec(m_db->isPostgres() ? QStringLiteral("SET default_transaction_read_only = off")
+                                    : QStringLiteral("PRAGMA query_only = 0"));
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains(insertError), qPrintable(r.error));
+    if (site != 0)
+        QVERIFY2(!r.error.contains(QStringLiteral("باركد")), qPrintable(r.error));
     QVERIFY(rowsOf(list).isEmpty());
     QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Error")).toInt(), 0);
     // The load stays for another try.
