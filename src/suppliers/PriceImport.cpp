@@ -112,7 +112,8 @@ void insertRows(db::Database &db, const Key &list, const Key &site, Layout layou
 
 std::optional<qint64> goodsCodeOf(const QString &barcode)
 {
-    QString code = barcode.trimmed();
+    // The digits as read, in whatever script they were typed.
+    QString code = NumberFormat::latinDigits(barcode).trimmed();
     if (!digitsOnly(code) && digitsOnly(QStringView(code).mid(1)))
         code = code.mid(1);
     if (!digitsOnly(code) || code.size() > 16)

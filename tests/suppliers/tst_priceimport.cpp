@@ -136,6 +136,7 @@ private slots:
     void columnMap();
     void importsXlsAsTyped();
     void importsPercentagesByTheStoredType();
+    void barcodesInAnyDigits();
     void aCellThatIsNoNumberStopsTheLoad();
     void eachGoodsOnceInAList_data();
     void eachGoodsOnceInAList();
@@ -232,6 +233,12 @@ void TestPriceImport::barcodes_data()
     QTest::newRow("a letter only") << "A" << qint64(-1);
     QTest::newRow("empty cell") << "" << qint64(-1);
     QTest::newRow("a decimal point") << "12.34" << qint64(-1);
+    QTest::newRow("Persian digits") << QStringLiteral("۱۲۳۴") << qint64(1234);
+    QTest::newRow("Arabic-Indic digits, zeros in front") << QStringLiteral("٠٠٠١٢٣٤") << qint64(1234);
+    QTest::newRow("digits of two scripts") << QStringLiteral("12۳4") << qint64(1234);
+    QTest::newRow("a letter before Persian digits") << QStringLiteral("ك۱۲۳۴") << qint64(1234);
+    QTest::newRow("seventeen Persian digits") << QStringLiteral("۰۰۰۰۰۰۰۰۰۰۰۰۰۱۲۳۴") << qint64(-1);
+    QTest::newRow("a Persian decimal sign") << QStringLiteral("۱۲٫۳۴") << qint64(-1);
 }
 
 void TestPriceImport::barcodes()
@@ -861,6 +868,31 @@ void TestPriceImport::importsPercentagesByTheStoredType()
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(rowsOf(list), (QList<QStringList>{{"1234", "0", "12", "0", "0", "2.5", "0", "450000", "104"},
                                                {"1236", "0", "15", "0", "0", "2.5", "0", "380000", "104"}}));
+}
+
+// Barcodes typed in Persian or Arabic-Indic digits name the goods of those
+// digits; the unmatched list shows them as typed.
+void TestPriceImport::barcodesInAnyDigits()
+{
+    const QString list = addList(QStringLiteral("1.111"));
+    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("price"), QStringLiteral("sale")},
+                                        {{QStringLiteral("۱۲۳۴"), "#1000", "#1500"},
+                                         {QStringLiteral("٠٠٠١٢٣٦"), "#1000", "#1500"},
+                                         {QStringLiteral("ك۱۲۳۸"), "#1000", "#1500"},
+                                         {QStringLiteral("۹۹۹۹"), "#1000", "#1500"}});
+    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
+                        {QStringLiteral("Price"), QStringLiteral("price")},
+                        {QStringLiteral("SalePrice"), QStringLiteral("sale")}};
+    Import import;
+    QString error;
+    QVERIFY2(import.load(d(), sheet, Layout::FirmPurchase, map, error), qPrintable(error));
+    const Import::Result r = import.insert(d(), key(list), kSite);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.inserted, 3);
+    QCOMPARE(r.unmatched, QStringList{QStringLiteral("۹۹۹۹")});
+    QCOMPARE(rowsOf(list).size(), 3);
+    QCOMPARE(rowsOf(list).at(0).at(0), QStringLiteral("1234"));
+    QCOMPARE(rowsOf(list).at(2).at(0), QStringLiteral("1238"));
 }
 
 // A value cell that shows no number stops the load at its sheet row and
