@@ -36,6 +36,15 @@ QVariant kv(const QString &text)
 
 const Key kSite = Key::parse(u"0.101").value();
 
+// The map of a sheet of columns "code", "price" and "sale".
+const ColumnMap &codePriceSale()
+{
+    static const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
+                               {QStringLiteral("Price"), QStringLiteral("price")},
+                               {QStringLiteral("SalePrice"), QStringLiteral("sale")}};
+    return map;
+}
+
 office::Cell text(const QString &t) { return {office::Cell::Text, t}; }
 
 // A sheet of the given header and rows; "" is an empty cell, "#n" a number.
@@ -130,6 +139,7 @@ private slots:
     void aMergedPriceGoesOnEveryRow();
     void cellsReadAsTheSheetShows_data();
     void cellsReadAsTheSheetShows();
+    void aSharedStringTheWorkbookLacks();
     void sheetsStaySparse_data();
     void sheetsStaySparse();
     void columnMap_data();
@@ -575,9 +585,7 @@ void TestPriceImport::aMergedPriceGoesOnEveryRow()
     office::Workbook book;
     QVERIFY2(book.open(path), qPrintable(book.errorText()));
     const QString list = addList(QStringLiteral("1.111"));
-    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
-                        {QStringLiteral("Price"), QStringLiteral("price")},
-                        {QStringLiteral("SalePrice"), QStringLiteral("sale")}};
+    const ColumnMap &map = codePriceSale();
     Import import;
     QString error;
     QVERIFY2(import.load(d(), book.sheet(QStringLiteral("Sheet1")), Layout::FirmPurchase, map, error), qPrintable(error));
@@ -686,6 +694,23 @@ void TestPriceImport::cellsReadAsTheSheetShows()
     const QString xlsPath = m_dir.filePath(QStringLiteral("shown.xls"));
     QVERIFY(testsupport::writeXlsBook(xlsPath, {{QStringLiteral("Sheet1"), {{"code", "value"}, {"#1234", xls}}, {}}}));
     check(xlsPath);
+}
+
+// A cell naming a shared string the workbook does not hold shows nothing
+// the reader can tell: the sheet is refused, not read as an empty cell.
+void TestPriceImport::aSharedStringTheWorkbookLacks()
+{
+    testsupport::XlsxXml xml;
+    xml.strings = QStringList{"code", "price"};
+    xml.sheetData = QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
+                                   "<row r=\"2\"><c r=\"A2\"><v>1234</v></c><c r=\"B2\" t=\"s\"><v>7</v></c></row>");
+    const QString path = m_dir.filePath(QStringLiteral("strings.xlsx"));
+    QVERIFY(testsupport::writeXlsxXml(path, xml));
+    office::Workbook book;
+    QVERIFY2(book.open(path), qPrintable(book.errorText()));
+    const office::Sheet sheet = book.sheet(QStringLiteral("Sheet1"));
+    QCOMPARE(book.errorText(), QStringLiteral("فايل اكسل خوانده نشد"));
+    QVERIFY(sheet.rows.isEmpty());
 }
 
 // A stray cell far away costs one column or one row of the sheet; a sheet
@@ -880,9 +905,7 @@ void TestPriceImport::barcodesInAnyDigits()
                                          {QStringLiteral("٠٠٠١٢٣٦"), "#1000", "#1500"},
                                          {QStringLiteral("ك۱۲۳۸"), "#1000", "#1500"},
                                          {QStringLiteral("۹۹۹۹"), "#1000", "#1500"}});
-    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
-                        {QStringLiteral("Price"), QStringLiteral("price")},
-                        {QStringLiteral("SalePrice"), QStringLiteral("sale")}};
+    const ColumnMap &map = codePriceSale();
     Import import;
     QString error;
     QVERIFY2(import.load(d(), sheet, Layout::FirmPurchase, map, error), qPrintable(error));
@@ -909,9 +932,7 @@ void TestPriceImport::aCellThatIsNoNumberStopsTheLoad()
     office::Workbook book;
     QVERIFY(book.open(path));
     const QString list = addList(QStringLiteral("1.111"));
-    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
-                        {QStringLiteral("Price"), QStringLiteral("price")},
-                        {QStringLiteral("SalePrice"), QStringLiteral("sale")}};
+    const ColumnMap &map = codePriceSale();
     Import import;
     QString error;
     QVERIFY(!import.load(d(), book.sheet(QStringLiteral("Sheet1")), Layout::FirmPurchase, map, error));
@@ -961,9 +982,7 @@ void TestPriceImport::eachGoodsOnceInAList()
     for (const QString &b : barcodes)
         sheetRows << QStringList{b, "#1000", "#1500"};
     const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("price"), QStringLiteral("sale")}, sheetRows);
-    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
-                        {QStringLiteral("Price"), QStringLiteral("price")},
-                        {QStringLiteral("SalePrice"), QStringLiteral("sale")}};
+    const ColumnMap &map = codePriceSale();
     QString failure;
     if (again) {
         Import first;
