@@ -157,7 +157,7 @@ QString digitsOf(Int v)
 // The value as the reader writes a stored number: a whole number as its
 // digits, another to fifteen significant digits (below one: fifteen
 // places), rounded half away from zero, without trailing zeros.
-std::optional<QString> numberText(const Value &v)
+std::optional<QString> valueText(const Value &v)
 {
     const bool negative = v.n < 0;
     const Int a = negative ? -v.n : v.n;
@@ -217,7 +217,7 @@ public:
             return std::nullopt;
         switch (v.state) {
         case Value::Number:
-            if (const std::optional<QString> text = numberText(v))
+            if (const std::optional<QString> text = valueText(v))
                 return Cell{Cell::Number, *text};
             return std::nullopt;
         case Value::DivisionByZero:

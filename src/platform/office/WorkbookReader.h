@@ -36,7 +36,8 @@ namespace office {
 
 struct Cell {
     // Unknown: a formula whose value the file does not hold and the reader
-    // cannot compute; it has no value, and its text is the formula ("=SUM(B2:B9)").
+    // cannot compute; it has no value, and its text is the formula
+    // ("=SUM(B2:B9)"), or "#?" where an .xls holds a value it cannot read.
     enum Kind { Empty, Text, Number, Unknown };
     Kind kind = Empty;
     // A number as plain decimal digits ("-12.5", "1234567890123456"); a text
