@@ -509,17 +509,23 @@ void TestPriceImport::mergedRangesReadAsTheSheetShows_data()
     QList<QStringList> textCodes = sheet;
     textCodes[1][0] = QStringLiteral("۱۲۳۴");
     textCodes[2][0] = QString();
+    QList<QStringList> groupRow = sheet;
+    groupRow[2] = QStringList{QStringLiteral("گروه نوشابه"), QString(), QString()};
     const QString codes = QStringLiteral("code|price|sale");
     for (const bool xls : {false, true}) {
         const char *kind = xls ? "xls" : "xlsx";
         QTest::addRow("%s: a price over three rows", kind)
             << xls << sheet << QStringList{"B2:B4"} << codes << "#1234|#1000|#1200\n#1236|#1000|#1300\n#1238|#1000|";
+        // Across columns a range shows its value in its first column only:
+        // a title or heading over several columns is no value of the others.
         QTest::addRow("%s: a block of two rows and two columns", kind)
-            << xls << sheet << QStringList{"B2:C3"} << codes << "#1234|#1000|#1000\n#1236|#1000|#1000\n#1238||";
+            << xls << sheet << QStringList{"B2:C3"} << codes << "#1234|#1000|\n#1236|#1000|\n#1238||";
+        QTest::addRow("%s: a group's name over its row", kind)
+            << xls << groupRow << QStringList{"A3:C3"} << codes << QStringLiteral("#1234|#1000|#1200\nگروه نوشابه||\n#1238||");
         QTest::addRow("%s: two ranges", kind) << xls << sheet << QStringList{"B2:B3", "C3:C4"} << codes
                                               << "#1234|#1000|#1200\n#1236|#1000|#1300\n#1238||#1300";
         QTest::addRow("%s: a header over two columns", kind)
-            << xls << titled << QStringList{"B1:C1"} << "code|price|price2"
+            << xls << titled << QStringList{"B1:C1"} << "code|price|F3"
             << "#1234|#1000|#1200\n#1236||#1300\n#1238||";
         QTest::addRow("%s: a range of empty cells", kind)
             << xls << sheet << QStringList{"B3:B4"} << codes << "#1234|#1000|#1200\n#1236||#1300\n#1238||";

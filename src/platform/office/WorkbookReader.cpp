@@ -51,14 +51,19 @@ bool fillMerged(SparseCells &cells)
     for (const CellRange &range : std::as_const(cells.merged)) {
         const auto first = at.constFind(place(range.firstRow, range.firstColumn));
         const Cell shown = first == at.constEnd() ? Cell() : entries[*first].cell;
+        // The value stands in each row of its own column; across columns a
+        // range is a title or a heading over several columns, and the other
+        // columns show nothing of it (a group's name merged across a row is
+        // no price).
         for (int r = range.firstRow; r <= std::min(range.lastRow, lastRow); ++r) {
             for (int c = range.firstColumn; c <= std::min(range.lastColumn, lastColumn); ++c) {
                 if (r == range.firstRow && c == range.firstColumn)
                     continue;
+                const Cell here = c == range.firstColumn ? shown : Cell();
                 const auto held = at.constFind(place(r, c));
                 if (held != at.constEnd())
-                    entries[*held].cell = shown;   // a value the range covers is not shown
-                else if (!shown.isEmpty() && !cells.add(r, c, shown))
+                    entries[*held].cell = here;   // a value the range covers is not shown
+                else if (!here.isEmpty() && !cells.add(r, c, here))
                     return false;
             }
         }
