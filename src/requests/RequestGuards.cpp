@@ -6,9 +6,10 @@
 // checked again here: the request's date and number, a drafted row's group,
 // goods and quantities, and the warehouse row a purchase row is taken from.
 // Past drafting, rows change only in the columns that the confirmation or
-// approval stage writes. A new request starts at its type's first status;
-// a row is closed only by the row-closing procedure, and only the rows of
-// purchase requests made from rows name a warehouse-request row.
+// approval stage writes. A request keeps its type, and a new one starts at
+// its type's first status; a row is closed only by the row-closing
+// procedure, and only the rows of purchase requests made from rows name a
+// warehouse-request row.
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
@@ -179,6 +180,11 @@ void guardHeader(Database &db, const GuardedWrite &w)
     const auto stored = storedRequest(db, w.key);
     if (!stored)
         WriteGuards::refuse(kGone);
+    // A request keeps the type it was drafted as: its number, rows and
+    // stages follow that type's rules.
+    if (w.op == GuardedWrite::Update && w.changes(u"DarkhastType")
+        && Decimal::fromVariantOrZero(w.value(u"DarkhastType")).wholePart() != stored->type)
+        WriteGuards::refuse(QStringLiteral("نوع درخواست ثبت شده تغيير نمي كند"));
     if (followUpOnly(db, session, *stored, w, true))
         return;
     const EditRights rights = draftRightsOf(db, session, *stored);
@@ -198,7 +204,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
             WriteGuards::refuse(QStringLiteral("علامت تحويل درخواست فقط در صفحه تحويل از انبار تغيير مي كند"));
         WriteGuards::refuse(QStringLiteral("وضعيت، شماره و امضاهاي درخواست فقط با دكمه هاي وضعيت تغيير مي كند"));
     }
-    if (w.changes(u"TKhadamatID") || w.changes(u"DepID") || w.changes(u"DarkhastType")) {
+    if (w.changes(u"TKhadamatID") || w.changes(u"DepID")) {
         const auto target = named(w, *stored);
         if (!target || !rolesOn(db, session, target->kind, target->department, target->type).draft)
             WriteGuards::refuse(kNoDraftRight);

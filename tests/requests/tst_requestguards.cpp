@@ -244,6 +244,32 @@ private slots:
         QVERIFY2(refusal.isEmpty() == allowed, qPrintable(refusal));
     }
 
+    void headerKeepsItsType_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("type");
+        // 101 drafts purchase requests made from rows (5) of the kind and
+        // department too.
+        QTest::newRow("drafter turns his draft into a request made from rows") << 101 << 5 << 5;
+        QTest::newRow("super user turns a request into a request from the warehouse") << 55 << 4 << 2;
+    }
+    // A saved request keeps the type it was drafted as, whoever writes it.
+    void headerKeepsItsType()
+    {
+        QFETCH(int, user);
+        QFETCH(int, status);
+        QFETCH(int, type);
+        db::Database &d = m_db->main();
+        db::GuardedWrite w;
+        w.op = db::GuardedWrite::Update;
+        w.table = QStringLiteral("tDarkhast");
+        w.keyColumn = QStringLiteral("DarkhastSN");
+        w.key = k(addRequest(d, status));
+        w.values = {{QStringLiteral("DarkhastType"), type}};
+        QCOMPARE(testsupport::guardRefusal(*m_db, user, w), QStringLiteral("نوع درخواست ثبت شده تغيير نمي كند"));
+    }
+
     void datesAndNumbers_data()
     {
         QTest::addColumn<int>("user");
