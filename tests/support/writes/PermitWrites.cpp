@@ -353,9 +353,11 @@ const rowkit::RowWriter::Target &permitRows()
 RandomWrite transferRegistration()
 {
     return {QStringLiteral("transfer permit registration"), 2, true, [](WriteStep &s) {
+                // The approved requests no permit names yet first.
                 const auto r = s.pick(QStringLiteral("SELECT DarkhastSN, TKhadamatID, DepID, Vaziat FROM tDarkhast"
-                                                     " WHERE DarkhastType = 3"
-                                                     " ORDER BY CASE WHEN Vaziat = 4 THEN 0 ELSE 1 END, DarkhastSN DESC"));
+                                                     " WHERE DarkhastType = 3 ORDER BY CASE WHEN Vaziat = 4 AND NOT EXISTS"
+                                                     " (SELECT 1 FROM tMojavez m WHERE m.DarkhastID = tDarkhast.DarkhastSN)"
+                                                     " THEN 0 WHEN Vaziat = 4 THEN 1 ELSE 2 END, DarkhastSN DESC"));
                 if (!r)
                     return s.skip(QStringLiteral("no transfer request"));
                 actAsUser(s, userForRole(s, QStringLiteral("TasvibKonandeh"), r->value(u"TKhadamatID"), r->value(u"DepID"),

@@ -322,7 +322,11 @@ void move(WriteStep &s, const QList<int> &types)
     int to = 0;
     switch (status) {
     case Drafting: to = Sent; break;
-    case Sent: to = s.oneOf(QList<int>{Drafting, Confirmed, Approved, Cancelled}); break;
+    case Sent:
+        // Transfer and production requests have no drafting status to go back to.
+        to = isWarehouseType(type) && type != FromWarehouse ? s.oneOf(QList<int>{Confirmed, Approved, Cancelled})
+                                                            : s.oneOf(QList<int>{Drafting, Confirmed, Approved, Cancelled});
+        break;
     case Confirmed: to = s.oneOf(QList<int>{Approved, Approved, Cancelled}); break;
     default: to = s.oneOf(QList<int>{Sent, Drafting, Confirmed}); break;
     }
