@@ -93,6 +93,9 @@ private:
     // The source rows of the refusal cases: one approved warehouse row per
     // case, with the state the case names.
     QString sourceRow(const QString &state);
+    // An approved request from the warehouse numbered after `serial` with one
+    // open row of 100: the row's key.
+    QString openWarehouseRow(int serial);
     std::unique_ptr<TestDb> m_db;
     int m_serial = 0;
     Database *d = nullptr;
@@ -449,6 +452,15 @@ QString TestPurchaseFromRows::sourceRow(const QString &state)
     return sn;
 }
 
+QString TestPurchaseFromRows::openWarehouseRow(int serial)
+{
+    const QString warehouse = header(serial);
+    const QString source = rowOf(serial, 1);
+    request(warehouse, qint64(serial) * 10000, FromWarehouse, Approved);
+    row(source, warehouse, 100);
+    return source;
+}
+
 QString TestPurchaseFromRows::takeRow(Database &conn, int user, const QString &request, const QString &source,
                                       int quantity)
 {
@@ -556,10 +568,7 @@ void TestPurchaseFromRows::moreThanIsLeftNeedsTheUsersAgreement()
     QFETCH(int, takenMeanwhile);
     QFETCH(QString, error);
     const int n = ++m_serial;
-    const QString warehouse = header(9800 + n);
-    const QString source = rowOf(9800 + n, 1);
-    request(warehouse, 98000000 + n, FromWarehouse, Approved);
-    row(source, warehouse, 100);
+    const QString source = openWarehouseRow(9800 + n);
     const QString other = header(9900 + n);
     request(other, 99000000 + n, PurchaseFromRows, Sent);
     row(rowOf(9900 + n, 1), other, 40, source);
@@ -585,10 +594,7 @@ void TestPurchaseFromRows::twoWorkstationsTakeOneWarehouseRow()
 {
     constexpr int rounds = 6;
     for (int round = 0; round < rounds; ++round) {
-        const QString warehouse = header(8800 + round);
-        const QString source = rowOf(8800 + round, 1);
-        request(warehouse, 88000000 + round, FromWarehouse, Approved);
-        row(source, warehouse, 100);
+        const QString source = openWarehouseRow(8800 + round);
         const QString taken = header(8700 + round);
         request(taken, 87000000 + round, PurchaseFromRows, Sent);
         row(rowOf(8700 + round, 1), taken, 40, source);
@@ -634,9 +640,7 @@ void TestPurchaseFromRows::warehouseRowWithdrawnWhileTaken()
     QFETCH(QString, write);
     const int n = ++m_serial;
     const QString warehouse = header(8500 + n);
-    const QString source = rowOf(8500 + n, 1);
-    request(warehouse, 85000000 + n, FromWarehouse, Approved);
-    row(source, warehouse, 100);
+    const QString source = openWarehouseRow(8500 + n);
     const QString purchase = header(8400 + n);
     const bool approval = write == u"approval";
     request(purchase, 84000000 + n, PurchaseFromRows, approval ? Confirmed : Drafting, {}, kDrafter);

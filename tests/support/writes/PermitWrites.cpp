@@ -17,7 +17,6 @@ QVariant kv(Key k) { return QVariant::fromValue(k); }
 QVariant dv(Decimal d) { return QVariant::fromValue(d); }
 QVariant keyOf(const char16_t *text) { return kv(Key::parse(text).value()); }
 
-const int kSuperUser = 55, kDrafter = 101, kConfirmer = 102, kApprover = 103, kBuyer = 104, kNoRights = 107;
 
 QVariant kindOf(int type)
 {
@@ -113,7 +112,7 @@ void newPermit(WriteStep &s)
         {{QStringLiteral("Year"), today().left(4).toInt() % 100}, {QStringLiteral("MojavezType"), type},
          {QStringLiteral("DepID"), department}});
     values.insert(QStringLiteral("MojavezNO"), number.ok ? number.output(u"MojavezNO") : QVariant(0));
-    s.insertRow(QStringLiteral("new permit of type %1").arg(type), permitHeaders(), values);
+    s.insertRow(QStringLiteral("new permit of type %1").arg(type), kPermitHeaders, values);
 }
 
 void editPermit(WriteStep &s)
@@ -140,7 +139,7 @@ void editPermit(WriteStep &s)
     if (changed.isEmpty())
         return s.skip(QStringLiteral("nothing to change"));
     changed.insert(updateStamp(s));
-    s.updateRow(permitName(*p), permitHeaders(), p->value(u"MojavezSN"), changed);
+    s.updateRow(permitName(*p), kPermitHeaders, p->value(u"MojavezSN"), changed);
 }
 
 void deletePermit(WriteStep &s)
@@ -155,7 +154,7 @@ void deletePermit(WriteStep &s)
         s.call(permitName(*p), QStringLiteral("_sp_DeleteMojavezAndMojavezHa"),
                {{QStringLiteral("MojavezSN"), p->value(u"MojavezSN")}});
     else
-        s.deleteRow(permitName(*p), permitHeaders(), p->value(u"MojavezSN"));
+        s.deleteRow(permitName(*p), kPermitHeaders, p->value(u"MojavezSN"));
 }
 
 void superUserPermit(WriteStep &s)
@@ -166,7 +165,7 @@ void superUserPermit(WriteStep &s)
     actAsUser(s, kSuperUser);
     QVariantMap changed{{QStringLiteral("Vaziat"), s.oneOf(QList<int>{1, 2, 4, 6})}};
     changed.insert(updateStamp(s));
-    s.updateRow(QStringLiteral("super user sets the status of ") + permitName(*p), permitHeaders(), p->value(u"MojavezSN"),
+    s.updateRow(QStringLiteral("super user sets the status of ") + permitName(*p), kPermitHeaders, p->value(u"MojavezSN"),
                 changed);
 }
 
@@ -217,7 +216,7 @@ void newPermitRow(WriteStep &s)
     QVariantMap values{{QStringLiteral("MojavezHaSN"), kv(newKeyFraction(s))},
                        {QStringLiteral("MojavezID"), p->value(u"MojavezSN")},
                        {QStringLiteral("Tozih"), QStringLiteral("رديف آزمايشي")}};
-    Decimal quantity = s.amountNear(Decimal(20));
+    Decimal quantity(20);
     // A transfer permit's row as the request's row it stands for, now and
     // then; else a typed row of goods of the lists.
     std::optional<PickedRow> source;
@@ -229,7 +228,7 @@ void newPermitRow(WriteStep &s)
         values.insert(QStringLiteral("DarkhastHaID"), source->value(u"DarkhastHaSN"));
         values.insert(QStringLiteral("GorooheKalaID"), source->value(u"GorooheKalaID"));
         values.insert(QStringLiteral("KalaID"), source->value(u"KalaID"));
-        quantity = s.amountNear(source->decimal(u"TedadTasvib"));
+        quantity = source->decimal(u"TedadTasvib");
     } else {
         const bool held = type == Trust && s.chance(85);
         const auto goods =
@@ -243,12 +242,11 @@ void newPermitRow(WriteStep &s)
                 values.insert(QStringLiteral("KalaID"), goods->value(u"KalaSN"));
         }
     }
-    values.insert(QStringLiteral("Tedad"), dv(quantity));
-    values.insert(QStringLiteral("TedadTasvib"), dv(s.chance(92) ? quantity : s.amountNear(quantity)));
+    typeQuantity(s, quantity, 8, values);
     if (s.chance(4))
         values.insert(QStringLiteral("Res1f"), 1);
     values.insert(insertStamp(s));
-    s.insertRow(QStringLiteral("new row of ") + permitName(*p), permitRows(), values);
+    s.insertRow(QStringLiteral("new row of ") + permitName(*p), kPermitRows, values);
 }
 
 // A permit row as a stage screen changes it: its drafter the quantity and
@@ -265,51 +263,32 @@ void editPermitRow(WriteStep &s)
     const Decimal quantity = row->decimal(u"Tedad");
     QVariantMap changed;
     QString stage;
-    switch (s.below(5)) {
-    case 0:
-    case 1: {
-        stage = QStringLiteral("drafter");
-        actAsUser(s, s.chance(80) ? int(row->integer(u"TanzimKonandehID"))
-                                  : userForRole(s, QStringLiteral("DarkhastKonandeh"), kind, department, type));
-        const Decimal q = s.amountNear(quantity);
-        changed.insert(QStringLiteral("Tedad"), dv(q));
-        changed.insert(QStringLiteral("TedadTasvib"), dv(s.chance(92) ? q : s.amountNear(q)));
+    switch (actAsRowEditor(s, int(row->integer(u"TanzimKonandehID")), kind, department, type, stage)) {
+    case RowEditor::Drafter:
+        typeQuantity(s, quantity, 8, changed);
         if (s.chance(5))
             changed.insert(QStringLiteral("Res1f"), 1);
         break;
-    }
-    case 2: {
-        stage = QStringLiteral("confirmer");
-        actAsUser(s, userForRole(s, QStringLiteral("TaeedKonandeh"), kind, department, type));
-        const Decimal q = s.amountNear(quantity);
-        changed.insert(QStringLiteral("Tedad"), dv(q));
-        changed.insert(QStringLiteral("TedadTasvib"), dv(s.chance(92) ? q : s.amountNear(q)));
+    case RowEditor::Confirmer:
+        typeQuantity(s, quantity, 8, changed);
         if (s.chance(30))
             changed.insert(QStringLiteral("Tozih"), QStringLiteral("اصلاح تاييد كننده"));
         break;
-    }
-    case 3:
-        stage = QStringLiteral("approver");
-        actAsUser(s, userForRole(s, QStringLiteral("TasvibKonandeh"), kind, department, type));
+    case RowEditor::Approver:
         changed.insert(QStringLiteral("TedadTasvib"), dv(s.amountNear(quantity)));
         if (s.chance(5))
             changed.insert(QStringLiteral("Tedad"), dv(s.amountNear(quantity)));
         break;
-    default: {
-        stage = QStringLiteral("super user or another user");
-        actAsUser(s, s.oneOf(QList<int>{kSuperUser, kSuperUser, kBuyer, kNoRights, 0}));
-        const Decimal q = s.amountNear(quantity);
-        changed.insert(QStringLiteral("Tedad"), dv(q));
-        changed.insert(QStringLiteral("TedadTasvib"), dv(s.chance(50) ? q : s.amountNear(q)));
+    case RowEditor::Anyone:
+        typeQuantity(s, quantity, 50, changed);
         break;
-    }
     }
     changed.insert(updateStamp(s));
     s.updateRow(QStringLiteral("%1 edits row %2 of permit (type %3, status %4)")
                     .arg(stage, row->key(u"MojavezHaSN").toString())
                     .arg(type)
                     .arg(row->integer(u"Vaziat")),
-                permitRows(), row->value(u"MojavezHaSN"), changed);
+                kPermitRows, row->value(u"MojavezHaSN"), changed);
 }
 
 void deletePermitRow(WriteStep &s)
@@ -319,7 +298,7 @@ void deletePermitRow(WriteStep &s)
         return s.skip(QStringLiteral("no permit row"));
     actAsUser(s, s.chance(80) ? int(row->integer(u"TanzimKonandehID")) : s.oneOf(QList<int>{kSuperUser, kConfirmer, kNoRights}));
     s.deleteRow(QStringLiteral("row %1 of a permit at %2").arg(row->key(u"MojavezHaSN").toString()).arg(row->integer(u"Vaziat")),
-                permitRows(), row->value(u"MojavezHaSN"));
+                kPermitRows, row->value(u"MojavezHaSN"));
 }
 
 void closePermitRow(WriteStep &s)
@@ -336,19 +315,6 @@ void closePermitRow(WriteStep &s)
 }
 
 } // namespace
-
-const rowkit::RowWriter::Target &permitHeaders()
-{
-    static const rowkit::RowWriter::Target t{QStringLiteral("tMojavez"), QStringLiteral("MojavezSN"),
-                                             QStringLiteral("tMojavez_Insert"), {}, {}, {}};
-    return t;
-}
-
-const rowkit::RowWriter::Target &permitRows()
-{
-    static const rowkit::RowWriter::Target t{QStringLiteral("tMojavezHa"), QStringLiteral("MojavezHaSN"), {}, {}, {}, {}};
-    return t;
-}
 
 RandomWrite transferRegistration()
 {

@@ -19,8 +19,6 @@ QVariant kv(Key k) { return QVariant::fromValue(k); }
 QVariant dv(Decimal d) { return QVariant::fromValue(d); }
 QVariant keyOf(const char16_t *text) { return kv(Key::parse(text).value()); }
 
-const int kSuperUser = 55, kDrafter = 101, kConfirmer = 102, kApprover = 103, kBuyer = 104, kStorekeeper = 105,
-          kNoRights = 107, kSaveh = 110;
 
 QString typeList(const QList<int> &types)
 {
@@ -208,7 +206,7 @@ void newRequest(WriteStep &s, const QList<int> &types)
         kind = role->value(u"TKhadamatID");
         department = role->value(u"DepID");
     } else {
-        user = s.oneOf(QList<int>{kSuperUser, kDrafter, kDrafter, kBuyer, kNoRights, kSaveh, 0});
+        user = s.oneOf(QList<int>{kSuperUser, kDrafter, kDrafter, kBuyer, kNoRights, kSaveh, kNobody});
         kind = kindFor(s, type);
         department = departmentFor(s);
     }
@@ -218,7 +216,7 @@ void newRequest(WriteStep &s, const QList<int> &types)
         date = s.oneOf(QStringList{dayFrom(date, -3), dayFrom(date, 1), QStringLiteral("14001301")});
     int drafter = user;
     if (s.chance(12))
-        drafter = s.oneOf(QList<int>{kDrafter, kConfirmer, kNoRights, kSuperUser, 0});
+        drafter = s.oneOf(QList<int>{kDrafter, kConfirmer, kNoRights, kSuperUser, kNobody});
     int status = newHeaderStatus(type);
     if (s.chance(8))
         status = 1 + s.below(6);
@@ -245,11 +243,7 @@ void newRequest(WriteStep &s, const QList<int> &types)
     }
     if (s.chance(4))
         values.insert(s.oneOf(QStringList{QStringLiteral("TaeedKonandehID"), QStringLiteral("TasvibKonandehID")}), kApprover);
-    const QString what = QStringLiteral("new request of type %1").arg(type);
-    if (s.chance(85))
-        s.insertRow(what, requestHeaders(), values);
-    else
-        s.call(what, QStringLiteral("tDarkhast_Insert"), values);
+    insertNew(s, QStringLiteral("new request of type %1").arg(type), kRequestHeaders, values, 15);
 }
 
 void editHeader(WriteStep &s, const QList<int> &types)
@@ -262,7 +256,7 @@ void editHeader(WriteStep &s, const QList<int> &types)
     const int user = s.chance(60) ? drafter
                      : s.chance(50)
                          ? userForRole(s, QStringLiteral("DarkhastKonandeh"), r->value(u"TKhadamatID"), r->value(u"DepID"), type)
-                         : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights, 0});
+                         : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights, kNobody});
     actAsUser(s, user);
     QVariantMap changed;
     switch (s.below(6)) {
@@ -283,7 +277,7 @@ void editHeader(WriteStep &s, const QList<int> &types)
         break;
     }
     changed.insert(updateStamp(s));
-    s.updateRow(QStringLiteral("request %1 header").arg(r->key(u"DarkhastSN").toString()), requestHeaders(),
+    s.updateRow(QStringLiteral("request %1 header").arg(r->key(u"DarkhastSN").toString()), kRequestHeaders,
                 r->value(u"DarkhastSN"), changed);
 }
 
@@ -294,7 +288,7 @@ void deleteRequest(WriteStep &s, const QList<int> &types)
         return s.skip(QStringLiteral("no request"));
     actAsUser(s, s.chance(70) ? int(r->integer(u"DarkhastKonandehID"))
                               : s.oneOf(QList<int>{kSuperUser, kDrafter, kConfirmer, kNoRights}));
-    s.deleteRow(QStringLiteral("request %1").arg(r->key(u"DarkhastSN").toString()), requestHeaders(), r->value(u"DarkhastSN"));
+    s.deleteRow(QStringLiteral("request %1").arg(r->key(u"DarkhastSN").toString()), kRequestHeaders, r->value(u"DarkhastSN"));
 }
 
 // The super user sets a status on the approved list, without the procedure.
@@ -307,7 +301,7 @@ void superUserStatus(WriteStep &s, const QList<int> &types)
     QVariantMap changed{{QStringLiteral("Vaziat"), s.oneOf(QList<int>{1, 2, 4, 5, 6})}};
     changed.insert(updateStamp(s));
     s.updateRow(QStringLiteral("super user sets the status of request %1").arg(r->key(u"DarkhastSN").toString()),
-                requestHeaders(), r->value(u"DarkhastSN"), changed);
+                kRequestHeaders, r->value(u"DarkhastSN"), changed);
 }
 
 // ---------------------------------------------------------------- moves
@@ -367,7 +361,7 @@ void newRow(WriteStep &s, const QList<int> &types)
     const QVariant kind = r->value(u"TKhadamatID");
     actAsUser(s, s.chance(65) ? int(r->integer(u"DarkhastKonandehID"))
                  : s.chance(60) ? userForRole(s, QStringLiteral("DarkhastKonandeh"), kind, r->value(u"DepID"), type)
-                                : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights, 0}));
+                                : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights, kNobody}));
     QVariantMap values{{QStringLiteral("DarkhastHaSN"), kv(newKeyFraction(s))},
                        {QStringLiteral("DarkhastID"), r->value(u"DarkhastSN")},
                        {QStringLiteral("NiazDate"), today()},
@@ -379,22 +373,18 @@ void newRow(WriteStep &s, const QList<int> &types)
         chooseSource(s, kind, QVariant(), values);
     } else {
         chooseGoods(s, type, kind, values);
-        const Decimal quantity = s.amountNear(Decimal(100));
-        values.insert(QStringLiteral("Tedad"), dv(quantity));
-        values.insert(QStringLiteral("TedadTasvib"), dv(s.chance(92) ? quantity : s.amountNear(quantity)));
+        typeQuantity(s, Decimal(100), 8, values);
         if (type == Purchase)
             values.insert(QStringLiteral("res1f"), QStringLiteral("خط توليد"));
     }
     addUnofferedRowColumns(s, values);
     values.insert(insertStamp(s));
-    const QString what = QStringLiteral("new row of request %1 (type %2, status %3)")
-                             .arg(r->key(u"DarkhastSN").toString())
-                             .arg(type)
-                             .arg(r->integer(u"Vaziat"));
-    if (s.chance(90))
-        s.insertRow(what, requestRows(), values);
-    else
-        s.call(what, QStringLiteral("tDarkhastHa_Insert"), values);
+    insertNew(s,
+              QStringLiteral("new row of request %1 (type %2, status %3)")
+                  .arg(r->key(u"DarkhastSN").toString())
+                  .arg(type)
+                  .arg(r->integer(u"Vaziat")),
+              kRequestRows, values, 10);
 }
 
 // A row as a stage screen changes it: the drafter anything of it, the
@@ -411,29 +401,22 @@ void editRow(WriteStep &s, const QList<int> &types)
     const Decimal requested = row->decimal(u"Tedad");
     QVariantMap changed;
     QString stage;
-    switch (s.below(5)) {
-    case 0:
-    case 1: {
-        stage = QStringLiteral("drafter");
-        actAsUser(s, s.chance(75) ? int(row->integer(u"DarkhastKonandehID"))
-                                  : userForRole(s, QStringLiteral("DarkhastKonandeh"), kind, department, type));
+    switch (actAsRowEditor(s, int(row->integer(u"DarkhastKonandehID")), kind, department, type, stage)) {
+    case RowEditor::Drafter:
         if (type == PurchaseFromRows && s.chance(50)) {
             if (s.chance(40)) {
                 chooseSource(s, kind, row->value(u"DarkhastHaSN"), changed);
             } else {
                 const QVariant source = row->value(u"DarkhastHaID");
                 const auto left = rowstaken::remainderOf(s.db(), source, row->value(u"DarkhastHaSN"), false);
-                const Decimal quantity = s.amountNear(left ? left->left() : requested);
-                changed.insert(QStringLiteral("Tedad"), dv(quantity));
-                changed.insert(QStringLiteral("TedadTasvib"), dv(quantity));
+                typeQuantity(s, left ? left->left() : requested, 0, changed);
+                const Decimal quantity = Decimal::fromVariantOrZero(changed.value(QStringLiteral("Tedad")));
                 db::WriteConsents::withdraw(s.db(), rowstaken::kMoreThanLeft, source);
                 if (left && quantity > left->left() && s.chance(70))
                     db::WriteConsents::give(s.db(), rowstaken::kMoreThanLeft, source, dv(left->left()));
             }
         } else if (s.chance(50)) {
-            const Decimal quantity = s.amountNear(requested);
-            changed.insert(QStringLiteral("Tedad"), dv(quantity));
-            changed.insert(QStringLiteral("TedadTasvib"), dv(s.chance(92) ? quantity : s.amountNear(quantity)));
+            typeQuantity(s, requested, 8, changed);
         } else if (type != PurchaseFromRows) {
             chooseGoods(s, type, kind, changed);
         } else {
@@ -441,22 +424,14 @@ void editRow(WriteStep &s, const QList<int> &types)
         }
         addUnofferedRowColumns(s, changed);
         break;
-    }
-    case 2: {
-        stage = QStringLiteral("confirmer");
-        actAsUser(s, userForRole(s, QStringLiteral("TaeedKonandeh"), kind, department, type));
-        const Decimal quantity = s.amountNear(requested);
-        changed.insert(QStringLiteral("Tedad"), dv(quantity));
-        changed.insert(QStringLiteral("TedadTasvib"), dv(s.chance(90) ? quantity : s.amountNear(quantity)));
+    case RowEditor::Confirmer:
+        typeQuantity(s, requested, 10, changed);
         if (s.chance(30))
             changed.insert(QStringLiteral("Description"), QStringLiteral("اصلاح تاييد كننده"));
         if (s.chance(5))
             changed.insert(QStringLiteral("KalaID"), row->value(u"KalaID"));
         break;
-    }
-    case 3: {
-        stage = QStringLiteral("approver");
-        actAsUser(s, userForRole(s, QStringLiteral("TasvibKonandeh"), kind, department, type));
+    case RowEditor::Approver:
         changed.insert(QStringLiteral("TedadTasvib"), dv(s.amountNear(requested)));
         if (s.chance(30))
             changed.insert(QStringLiteral("HamlDafaat"), s.below(2));
@@ -468,15 +443,9 @@ void editRow(WriteStep &s, const QList<int> &types)
         if (s.chance(5))
             changed.insert(QStringLiteral("Tedad"), dv(s.amountNear(requested)));
         break;
-    }
-    default: {
-        stage = QStringLiteral("super user or another user");
-        actAsUser(s, s.oneOf(QList<int>{kSuperUser, kSuperUser, kBuyer, kNoRights, kStorekeeper, 0}));
-        const Decimal quantity = s.amountNear(requested);
-        changed.insert(QStringLiteral("Tedad"), dv(quantity));
-        changed.insert(QStringLiteral("TedadTasvib"), dv(s.chance(50) ? quantity : s.amountNear(quantity)));
+    case RowEditor::Anyone:
+        typeQuantity(s, requested, 50, changed);
         break;
-    }
     }
     if (changed.isEmpty())
         return s.skip(QStringLiteral("nothing to change"));
@@ -485,7 +454,7 @@ void editRow(WriteStep &s, const QList<int> &types)
                     .arg(stage, row->key(u"DarkhastHaSN").toString())
                     .arg(type)
                     .arg(row->integer(u"Vaziat")),
-                requestRows(), row->value(u"DarkhastHaSN"), changed);
+                kRequestRows, row->value(u"DarkhastHaSN"), changed);
 }
 
 void deleteRow(WriteStep &s, const QList<int> &types)
@@ -499,33 +468,12 @@ void deleteRow(WriteStep &s, const QList<int> &types)
                     .arg(row->key(u"DarkhastHaSN").toString())
                     .arg(row->integer(u"DarkhastType"))
                     .arg(row->integer(u"Vaziat")),
-                requestRows(), row->value(u"DarkhastHaSN"));
+                kRequestRows, row->value(u"DarkhastHaSN"));
 }
 
 } // namespace
 
 // ---------------------------------------------------------------- shared
-
-const rowkit::RowWriter::Target &requestHeaders()
-{
-    static const rowkit::RowWriter::Target t{QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"),
-                                             QStringLiteral("tDarkhast_Insert"), {}, {}, {}};
-    return t;
-}
-
-const rowkit::RowWriter::Target &requestRows()
-{
-    static const rowkit::RowWriter::Target t{QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"),
-                                             QStringLiteral("tDarkhastHa_Insert"), {}, {}, {}};
-    return t;
-}
-
-const rowkit::RowWriter::Target &requesterRights()
-{
-    static const rowkit::RowWriter::Target t{QStringLiteral("tDastresiDarkhast"), QStringLiteral("DastresiDarkhastSN"),
-                                             {}, {}, {}, {}};
-    return t;
-}
 
 void actAsUser(WriteStep &s, int user)
 {
@@ -579,7 +527,47 @@ int userForRole(WriteStep &s, const QString &role, const QVariant &kind, const Q
     }
     if (s.chance(50))
         return role == u"DarkhastKonandeh" ? kDrafter : role == u"TaeedKonandeh" ? kConfirmer : kApprover;
-    return s.oneOf(QList<int>{kSuperUser, kDrafter, kConfirmer, kApprover, kBuyer, kStorekeeper, kNoRights, kSaveh, 0});
+    return s.oneOf(QList<int>{kSuperUser, kDrafter, kConfirmer, kApprover, kBuyer, kStorekeeper, kNoRights, kSaveh, kNobody});
+}
+
+RowEditor actAsRowEditor(WriteStep &s, int drafter, const QVariant &kind, const QVariant &department, int type,
+                         QString &name)
+{
+    switch (s.below(5)) {
+    case 0:
+    case 1:
+        name = QStringLiteral("drafter");
+        actAsUser(s, s.chance(75) ? drafter : userForRole(s, QStringLiteral("DarkhastKonandeh"), kind, department, type));
+        return RowEditor::Drafter;
+    case 2:
+        name = QStringLiteral("confirmer");
+        actAsUser(s, userForRole(s, QStringLiteral("TaeedKonandeh"), kind, department, type));
+        return RowEditor::Confirmer;
+    case 3:
+        name = QStringLiteral("approver");
+        actAsUser(s, userForRole(s, QStringLiteral("TasvibKonandeh"), kind, department, type));
+        return RowEditor::Approver;
+    default:
+        name = QStringLiteral("super user or another user");
+        actAsUser(s, s.oneOf(QList<int>{kSuperUser, kSuperUser, kBuyer, kNoRights, kStorekeeper, kNobody}));
+        return RowEditor::Anyone;
+    }
+}
+
+void typeQuantity(WriteStep &s, Decimal now, int otherPercent, QVariantMap &changed)
+{
+    const Decimal quantity = s.amountNear(now);
+    changed.insert(QStringLiteral("Tedad"), dv(quantity));
+    changed.insert(QStringLiteral("TedadTasvib"), dv(s.chance(otherPercent) ? s.amountNear(quantity) : quantity));
+}
+
+void insertNew(WriteStep &s, const QString &what, const rowkit::RowWriter::Target &target, const QVariantMap &values,
+               int directPercent)
+{
+    if (s.chance(directPercent))
+        s.call(what, target.insertProcedure, values);
+    else
+        s.insertRow(what, target, values);
 }
 
 QList<RandomWrite> requestWrites(const QList<int> &types)
@@ -671,11 +659,11 @@ RandomWrite rightsEdit(const QList<int> &types)
                     changed.insert(updateStamp(s));
                     if (s.chance(10)) {
                         s.deleteRow(QStringLiteral("rights row %1").arg(existing->key(u"DastresiDarkhastSN").toString()),
-                                    requesterRights(), existing->value(u"DastresiDarkhastSN"));
+                                    kRequesterRights, existing->value(u"DastresiDarkhastSN"));
                         return;
                     }
                     s.updateRow(QStringLiteral("rights row %1").arg(existing->key(u"DastresiDarkhastSN").toString()),
-                                requesterRights(), existing->value(u"DastresiDarkhastSN"), changed);
+                                kRequesterRights, existing->value(u"DastresiDarkhastSN"), changed);
                     return;
                 }
                 const int type = s.oneOf(types);
@@ -696,7 +684,7 @@ RandomWrite rightsEdit(const QList<int> &types)
                     {QStringLiteral("Res4f"), s.chance(85) ? 23 : 2},
                     {QStringLiteral("Disabled"), int(s.chance(10))}};
                 values.insert(insertStamp(s));
-                s.insertRow(QStringLiteral("new rights row of type %1").arg(type), requesterRights(), values);
+                s.insertRow(QStringLiteral("new rights row of type %1").arg(type), kRequesterRights, values);
             }};
 }
 
