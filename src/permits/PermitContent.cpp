@@ -48,10 +48,11 @@ QString withinRequestRow(db::Database &db, const PermitRow &row)
         db.query(QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row.source});
     if (source.isEmpty())
         return {};
+    const QVariant self = row.key.isNull() || !row.key.isValid() ? QVariant::fromValue(Key()) : row.key;
     const db::RecordSet others = db.query(
         QStringLiteral("SELECT h.Tedad FROM tMojavezHa h INNER JOIN tMojavez m ON m.MojavezSN = h.MojavezID"
                        " WHERE h.DarkhastHaID = ? AND m.MojavezType = ? AND m.Vaziat <> ? AND h.MojavezHaSN <> ?"),
-        {row.source, int(Transfer), int(Cancelled), row.key.isNull() || !row.key.isValid() ? QVariant::fromValue(Key()) : row.key});
+        {row.source, int(Transfer), int(Cancelled), self});
     Decimal asked = row.quantity;
     for (int i = 0; i < others.rowCount(); ++i)
         asked += others.decimal(i, u"Tedad");
