@@ -61,8 +61,10 @@ QList<Invariant> permitHistoryInvariants()
                         " LEFT OUTER JOIN tMojavez m ON m.DarkhastID = d.DarkhastSN AND m.MojavezType = 9"
                         " AND m.MojavezNO = d.Res3f"
                         " WHERE TRIM(COALESCE(d.Res3f, '')) <> '' AND %1"
-                        " AND NOT EXISTS (SELECT 1 FROM tMojavez s INNER JOIN tstHistory x ON x.Doc = 'P' AND x.DocSN = s.MojavezSN"
-                        " AND x.Actor = 55 WHERE s.DarkhastID = d.DarkhastSN) GROUP BY d.DarkhastSN, d.Res3f HAVING COUNT(m.MojavezSN) <> 1")
+                        // Nor the super user a permit of the request, one he then let be deleted included.
+                        " AND NOT EXISTS (SELECT 1 FROM tstHistory pn INNER JOIN tstHistory px ON px.Doc = 'P'"
+                        " AND px.DocSN = pn.DocSN AND px.Actor = 55 WHERE pn.Doc = 'P' AND pn.Event IN ('init', 'new')"
+                        " AND pn.SourceSN = d.DarkhastSN) GROUP BY d.DarkhastSN, d.Res3f HAVING COUNT(m.MojavezSN) <> 1")
              .arg(requestNotBySuperUser)},
         {QStringLiteral("permit-drafted-by-drafter"),
          QStringLiteral("A permit is saved unconfirmed by its own drafter, who holds the drafting role on its kind,"
