@@ -92,6 +92,7 @@ private slots:
     void pettyCashNeverOnRequests();
     void heldWhileThePayOrderLives_data();
     void heldWhileThePayOrderLives();
+    void contractPaidOnceAfterBackToDraft();
     void staleScreenAfterBackToDraft();
     void settlementAndRequestOneAfterTheOther_data();
     void settlementAndRequestOneAfterTheOther();
@@ -947,7 +948,7 @@ void TestChequeRequests::heldWhileThePayOrderLives_data()
     QTest::newRow("another request takes the invoice") << "otherRequest" << false
                                                        << QStringLiteral("اين فاكتور براي درخواست چك");
     QTest::newRow("a settlement takes the invoice") << "settlement" << false << QStringLiteral("اين فاكتور در درخواست چك شماره");
-    QTest::newRow("lower the line, confirmed again: the pay order follows") << "lower" << false << "";
+    QTest::newRow("lower the line") << "lower" << false << held;
     QTest::newRow("a line added, confirmed again") << "addLine" << false << "";
     QTest::newRow("the cheque written: no way back") << "toDraft" << true << QString(kChequeWrittenMessage);
 }
@@ -1019,6 +1020,36 @@ void TestChequeRequests::heldWhileThePayOrderLives()
 
 // Two workstations, one after the other: the second still shows the draft
 // the first confirms and takes back to draft meanwhile.
+// A request asking a contract's whole remainder is confirmed and taken
+// back to draft; its pay order stays live, so its line is not lowered and
+// a second request finds nothing left of the contract.
+void TestChequeRequests::contractPaidOnceAfterBackToDraft()
+{
+    Database &d = m_db->main();
+    const auto left = remainderOf(d, Key(), key(doc(Contract)), Key());
+    QVERIFY(left && left->remainder > Decimal::fromWhole(1000));
+    const QVariant first = newRequest();
+    QVERIFY(addLine(first, {}, doc(Contract), QVariant::fromValue(left->remainder)).ok);
+    QVERIFY(move(first, Confirmed).ok);
+    QVERIFY(move(first, Draft).ok);
+    const QVariant line = d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {first});
+    const auto lowered = rowkit::RowWriter::update(d, kLines, line, {{QStringLiteral("Mablagh"), dec("1000")}},
+                                                   {{QStringLiteral("Mablagh"), QVariant::fromValue(left->remainder)}}, {});
+    QVERIFY(!lowered.ok);
+    QVERIFY2(lowered.error.startsWith(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است")),
+             qPrintable(lowered.error));
+    const QVariant second = newRequest();
+    const auto again = addLine(second, {}, doc(Contract), QVariant::fromValue(left->remainder - Decimal::fromWhole(1000)));
+    QVERIFY(!again.ok);
+    QVERIFY2(again.error.startsWith(QStringLiteral("مبلغ درخواستي بيش از مانده")), qPrintable(again.error));
+    QCOMPARE(remainderOf(d, Key(), key(doc(Contract)), Key())->remainder, Decimal());
+    // Confirmed again and voided, the contract is free again.
+    QVERIFY(move(first, Confirmed).ok);
+    QVERIFY(move(first, Void, QStringLiteral("تكراري")).ok);
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {second});
+    QCOMPARE(remainderOf(d, Key(), key(doc(Contract)), Key())->remainder, left->remainder);
+}
+
 void TestChequeRequests::staleScreenAfterBackToDraft()
 {
     Database &a = m_db->main();
