@@ -141,6 +141,10 @@ QString outcome(const Outcome &o)
     return o.message.isEmpty() ? QStringLiteral("(refused without a message)") : o.message;
 }
 
+// Request "d" is confirmed and its payment document not posted yet.
+const QString kConfirmedUnposted = QStringLiteral(
+    "d.Vaziyat = 2 AND NOT EXISTS (SELECT 1 FROM SornikaFinanceDataBase.SanadSource s WHERE s.DarkhastCheckSn = d.DarkhastCheckSN)");
+
 // Local mode: the remote treasury is never opened.
 const RemoteOpener kNoRemote = []() -> std::unique_ptr<db::Database> {
     throw db::DbError(QStringLiteral("no remote treasury in this run"));
@@ -446,7 +450,15 @@ void deleteDeduction(WriteStep &s)
 void moveStatus(WriteStep &s)
 {
     actAsPayer(s);
-    const auto request = s.pick(QStringLiteral("SELECT DarkhastCheckSN, Vaziyat FROM tDarkhastCheck ORDER BY DarkhastCheckSN DESC"));
+    // Mostly a request the screen offers a move of: a draft with lines or
+    // paid without them, a confirmed one whose document is not posted.
+    const QString movable = QStringLiteral(
+        "CASE WHEN (d.Vaziyat = 1 AND (d.HazinehID = 2.111 OR EXISTS (SELECT 1 FROM tDarkhastCheckHa h"
+        " WHERE h.DarkhastCheckID = d.DarkhastCheckSN))) OR (%1) THEN 0 ELSE 1 END,")
+                                .arg(kConfirmedUnposted);
+    const auto request = s.pick(QStringLiteral("SELECT d.DarkhastCheckSN, d.Vaziyat FROM tDarkhastCheck d ORDER BY %1"
+                                               " d.DarkhastCheckSN DESC")
+                                    .arg(s.chance(70) ? movable : QString()));
     if (!request)
         return s.skip(QStringLiteral("no request"));
     const Key key = request->key(u"DarkhastCheckSN");
@@ -473,8 +485,11 @@ void issueDocument(WriteStep &s)
 {
     const int r = s.below(100);
     s.actAs(r < 50 ? kAccountant : r < 90 ? kSuperUser : 107);
-    const auto request = s.pick(QStringLiteral("SELECT DarkhastCheckSN, Vaziyat FROM tDarkhastCheck ORDER BY %1 DarkhastCheckSN DESC")
-                                    .arg(s.chance(80) ? QStringLiteral("CASE WHEN Vaziyat = 2 THEN 0 ELSE 1 END,") : QString()));
+    // Mostly a confirmed request whose document is not posted yet.
+    const auto request = s.pick(QStringLiteral("SELECT d.DarkhastCheckSN, d.Vaziyat FROM tDarkhastCheck d ORDER BY %1"
+                                               " d.DarkhastCheckSN DESC")
+                                    .arg(s.chance(80) ? QStringLiteral("CASE WHEN %1 THEN 0 ELSE 1 END,").arg(kConfirmedUnposted)
+                                                      : QString()));
     if (!request)
         return s.skip(QStringLiteral("no request"));
     const Key key = request->key(u"DarkhastCheckSN");
@@ -560,7 +575,7 @@ QList<RandomWrite> writes()
         {QStringLiteral("deduction changed"), 1, true, changeDeduction},
         {QStringLiteral("deduction deleted"), 1, true, deleteDeduction},
         {QStringLiteral("status move"), 6, true, moveStatus},
-        {QStringLiteral("payment document"), 2, true, issueDocument},
+        {QStringLiteral("payment document"), 3, true, issueDocument},
         {QStringLiteral("cheque written (treasury)"), 2, true, treasuryWritesCheque},
         {QStringLiteral("pay order cancelled (treasury)"), 1, true, treasuryCancels},
     };
