@@ -411,12 +411,16 @@ void TestChequeRequests::offeredInvoices_data()
     QTest::addColumn<bool>("claimed");      // already on a live request's line
     QTest::addColumn<bool>("own");          // the line's own invoice
     QTest::addColumn<bool>("claimVoided");
+    QTest::addColumn<bool>("currency");     // in dollars, at its rate to rials
     QTest::addColumn<bool>("offered");
-    QTest::newRow("free invoice of the supplier") << true << false << false << false << true;
-    QTest::newRow("no supplier: nothing") << false << false << false << false << false;
-    QTest::newRow("on a live request") << true << true << false << false << false;
-    QTest::newRow("on a live request, the line's own") << true << true << true << false << true;
-    QTest::newRow("voiding the request frees it") << true << true << false << true << true;
+    QTest::newRow("free invoice of the supplier") << true << false << false << false << false << true;
+    QTest::newRow("no supplier: nothing") << false << false << false << false << false << false;
+    QTest::newRow("on a live request") << true << true << false << false << false << false;
+    QTest::newRow("on a live request, the line's own") << true << true << true << false << false << true;
+    QTest::newRow("voiding the request frees it") << true << true << false << true << false << true;
+    // Its payable is no rial amount: a cheque request does not pay it.
+    QTest::newRow("in a foreign currency") << true << false << false << false << true << false;
+    QTest::newRow("in a foreign currency, the line's own") << true << false << true << false << true << true;
 }
 
 void TestChequeRequests::offeredInvoices()
@@ -425,8 +429,11 @@ void TestChequeRequests::offeredInvoices()
     QFETCH(bool, claimed);
     QFETCH(bool, own);
     QFETCH(bool, claimVoided);
+    QFETCH(bool, currency);
     QFETCH(bool, offered);
     Database &d = m_db->main();
+    if (currency)
+        d.exec(QStringLiteral("UPDATE tFactor SET CurrencyID = 2.111, NerkhArz = 500000 WHERE FactorSN = ?"), {doc(Invoice)});
     QVariant claim;
     if (claimed) {
         claim = newRequest();
@@ -445,6 +452,7 @@ void TestChequeRequests::offeredInvoices()
     QCOMPARE(!d.query(QStringLiteral("SELECT 1 FROM tFactor f WHERE f.FactorSN = ? AND ") + cond, params).isEmpty(), offered);
     if (claim.isValid())
         d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {claim});
+    d.exec(QStringLiteral("UPDATE tFactor SET CurrencyID = NULL, NerkhArz = NULL WHERE FactorSN = ?"), {doc(Invoice)});
 }
 
 void TestChequeRequests::deductions_data()
