@@ -2,7 +2,7 @@
 // not void ask of it, whichever invoice write would lower it: a store
 // invoice's tax statement, a line's tax under CanEditTax, its pricing
 // again from a cheaper list at final, the super user's change of a final
-// purchase invoice's line, discount or duty. Through the procedures and
+// purchase invoice's line, discount or duty, or of the payable itself. Through the procedures and
 // data-view writes the invoice screens make, on the demo's invoices that
 // confirmed requests ask: 8003 (a store invoice, asked its whole 49,920),
 // 60002 (a purchase invoice of 62,320, asked 30,000) and 60001 (65,400,
@@ -69,6 +69,9 @@ void TestRequestedInvoices::lowered_data()
     QTest::newRow("purchase discount below what is asked") << "discount" << "60002.101" << "40000" << "";
     QTest::newRow("purchase duty deleted, down to what is asked") << "duty" << "60001.101" << "" << "60000";
     QTest::newRow("purchase line one rial below what is asked") << "purchaseLine" << "60002.101" << "15679" << "";
+    // What an invoice owes is computed: a value typed over it is not kept.
+    QTest::newRow("purchase payable typed") << "typed" << "60002.101" << "1" << "62320";
+    QTest::newRow("store price typed") << "typed" << "8003.101" << "1" << "49920";
 }
 
 void TestRequestedInvoices::lowered()
@@ -122,6 +125,11 @@ void TestRequestedInvoices::lowered()
             error = rowkit::RowWriter::update(d, target("tFactorHa", "FactorHaSN"), line,
                                               {{QStringLiteral("GheymateVahed"), money(value)}},
                                               {{QStringLiteral("GheymateVahed"), was}}, {})
+                        .error;
+        } else if (write == QLatin1String("typed")) {
+            const QString column = invoice == QLatin1String("8003.101") ? QStringLiteral("Price") : QStringLiteral("Mablagh");
+            error = rowkit::RowWriter::update(d, target("tFactor", "FactorSN"), kv(invoice), {{column, money(value)}},
+                                              {{column, money(before)}}, {})
                         .error;
         } else if (write == QLatin1String("discount")) {
             error = rowkit::RowWriter::update(d, target("tFactor", "FactorSN"), kv(invoice),
