@@ -166,6 +166,39 @@ void purchaseStatus(WriteStep &s)
             {QStringLiteral("Status"), QString::number(shownStatus(s, *invoice))}});
 }
 
+// The payable typed into its box, or a store invoice's price into its cell:
+// the write path takes a typed value the screen shows disabled.
+void payableTyped(WriteStep &s)
+{
+    actAsMostly(s, kSuperUser);
+    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.NoeFactorID, f.Mablagh, f.Price FROM tFactor f ORDER BY %1")
+                                    .arg(kAskedFirst));
+    if (!invoice)
+        return s.skip(QStringLiteral("no invoice"));
+    const bool store = invoice->value(u"NoeFactorID").isValid() && !invoice->value(u"NoeFactorID").isNull()
+                       && (invoice->key(u"NoeFactorID") == Key::parse(u"1.842").value()
+                           || invoice->key(u"NoeFactorID") == Key::parse(u"2.842").value());
+    const QString column = store ? QStringLiteral("Price") : QStringLiteral("Mablagh");
+    s.updateRow(QStringLiteral("invoice's %1 typed").arg(column), target("tFactor", "FactorSN"), kv(invoice->key(u"FactorSN")),
+                {{column, dv(s.amountNear(invoice->decimal(column)))}});
+}
+
+// A petty-cash settlement gathers an invoice (the petty cash then pays it).
+void settlementTakes(WriteStep &s)
+{
+    actAsMostly(s, kAccountant);
+    const auto settlement = s.pick(QStringLiteral("SELECT TankhahSN FROM tTankhah ORDER BY Vaziyat, TankhahSN DESC"));
+    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN FROM tFactor f WHERE %1 ORDER BY %2").arg(kPurchase, kAskedFirst));
+    if (!settlement || !invoice)
+        return s.skip(QStringLiteral("no settlement or invoice"));
+    s.insertRow(QStringLiteral("settlement %1 takes invoice %2")
+                    .arg(settlement->key(u"TankhahSN").toString(), invoice->key(u"FactorSN").toString()),
+                target("tTankhahHa", "TankhahHaSN"),
+                {{QStringLiteral("TankhahHaSN"), kv(kFraction)},
+                 {QStringLiteral("TankhahID"), kv(settlement->key(u"TankhahSN"))},
+                 {QStringLiteral("FactorID"), kv(invoice->key(u"FactorSN"))}});
+}
+
 // --- Supplier balances ------------------------------------------------------
 
 const QString kFinalBalances = QStringLiteral(
@@ -363,6 +396,8 @@ RandomRun paymentRun(bool computedAmounts)
         {QStringLiteral("purchase invoice line (super user)"), 1, true, purchaseLine},
         {QStringLiteral("purchase invoice discount or duty (super user)"), 1, true, purchaseDiscountOrDuty},
         {QStringLiteral("purchase invoice status"), 1, true, purchaseStatus},
+        {QStringLiteral("invoice's payable typed"), 1, true, payableTyped},
+        {QStringLiteral("settlement takes an invoice"), 1, true, settlementTakes},
         {QStringLiteral("supplier balance"), 1, false, balanceAdded},
         {QStringLiteral("supplier balance changed"), 1, true, balanceChanged},
         {QStringLiteral("supplier balance final"), 1, true, balanceFinal},
