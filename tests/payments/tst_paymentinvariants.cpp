@@ -407,6 +407,9 @@ RandomRun paymentRun(bool computedAmounts)
     };
     run.prepare = [computedAmounts](db::Database &db) {
         keepFinals(db);
+        // The demo's purchase invoices were entered without orders: their
+        // unit takes them so, and the super user's changes reach them.
+        db.exec(QStringLiteral("UPDATE tNoeFactorXKelvandar SET Sefaresh = 0"));
         if (computedAmounts)
             db.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'Y' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
     };

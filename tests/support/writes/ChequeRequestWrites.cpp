@@ -51,12 +51,30 @@ template<class T> const T &leaning(WriteStep &s, const QList<T> &items)
     return items.at(s.chance(60) ? s.below(qMin(n, 3)) : s.below(n));
 }
 
-// A request: drafts first `draftPercent` times in a hundred, newest first.
+// A draft `draftPercent` times in a hundred (any request when there is
+// none), otherwise any request; newest first.
 std::optional<PickedRow> pickRequest(WriteStep &s, int draftPercent)
 {
-    return s.pick(QStringLiteral("SELECT DarkhastCheckSN, PeymankarID, Vaziyat, HazinehID FROM tDarkhastCheck ORDER BY %1"
-                                 " DarkhastCheckSN DESC")
-                      .arg(s.chance(draftPercent) ? QStringLiteral("CASE WHEN Vaziyat = 1 THEN 0 ELSE 1 END,") : QString()));
+    const QString sql = QStringLiteral("SELECT DarkhastCheckSN, PeymankarID, Vaziyat, HazinehID FROM tDarkhastCheck %1"
+                                       " ORDER BY DarkhastCheckSN DESC");
+    if (s.chance(draftPercent))
+        if (auto draft = s.pick(sql.arg(QStringLiteral("WHERE Vaziyat = 1"))))
+            return draft;
+    return s.pick(sql.arg(QString()));
+}
+
+// A row of `table` (alias "x", its request "d"): of a draft `draftPercent`
+// times in a hundred when there is one, newest first.
+std::optional<PickedRow> pickRow(WriteStep &s, const QString &columns, const QString &table, const QString &key,
+                                 int draftPercent)
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 x INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = x.DarkhastCheckID"
+                                       " %4 ORDER BY x.%3 DESC")
+                            .arg(columns, table, key);
+    if (s.chance(draftPercent))
+        if (auto row = s.pick(sql.arg(QStringLiteral("WHERE d.Vaziyat = 1"))))
+            return row;
+    return s.pick(sql.arg(QString()));
 }
 
 // What a line of a request of `supplier` is offered, with what is left of
@@ -333,10 +351,8 @@ void addLine(WriteStep &s)
 void changeLine(WriteStep &s)
 {
     actAsPayer(s);
-    const auto line = s.pick(QStringLiteral("SELECT h.DarkhastCheckHaSN, h.FactorID, h.GharardadID, d.PeymankarID"
-                                            " FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = h.DarkhastCheckID"
-                                            " ORDER BY %1 h.DarkhastCheckHaSN DESC")
-                                 .arg(s.chance(85) ? QStringLiteral("CASE WHEN d.Vaziyat = 1 THEN 0 ELSE 1 END,") : QString()));
+    const auto line = pickRow(s, QStringLiteral("x.DarkhastCheckHaSN, x.FactorID, x.GharardadID, d.PeymankarID"),
+                              QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"), 85);
     if (!line)
         return s.skip(QStringLiteral("no line"));
     db::Database &db = s.db();
@@ -364,10 +380,8 @@ void changeLine(WriteStep &s)
 void deleteLine(WriteStep &s)
 {
     actAsPayer(s);
-    const auto line = s.pick(QStringLiteral("SELECT h.DarkhastCheckHaSN FROM tDarkhastCheckHa h"
-                                            " INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = h.DarkhastCheckID"
-                                            " ORDER BY %1 h.DarkhastCheckHaSN DESC")
-                                 .arg(s.chance(85) ? QStringLiteral("CASE WHEN d.Vaziyat = 1 THEN 0 ELSE 1 END,") : QString()));
+    const auto line = pickRow(s, QStringLiteral("x.DarkhastCheckHaSN"), QStringLiteral("tDarkhastCheckHa"),
+                              QStringLiteral("DarkhastCheckHaSN"), 85);
     if (!line)
         return s.skip(QStringLiteral("no line"));
     s.deleteRow(QStringLiteral("line deleted"), lines(), kv(line->key(u"DarkhastCheckHaSN")));
@@ -401,29 +415,43 @@ Key deductionKind(WriteStep &s)
 void addDeduction(WriteStep &s)
 {
     actAsPayer(s);
-    const auto request = pickRequest(s, 92);
-    if (!request)
-        return s.skip(QStringLiteral("no request"));
-    const Key kind = deductionKind(s);
-    const Key document = deductionDocument(s, kind, request->key(u"PeymankarID"));
+    Key request, kind, document;
+    // Mostly a document the box offers on a draft of its supplier.
+    const auto offered = s.chance(70) ? s.pick(QStringLiteral("SELECT d.DarkhastCheckSN, r.SanadSN, r.KosooratId FROM tDarkhastCheck d"
+                                                              " INNER JOIN VW_Asnad_Reject r ON r.PeymankarSN = d.PeymankarID"
+                                                              " WHERE d.Vaziyat = 1 AND NOT EXISTS (SELECT 1 FROM"
+                                                              " tDarkhastCheckHaBes b INNER JOIN tDarkhastCheck o"
+                                                              " ON o.DarkhastCheckSN = b.DarkhastCheckID WHERE b.SanadID = r.SanadSN"
+                                                              " AND o.Vaziyat <> 6) ORDER BY d.DarkhastCheckSN DESC, r.SanadSN DESC"))
+                                      : std::nullopt;
+    if (offered) {
+        request = offered->key(u"DarkhastCheckSN");
+        document = offered->key(u"SanadSN");
+        kind = offered->key(u"KosooratId");
+    } else {
+        const auto any = pickRequest(s, 90);
+        if (!any)
+            return s.skip(QStringLiteral("no request"));
+        request = any->key(u"DarkhastCheckSN");
+        kind = deductionKind(s);
+        document = deductionDocument(s, kind, any->key(u"PeymankarID"));
+    }
     QVariantMap values{{QStringLiteral("DarkhastCheckHaBesSN"), kv(kFraction)},
-                       {QStringLiteral("DarkhastCheckID"), kv(request->key(u"DarkhastCheckSN"))},
+                       {QStringLiteral("DarkhastCheckID"), kv(request)},
                        {QStringLiteral("kosooratID"), kind.isValid() ? kv(kind) : QVariant(QMetaType::fromType<Key>())},
                        {QStringLiteral("SanadID"), document.isValid() ? kv(document) : QVariant(QMetaType::fromType<Key>())},
                        // A typed amount is not kept: the server values the document.
                        {QStringLiteral("Mablagh"), dv(s.amountNear(Decimal(100000)))},
                        {QStringLiteral("Tozih"), QStringLiteral("كسر")}};
-    s.insertRow(QStringLiteral("deduction of document %1 on request %2")
-                    .arg(document.toString(), request->key(u"DarkhastCheckSN").toString()),
-                deductions(), values);
+    s.insertRow(QStringLiteral("deduction of document %1 on request %2").arg(document.toString(), request.toString()), deductions(),
+                values);
 }
 
 void changeDeduction(WriteStep &s)
 {
     actAsPayer(s);
-    const auto row = s.pick(QStringLiteral("SELECT b.DarkhastCheckHaBesSN, b.kosooratID, d.PeymankarID FROM tDarkhastCheckHaBes b"
-                                           " INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = b.DarkhastCheckID"
-                                           " ORDER BY CASE WHEN d.Vaziyat = 1 THEN 0 ELSE 1 END, b.DarkhastCheckHaBesSN DESC"));
+    const auto row = pickRow(s, QStringLiteral("x.DarkhastCheckHaBesSN, x.kosooratID, d.PeymankarID"),
+                             QStringLiteral("tDarkhastCheckHaBes"), QStringLiteral("DarkhastCheckHaBesSN"), 85);
     if (!row)
         return s.skip(QStringLiteral("no deduction"));
     QVariantMap change;
@@ -439,9 +467,8 @@ void changeDeduction(WriteStep &s)
 void deleteDeduction(WriteStep &s)
 {
     actAsPayer(s);
-    const auto row = s.pick(QStringLiteral("SELECT b.DarkhastCheckHaBesSN FROM tDarkhastCheckHaBes b"
-                                           " INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = b.DarkhastCheckID"
-                                           " ORDER BY CASE WHEN d.Vaziyat = 1 THEN 0 ELSE 1 END, b.DarkhastCheckHaBesSN DESC"));
+    const auto row = pickRow(s, QStringLiteral("x.DarkhastCheckHaBesSN"), QStringLiteral("tDarkhastCheckHaBes"),
+                             QStringLiteral("DarkhastCheckHaBesSN"), 85);
     if (!row)
         return s.skip(QStringLiteral("no deduction"));
     s.deleteRow(QStringLiteral("deduction deleted"), deductions(), kv(row->key(u"DarkhastCheckHaBesSN")));
@@ -454,8 +481,9 @@ void moveStatus(WriteStep &s)
     // paid without them, a confirmed one whose document is not posted.
     const QString movable = QStringLiteral(
         "CASE WHEN (d.Vaziyat = 1 AND (d.HazinehID = 2.111 OR EXISTS (SELECT 1 FROM tDarkhastCheckHa h"
-        " WHERE h.DarkhastCheckID = d.DarkhastCheckSN))) OR (%1) THEN 0 ELSE 1 END,")
-                                .arg(kConfirmedUnposted);
+        " WHERE h.DarkhastCheckID = d.DarkhastCheckSN))) OR (%1 AND NOT EXISTS (SELECT 1 FROM Khazaneh.PayOrder o"
+        " INNER JOIN Khazaneh.Cheque c ON c.OrderID = o.OrderID WHERE o.OrderNo = CAST(%2 AS BIGINT))) THEN 0 ELSE 1 END,")
+                                .arg(kConfirmedUnposted, orderNumberSql(QStringLiteral("d")));
     const auto request = s.pick(QStringLiteral("SELECT d.DarkhastCheckSN, d.Vaziyat FROM tDarkhastCheck d ORDER BY %1"
                                                " d.DarkhastCheckSN DESC")
                                     .arg(s.chance(70) ? movable : QString()));
@@ -562,6 +590,37 @@ void treasuryCancels(WriteStep &s)
     });
 }
 
+void warehouseDocument(WriteStep &s)
+{
+    s.actAs(kSuperUser);
+    // Mostly a supplier a draft request pays.
+    const auto supplier = s.pick(QStringLiteral("SELECT p.TarafeSanadID FROM tPeymankar p WHERE p.TarafeSanadID IS NOT NULL"
+                                                " ORDER BY CASE WHEN EXISTS (SELECT 1 FROM tDarkhastCheck d WHERE d.PeymankarID ="
+                                                " p.PeymankarSN AND d.Vaziyat = 1) THEN 0 ELSE 1 END, p.PeymankarSN DESC"));
+    if (!supplier)
+        return s.skip(QStringLiteral("no supplier with a warehouse party"));
+    const bool returned = s.chance(60);
+    const Decimal quantity(1 + s.below(20));
+    const Decimal fee(1000 * (1 + s.below(500)));
+    db::Database &db = s.db();
+    s.other(QStringLiteral("the warehouse (its own system, stood in by SQL) records a final %1 document of party %2")
+                .arg(returned ? QStringLiteral("return") : QStringLiteral("shortage"), supplier->key(u"TarafeSanadID").toString()),
+            [&] {
+                db::Transaction t(db);
+                const QVariant document = db.scalar(QStringLiteral("SELECT MAX(SanadSN) + 1 FROM Anbar.aSanad"));
+                const QVariant number = db.scalar(QStringLiteral("SELECT MAX(Shomareh) + 1 FROM Anbar.aSanad"));
+                const QString today = requests::serverToday();
+                db.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID,"
+                                       " Vaziyat) VALUES (?, ?, ?, ?, ?, ?, 4)"),
+                        {document, number, today, today, returned ? 105 : 106, kv(supplier->key(u"TarafeSanadID"))});
+                db.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali)"
+                                       " SELECT MAX(RadifeSanadSN) + 1, ?, ?, ? FROM Anbar.aRadifeSanad"),
+                        {document, dv(quantity), dv(fee)});
+                t.commit();
+                return QString();
+            });
+}
+
 QList<RandomWrite> writes()
 {
     return {
@@ -578,6 +637,7 @@ QList<RandomWrite> writes()
         {QStringLiteral("payment document"), 3, true, issueDocument},
         {QStringLiteral("cheque written (treasury)"), 2, true, treasuryWritesCheque},
         {QStringLiteral("pay order cancelled (treasury)"), 1, true, treasuryCancels},
+        {QStringLiteral("return or shortage (warehouse)"), 1, false, warehouseDocument},
     };
 }
 

@@ -4,7 +4,8 @@
 // views' targets, the status buttons through the treasury functions the
 // screen calls (local treasury), the payment document through its issue;
 // and beside them the treasury's own system writing a pay order's cheque or
-// cancelling a pay order (plain SQL on Khazaneh, marked as such). Each
+// cancelling a pay order (plain SQL on Khazaneh, marked as such) and the
+// warehouse's recording a supplier's return or shortage. Each
 // write acts as the accountant (106) or the super user (55), now and then
 // as a user without the rights (107, 101), and mostly on the documents the
 // run made last; amounts lean to what is left of an invoice or contract.
@@ -38,6 +39,9 @@ void issueDocument(WriteStep &s);
 // order without a cheque cancelled.
 void treasuryWritesCheque(WriteStep &s);
 void treasuryCancels(WriteStep &s);
+// The warehouse's own system: a final return or shortage document of a
+// supplier's party, which a deduction may take.
+void warehouseDocument(WriteStep &s);
 
 // Every write above, weighted; the moves the lock rules name may run on a
 // second workstation.
