@@ -425,9 +425,9 @@ private slots:
     // The payment document goes out through the site's accounting login.
     void initTestCase() { QVERIFY(m_site.isValid() && useAccountingSite(m_site.path())); }
     void cleanupTestCase() { leaveAccountingSite(); }
-    void randomWrites_data() { addRandomRunRows(2, 60); }
+    void randomWrites_data() { addRandomRunRows(3, 100); }
     void randomWrites() { runRandomWritesRow(paymentRun(false)); }
-    void computedAmounts_data() { addRandomRunRows(1, 60); }
+    void computedAmounts_data() { addRandomRunRows(2, 80); }
     void computedAmounts() { runRandomWritesRow(paymentRun(true)); }
 
 private:
