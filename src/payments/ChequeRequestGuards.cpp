@@ -8,8 +8,8 @@
 // the document box offers, valued on the server. While the treasury holds a
 // live pay order of a draft (taken back with "موقت "), the request keeps
 // what it pays: its lines are neither deleted, lowered nor moved to another
-// invoice or contract, so what they hold is never asked again; its number
-// stays and it is not deleted. The receipt number
+// invoice or contract, so what they hold is never asked again; its number,
+// supplier and cost type stay and it is not deleted. The receipt number
 // of a new request comes from its series, and the request's amount follows
 // its rows.
 
@@ -124,6 +124,11 @@ void guardHeader(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("وضعيت درخواست چك فقط با دكمه هاي تاييد، موقت و ابطال تغيير مي كند"));
     if (w.changes(u"PeymankarID") && hasRows(db, w.key))
         WriteGuards::refuse(QStringLiteral("درخواست چك رديف دارد و تامين كننده آن تغيير نمي كند"));
+    // The treasury pays the supplier the pay order names, on the ground its
+    // cost type gave (with lines or, for 2.111, without).
+    if ((w.changes(u"PeymankarID") || w.changes(u"HazinehID")) && payOrderHeld(db, request))
+        WriteGuards::refuse(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است: تامين كننده و نوع پرداخت آن"
+                                           " تغيير نمي كند"));
     if ((w.changes(u"DarkhastCheckNO") || w.changes(u"Shomareh")) && payOrderHeld(db, request))
         WriteGuards::refuse(QStringLiteral("خزانه داري دستور پرداخت را با شماره اين درخواست چك مي شناسد و شماره تغيير نمي كند"));
     refuseBadNumbers(w);

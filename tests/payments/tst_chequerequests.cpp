@@ -93,6 +93,8 @@ private slots:
     void heldWhileThePayOrderLives_data();
     void heldWhileThePayOrderLives();
     void contractPaidOnceAfterBackToDraft();
+    void paidWithoutLinesKeepsItsGround_data();
+    void paidWithoutLinesKeepsItsGround();
     void staleScreenAfterBackToDraft();
     void settlementAndRequestOneAfterTheOther_data();
     void settlementAndRequestOneAfterTheOther();
@@ -1056,6 +1058,55 @@ void TestChequeRequests::contractPaidOnceAfterBackToDraft()
     QVERIFY(move(first, Void, QStringLiteral("تكراري")).ok);
     d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {second});
     QCOMPARE(remainderOf(d, Key(), key(doc(Contract)), Key())->remainder, left->remainder);
+}
+
+void TestChequeRequests::paidWithoutLinesKeepsItsGround_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("cheque");     // the treasury wrote the cheque before "موقت "
+    QTest::addColumn<bool>("done");
+    QTest::newRow("another supplier") << "PeymankarID" << false << false;
+    QTest::newRow("another supplier, the cheque written") << "PeymankarID" << true << false;
+    QTest::newRow("another cost type") << "HazinehID" << false << false;
+    QTest::newRow("its purpose") << "Babat" << false << true;
+}
+
+// A request paid without lines (cost type 2.111), confirmed and taken back
+// to draft: while its pay order lives the treasury pays its supplier on
+// that ground, so neither changes; the supplier statement keeps the cheque
+// under the supplier it paid.
+void TestChequeRequests::paidWithoutLinesKeepsItsGround()
+{
+    QFETCH(QString, column);
+    QFETCH(bool, cheque);
+    QFETCH(bool, done);
+    Database &d = m_db->main();
+    const QVariant request = newRequest({{QStringLiteral("HazinehID"), kv(u"2.111")},
+                                         {QStringLiteral("DarkhastCheckMablagh"), dec("700000")}});
+    QVERIFY(request.isValid());
+    QVERIFY(move(request, Confirmed).ok);
+    if (cheque)
+        d.exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
+                              " SELECT OrderID, OrderID, 'C2', '14050301', Payamount, 1 FROM Khazaneh.PayOrder"
+                              " WHERE OrderNo = ? AND Ebtaled = 0"),
+               {orderNumber(d, key(request))});
+    // With its cheque written the request no longer goes back; stood in
+    // for the treasury writing it after "موقت ".
+    if (cheque)
+        d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 1 WHERE DarkhastCheckSN = ?"), {request});
+    else
+        QVERIFY(move(request, Draft).ok);
+    const QVariant value = column == QLatin1String("PeymankarID") ? m_other
+                           : column == QLatin1String("HazinehID") ? kv(u"1.111")
+                                                                  : QVariant(QStringLiteral("علي الحساب"));
+    const QVariant was = header(column, request);
+    const auto r = rowkit::RowWriter::update(d, kHeaders, request, {{column, value}}, {{column, was}}, {});
+    QCOMPARE(r.ok, done);
+    if (!done) {
+        QVERIFY2(r.error.startsWith(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است")), qPrintable(r.error));
+        QCOMPARE(header(column, request), was);
+    }
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
 }
 
 void TestChequeRequests::staleScreenAfterBackToDraft()

@@ -79,6 +79,14 @@ QList<Invariant> paymentInvariants()
                         " INNER JOIN Khazaneh.PayOrder o ON o.OrderNo = %1 AND o.Ebtaled = 0"
                         " WHERE COALESCE(d.HazinehID, 0) <> 2.111 AND ROUND(o.Payamount, 4) > ROUND(COALESCE(%2, 0), 4)")
              .arg(kOrderNo, kLinesOf)},
+        {QStringLiteral("payorder-pays-the-supplier"),
+         QStringLiteral("A live pay order, or one whose cheque is written, pays its request's supplier."),
+         QStringLiteral("SELECT d.DarkhastCheckSN, o.OrderID, o.PayeeCode, p.PeymankarNo FROM tDarkhastCheck d"
+                        " INNER JOIN Khazaneh.PayOrder o ON o.OrderNo = %1"
+                        " LEFT JOIN tPeymankar p ON p.PeymankarSN = d.PeymankarID"
+                        " WHERE (o.Ebtaled = 0 OR EXISTS (SELECT 1 FROM Khazaneh.Cheque c WHERE c.OrderID = o.OrderID))"
+                        " AND (p.PeymankarSN IS NULL OR COALESCE(o.PayeeCode, '') <> CAST(p.PeymankarNo AS VARCHAR(30)))")
+             .arg(kOrderNo)},
         {QStringLiteral("one-live-payorder-per-number"),
          QStringLiteral("An order number has at most one live pay order at the treasury."),
          QStringLiteral("SELECT OrderNo, COUNT(*) AS Live FROM Khazaneh.PayOrder WHERE Ebtaled = 0 GROUP BY OrderNo"
