@@ -88,27 +88,27 @@ void storeLineTax(WriteStep &s)
                 {{QStringLiteral("Vat"), dv(s.amountNear(line->decimal(u"Vat")))}});
 }
 
-// "ريالي كردن" again from the approved price lists.
-void storeReprice(WriteStep &s)
+// A status command of a store invoice's screen, with the status it showed.
+void storeCommand(WriteStep &s, int usual, const QString &what, const QString &procedure)
 {
-    actAsMostly(s, kSuperUser);
+    actAsMostly(s, usual);
     const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.Res4f FROM tFactor f WHERE %1 ORDER BY %2").arg(kStore, kAskedFirst));
     if (!invoice)
         return s.skip(QStringLiteral("no store invoice"));
-    s.call(QStringLiteral("store invoice %1 priced again").arg(invoice->key(u"FactorSN").toString()),
-           QStringLiteral("SP_MakeFactorRial_II"),
+    s.call(what.arg(invoice->key(u"FactorSN").toString()), procedure,
            {{QStringLiteral("FactorSN"), kv(invoice->key(u"FactorSN"))}, {QStringLiteral("Vaziyat"), shownStatus(s, *invoice)}});
+}
+
+// "ريالي كردن" again from the approved price lists.
+void storeReprice(WriteStep &s)
+{
+    storeCommand(s, kSuperUser, QStringLiteral("store invoice %1 priced again"), QStringLiteral("SP_MakeFactorRial_II"));
 }
 
 // "ابطال" of a store invoice.
 void storeVoid(WriteStep &s)
 {
-    actAsMostly(s, kAccountant);
-    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.Res4f FROM tFactor f WHERE %1 ORDER BY %2").arg(kStore, kAskedFirst));
-    if (!invoice)
-        return s.skip(QStringLiteral("no store invoice"));
-    s.call(QStringLiteral("store invoice %1 voided").arg(invoice->key(u"FactorSN").toString()), QStringLiteral("SP_MakeFactorEbtal"),
-           {{QStringLiteral("FactorSN"), kv(invoice->key(u"FactorSN"))}, {QStringLiteral("Vaziyat"), shownStatus(s, *invoice)}});
+    storeCommand(s, kAccountant, QStringLiteral("store invoice %1 voided"), QStringLiteral("SP_MakeFactorEbtal"));
 }
 
 // The super user's change of a purchase invoice line, final or not: its

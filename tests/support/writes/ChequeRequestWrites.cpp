@@ -533,32 +533,52 @@ void issueDocument(WriteStep &s)
     });
 }
 
-void treasuryWritesCheque(WriteStep &s)
+namespace {
+
+// A live pay order waiting for its cheque, newest first; 0 when none.
+qint64 waitingPayOrder(WriteStep &s)
 {
-    s.actAs(kSuperUser);
     const auto order = s.pick(QStringLiteral("SELECT o.OrderID FROM Khazaneh.PayOrder o WHERE o.Ebtaled = 0"
                                              " AND NOT EXISTS (SELECT 1 FROM Khazaneh.Cheque c WHERE c.OrderID = o.OrderID)"
                                              " ORDER BY o.OrderID DESC"));
-    if (!order)
+    return order ? order->integer(u"OrderID") : 0;
+}
+
+// The treasury holds the pay order while it acts on it: why it no longer
+// may (cancelled, or its cheque written meanwhile), or nothing; its amount
+// in `amount`.
+QString holdWaiting(db::Database &db, qint64 id, Decimal &amount)
+{
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT Payamount FROM Khazaneh.PayOrder WHERE OrderID = ? AND Ebtaled = 0")
+                                          + db::forUpdate(db),
+                                      {id});
+    if (rs.isEmpty())
+        return QStringLiteral("the pay order was cancelled meanwhile");
+    if (!db.query(QStringLiteral("SELECT 1 FROM Khazaneh.Cheque WHERE OrderID = ?"), {id}).isEmpty())
+        return QStringLiteral("its cheque was written meanwhile");
+    amount = rs.decimal(0, u"Payamount");
+    return {};
+}
+
+} // namespace
+
+void treasuryWritesCheque(WriteStep &s)
+{
+    s.actAs(kSuperUser);
+    const qint64 id = waitingPayOrder(s);
+    if (!id)
         return s.skip(QStringLiteral("no pay order waiting for its cheque"));
-    const qint64 id = order->integer(u"OrderID");
     db::Database &db = s.db();
     s.other(QStringLiteral("the treasury (its own system, stood in by SQL) writes the cheque of pay order %1").arg(id), [&] {
         db::Transaction t(db);
-        // The treasury holds the pay order while it writes the cheque, and
-        // writes none for a cancelled one.
-        const db::RecordSet rs = db.query(QStringLiteral("SELECT Payamount FROM Khazaneh.PayOrder WHERE OrderID = ? AND Ebtaled = 0")
-                                              + db::forUpdate(db),
-                                          {id});
-        if (rs.isEmpty())
-            return QStringLiteral("the pay order was cancelled meanwhile");
-        if (!db.query(QStringLiteral("SELECT 1 FROM Khazaneh.Cheque WHERE OrderID = ?"), {id}).isEmpty())
-            return QStringLiteral("its cheque was written meanwhile");
+        Decimal amount;
+        if (const QString refused = holdWaiting(db, id, amount); !refused.isEmpty())
+            return refused;
         const qint64 cheque = db.scalar(QStringLiteral("SELECT COALESCE(MAX(ChequeID), 0) + 1 FROM Khazaneh.Cheque")).toLongLong();
         const QString today = requests::serverToday();
         db.exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID,"
                                " StepDate, InsertDate) VALUES (?, ?, ?, ?, ?, 1, ?, ?)"),
-                {cheque, id, QString::number(900000 + cheque), today, dv(rs.decimal(0, u"Payamount")), today, today});
+                {cheque, id, QString::number(900000 + cheque), today, dv(amount), today, today});
         db.exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET CurrentStepID = 3, CurrentLocationID = 3 WHERE OrderID = ?"), {id});
         t.commit();
         return QString();
@@ -568,21 +588,16 @@ void treasuryWritesCheque(WriteStep &s)
 void treasuryCancels(WriteStep &s)
 {
     s.actAs(kSuperUser);
-    const auto order = s.pick(QStringLiteral("SELECT o.OrderID FROM Khazaneh.PayOrder o WHERE o.Ebtaled = 0"
-                                             " AND NOT EXISTS (SELECT 1 FROM Khazaneh.Cheque c WHERE c.OrderID = o.OrderID)"
-                                             " ORDER BY o.OrderID DESC"));
-    if (!order)
+    const qint64 id = waitingPayOrder(s);
+    if (!id)
         return s.skip(QStringLiteral("no pay order without a cheque"));
-    const qint64 id = order->integer(u"OrderID");
     db::Database &db = s.db();
     s.other(QStringLiteral("the treasury (its own system, stood in by SQL) cancels pay order %1").arg(id), [&] {
         db::Transaction t(db);
-        if (db.query(QStringLiteral("SELECT 1 FROM Khazaneh.PayOrder WHERE OrderID = ? AND Ebtaled = 0") + db::forUpdate(db), {id})
-                .isEmpty())
-            return QStringLiteral("the pay order was cancelled meanwhile");
         // A pay order whose cheque is written is the cheque's.
-        if (!db.query(QStringLiteral("SELECT 1 FROM Khazaneh.Cheque WHERE OrderID = ?"), {id}).isEmpty())
-            return QStringLiteral("its cheque was written meanwhile");
+        Decimal amount;
+        if (const QString refused = holdWaiting(db, id, amount); !refused.isEmpty())
+            return refused;
         db.exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET Ebtaled = 1, EbtalDesc = ?, EbtalDate = ? WHERE OrderID = ?"),
                 {QStringLiteral("مغايرت مبلغ"), requests::serverToday(), id});
         t.commit();
