@@ -75,13 +75,20 @@ void storeTaxStatement(WriteStep &s)
             {QStringLiteral("Vaziyat"), shownStatus(s, *invoice)}});
 }
 
+// A line of the invoices `kind` names (a condition on "f"), of those a
+// request asks first, with its `column`.
+std::optional<PickedRow> invoiceLine(WriteStep &s, const QString &kind, const QString &column)
+{
+    return s.pick(QStringLiteral("SELECT h.FactorHaSN, h.%1 FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                                 " WHERE %2 ORDER BY %3, h.FactorHaSN")
+                      .arg(column, kind, kAskedFirst));
+}
+
 // A store invoice line's tax typed in the grid (CanEditTax).
 void storeLineTax(WriteStep &s)
 {
     actAsMostly(s, kAccountant);
-    const auto line = s.pick(QStringLiteral("SELECT h.FactorHaSN, h.Vat FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-                                            " WHERE %1 ORDER BY %2, h.FactorHaSN")
-                                 .arg(kStore, kAskedFirst));
+    const auto line = invoiceLine(s, kStore, QStringLiteral("Vat"));
     if (!line)
         return s.skip(QStringLiteral("no store invoice line"));
     s.updateRow(QStringLiteral("store invoice line's tax"), target("tFactorHa", "FactorHaSN"), kv(line->key(u"FactorHaSN")),
@@ -116,9 +123,7 @@ void storeVoid(WriteStep &s)
 void purchaseLine(WriteStep &s)
 {
     actAsMostly(s, kSuperUser);
-    const auto line = s.pick(QStringLiteral("SELECT h.FactorHaSN, h.GheymateVahed FROM tFactorHa h"
-                                            " INNER JOIN tFactor f ON f.FactorSN = h.FactorID WHERE %1 ORDER BY %2, h.FactorHaSN")
-                                 .arg(kPurchase, kAskedFirst));
+    const auto line = invoiceLine(s, kPurchase, QStringLiteral("GheymateVahed"));
     if (!line)
         return s.skip(QStringLiteral("no purchase invoice line"));
     const auto lines = target("tFactorHa", "FactorHaSN");
