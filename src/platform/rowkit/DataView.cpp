@@ -7,6 +7,7 @@
 #include "db/JalaliCalendar.h"
 #include "db/NumberFormat.h"
 #include "platform/rowkit/CloseGuard.h"
+#include "platform/rowkit/ScreenKeys.h"
 #include "platform/rowkit/CommandStyle.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DataViewPrivate.h"
@@ -147,8 +148,8 @@ void CDataView::Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHos
     if (commandHost || navigationHost) {
         d->bar = new CommandBar(commandHost, navigationHost, options, this);
         d->bar->clicked = [this](int command) { RunCommand(command); };
-        for (QWidget *scope : {gridHost, detailHost, commandHost})
-            d->bar->watchKeys(scope);
+        // Its keys work wherever the focus is in the screen.
+        ScreenKeys::watch(this);
     }
     d->updateBar();
     d->applyColours();
