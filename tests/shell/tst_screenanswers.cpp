@@ -1,6 +1,8 @@
 // Every action a user takes on a screen gets its answer, walked in the real
 // screens as the demo users: the command keys work wherever the focus is in
-// the screen (a combo, the form tab of the purchase invoice).
+// the screen (a combo, the form tab of the purchase invoice); a text longer
+// than its column is kept as typed and the save says so; an amount typed
+// wrong shows in the list as typed, never as another number.
 
 #include "support/RoadFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -41,6 +43,9 @@ private slots:
     void keysWhereverTheFocusIs();
     void keysOnTheInvoiceFormTab_data();
     void keysOnTheInvoiceFormTab();
+    void longTextIsNotCut_data();
+    void longTextIsNotCut();
+    void wrongAmountShowsAsTyped();
 
 private:
     // 101's draft screen with a new request begun for `kDepartment`.
@@ -160,6 +165,75 @@ void TestScreenAnswers::keysOnTheInvoiceFormTab()
     prompts.answerButton(rowkit::Prompts::IdOk);
     QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral(" تاريخ فاکتور وارد نشده است.")});
+}
+
+// A name of 330 letters for a department whose column keeps 100, and a
+// description of 600 for a request's 500: the box keeps every letter, the
+// save refuses naming the field and its length, nothing is stored cut.
+void TestScreenAnswers::longTextIsNotCut_data()
+{
+    QTest::addColumn<bool>("inCell");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a cell of the departments") << true << 330 << QStringLiteral("«نام واحد» بيش از 100 حرف است");
+    QTest::newRow("a box of the request") << false << 600 << QStringLiteral("«توضيح» بيش از 500 حرف است");
+}
+
+void TestScreenAnswers::longTextIsNotCut()
+{
+    QFETCH(bool, inCell);
+    QFETCH(int, length);
+    QFETCH(QString, refusal);
+    ScriptedPrompts prompts;
+    const QString text = QString(length, QChar(0x0628));   // ب
+    QWidget *screen = nullptr;
+    QWidget *near = nullptr;
+    if (inCell) {
+        ROAD_STEP(m_road->program().start(104));
+        screen = chooseMenu(*m_road->program().main(), {QStringLiteral("اطلاعات پايه"), QStringLiteral("واحدها")});
+        ROAD_STEP(screen);
+        rowkit::Grid *grid = gridWithColumn(screen, QStringLiteral("نام واحد"));
+        ROAD_STEP(grid);
+        ROAD_STEP(clickNear(grid, QStringLiteral("جديد")));
+        ROAD_STEP(typeInCell(grid, currentRow(grid), QStringLiteral("نام واحد"), text));
+        QCOMPARE(cellText(grid, currentRow(grid), QStringLiteral("نام واحد")), text);
+        near = grid;
+    } else {
+        screen = newRequest();
+        ROAD_STEP(screen);
+        ROAD_STEP(typeInto(screen, QStringLiteral("توضيحات"), text));
+        QCOMPARE(shownIn(screen, QStringLiteral("توضيحات")), text);
+        near = field(screen, QStringLiteral("تاريخ"));
+    }
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    ROAD_STEP(clickNear(near, QStringLiteral("ذخيره")));
+    QCOMPARE(prompts.texts(), QStringList{refusal});
+    const QString cut = text.left(length == 330 ? 100 : 500);
+    QCOMPARE(m_road->value(QStringLiteral("SELECT COUNT(*) FROM tDeparteman WHERE DepName = ?"), {cut}).toInt(), 0);
+    QCOMPARE(m_road->value(QStringLiteral("SELECT COUNT(*) FROM tDarkhast WHERE Tozih = ?"), {cut}).toInt(), 0);
+    // The row is still there to be corrected.
+    QVERIFY(commandNear(near, QStringLiteral("ذخيره")));
+}
+
+// "12ab" typed into the requested amount of a new cheque request: the
+// request's row in the list above shows it as typed while the box does.
+void TestScreenAnswers::wrongAmountShowsAsTyped()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_road->program().start(106));
+    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("درخواست چك")});
+    ROAD_STEP(screen && maximize(screen));
+    rowkit::Grid *requests = gridWithColumn(screen, QStringLiteral("جهت تامين كننده"));
+    ROAD_STEP(requests);
+    ROAD_STEP(clickNear(requests, QStringLiteral("جديد")));
+    const QString caption = QStringLiteral("مبلغ ريالي درخواست چك");
+    ROAD_STEP(typeInto(screen, caption, QStringLiteral("12ab")));
+    QCOMPARE(shownIn(screen, caption), QStringLiteral("12ab"));
+    QCOMPARE(cellText(requests, currentRow(requests), caption), QStringLiteral("12ab"));
+    // Corrected, the row shows the amount.
+    ROAD_STEP(typeInto(screen, caption, QStringLiteral("1200")));
+    QCOMPARE(cellText(requests, currentRow(requests), caption), QStringLiteral("1,200"));
+    QCOMPARE(prompts.texts(), QStringList());
 }
 
 QTEST_MAIN(TestScreenAnswers)

@@ -307,9 +307,9 @@ Presentation CDataView::Private::presentationOf(const Field *field) const
             p.scale = b->column->scale;
             break;
         case db::ColumnInfo::Type::Text:
+            // A text longer than the column keeps stays as typed: the save
+            // names the field and its length (nothing is cut unseen).
             p.kind = ValueKind::Text;
-            if (!p.date)
-                p.maxLength = b->column->length;
             break;
         case db::ColumnInfo::Type::Other: break;
         }
@@ -381,9 +381,6 @@ void CDataView::Private::applyLayout()
             defs << d;
         }
         b.presentation = presentationOf(f);
-        // A text box takes no more than its column keeps.
-        if (f->Component() && !f->HasCombo())
-            panel->setMaxLength(f->Component(), b.presentation.maxLength);
     }
     for (int s = 0; s < slotKeys.size(); ++s) {
         if (shown.at(s))
