@@ -150,7 +150,8 @@ void mdiMain::connectMenus()
         connect(menuControl(QString::fromLatin1(name)), &QAction::triggered, this, slot);
     };
     on("mnuLogin", &mdiMain::mnuLoginClicked);
-    on("mnuChangePassword", &mdiMain::mnuChangePasswordClicked);
+    on("mnuChangePassword", &mdiMain::tellItemDisabled);
+    on("mnumaxPricePerInvoice", &mdiMain::tellItemDisabled);
     on("mnuRefreshAccess", &mdiMain::ReloadAccess);
     on("mnuMakeini", &mdiMain::mnuMakeiniClicked);
     on("mnuSelectCurrentSystem", &mdiMain::SelectKelvandar);
@@ -258,7 +259,7 @@ void mdiMain::NewUserInfo()
                    + gServerName + u'\'');
 }
 
-void mdiMain::mnuChangePasswordClicked()
+void mdiMain::tellItemDisabled()
 {
     mdlTemplate::MsgBox(DisabledMenuMessage,
                         rowkit::Prompts::Exclamation | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,

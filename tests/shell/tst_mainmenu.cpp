@@ -268,6 +268,10 @@ void TestMainMenu::windowItems_data()
     QTest::newRow("change password") << "mnuChangePassword" << 1
                                      << QStringLiteral("اين منو بصورت موقت غيرفعال شده است")
                                      << QStringLiteral("توجه") << warning;
+    // No screen stands behind it: the item says so instead of doing nothing.
+    QTest::newRow("purchase ceiling") << "mnumaxPricePerInvoice" << 1
+                                      << QStringLiteral("اين منو بصورت موقت غيرفعال شده است")
+                                      << QStringLiteral("توجه") << warning;
     QTest::newRow("make ini, no") << "mnuMakeini" << int(rowkit::Prompts::IdNo)
                                   << QStringLiteral("آيا ميخواهيد فايل تنظيمي بسازيد؟") << QStringLiteral("ساخت ini")
                                   << int(rowkit::Prompts::YesNo);
