@@ -25,6 +25,18 @@ namespace {
 
 const char *const kRights[] = {"Enable", "Ins", "Upd", "Del"};
 
+// The list's columns as the user reads them; the item's key and its name
+// (a word of the program) stay hidden behind its description.
+struct Column {
+    const char *key;
+    const char16_t *caption;
+};
+const Column kColumns[] = {
+    {"UserID", u"كد كاربر"}, {"UserName", u"نام خانوادگي و نام"}, {"AccessID", nullptr}, {"AcName", nullptr},
+    {"AcSharh", u"دسترسي"},  {"Enable", u"فعال"},                {"Ins", u"ايجاد"},     {"Upd", u"تغيير"},
+    {"Del", u"حذف"},         {"Value", u"مقدار"},
+};
+
 } // namespace
 
 frmUsersInThisApp::frmUsersInThisApp(QWidget *parent) : QWidget(parent)
@@ -90,14 +102,24 @@ void frmUsersInThisApp::LoadAccess()
         QStringLiteral("_spv_SystemUserAccess_M"),
         {mdlUserspj::ApplicationNo, QVariant::fromValue(gSystemLocationSN), 0});
     vwAccess->SetDataSource(rows);
-    if (vwAccess->DataRows() > 0)
-        formatGrid();
+    formatGrid();
     m_common->Close();
 }
 
 void frmUsersInThisApp::formatGrid()
 {
     rowkit::Grid *g = vwAccess->Grid();
+    for (const Column &c : kColumns) {
+        const int col = g->ColIndex(QString::fromLatin1(c.key));
+        if (col < 0)
+            continue;
+        if (c.caption)
+            g->SetTextMatrix(0, col, QString::fromUtf16(c.caption));
+        else
+            g->SetColHidden(col, true);
+    }
+    if (vwAccess->DataRows() <= 0)
+        return;
     for (const char *right : kRights) {
         const int c = g->ColIndex(QString::fromLatin1(right));
         if (c >= 0)

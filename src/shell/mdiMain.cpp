@@ -2,6 +2,7 @@
 
 #include "shell/Application.h"
 
+#include "db/ServerInfo.h"
 #include "framework/Globals.h"
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
@@ -41,6 +42,10 @@ const QStringList StartUpMenus = {QStringLiteral("mnuExit"), QStringLiteral("mnu
 constexpr int CommandLineSlots = 5;
 
 const QString DisabledMenuMessage = QStringLiteral("اين منو بصورت موقت غيرفعال شده است");
+
+// The main window's first caption; a message put without a title of its own
+// carries it too.
+const QString ProgramCaption = QStringLiteral("سيستم كلوندار");
 
 void hideMenusExcept(const QList<QAction *> &actions, const QStringList &keep)
 {
@@ -94,8 +99,9 @@ mdiMain::mdiMain(QWidget *parent)
 {
     g_instance = this;
     setObjectName(QStringLiteral("mdiMain"));
-    setWindowTitle(QStringLiteral("سيستم كلوندار"));
+    setWindowTitle(ProgramCaption);
     Application::setProgramIcon();
+    rowkit::Prompts::setDefaultTitle(ProgramCaption);
     setLayoutDirection(Qt::RightToLeft);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
@@ -256,7 +262,7 @@ void mdiMain::NewUserInfo()
     panel(QStringLiteral("Date"))->setText(mdlTemplate::ShamsiDate(os::Clock::today(), 3));
     panel(QStringLiteral("Version"))->setText(QStringLiteral("نسخه : ") + QCoreApplication::applicationVersion());
     setWindowTitle(QStringLiteral(" سيستم كلوندار - ") + gLocationServerName + QStringLiteral(" - سرور : '")
-                   + gServerName + u'\'');
+                   + (gServerName.isEmpty() ? QString() : db::ServerInfo::fromServerText(gServerName).shownName()) + u'\'');
 }
 
 void mdiMain::tellItemDisabled()

@@ -890,6 +890,19 @@ bool chooseInCell(rowkit::Grid *grid, int row, const QString &caption, const QSt
     return choose(combo, entry);
 }
 
+QStringList cellListEntries(rowkit::Grid *grid, int row, const QString &caption)
+{
+    QStringList entries;
+    auto *combo = openCell(grid, row, caption) ? qobject_cast<QComboBox *>(grid->activeEditor()) : nullptr;
+    if (!combo) {
+        fail(QStringLiteral("the cell «%1» of row %2 opens no list").arg(caption).arg(row));
+        return entries;
+    }
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    return entries;
+}
+
 bool cellOffersPick(rowkit::Grid *grid, int row, const QString &caption)
 {
     if (!cellIndex(grid, row, caption).isValid())

@@ -66,16 +66,13 @@ QList<QPair<QString, QString>> selectItems(const QString &list)
     return out;
 }
 
-// Names of columns a user has no use for: keys and links (...SN, ...ID),
-// the reserve columns (res1f, ...) and the audit stamps.
+// Names of columns a user has no use for: keys and links (isKeyName), the
+// reserve columns (res1f, ...) and the audit stamps.
 bool isInternalName(const QString &name)
 {
-    // Spelled as the schema spells them: "KalaID", "UserId", "IUserid";
-    // "Kharid" and "Resid" are words, not links.
-    static const QRegularExpression key(QStringLiteral("(SN|ID|Id|[Uu]serid)$"));
     static const QRegularExpression other(QStringLiteral("^(res\\d+f|[IU]Date)$"), QRegularExpression::CaseInsensitiveOption);
     const QString n = name.trimmed();
-    return key.match(n).hasMatch() || other.match(n).hasMatch();
+    return isKeyName(n) || other.match(n).hasMatch();
 }
 
 // A field neither the screen nor the field dictionary captions, under an
