@@ -2,7 +2,8 @@
 // screens as the demo users: the command keys work wherever the focus is in
 // the screen (a combo, the form tab of the purchase invoice); a text longer
 // than its column is kept as typed and the save says so; an amount typed
-// wrong shows in the list as typed, never as another number.
+// wrong shows in the list as typed, never as another number; the close box
+// of a screen holding a row being typed asks what becomes of it.
 
 #include "support/RoadFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -13,8 +14,10 @@
 #include "platform/rowkit/Grid.h"
 #include "shell/mdiMain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QtTest>
 
 using namespace testsupport;
@@ -46,6 +49,8 @@ private slots:
     void longTextIsNotCut_data();
     void longTextIsNotCut();
     void wrongAmountShowsAsTyped();
+    void closeBoxAsks_data();
+    void closeBoxAsks();
 
 private:
     // 101's draft screen with a new request begun for `kDepartment`.
@@ -234,6 +239,100 @@ void TestScreenAnswers::wrongAmountShowsAsTyped()
     ROAD_STEP(typeInto(screen, caption, QStringLiteral("1200")));
     QCOMPARE(cellText(requests, currentRow(requests), caption), QStringLiteral("1,200"));
     QCOMPARE(prompts.texts(), QStringList());
+}
+
+// The close box of a screen whose row is being typed (a new department in
+// its cell, a new request in its form): the user is asked whether to save
+// it; "stay" keeps the screen and the row as typed, "no" closes without
+// storing, "yes" stores the row and closes.
+void TestScreenAnswers::closeBoxAsks_data()
+{
+    QTest::addColumn<bool>("inCell");
+    QTest::addColumn<bool>("typing");   // the cell's editor still open
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("stored");
+    for (int where : {0, 1, 2}) {
+        const bool inCell = where < 2;
+        const bool typing = where == 1;
+        const char *place = where == 0 ? "a department's cell" : where == 1 ? "a department's cell being typed" : "a request's form";
+        for (bool maximized : {false, true}) {
+            const char *how = maximized ? "maximized" : "framed";
+            QTest::addRow("%s, %s, stay", place, how) << inCell << typing << maximized << int(rowkit::Prompts::IdCancel) << false << false;
+            QTest::addRow("%s, %s, discard", place, how) << inCell << typing << maximized << int(rowkit::Prompts::IdNo) << true << false;
+            QTest::addRow("%s, %s, save", place, how) << inCell << typing << maximized << int(rowkit::Prompts::IdYes) << true << true;
+        }
+    }
+}
+
+void TestScreenAnswers::closeBoxAsks()
+{
+    QFETCH(bool, inCell);
+    QFETCH(bool, typing);
+    QFETCH(bool, maximized);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, stored);
+    ScriptedPrompts prompts;
+    // A name of its own for each case.
+    const QString name = QStringLiteral("واحد بسته بندي ") + QString::fromUtf8(QTest::currentDataTag());
+    const auto departments = [&] {
+        return m_road->value(QStringLiteral("SELECT COUNT(*) FROM tDeparteman WHERE DepName = ?"), {name}).toInt();
+    };
+    const int requestsBefore = requestsOf(*m_road, 101);
+    QPointer<QWidget> screen;
+    if (inCell) {
+        ROAD_STEP(m_road->program().start(104));
+        screen = chooseMenu(*m_road->program().main(), {QStringLiteral("اطلاعات پايه"), QStringLiteral("واحدها")});
+        ROAD_STEP(screen);
+        rowkit::Grid *grid = gridWithColumn(screen, QStringLiteral("نام واحد"));
+        ROAD_STEP(grid);
+        ROAD_STEP(clickNear(grid, QStringLiteral("جديد")));
+        if (typing) {
+            // Typed into the cell, its editor left open.
+            ROAD_STEP(clickCell(grid, currentRow(grid), QStringLiteral("نام واحد")));
+            for (const QChar c : name)
+                QTest::sendKeyEvent(QTest::KeyAction::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+            QVERIFY(grid->activeEditor());
+        } else {
+            ROAD_STEP(typeInCell(grid, currentRow(grid), QStringLiteral("نام واحد"), name));
+        }
+    } else {
+        screen = newRequest();
+        ROAD_STEP(screen);
+    }
+    if (maximized)
+        ROAD_STEP(maximize(screen));
+    prompts.answerButton(answer);
+    ROAD_STEP(closeWindow(screen));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("تغييرات اين رديف ذخيره شود؟")});
+    QCOMPARE(waitUntil([&screen] { return !screen || !screen->isVisible(); }, 1000), closes);
+    if (inCell)
+        QCOMPARE(departments(), stored ? 1 : 0);
+    else
+        QCOMPARE(requestsOf(*m_road, 101), requestsBefore + (stored ? 1 : 0));
+    if (!closes) {
+        // The row is still there as typed, to be saved.
+        if (inCell) {
+            rowkit::Grid *grid = gridWithColumn(screen, QStringLiteral("نام واحد"));
+            QVERIFY(grid);
+            // In the cell, or in its editor still open.
+            QCOMPARE(grid->activeEditor() ? shown(grid->activeEditor())
+                                          : cellText(grid, currentRow(grid), QStringLiteral("نام واحد")),
+                     name);
+        } else {
+            QCOMPARE(shownIn(screen, QStringLiteral("توضيحات")), QStringLiteral("خريد گرانول"));
+        }
+        QVERIFY(commandNear(inCell ? static_cast<QWidget *>(gridWithColumn(screen, QStringLiteral("نام واحد")))
+                                   : field(screen, QStringLiteral("تاريخ")),
+                            QStringLiteral("ذخيره")));
+        // Closed again, the row dropped.
+        prompts.answerButton(rowkit::Prompts::IdNo);
+        ROAD_STEP(closeWindow(screen));
+        QVERIFY(waitUntil([&screen] { return !screen || !screen->isVisible(); }, 1000));
+    }
 }
 
 QTEST_MAIN(TestScreenAnswers)

@@ -195,5 +195,9 @@ QWidget *windowTitled(const QString &title);
 // Maximizes the screen's window as the user does, with a double click on
 // its title bar; false (the test failed) when it did not grow.
 bool maximize(QWidget *screen);
+// Closes the screen's window as the user does, with a click on the close box
+// of its title bar (on the menu bar while it is maximized); false (the test failed) when the screen is no window of
+// the work area. Whether it closed is the caller's to see.
+bool closeWindow(QWidget *screen);
 
 } // namespace testsupport
