@@ -6,6 +6,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "reports/FileSaved.h"
+#include "shell/GridToExcel.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlKelvandar.h"
@@ -153,10 +154,7 @@ bool frmUsersInThisApp::cmdReportToExcel_Click()
         return false;
     }
     cmdReportToExcel->setEnabled(false);
-    const QString filter = QStringLiteral("Excel Format (*.xlsx)|*.xlsx");
-    const QString file = mdiMain::instance()
-                             ? mdiMain::instance()->GetFileName_PJ(filter, QStringLiteral(".xlsx"), false)
-                             : rowkit::Prompts::saveFileName(QString(), QStringLiteral("Excel Format (*.xlsx)"), QString(), this);
+    const QString file = GridToExcel::AskFileName(this);
     bool saved = false;
     if (!file.isEmpty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -3,6 +3,7 @@
 #include "shell/Application.h"
 
 #include "db/ServerInfo.h"
+#include "reports/ExportName.h"
 #include "framework/Globals.h"
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
@@ -286,8 +287,10 @@ void mdiMain::mnuMakeiniClicked()
 QString mdiMain::GetFileName_PJ(const QString &filter, const QString &defaultExt, bool open)
 {
     const QString qt = qtFilter(filter);
+    // A save proposes the name of what is exported, in the last folder.
     const QString chosen = open ? rowkit::Prompts::openFileName(QString(), qt, m_fileNamePJ, this)
-                                : rowkit::Prompts::saveFileName(QString(), qt, m_fileNamePJ, this);
+                                : rowkit::Prompts::saveFileName(QString(), qt,
+                                                                reports::ExportName(reports::FrontTitle(), defaultExt), this);
     m_fileNamePJ = withDefaultExtension(chosen, defaultExt);
     return m_fileNamePJ;
 }
@@ -296,7 +299,11 @@ QString mdiMain::GetFileName_MM(const QString &filter, const QString &defaultExt
 {
     const QString qt = qtFilter(filter);
     const QString chosen = open ? rowkit::Prompts::openFileName(QString(), qt, fileName, this)
-                                : rowkit::Prompts::saveFileName(QString(), qt, fileName, this);
+                                : rowkit::Prompts::saveFileName(QString(), qt,
+                                                                fileName.isEmpty()
+                                                                    ? reports::ExportName(reports::FrontTitle(), defaultExt)
+                                                                    : fileName,
+                                                                this);
     return withDefaultExtension(chosen, defaultExt);
 }
 

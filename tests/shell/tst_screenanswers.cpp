@@ -55,6 +55,9 @@ private slots:
 private:
     // 101's draft screen with a new request begun for `kDepartment`.
     QWidget *newRequest();
+    // 104's departments, a new row begun in their list; nullptr when a step
+    // failed.
+    rowkit::Grid *newDepartment(QWidget **screen);
 
     std::unique_ptr<RoadFixture> m_road;
 };
@@ -92,6 +95,15 @@ QWidget *TestScreenAnswers::newRequest()
         || !typeInto(screen, QStringLiteral("توضيحات"), QStringLiteral("خريد گرانول")))
         return nullptr;
     return screen;
+}
+
+rowkit::Grid *TestScreenAnswers::newDepartment(QWidget **screen)
+{
+    if (!m_road->program().start(104))
+        return nullptr;
+    *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("اطلاعات پايه"), QStringLiteral("واحدها")});
+    rowkit::Grid *grid = *screen ? gridWithColumn(*screen, QStringLiteral("نام واحد")) : nullptr;
+    return grid && clickNear(grid, QStringLiteral("جديد")) ? grid : nullptr;
 }
 
 // A key pressed while a combo of the request has the focus: the combo's
@@ -194,12 +206,8 @@ void TestScreenAnswers::longTextIsNotCut()
     QWidget *screen = nullptr;
     QWidget *near = nullptr;
     if (inCell) {
-        ROAD_STEP(m_road->program().start(104));
-        screen = chooseMenu(*m_road->program().main(), {QStringLiteral("اطلاعات پايه"), QStringLiteral("واحدها")});
-        ROAD_STEP(screen);
-        rowkit::Grid *grid = gridWithColumn(screen, QStringLiteral("نام واحد"));
+        rowkit::Grid *grid = newDepartment(&screen);
         ROAD_STEP(grid);
-        ROAD_STEP(clickNear(grid, QStringLiteral("جديد")));
         ROAD_STEP(typeInCell(grid, currentRow(grid), QStringLiteral("نام واحد"), text));
         QCOMPARE(cellText(grid, currentRow(grid), QStringLiteral("نام واحد")), text);
         near = grid;
@@ -283,12 +291,10 @@ void TestScreenAnswers::closeBoxAsks()
     const int requestsBefore = requestsOf(*m_road, 101);
     QPointer<QWidget> screen;
     if (inCell) {
-        ROAD_STEP(m_road->program().start(104));
-        screen = chooseMenu(*m_road->program().main(), {QStringLiteral("اطلاعات پايه"), QStringLiteral("واحدها")});
-        ROAD_STEP(screen);
-        rowkit::Grid *grid = gridWithColumn(screen, QStringLiteral("نام واحد"));
+        QWidget *opened = nullptr;
+        rowkit::Grid *grid = newDepartment(&opened);
+        screen = opened;
         ROAD_STEP(grid);
-        ROAD_STEP(clickNear(grid, QStringLiteral("جديد")));
         if (typing) {
             // Typed into the cell, its editor left open.
             ROAD_STEP(clickCell(grid, currentRow(grid), QStringLiteral("نام واحد")));

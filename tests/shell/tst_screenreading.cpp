@@ -5,7 +5,7 @@
 // (save the super user's key columns), no date without its slashes, no
 // amount ungrouped. Then what only shows once the user acts: a cheque
 // request's invoices, an order line's request, a message without a title of
-// its own, the main window's caption.
+// its own, the main window's caption, what an export proposes and writes.
 
 #include "support/RoadFixture.h"
 #include "support/ScreenTextChecks.h"
@@ -13,9 +13,12 @@
 #include "support/Session.h"
 #include "support/TestDb.h"
 #include "support/UserActions.h"
+#include "support/XlsxSheet.h"
 
 #include "db/ServerInfo.h"
 #include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
+#include "platform/os/Clock.h"
 #include "platform/rowkit/Grid.h"
 #include "shell/MainMenu.h"
 #include "shell/ScreenRegistry.h"
@@ -26,9 +29,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QAbstractButton>
 #include <QSysInfo>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -63,6 +69,25 @@ QStringList faultsInEveryTab(QWidget *screen)
     return faults;
 }
 
+// Opens the menu item's screen as the super user does, closing a dialog it
+// puts up while it opens; the screen, else nullptr.
+QWidget *openClosingDialogs(mdiMain &main, const QString &item)
+{
+    QTimer dismiss;
+    dismiss.setInterval(50);
+    QObject::connect(&dismiss, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    dismiss.start();
+    ScriptedPrompts prompts;
+    QWidget *screen = openMenuItem(main, item);
+    QCoreApplication::processEvents();
+    dismiss.stop();
+    prompts.acknowledgeUnexpected();
+    return screen;
+}
+
 } // namespace
 
 class TestScreenReading : public QObject {
@@ -81,6 +106,10 @@ private slots:
     void usersRights();
     void untitledMessage();
     void mainWindowCaption();
+    void exportProposesItsTitle_data();
+    void exportProposesItsTitle();
+    void closeBoxAsks_data();
+    void closeBoxAsks();
 
 private:
     std::unique_ptr<RoadFixture> m_road;
@@ -158,20 +187,9 @@ void TestScreenReading::everyMenuScreen()
     QFETCH(int, keyFieldMode);
     QVERIFY(m_main);
     gKeyFieldMode = keyFieldMode;
-    // A dialog the screen puts up while it opens is closed.
-    QTimer dismiss;
-    dismiss.setInterval(50);
-    connect(&dismiss, &QTimer::timeout, this, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    dismiss.start();
-    ScriptedPrompts prompts;
-    QWidget *screen = openMenuItem(*m_main, item);
-    QCoreApplication::processEvents();
-    dismiss.stop();
-    prompts.acknowledgeUnexpected();
+    QWidget *screen = openClosingDialogs(*m_main, item);
     QVERIFY2(screen, qPrintable(item));
+    ScriptedPrompts prompts;
 
     const QString form = screen->objectName();
     QStringList faults;
@@ -295,6 +313,101 @@ void TestScreenReading::mainWindowCaption()
     QVERIFY(m_main->windowTitle().startsWith(QStringLiteral(" سيستم كلوندار - ")));
     QVERIFY2(m_main->windowTitle().endsWith(QStringLiteral(" - سرور : '") + name + u'\''), qPrintable(m_main->windowTitle()));
     QVERIFY(!m_main->windowTitle().contains(u'/'));
+}
+
+// A list saved as a workbook from its screen: the save dialog proposes the
+// screen's title and today's date, and the sheet heads the columns with
+// their captions as read, without the blanks that pad some of them.
+void TestScreenReading::exportProposesItsTitle_data()
+{
+    QTest::addColumn<QStringList>("menu");
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("a report's list") << QStringList{QStringLiteral("گزارش ها"),
+                                                    QStringLiteral("11- گزارش مغايرت بين فاكتور و رسيد")}
+                                     << QStringLiteral("تاييد") << QStringLiteral("EXCEL");
+    QTest::newRow("the cheques ready to hand over")
+        << QStringList{QStringLiteral("گزارش ها"), QStringLiteral("06 - گزارش ليست چكهاي آماده براي تحويل")}
+        << QStringLiteral("نمايش") << QStringLiteral("Excel");
+    QTest::newRow("the users' rights") << QStringList{QStringLiteral("مديريت سيستم"), QStringLiteral("مشاهده دسترسي كاربران")}
+                                       << QString() << QStringLiteral("Report to EXCEL");
+}
+
+void TestScreenReading::exportProposesItsTitle()
+{
+    QFETCH(QStringList, menu);
+    QFETCH(QString, run);
+    QFETCH(QString, button);
+    ScriptedPrompts prompts;
+    QWidget *screen = chooseMenu(*m_main, menu);
+    QVERIFY(screen);
+    // A report lists what its filter finds first.
+    if (!run.isEmpty())
+        QVERIFY(click(screen, run));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.xlsx"));
+    prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(click(screen, button));
+    QVERIFY(!prompts.prompts().isEmpty());
+    const QList<QStringList> rows = xlsxRows(path);
+    QVERIFY(!rows.isEmpty());
+    for (const QString &caption : rows.at(0)) {
+        for (const QString &line : caption.split(u'\n'))
+            QVERIFY2(line == line.simplified(), qPrintable(u'«' + caption + u'»'));
+    }
+    const rowkit::Prompts::Prompt &dialog = prompts.prompts().at(0);
+    QCOMPARE(int(dialog.kind), int(rowkit::Prompts::Kind::SaveFile));
+    const QString today = mdlTemplate::ShamsiDate(os::Clock::today(), 3).replace(u'/', u'-');
+    QCOMPARE(dialog.defaultValue, screen->windowTitle().simplified() + u' ' + today + QStringLiteral(".xlsx"));
+    QVERIFY(!dialog.defaultValue.contains(QStringLiteral("Documents")));
+}
+
+// Every menu screen that offers a new row: a row begun, its window's close
+// box asks what becomes of it; "stay" keeps the screen open, "no" closes it.
+void TestScreenReading::closeBoxAsks_data()
+{
+    QTest::addColumn<QString>("item");
+    for (const MainMenu::Entry &e : MainMenu::Entries()) {
+        QAction *a = m_main ? m_main->menuControl(e.name) : nullptr;
+        if (e.form.isEmpty() || !ScreenRegistry::has(e.name) || !a || !a->isVisible() || !a->isEnabled())
+            continue;
+        QTest::addRow("%s %s", qPrintable(e.name), qPrintable(e.form)) << e.name;
+    }
+}
+
+void TestScreenReading::closeBoxAsks()
+{
+    QFETCH(QString, item);
+    QVERIFY(m_main);
+    QPointer<QWidget> screen = openClosingDialogs(*m_main, item);
+    QVERIFY2(screen, qPrintable(item));
+    ScriptedPrompts prompts;
+    if (!qobject_cast<QMdiSubWindow *>(screen->parentWidget()))
+        QSKIP("a dialog of its own, not a window of the work area");
+    const auto shownButton = [](QWidget *scope, const QString &caption) -> QAbstractButton * {
+        for (QAbstractButton *b : scope->findChildren<QAbstractButton *>())
+            if (b->text().remove(u'&').trimmed() == caption && b->isVisible() && b->isEnabled())
+                return b;
+        return nullptr;
+    };
+    QAbstractButton *add = shownButton(screen, QStringLiteral("جديد"));
+    if (!add)
+        QSKIP("no new row offered here");
+    const qsizetype asked = prompts.prompts().size();
+    QVERIFY(click(add));
+    if (prompts.prompts().size() > asked) {
+        prompts.acknowledgeUnexpected();
+        QSKIP("the screen says why no row can be begun here");
+    }
+    if (!shownButton(add->parentWidget(), QStringLiteral("ذخيره")))
+        QSKIP("no row is being entered");
+    prompts.answerButton(rowkit::Prompts::IdCancel);
+    QVERIFY(closeWindow(screen));
+    QCOMPARE(prompts.texts().mid(asked), QStringList{QStringLiteral("تغييرات اين رديف ذخيره شود؟")});
+    QVERIFY(screen && screen->isVisible());
+    prompts.answerButton(rowkit::Prompts::IdNo);
+    QVERIFY(closeWindow(screen));
+    QVERIFY(waitUntil([&screen] { return !screen || !screen->isVisible(); }, 1000));
 }
 
 QTEST_MAIN(TestScreenReading)

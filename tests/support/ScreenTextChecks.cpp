@@ -274,7 +274,7 @@ QStringList textFaults(QWidget *window)
             const QString caption = captionOf(c);
             checkValue(c, QString(), caption, c->currentText(), out);
             // What its list offers reads as the box would show it.
-            for (int i = 0; i < std::min(c->count(), 60); ++i)
+            for (int i = 0; i < c->count(); ++i)
                 checkValue(c, QStringLiteral("entry %1").arg(i), caption, c->itemText(i), out);
         }
     }
