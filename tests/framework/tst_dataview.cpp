@@ -599,8 +599,8 @@ private slots:
 
     // A field that takes by typing only what a check allows (a pick column:
     // what its picker offers): a refused value stays, as typed, in the cell
-    // or box, marked, and the row is not saved; a value the screen sets is
-    // not checked.
+    // or box, marked, the row's cell showing it as typed either way, and
+    // the row is not saved; a value the screen sets is not checked.
     void typedValueCheck_data()
     {
         QTest::addColumn<bool>("inCell");        // typed into the grid cell, else into the box
@@ -641,7 +641,7 @@ private slots:
             else
                 tedad->SetText(text);
         }
-        QCOMPARE(grid->HasCellError(0, col), inCell && !taken);
+        QCOMPARE(grid->HasCellError(0, col), !taken);
         ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
         QCOMPARE(v->Save(), taken);

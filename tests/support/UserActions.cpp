@@ -890,6 +890,19 @@ bool chooseInCell(rowkit::Grid *grid, int row, const QString &caption, const QSt
     return choose(combo, entry);
 }
 
+QStringList cellListEntries(rowkit::Grid *grid, int row, const QString &caption)
+{
+    QStringList entries;
+    auto *combo = openCell(grid, row, caption) ? qobject_cast<QComboBox *>(grid->activeEditor()) : nullptr;
+    if (!combo) {
+        fail(QStringLiteral("the cell «%1» of row %2 opens no list").arg(caption).arg(row));
+        return entries;
+    }
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    return entries;
+}
+
 bool cellOffersPick(rowkit::Grid *grid, int row, const QString &caption)
 {
     if (!cellIndex(grid, row, caption).isValid())
@@ -1037,6 +1050,57 @@ bool maximize(QWidget *screen)
         fail(QStringLiteral("a double click on the title bar does not maximize «%1»").arg(screen->windowTitle()));
         return false;
     }
+    return true;
+}
+
+bool closeWindow(QWidget *screen)
+{
+    auto *sub = screen ? qobject_cast<QMdiSubWindow *>(screen->parentWidget()) : nullptr;
+    if (!sub) {
+        fail(QStringLiteral("the screen is no window of the main window's work area"));
+        return false;
+    }
+    activate(sub);
+    if (sub->isMaximized()) {
+        // Its buttons stand in the main window's menu bar.
+        auto *menus = sub->window()->findChild<QMenuBar *>();
+        QWidget *buttons = nullptr;
+        for (QWidget *w : menus ? menus->findChildren<QWidget *>() : QList<QWidget *>())
+            if (qstrcmp(w->metaObject()->className(), "QMdi::ControllerWidget") == 0 && w->isVisible())
+                buttons = w;
+        if (!buttons) {
+            fail(QStringLiteral("the menu bar shows no buttons of the maximized «%1»").arg(screen->windowTitle()));
+            return false;
+        }
+        QStyleOptionComplex controls;
+        controls.initFrom(buttons);
+        controls.subControls = QStyle::SC_MdiCloseButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiMinButton;
+        const QRect box = buttons->style()->subControlRect(QStyle::CC_MdiControls, &controls, QStyle::SC_MdiCloseButton,
+                                                           buttons);
+        const QPointF at(box.center());
+        QMouseEvent over(QEvent::MouseMove, at, buttons->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(buttons, &over);
+        QTest::mouseClick(buttons, Qt::LeftButton, Qt::NoModifier, box.center());
+        settle();
+        return true;
+    }
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = sub->windowFlags();
+    bar.titleBarState = sub->windowState();
+    bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+    const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
+    if (!box.isValid()) {
+        fail(QStringLiteral("«%1» has no close box").arg(screen->windowTitle()));
+        return false;
+    }
+    // The pointer comes over the box first, as the user's hand does.
+    const QPointF at(box.center());
+    QMouseEvent over(QEvent::MouseMove, at, sub->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sub, &over);
+    QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, box.center());
+    settle();
     return true;
 }
 

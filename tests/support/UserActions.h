@@ -152,6 +152,10 @@ bool typeInCell(rowkit::Grid *grid, int row, const QString &caption, const QStri
 // Clicks the cell, opens it (F2 when a click did not) and chooses `entry` in
 // the list the cell opens.
 bool chooseInCell(rowkit::Grid *grid, int row, const QString &caption, const QString &entry);
+// Clicks the cell, opens it (F2 when a click did not) and reads what the
+// list it opens offers, entry by entry (the list left open); fails the test
+// when the cell opens no list.
+QStringList cellListEntries(rowkit::Grid *grid, int row, const QString &caption);
 // Clicks the cell, opens it (F2 when a click did not) and presses its
 // "..." button; `inPicker` works the window that comes up before it closes.
 // False when the cell offers no "...".
@@ -191,5 +195,9 @@ QWidget *windowTitled(const QString &title);
 // Maximizes the screen's window as the user does, with a double click on
 // its title bar; false (the test failed) when it did not grow.
 bool maximize(QWidget *screen);
+// Closes the screen's window as the user does, with a click on the close box
+// of its title bar (on the menu bar while it is maximized); false (the test failed) when the screen is no window of
+// the work area. Whether it closed is the caller's to see.
+bool closeWindow(QWidget *screen);
 
 } // namespace testsupport

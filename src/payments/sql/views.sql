@@ -34,10 +34,12 @@ CREATE VIEW vw_khazaneh_PayOrderEbtal AS
 SELECT EbtalID, EbtalDesc
 FROM Khazaneh.EbtalReason;
 
--- The invoices as a cheque request's line shows them, with what is still
--- free to request (requests that are not void count).
+-- The invoices as a cheque request's line shows them (number and date as
+-- users read it), with what is still free to request (requests that are not
+-- void count).
 CREATE VIEW vw_Factors_For_DarkhastCheck AS
-SELECT f.FactorSN, 'شماره فاكتور: ' || COALESCE(f.FactorNO, '') || ' - ' || f.Date AS FactorNoName, f.FactorNO AS FactorNo,
+SELECT f.FactorSN, 'شماره فاكتور: ' || COALESCE(f.FactorNO, '') || ' - ' || fnc_ShowDate(f.Date) AS FactorNoName,
+       f.FactorNO AS FactorNo,
        f.SaderKonandehID, f.TahvilGirandehID, f.CurrencyID,
        ROUND(COALESCE(CASE WHEN f.NoeFactorID IN (1.842, 2.842) THEN f.Price ELSE f.Mablagh END, 0)
              - COALESCE((SELECT SUM(h.Mablagh) FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d
