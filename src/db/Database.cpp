@@ -5,6 +5,7 @@
 #include "db/SchemaLoader.h"
 #include "db/SqlFunctions.h"
 #include "db/SqliteFile.h"
+#include "db/Statistics.h"
 #include "db/WriteConsents.h"
 
 #include <QAtomicInt>
@@ -206,6 +207,8 @@ void Database::close()
     if (m_db.isValid()) {
         if (m_depth > 0 && !m_lost)
             m_db.rollback();
+        else if (!m_lost && m_prepare && m_db.isOpen())
+            statistics::gather(*this, statistics::atClose(*this));
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -264,6 +267,7 @@ void Database::openSqlite()
     if (m_prepare) {
         SqlFunctions::registerOn(*this);
         SchemaLoader::createTempViews(*this);
+        statistics::gather(*this, statistics::atOpen(*this));
         // A long read asks the program's watcher whether to go on.
         const QVariant h = m_db.driver()->handle();
         if (qstrcmp(h.typeName(), "sqlite3*") == 0)
