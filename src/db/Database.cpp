@@ -1,5 +1,6 @@
 #include "db/Database.h"
 #include "db/Libpq.h"
+#include "db/ListSession.h"
 #include "db/LockHolder.h"
 #include "db/SchemaInfo.h"
 #include "db/SchemaLoader.h"
@@ -204,6 +205,7 @@ bool Database::isOpen() const
 
 void Database::close()
 {
+    lists::closeSessionOf(*this);
     if (m_db.isValid()) {
         if (m_depth > 0 && !m_lost)
             m_db.rollback();
@@ -319,6 +321,7 @@ void Database::openPostgres()
 void Database::setSession(const Session &session)
 {
     m_session = session;
+    lists::sessionChanged(*this);
 }
 
 // PostgreSQL: the server knows which user works on each connection (its
