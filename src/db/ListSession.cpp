@@ -69,6 +69,24 @@ Reads &readsOf(const Database &owner)
     return entryOf(owner).reads;
 }
 
+void endReads(const Database &owner, bool commit)
+{
+    Database *session = openedSessionOf(owner);
+    if (!session)
+        return;
+    Reads &reads = readsOf(owner);
+    reads.open = 0;
+    ++reads.transaction;
+    try {
+        if (commit)
+            session->commit();
+        else
+            session->rollback();
+    } catch (const DbError &) {
+        // Lost with its connection: nothing of it is left on the server.
+    }
+}
+
 void closeSessionOf(const Database &owner)
 {
     std::unique_ptr<Database> session;

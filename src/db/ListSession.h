@@ -28,6 +28,11 @@ Database &sessionOf(Database &owner);
 Database *openedSessionOf(const Database &owner);
 // The reads of `owner`'s lists (its list session must be open).
 Reads &readsOf(const Database &owner);
+// Ends the read transaction of `owner`'s lists: committed once the last
+// list in it closed, rolled back after a failure. Its number changes and no
+// list is open in it any more. Never throws: a session lost took its
+// transaction along.
+void endReads(const Database &owner, bool commit);
 // The owner closes: its list session with it.
 void closeSessionOf(const Database &owner);
 // The owner's user changed: the list session works as him too.

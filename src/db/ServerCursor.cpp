@@ -447,14 +447,7 @@ void ServerCursor::endReadTransaction()
     Database *listSession = m_db.isOpen() ? lists::openedSessionOf(m_db) : nullptr;
     if (!listSession || listSession != m_session || lists::readsOf(m_db).transaction != m_transaction)
         return;
-    lists::Reads &reads = lists::readsOf(m_db);
-    reads.open = 0;
-    ++reads.transaction;
-    try {
-        listSession->rollback();
-    } catch (const DbError &) {
-        // Lost with its connection: nothing of it is left on the server.
-    }
+    lists::endReads(m_db, false);
 }
 
 ServerCursor::~ServerCursor()
@@ -609,16 +602,8 @@ void ServerCursor::close()
     pq().clear(pq().exec(conn, ("CLOSE " + m_name).constData()));
     // The last list of the read transaction ends it: no transaction stays
     // open on the server while no list reads.
-    if (m_list && --lists::readsOf(m_db).open <= 0) {
-        lists::Reads &reads = lists::readsOf(m_db);
-        reads.open = 0;
-        ++reads.transaction;
-        try {
-            m_session->commit();
-        } catch (const DbError &) {
-            // Lost with its connection: nothing of it is left on the server.
-        }
-    }
+    if (m_list && --lists::readsOf(m_db).open <= 0)
+        lists::endReads(m_db, true);
 }
 
 } // namespace db
