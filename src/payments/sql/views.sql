@@ -118,7 +118,11 @@ SELECT r.DarkhastCheckID, r.SanadSN, r.Kind, s.Shomareh,
        fnc_ShowDate(s.Date) AS SanadDate, r.Price,
        CASE WHEN r.Deduction IS NULL THEN COALESCE(a.Dsc, '') ELSE r.Deduction || ' - ' || COALESCE(a.Dsc, '') END AS Anbar
 FROM (
-    SELECT u.DarkhastCheckID, u.SanadSN, 1 AS Kind, COALESCE(v.Price, 0) AS Price, CAST(NULL AS VARCHAR(100)) AS Deduction
+    SELECT u.DarkhastCheckID, u.SanadSN, 1 AS Kind,
+           COALESCE((SELECT ROUND(SUM((v.MeghdareVaredeh + v.MeghdareSadereh) * COALESCE(v.FeeRiali, 0)), 0)
+                     FROM Anbar.aRadifeSanad v
+                     WHERE v.SanadID = u.SanadSN AND v.ESVaziyat IS NULL), 0) AS Price,
+           CAST(NULL AS VARCHAR(100)) AS Deduction
     FROM (
         SELECT h.DarkhastCheckID, rs.SanadID AS SanadSN
         FROM tDarkhastCheckHa h
@@ -131,12 +135,6 @@ FROM (
         INNER JOIN tFactor f ON f.FactorSN = h.FactorID
         WHERE f.SanadId IS NOT NULL
     ) u
-    LEFT OUTER JOIN (
-        SELECT SanadID, ROUND(SUM((MeghdareVaredeh + MeghdareSadereh) * COALESCE(FeeRiali, 0)), 0) AS Price
-        FROM Anbar.aRadifeSanad
-        WHERE ESVaziyat IS NULL
-        GROUP BY SanadID
-    ) v ON v.SanadID = u.SanadSN
     UNION ALL
     SELECT b.DarkhastCheckID, b.SanadID, 2, -b.Mablagh, k.KosooratDesc
     FROM tDarkhastCheckHaBes b
