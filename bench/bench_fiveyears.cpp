@@ -251,7 +251,7 @@ void runStatement(benchmark::State &state, const Statement &statement, const Bes
         timer.start();
         try {
             db::Database::WatchedRead watched(*d);
-            rows = d->query(statement.sql, statement.params).size();
+            rows = d->query(statement.sql, statement.params).rowCount();
         } catch (const db::DbError &e) {
             if (!g_stopped) {
                 if (plan)
@@ -370,7 +370,7 @@ int main(int argc, char **argv)
             continue;
         const QString item = e.name;
         const std::string screenName = "BM_Screen/" + item.toStdString();
-        benchmark::RegisterBenchmark(screenName, [item](benchmark::State &s) { openScreen(s, item); })
+        benchmark::RegisterBenchmark(screenName.c_str(), [item](benchmark::State &s) { openScreen(s, item); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);
@@ -384,7 +384,7 @@ int main(int argc, char **argv)
         if (!report)
             continue;
         const std::string yearName = "BM_ReportYear/" + item.toStdString();
-        benchmark::RegisterBenchmark(yearName, [item, yearName](benchmark::State &s) {
+        benchmark::RegisterBenchmark(yearName.c_str(), [item, yearName](benchmark::State &s) {
             runReport(s, item, yearName, thisYearFirst(), bench::FiveYearSite::lastDate());
         })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
         limits.push_back({yearName, "first_page", 1.0});
@@ -392,7 +392,7 @@ int main(int argc, char **argv)
         if (!dated)
             continue;
         const std::string allName = "BM_ReportAll/" + item.toStdString();
-        benchmark::RegisterBenchmark(allName, [item, allName](benchmark::State &s) {
+        benchmark::RegisterBenchmark(allName.c_str(), [item, allName](benchmark::State &s) {
             runReport(s, item, allName, firstDay(), bench::FiveYearSite::lastDate());
         })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
         limits.push_back({allName, "first_page", 2.0});
@@ -408,14 +408,14 @@ int main(int argc, char **argv)
         const std::string best = "BM_BestPlan/" + std::string(plan.item);
         comparisons.push_back({measured, best, 1.5});
         if (statement.sql.isEmpty()) {
-            benchmark::RegisterBenchmark(measured, [](benchmark::State &s) {
+            benchmark::RegisterBenchmark(measured.c_str(), [](benchmark::State &s) {
                 s.SkipWithError("the report refused the filters of this year");
             });
             continue;
         }
-        benchmark::RegisterBenchmark(measured, [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
+        benchmark::RegisterBenchmark(measured.c_str(), [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-        benchmark::RegisterBenchmark(best, [statement, &plan](benchmark::State &s) { runStatement(s, statement, &plan); })
+        benchmark::RegisterBenchmark(best.c_str(), [statement, &plan](benchmark::State &s) { runStatement(s, statement, &plan); })
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     }
 

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -258,7 +259,7 @@ void FiveYearSite::fill(db::Database &d)
                    type = goods.value(0, u"NoeKalaID");
     const QVariant kind = d.scalar(QStringLiteral("SELECT MIN(TKhadamatSN) FROM tTKhadamat WHERE Res2f = 1"));
     const db::RecordSet deps = d.query(QStringLiteral("SELECT DepID FROM tDeparteman ORDER BY DepID LIMIT 2"));
-    const QVariant dep1 = deps.value(0, u"DepID"), dep2 = deps.value(deps.size() > 1 ? 1 : 0, u"DepID");
+    const QVariant dep1 = deps.value(0, u"DepID"), dep2 = deps.value(deps.rowCount() > 1 ? 1 : 0, u"DepID");
     const db::RecordSet receipt = d.query(QStringLiteral(
         "SELECT TarakoneshID, NoeAnbarID, AnbarID FROM Anbar.aSanad ORDER BY CASE WHEN BarnamehID IS NULL THEN 1"
         " ELSE 0 END, SanadSN LIMIT 1"));
