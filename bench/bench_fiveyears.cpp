@@ -20,6 +20,11 @@
 //   BM_BestPlan/<item>    the same statement with the index the engine's
 //                         best plan wants made beside it (made and dropped
 //                         untimed): goal within 1.5 times.
+//   BM_PrintView/<view>   a view a document's print reads, for one
+//                         document of the login unit (an order-based
+//                         invoice with its receipts; a confirmed cheque
+//                         request over two invoices): the print shows its
+//                         first page after it, so within 1 s.
 // Each goal of the screens and reports is a time of its own, printed as a
 // "goal" line (Compare.h). A
 // read still running after 20 s is stopped, as the user's "انصراف" stops it,
@@ -84,6 +89,25 @@ const BestPlan kBestPlans[] = {
 struct Statement {
     QString sql;
     QVariantList params;
+};
+
+// The views the prints of one document read: (view, key column, which
+// document). The documents are made by the generator: invoice 3 and cheque
+// request 7, both of the login unit.
+struct PrintView {
+    const char *view;
+    const char *keyColumn;
+    const char16_t *document;
+};
+const PrintView kPrintViews[] = {
+    {"vw_Factor_Full_Print", "FactorSN", u"6000003.999"},
+    {"vw_Factor_DCHFactorHa", "FactorID", u"6000003.999"},
+    {"vw_FactorHa_R02", "FactorID", u"6000003.999"},
+    {"vw_HazinehFactor_R02", "FactorID", u"6000003.999"},
+    {"vw_DCH_Header", "DarkhastCheckSN", u"4000007.999"},
+    {"vw_DCH_List_Factors", "DarkhastCheckID", u"4000007.999"},
+    {"vw_DCH_List_Sanads", "DarkhastCheckID", u"4000007.999"},
+    {"vw_Factor_DCHFactors_DCH", "DarkhastCheckSN", u"4000007.999"},
 };
 
 struct Program {
@@ -417,6 +441,17 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
         benchmark::RegisterBenchmark(best.c_str(), [statement, &plan](benchmark::State &s) { runStatement(s, statement, &plan); })
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    }
+
+    for (const PrintView &v : kPrintViews) {
+        // The names are this list's own; the document is bound.
+        const Statement statement{QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                      .arg(QString::fromLatin1(v.view), QString::fromLatin1(v.keyColumn)),
+                                  {QVariant::fromValue(Key::parse(QStringView(v.document)).value())}};
+        const std::string name = "BM_PrintView/" + std::string(v.view);
+        benchmark::RegisterBenchmark(name.c_str(), [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        limits.push_back({name, {}, 1.0});
     }
 
     const int code = bench::runAndCompare(argc, argv, comparisons, limits);
