@@ -483,7 +483,7 @@ void FiveYearSite::fill(db::Database &d)
     d.exec(s.with + QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Shomareh, DarkhastCheckDate,"
                                    " TaeedDate, DarkhastCheckMablagh, PeymankarID, NiazDate, Mablagh, Babat, Vaziyat,"
                                    " KelvandarID, res5f)"
-                                   " SELECT %1, CAST(3000000 + c AS VARCHAR(20)), CAST(c AS VARCHAR(20)), %2, %2, 0, %3, %2,"
+                                   " SELECT %1, CAST(3000000 + c AS VARCHAR(20)), CAST(3000000 + c AS VARCHAR(20)), %2, %2, 0, %3, %2,"
                                    " 0, 'بابت فاكتورهاي خريد', CASE WHEN c % 20 = 3 THEN 6 WHEN c % 10 = 1 THEN 1 ELSE 2 END,"
                                    " %4, %2")
                           .arg(keyOf(kChequeBase, QStringLiteral("c")))
