@@ -313,10 +313,11 @@ Statement learnStatement(const QString &item, const QString &from, const QString
         report->TDateCtrl->SetValue(to);
     g_capSeconds = 1;
     startWatch();
-    if (report->cmdOk_Click()) {
-        s.sql = report->Viewer->Sql();
-        s.params = report->Viewer->SqlParams();
-    }
+    const bool shown = report->cmdOk_Click();
+    s.sql = report->Viewer->Sql();
+    s.params = report->Viewer->SqlParams();
+    if (!shown || s.sql.isEmpty())
+        std::fprintf(stderr, "%s: no statement learnt (%s)\n", qPrintable(item), interruption().c_str());
     g_capSeconds = kCapSeconds;
     closeAll();
     return s;
