@@ -297,28 +297,36 @@ void runStatement(benchmark::State &state, const Statement &statement, const Bes
     state.counters["capped"] = capped ? 1 : 0;
 }
 
-// The statement a report sends for this year, learnt by running it with a
-// short cap; empty when the report refused.
+// A report's query for its filters now, as "تاييد" composes it, without
+// running it.
+struct ComposedQuery : QueryScreen {
+    using QueryScreen::composeQuery;
+};
+
+// The statement a report sends for this year; empty when the report refused.
 Statement learnStatement(const QString &item, const QString &from, const QString &to)
 {
     closeAll();
     auto *report = qobject_cast<QueryScreen *>(ScreenRegistry::open(item, area()));
     QCoreApplication::processEvents();
     Statement s;
-    if (!report)
+    if (!report) {
+        std::fprintf(stderr, "%s: not a report screen\n", qPrintable(item));
         return s;
+    }
     if (report->FDateCtrl)
         report->FDateCtrl->SetValue(from);
     if (report->TDateCtrl)
         report->TDateCtrl->SetValue(to);
-    g_capSeconds = 1;
     startWatch();
-    const bool shown = report->cmdOk_Click();
-    s.sql = report->Viewer->Sql();
-    s.params = report->Viewer->SqlParams();
-    if (!shown || s.sql.isEmpty())
+    const auto compose = &ComposedQuery::composeQuery;
+    const std::optional<db::ReportQuery> query = (report->*compose)();
+    if (query) {
+        s.sql = query->sql();
+        s.params = query->params();
+    } else {
         std::fprintf(stderr, "%s: no statement learnt (%s)\n", qPrintable(item), interruption().c_str());
-    g_capSeconds = kCapSeconds;
+    }
     closeAll();
     return s;
 }
