@@ -18,6 +18,7 @@
 #include "support/BigList.h"
 #include "support/Compare.h"
 #include "support/ReferenceAllocation.h"
+#include "support/SeriesRows.h"
 #include "support/TestDb.h"
 
 #include "structures/MouldAllocation.h"
@@ -31,31 +32,6 @@ namespace {
 constexpr int kMoulds = 2000, kGoodsPerMould = 8, kGoods = 4000, kMonths = 36, kFiveYears = 60;
 // At least five repetitions of each side of the ratio, whatever run.sh asks.
 constexpr int kRepetitions = 5;
-
-// Rows 1..n as a series of the engine, with the WITH text it needs.
-struct Series {
-    QString with;
-    QString from;
-};
-
-Series series(bool pg, std::initializer_list<std::pair<const char *, int>> columns)
-{
-    Series s;
-    QStringList withs, froms;
-    for (const auto &[name, n] : columns) {
-        const QString c = QString::fromLatin1(name);
-        if (pg) {
-            froms << QStringLiteral("generate_series(1, %1) AS %2(%2)").arg(n).arg(c);
-        } else {
-            withs << QStringLiteral("%1(%1) AS (SELECT 1 UNION ALL SELECT %1 + 1 FROM %1 WHERE %1 < %2)").arg(c).arg(n);
-            froms << c;
-        }
-    }
-    if (!withs.isEmpty())
-        s.with = QStringLiteral("WITH RECURSIVE ") + withs.join(QStringLiteral(", ")) + u' ';
-    s.from = QStringLiteral(" FROM ") + froms.join(QStringLiteral(" CROSS JOIN "));
-    return s;
-}
 
 void generateRows(testsupport::TestDb &site, int months);
 
@@ -75,31 +51,31 @@ void generateRows(testsupport::TestDb &site, int months)
     d.begin();
     const db::RecordSet like = d.query(QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala"
                                                       " ORDER BY KalaCode LIMIT 1"));
-    Series s = series(pg, {{"g", kGoods}});
+    bench::SeriesRows s = bench::seriesRows(pg, {{"g", kGoods}});
     d.exec(s.with + QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
                                    " SELECT 900000 + g + 0.999, 990000000 + g, 'بطري آزمايشي ' || CAST(g AS VARCHAR(10)), ?, ?, ?")
                + s.from,
            {like.value(0, u"VahedeSanjeshID"), like.value(0, u"GorooheKalaID"), like.value(0, u"NoeKalaID")});
     const QVariant factory = d.scalar(QStringLiteral("SELECT MIN(FactorySN) FROM ProductPlanning.pFactory"));
-    s = series(pg, {{"m", months}, {"g", kGoods}});
+    s = bench::seriesRows(pg, {{"m", months}, {"g", kGoods}});
     d.exec(s.with + QStringLiteral("INSERT INTO ProductPlanning.pPlanKala (PPYear, Mah, FactoryID, KalaSN, Niaz)"
                                    " SELECT 1410 + (m - 1) / 12, 1 + (m - 1) % 12, ?, 900000 + g + 0.999,"
                                    " 100 + (g * 37 + m * 11) % 9000 + 0.5")
                + s.from,
            {factory});
-    s = series(pg, {{"i", kMoulds}});
+    s = bench::seriesRows(pg, {{"i", kMoulds}});
     d.exec(s.with + QStringLiteral("INSERT INTO tGhaleb (GhalebSN, KalaID, GhalebNO, Sharh, ShorooDate)"
                                    " SELECT 700000 + i + 0.999, 900001.999, 100000 + i, 'قالب آزمايشي',"
                                    " CASE WHEN i % 7 = 0 THEN '14100516' ELSE '' END")
                + s.from);
-    s = series(pg, {{"i", kMoulds}, {"j", kGoodsPerMould}});
+    s = bench::seriesRows(pg, {{"i", kMoulds}, {"j", kGoodsPerMould}});
     d.exec(s.with + QStringLiteral("INSERT INTO tTolidateGhaleb (TolidateGhalebSN, GhalebID, KalaID, ZarfiateTolid)"
                                    " SELECT (700000 + i) * 10 + j + 0.999, 700000 + i + 0.999,"
                                    " 900000 + 1 + (i * 2 + j * 997) % 4000 + 0.999, 5 + (i + j) % 40")
                + s.from);
     // Every tenth mould only at inactive contractors; every tenth, five
     // earlier, at two active contractors from the same day.
-    s = series(pg, {{"i", kMoulds / 10}, {"j", 2}});
+    s = bench::seriesRows(pg, {{"i", kMoulds / 10}, {"j", 2}});
     d.exec(s.with + QStringLiteral("INSERT INTO tGhalebXPeymankar (GhalebXPeymankarSN, GhalebID, AzDate, GheyreFaal)"
                                    " SELECT (700000 + i * 10) * 10 + j + 0.999, 700000 + i * 10 + 0.999, '14090101', 1")
                + s.from);

@@ -183,6 +183,23 @@ void openScreen(benchmark::State &state, const QString &item)
     closeAll();
 }
 
+// The report screen of a menu item, opened, its date range set; nullptr
+// when the item opens no report screen.
+QueryScreen *openReport(const QString &item, const QString &from, const QString &to)
+{
+    closeAll();
+    startWatch();
+    auto *report = qobject_cast<QueryScreen *>(ScreenRegistry::open(item, area()));
+    QCoreApplication::processEvents();
+    if (!report)
+        return nullptr;
+    if (report->FDateCtrl)
+        report->FDateCtrl->SetValue(from);
+    if (report->TDateCtrl)
+        report->TDateCtrl->SetValue(to);
+    return report;
+}
+
 void runReport(benchmark::State &state, const QString &item, const std::string &name, const QString &from,
                const QString &to)
 {
@@ -193,18 +210,11 @@ void runReport(benchmark::State &state, const QString &item, const std::string &
             state.SetIterationTime(kCapSeconds);
             continue;
         }
-        closeAll();
-        startWatch();
-        auto *report = qobject_cast<QueryScreen *>(ScreenRegistry::open(item, area()));
-        QCoreApplication::processEvents();
+        QueryScreen *report = openReport(item, from, to);
         if (!report) {
             state.SkipWithError(("the report did not open: " + interruption()).c_str());
             break;
         }
-        if (report->FDateCtrl)
-            report->FDateCtrl->SetValue(from);
-        if (report->TDateCtrl)
-            report->TDateCtrl->SetValue(to);
         startWatch();
         QElapsedTimer timer;
         timer.start();
@@ -306,19 +316,12 @@ struct ComposedQuery : QueryScreen {
 // The statement a report sends for this year; empty when the report refused.
 Statement learnStatement(const QString &item, const QString &from, const QString &to)
 {
-    closeAll();
-    auto *report = qobject_cast<QueryScreen *>(ScreenRegistry::open(item, area()));
-    QCoreApplication::processEvents();
+    QueryScreen *report = openReport(item, from, to);
     Statement s;
     if (!report) {
         std::fprintf(stderr, "%s: not a report screen\n", qPrintable(item));
         return s;
     }
-    if (report->FDateCtrl)
-        report->FDateCtrl->SetValue(from);
-    if (report->TDateCtrl)
-        report->TDateCtrl->SetValue(to);
-    startWatch();
     const auto compose = &ComposedQuery::composeQuery;
     const std::optional<db::ReportQuery> query = (report->*compose)();
     if (query) {

@@ -1,5 +1,6 @@
 #include "support/FiveYearSite.h"
 
+#include "support/SeriesRows.h"
 #include "support/TestDb.h"
 
 #include "db/Database.h"
@@ -12,9 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <cstdio>
 
 namespace bench {
@@ -41,74 +39,6 @@ constexpr int kDays = 4 * 360 + 255;   // 14010101 .. 14050915
 constexpr qint64 kUnitBase = 7000, kSupplierBase = 600000, kGoodsBase = 8000000, kRequestBase = 9000000,
                  kOrderBase = 7000000, kLineBase = 30000000, kReceiptBase = 5000000, kInvoiceBase = 6000000,
                  kChequeBase = 4000000;
-
-void adminExec(const db::ServerInfo &s, const QString &sql)
-{
-    const QString name = QStringLiteral("kel_bench_admin");
-    {
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        d.setHostName(s.host);
-        d.setPort(s.port);
-        d.setUserName(s.user);
-        d.setPassword(s.password);
-        d.setDatabaseName(QStringLiteral("postgres"));
-        if (!d.open())
-            qFatal("PostgreSQL benchmark server not reachable: %s", qPrintable(d.lastError().text()));
-        QSqlQuery q(d);
-        if (!q.exec(sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        d.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-bool pgDatabaseExists(const db::ServerInfo &s, const QString &database)
-{
-    const QString name = QStringLiteral("kel_bench_admin_check");
-    bool exists = false;
-    {
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        d.setHostName(s.host);
-        d.setPort(s.port);
-        d.setUserName(s.user);
-        d.setPassword(s.password);
-        d.setDatabaseName(QStringLiteral("postgres"));
-        if (!d.open())
-            qFatal("PostgreSQL benchmark server not reachable: %s", qPrintable(d.lastError().text()));
-        QSqlQuery q(d);
-        q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
-        q.addBindValue(database);
-        exists = q.exec() && q.next();
-        d.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return exists;
-}
-
-// The rows 1..n of the named series (and of more series crossed with it),
-// as the engine writes them: a WITH clause and a FROM clause.
-struct Rows {
-    QString with, from;
-};
-
-Rows rows(bool pg, std::initializer_list<std::pair<const char *, int>> series)
-{
-    Rows r;
-    QStringList withs, froms;
-    for (const auto &[name, n] : series) {
-        const QString c = QString::fromLatin1(name);
-        if (pg) {
-            froms << QStringLiteral("generate_series(CAST(1 AS BIGINT), %1) AS %2(%2)").arg(n).arg(c);
-        } else {
-            withs << QStringLiteral("%1(%1) AS (SELECT 1 UNION ALL SELECT %1 + 1 FROM %1 WHERE %1 < %2)").arg(c).arg(n);
-            froms << c;
-        }
-    }
-    if (!withs.isEmpty())
-        r.with = QStringLiteral("WITH RECURSIVE ") + withs.join(QStringLiteral(", ")) + u' ';
-    r.from = QStringLiteral(" FROM ") + froms.join(QStringLiteral(" CROSS JOIN "));
-    return r;
-}
 
 // The date of document x of n, as eight digits: documents follow their
 // numbers through the five years (29 days a month at most).
@@ -165,11 +95,12 @@ FiveYearSite::FiveYearSite(int seed) : m_seed(seed)
     m_server.lockWaitSeconds = 20;
     bool fresh = false;
     if (pg) {
-        adminExec(m_server, QStringLiteral("DO $$ BEGIN CREATE ROLE kelvandar LOGIN SUPERUSER;"
+        testsupport::TestDb::adminStatement(m_server, QStringLiteral("DO $$ BEGIN CREATE ROLE kelvandar LOGIN SUPERUSER;"
                                            " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
         m_server.database = siteName(seed);
         // A database without the mark of a whole fill is made again.
-        if (pgDatabaseExists(m_server, m_server.database)) {
+        if (testsupport::TestDb::adminStatement(m_server, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"),
+                                                {m_server.database})) {
             auto d = db::Database::open(m_server, QStringLiteral("Kelvandar"));
             bool whole = false;
             try {
@@ -179,13 +110,13 @@ FiveYearSite::FiveYearSite(int seed) : m_seed(seed)
             }
             d.reset();
             if (!whole)
-                adminExec(m_server, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_server.database));
+                testsupport::TestDb::adminStatement(m_server, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_server.database));
             fresh = !whole;
         } else {
             fresh = true;
         }
         if (fresh)
-            adminExec(m_server, QStringLiteral("CREATE DATABASE %1").arg(m_server.database));
+            testsupport::TestDb::adminStatement(m_server, QStringLiteral("CREATE DATABASE %1").arg(m_server.database));
     } else {
         m_server.engine = db::Engine::SQLite;
         QDir dir(QCoreApplication::applicationDirPath());
@@ -270,17 +201,17 @@ void FiveYearSite::fill(db::Database &d)
     const QVariant seed = m_seed;
 
     db::Transaction tx(d);
-    Rows s;
+    SeriesRows s;
     auto step = [](const char *what) { std::fprintf(stderr, "five-year site: %s\n", what); };
 
     step("units, suppliers, goods");
-    s = rows(pg, {{"q", kUnits}});
+    s = seriesRows(pg, {{"q", kUnits}});
     d.exec(s.with + QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier, IUserid, IDate)"
                                    " SELECT %1 + q + 0.999, 100 + q, 'كلوندار شماره ' || CAST(q AS VARCHAR(10)),"
                                    " 100 + q, 55, '14010101'")
                           .arg(kUnitBase)
                + s.from);
-    s = rows(pg, {{"p", kSuppliers}});
+    s = seriesRows(pg, {{"p", kSuppliers}});
     d.exec(s.with + QStringLiteral("INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc, IsForooshandeh)"
                                    " SELECT %1, %2 + p, 'تامين كننده شماره ' || CAST(p AS VARCHAR(10)), 1")
                           .arg(keyOf(kSupplierBase, QStringLiteral("p")))
@@ -309,7 +240,7 @@ void FiveYearSite::fill(db::Database &d)
                           .arg(kUnits)
                           .arg(keyOf(kSupplierBase, QStringLiteral("p")))
                + s.from);
-    s = rows(pg, {{"g", kGoods}});
+    s = seriesRows(pg, {{"g", kGoods}});
     d.exec(s.with + QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
                                    " NoeKalaID, IsActive) SELECT %1, 880000000 + g, 'كالاي شماره ' || CAST(g AS VARCHAR(10))"
                                    " || ' از گروه ' || CAST(g % 40 AS VARCHAR(4)), ?, ?, ?,"
@@ -319,7 +250,7 @@ void FiveYearSite::fill(db::Database &d)
            {measure, group, type});
 
     step("requests");
-    s = rows(pg, {{"r", kRequests}});
+    s = seriesRows(pg, {{"r", kRequests}});
     // Status: 70% approved, then confirmed, sent, drafted, cancelled.
     d.exec(s.with + QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
                                    " DarkhastKonandehID, TaeedKonandehID, TasvibKonandehID, DarkhastKonandehDate,"
@@ -335,7 +266,7 @@ void FiveYearSite::fill(db::Database &d)
                           .arg(dateOf(QStringLiteral("r"), kRequests))
                + s.from,
            {kind, dep1, dep2, seed, seed, seed, seed});
-    s = rows(pg, {{"r", kRequests}, {"j", 3}});
+    s = seriesRows(pg, {{"r", kRequests}, {"j", 3}});
     d.exec(s.with + QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID, KalaName,"
                                    " VahedeSanjeshID, Tedad, TedadTasvib, NiazDate, AnbarID, IUserid, IDate)"
                                    " SELECT (%1 + r) * 10 + j + 0.999, %2, j, ?, %3, 'كالاي شماره ' || CAST(%4 AS VARCHAR(10)),"
@@ -352,7 +283,7 @@ void FiveYearSite::fill(db::Database &d)
     // Order o: lines k = 3o-2 .. 3o; line k orders request row
     // ((k-1)*2/3 + 1, 1 or 2). Status: final but every twentieth
     // (temporary or cancelled).
-    s = rows(pg, {{"o", kOrders}});
+    s = seriesRows(pg, {{"o", kOrders}});
     d.exec(s.with + QStringLiteral("INSERT INTO tSefaresh (SefareshSN, SefareshNO, KelvandarID, Date, PeymankarID,"
                                    " MamooreKharidName, NoeSefaresh, Res2f, Res3f, Res5f, IUserid, IDate)"
                                    " SELECT %1, CAST(1400000 + o AS VARCHAR(20)), %2, %3, %4, 'مامور خريد', 0,"
@@ -363,7 +294,7 @@ void FiveYearSite::fill(db::Database &d)
                           .arg(supplierOf(QStringLiteral("o")))
                + s.from,
            {login});
-    s = rows(pg, {{"k", kOrderLines}});
+    s = seriesRows(pg, {{"k", kOrderLines}});
     const QString requestOfLine = QStringLiteral("((k - 1) * 2 / 3 + 1)");
     const QString rowOfLine = QStringLiteral("(CASE WHEN (k - 1) % 3 = 1 THEN 2 ELSE 1 END)");
     d.exec(s.with + QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, KalaID, KalaName,"
@@ -393,7 +324,7 @@ void FiveYearSite::fill(db::Database &d)
            {kLineBase});
     // Receipt i holds the lines of order (i+1)/2: the first two, or the
     // third; its row n is order line n.
-    s = rows(pg, {{"i", kReceipts}});
+    s = seriesRows(pg, {{"i", kReceipts}});
     const QString orderOfReceipt = QStringLiteral("((i + 1) / 2)");
     d.exec(s.with + QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, NoeAnbarID,"
                                    " AnbarID, TarafeSanadID, Vaziyat, BarnamehID)"
@@ -406,7 +337,7 @@ void FiveYearSite::fill(db::Database &d)
                           .arg(s.from)
                           .arg(orderOfReceipt),
            {movement, storeKind, store});
-    s = rows(pg, {{"k", kOrderLines}});
+    s = seriesRows(pg, {{"k", kOrderLines}});
     d.exec(s.with + QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, GoroohekalaID,"
                                    " MeghdareVaredeh, RadifeBarnamehID) SELECT %1, %2, %3, ?, 10 + (%4 + %5) % 90, %1")
                           .arg(keyOf(kLineBase, QStringLiteral("k")))
@@ -422,7 +353,7 @@ void FiveYearSite::fill(db::Database &d)
     // date; later invoices: 8 or 9 lines without an order, a third of them
     // petty-cash invoices. Status: final, every tenth temporary, every
     // twenty-fifth cancelled.
-    s = rows(pg, {{"f", kInvoices}});
+    s = seriesRows(pg, {{"f", kInvoices}});
     const QString invoiceDate = QStringLiteral("CASE WHEN f <= %1 THEN %2 ELSE %3 END")
                                     .arg(kOrders)
                                     .arg(dateOf(QStringLiteral("f"), kOrders))
@@ -440,7 +371,7 @@ void FiveYearSite::fill(db::Database &d)
                           .arg(kOrders)
                + s.from,
            {login, invoiceKind});
-    s = rows(pg, {{"f", kOrders}, {"j", 3}});
+    s = seriesRows(pg, {{"f", kOrders}, {"j", 3}});
     d.exec(s.with + QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, SefareshHaID, KalaID, KalaName, VahedeSanjeshID,"
                                    " Tedad, Fee, GheymateVahed, Row, DisCount, Vat, IUserid, IDate)"
                                    " SELECT (%1 + f) * 10 + j + 0.999, %2, l.SefareshHaSN, l.KalaID, l.KalaName,"
@@ -450,7 +381,7 @@ void FiveYearSite::fill(db::Database &d)
                + s.from + QStringLiteral(" JOIN tSefareshHa l ON l.SefareshHaSN = %1")
                               .arg(keyOf(kLineBase, QStringLiteral("(f - 1) * 3 + j")))
                );
-    s = rows(pg, {{"f", kInvoices - kOrders}, {"j", 9}});
+    s = seriesRows(pg, {{"f", kInvoices - kOrders}, {"j", 9}});
     d.exec(s.with + QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, KalaName, VahedeSanjeshID,"
                                    " Tedad, Fee, GheymateVahed, Row, DisCount, Vat, IUserid, IDate)"
                                    " SELECT (%1 + %2 + f) * 10 + j + 0.999, %3, %4, 'كالاي شماره ' || CAST(%5 AS VARCHAR(10)),"
@@ -479,7 +410,7 @@ void FiveYearSite::fill(db::Database &d)
     step("cheque requests");
     // Cheque request c pays invoices c and c + 40,000 (one supplier, one
     // unit). Status: confirmed, every tenth draft, every twentieth void.
-    s = rows(pg, {{"c", kCheques}});
+    s = seriesRows(pg, {{"c", kCheques}});
     d.exec(s.with + QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Shomareh, DarkhastCheckDate,"
                                    " TaeedDate, DarkhastCheckMablagh, PeymankarID, NiazDate, Mablagh, Babat, Vaziyat,"
                                    " KelvandarID, res5f)"
@@ -492,7 +423,7 @@ void FiveYearSite::fill(db::Database &d)
                           .arg(unitOf(QStringLiteral("c")))
                + s.from,
            {login});
-    s = rows(pg, {{"c", kCheques}, {"j", 2}});
+    s = seriesRows(pg, {{"c", kCheques}, {"j", 2}});
     d.exec(s.with + QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh)"
                                    " SELECT (%1 + c) * 10 + j + 0.999, %2, f.FactorSN, f.Mablagh")
                           .arg(kChequeBase)
