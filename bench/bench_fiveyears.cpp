@@ -62,8 +62,13 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -117,8 +122,8 @@ struct Program {
 };
 Program *g_program = nullptr;
 
-// Set by the watcher when it stopped a read.
-bool g_stopped = false;
+// Set by the watcher (or the server's watchdog) when it stopped a read.
+std::atomic<bool> g_stopped = false;
 // A dialog the screen opened and the watchdog closed.
 QString g_dialog;
 // Benchmarks that reached the cap once: not run again.
@@ -169,7 +174,7 @@ void openScreen(benchmark::State &state, const QString &item)
         QWidget *screen = ScreenRegistry::open(item, area());
         QCoreApplication::processEvents();
         double seconds = timer.nsecsElapsed() / 1e9;
-        if (!screen || !g_dialog.isEmpty()) {
+        if (!g_stopped && (!screen || !g_dialog.isEmpty())) {
             state.SkipWithError(("the screen did not open: " + interruption()).c_str());
             break;
         }
@@ -244,6 +249,54 @@ void runReport(benchmark::State &state, const QString &item, const std::string &
     state.counters["capped"] = g_capped.count(name) ? 1 : 0;
     closeAll();
 }
+
+// On PostgreSQL, a statement of the site still running 2 s past the cap is
+// cancelled on the server: not every read of the program asks the watcher
+// (a plain query does not), and the benchmark must end.
+class ServerWatchdog {
+public:
+    explicit ServerWatchdog(const db::ServerInfo &server) : m_server(server)
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    ~ServerWatchdog()
+    {
+        m_running = false;
+        m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        const QString name = QStringLiteral("kel_bench_watchdog");
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            d.setHostName(m_server.host);
+            d.setPort(m_server.port);
+            d.setUserName(m_server.user);
+            d.setPassword(m_server.password);
+            d.setDatabaseName(m_server.database);
+            if (d.open()) {
+                QSqlQuery q(d);
+                q.prepare(QStringLiteral("SELECT pg_cancel_backend(pid) FROM pg_stat_activity"
+                                         " WHERE datname = current_database() AND pid <> pg_backend_pid()"
+                                         " AND state = 'active' AND query_start < clock_timestamp() - ? * INTERVAL '1 second'"));
+                while (m_running) {
+                    q.addBindValue(kCapSeconds + 2);
+                    if (q.exec() && q.next())
+                        g_stopped = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                }
+            }
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    db::ServerInfo m_server;
+    std::atomic<bool> m_running = true;
+    std::thread m_thread;
+};
 
 // The index of a best plan, made or dropped; the names are this file's own.
 void bestPlanIndex(db::Database &d, bool pg, const BestPlan &plan, bool make)
@@ -387,6 +440,9 @@ int main(int argc, char **argv)
             return false;
         },
         {}, 200);
+    std::unique_ptr<ServerWatchdog> watchdog;
+    if (program.site->isPostgres())
+        watchdog = std::make_unique<ServerWatchdog>(program.site->server());
     // A dialog a screen opens modally is closed and noted: the screen is not
     // measured.
     QTimer dialogs;
@@ -467,6 +523,7 @@ int main(int argc, char **argv)
     }
 
     const int code = bench::runAndCompare(argc, argv, comparisons, limits);
+    watchdog.reset();
     dialogs.stop();
     db::Database::setSlowReadWatcher({}, {});
     closeAll();
