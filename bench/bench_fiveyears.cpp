@@ -500,9 +500,13 @@ int main(int argc, char **argv)
         const std::string best = "BM_BestPlan/" + std::string(plan.item);
         comparisons.push_back({measured, best, 1.5});
         if (statement.sql.isEmpty()) {
-            benchmark::RegisterBenchmark(measured.c_str(), [](benchmark::State &s) {
-                s.SkipWithError("the report refused the filters of this year");
-            });
+            // Both sides report why: the pair is then "not measured".
+            for (const std::string &side : {measured, best}) {
+                benchmark::RegisterBenchmark(side.c_str(), [](benchmark::State &s) {
+                    s.SkipWithError("no statement learnt: the screen is no report of the query-screen frame,"
+                                    " or it refused the filters of this year");
+                });
+            }
             continue;
         }
         benchmark::RegisterBenchmark(measured.c_str(), [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
