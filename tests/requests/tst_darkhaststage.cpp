@@ -9,6 +9,7 @@
 #include "support/Session.h"
 #include "support/RequestStageFixture.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include "framework/CXDataView.h"
 #include "framework/Date_Module.h"
@@ -295,7 +296,7 @@ void TestDarkhastStage::confirmApproveAndCloseARow()
     // Closing before approval is refused.
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdOk);
-    tasvib->cmdCloseDarkhastHa_Click();
+    QVERIFY(testsupport::clickNamed(tasvib, QStringLiteral("cmdCloseDarkhastHa")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين درخواست هنوز تصويب نشده است")});
 
     prompts.clear();
@@ -312,7 +313,7 @@ void TestDarkhastStage::confirmApproveAndCloseARow()
     QVERIFY(tasvib->cmdCloseDarkhastHa->isEnabled());
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
-    tasvib->cmdCloseDarkhastHa_Click();
+    QVERIFY(testsupport::clickNamed(tasvib, QStringLiteral("cmdCloseDarkhastHa")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا اين رديف درخواست بسته شود ؟")});
     QCOMPARE(rows->CurrentRecord().text(u"VaziatBaz"), QStringLiteral("بسته"));
     QCOMPARE(f.value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
