@@ -14,6 +14,7 @@
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include "db/Decimal.h"
@@ -592,7 +593,7 @@ void TestPermitScreens::earlierPermits()
     QVERIFY(!numbers().contains(number(shown)));
     QVERIFY(!numbers().contains(number(cancelled)));
     list->optBatel->setChecked(true);
-    QVERIFY(list->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(list, QStringLiteral("cmdOk")));
     QCOMPARE(numbers(), QStringList{number(cancelled)});
 
     // "EXCEL" writes what the list shows.
@@ -601,7 +602,7 @@ void TestPermitScreens::earlierPermits()
     ScriptedPrompts prompts;
     prompts.answerText(file);
     prompts.answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(list->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(list, QStringLiteral("cmdExcel")));
     bool found = false;
     for (const QStringList &r : testsupport::xlsxRows(file))
         found = found || r.contains(number(cancelled));
