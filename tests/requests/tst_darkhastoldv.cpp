@@ -325,7 +325,7 @@ void TestDarkhastOldV::screenListsTheRowsOfTheCaller()
 
     // "تصويب نشده": confirmed requests only.
     form->optNotTasvib->setChecked(true);
-    form->cmdOk->click();
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(column(form->Viewer, QStringLiteral("TozihDarkhastHa")), QStringList{"H9"});
 }
 
@@ -428,7 +428,7 @@ void TestDarkhastOldV::printPrintsTheRequestList()
 {
     frmVDarkhastOldV *form = frmVDarkhastOldV::Open(nullptr, QStringLiteral("1"), kDep, kKind, kGroup, kGoodsA,
                                                     rowKey(QStringLiteral("H1")), QString(), QString());
-    form->CmdPrint->click();
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("CmdPrint")));
     // The request-list designer over the list's own query.
     reports::ReportWindow *report = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -138,7 +138,7 @@ private:
                 return;
             poll.stop();
             picker->picGrid->setCurrentIndex(picker->picGrid->model()->index(0, 1));
-            picker->cmdSelect->click();
+            testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
         });
         poll.start();
         f.loginAs(user);
@@ -376,7 +376,7 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     QVERIFY(!offersPick(make->DataViewDarkhastHa, "Tedad"));
     QVERIFY(make->DataViewDarkhastHa->RunCommand(rowkit::cmdAbort));
     prompts.answerButton(rowkit::Prompts::IdYes);
-    make->StatusButtonClick(StatusButton::Tanzim);
+    QVERIFY(f.clickStatus(make, StatusButton::Tanzim));
     QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Sent));
 
     login(102);
@@ -384,7 +384,7 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     QVERIFY(taeed);
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
-    taeed->StatusButtonClick(StatusButton::Taeed);
+    QVERIFY(f.clickStatus(taeed, StatusButton::Taeed));
     QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Confirmed));
 
     login(103);
@@ -392,7 +392,7 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     QVERIFY(tasvib);
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
-    tasvib->StatusButtonClick(StatusButton::Tasvib);
+    QVERIFY(f.clickStatus(tasvib, StatusButton::Tasvib));
     QCOMPARE(prompts.texts(), QStringList{rule(StatusButton::Tasvib).question});
     QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Approved));
     QCOMPARE(value(QStringLiteral("SELECT Res4f FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {source}).toString(),
