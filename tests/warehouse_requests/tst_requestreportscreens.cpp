@@ -409,7 +409,7 @@ void TestRequestReportScreens::rowsOpenTheirIssueNotes()
     QVERIFY(!form->cmdSefaresh->isEnabled());
     g->SetRow(withNotes);
     QVERIFY(form->cmdSefaresh->isEnabled());
-    form->cmdSefaresh->click();
+    QVERIFY(testsupport::clickNamed(form.get(), QStringLiteral("cmdSefaresh")));
     frmVDarkhastKalaHavaleh *notes = frmVDarkhastKalaHavaleh::OpenInstance(notesForm);
     QVERIFY(notes);
     QCOMPARE(notes->pDarkhastHaSN, Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), withNotes)));

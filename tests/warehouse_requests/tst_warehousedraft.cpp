@@ -225,13 +225,13 @@ void TestWarehouseDraft::fromWarehouseRoad()
     // Sent: locked here at 1; taken back: open again.
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
-    form->StatusButtonClick(StatusButton::Tanzim);
+    QVERIFY(f.clickStatus(form, StatusButton::Tanzim));
     QCOMPARE(stored(QStringLiteral("Vaziat")).toInt(), 1);
     QVERIFY(!header->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(!rows->CommandEnabled(rowkit::cmdNew));
     QVERIFY(!rows->RunCommand(rowkit::cmdNew));
     prompts.answerButton(rowkit::Prompts::IdYes);
-    form->StatusButtonClick(StatusButton::Ret);
+    QVERIFY(f.clickStatus(form, StatusButton::Ret));
     QCOMPARE(stored(QStringLiteral("Vaziat")).toInt(), 5);
     QVERIFY(header->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(rows->CommandEnabled(rowkit::cmdNew));
@@ -340,7 +340,7 @@ void TestWarehouseDraft::stockMessage()
     QPushButton *stock = rowButton(form, QStringLiteral("Command1"));
     QVERIFY(stock);
     QCOMPARE(stock->text(), QStringLiteral("موجودي كالا"));
-    stock->click();
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("Command1")));
     QCOMPARE(titles(prompts), QStringList{QStringLiteral("موجودي كالا ")});
     const QString text = prompts.texts().value(0);
     QVERIFY2(text.contains(QStringLiteral("مقدارصادره تاييد شده = ") + mdlPublic::FormatAmount(m.issuedConfirmed)),
@@ -401,7 +401,7 @@ void TestWarehouseDraft::issueCheck()
     auto *form = f.open<frmDarkhastKalaMake_>(request);
     QVERIFY(form);
     ScriptedPrompts prompts;
-    rowButton(form, QStringLiteral("cmdViewHavaleh"))->click();
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdViewHavaleh")));
     QCOMPARE(prompts.texts(), QStringList());
     frmVDarkhast_Havaleh *check = frmVDarkhast_Havaleh::OpenInstance();
     QVERIFY(check);
@@ -428,7 +428,7 @@ void TestWarehouseDraft::issueCheck()
     QVERIFY(!check->cmdSefaresh->isEnabled());
     g->SetRow(full);
     QVERIFY(check->cmdSefaresh->isEnabled());
-    check->cmdSefaresh->click();
+    QVERIFY(testsupport::clickNamed(check, QStringLiteral("cmdSefaresh")));
     frmVDarkhastKalaHavaleh *notes = frmVDarkhastKalaHavaleh::OpenInstance(QStringLiteral("frmVDarkhastKalaHavaleh"));
     QVERIFY(notes);
     QCOMPARE(notes->txtCountSef->text(), g->TextMatrix(full, countCol));
@@ -454,7 +454,7 @@ void TestWarehouseDraft::issueCheck()
     QVERIFY(f.makeCurrent(form, sent));
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdOk);
-    rowButton(form, QStringLiteral("cmdViewHavaleh"))->click();
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdViewHavaleh")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين درخواست تصويب نشده است")});
 }
 
