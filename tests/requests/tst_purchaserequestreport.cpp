@@ -511,7 +511,10 @@ void TestPurchaseRequestReport::reportScreen()
         return;
     auto *form = qobject_cast<frmViewerDarkhast *>(m_main->OpenScreen(QStringLiteral("mnuR07Darkhast")));
     QVERIFY(form);
-    QVERIFY(!form->PrintReport());   // nothing run yet
+    const auto clickPrint = [form] {
+        return testsupport::windowBroughtUpBy([form] { clickNamed(form, QStringLiteral("CmdPrint")); });
+    };
+    QVERIFY(!clickPrint());   // nothing run yet
     form->FDateCtrl->SetValue(QStringLiteral("13700101"));
     form->TDateCtrl->SetValue(QStringLiteral("13700131"));
     QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdOk")));
@@ -553,7 +556,7 @@ void TestPurchaseRequestReport::reportScreen()
 
     // The print takes the last run's layout and query, even after the option changed.
     form->optTafkik->setChecked(true);
-    reports::ReportWindow *print = form->PrintReport();
+    auto *print = qobject_cast<reports::ReportWindow *>(clickPrint());
     QVERIFY(print);
     QVERIFY(QTest::qWaitFor([print] { return !print->isRunning() && print->pages(); }, 20000));
     QVERIFY2(print->lastError().isEmpty(), qPrintable(print->lastError()));
@@ -721,7 +724,8 @@ void TestPurchaseRequestReport::remainingScreen()
     QCOMPARE(form->Filter().documents, db::stock::Documents::Every);
     QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(form->Viewer->DataRows(), 3);   // G1, G2 and the group-only row
-    reports::rptPrintGrid *print = form->PrintGrid();
+    auto *print = qobject_cast<reports::rptPrintGrid *>(
+        testsupport::windowBroughtUpBy([form] { clickNamed(form, QStringLiteral("CmdPrint")); }));
     QVERIFY(print);
     QVERIFY(QTest::qWaitFor([print] { return !print->isRunning() && print->pages(); }, 20000));
     QVERIFY(testsupport::itemWithText(print->Pages(), QStringLiteral("95502")));
