@@ -4,6 +4,7 @@
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include "db/Database.h"
@@ -78,7 +79,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("rights.xlsx"));
         prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
-        QVERIFY(f.cmdReportToExcel_Click());
+        f.show();
+        QVERIFY(testsupport::clickNamed(&f, QStringLiteral("cmdReportToExcel")));
+        QCOMPARE(prompts.pendingAnswers(), 0);
         QVERIFY(!prompts.hadUnexpected());
         QVERIFY(prompts.prompts().last().text.startsWith(QStringLiteral("فايل در مسير زير ذخيره شد")));
         QVERIFY(prompts.prompts().last().text.contains(path));
@@ -112,6 +115,8 @@ private slots:
         frmUsersInThisApp f;
         QVERIFY(f.vwAccess->DataRows() > 0);
         QVERIFY(!f.cmdReportToExcel->isEnabled());
+        // No click reaches the disabled command; the screen's own check
+        // behind it refuses a call made anyway, and says nothing.
         QVERIFY(!f.cmdReportToExcel_Click());
         QVERIFY(prompts.prompts().isEmpty());
         QVERIFY(!f.cmdReportToExcel->isEnabled());

@@ -552,6 +552,71 @@ bool clickNear(QWidget *anchor, const QString &caption)
     return click(commandNear(anchor, caption));
 }
 
+QAbstractButton *commandNamed(QWidget *scope, const QString &name, bool enabled)
+{
+    QList<QAbstractButton *> found;
+    for (QAbstractButton *b : scope->findChildren<QAbstractButton *>(name))
+        if (b->isVisible())
+            found << b;
+    if (found.size() != 1) {
+        const bool hidden = !scope->findChildren<QAbstractButton *>(name).isEmpty();
+        fail(QStringLiteral("%1 shown controls named %2 in %3%4; shown: %5")
+                 .arg(found.size())
+                 .arg(name, scope->objectName(), hidden ? QStringLiteral(" (one hidden)") : QString(),
+                      shownCommands(scope)));
+        return nullptr;
+    }
+    if (enabled && !found.first()->isEnabled()) {
+        fail(QStringLiteral("%1 («%2») is disabled").arg(name, captionOf(found.first())));
+        return nullptr;
+    }
+    return found.first();
+}
+
+bool clickNamed(QWidget *scope, const QString &name)
+{
+    return click(commandNamed(scope, name));
+}
+
+bool clickNamedQuietly(QWidget *scope, const QString &name)
+{
+    QAbstractButton *button = commandNamed(scope, name);
+    if (!button)
+        return false;
+    // No answer queued: whatever comes up is recorded as unexpected.
+    auto silence = std::make_unique<ScriptedPrompts>();
+    click(button);
+    if (silence->hadUnexpected()) {
+        const rowkit::Prompts::Prompt said = silence->unexpected().first();
+        silence->acknowledgeUnexpected();
+        silence.reset();
+        fail(QStringLiteral("%1 was answered with «%2» (%3)").arg(name, said.text, said.title));
+        return false;
+    }
+    return true;
+}
+
+QWidget *windowBroughtUpBy(const std::function<void()> &step)
+{
+    QList<QWidget *> before;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            before << w;
+    mdiMain *main = mdiMain::instance();
+    QMdiSubWindow *activeBefore = main ? main->mdiArea()->activeSubWindow() : nullptr;
+    step();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !before.contains(w) && !qobject_cast<QMenu *>(w) && w->isWindow()
+            && !(w->windowFlags() & Qt::ToolTip))
+            return w;
+    if (main) {
+        QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
+        if (active && active != activeBefore)
+            return active->widget();
+    }
+    return nullptr;
+}
+
 bool chooseTab(QWidget *scope, const QString &caption)
 {
     for (QTabBar *bar : scope->findChildren<QTabBar *>()) {

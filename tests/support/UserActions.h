@@ -96,6 +96,21 @@ QAbstractButton *commandNear(QWidget *anchor, const QString &caption, bool enabl
 bool click(QWidget *scope, const QString &caption);
 bool clickNear(QWidget *anchor, const QString &caption);
 bool click(QAbstractButton *button);
+// The button, check box or option button whose name (its object name) is
+// `name` among the shown controls inside `scope`, for a screen test that
+// knows the screen's controls by name: exactly one must match. `enabled`: it
+// must also be enabled.
+QAbstractButton *commandNamed(QWidget *scope, const QString &name, bool enabled = true);
+// Clicks it with the mouse (a check box changes and says so as the user's
+// click does).
+bool clickNamed(QWidget *scope, const QString &name);
+// Clicks it, and the program asks nothing and says nothing in answer: false
+// (the test failed) when a message box, input prompt or file dialog came up.
+bool clickNamedQuietly(QWidget *scope, const QString &name);
+// The window the step brought up: the top-level window shown after it that
+// was not shown before, else the screen of the sub-window it made active;
+// nullptr when none.
+QWidget *windowBroughtUpBy(const std::function<void()> &step);
 // The check box or option button captioned `caption` inside `scope`, and a
 // click on it.
 QAbstractButton *option(QWidget *scope, const QString &caption, bool enabled = true);
