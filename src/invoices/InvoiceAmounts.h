@@ -30,9 +30,9 @@ struct GuardedWrite;
 
 namespace invoices::amounts {
 
-// Rows a delete is about to remove, left out of the sums.
+// Rows a delete is about to remove, left out of the sums and counts.
 struct Leaving {
-    std::optional<Key> line, operation, duty;
+    std::optional<Key> line, operation, duty, link;
 };
 
 // Σ the amounts of the invoice's lines.
@@ -45,7 +45,19 @@ std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice, const L
 // The typed total (`typed`, or the stored one when not given) against the
 // lines total: the refusal, or nothing when they are equal or no total was
 // typed.
-std::optional<QString> typedTotalRefusal(db::Database &db, Key invoice, std::optional<Decimal> typed = std::nullopt);
+std::optional<QString> typedTotalRefusal(db::Database &db, Key invoice, std::optional<Decimal> typed = std::nullopt,
+                                         const Leaving &leaving = {});
+
+// What a final invoice's money keeps: its discount (`discount`, or the
+// stored one when not given) zero or more and not above the lines total,
+// and its payable zero or more. The refusal, or nothing.
+std::optional<QString> finalMoneyRefusal(db::Database &db, Key invoice, std::optional<Decimal> discount = std::nullopt,
+                                         const Leaving &leaving = {});
+QString negativeDiscountMessage();   // "مبلغ تخفيف نمي تواند منفي باشد"
+
+// A header write that gives the family's discount column (`column`) a
+// value below zero: the refusal.
+std::optional<QString> negativeDiscountRefusal(const db::GuardedWrite &w, QStringView column);
 
 // A header write that changes the typed total (`column`) of an invoice
 // with lines: the refusal when it is not the lines' total.

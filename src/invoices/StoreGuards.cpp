@@ -202,15 +202,25 @@ void lineTaxFollowed(Database &db, const GuardedWrite &w)
     if (!invoice)
         return;
     const auto stored = storedInvoice(db, QVariant::fromValue(*invoice));
-    if (stored && isStoreMode(stored->mode))
-        totalsFromLines(db, *invoice);
+    if (!stored || !isStoreMode(stored->mode))
+        return;
+    totalsFromLines(db, *invoice);
+    // From final on the whole-invoice discount stays within what it
+    // discounts.
+    if (stored->status != StoreTemporary)
+        if (const auto refusal = wholeDiscountRefusal(db, *invoice))
+            WriteGuards::refuse(*refusal);
 }
 
 // The whole-invoice discount changed: spread again over the lines, and the
-// totals follow.
+// totals follow; a total written on the header is computed over from the
+// lines (the totals are never typed).
 void wholeDiscountFollowed(Database &db, const GuardedWrite &w)
 {
-    if (w.op != GuardedWrite::Update || !w.changes(u"vDiscount"))
+    if (w.op != GuardedWrite::Update)
+        return;
+    if (!w.changes(u"vDiscount") && !w.changes(u"TotalPrice") && !w.changes(u"Discount") && !w.changes(u"Vat")
+        && !w.changes(u"Price"))
         return;
     const auto stored = storedInvoice(db, w.key);
     if (!stored || !isStoreMode(stored->mode))

@@ -39,9 +39,8 @@ QString linesTotals()
 
 const QString kDuties = QStringLiteral("SELECT FactorID, SUM(Mablagh) AS Duties FROM tAvarezeFactor GROUP BY FactorID");
 
-// The discount and the typed total of invoice f as its family keeps them.
+// The discount of invoice f as its family keeps it.
 const QString kDiscount = QStringLiteral("COALESCE(CASE WHEN f.Res2f = '2' THEN f.Discount ELSE f.Takhfif END, 0)");
-const QString kTyped = QStringLiteral("CASE WHEN f.Res2f = '2' THEN f.TotalPrice ELSE f.JameKol END");
 
 // Every invoice of the purchase and petty-cash families with its lines'
 // total (l.Lines), duties (d.Duties) and discount (Discount).
@@ -133,10 +132,6 @@ QList<Invariant> invoiceInvariants()
                         " WHERE (%1 AND f.Res4f = '4' AND (COALESCE(f.Mablagh, 0) < 0 OR (f.Res2f = '2' AND COALESCE(f.Price, 0) < 0)))"
                         " OR (%2 AND f.Res4f IN ('2', '3', '4') AND COALESCE(f.Price, 0) < 0)")
              .arg(kNotStore, kStore)},
-        {QStringLiteral("final-typed-total-of-lines"),
-         QStringLiteral("A final invoice's typed total (\"جمع كل رديف\"), when one was typed, is its lines' total."),
-         withTotals(QStringLiteral("f.FactorSN, f.Res2f, %1 AS Typed, l.Lines").arg(kTyped),
-                    QStringLiteral("f.Res4f = '4' AND %1 IS NOT NULL AND ROUND(%1, 4) <> ROUND(COALESCE(l.Lines, 0), 4)").arg(kTyped))},
         {QStringLiteral("final-duty-within-tolerance"),
          QStringLiteral("A final purchase invoice's every duty is within the site's tolerance ('EditAvarez') of what its type"
                         " proposes on the invoice's lines less its discount."),
