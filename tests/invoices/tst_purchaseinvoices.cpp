@@ -54,6 +54,10 @@ private slots:
     void makingFinal();
     void dutyTolerance_data();
     void dutyTolerance();
+    void finalMoney_data();
+    void finalMoney();
+    void finalKeepsItsMoney_data();
+    void finalKeepsItsMoney();
     void specialSupplierHistory();
     void typesOfferedPerUnit();
     void guards_data();
@@ -205,8 +209,9 @@ void TestPurchaseInvoices::makingFinal()
     if (goodsChanged)   // as no guard lets a line with receipts change its goods
         m_db->main().exec(QStringLiteral("UPDATE tFactorHa SET KalaID = (SELECT MAX(KalaSN) FROM Anbar.aKala) WHERE FactorHaSN = ?"),
                           {kv(QStringLiteral("%1.997").arg(90000 + m_rows))});
-    m_db->main().exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 961.999, 90)"),
-                      {kv(QStringLiteral("%1.999").arg(91000 + ++m_rows)), invoice});
+    // The duty its type proposes: 9 percent of the lines.
+    m_db->main().exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 961.999, ?)"),
+                      {kv(QStringLiteral("%1.999").arg(91000 + ++m_rows)), invoice, dec(QByteArray::number(90 * lineList.size()).constData())});
     if (lineAddedMeanwhile) {
         auto other = m_db->open();
         other->exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad) VALUES (?, ?, 5)"),
@@ -221,7 +226,7 @@ void TestPurchaseInvoices::makingFinal()
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(stored.text(0, u"Res4f"), QStringLiteral("4"));
         // The payable amount is the lines' total and the duty.
-        QCOMPARE(stored.decimal(0, u"Mablagh"), Decimal::fromWhole(1000 * lineList.size() + 90));
+        QCOMPARE(stored.decimal(0, u"Mablagh"), Decimal::fromWhole(1090 * lineList.size()));
     } else {
         QVERIFY(!r.ok);
         QCOMPARE(r.error, refusal);
@@ -274,6 +279,134 @@ void TestPurchaseInvoices::dutyTolerance()
     QCOMPARE(r.ok, saved);
     if (!saved)
         QCOMPARE(r.error, dutyOutOfRangeMessage());
+}
+
+void TestPurchaseInvoices::finalMoney_data()
+{
+    // One line of `amount` on an invoice of the special supplier (not
+    // compared with receipts), of the type without conditions; the buyer
+    // (the accountant on a petty-cash invoice) types the discount, takes
+    // the duty the database proposes on the line as it is then, corrects
+    // the line's amount, and makes it final.
+    QTest::addColumn<QString>("family");      // "purchase" or "petty cash"
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<bool>("duty");
+    QTest::addColumn<QString>("corrected");   // the line's amount afterwards; empty: kept
+    QTest::addColumn<QString>("refusal");     // part of it; empty: made final
+    QTest::newRow("a discount within the lines") << "purchase" << "301000" << "10000" << false << "" << "";
+    QTest::newRow("a discount of all the lines") << "purchase" << "301000" << "301000" << false << "" << "";
+    QTest::newRow("a discount above the lines") << "purchase" << "301000" << "400000" << false << "" << "تخفيف فاكتور";
+    QTest::newRow("petty cash: a discount above the lines") << "petty cash" << "301000" << "400000" << false << "" << "تخفيف فاكتور";
+    QTest::newRow("petty cash: a discount within the lines") << "petty cash" << "301000" << "10000" << false << "" << "";
+    QTest::newRow("the duty as proposed") << "purchase" << "1000" << "0" << true << "" << "";
+    QTest::newRow("the line corrected within the tolerance") << "purchase" << "1000" << "0" << true << "1050" << "";
+    QTest::newRow("the line corrected after the duty") << "purchase" << "1000" << "0" << true << "10000"
+                                                       << "مقدار عوارض را خارج از حد مجاز وارد نموده ايد";
+    QTest::newRow("the discount typed after the duty") << "purchase" << "10000" << "5000" << true << ""
+                                                       << "مقدار عوارض را خارج از حد مجاز وارد نموده ايد";
+    QTest::newRow("petty cash: no tolerance on duties") << "petty cash" << "1000" << "0" << true << "10000" << "";
+}
+
+void TestPurchaseInvoices::finalMoney()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, amount);
+    QFETCH(QString, discount);
+    QFETCH(bool, duty);
+    QFETCH(QString, corrected);
+    QFETCH(QString, refusal);
+    Database &d = m_db->main();
+    const bool petty = family == u"petty cash";
+    const QVariant invoice = addInvoice(kFree, kSpecial, 1, "");
+    if (petty)
+        d.exec(QStringLiteral("UPDATE tFactor SET Res2f = '1' WHERE FactorSN = ?"), {invoice});
+    const QVariant line = addLine(invoice, "1", "", amount.toLatin1().constData());
+    actAs(petty ? 106 : 104);
+    const auto headers = target("tFactor", "FactorSN");
+    const auto write = [&](const rowkit::RowWriter::Result &r) { QVERIFY2(r.ok, qPrintable(r.error)); };
+    // The discount typed first when there is no duty, after it otherwise.
+    const auto typeDiscount = [&] {
+        write(rowkit::RowWriter::update(d, headers, invoice, {{QStringLiteral("Takhfif"), dec(discount.toLatin1().constData())}}, {}, {}));
+    };
+    if (!duty)
+        typeDiscount();
+    if (duty) {
+        const ProcedureResult proposal = Procedures::call(
+            d, QStringLiteral("_sp_Calculate_Avarez_Factor"),
+            {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("NoeAvarezID"), kv(u"961.999")}});
+        QVERIFY2(proposal.ok, qPrintable(proposal.error));
+        write(rowkit::RowWriter::insert(d, target("tAvarezeFactor", "AvarezeFactorSN"),
+                                        {{QStringLiteral("AvarezeFactorSN"), QVariant::fromValue(kFraction)},
+                                         {QStringLiteral("FactorID"), invoice},
+                                         {QStringLiteral("NoeAvarezID"), kv(u"961.999")},
+                                         {QStringLiteral("Mablagh"), proposal.output(u"Mablagh")}}));
+        typeDiscount();
+    }
+    if (!corrected.isEmpty())
+        write(rowkit::RowWriter::update(d, target("tFactorHa", "FactorHaSN"), line,
+                                        {{QStringLiteral("GheymateVahed"), dec(corrected.toLatin1().constData())}}, {}, {}));
+    const QString error = petty ? rowkit::RowWriter::update(d, headers, invoice, {{QStringLiteral("Res4f"), QStringLiteral("4")}}, {}, {}).error
+                                : Procedures::call(d, QStringLiteral("_sp_Change_Vaziyat_Factor"),
+                                                   {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("NewStatus"), 4},
+                                                    {QStringLiteral("Status"), QStringLiteral("1")}})
+                                      .error;
+    const QString status = d.scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}).toString();
+    if (refusal.isEmpty()) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(status, QStringLiteral("4"));
+        QVERIFY(!Decimal::fromVariantOrZero(d.scalar(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {invoice}))
+                     .isNegative());
+    } else {
+        QVERIFY2(error.contains(refusal), qPrintable(error));
+        QCOMPARE(status, QStringLiteral("1"));
+    }
+}
+
+void TestPurchaseInvoices::finalKeepsItsMoney_data()
+{
+    // A final purchase invoice: one line of 1000, its duty of 90 (9
+    // percent), no discount; the super user corrects it.
+    QTest::addColumn<QString>("write");   // "amount=<n>", "discount=<n>", "delete line", "delete duty"
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("the line's amount within the duty's tolerance") << "amount=1050" << true;
+    QTest::newRow("the line's amount past it") << "amount=10000" << false;
+    QTest::newRow("a discount within the duty's tolerance") << "discount=50" << true;
+    QTest::newRow("a discount above the lines") << "discount=2000" << false;
+    QTest::newRow("the only line deleted under its duty") << "delete line" << false;
+    QTest::newRow("the duty deleted") << "delete duty" << true;
+}
+
+void TestPurchaseInvoices::finalKeepsItsMoney()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, allowed);
+    Database &d = m_db->main();
+    const QVariant invoice = addInvoice(kFree, kSpecial, 4, "");
+    const QVariant line = addLine(invoice, "1", "", "1000");
+    const QVariant duty = kv(QStringLiteral("%1.999").arg(91000 + ++m_rows));
+    d.exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 961.999, 90)"),
+           {duty, invoice});
+    actAs(55);
+    rowkit::RowWriter::Result r;
+    const QString value = write.section(u'=', 1);
+    if (write.startsWith(u"amount="))
+        r = rowkit::RowWriter::update(d, target("tFactorHa", "FactorHaSN"), line,
+                                      {{QStringLiteral("GheymateVahed"), dec(value.toLatin1().constData())}}, {}, {});
+    else if (write.startsWith(u"discount="))
+        r = rowkit::RowWriter::update(d, target("tFactor", "FactorSN"), invoice,
+                                      {{QStringLiteral("Takhfif"), dec(value.toLatin1().constData())}}, {}, {});
+    else if (write == u"delete line")
+        r = rowkit::RowWriter::remove(d, target("tFactorHa", "FactorHaSN"), line, {});
+    else
+        r = rowkit::RowWriter::remove(d, target("tAvarezeFactor", "AvarezeFactorSN"), duty, {});
+    QVERIFY2(r.ok == allowed, qPrintable(r.error));
+    if (!allowed) {
+        QVERIFY2(r.error.startsWith(QStringLiteral("فاكتور نهايي است")), qPrintable(r.error));
+        QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {invoice}).toInt(), 1);
+        QCOMPARE(Decimal::fromVariantOrZero(d.scalar(QStringLiteral("SELECT GheymateVahed FROM tFactorHa WHERE FactorHaSN = ?"), {line})),
+                 Decimal::fromWhole(1000));
+    }
 }
 
 void TestPurchaseInvoices::specialSupplierHistory()
@@ -357,6 +490,9 @@ void TestPurchaseInvoices::guards_data()
     QTest::newRow("a cost on a temporary invoice") << 104 << 1 << false << "cost" << true;
     QTest::newRow("a cost on a final invoice") << 104 << 4 << false << "cost" << false;
     QTest::newRow("a line of a final invoice by the super user") << 55 << 4 << false << "line" << true;
+    QTest::newRow("a discount below zero") << 104 << 1 << false << "header:Takhfif=-50000" << false;
+    QTest::newRow("a discount of zero") << 104 << 1 << false << "header:Takhfif=0" << true;
+    QTest::newRow("a discount above the lines of a final invoice") << 55 << 4 << true << "header:Takhfif=5000" << false;
     QTest::newRow("new invoice of an offered type") << 104 << 0 << false << "new:963.999" << true;
     QTest::newRow("new invoice of a type not offered") << 104 << 0 << false << "new:964.999" << false;
     QTest::newRow("new invoice saved as final") << 104 << 0 << false << "new:963.999:4" << false;

@@ -59,6 +59,8 @@ private slots:
     void lineWrites();
     void allocationWrites_data();
     void allocationWrites();
+    void finalAllocationKept_data();
+    void finalAllocationKept();
     void headerWrites_data();
     void headerWrites();
     void finalWhileALineIsAdded();
@@ -329,7 +331,8 @@ void TestUnitPettyCash::lineWrites_data()
     QTest::newRow("3, Qazvin, without an expense detail") << "3" << kQazvin << 1 << kAccountant << "res2f" << "انتخاب مممشخصات هزينه اجباري است.";
     QTest::newRow("3, Qazvin, without asset type") << "3" << kQazvin << 1 << kAccountant << "Res4f" << "";
     QTest::newRow("2, final invoice") << "2" << kTehran << 4 << kAccountant << "-" << "فقط توسط مدير سيستم";
-    QTest::newRow("2, final invoice, the super user") << "2" << kTehran << 4 << kSuper << "-" << "";
+    // A new line of a final invoice would stand without its allocation.
+    QTest::newRow("2, final invoice, the super user") << "2" << kTehran << 4 << kSuper << "-" << "مركز ارزش وارد نشده";
     QTest::newRow("2, user without the right") << "2" << kTehran << 1 << kClerk << "-" << "اجازه";
 }
 
@@ -410,6 +413,54 @@ void TestUnitPettyCash::allocationWrites()
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
         QCOMPARE(rows, second ? 1 : 0);
+    }
+}
+
+void TestUnitPettyCash::finalAllocationKept_data()
+{
+    // A line of 2 allocated whole; the write: "delete", "qnty=<n>" or
+    // "centre" on its allocation, "Tedad=<n>" on the line.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("final: deleted by the accountant") << 4 << kAccountant << "delete" << false;
+    QTest::newRow("final: deleted by the super user") << 4 << kSuper << "delete" << false;
+    QTest::newRow("final: 5 on a line of 2") << 4 << kAccountant << "qnty=5" << false;
+    QTest::newRow("final: the line's quantity by the super user") << 4 << kSuper << "Tedad=5" << false;
+    QTest::newRow("final: another cost centre") << 4 << kAccountant << "centre" << true;
+    QTest::newRow("final: the same quantity again") << 4 << kAccountant << "qnty=2" << true;
+    QTest::newRow("temporary: deleted") << 1 << kAccountant << "delete" << true;
+    QTest::newRow("temporary: 5 on a line of 2") << 1 << kAccountant << "qnty=5" << true;
+}
+
+void TestUnitPettyCash::finalAllocationKept()
+{
+    QFETCH(int, status);
+    QFETCH(int, user);
+    QFETCH(QString, write);
+    QFETCH(bool, allowed);
+    Database &d = m_db->main();
+    const QVariant invoice = addInvoice(QStringLiteral("2"), status, kLinesOnly, 0);
+    const QVariant line = addLine(invoice, false, "2");
+    d.exec(QStringLiteral("UPDATE tFactor SET JameKol = 2000, TotalPrice = 2000, FundId = 2.101 WHERE FactorSN = ?"), {invoice});
+    const QVariant allocation = d.scalar(QStringLiteral("SELECT ReceiverID FROM tReceiver WHERE FactorHaID = ?"), {line});
+    const QVariant otherCentre = d.scalar(QStringLiteral("SELECT MAX(CostID) FROM vw_Cost"));
+    actAs(user);
+    rowkit::RowWriter::Result r;
+    if (write == u"delete")
+        r = rowkit::RowWriter::remove(d, kAllocation, allocation, {});
+    else if (write == u"centre")
+        r = rowkit::RowWriter::update(d, kAllocation, allocation, {{QStringLiteral("CostCenterID"), otherCentre}}, {}, {});
+    else if (write.startsWith(u"qnty="))
+        r = rowkit::RowWriter::update(d, kAllocation, allocation, {{QStringLiteral("qnty"), write.section(u'=', 1).toInt()}}, {}, {});
+    else
+        r = rowkit::RowWriter::update(d, kLines, line, {{QStringLiteral("Tedad"), write.section(u'=', 1).toInt()}}, {}, {});
+    QVERIFY2(r.ok == allowed, qPrintable(r.error));
+    if (!allowed) {
+        QVERIFY2(r.error.contains(QStringLiteral("مركز ارزش وارد نشده")), qPrintable(r.error));
+        // Still one allocation of the line's whole quantity.
+        QVERIFY(invoices::unitcash::allocated(d, Key::fromVariantOrZero(invoice)));
     }
 }
 
