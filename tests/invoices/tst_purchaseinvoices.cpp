@@ -496,6 +496,7 @@ void TestPurchaseInvoices::guards_data()
     QTest::newRow("new invoice of an offered type") << 104 << 0 << false << "new:963.999" << true;
     QTest::newRow("new invoice of a type not offered") << 104 << 0 << false << "new:964.999" << false;
     QTest::newRow("new invoice saved as final") << 104 << 0 << false << "new:963.999:4" << false;
+    QTest::newRow("new invoice without a status") << 104 << 0 << false << "new:963.999:-" << false;
 }
 
 void TestPurchaseInvoices::guards()
@@ -517,8 +518,9 @@ void TestPurchaseInvoices::guards()
                                        {QStringLiteral("SaderKonandehID"), kv(kCompared)},
                                        {QStringLiteral("Date"), m_today},
                                        {QStringLiteral("darsadehazineh"), 0},
-                                       {QStringLiteral("Res4f"), write.section(u':', 2, 2).isEmpty() ? QStringLiteral("1")
-                                                                                                   : write.section(u':', 2, 2)}});
+                                       {QStringLiteral("Res4f"), write.section(u':', 2, 2).isEmpty() ? QVariant(QStringLiteral("1"))
+                                                                 : write.section(u':', 2, 2) == u"-"   ? QVariant()
+                                                                                                      : QVariant(write.section(u':', 2, 2))}});
     } else {
         const QVariant invoice = addInvoice(kFree, kCompared, status);
         if (withLine)
@@ -601,6 +603,9 @@ void TestPurchaseInvoices::lineRules_data()
         << kFree << QStringList{"KalaID=goods", "VahedeSanjeshID=unit", "res2f=2"} << "";
     QTest::newRow("no goods") << kFree << QStringList{"VahedeSanjeshID=unit", "GheymateVahed=5", "res2f=1"} << "نام كالا  خالي ميباشد";
     QTest::newRow("no unit") << kFree << QStringList{"KalaID=goods", "GheymateVahed=5", "res2f=1"} << "واحد كالا خالي ميباشد";
+    QTest::newRow("goods the warehouse does not list") << kFree
+                                                       << QStringList{"KalaID=999999.999", "VahedeSanjeshID=unit", "GheymateVahed=5", "res2f=1"}
+                                                       << "اين كالا در فهرست كالاهاي انبار نيست";
     QTest::newRow("operation type required") << QStringLiteral("965.999") << full + QStringList{"SefareshHaID=order"}
                                              << "انتخاب نوع عمليات براي هر رديف اجباري است.";
     QTest::newRow("order required") << QStringLiteral("965.999") << full + QStringList{"NoeAmaliatID=operation"}
@@ -672,6 +677,8 @@ void TestPurchaseInvoices::lineRules()
             values.insert(column, d.scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat")));
         else if (column == u"res2f")
             values.insert(column, value);
+        else if (column == u"KalaID")
+            values.insert(column, kv(value));
         else if (!value.isEmpty())
             values.insert(column, dec(value.toLatin1().constData()));
     }
@@ -748,6 +755,23 @@ void TestPurchaseInvoices::payableFollowsEveryWrite()
     QVERIFY(!wrong.ok);
     QCOMPARE(wrong.error, QStringLiteral("جمع كل رديف (3,010,000) با جمع مبالغ رديفهاي فاكتور (0) برابر نيست"));
     QVERIFY(rowkit::RowWriter::update(d, headers, invoice, {{QStringLiteral("JameKol"), dec("0")}}, {}, {}).ok);
+    // A payable typed into the header is computed over.
+    QVERIFY(rowkit::RowWriter::update(d, headers, invoice, {{QStringLiteral("Mablagh"), dec("999999")}}, {}, {}).ok);
+    QCOMPARE(payable(), QStringLiteral("0"));
+    // A new invoice's payable from its save on: its discount, no lines yet.
+    const auto fresh = rowkit::RowWriter::insert(d, headers,
+                                                 {{QStringLiteral("FactorSN"), QVariant::fromValue(kFraction)},
+                                                  {QStringLiteral("KelvandarID"), m_unitA},
+                                                  {QStringLiteral("NoeFactorID"), kv(kFree)},
+                                                  {QStringLiteral("SaderKonandehID"), kv(kCompared)},
+                                                  {QStringLiteral("Date"), m_today},
+                                                  {QStringLiteral("darsadehazineh"), 0},
+                                                  {QStringLiteral("Takhfif"), dec("100")},
+                                                  {QStringLiteral("Mablagh"), dec("5000")},
+                                                  {QStringLiteral("Res4f"), QStringLiteral("1")}});
+    QVERIFY2(fresh.ok, qPrintable(fresh.error));
+    QCOMPARE(d.query(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {fresh.key}).decimal(0, u"Mablagh").toString(),
+             QStringLiteral("-100"));
 }
 
 void TestPurchaseInvoices::linkedLineKeepsItsGoods()

@@ -807,6 +807,11 @@ void TestStoreInvoices::totalsFollowEveryWrite()
     QVERIFY2(discount.ok, qPrintable(discount.error));
     QCOMPARE(header(), (QStringList{"5000", "0", "0", "4500"}));
     QCOMPARE(db.scalar(QStringLiteral("SELECT SUM(vDisCount) FROM tFactorHa WHERE FactorID = ?"), {invoice}).toString().toDouble(), 500.0);
+    // Totals typed into the header are computed over from the lines.
+    const auto typed = rowkit::RowWriter::update(db, kHeaders, invoice,
+                                                 {{QStringLiteral("Price"), dec("980000")}, {QStringLiteral("TotalPrice"), dec("1")}}, {}, {});
+    QVERIFY2(typed.ok, qPrintable(typed.error));
+    QCOMPARE(header(), (QStringList{"5000", "0", "0", "4500"}));
     const QVariant second = db.scalar(QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ? AND Row = 2"), {invoice});
     const auto removed = rowkit::RowWriter::remove(db, kLines, second, {});
     QVERIFY2(removed.ok, qPrintable(removed.error));
