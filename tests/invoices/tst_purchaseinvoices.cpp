@@ -60,6 +60,7 @@ private slots:
     void finalKeepsItsMoney();
     void specialSupplierHistory();
     void typesOfferedPerUnit();
+    void typeKeptWhileNamed();
     void guards_data();
     void guards();
     void headerSaveChecks_data();
@@ -470,6 +471,24 @@ void TestPurchaseInvoices::typesOfferedPerUnit()
     const auto renamed = rowkit::RowWriter::update(d, target("tNoeFactor", "NoeFactorSN"), kv(u"2.842"),
                                                    {{QStringLiteral("Sharh"), QStringLiteral("نوع ديگر")}}, {}, {});
     QVERIFY(!renamed.ok);
+}
+
+void TestPurchaseInvoices::typeKeptWhileNamed()
+{
+    // A type without unit rows: deleted while no invoice names it, kept
+    // while one does.
+    Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh, Res2f) VALUES (967.999, 'نوع آزمون', '3')"));
+    d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh, Res2f) VALUES (968.999, 'نوع آزمون', '3')"));
+    addInvoice(QStringLiteral("967.999"), kCompared, 1);
+    actAs(55);
+    const auto types = target("tNoeFactor", "NoeFactorSN");
+    const auto named = rowkit::RowWriter::remove(d, types, kv(u"967.999"), {});
+    QVERIFY(!named.ok);
+    QVERIFY2(named.error.contains(QStringLiteral("tFactor")) || !named.error.isEmpty(), qPrintable(named.error));
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tNoeFactor WHERE NoeFactorSN = 967.999")).toInt(), 1);
+    const auto free = rowkit::RowWriter::remove(d, types, kv(u"968.999"), {});
+    QVERIFY2(free.ok, qPrintable(free.error));
 }
 
 void TestPurchaseInvoices::guards_data()
