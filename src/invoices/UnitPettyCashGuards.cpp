@@ -187,6 +187,10 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
         if (w.op == GuardedWrite::Insert
             && db.scalar(QStringLiteral("SELECT COUNT(*) FROM tReceiver WHERE FactorHaID = ?"), {parent}).toInt() > 0)
             WriteGuards::refuse(QStringLiteral("براي هر رديف فاكتور فقط يك مركز ارزش ثبت مي شود"));
+        // A cost centre the accounting side's list holds.
+        if (w.op != GuardedWrite::Delete && w.changes(u"CostCenterID") && !w.value(u"CostCenterID").isNull()
+            && db.query(QStringLiteral("SELECT 1 FROM vw_Cost WHERE CostID = ?"), {w.value(u"CostCenterID")}).isEmpty())
+            WriteGuards::refuse(QStringLiteral("اين مركز ارزش در مراكز ارزش حسابداري نيست"));
         return;
     }
     requireUnlocked(db, *stored);

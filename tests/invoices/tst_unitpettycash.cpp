@@ -382,12 +382,15 @@ void TestUnitPettyCash::allocationWrites_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("user");
     QTest::addColumn<bool>("second");      // the line already has its row
+    QTest::addColumn<bool>("typedCentre"); // a cost centre no list holds
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("first row of a temporary invoice") << 1 << kAccountant << false << "";
-    QTest::newRow("a second row") << 1 << kAccountant << true << "فقط يك مركز ارزش";
-    QTest::newRow("a second row, the super user") << 1 << kSuper << true << "فقط يك مركز ارزش";
-    QTest::newRow("first row of a final invoice: the lines' rights hold") << 4 << kAccountant << false << "";
-    QTest::newRow("user without the lines' right") << 1 << kClerk << false << "اجازه";
+    QTest::newRow("first row of a temporary invoice") << 1 << kAccountant << false << false << "";
+    QTest::newRow("a second row") << 1 << kAccountant << true << false << "فقط يك مركز ارزش";
+    QTest::newRow("a second row, the super user") << 1 << kSuper << true << false << "فقط يك مركز ارزش";
+    QTest::newRow("first row of a final invoice: the lines' rights hold") << 4 << kAccountant << false << false << "";
+    QTest::newRow("user without the lines' right") << 1 << kClerk << false << false << "اجازه";
+    QTest::newRow("a cost centre the accounting side does not hold") << 1 << kAccountant << false << true
+                                                                     << "اين مركز ارزش در مراكز ارزش حسابداري نيست";
 }
 
 void TestUnitPettyCash::allocationWrites()
@@ -395,6 +398,7 @@ void TestUnitPettyCash::allocationWrites()
     QFETCH(int, status);
     QFETCH(int, user);
     QFETCH(bool, second);
+    QFETCH(bool, typedCentre);
     QFETCH(QString, refusal);
     Database &d = m_db->main();
     const QVariant invoice = addInvoice(QStringLiteral("2"), status, kLinesOnly, 0);
@@ -402,7 +406,7 @@ void TestUnitPettyCash::allocationWrites()
     actAs(user);
     const auto r = rowkit::RowWriter::insert(d, kAllocation,
                                              {{QStringLiteral("FactorHaID"), line},
-                                              {QStringLiteral("CostCenterID"), m_costCentre},
+                                              {QStringLiteral("CostCenterID"), typedCentre ? kv(u"999999.111") : m_costCentre},
                                               {QStringLiteral("qnty"), 2}});
     const int rows = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tReceiver WHERE FactorHaID = ?"), {line}).toInt();
     if (refusal.isEmpty()) {
