@@ -58,6 +58,8 @@ private slots:
     void newInvoiceWithItsLines();
     void newInvoiceRefusals_data();
     void newInvoiceRefusals();
+    void newInvoicePastItsProcedure_data();
+    void newInvoicePastItsProcedure();
     void listTaken_data();
     void listTaken();
     void supersededListNeverPrices_data();
@@ -371,6 +373,46 @@ void TestStoreInvoices::newInvoiceRefusals()
                                                 " WHERE f.SanadId = ?"),
                                  {receipt}).toInt(),
              message.isEmpty() ? 1 : 0);
+}
+
+void TestStoreInvoices::newInvoicePastItsProcedure_data()
+{
+    // The header written into the table, not through SP_tFactor_Insert,
+    // with a status typed or none, a total typed.
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("without a status") << "" << true;
+    QTest::newRow("temporary") << "1" << true;
+    QTest::newRow("final") << "2" << false;
+    QTest::newRow("document issued") << "4" << false;
+}
+
+void TestStoreInvoices::newInvoicePastItsProcedure()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, accepted);
+    Database &db = m_db->main();
+    const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}, {1, "2"}});
+    QVariantMap header = newHeader(receipt);
+    header.insert(QStringLiteral("Price"), dec("980000"));
+    if (!status.isEmpty())
+        header.insert(QStringLiteral("Res4f"), status);
+    actAs(104);
+    const auto r = rowkit::RowWriter::insert(db, {QStringLiteral("tFactor"), QStringLiteral("FactorSN"), {}, {}, {}, kFraction}, header);
+    QCOMPARE(r.ok, accepted);
+    if (!accepted) {
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE SanadId = ?"), {receipt}).toInt(), 0);
+        return;
+    }
+    // What the insert procedure gives a new invoice: temporary, the
+    // receipt's rows as its lines, the totals of its lines.
+    const Key key = Key::fromVariant(r.key).value();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {r.key}).toString(), QStringLiteral("1"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {r.key}).toInt(), 2);
+    QCOMPARE(Decimal::fromVariantOrZero(db.scalar(QStringLiteral("SELECT Price FROM tFactor WHERE FactorSN = ?"), {r.key})), Decimal());
+    QCOMPARE(totalsRefusal(db, key).has_value(), true);   // not priced yet
+    QVERIFY(Procedures::callPositional(db, QStringLiteral("SP_MakeFactorRial_II"), {r.key, 1}).ok);
+    QCOMPARE(totalsRefusal(db, key), std::optional<QString>());
 }
 
 void TestStoreInvoices::listTaken_data()
