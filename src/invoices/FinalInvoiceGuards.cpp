@@ -5,7 +5,8 @@
 // rights in every status): its discount and payable within their bounds,
 // a purchase invoice's duties within the tolerance of their proposals, a
 // petty-cash invoice a line, every unit petty-cash line its one allocation
-// of its quantity (PurchaseInvoices.h, UnitPettyCash.h). A write that
+// of its quantity (PurchaseInvoices.h, UnitPettyCash.h); and none of it
+// changes once its accounting document was posted. A write that
 // changes what these read is checked after it has run (a delete before,
 // leaving its row out) and refused when the invoice would no longer keep
 // them: to change more the invoice goes back to temporary. The family
@@ -13,6 +14,7 @@
 
 #include "db/Database.h"
 #include "db/WriteGuards.h"
+#include "invoices/InvoiceDocuments.h"
 #include "invoices/InvoiceLock.h"
 #include "invoices/PurchaseInvoices.h"
 #include "invoices/UnitPettyCash.h"
@@ -88,6 +90,9 @@ std::optional<QString> brokenFinal(Database &db, Key invoice, const amounts::Lea
     const auto family = finalFamily(db, invoice);
     if (!family)
         return std::nullopt;
+    // The document the accounting side holds carries what it owed then.
+    if (documents::postedOrUnknown(db, invoice))
+        return documents::postedInvoiceHeldMessage();
     if (family->isEmpty())
         return purchase::finalMoneyRefusal(db, invoice, leaving);
     if (*family == QStringLiteral("1"))
@@ -133,6 +138,13 @@ void afterHeader(Database &db, const GuardedWrite &w)
     refuseBroken(brokenFinal(db, Key::fromVariantOrZero(w.key), {}));
 }
 
+// A posted invoice is not deleted: its document names it.
+void beforeHeaderDelete(Database &db, const GuardedWrite &w)
+{
+    if (w.op == GuardedWrite::Delete && documents::postedOrUnknown(db, Key::fromVariantOrZero(w.key)))
+        WriteGuards::refuse(documents::postedInvoiceHeldMessage());
+}
+
 const bool registered = [] {
     for (const Written &t : kWritten) {
         const QString table = QString::fromLatin1(t.table);
@@ -140,6 +152,7 @@ const bool registered = [] {
         WriteGuards::addFollowUp(table, [&t](Database &db, const GuardedWrite &w) { afterWrite(db, w, t); });
     }
     WriteGuards::addFollowUp(QStringLiteral("tFactor"), afterHeader);
+    WriteGuards::add(QStringLiteral("tFactor"), beforeHeaderDelete);
     return true;
 }();
 

@@ -9,6 +9,7 @@
 #include "db/Procedures.h"
 #include "db/Rights.h"
 #include "invoices/InvoiceAmounts.h"
+#include "invoices/InvoiceDocuments.h"
 #include "invoices/InvoiceLock.h"
 #include "invoices/InvoiceRules.h"
 #include "invoices/PurchaseInvoices.h"
@@ -107,7 +108,8 @@ const bool r4 = Procedures::add({
 // Status, the status it showed. Only the purchase and petty-cash families:
 // making final needs the update right on tFactor, going back to temporary
 // the item cmdMovaghatFactor, and an invoice that a cheque request not void
-// pays or a final settlement names stays final. A purchase invoice is made final only when its type's
+// pays, a final settlement names or whose accounting document was posted
+// stays final. A purchase invoice is made final only when its type's
 // conditions in its unit hold (lines, receipt links, quantities, its duties
 // within the tolerance of their proposals now), a petty-cash invoice with a
 // line; both with the typed total of their lines and a discount and payable
@@ -149,6 +151,9 @@ const bool r5 = Procedures::add({
                 c.fail(QStringLiteral("شما اجازه موقت كردن فاكتور را نداريد"));
             if (const auto refusal = settlements::reopeningRefusal(db, invoice))
                 c.fail(*refusal);
+            // A posted invoice stays final: its document holds it.
+            if (documents::postedOrUnknown(db, invoice))
+                c.fail(documents::postedInvoiceHeldMessage());
         }
         // A purchase invoice becomes final when its type's conditions in its
         // unit hold, as the database holds it now; a petty-cash invoice with

@@ -27,6 +27,7 @@
 #include "platform/accounting/ChannelSetup.h"
 #include "platform/os/PeerLogin.h"
 #include "platform/os/SiteSettings.h"
+#include "platform/rowkit/RowWriter.h"
 #include "shell/DemoSite.h"
 
 #include <QTemporaryDir>
@@ -63,6 +64,8 @@ private slots:
     void purchaseInvoiceSentOnce();
     void purchaseDocumentOwesPayable_data();
     void purchaseDocumentOwesPayable();
+    void postedInvoiceHeld_data();
+    void postedInvoiceHeld();
     void fractionsBalance();
     void demoStart();
 
@@ -537,6 +540,69 @@ void TestInvoiceDocuments::purchaseDocumentOwesPayable()
         {QVariant::fromValue(invoice)});
     QCOMPARE(posted.decimal(0, u"Bes"), Decimal::parse(payable).value());
     QCOMPARE(posted.decimal(0, u"Bed"), Decimal::parse(payable).value());
+}
+
+void TestInvoiceDocuments::postedInvoiceHeld_data()
+{
+    // A final purchase invoice of supplier 1 posted by the per-day sending;
+    // then the super user.
+    QTest::addColumn<QString>("write");   // "temporary", "amount", "discount", "delete", "number"
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("back to temporary") << "temporary" << false;
+    QTest::newRow("a line's amount") << "amount" << false;
+    QTest::newRow("its discount") << "discount" << false;
+    QTest::newRow("deleted") << "delete" << false;
+    QTest::newRow("its number corrected") << "number" << true;
+}
+
+void TestInvoiceDocuments::postedInvoiceHeld()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, allowed);
+    static int round = 0;
+    const int serial = 66801 + 10 * round;
+    const QString day = jalali::compose8(m_year, 6, 1 + round++);
+    const QVariant invoice = kv(QStringLiteral("%1.101").arg(serial));
+    db().exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res3f, Takhfif,"
+                             " darsadehazineh, Res4f, DateSabt) VALUES (?, 1.101, 52002.101, ?, ?, ?, ?, 0, 0, '4', ?)"),
+              {invoice, QStringLiteral("PH-%1").arg(serial), day, kv(kSupplier1), day, day});
+    db().exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, GheymateVahed, res2f, NoeAmaliatID)"
+                             " SELECT ?, ?, KalaSN, VahedeSanjeshID, 10, 50000, '1', (SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat)"
+                             " FROM Anbar.aKala WHERE KalaSN = (SELECT MIN(KalaSN) FROM Anbar.aKala)"),
+              {invoice, invoice});
+    const Decimal payable = invoices::amounts::refreshPayable(db(), Key::fromVariant(invoice).value()).value_or(Decimal(0));
+    QVERIFY(payable > Decimal(0));
+    db().setSession(sessionOf(106));
+    const documents::Party party{Key::parse(kSupplier1).value(),
+                                 db().scalar(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {kv(kSupplier1)}).toString()};
+    QCOMPARE(documents::sendParties(db(), day, day, {party}), std::optional<QString>());
+    QCOMPARE(documentsOf(QStringLiteral("%1.101").arg(serial)), 1);
+
+    db().setSession(sessionOf(55));
+    const rowkit::RowWriter::Target headers{QStringLiteral("tFactor"), QStringLiteral("FactorSN"), {}, {}, {}, Key::parse(u"0.101").value()};
+    const rowkit::RowWriter::Target lines{QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), {}, {}, {}, Key::parse(u"0.101").value()};
+    QString error;
+    if (write == u"temporary")
+        error = Procedures::call(db(), QStringLiteral("_sp_Change_Vaziyat_Factor"),
+                                 {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("NewStatus"), 1}, {QStringLiteral("Status"), QStringLiteral("4")}})
+                    .error;
+    else if (write == u"amount")
+        error = rowkit::RowWriter::update(db(), lines, invoice, {{QStringLiteral("GheymateVahed"), QVariant::fromValue(Decimal(40000))}}, {}, {})
+                    .error;
+    else if (write == u"discount")
+        error = rowkit::RowWriter::update(db(), headers, invoice, {{QStringLiteral("Takhfif"), QVariant::fromValue(Decimal(1000))}}, {}, {})
+                    .error;
+    else if (write == u"delete")
+        error = rowkit::RowWriter::remove(db(), headers, invoice, {}).error;
+    else
+        error = rowkit::RowWriter::update(db(), headers, invoice, {{QStringLiteral("FactorNO"), QStringLiteral("PH-X")}}, {}, {}).error;
+    QVERIFY2(error.isEmpty() == allowed, qPrintable(error));
+    if (!allowed)
+        QVERIFY2(error.contains(QStringLiteral("سند حسابداري اين فاكتور صادر شده است")), qPrintable(error));
+    // The invoice still owes what its document credits.
+    const RecordSet stored = db().query(QStringLiteral("SELECT Res4f, Mablagh FROM tFactor WHERE FactorSN = ?"), {invoice});
+    QCOMPARE(stored.text(0, u"Res4f"), QStringLiteral("4"));
+    QCOMPARE(stored.decimal(0, u"Mablagh"), payable);
 }
 
 void TestInvoiceDocuments::fractionsBalance()
