@@ -182,10 +182,11 @@ void allocation(WriteStep &s)
                                                 " WHERE r.FactorHaID = h.FactorHaSN) THEN 1 ELSE 0 END, f.DateSabt DESC, h.FactorHaSN DESC"));
         if (!line || !centre)
             return s.skip(QStringLiteral("no unit invoice line"));
+        const Key centreKey = s.chance(4) ? Key::parse(u"999999.111").value() : centre->key(u"CostID");   // now and then typed
         s.insertRow(QStringLiteral("allocation of line %1").arg(line->key(u"FactorHaSN").toString()), allocations(),
                     {{QStringLiteral("ReceiverID"), kv(site())},
                      {QStringLiteral("FactorHaID"), kv(line->key(u"FactorHaSN"))},
-                     {QStringLiteral("CostCenterID"), kv(centre->key(u"CostID"))},
+                     {QStringLiteral("CostCenterID"), kv(centreKey)},
                      {QStringLiteral("qnty"), dv(s.chance(80) ? line->decimal(u"Tedad") : s.amountNear(line->decimal(u"Tedad")))}});
         return;
     }

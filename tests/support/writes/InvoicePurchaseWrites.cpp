@@ -103,7 +103,7 @@ void newPurchase(WriteStep &s)
     if (!type || !supplier)
         return s.skip(QStringLiteral("no type or supplier"));
     QVariantMap values{{QStringLiteral("FactorSN"), kv(site())},
-                       {QStringLiteral("KelvandarID"), kv(tehran())},
+                       {QStringLiteral("KelvandarID"), kv(s.chance(4) ? Key::parse(u"2.101").value() : tehran())},
                        {QStringLiteral("NoeFactorID"), kv(type->key(u"NoeFactorSN"))},
                        {QStringLiteral("FactorNO"), QStringLiteral("P-%1").arg(s.below(100000))},
                        {QStringLiteral("Date"), someDay(s)},

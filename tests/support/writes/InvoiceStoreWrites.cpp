@@ -77,6 +77,13 @@ void newStore(WriteStep &s)
         values.insert(QStringLiteral("vDiscount"), dv(Decimal()));
     }
     values.insert(QStringLiteral("SupplierPrice"), dv(somePrice(s)));
+    if (s.chance(5)) {
+        // Written into the table past its insert procedure, with a status
+        // typed.
+        values.insert(QStringLiteral("Res4f"), s.oneOf(QList<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}));
+        s.insertRow(QStringLiteral("new store invoice past its procedure"), headers(), values);
+        return;
+    }
     s.insertRow(QStringLiteral("new store invoice (mode %1)").arg(mode.toString()), storeHeaders(), values);
 }
 

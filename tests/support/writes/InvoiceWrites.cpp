@@ -178,6 +178,18 @@ void specialSupplier(WriteStep &s)
                 {{QStringLiteral("res3f"), s.below(2)}});
 }
 
+// The super user deletes a supplier (of the suppliers' screen): refused
+// while documents name him.
+void deleteSupplier(WriteStep &s)
+{
+    s.actAsOneOf({kSuperUser, kSuperUser, kBuyer});
+    const auto supplier = s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY CASE WHEN EXISTS (SELECT 1 FROM tFactor f"
+                                                " WHERE f.SaderKonandehID = PeymankarSN) THEN 0 ELSE 1 END, PeymankarSN DESC"));
+    if (!supplier)
+        return s.skip(QStringLiteral("no supplier"));
+    s.deleteRow(QStringLiteral("supplier"), plain("tPeymankar", "PeymankarSN"), kv(supplier->key(u"PeymankarSN")));
+}
+
 // --- Neighbours --------------------------------------------------------------
 
 // The stores' warehouse receives goods (its own system; SQL here): a final
@@ -364,6 +376,7 @@ QList<RandomWrite> recordWrites()
         {QStringLiteral("type deleted"), 1, false, deleteType},
         {QStringLiteral("new type"), 1, false, newType},
         {QStringLiteral("special supplier"), 1, false, specialSupplier},
+        {QStringLiteral("supplier deleted"), 1, false, deleteSupplier},
     };
 }
 
