@@ -14,11 +14,7 @@ namespace {
 using namespace db;
 using namespace invoices;
 
-struct Child {
-    const char *table, *keyColumn;
-    bool underLine;   // parent column FactorHaID (a line) rather than FactorID
-    std::optional<Key> amounts::Leaving::*leaving;
-};
+using Child = amounts::ChildTable;
 const Child kChildren[] = {
     {"tFactorHa", "FactorHaSN", false, &amounts::Leaving::line},
     {"tFactorHaAmaliat", "FactorHaAmaliatSN", true, &amounts::Leaving::operation},
@@ -28,15 +24,7 @@ const Child kChildren[] = {
 // The invoice of the row written, as stored (or as inserted).
 Key invoiceOf(Database &db, const GuardedWrite &w, const Child &child)
 {
-    const QString parentColumn = child.underLine ? QStringLiteral("FactorHaID") : QStringLiteral("FactorID");
-    QVariant parent = w.value(parentColumn);
-    if (!parent.isValid() || parent.isNull())
-        parent = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                               .arg(parentColumn, QString::fromLatin1(child.table), QString::fromLatin1(child.keyColumn)),
-                           {w.key});
-    if (child.underLine)
-        parent = db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {parent});
-    return Key::fromVariantOrZero(parent);
+    return amounts::invoiceOfChild(db, child, w.key, w.value(child.underLine ? QStringLiteral("FactorHaID") : QStringLiteral("FactorID")));
 }
 
 void followChild(Database &db, const GuardedWrite &w, const Child &child)

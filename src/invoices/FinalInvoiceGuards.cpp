@@ -27,20 +27,17 @@ using namespace invoices;
 // What the family's rules read of a written row (inserts and deletes are
 // always read).
 struct Written {
-    const char *table, *keyColumn;
-    bool underLine;   // parent column FactorHaID (a line) rather than FactorID
-    std::optional<Key> amounts::Leaving::*leaving;   // the row a delete leaves out; null: the delete is refused
+    amounts::ChildTable child;   // without `leaving` (an allocation): its delete is refused on a final unit invoice
     QStringList read;
 };
 
 const Written kWritten[] = {
-    {"tFactorHa", "FactorHaSN", false, &amounts::Leaving::line,
+    {{"tFactorHa", "FactorHaSN", false, &amounts::Leaving::line},
      {QStringLiteral("Tedad"), QStringLiteral("Fee"), QStringLiteral("GheymateVahed"), QStringLiteral("res2f"), QStringLiteral("KalaID")}},
-    {"tFactorHaAmaliat", "FactorHaAmaliatSN", true, &amounts::Leaving::operation, {QStringLiteral("Mablagh")}},
-    {"tAvarezeFactor", "AvarezeFactorSN", false, &amounts::Leaving::duty, {QStringLiteral("Mablagh"), QStringLiteral("NoeAvarezID")}},
-    {"tFactorHaXSanad", "FactorHaXSanadSN", true, &amounts::Leaving::link,
-     {QStringLiteral("Meghdar"), QStringLiteral("RadifeSanadID")}},
-    {"tReceiver", "ReceiverID", true, nullptr, {QStringLiteral("qnty"), QStringLiteral("CostCenterID")}},
+    {{"tFactorHaAmaliat", "FactorHaAmaliatSN", true, &amounts::Leaving::operation}, {QStringLiteral("Mablagh")}},
+    {{"tAvarezeFactor", "AvarezeFactorSN", false, &amounts::Leaving::duty}, {QStringLiteral("Mablagh"), QStringLiteral("NoeAvarezID")}},
+    {{"tFactorHaXSanad", "FactorHaXSanadSN", true, &amounts::Leaving::link}, {QStringLiteral("Meghdar"), QStringLiteral("RadifeSanadID")}},
+    {{"tReceiver", "ReceiverID", true, nullptr}, {QStringLiteral("qnty"), QStringLiteral("CostCenterID")}},
 };
 
 const QStringList kHeaderRead = {QStringLiteral("JameKol"),  QStringLiteral("Takhfif"),     QStringLiteral("TotalPrice"),
@@ -60,13 +57,7 @@ bool readsAny(const GuardedWrite &w, const QStringList &columns)
 // The invoice of a child row, by its key.
 Key invoiceOf(Database &db, const GuardedWrite &w, const Written &t)
 {
-    const QString parentColumn = t.underLine ? QStringLiteral("FactorHaID") : QStringLiteral("FactorID");
-    QVariant parent = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                    .arg(parentColumn, QString::fromLatin1(t.table), QString::fromLatin1(t.keyColumn)),
-                                {w.key});
-    if (t.underLine)
-        parent = db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {parent});
-    return Key::fromVariantOrZero(parent);
+    return amounts::invoiceOfChild(db, t.child, w.key);
 }
 
 // The family of the invoice when it is a final one of the frame's families
@@ -113,14 +104,14 @@ void beforeDelete(Database &db, const GuardedWrite &w, const Written &t)
     if (w.op != GuardedWrite::Delete)
         return;
     const Key invoice = invoiceOf(db, w, t);
-    if (!t.leaving) {
+    if (!t.child.leaving) {
         // An allocation row gone leaves its line without one.
         if (const auto family = finalFamily(db, invoice); family && unitcash::isUnitFamily(*family))
             refuseBroken(unitcash::notAllocatedMessage());
         return;
     }
     amounts::Leaving leaving;
-    leaving.*t.leaving = Key::fromVariantOrZero(w.key);
+    leaving.*t.child.leaving = Key::fromVariantOrZero(w.key);
     refuseBroken(brokenFinal(db, invoice, leaving));
 }
 
@@ -147,7 +138,7 @@ void beforeHeaderDelete(Database &db, const GuardedWrite &w)
 
 const bool registered = [] {
     for (const Written &t : kWritten) {
-        const QString table = QString::fromLatin1(t.table);
+        const QString table = QString::fromLatin1(t.child.table);
         WriteGuards::add(table, [&t](Database &db, const GuardedWrite &w) { beforeDelete(db, w, t); });
         WriteGuards::addFollowUp(table, [&t](Database &db, const GuardedWrite &w) { afterWrite(db, w, t); });
     }

@@ -143,6 +143,19 @@ std::optional<QString> typedTotalWriteRefusal(db::Database &db, Key invoice, con
     return typedTotalRefusal(db, invoice, Decimal::fromVariantOrZero(typed));
 }
 
+Key invoiceOfChild(db::Database &db, const ChildTable &child, const QVariant &key, const QVariant &writtenParent)
+{
+    const QString parentColumn = child.underLine ? QStringLiteral("FactorHaID") : QStringLiteral("FactorID");
+    QVariant parent = writtenParent;
+    if (!parent.isValid() || parent.isNull())
+        parent = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                               .arg(parentColumn, QString::fromLatin1(child.table), QString::fromLatin1(child.keyColumn)),
+                           {key});
+    if (child.underLine)
+        parent = db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {parent});
+    return Key::fromVariantOrZero(parent);
+}
+
 std::optional<Decimal> refreshPayable(db::Database &db, Key invoice, const Leaving &leaving)
 {
     const auto h = headOf(db, invoice);

@@ -21,6 +21,7 @@
 #include "db/Key.h"
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace db {
@@ -34,6 +35,18 @@ namespace invoices::amounts {
 struct Leaving {
     std::optional<Key> line, operation, duty, link;
 };
+
+// A table of rows under an invoice: its lines, their operations and links,
+// its duties, the allocations of its lines.
+struct ChildTable {
+    const char *table, *keyColumn;
+    bool underLine;                     // parent column FactorHaID (a line) rather than FactorID
+    std::optional<Key> Leaving::*leaving;   // where a delete of its row is left out; null: nowhere
+};
+
+// The invoice of the child row `key`: through its parent column as written
+// (`writtenParent`) when that holds a value, else as stored; zero when gone.
+Key invoiceOfChild(db::Database &db, const ChildTable &child, const QVariant &key, const QVariant &writtenParent = {});
 
 // Σ the amounts of the invoice's lines.
 Decimal linesTotal(db::Database &db, Key invoice, const Leaving &leaving = {});
