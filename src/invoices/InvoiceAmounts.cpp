@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/NumberFormat.h"
 #include "db/WriteGuards.h"
+#include "invoices/InvoiceLock.h"
 #include "invoices/InvoiceRules.h"
 
 #include <QHash>
@@ -158,6 +159,9 @@ Key invoiceOfChild(db::Database &db, const ChildTable &child, const QVariant &ke
 
 std::optional<Decimal> refreshPayable(db::Database &db, Key invoice, const Leaving &leaving)
 {
+    // What is read is what another workstation's write to the invoice
+    // committed: that write holds the header until it ends.
+    lockInvoice(db, invoice);
     const auto h = headOf(db, invoice);
     if (!h)
         return std::nullopt;

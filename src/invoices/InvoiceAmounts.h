@@ -76,8 +76,8 @@ std::optional<QString> negativeDiscountRefusal(const db::GuardedWrite &w, QStrin
 // with lines: the refusal when it is not the lines' total.
 std::optional<QString> typedTotalWriteRefusal(db::Database &db, Key invoice, const db::GuardedWrite &w, QStringView column);
 
-// Stores the payable and returns it; nothing when the invoice is gone or is
-// a store invoice.
+// Stores the payable, read and written under the header's lock, and returns
+// it; nothing when the invoice is gone or is a store invoice.
 std::optional<Decimal> refreshPayable(db::Database &db, Key invoice, const Leaving &leaving = {});
 
 } // namespace invoices::amounts

@@ -15,6 +15,7 @@
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "invoices/InvoiceAmounts.h"
 #include "invoices/PurchaseInvoices.h"
 #include "platform/rowkit/RowWriter.h"
 
@@ -68,6 +69,8 @@ private slots:
     void lineRules_data();
     void lineRules();
     void payableFollowsEveryWrite();
+    void payableFollowsWritesOfTwoWorkstations_data();
+    void payableFollowsWritesOfTwoWorkstations();
     void linkedLineKeepsItsGoods();
     void finalWaitsForALineBeingWritten();
 
@@ -791,6 +794,70 @@ void TestPurchaseInvoices::payableFollowsEveryWrite()
     QVERIFY2(fresh.ok, qPrintable(fresh.error));
     QCOMPARE(d.query(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {fresh.key}).decimal(0, u"Mablagh").toString(),
              QStringLiteral("-100"));
+}
+
+void TestPurchaseInvoices::payableFollowsWritesOfTwoWorkstations_data()
+{
+    // Workstation A writes to a temporary invoice (a line of 1000 and a
+    // duty of 90) and holds its transaction open while B writes to it too;
+    // a duty added is the 3% its type proposes on the one line.
+    QTest::addColumn<QString>("held");    // "add line", "delete line", "add duty", "delete duty"
+    QTest::addColumn<QString>("other");
+    QTest::newRow("a line deleted while a duty is added") << "add duty" << "delete line";
+    QTest::newRow("a duty deleted while a line is added") << "add line" << "delete duty";
+    QTest::newRow("a duty deleted while a line is deleted") << "delete line" << "delete duty";
+    QTest::newRow("a line added while a duty is deleted") << "delete duty" << "add line";
+    QTest::newRow("a line deleted while another is added") << "add line" << "delete line";
+    QTest::newRow("a line added while another is deleted") << "delete line" << "add line";
+    QTest::newRow("a line added while another is added") << "add line" << "add line";
+}
+
+void TestPurchaseInvoices::payableFollowsWritesOfTwoWorkstations()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    QFETCH(QString, held);
+    QFETCH(QString, other);
+    Database &d = m_db->main();
+    const QVariant invoice = addInvoice(kFree, kSpecial, 1, "");
+    const QVariant line = addLine(invoice, "1", "", "1000");
+    const QVariant duty = kv(QStringLiteral("%1.999").arg(91000 + ++m_rows));
+    d.exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 961.999, 90)"),
+           {duty, invoice});
+    QCOMPARE(invoices::amounts::refreshPayable(d, Key::fromVariant(invoice).value()), std::optional<Decimal>(Decimal(1090)));
+    const QVariant unit = d.scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {m_goods});
+    const auto write = [&](Database &w, const QString &what) {
+        w.setSession(Session{104, 23, Key::parse(u"1.111").value()});
+        rowkit::RowWriter::Result r;
+        if (what == u"add line")
+            r = rowkit::RowWriter::insert(w, target("tFactorHa", "FactorHaSN"),
+                                          {{QStringLiteral("FactorHaSN"), QVariant::fromValue(kFraction)},
+                                           {QStringLiteral("FactorID"), invoice},
+                                           {QStringLiteral("KalaID"), m_goods},
+                                           {QStringLiteral("VahedeSanjeshID"), unit},
+                                           {QStringLiteral("Tedad"), dec("1")},
+                                           {QStringLiteral("GheymateVahed"), dec("300")},
+                                           {QStringLiteral("res2f"), QStringLiteral("1")}});
+        else if (what == u"delete line")
+            r = rowkit::RowWriter::remove(w, target("tFactorHa", "FactorHaSN"), line, {});
+        else if (what == u"add duty")
+            r = rowkit::RowWriter::insert(w, target("tAvarezeFactor", "AvarezeFactorSN"),
+                                          {{QStringLiteral("AvarezeFactorSN"), QVariant::fromValue(kFraction)},
+                                           {QStringLiteral("FactorID"), invoice},
+                                           {QStringLiteral("NoeAvarezID"), kv(u"962.999")},
+                                           {QStringLiteral("Mablagh"), dec("30")}});
+        else
+            r = rowkit::RowWriter::remove(w, target("tAvarezeFactor", "AvarezeFactorSN"), duty, {});
+        return r.ok ? QString() : r.error;
+    };
+    QString heldError;
+    const QString otherError = testsupport::writeWhileHeld(d, m_db->server(), [&](Database &w) { heldError = write(w, held); },
+                                                           [&](Database &w) { return write(w, other); });
+    QVERIFY2(heldError.isEmpty(), qPrintable(heldError));
+    QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+    // The stored payable is what the invoice's lines and duties now give.
+    const Decimal stored = d.query(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {invoice}).decimal(0, u"Mablagh");
+    QCOMPARE(stored, invoices::amounts::refreshPayable(d, Key::fromVariant(invoice).value()).value_or(Decimal(-1)));
 }
 
 void TestPurchaseInvoices::linkedLineKeepsItsGoods()
