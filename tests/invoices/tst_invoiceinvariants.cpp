@@ -23,7 +23,7 @@ RandomRun invoiceRun()
     run.invariants = invoiceInvariants();
     using namespace invoicewrites;
     run.writes = purchaseWrites() + childWrites() + storeWrites() + pettyCashWrites() + unitPettyCashWrites() + recordWrites()
-               + neighbourWrites();
+               + neighbourWrites() + correctionWrites();
     return run;
 }
 

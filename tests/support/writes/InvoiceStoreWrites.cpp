@@ -262,6 +262,35 @@ void storeDelete(WriteStep &s)
 
 } // namespace
 
+// "اصلاحات فاكتور": a correction note of a store invoice entered, its amount
+// or text changed, or deleted.
+void correctionNote(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kAccountant, kSuperUser, kNoRights});
+    const auto note = s.chance(50) ? std::nullopt
+                                   : s.pick(QStringLiteral("SELECT FactorHaEditedSn, Price FROM tFactorHaEdited ORDER BY FactorHaEditedSn DESC"));
+    if (!note) {
+        const auto invoice = s.pick(kStoreInvoices);
+        if (!invoice)
+            return s.skip(QStringLiteral("no store invoice"));
+        s.insertRow(QStringLiteral("correction of invoice %1").arg(invoice->key(u"FactorSN").toString()), corrections(),
+                    {{QStringLiteral("FactorHaEditedSn"), kv(site())},
+                     {QStringLiteral("FactorId"), kv(invoice->key(u"FactorSN"))},
+                     {QStringLiteral("FactorNo"), QStringLiteral("E-%1").arg(s.below(1000))},
+                     {QStringLiteral("Price"), dv(s.amountNear(Decimal(1000000)))},
+                     {QStringLiteral("Date"), someDay(s)},
+                     {QStringLiteral("Dsc"), QStringLiteral("اصلاح مبلغ")},
+                     {QStringLiteral("Status"), 1}});
+        return;
+    }
+    const QVariant key = kv(note->key(u"FactorHaEditedSn"));
+    if (s.chance(30)) {
+        s.deleteRow(QStringLiteral("correction note"), corrections(), key);
+        return;
+    }
+    s.updateRow(QStringLiteral("correction note"), corrections(), key, {{QStringLiteral("Price"), dv(s.amountNear(note->decimal(u"Price")))}});
+}
+
 QList<RandomWrite> storeWrites()
 {
     return {
@@ -273,6 +302,13 @@ QList<RandomWrite> storeWrites()
         {QStringLiteral("store tax"), 2, true, taxStatement},
         {QStringLiteral("authorisation"), 2, false, authorisation},
         {QStringLiteral("store deleted"), 1, true, storeDelete},
+    };
+}
+
+QList<RandomWrite> correctionWrites()
+{
+    return {
+        {QStringLiteral("correction note"), 1, false, correctionNote},
     };
 }
 

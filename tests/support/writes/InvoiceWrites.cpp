@@ -51,6 +51,7 @@ Target settlementLines() { return plain("tTankhahHa", "TankhahHaSN"); }
 Target types() { return plain("tNoeFactor", "NoeFactorSN"); }
 Target typeUnits() { return plain("tNoeFactorXKelvandar", "NoeFactorXKelvandarSN"); }
 Target authorisations() { return plain("tFactorChanges", "FactorChangeId"); }
+Target corrections() { return plain("tFactorHaEdited", "FactorHaEditedSn"); }
 
 std::optional<Key> supplierOfUnit(WriteStep &s)
 {

@@ -41,6 +41,7 @@ rowkit::RowWriter::Target settlementLines();   // tTankhahHa
 rowkit::RowWriter::Target types();          // tNoeFactor
 rowkit::RowWriter::Target typeUnits();      // tNoeFactorXKelvandar
 rowkit::RowWriter::Target authorisations(); // tFactorChanges
+rowkit::RowWriter::Target corrections();    // tFactorHaEdited
 
 // A supplier of the unit, leaning to those with open order lines.
 std::optional<Key> supplierOfUnit(WriteStep &s);
@@ -63,5 +64,6 @@ QList<RandomWrite> pettyCashWrites();     // petty-cash invoices (family 1) and 
 QList<RandomWrite> unitPettyCashWrites(); // families 2 and 3 with their allocations
 QList<RandomWrite> recordWrites();        // invoice types, unit conditions, special suppliers
 QList<RandomWrite> neighbourWrites();     // receipts, cheque requests, the accounting sending
+QList<RandomWrite> correctionWrites();    // the correction notes of store invoices
 
 } // namespace testsupport::invoicewrites
