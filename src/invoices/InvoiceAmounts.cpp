@@ -4,6 +4,7 @@
 #include "db/NumberFormat.h"
 #include "db/WriteGuards.h"
 #include "invoices/InvoiceLock.h"
+#include "invoices/InvoicePayer.h"
 #include "invoices/InvoiceRules.h"
 
 #include <QHash>
@@ -166,6 +167,7 @@ std::optional<Decimal> refreshPayable(db::Database &db, Key invoice, const Leavi
     if (!h)
         return std::nullopt;
     const Decimal payable = total(db, invoice, h->family, leaving) - h->discount + duties(db, invoice, leaving);
+    payer::requireCoversRequests(db, invoice, payable);
     if (h->family == kUnitPettyCash)
         db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ?, Price = ? WHERE FactorSN = ?"),
                 {QVariant::fromValue(payable), QVariant::fromValue(payable), keyValue(invoice)});

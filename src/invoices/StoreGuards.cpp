@@ -224,14 +224,15 @@ void wholeDiscountFollowed(Database &db, const GuardedWrite &w)
 {
     if (w.op != GuardedWrite::Update)
         return;
-    if (!w.changes(u"vDiscount") && !w.changes(u"TotalPrice") && !w.changes(u"Discount") && !w.changes(u"Vat")
-        && !w.changes(u"Price"))
+    const bool discount = w.changes(u"vDiscount");
+    if (!discount && !w.changes(u"TotalPrice") && !w.changes(u"Discount") && !w.changes(u"Vat") && !w.changes(u"Price"))
         return;
     const auto stored = storedInvoice(db, w.key);
     if (!stored || !isStoreMode(stored->mode))
         return;
     const Key invoice = Key::fromVariantOrZero(w.key);
-    spreadWholeDiscount(db, invoice);
+    if (discount)
+        spreadWholeDiscount(db, invoice);
     totalsFromLines(db, invoice);
 }
 
