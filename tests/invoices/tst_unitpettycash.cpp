@@ -182,6 +182,10 @@ void TestUnitPettyCash::makingFinal_data()
     QTest::newRow("allocation differs from the line") << "2" << kLinesOnly << "allocated 1.5" << kAccountant << "مركز ارزش وارد نشده";
     QTest::newRow("allocation a fraction above the line") << "3" << kLinesOnly << "allocated 2.0001" << kAccountant << "مركز ارزش وارد نشده";
     QTest::newRow("a line without allocation") << "3" << kLinesOnly << "unallocated" << kAccountant << "مركز ارزش وارد نشده";
+    QTest::newRow("2: a discount of all the lines") << "2" << kLinesOnly << "discount 6000" << kAccountant << "";
+    QTest::newRow("2: a discount above the lines") << "2" << kLinesOnly << "discount 6000.01" << kAccountant << "تخفيف فاكتور";
+    QTest::newRow("3: a discount above the lines") << "3" << kLinesOnly << "discount 10000000" << kAccountant << "تخفيف فاكتور";
+    QTest::newRow("3: a discount below zero") << "3" << kLinesOnly << "discount -1" << kAccountant << "مبلغ تخفيف نمي تواند منفي باشد";
     QTest::newRow("holder dialog closed") << "2" << kLinesOnly << "no holder" << kAccountant << "تنخواه دار انتخاب نشده است";
     QTest::newRow("holder of another unit") << "2" << kLinesOnly << "other holder" << kAccountant << "تنخواه داران اين كلوندار";
     QTest::newRow("stale screen") << "2" << kLinesOnly << "stale" << kAccountant << "در اين فاصله تغيير كرده است";
@@ -207,6 +211,9 @@ void TestUnitPettyCash::makingFinal()
                {QVariant::fromValue(Decimal::parse(change.section(u' ', 1)).value()), lines.at(2)});
     if (change == u"unallocated")
         d.exec(QStringLiteral("DELETE FROM tReceiver WHERE FactorHaID = ?"), {lines.at(0)});
+    if (change.startsWith(u"discount "))   // family 2 keeps its discount in Discount
+        d.exec(QStringLiteral("UPDATE tFactor SET %1 = ? WHERE FactorSN = ?").arg(family == u"2" ? QStringLiteral("Discount") : QStringLiteral("Takhfif")),
+               {QVariant::fromValue(Decimal::parse(change.section(u' ', 1)).value()), invoice});
     const bool expense = family == u"3";
     QString procedure = expense ? QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1__") : QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_new_");
     if (change == u"other procedure")
@@ -232,7 +239,7 @@ void TestUnitPettyCash::makingFinal()
         QVERIFY(d.scalar(QStringLiteral("SELECT FundId FROM tFactor WHERE FactorSN = ?"), {invoice}).isNull());
     }
     // The screen's own check says the same before the holder is asked for.
-    if (change.startsWith(u"allocated") || change == u"unallocated" || change == u"unlinked" || change == u"no lines"
+    if (change.startsWith(u"allocated") || change.startsWith(u"discount") || change == u"unallocated" || change == u"unlinked" || change == u"no lines"
         || (type != kLinesOnly && type != kWithReceipts)) {
         const auto screenRefusal = invoices::unitcash::finalisingRefusal(d, Key::fromVariantOrZero(invoice));
         QCOMPARE(screenRefusal.has_value(), !refusal.isEmpty());
