@@ -83,6 +83,9 @@ private:
     // A line of one of the fixture's orders, by name (see lineRules_data).
     QVariant orderLine(const QString &which);
     QVariant addLine(const QVariant &invoice, const char *quantity, const char *linked, const char *amount = "1000");
+    // A duty of the fixture's type (9 percent of the lines) of `amount`,
+    // stored directly.
+    QVariant addDuty(const QVariant &invoice, const QByteArray &amount);
 
     std::unique_ptr<testsupport::TestDb> m_db;
     QVariant m_unitA, m_unitB, m_goods;
@@ -139,6 +142,14 @@ QVariant TestPurchaseInvoices::addInvoice(const QString &type, const QString &su
                                      " JameKol, Takhfif, darsadehazineh) VALUES (?, ?, ?, ?, '14050201', '14050201', ?, ?, 0, 0)"),
                       {invoice, m_unitA, kv(type), kv(supplier), QString::number(status), *jameKol ? dec(jameKol) : QVariant()});
     return invoice;
+}
+
+QVariant TestPurchaseInvoices::addDuty(const QVariant &invoice, const QByteArray &amount)
+{
+    const QVariant duty = kv(QStringLiteral("%1.999").arg(91000 + ++m_rows));
+    m_db->main().exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 961.999, ?)"),
+                      {duty, invoice, dec(amount.constData())});
+    return duty;
 }
 
 QVariant TestPurchaseInvoices::addLine(const QVariant &invoice, const char *quantity, const char *linked, const char *amount)
@@ -214,8 +225,7 @@ void TestPurchaseInvoices::makingFinal()
         m_db->main().exec(QStringLiteral("UPDATE tFactorHa SET KalaID = (SELECT MAX(KalaSN) FROM Anbar.aKala) WHERE FactorHaSN = ?"),
                           {kv(QStringLiteral("%1.997").arg(90000 + m_rows))});
     // The duty its type proposes: 9 percent of the lines.
-    m_db->main().exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 961.999, ?)"),
-                      {kv(QStringLiteral("%1.999").arg(91000 + ++m_rows)), invoice, dec(QByteArray::number(90 * lineList.size()).constData())});
+    addDuty(invoice, QByteArray::number(90 * lineList.size()));
     if (lineAddedMeanwhile) {
         auto other = m_db->open();
         other->exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad) VALUES (?, ?, 5)"),
@@ -388,9 +398,7 @@ void TestPurchaseInvoices::finalKeepsItsMoney()
     Database &d = m_db->main();
     const QVariant invoice = addInvoice(kFree, kSpecial, 4, "");
     const QVariant line = addLine(invoice, "1", "", "1000");
-    const QVariant duty = kv(QStringLiteral("%1.999").arg(91000 + ++m_rows));
-    d.exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 961.999, 90)"),
-           {duty, invoice});
+    const QVariant duty = addDuty(invoice, "90");
     actAs(55);
     rowkit::RowWriter::Result r;
     const QString value = write.section(u'=', 1);
@@ -821,9 +829,7 @@ void TestPurchaseInvoices::payableFollowsWritesOfTwoWorkstations()
     Database &d = m_db->main();
     const QVariant invoice = addInvoice(kFree, kSpecial, 1, "");
     const QVariant line = addLine(invoice, "1", "", "1000");
-    const QVariant duty = kv(QStringLiteral("%1.999").arg(91000 + ++m_rows));
-    d.exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 961.999, 90)"),
-           {duty, invoice});
+    const QVariant duty = addDuty(invoice, "90");
     QCOMPARE(invoices::amounts::refreshPayable(d, Key::fromVariant(invoice).value()), std::optional<Decimal>(Decimal(1090)));
     const QVariant unit = d.scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {m_goods});
     const auto write = [&](Database &w, const QString &what) {
