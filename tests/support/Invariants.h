@@ -45,6 +45,11 @@ QList<Invariant> orderInvariants();
 QList<Invariant> invoiceInvariants();
 QList<Invariant> paymentInvariants();
 QList<Invariant> structureInvariants();
+// The mould allocation's results on the connection that ran it (its plan and
+// mould tables, structures::allocation), and a material need list filled
+// from them into `materialTable`; not among allInvariants(): the tables are
+// the connection's own.
+QList<Invariant> allocationInvariants(const QString &materialTable);
 
 // Every subsystem's.
 QList<Invariant> allInvariants();
