@@ -10,6 +10,7 @@
 
 #include "support/RandomWrites.h"
 #include "support/TestDb.h"
+#include "support/writes/StructureWrites.h"
 #include "support/writes/SupplierWrites.h"
 
 #include "db/Database.h"
@@ -37,7 +38,6 @@ const Target kParamValues{QStringLiteral("tLabelParamHa"), QStringLiteral("Label
 const Target kPapers{QStringLiteral("tSakhtarLabel"), QStringLiteral("SakhtarLabelSN"), {}, {}, {}, key(u"0.101")};
 const Target kByProducts{QStringLiteral("tSakhtarLabelHa"), QStringLiteral("SakhtarLabelHaSN"), {}, {}, {}, key(u"0.101")};
 const Target kLabelValues{QStringLiteral("tLabelXParam"), QStringLiteral("LabelXParamSN"), {}, {}, {}, key(u"0.101")};
-const Target kMoulds{QStringLiteral("tGhaleb"), QStringLiteral("GhalebSN"), {}, {}, {}, key(u"0.101")};
 const Target kMouldStatuses{QStringLiteral("tGhalebVaziat"), QStringLiteral("GhalebVaziatSN"), {}, {}, {}, key(u"0.101")};
 const Target kSpecs{QStringLiteral("tGhalebXSpec"), QStringLiteral("GhalebSpecSN"), {}, {}, {}, key(u"0.101")};
 const Target kMouldGoods{QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), {}, {}, {}, key(u"0.101")};
@@ -341,19 +341,6 @@ void labelStructure(WriteStep &s)
 
 // --- Moulds --------------------------------------------------------------------------
 
-// A maker as the maker list offers it (an active link to the unit), and now
-// and then any supplier.
-QVariant makerToName(WriteStep &s)
-{
-    const auto row = s.chance(75)
-                         ? anyRow(s, QStringLiteral("SELECT p.PeymankarSN FROM tPeymankar p WHERE EXISTS (SELECT 1 FROM"
-                                                    " tKelvandarXPeymankar x WHERE x.PeymankarID = p.PeymankarSN"
-                                                    " AND x.KelvandarID = ? AND x.Res2f = 1) ORDER BY p.PeymankarSN"),
-                                  {kv(siteUnit())})
-                         : s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN DESC"));
-    return row ? kv(row->key(u"PeymankarSN")) : QVariant();
-}
-
 std::optional<PickedRow> mouldToWork(WriteStep &s)
 {
     return s.pick(QStringLiteral("SELECT GhalebSN FROM tGhaleb ORDER BY GhalebSN DESC"));
@@ -377,7 +364,7 @@ void mould(WriteStep &s)
                            {QStringLiteral("GhalebNO"), s.below(30)}};
         if (s.chance(85))
             values.insert(QStringLiteral("SazandehID"), makerToName(s));
-        const auto r = s.insertRow(QStringLiteral("new mould"), kMoulds, values);
+        const auto r = s.insertRow(QStringLiteral("new mould"), mouldsTarget(), values);
         if (r.ok)
             s.call(QStringLiteral("plate of the new mould"), QStringLiteral("__GhalebPalqueNo"), {{QStringLiteral("GhalebSN"), r.key}});
         return;
@@ -387,11 +374,11 @@ void mould(WriteStep &s)
         return s.skip(QStringLiteral("no mould"));
     const QVariant sn = m->value(u"GhalebSN");
     if (way < 7)
-        s.updateRow(QStringLiteral("mould maker"), kMoulds, sn, {{QStringLiteral("SazandehID"), makerToName(s)}});
+        s.updateRow(QStringLiteral("mould maker"), mouldsTarget(), sn, {{QStringLiteral("SazandehID"), makerToName(s)}});
     else if (way < 9)
-        s.updateRow(QStringLiteral("mould status"), kMoulds, sn, {{QStringLiteral("Status"), s.below(2)}});
+        s.updateRow(QStringLiteral("mould status"), mouldsTarget(), sn, {{QStringLiteral("Status"), s.below(2)}});
     else
-        s.deleteRow(QStringLiteral("delete mould"), kMoulds, sn);
+        s.deleteRow(QStringLiteral("delete mould"), mouldsTarget(), sn);
 }
 
 void mouldStatus(WriteStep &s)
@@ -527,7 +514,8 @@ RandomRun structureRun()
 {
     RandomRun run;
     run.subsystem = QStringLiteral("structures, labels and moulds");
-    run.invariants = structureInvariants() + allocationInvariants(kMaterialTable);
+    // The suppliers' references too: this run deletes suppliers.
+    run.invariants = structureInvariants() + allocationInvariants(kMaterialTable) + supplierInvariants();
     run.prepare = prepare;
     run.writes = {
         {QStringLiteral("new version"), 4, true, newVersion},

@@ -7,6 +7,7 @@
 
 #include "support/RandomWrites.h"
 #include "support/TestDb.h"
+#include "support/writes/StructureWrites.h"
 #include "support/writes/SupplierWrites.h"
 
 #include "db/Database.h"
@@ -684,6 +685,7 @@ RandomRun supplierRun()
         {QStringLiteral("new supplier"), 1, false, newSupplier},
         {QStringLiteral("delete supplier"), 2, false, deleteSupplier},
         {QStringLiteral("unit link"), 2, false, changeUnitLink},
+        {QStringLiteral("mould maker"), 1, false, changeMouldMaker},
         {QStringLiteral("services and capacity"), 2, false, servicesAndCapacity},
         {QStringLiteral("code table"), 2, false, codeTables},
         {QStringLiteral("new list"), 3, false, newList},

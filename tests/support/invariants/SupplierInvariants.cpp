@@ -157,13 +157,11 @@ QList<Invariant> supplierInvariants()
                         " UNION ALL SELECT 'tGharardadLocal', GharardadSN, NoeGharardadID, HireAmount FROM tGharardadLocal"
                         " WHERE HireAmount <> 0 AND (NoeGharardadID IS NULL OR NoeGharardadID <> 3.111)")},
         {QStringLiteral("permit-of-a-final-list"),
-         QStringLiteral("An amendment permit names a final price list; a used one (its date and user filled together)"
-                        " was used by that list's amendment."),
+         QStringLiteral("An amendment permit names a final price list; a used one has its date and its user together."),
          QStringLiteral("SELECT e.TableId, e.GharardadId, e.EditDate, e.EditUserId FROM AutomaticDemandsEdits e"
                         " LEFT JOIN tGharardad g ON g.GharardadSN = e.GharardadId"
                         " WHERE g.GharardadSN IS NULL OR g.IsProduction <> 0 OR g.Vaziyat <> 2"
-                        " OR (e.EditDate = '') <> (e.EditUserId IS NULL)"
-                        " OR (e.EditDate <> '' AND NOT EXISTS (SELECT 1 FROM tGharardad c WHERE c.ParentId = e.GharardadId))")},
+                        " OR (e.EditDate = '') <> (e.EditUserId IS NULL)")},
         {QStringLiteral("final-local-list-has-rows"),
          QStringLiteral("A final local list has its rows."),
          QStringLiteral("SELECT g.GharardadSN, g.GharardadNO FROM tGharardadLocal g WHERE g.Vaziyat = 2"

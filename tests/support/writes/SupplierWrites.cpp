@@ -101,7 +101,14 @@ void newSupplier(WriteStep &s)
                                                         " ORDER BY t.TarafeSanadSN")))
             values.insert(QStringLiteral("TarafeSanadID"), kv(party->key(u"TarafeSanadSN")));
     }
-    s.insertRow(QStringLiteral("new supplier %1").arg(number), suppliersTarget(), values);
+    const auto added = s.insertRow(QStringLiteral("new supplier %1").arg(number), suppliersTarget(), values);
+    // Its unit link, on the same screen.
+    if (added.ok && s.chance(60))
+        s.insertRow(QStringLiteral("its unit link"), unitLinksTarget(),
+                    {{QStringLiteral("KelvandarXPeymankarSN"), kv(siteFraction())},
+                     {QStringLiteral("KelvandarID"), kv(siteUnit())},
+                     {QStringLiteral("PeymankarID"), added.key},
+                     {QStringLiteral("Res2f"), 1}});
 }
 
 void deleteSupplier(WriteStep &s)
@@ -116,7 +123,17 @@ void deleteSupplier(WriteStep &s)
                               : anyRow(s, QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN"));
     if (!supplier)
         return s.skip(QStringLiteral("no supplier"));
-    s.deleteRow(QStringLiteral("delete supplier"), suppliersTarget(), kv(supplier->key(u"PeymankarSN")));
+    const Key sn = supplier->key(u"PeymankarSN");
+    // A supplier no longer worked with: now and then its unit links go
+    // first, on the same screen.
+    if (s.chance(40)) {
+        const db::RecordSet links = s.db().query(QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar"
+                                                                " WHERE PeymankarID = ? ORDER BY KelvandarXPeymankarSN"),
+                                                 {kv(sn)});
+        for (int r = 0; r < links.rowCount(); ++r)
+            s.deleteRow(QStringLiteral("delete its unit link"), unitLinksTarget(), kv(links.key(r, u"KelvandarXPeymankarSN")));
+    }
+    s.deleteRow(QStringLiteral("delete supplier"), suppliersTarget(), kv(sn));
 }
 
 void changeUnitLink(WriteStep &s)
