@@ -56,6 +56,8 @@ bool isProductionRow(const GuardedWrite &w)
     return w.op == GuardedWrite::Insert && w.value(u"IsProduction").toInt() == 1;
 }
 
+} // namespace
+
 void requireHireRule(const QVariant &type, const QVariant &hire)
 {
     const auto amount = Decimal::fromVariant(hire);
@@ -65,8 +67,6 @@ void requireHireRule(const QVariant &type, const QVariant &hire)
     if (!t || *t != boothType())
         refuse(kHireOnlyBooth);
 }
-
-} // namespace
 
 QString finalLocked()
 {

@@ -26,6 +26,9 @@ void guardInsert(db::Database &db, const QString &table, const QVariantMap &valu
 // (the Excel import's check of the list, which checks its rows itself) is
 // left alone.
 void requireMargin(db::Database &db, const db::GuardedWrite &w, const QString &table, bool local);
+// Only a booth list (type 3.111) carries a booth rent: a rent above 0 with
+// another type (or none) is refused.
+void requireHireRule(const QVariant &type, const QVariant &hire);
 // A goods is named once among the rows of a list (`table`); the unique index
 // of the rows backs it.
 void requireGoodsOnce(db::Database &db, const db::GuardedWrite &w, const QString &table);

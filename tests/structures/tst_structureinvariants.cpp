@@ -531,7 +531,9 @@ RandomRun structureRun()
         {QStringLiteral("plan need"), 2, false, planChanges},
         {QStringLiteral("allocation"), 2, false, allocate},
         {QStringLiteral("new supplier"), 1, false, newSupplier},
-        {QStringLiteral("delete supplier"), 2, false, deleteSupplier},
+        // Their unit links stay: the makers are judged by the links their
+        // list offered.
+        {QStringLiteral("delete supplier"), 2, false, [](WriteStep &s) { deleteSupplier(s, false); }},
     };
     return run;
 }

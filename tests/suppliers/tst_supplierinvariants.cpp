@@ -683,7 +683,7 @@ RandomRun supplierRun()
     run.invariants = supplierInvariants();
     run.writes = {
         {QStringLiteral("new supplier"), 1, false, newSupplier},
-        {QStringLiteral("delete supplier"), 2, false, deleteSupplier},
+        {QStringLiteral("delete supplier"), 2, false, [](WriteStep &s) { deleteSupplier(s, true); }},
         {QStringLiteral("unit link"), 2, false, changeUnitLink},
         {QStringLiteral("mould maker"), 1, false, changeMouldMaker},
         {QStringLiteral("services and capacity"), 2, false, servicesAndCapacity},

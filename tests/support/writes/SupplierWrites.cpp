@@ -111,7 +111,7 @@ void newSupplier(WriteStep &s)
                      {QStringLiteral("Res2f"), 1}});
 }
 
-void deleteSupplier(WriteStep &s)
+void deleteSupplier(WriteStep &s, bool withLinks)
 {
     s.actAs(s.chance(85) ? kSuper : kBuyer);
     // The newest suppliers, those a mould names first: the runs keep coming
@@ -126,7 +126,7 @@ void deleteSupplier(WriteStep &s)
     const Key sn = supplier->key(u"PeymankarSN");
     // A supplier no longer worked with: now and then its unit links go
     // first, on the same screen.
-    if (s.chance(40)) {
+    if (withLinks && s.chance(40)) {
         const db::RecordSet links = s.db().query(QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar"
                                                                 " WHERE PeymankarID = ? ORDER BY KelvandarXPeymankarSN"),
                                                  {kv(sn)});

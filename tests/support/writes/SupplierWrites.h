@@ -53,8 +53,8 @@ const rowkit::RowWriter::Target &unitLinksTarget();
 // refused), with a number (now and then one in use) and maybe a party.
 void newSupplier(WriteStep &s);
 // A supplier deleted on the supplier master, those that documents name
-// first.
-void deleteSupplier(WriteStep &s);
+// first; now and then (`withLinks`) its unit links go before it.
+void deleteSupplier(WriteStep &s, bool withLinks);
 // A unit link added, made active or inactive, or deleted.
 void changeUnitLink(WriteStep &s);
 
