@@ -97,8 +97,7 @@ void TestLabelRules::initTestCase()
     QVERIFY(m_labels.size() > 12);
     m_material = d.query(QStringLiteral("SELECT MIN(KalaSN) AS k FROM Anbar.aKala WHERE NoeKalaID = ?"), {kv(u"1.101")})
                      .key(0, u"k");
-    m_paper = d.query(QStringLiteral("SELECT MIN(KalaSN) AS k FROM Anbar.aKala WHERE NoeKalaID <> ?"), {kv(u"9.101")})
-                  .key(0, u"k");
+    m_paper = d.query(QStringLiteral("SELECT MIN(KalaSN) AS k FROM vw_aKalaEtiket")).key(0, u"k");
     m_size = add(QStringLiteral("tLabelParam"), QStringLiteral("LabelParamSN"),
                  {{QStringLiteral("Code"), 901}, {QStringLiteral("Sharh"), QStringLiteral("اندازه")}});
     m_colour = add(QStringLiteral("tLabelParam"), QStringLiteral("LabelParamSN"),
