@@ -30,6 +30,7 @@ const Target kRows{QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN
 const Target kStores{QStringLiteral("tGharardadKelvandar"), QStringLiteral("GharardadKelvandarSN"), {}, {}, {}, key(u"0.101")};
 const Target kPermits{QStringLiteral("AutomaticDemandsEdits"), QStringLiteral("TableId"), {}, {}, {}, key(u"0.101")};
 const Target kStageUsers{QStringLiteral("StatusChanges"), QStringLiteral("StatusChangesId"), {}, {}, {}, key(u"0.101")};
+const Target kStages{QStringLiteral("Status"), QStringLiteral("StatusId"), {}, {}, {}, key(u"0.101")};
 const Target kLocals{QStringLiteral("tGharardadLocal"), QStringLiteral("GharardadSN"), QStringLiteral("SP_tGharardadLocal_Insert"),
                      {}, QStringLiteral("SP_tGharardadLocal_Delete"), key(u"0.101")};
 const Target kLocalRows{QStringLiteral("tGharardadHaLocal"), QStringLiteral("GharardadHaSN"),
@@ -376,6 +377,22 @@ void permit(WriteStep &s)
 void stageUsers(WriteStep &s)
 {
     s.actAsOneOf({kSuper, kSuper, kBuyer});
+    if (s.chance(20)) {
+        // The stage editor: a stage added between the others, or one deleted.
+        if (s.chance(50)) {
+            s.insertRow(QStringLiteral("new stage"), kStages,
+                        {{QStringLiteral("StatusId"), kv(siteFraction())},
+                         {QStringLiteral("Code"), 11 + s.below(25)},
+                         {QStringLiteral("Dsc"), QStringLiteral("مرحله آزمايشي")},
+                         {QStringLiteral("EndStatus"), s.chance(10) ? 1 : 0}});
+            return;
+        }
+        const auto stage = anyRow(s, QStringLiteral("SELECT StatusId FROM Status ORDER BY Code"));
+        if (!stage)
+            return s.skip(QStringLiteral("no stage"));
+        s.deleteRow(QStringLiteral("delete stage"), kStages, kv(stage->key(u"StatusId")));
+        return;
+    }
     if (s.chance(60)) {
         const auto stage = anyRow(s, QStringLiteral("SELECT StatusId FROM Status ORDER BY Code"));
         if (!stage)
@@ -699,7 +716,7 @@ RandomRun supplierRun()
         {QStringLiteral("amendment copy"), 2, true, amendList},
         {QStringLiteral("discount against duties"), 1, true, dutyDiscount},
         {QStringLiteral("amendment permit"), 2, false, permit},
-        {QStringLiteral("stage users"), 1, false, stageUsers},
+        {QStringLiteral("stages and their users"), 1, false, stageUsers},
         {QStringLiteral("import"), 2, true, importRows},
         {QStringLiteral("local list"), 4, true, localList},
         {QStringLiteral("commercial contract"), 3, false, commercialContract},
