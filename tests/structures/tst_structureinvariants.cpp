@@ -60,6 +60,13 @@ QVariant goodsOf(WriteStep &s, const QString &types, int outsidePercent = 8)
     return goods ? kv(goods->key(u"KalaSN")) : QVariant();
 }
 
+// The structure clerk mostly, the super user, and the viewer who may only
+// look.
+void actAsClerkOrViewer(WriteStep &s)
+{
+    s.actAsOneOf({kStructureClerk, kStructureClerk, kSuper, kStructureViewer});
+}
+
 QString registrar(WriteStep &s)
 {
     return QStringLiteral("%1_كاربر").arg(s.user());
@@ -112,7 +119,7 @@ void newVersion(WriteStep &s)
 
 void changeVersion(WriteStep &s)
 {
-    s.actAsOneOf({kStructureClerk, kStructureClerk, kSuper, kStructureViewer});
+    actAsClerkOrViewer(s);
     const auto version = versionToWork(s);
     if (!version)
         return s.skip(QStringLiteral("no version"));
@@ -141,7 +148,7 @@ void changeVersion(WriteStep &s)
 
 void versionLine(WriteStep &s)
 {
-    s.actAsOneOf({kStructureClerk, kStructureClerk, kSuper, kStructureViewer});
+    actAsClerkOrViewer(s);
     const int way = s.below(10);
     if (way < 6) {
         const auto version = versionToWork(s);
@@ -168,7 +175,7 @@ void versionLine(WriteStep &s)
 
 void formula(WriteStep &s)
 {
-    s.actAsOneOf({kStructureClerk, kStructureClerk, kSuper, kStructureViewer});
+    actAsClerkOrViewer(s);
     const int way = s.below(10);
     if (way < 3) {
         s.insertRow(QStringLiteral("new formula"), kFormulas,
@@ -260,7 +267,7 @@ QVariant labelToWork(WriteStep &s)
 
 void labelStructure(WriteStep &s)
 {
-    s.actAsOneOf({kStructureClerk, kStructureClerk, kSuper, kStructureViewer});
+    actAsClerkOrViewer(s);
     const int way = s.below(14);
     if (way < 3) {
         const auto paper = s.chance(90) ? anyRow(s, QStringLiteral("SELECT KalaSN FROM vw_aKalaEtiket ORDER BY KalaSN"))
@@ -348,7 +355,7 @@ std::optional<PickedRow> mouldToWork(WriteStep &s)
 
 void mould(WriteStep &s)
 {
-    s.actAsOneOf({kStructureClerk, kStructureClerk, kSuper, kStructureViewer});
+    actAsClerkOrViewer(s);
     const int way = s.below(10);
     if (way < 4) {
         QVariantMap values{{QStringLiteral("GhalebSN"), kv(siteFraction())},
@@ -410,7 +417,7 @@ void mouldStatus(WriteStep &s)
 
 void mouldGoods(WriteStep &s)
 {
-    s.actAsOneOf({kStructureClerk, kStructureClerk, kSuper, kStructureViewer});
+    actAsClerkOrViewer(s);
     const int way = s.below(10);
     if (way < 4) {
         const auto m = mouldToWork(s);
@@ -442,7 +449,7 @@ void mouldGoods(WriteStep &s)
 
 void mouldPeriod(WriteStep &s)
 {
-    s.actAsOneOf({kStructureClerk, kStructureClerk, kSuper, kStructureViewer});
+    actAsClerkOrViewer(s);
     const int way = s.below(10);
     if (way < 4) {
         const auto m = mouldToWork(s);

@@ -8,6 +8,7 @@
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
+#include "support/writes/SupplierWrites.h"
 
 #include "db/Procedures.h"
 #include "db/WriteGuards.h"
@@ -389,8 +390,7 @@ void TestLocalLists::rowWithoutItsPrices()
     QVariantMap params{{QStringLiteral("GharardadHaSN"), kv(QStringLiteral("0.101"))},
                        {QStringLiteral("GharardadId"), kv(list)},
                        {QStringLiteral("KalaID"), goods}};
-    for (const QString &pair : prices.split(u';', Qt::SkipEmptyParts))
-        params.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    params.insert(testsupport::writes::columnValues(prices));
     const ProcedureResult r = callAs(104, QStringLiteral("SP_tGharardadHaLocal_Insert"), params);
     QCOMPARE(r.ok ? QString() : r.error, error);
     QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tGharardadHaLocal WHERE GharardadId = ?"), {kv(list)}).toInt(),

@@ -8,6 +8,7 @@
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
+#include "support/writes/SupplierWrites.h"
 
 #include "platform/rowkit/RowWriter.h"
 
@@ -616,8 +617,7 @@ void TestPriceLists::rowWithoutItsPrices()
     QVariantMap params{{QStringLiteral("GharardadHaSN"), kv(QStringLiteral("0.101"))},
                        {QStringLiteral("GharardadId"), kv(list)},
                        {QStringLiteral("KalaID"), kv(QStringLiteral("8.101"))}};
-    for (const QString &pair : prices.split(u';', Qt::SkipEmptyParts))
-        params.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    params.insert(testsupport::writes::columnValues(prices));
     // The Tehran unit's buyer.
     d().setSession({104, 23, Key::parse(u"1.111").value()});
     const ProcedureResult r = Procedures::call(d(), procedure, params);

@@ -54,4 +54,9 @@ QList<Invariant> allocationInvariants(const QString &materialTable);
 // Every subsystem's.
 QList<Invariant> allInvariants();
 
+// The query of a reference invariant: the rows of the columns ("table.column",
+// blank between them) whose value names no row of `target` by `key`, as the
+// place (Reference) and the value (Missing).
+QString unmatchedReferences(const QString &columns, const QString &target, const QString &key);
+
 } // namespace testsupport

@@ -8,29 +8,15 @@ namespace testsupport {
 
 namespace {
 
-struct Column {
-    const char *table, *column;
-};
-
-// The rows of `columns` whose value names no row of `target` by `key`.
-QString missing(std::initializer_list<Column> columns, const QString &target, const QString &key)
+// The rows of the columns ("table.column", blank between them) whose goods
+// is not of goods type `type`.
+QString notOfType(const QString &columns, const QString &type)
 {
     QStringList parts;
-    for (const Column &c : columns)
-        parts << QStringLiteral("SELECT '%1.%2' AS Reference, r.%2 AS Missing FROM %1 r WHERE r.%2 IS NOT NULL"
-                                " AND NOT EXISTS (SELECT 1 FROM %3 t WHERE t.%4 = r.%2)")
-                     .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column), target, key);
-    return parts.join(QStringLiteral(" UNION ALL "));
-}
-
-// The rows of `columns` whose goods is not of goods type `type`.
-QString notOfType(std::initializer_list<Column> columns, const QString &type)
-{
-    QStringList parts;
-    for (const Column &c : columns)
-        parts << QStringLiteral("SELECT '%1.%2' AS Reference, r.%2 AS Goods, k.NoeKalaID FROM %1 r"
-                                " INNER JOIN vw_aKala k ON k.KalaSN = r.%2 WHERE k.NoeKalaID IS NULL OR k.NoeKalaID <> %3")
-                     .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column), type);
+    for (const QString &c : columns.split(u' '))
+        parts << QStringLiteral("SELECT '%1' AS Reference, r.%2 AS Goods, k.NoeKalaID FROM %3 r"
+                                " INNER JOIN vw_aKala k ON k.KalaSN = r.%2 WHERE k.NoeKalaID IS NULL OR k.NoeKalaID <> %4")
+                     .arg(c, c.section(u'.', -1), c.section(u'.', 0, -2), type);
     return parts.join(QStringLiteral(" UNION ALL "));
 }
 
@@ -42,21 +28,17 @@ QList<Invariant> structureInvariants()
         {QStringLiteral("structure-goods-references-hold"),
          QStringLiteral("Every goods that a structure, formula, label structure or mould names is a goods of the"
                         " warehouse."),
-         missing({{"tSakhtar", "KalaID"},
-                  {"tSakhtarHa", "AvaliehKalaID"},
-                  {"tSakhtarMavad", "KalaID"},
-                  {"tSakhtarMavadHa", "KalaID"},
-                  {"tSakhtarLabel", "KalaID"},
-                  {"tSakhtarLabelHa", "KalaID"},
-                  {"tLabelXParam", "KalaID"},
-                  {"tGhaleb", "KalaID"},
-                  {"tTolidateGhaleb", "KalaID"}},
-                 QStringLiteral("vw_aKala"), QStringLiteral("KalaSN"))},
+         unmatchedReferences(QStringLiteral("tSakhtar.KalaID tSakhtarHa.AvaliehKalaID tSakhtarMavad.KalaID"
+                                            " tSakhtarMavadHa.KalaID tSakhtarLabel.KalaID tSakhtarLabelHa.KalaID"
+                                            " tLabelXParam.KalaID tGhaleb.KalaID tTolidateGhaleb.KalaID"),
+                             QStringLiteral("vw_aKala"), QStringLiteral("KalaSN"))},
         {QStringLiteral("structure-code-references-hold"),
          QStringLiteral("Every mould status a mould's specification names, and every paper a label is printed on, exists."),
-         missing({{"tGhalebXSpec", "GhalebVaziatID"}}, QStringLiteral("tGhalebVaziat"), QStringLiteral("GhalebVaziatSN"))
+         unmatchedReferences(QStringLiteral("tGhalebXSpec.GhalebVaziatID"), QStringLiteral("tGhalebVaziat"),
+                             QStringLiteral("GhalebVaziatSN"))
              + QStringLiteral(" UNION ALL ")
-             + missing({{"tSakhtarLabel", "GorooheKalaID"}}, QStringLiteral("vw_aKalaEtiket"), QStringLiteral("KalaSN"))},
+             + unmatchedReferences(QStringLiteral("tSakhtarLabel.GorooheKalaID"), QStringLiteral("vw_aKalaEtiket"),
+                                   QStringLiteral("KalaSN"))},
         {QStringLiteral("version-numbered"),
          QStringLiteral("Every structure version carries its number (1 and up), distinct among its goods' versions."),
          QStringLiteral("SELECT SakhtarSN, KalaID, Noskheh FROM tSakhtar WHERE Noskheh < 1"
@@ -77,14 +59,14 @@ QList<Invariant> structureInvariants()
          QStringLiteral("SELECT SakhtarSN, Vaziat, IsDone FROM tSakhtar WHERE IsDone = 4 AND Vaziat <> 4")},
         {QStringLiteral("formulas-of-raw-materials"),
          QStringLiteral("A raw-material formula makes a raw material (goods type 1.101) from raw materials."),
-         notOfType({{"tSakhtarMavad", "KalaID"}, {"tSakhtarMavadHa", "KalaID"}}, QStringLiteral("1.101"))},
+         notOfType(QStringLiteral("tSakhtarMavad.KalaID tSakhtarMavadHa.KalaID"), QStringLiteral("1.101"))},
         {QStringLiteral("formula-line-percent"),
          QStringLiteral("A formula line's percentage is its amount, rounded to six decimals, times 100."),
          QStringLiteral("SELECT SakhtarMavadHaSN, Meghdar, Darsad FROM tSakhtarMavadHa"
                         " WHERE (Meghdar IS NULL) <> (Darsad IS NULL) OR ABS(Darsad - Meghdar * 100) > 0.00011")},
         {QStringLiteral("label-structures-of-labels"),
          QStringLiteral("Papers, by-products and parameter values are of labels (goods type 9.101)."),
-         notOfType({{"tSakhtarLabel", "KalaID"}, {"tSakhtarLabelHa", "KalaID"}, {"tLabelXParam", "KalaID"}},
+         notOfType(QStringLiteral("tSakhtarLabel.KalaID tSakhtarLabelHa.KalaID tLabelXParam.KalaID"),
                    QStringLiteral("9.101"))},
         {QStringLiteral("one-standard-paper"),
          QStringLiteral("A label has at most one standard paper."),

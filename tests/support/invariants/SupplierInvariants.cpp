@@ -8,22 +8,6 @@ namespace testsupport {
 
 namespace {
 
-struct Column {
-    const char *table, *column;
-};
-
-// The rows of `columns` whose value names no row of `target` by `key`:
-// where, and the missing value.
-QString missing(std::initializer_list<Column> columns, const QString &target, const QString &key)
-{
-    QStringList parts;
-    for (const Column &c : columns)
-        parts << QStringLiteral("SELECT '%1.%2' AS Reference, r.%2 AS Missing FROM %1 r WHERE r.%2 IS NOT NULL"
-                                " AND NOT EXISTS (SELECT 1 FROM %3 t WHERE t.%4 = r.%2)")
-                     .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column), target, key);
-    return parts.join(QStringLiteral(" UNION ALL "));
-}
-
 // A row of a price list (`local`: of a local list) as its margin follows it:
 // S the consumer price after its discount (the local lists' without), F the
 // net purchase price.
@@ -56,43 +40,32 @@ QList<Invariant> supplierInvariants()
         {QStringLiteral("supplier-references-hold"),
          QStringLiteral("Every supplier that a list, contract, unit link, mould (its maker and its contractors), order,"
                         " invoice, cheque request or shipping plan names exists."),
-         missing({{"tGharardad", "TarafeGharardadID"},
-                  {"tGharardadLocal", "TarafeGharardadID"},
-                  {"tContract", "Tarafegharardadid"},
-                  {"tKelvandarXPeymankar", "PeymankarID"},
-                  {"tPeymankarXPKhadamat", "PeymankarID"},
-                  {"tZarfiateTolid", "PeymankarID"},
-                  {"tGhaleb", "SazandehID"},
-                  {"tGhalebXPeymankar", "PeymankarID"},
-                  {"tGhalebXPeymankar", "TPeymankarID"},
-                  {"tSefaresh", "PeymankarID"},
-                  {"tFactor", "SaderKonandehID"},
-                  {"tFactor", "TahvilGirandehID"},
-                  {"tDarkhastCheck", "PeymankarID"},
-                  {"tErsalDaryaft", "ErsalID"},
-                  {"tErsalDaryaft", "DaryaftID"},
-                  {"Anbar.aBarnameh", "PeymankarID"}},
-                 QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"))},
+         unmatchedReferences(QStringLiteral("tGharardad.TarafeGharardadID tGharardadLocal.TarafeGharardadID"
+                                            " tContract.Tarafegharardadid tKelvandarXPeymankar.PeymankarID"
+                                            " tPeymankarXPKhadamat.PeymankarID tZarfiateTolid.PeymankarID tGhaleb.SazandehID"
+                                            " tGhalebXPeymankar.PeymankarID tGhalebXPeymankar.TPeymankarID"
+                                            " tSefaresh.PeymankarID tFactor.SaderKonandehID tFactor.TahvilGirandehID"
+                                            " tDarkhastCheck.PeymankarID tErsalDaryaft.ErsalID tErsalDaryaft.DaryaftID"
+                                            " Anbar.aBarnameh.PeymankarID"),
+                             QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"))},
         {QStringLiteral("goods-references-hold"),
          QStringLiteral("Every goods that a price list, local list, declared capacity or request kind names is a goods"
                         " of the warehouse."),
-         missing({{"tGharardadHa", "KalaID"},
-                  {"tGharardadHaLocal", "KalaID"},
-                  {"tZarfiateTolid", "KalaID"},
-                  {"tTKhadamatXKala", "KalaID"}},
-                 QStringLiteral("vw_aKala"), QStringLiteral("KalaSN"))},
+         unmatchedReferences(
+             QStringLiteral("tGharardadHa.KalaID tGharardadHaLocal.KalaID tZarfiateTolid.KalaID tTKhadamatXKala.KalaID"),
+             QStringLiteral("vw_aKala"), QStringLiteral("KalaSN"))},
         {QStringLiteral("code-references-hold"),
          QStringLiteral("Every code that documents name exists: operation types of order and invoice lines, goods"
                         " groups of request kinds and contracts, brands of contracts, departments of alert recipients."),
-         missing({{"tSefareshHa", "NoeAmaliatID"}, {"tFactorHa", "NoeAmaliatID"}}, QStringLiteral("tNoeAmaliat"),
+         unmatchedReferences(QStringLiteral("tSefareshHa.NoeAmaliatID tFactorHa.NoeAmaliatID"), QStringLiteral("tNoeAmaliat"),
                  QStringLiteral("NoeAmaliatSN"))
              + QStringLiteral(" UNION ALL ")
-             + missing({{"tTKhadamatXKala", "GorooheKalaID"}, {"tContractHa", "GorooheKalaID"}},
+             + unmatchedReferences(QStringLiteral("tTKhadamatXKala.GorooheKalaID tContractHa.GorooheKalaID"),
                        QStringLiteral("vw_aGorooheKala"), QStringLiteral("GorooheKalaSN"))
              + QStringLiteral(" UNION ALL ")
-             + missing({{"tContractHaBrand", "BrandId"}}, QStringLiteral("vw_Brand"), QStringLiteral("BrandId"))
+             + unmatchedReferences(QStringLiteral("tContractHaBrand.BrandId"), QStringLiteral("vw_Brand"), QStringLiteral("BrandId"))
              + QStringLiteral(" UNION ALL ")
-             + missing({{"tAlertSakhtarAccess_", "DepID"}, {"tKelvandar", "Res2f"}}, QStringLiteral("tDeparteman"),
+             + unmatchedReferences(QStringLiteral("tAlertSakhtarAccess_.DepID tKelvandar.Res2f"), QStringLiteral("tDeparteman"),
                        QStringLiteral("DepID"))},
         {QStringLiteral("one-price-per-goods"),
          QStringLiteral("A goods is named once among the rows of a price list, and of a local list."),

@@ -37,6 +37,14 @@ QString today(db::Database &db)
     return jalali::compose8(jalali::fromQDate(db.serverNow().date()));
 }
 
+QVariantMap columnValues(const QString &text)
+{
+    QVariantMap values;
+    for (const QString &pair : text.split(u';', Qt::SkipEmptyParts))
+        values.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    return values;
+}
+
 std::optional<PickedRow> anyRow(WriteStep &s, const QString &sql, const QVariantList &params)
 {
     db::RecordSet rows = s.db().query(sql, params);

@@ -37,6 +37,9 @@ Key siteUnit();
 // Today by the server's clock, eight digits.
 QString today(db::Database &db);
 
+// The values a test case writes, given as "column=value;column=value".
+QVariantMap columnValues(const QString &text);
+
 // Any row of `sql`, each as likely (pick() leans to the first ones).
 std::optional<PickedRow> anyRow(WriteStep &s, const QString &sql, const QVariantList &params = {});
 
