@@ -551,7 +551,7 @@ class TestStructureInvariants : public QObject {
     Q_OBJECT
 
 private slots:
-    void randomWrites_data() { addRandomRunRows(3, 80); }
+    void randomWrites_data() { addRandomRunRows(3, 150); }
     void randomWrites() { runRandomWritesRow(structureRun()); }
 };
 

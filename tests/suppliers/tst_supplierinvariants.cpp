@@ -731,7 +731,7 @@ class TestSupplierInvariants : public QObject {
     Q_OBJECT
 
 private slots:
-    void randomWrites_data() { addRandomRunRows(3, 80); }
+    void randomWrites_data() { addRandomRunRows(3, 150); }
     void randomWrites() { runRandomWritesRow(supplierRun()); }
 };
 
