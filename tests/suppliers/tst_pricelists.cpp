@@ -92,6 +92,8 @@ private slots:
     void rowWithoutItsPrices();
     void headerRowsAndStoresInTurn_data();
     void headerRowsAndStoresInTurn();
+    void whoWritesTheTables_data();
+    void whoWritesTheTables();
     void lastPrices_data();
     void lastPrices();
     void listViews();
@@ -703,6 +705,72 @@ void TestPriceLists::headerRowsAndStoresInTurn()
                                      " WHERE g.GharardadSN = ? AND g.LimitId = 1.101"),
                       {kv(list)})
                 .isEmpty());
+}
+
+// The tables of the entry screen, the cartable and the permits screen,
+// written by their data views' own statements as a user of Tehran: only
+// with the right of the table's item for the write (104 keeps the lists,
+// 102 may change rows, 103 keeps the permits, 107 holds nothing).
+void TestPriceLists::whoWritesTheTables_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("allowed");
+
+    const struct {
+        const char *write;
+        bool byBuyer, byConfirmer, byApprover;
+    } writes[] = {{"header title", true, false, false}, {"row price", true, true, true},   {"row deleted", true, false, false},
+                  {"store added", true, false, false},  {"store removed", true, false, false},
+                  {"permit added", false, false, true}};
+    for (const auto &w : writes) {
+        QTest::addRow("%s by the buyer", w.write) << 104 << QString::fromLatin1(w.write) << w.byBuyer;
+        QTest::addRow("%s by the confirmer", w.write) << 102 << QString::fromLatin1(w.write) << w.byConfirmer;
+        QTest::addRow("%s by the approver", w.write) << 103 << QString::fromLatin1(w.write) << w.byApprover;
+        QTest::addRow("%s by a user without rights", w.write) << 107 << QString::fromLatin1(w.write) << false;
+    }
+}
+
+void TestPriceLists::whoWritesTheTables()
+{
+    QFETCH(int, user);
+    QFETCH(QString, write);
+    QFETCH(bool, allowed);
+
+    const bool permit = write == u"permit added";
+    const QString list = addList(permit ? 2 : 1, permit ? kStage30 : QString(), true, kStoreScope);
+    const auto target = [](const char *table, const char *key) {
+        return rowkit::RowWriter::Target{QString::fromLatin1(table), QString::fromLatin1(key), {}, {}, {},
+                                         Key::parse(u"0.101").value()};
+    };
+    const QVariant row = d().scalar(QStringLiteral("SELECT GharardadHaSN FROM tGharardadHa WHERE GharardadId = ?"), {kv(list)});
+    const QVariant store = d().scalar(QStringLiteral("SELECT MIN(GharardadKelvandarSN) FROM tGharardadKelvandar WHERE GharardadID = ?"),
+                                      {kv(list)});
+    d().setSession({user, 23, Key::parse(u"1.111").value()});
+    rowkit::RowWriter::Result r;
+    if (write == u"header title")
+        r = rowkit::RowWriter::update(d(), target("tGharardad", "GharardadSN"), kv(list),
+                                      {{QStringLiteral("Sharh"), QStringLiteral("عنوان تازه")}},
+                                      {{QStringLiteral("Sharh"), QStringLiteral("fixture")}}, {});
+    else if (write == u"row price")
+        r = rowkit::RowWriter::update(d(), target("tGharardadHa", "GharardadHaSN"), row, {{QStringLiteral("SalePrice"), 1300}},
+                                      {{QStringLiteral("SalePrice"), 1200}}, {});
+    else if (write == u"row deleted")
+        r = rowkit::RowWriter::remove(d(), target("tGharardadHa", "GharardadHaSN"), row, {});
+    else if (write == u"store added")
+        r = rowkit::RowWriter::insert(d(), target("tGharardadKelvandar", "GharardadKelvandarSN"),
+                                      {{QStringLiteral("GharardadKelvandarSN"), kv(QStringLiteral("0.101"))},
+                                       {QStringLiteral("GharardadID"), kv(list)},
+                                       {QStringLiteral("KelvandarID"), kv(QStringLiteral("33.101"))}});
+    else if (write == u"store removed")
+        r = rowkit::RowWriter::remove(d(), target("tGharardadKelvandar", "GharardadKelvandarSN"), store, {});
+    else
+        r = rowkit::RowWriter::insert(d(), target("AutomaticDemandsEdits", "TableId"),
+                                      {{QStringLiteral("TableId"), kv(QStringLiteral("0.101"))},
+                                       {QStringLiteral("GharardadId"), kv(list)},
+                                       {QStringLiteral("Mojavezdate"), QStringLiteral("14050101")}});
+    d().setSession({});
+    QCOMPARE(r.ok ? QString() : r.error, allowed ? QString() : QStringLiteral("شما مجاز به اين كار نيستيد"));
 }
 
 // One supplier's lists (key, start date, final or not) and their rows
