@@ -60,6 +60,21 @@ QVariant goodsOf(WriteStep &s, const QString &types, int outsidePercent = 8)
     return goods ? kv(goods->key(u"KalaSN")) : QVariant();
 }
 
+// The newest row of `target`'s table (`columns` read beside its key): when
+// `way` < 8 changed as `change` gives it, else deleted.
+void changeOrDeleteNewest(WriteStep &s, int way, const Target &target, const QString &columns, const QString &noun,
+                          const QString &changeName, const std::function<QVariantMap(const PickedRow &)> &change)
+{
+    const auto row = s.pick(QStringLiteral("SELECT %1%2 FROM %3 ORDER BY %1 DESC")
+                                .arg(target.keyColumn, columns.isEmpty() ? QString() : QStringLiteral(", ") + columns, target.table));
+    if (!row)
+        return s.skip(QStringLiteral("no ") + noun);
+    if (way < 8)
+        s.updateRow(changeName, target, row->value(target.keyColumn), change(*row));
+    else
+        s.deleteRow(QStringLiteral("delete ") + noun, target, row->value(target.keyColumn));
+}
+
 // The structure clerk mostly, the super user, and the viewer who may only
 // look.
 void actAsClerkOrViewer(WriteStep &s)
@@ -161,14 +176,8 @@ void versionLine(WriteStep &s)
                      {QStringLiteral("Meghdar"), dv(Decimal(1 + s.below(60)))}});
         return;
     }
-    const auto line = s.pick(QStringLiteral("SELECT SakhtarHaSN FROM tSakhtarHa ORDER BY SakhtarHaSN DESC"));
-    if (!line)
-        return s.skip(QStringLiteral("no version line"));
-    if (way < 8)
-        s.updateRow(QStringLiteral("version line amount"), kLines, line->value(u"SakhtarHaSN"),
-                    {{QStringLiteral("Meghdar"), dv(Decimal(1 + s.below(60)))}});
-    else
-        s.deleteRow(QStringLiteral("delete version line"), kLines, line->value(u"SakhtarHaSN"));
+    changeOrDeleteNewest(s, way, kLines, {}, QStringLiteral("version line"), QStringLiteral("version line amount"),
+                         [&](const PickedRow &) { return QVariantMap{{QStringLiteral("Meghdar"), dv(Decimal(1 + s.below(60)))}}; });
 }
 
 // --- Raw-material formulas -------------------------------------------------------
@@ -437,14 +446,10 @@ void mouldGoods(WriteStep &s)
                      {QStringLiteral("ZarfiateTolid"), dv(Decimal(s.chance(95) ? s.below(3000) : -s.below(100)))}});
         return;
     }
-    const auto row = s.pick(QStringLiteral("SELECT TolidateGhalebSN FROM tTolidateGhaleb ORDER BY TolidateGhalebSN DESC"));
-    if (!row)
-        return s.skip(QStringLiteral("no mould goods"));
-    if (way < 8)
-        s.updateRow(QStringLiteral("mould capacity"), kMouldGoods, row->value(u"TolidateGhalebSN"),
-                    {{QStringLiteral("ZarfiateTolid"), dv(Decimal(s.chance(95) ? s.below(3000) : -1))}});
-    else
-        s.deleteRow(QStringLiteral("delete mould goods"), kMouldGoods, row->value(u"TolidateGhalebSN"));
+    changeOrDeleteNewest(s, way, kMouldGoods, {}, QStringLiteral("mould goods"), QStringLiteral("mould capacity"),
+                         [&](const PickedRow &) {
+                             return QVariantMap{{QStringLiteral("ZarfiateTolid"), dv(Decimal(s.chance(95) ? s.below(3000) : -1))}};
+                         });
 }
 
 void mouldPeriod(WriteStep &s)
@@ -466,14 +471,10 @@ void mouldPeriod(WriteStep &s)
         s.insertRow(QStringLiteral("contractor period"), kPeriods, values);
         return;
     }
-    const auto row = s.pick(QStringLiteral("SELECT GhalebXPeymankarSN, GheyreFaal FROM tGhalebXPeymankar ORDER BY GhalebXPeymankarSN DESC"));
-    if (!row)
-        return s.skip(QStringLiteral("no contractor period"));
-    if (way < 8)
-        s.updateRow(QStringLiteral("period active or not"), kPeriods, row->value(u"GhalebXPeymankarSN"),
-                    {{QStringLiteral("GheyreFaal"), row->integer(u"GheyreFaal") == 1 ? 0 : 1}});
-    else
-        s.deleteRow(QStringLiteral("delete contractor period"), kPeriods, row->value(u"GhalebXPeymankarSN"));
+    changeOrDeleteNewest(s, way, kPeriods, QStringLiteral("GheyreFaal"), QStringLiteral("contractor period"),
+                         QStringLiteral("period active or not"), [](const PickedRow &row) {
+                             return QVariantMap{{QStringLiteral("GheyreFaal"), row.integer(u"GheyreFaal") == 1 ? 0 : 1}};
+                         });
 }
 
 // The production plan's own system changes a need (stood in for by SQL).

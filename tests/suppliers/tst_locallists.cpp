@@ -387,11 +387,8 @@ void TestLocalLists::rowWithoutItsPrices()
     const QVariant goods = d().scalar(QStringLiteral("SELECT MIN(KalaID) FROM vw_KalaPeymankar WHERE TarafeGharardadId = ?"),
                                       {kv(QStringLiteral("1.101"))});
     QVERIFY(!goods.isNull());
-    QVariantMap params{{QStringLiteral("GharardadHaSN"), kv(QStringLiteral("0.101"))},
-                       {QStringLiteral("GharardadId"), kv(list)},
-                       {QStringLiteral("KalaID"), goods}};
-    params.insert(testsupport::writes::columnValues(prices));
-    const ProcedureResult r = callAs(104, QStringLiteral("SP_tGharardadHaLocal_Insert"), params);
+    const ProcedureResult r = callAs(104, QStringLiteral("SP_tGharardadHaLocal_Insert"),
+                                     testsupport::writes::newListRow(kv(list), goods, prices));
     QCOMPARE(r.ok ? QString() : r.error, error);
     QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tGharardadHaLocal WHERE GharardadId = ?"), {kv(list)}).toInt(),
              error.isEmpty() ? 1 : 0);

@@ -616,13 +616,10 @@ void TestPriceLists::rowWithoutItsPrices()
     QFETCH(QString, error);
 
     const QString list = addList(1, QString(), false);
-    QVariantMap params{{QStringLiteral("GharardadHaSN"), kv(QStringLiteral("0.101"))},
-                       {QStringLiteral("GharardadId"), kv(list)},
-                       {QStringLiteral("KalaID"), kv(QStringLiteral("8.101"))}};
-    params.insert(testsupport::writes::columnValues(prices));
     // The Tehran unit's buyer.
     d().setSession({104, 23, Key::parse(u"1.111").value()});
-    const ProcedureResult r = Procedures::call(d(), procedure, params);
+    const ProcedureResult r =
+        Procedures::call(d(), procedure, testsupport::writes::newListRow(kv(list), kv(QStringLiteral("8.101")), prices));
     d().setSession({});
     QCOMPARE(r.ok ? QString() : r.error, error);
     QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {kv(list)}).toInt(),

@@ -45,6 +45,15 @@ QVariantMap columnValues(const QString &text)
     return values;
 }
 
+QVariantMap newListRow(const QVariant &list, const QVariant &goods, const QString &prices)
+{
+    QVariantMap params{{QStringLiteral("GharardadHaSN"), kv(siteFraction())},
+                       {QStringLiteral("GharardadId"), list},
+                       {QStringLiteral("KalaID"), goods}};
+    params.insert(columnValues(prices));
+    return params;
+}
+
 std::optional<PickedRow> anyRow(WriteStep &s, const QString &sql, const QVariantList &params)
 {
     db::RecordSet rows = s.db().query(sql, params);

@@ -39,6 +39,10 @@ QString today(db::Database &db);
 
 // The values a test case writes, given as "column=value;column=value".
 QVariantMap columnValues(const QString &text);
+// A new row of `list` (of a price list or a local list) naming `goods`, with
+// the prices of `prices` (as columnValues reads them), as its insert
+// procedure takes it.
+QVariantMap newListRow(const QVariant &list, const QVariant &goods, const QString &prices);
 
 // Any row of `sql`, each as likely (pick() leans to the first ones).
 std::optional<PickedRow> anyRow(WriteStep &s, const QString &sql, const QVariantList &params = {});
