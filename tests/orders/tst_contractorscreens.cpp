@@ -605,7 +605,7 @@ void TestContractorScreens::stockReport()
     QVERIFY(form->cmdExcel_Click());
     const QList<QStringList> rows = testsupport::xlsxRows(path);
     QCOMPARE(rows.size(), form->Viewer->DataRows() + 1);
-    QVERIFY(rows.at(0).contains(QStringLiteral("شرح کالا ")));
+    QVERIFY(rows.at(0).contains(QStringLiteral("شرح کالا")));
     QVERIFY(testsupport::xlsxRightToLeft(path));
 
     // Back to the groups: a goods range already chosen is emptied.
