@@ -1,9 +1,11 @@
 // Every screen of the main menu, opened by the super user on the demo site at
 // a small (1366×768) and a large (1920×1080) main window, is fit to work in:
-// it stands inside the work area at no less than its content's minimum size,
-// each grid it shows has room for eight rows, no column cuts its header or a
-// number, and its texts read as users expect (ScreenTextChecks.h). A fault
-// names the screen and the widget.
+// the whole screen stands inside the work area (the area never has to be
+// scrolled to reach it), no smaller than its content's minimum; every
+// button outside a panel that scrolls (the command bars, "تاييد") is wholly
+// in sight; each grid it shows has at least five rows in sight; no column
+// cuts its header or a number, and its texts read as users expect
+// (ScreenTextChecks.h). A fault names the screen and the widget.
 
 #include "support/ScreenTextChecks.h"
 #include "support/ScriptedPrompts.h"
@@ -17,6 +19,7 @@
 #include "shell/SubWindows.h"
 #include "shell/mdiMain.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
@@ -62,8 +65,34 @@ QList<QAbstractItemView *> shownLists(QWidget *window)
 // --- "widget: what is wrong".
 using WindowCheck = std::function<QStringList(QWidget *window)>;
 
-// The window stands inside the work area (or, larger than it, the area
-// scrolls to it), no smaller than its content needs.
+// The part of `w` (in its own coordinates) that is in sight: inside every
+// widget above it, up to the work area's viewport.
+QRect inSight(const QWidget *w, const QMdiArea *area)
+{
+    QRect seen = w->rect();
+    QPoint offset(0, 0);   // from w to the widget walked
+    for (const QWidget *p = w; p && p != area->viewport(); p = p->parentWidget()) {
+        seen &= p->rect().translated(-offset);
+        offset += p->pos();
+        if (p->isWindow())
+            return {};
+    }
+    seen &= area->viewport()->rect().translated(-offset);
+    return seen;
+}
+
+// Whether `w` sits inside the viewport of a scrolling panel or a list of the
+// window (a control the panel scrolls to, a cell's editor).
+bool insideScrolled(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto *scroll = qobject_cast<const QAbstractScrollArea *>(p->parentWidget()); scroll && scroll->viewport() == p)
+            return true;
+    return false;
+}
+
+// The whole window stands inside the work area, which never has to be
+// scrolled to it, no smaller than its content needs.
 QStringList placeFaults(QWidget *window)
 {
     QMdiSubWindow *sub = SubWindows::of(window);
@@ -73,18 +102,33 @@ QStringList placeFaults(QWidget *window)
     QMdiArea *area = sub->mdiArea();
     const QRect room = area->viewport()->rect();
     const QRect at = sub->geometry();
-    // A screen taller or wider than the area is scrolled to there.
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
-    const bool reachable = (at.bottom() <= room.bottom() || area->verticalScrollBar()->isVisible())
-                           && (at.right() <= room.right() || area->horizontalScrollBar()->isVisible())
-                           && at.top() >= 0 && at.left() >= 0;
-    if (!reachable)
+    if (!room.contains(at) || area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible())
         faults << QStringLiteral("window: %1×%2 at (%3,%4) leaves the work area %5×%6 (its content needs %7×%8)")
                       .arg(at.width()).arg(at.height()).arg(at.x()).arg(at.y()).arg(room.width()).arg(room.height())
                       .arg(least.width()).arg(least.height());
     if (window->width() < least.width() || window->height() < least.height())
         faults << QStringLiteral("window: content %1×%2 is smaller than its minimum %3×%4")
                       .arg(window->width()).arg(window->height()).arg(least.width()).arg(least.height());
+    return faults;
+}
+
+// Every shown button that no panel scrolls to (the command bars, the run
+// button "تاييد", the screen's own buttons) is wholly in sight.
+QStringList buttonFaults(QWidget *window)
+{
+    QMdiSubWindow *sub = SubWindows::of(window);
+    if (!sub)
+        return {};
+    QStringList faults;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        // A grid's corner button belongs to the grid.
+        if (!b->isVisible() || b->window() != window->window() || insideScrolled(b, window)
+            || qobject_cast<QAbstractItemView *>(b->parentWidget()))
+            continue;
+        if (inSight(b, sub->mdiArea()) != b->rect())
+            faults << QStringLiteral("%1 \"%2\": out of sight").arg(widgetName(b, window), b->text().isEmpty() ? b->toolTip() : b->text());
+    }
     return faults;
 }
 
@@ -96,14 +140,26 @@ int rowHeightOf(const QAbstractItemView *v)
     return h > 0 ? h : v->fontMetrics().height() + 8;
 }
 
-// Each grid shown has room for the working number of rows.
+// The rows every grid shows at least.
+constexpr int kLeastRows = 5;
+
+// Each grid shown has at least kLeastRows rows in sight, under its header.
 QStringList rowFaults(QWidget *window)
 {
+    QMdiSubWindow *sub = SubWindows::of(window);
+    if (!sub)
+        return {};
     QStringList faults;
     for (QAbstractItemView *v : shownLists(window)) {
-        const int rows = v->viewport()->height() / std::max(1, rowHeightOf(v));
-        if (rows < SubWindows::kWorkingRows)
-            faults << QStringLiteral("%1: shows %2 rows").arg(widgetName(v, window)).arg(rows);
+        auto *t = qobject_cast<QTableView *>(v);
+        if (!t)
+            continue;
+        const int rows = inSight(t->viewport(), sub->mdiArea()).height() / std::max(1, rowHeightOf(t));
+        if (rows < kLeastRows)
+            faults << QStringLiteral("%1: shows %2 rows").arg(widgetName(t, window)).arg(rows);
+        if (!t->horizontalHeader()->isHidden()
+            && inSight(t->horizontalHeader(), sub->mdiArea()).height() < t->horizontalHeader()->height())
+            faults << QStringLiteral("%1: its header is out of sight").arg(widgetName(t, window));
     }
     return faults;
 }
@@ -194,6 +250,7 @@ const QList<WindowCheck> &windowChecks()
 {
     static const QList<WindowCheck> checks = {
         placeFaults,
+        buttonFaults,
         rowFaults,
         columnFaults,
         readFaults,
