@@ -28,9 +28,6 @@ ScrollingPanel::ScrollingPanel(QWidget *panel, Qt::Orientations directions, QWid
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy((directions & Qt::Horizontal) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy((directions & Qt::Vertical) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    // The panel keeps the look of the screen it stands on.
-    viewport()->setAutoFillBackground(false);
-    panel->setAutoFillBackground(false);
     setWidget(panel);
     panel->installEventFilter(this);
     setSizePolicy(panel->sizePolicy());
