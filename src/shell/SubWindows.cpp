@@ -331,8 +331,10 @@ void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QStr
     // The sub-window's title bar and borders around the screen.
     const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
     const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    // (The sub-window asks for the screen's hint held to the screen's least
+    // size.)
     const QSize frame = QSize(2 * border, title + border)
-                            .expandedTo(sub->sizeHint() - screen->sizeHint())
+                            .expandedTo(sub->sizeHint() - screen->sizeHint().expandedTo(leastSize(screen)))
                             .expandedTo(sub->size() - screen->size());
     const QSize least = (leastSize(screen) + frame).expandedTo(sub->minimumSizeHint());
 
