@@ -111,26 +111,6 @@ void keepLeastRows(QWidget *screen)
     settleLayouts(screen);
 }
 
-// The size the screen's layout asks for when every list in it shows
-// `rows` rows; the lists keep their own minimum heights afterwards.
-QSize sizeWithRows(QWidget *screen, int rows)
-{
-    QList<QPair<QAbstractItemView *, int>> raised;
-    for (QAbstractItemView *view : listsOf(screen, false)) {
-        const int needed = heightForRows(view, rows);
-        if (view->minimumHeight() < needed) {
-            raised.append({view, view->minimumHeight()});
-            view->setMinimumHeight(needed);
-        }
-    }
-    settleLayouts(screen);
-    const QSize size = screen->sizeHint().expandedTo(screen->minimumSizeHint());
-    for (const auto &[view, height] : raised)
-        view->setMinimumHeight(height);
-    settleLayouts(screen);
-    return size;
-}
-
 // The least size of the screen's content.
 QSize leastSize(const QWidget *screen)
 {
@@ -185,63 +165,165 @@ QList<QPair<QSplitter *, QString>> splittersOf(QWidget *screen)
     return found;
 }
 
-// Each shown splitter across the height gives every pane the room its
-// least size (its grids' rows) needs, then the panes that take no stretch
-// (a header panel) up to their whole size, then what is left to the panes
-// that stretch (the grid).
+// Raises the minimum height of every list of the screen to `rows` rows
+// while it lives; the lists keep their own minimum heights afterwards.
+class RaisedLists {
+public:
+    RaisedLists(QWidget *screen, int rows) : m_screen(screen)
+    {
+        for (QAbstractItemView *view : listsOf(screen, false)) {
+            const int needed = heightForRows(view, rows);
+            if (view->minimumHeight() < needed) {
+                m_raised.append({view, view->minimumHeight()});
+                view->setMinimumHeight(needed);
+            }
+        }
+        settleLayouts(screen);
+    }
+    ~RaisedLists()
+    {
+        for (const auto &[view, height] : std::as_const(m_raised))
+            view->setMinimumHeight(height);
+        settleLayouts(m_screen);
+    }
+
+private:
+    QWidget *m_screen;
+    QList<QPair<QAbstractItemView *, int>> m_raised;
+};
+
+int leastHeight(const QWidget *pane)
+{
+    return std::max(pane->minimumSizeHint().height(), pane->minimumHeight());
+}
+
+// Shares `total` out among panes by tiers: each pane first gets its least
+// height, then, while there is room, the height that shows its lists their
+// working rows, then the panes that take no stretch (a header panel) up to
+// their whole height; what is left goes to the panes that stretch (the
+// grid), or to the last pane when none does.
+QList<int> shareOut(int total, const QList<int> &least, const QList<int> &working, const QList<int> &whole,
+                    const QList<int> &stretch, const QList<bool> &shown)
+{
+    QList<int> sizes(least.size(), 0);
+    int spare = total;
+    for (int i = 0; i < sizes.size(); ++i)
+        if (shown.at(i)) {
+            sizes[i] = least.at(i);
+            spare -= least.at(i);
+        }
+    int stretching = 0;
+    for (int i = 0; i < sizes.size(); ++i)
+        if (shown.at(i))
+            stretching += stretch.at(i);
+    const auto raiseTo = [&](const QList<int> &target, bool stretchingToo) {
+        for (int i = 0; i < sizes.size() && spare > 0; ++i) {
+            if (!shown.at(i) || (!stretchingToo && stretching > 0 && stretch.at(i) > 0))
+                continue;
+            const int more = std::clamp(target.at(i) - sizes.at(i), 0, spare);
+            sizes[i] += more;
+            spare -= more;
+        }
+    };
+    raiseTo(working, true);
+    raiseTo(whole, false);
+    QList<int> takers;
+    for (int i = 0; i < sizes.size(); ++i)
+        if (shown.at(i) && (stretching == 0 || stretch.at(i) > 0))
+            takers << i;
+    if (stretching == 0 && !takers.isEmpty())
+        takers = {takers.last()};
+    const int shared = spare;
+    for (int t = 0; t < takers.size() && spare > 0; ++t) {
+        const int weight = stretching > 0 ? stretch.at(takers.at(t)) : 1;
+        const int share = t + 1 == takers.size() ? spare : shared * weight / std::max(1, stretching);
+        sizes[takers.at(t)] += share;
+        spare -= share;
+    }
+    return sizes;
+}
+
+// Each shown splitter across the height shares its height out among its
+// panes (shareOut); one below the least its panes need keeps its own
+// sharing.
 void shareSplitters(QWidget *screen)
 {
+    struct Split {
+        QSplitter *split;
+        int total = 0;
+        QList<int> least, working, whole, stretch;
+        QList<bool> shown;
+    };
+    QList<Split> splits;
     for (const auto &[split, name] : splittersOf(screen)) {
         Q_UNUSED(name);
         if (split->orientation() != Qt::Vertical || !split->isVisible())
             continue;
-        QList<int> sizes = split->sizes();
-        int total = 0, needed = 0, stretching = 0;
-        QList<int> least(sizes.size(), 0), whole(sizes.size(), 0);
-        for (int i = 0; i < sizes.size(); ++i) {
+        Split s{split};
+        const QList<int> sizes = split->sizes();
+        for (int i = 0; i < split->count(); ++i) {
             QWidget *pane = split->widget(i);
-            if (!pane->isVisibleTo(split))
-                continue;
-            total += sizes.at(i);
-            least[i] = std::max(pane->minimumSizeHint().height(), pane->minimumHeight());
-            whole[i] = std::max(least.at(i), pane->sizeHint().height());
-            needed += least.at(i);
-            stretching += pane->sizePolicy().verticalStretch();
+            const bool shown = pane->isVisibleTo(split);
+            s.shown << shown;
+            s.total += shown ? sizes.value(i) : 0;
+            s.least << leastHeight(pane);
+            s.whole << std::max(leastHeight(pane), pane->sizeHint().height());
+            s.stretch << pane->sizePolicy().verticalStretch();
         }
-        if (total <= 0 || needed > total)
-            continue;   // the splitter keeps its own sharing: the window is below its least size
-        int spare = total - needed;
-        for (int i = 0; i < sizes.size(); ++i) {
-            QWidget *pane = split->widget(i);
-            if (!pane->isVisibleTo(split))
-                continue;
-            sizes[i] = least.at(i);
-            if (stretching > 0 && pane->sizePolicy().verticalStretch() > 0)
-                continue;
-            const int more = std::min(spare, whole.at(i) - least.at(i));
-            sizes[i] += more;
-            spare -= more;
-        }
-        // What is left goes to the panes that stretch, by their stretch; with
-        // none, to the last pane.
-        QList<int> takers;
-        for (int i = 0; i < sizes.size(); ++i) {
-            QWidget *pane = split->widget(i);
-            if (pane->isVisibleTo(split) && (stretching == 0 || pane->sizePolicy().verticalStretch() > 0))
-                takers << i;
-        }
-        if (stretching == 0 && !takers.isEmpty())
-            takers = {takers.last()};
-        const int shared = spare;
-        for (int t = 0; t < takers.size(); ++t) {
-            const int stretch = stretching > 0 ? split->widget(takers.at(t))->sizePolicy().verticalStretch() : 1;
-            const int share = t + 1 == takers.size() ? spare : shared * stretch / std::max(1, stretching);
-            sizes[takers.at(t)] += share;
-            spare -= share;
-        }
-        split->setSizes(sizes);
+        splits << s;
+    }
+    if (splits.isEmpty())
+        return;
+    {
+        const RaisedLists working(screen, kWorkingRows);
+        for (Split &s : splits)
+            for (int i = 0; i < s.split->count(); ++i)
+                s.working << leastHeight(s.split->widget(i));
+    }
+    for (const Split &s : std::as_const(splits)) {
+        int needed = 0;
+        for (int i = 0; i < s.least.size(); ++i)
+            needed += s.shown.at(i) ? s.least.at(i) : 0;
+        if (s.total > 0 && needed <= s.total)
+            s.split->setSizes(shareOut(s.total, s.least, s.working, s.whole, s.stretch, s.shown));
     }
     settleLayouts(screen);
+}
+
+// Whether a splitter of the screen shares out the room of `w`.
+bool inSplitter(const QWidget *w, const QWidget *screen)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != screen; p = p->parentWidget())
+        if (qobject_cast<const QSplitter *>(p))
+            return true;
+    return false;
+}
+
+// A shown list that the window's growth does not reach (beside a frame
+// that takes the stretch, in a panel of filters) keeps its working rows
+// from now on, as long as the screen's least size still fits the area. A
+// list in a splitter gets its room from the splitter instead.
+void keepWorkingRows(QMdiSubWindow *sub, QWidget *screen, QSize frame, QSize room)
+{
+    bool kept = false;
+    for (QAbstractItemView *view : listsOf(screen, true)) {
+        const int needed = heightForRows(view, kWorkingRows);
+        if (view->height() >= needed || view->minimumHeight() >= needed || inSplitter(view, screen))
+            continue;
+        const int before = view->minimumHeight();
+        view->setMinimumHeight(needed);
+        settleLayouts(screen);
+        if (leastSize(screen).height() + frame.height() > room.height()) {
+            view->setMinimumHeight(before);
+            settleLayouts(screen);
+            continue;
+        }
+        kept = true;
+    }
+    if (kept) {
+        sub->resize(sub->size().expandedTo(leastSize(screen) + frame).boundedTo(room.expandedTo(sub->size())));
+        settleLayouts(screen);
+    }
 }
 
 QString splitterSetting(const QList<int> &sizes)
@@ -351,7 +433,11 @@ void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QStr
         new SizeKeeper(screen, key);
         return;
     }
-    QSize size = sizeWithRows(screen, kWorkingRows) + frame;
+    QSize size;
+    {
+        const RaisedLists working(screen, kWorkingRows);
+        size = screen->sizeHint().expandedTo(screen->minimumSizeHint()) + frame;
+    }
     // A screen with a list gets room to show it.
     if (holdsList(screen))
         size = size.expandedTo(room * 2 / 3);
@@ -361,6 +447,7 @@ void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QStr
     shareSplitters(screen);
     if (!sub->isMaximized()) {
         growForRows(sub, screen, kWorkingRows, std::max(sub->height(), room.height()));
+        keepWorkingRows(sub, screen, frame, room);
         shareSplitters(screen);
     }
     // Watched from now on: the measuring above is no growth of the content.

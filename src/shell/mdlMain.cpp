@@ -167,7 +167,7 @@ int Main(int argc, char **argv)
         mdiMain window;
         QObject::connect(&window, &mdiMain::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         window.Load(mdlPJ::CommandLine());
-        window.show();
+        window.ShowAsLeft();
         code = app.exec();
     }
     db::Database::setFailureLog({});

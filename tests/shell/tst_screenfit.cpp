@@ -11,9 +11,11 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include "framework/Globals.h"
 #include "framework/RegistrySettings.h"
+#include "platform/rowkit/Grid.h"
 #include "shell/MainMenu.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/SubWindows.h"
@@ -26,8 +28,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -293,6 +297,9 @@ private slots:
 
     void everyScreenFits_data();
     void everyScreenFits();
+    void aScreenReopensAsItsUserLeftIt();
+    void aWideFilterPanelScrolls_data();
+    void aWideFilterPanelScrolls();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -390,8 +397,113 @@ void TestScreenFit::everyScreenFits()
         for (const QString &fault : check(screen))
             if (!excepted(form, fault))
                 faults << fault;
+    // A failing screen is kept as a picture for the one looking into it.
+    if (!faults.isEmpty())
+        keepPicture(m_main.get(), QStringLiteral("%1-%2x%3").arg(form).arg(size.width()).arg(size.height()));
     QVERIFY2(faults.isEmpty(), qPrintable(form + QStringLiteral(" \"") + screen->windowTitle()
                                           + QStringLiteral("\": ") + faults.join(QStringLiteral("; "))));
+}
+
+// The user moves the splitter between a purchase request's header and its
+// rows and narrows the window with the mouse; closed with Ctrl+F4 and opened
+// again from the menu, the screen stands as he left it. Another user's
+// opens at its own first size.
+void TestScreenFit::aScreenReopensAsItsUserLeftIt()
+{
+    m_main->resize(1366, 768);
+    QCoreApplication::processEvents();
+    RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
+    RegistrySettings::DeleteSection(QStringLiteral("ScreenSplit"));
+    ScriptedPrompts prompts;
+    QPointer<QWidget> screen = openMenuItem(*m_main, QStringLiteral("mnuDarkhastMake"));
+    QVERIFY(screen);
+    QMdiSubWindow *sub = SubWindows::of(screen);
+    auto *split = screen->findChild<QSplitter *>(QStringLiteral("splHeaderGrid"));
+    QVERIFY2(split, "no splitter between the request and its rows");
+    const QList<int> first = split->sizes();
+    const QSize firstSize = sub->size();
+
+    // The header 50 pixels shorter, the rows taller.
+    QSplitterHandle *handle = split->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(0, 50));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 50));
+    QTRY_COMPARE(split->sizes().at(0), first.at(0) - 50);
+    const QList<int> moved = split->sizes();
+    // The window 120 pixels narrower, dragged by its edge: the pointer comes
+    // to the edge, where the frame takes the resizing.
+    const QPoint edge(1, sub->height() / 2);
+    QTest::mouseMove(sub, edge + QPoint(2, 0));
+    QTest::mouseMove(sub, edge);
+    QTest::mousePress(sub, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(sub, edge + QPoint(120, 0));
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, edge + QPoint(120, 0));
+    QTRY_COMPARE(sub->width(), firstSize.width() - 120);
+    const QSize narrowed = sub->size();
+
+    QTest::keyClick(screen, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(screen.isNull());
+    screen = openMenuItem(*m_main, QStringLiteral("mnuDarkhastMake"));
+    QVERIFY(screen);
+    QCOMPARE(SubWindows::of(screen)->size(), narrowed);
+    QCOMPARE(screen->findChild<QSplitter *>(QStringLiteral("splHeaderGrid"))->sizes(), moved);
+    QTest::keyClick(screen, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(screen.isNull());
+
+    // Another user starts from the first size.
+    actAs(101);
+    screen = openMenuItem(*m_main, QStringLiteral("mnuDarkhastMake"));
+    actAs(kSuperUser);
+    QVERIFY(screen);
+    QCOMPARE(SubWindows::of(screen)->size(), firstSize);
+    QCOMPARE(screen->findChild<QSplitter *>(QStringLiteral("splHeaderGrid"))->sizes(), first);
+}
+
+void TestScreenFit::aWideFilterPanelScrolls_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("15 receipts") << "mnuR21ResidKharid";
+    QTest::newRow("16 trust permits") << "mnuR22MojavezAmani";
+    QTest::newRow("18 staged orders") << "mnuR29SefareshM";
+}
+
+// A report whose filters are wider than the small screen's work area opens
+// inside it: the date range and "تاييد" in sight, the filters scrolled to
+// across, "تاييد" running the report.
+void TestScreenFit::aWideFilterPanelScrolls()
+{
+    QFETCH(QString, item);
+    m_main->resize(1366, 768);
+    QCoreApplication::processEvents();
+    RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
+    ScriptedPrompts prompts;
+    QWidget *screen = openMenuItem(*m_main, item);
+    QVERIFY(screen);
+    QMdiArea *area = m_main->mdiArea();
+    QVERIFY(area->viewport()->rect().contains(SubWindows::of(screen)->geometry()));
+    for (const char *name : {"txtFDate", "txtTDate", "cmdOk"}) {
+        auto *w = screen->findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(w && w->isVisible() && inSight(w, area) == w->rect(), name);
+    }
+    // The filters scroll: the last of them comes into sight.
+    auto *filters = screen->findChild<QWidget *>(QStringLiteral("picFilters"));
+    QVERIFY(filters);
+    auto *scroll = qobject_cast<QAbstractScrollArea *>(filters->parentWidget()->parentWidget());
+    QVERIFY(scroll && scroll->horizontalScrollBar()->isVisible());
+    QWidget *last = nullptr;
+    for (QWidget *w : filters->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && (!last || w->x() < last->x()))
+            last = w;   // right to left: the last filter stands leftmost
+    QVERIFY(last);
+    QVERIFY(inSight(last, area) != last->rect());
+    QTest::keyClick(scroll->horizontalScrollBar(), Qt::Key_End);
+    QCoreApplication::processEvents();
+    QCOMPARE(inSight(last, area), last->rect());
+    QVERIFY(testsupport::click(screen, QStringLiteral("تاييد")));
+    auto *grid = screen->findChild<rowkit::Grid *>();
+    QVERIFY(grid && grid->model() && grid->model()->columnCount() > 0);
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u" / ")));
 }
 
 QTEST_MAIN(TestScreenFit)
