@@ -87,6 +87,9 @@ QSplitter *headerOverGrid(QWidget *header, QWidget *grid, QWidget *parent, const
     split->addWidget(grid);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    // The panes stand among the splitter's children in reading order, the
+    // header first, as they did in the screen's layout.
+    grid->raise();
     return split;
 }
 
