@@ -7,6 +7,7 @@
 // its digits.
 
 #include "support/PrintedPages.h"
+#include "support/ScreenDesk.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -92,40 +93,26 @@ private:
     // `size`, run with "تاييد".
     QWidget *runReport(const QString &item, QSize size);
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    ScreenDesk m_desk;
+    mdiMain *m_main = nullptr;
 };
 
 void TestReportFit::initTestCase()
 {
-    isolateSettings(QStringLiteral("tst_reportfit"));
-    m_db = std::make_unique<TestDb>();
     QString failure;
-    ScriptedPrompts prompts;
-    m_main = openMainWindowAs(*m_db, kSuperUser, &failure);
-    prompts.acknowledgeUnexpected();
-    QVERIFY2(m_main, qPrintable(failure));
+    QVERIFY2(m_desk.open(QStringLiteral("tst_reportfit"), kSuperUser, &failure), qPrintable(failure));
+    m_main = m_desk.main();
     gKeyFieldMode = 1;
 }
 
 void TestReportFit::cleanupTestCase()
 {
-    m_main.reset();
-    closeMainConnection();
-    m_db.reset();
+    m_desk.close();
 }
 
 void TestReportFit::cleanup()
 {
-    if (!m_main)
-        return;
-    ScriptedPrompts prompts;
-    for (QMdiSubWindow *sub : m_main->mdiArea()->subWindowList()) {
-        sub->close();
-        delete sub;
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    prompts.acknowledgeUnexpected();
+    m_desk.closeScreens();
 }
 
 QWidget *TestReportFit::runReport(const QString &item, QSize size)

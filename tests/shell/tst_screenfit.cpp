@@ -7,6 +7,7 @@
 // cuts its header or a number, and its texts read as users expect
 // (ScreenTextChecks.h). A fault names the screen and the widget.
 
+#include "support/ScreenDesk.h"
 #include "support/ScreenTextChecks.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -302,19 +303,15 @@ private slots:
     void aWideFilterPanelScrolls();
 
 private:
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    ScreenDesk m_desk;
+    mdiMain *m_main = nullptr;
 };
 
 void TestScreenFit::initTestCase()
 {
-    isolateSettings(QStringLiteral("tst_screenfit"));
-    m_db = std::make_unique<TestDb>();
     QString failure;
-    ScriptedPrompts prompts;
-    m_main = openMainWindowAs(*m_db, kSuperUser, &failure);
-    prompts.acknowledgeUnexpected();
-    QVERIFY2(m_main, qPrintable(failure));
+    QVERIFY2(m_desk.open(QStringLiteral("tst_screenfit"), kSuperUser, &failure), qPrintable(failure));
+    m_main = m_desk.main();
     // The screens are read as every user but the super user reads them:
     // the key columns the super user alone is shown stay hidden.
     gKeyFieldMode = 1;
@@ -322,27 +319,12 @@ void TestScreenFit::initTestCase()
 
 void TestScreenFit::cleanupTestCase()
 {
-    m_main.reset();
-    closeMainConnection();
-    m_db.reset();
+    m_desk.close();
 }
 
-// Every window a screen left open is closed; a question about unsaved rows
-// gets the box's dismiss answer.
 void TestScreenFit::cleanup()
 {
-    if (!m_main)
-        return;
-    ScriptedPrompts prompts;
-    for (QMdiSubWindow *sub : m_main->mdiArea()->subWindowList()) {
-        sub->close();
-        delete sub;
-    }
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != m_main.get() && w->isVisible())
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    prompts.acknowledgeUnexpected();
+    m_desk.closeScreens();
 }
 
 void TestScreenFit::everyScreenFits_data()
@@ -399,7 +381,7 @@ void TestScreenFit::everyScreenFits()
                 faults << fault;
     // A failing screen is kept as a picture for the one looking into it.
     if (!faults.isEmpty())
-        keepPicture(m_main.get(), QStringLiteral("%1-%2x%3").arg(form).arg(size.width()).arg(size.height()));
+        keepPicture(m_main, QStringLiteral("%1-%2x%3").arg(form).arg(size.width()).arg(size.height()));
     QVERIFY2(faults.isEmpty(), qPrintable(form + QStringLiteral(" \"") + screen->windowTitle()
                                           + QStringLiteral("\": ") + faults.join(QStringLiteral("; "))));
 }

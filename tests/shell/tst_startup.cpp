@@ -359,38 +359,37 @@ void TestStartup::exitMenuClosesTheWindow()
 void TestStartup::theWindowReopensAsItWasLeft()
 {
     RegistrySettings::DeleteSection(QStringLiteral("MainWindow"));
+    // A start of the program: its system object, its window shown.
+    const auto start = [] {
+        auto w = std::make_unique<mdiMain>();
+        if (!mdlTemplate::gTemplate)
+            mdlTemplate::CreateTemplate();
+        w->Load(QString());
+        w->ShowAsLeft();
+        return w;
+    };
     const QRect moved(120, 90, 900, 600);
-    {
-        mdiMain w;
-        w.Load(QString());
-        w.ShowAsLeft();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTRY_VERIFY(w.isMaximized());
-        // The user brings it down to a window of its own and leaves.
-        w.showNormal();
-        w.setGeometry(moved);
-        QTRY_COMPARE(w.geometry(), moved);
-        w.mnuExit->trigger();
-    }
-    QVERIFY(mdlTemplate::CreateTemplate());
-    {
-        mdiMain w;
-        w.Load(QString());
-        w.ShowAsLeft();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(!w.isMaximized());
-        QCOMPARE(w.geometry(), moved);
-        // Maximized again when he leaves it.
-        w.showMaximized();
-        QTRY_VERIFY(w.isMaximized());
-        w.mnuExit->trigger();
-    }
-    QVERIFY(mdlTemplate::CreateTemplate());
-    mdiMain w;
-    w.Load(QString());
-    w.ShowAsLeft();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(w.isMaximized());
+    auto w = start();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_VERIFY(w->isMaximized());
+    // The user brings it down to a window of its own and leaves.
+    w->showNormal();
+    w->setGeometry(moved);
+    QTRY_COMPARE(w->geometry(), moved);
+    w->mnuExit->trigger();
+
+    w = start();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(!w->isMaximized());
+    QCOMPARE(w->geometry(), moved);
+    // Maximized again when he leaves it.
+    w->showMaximized();
+    QTRY_VERIFY(w->isMaximized());
+    w->mnuExit->trigger();
+
+    w = start();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_VERIFY(w->isMaximized());
 }
 
 void TestStartup::closingBeforeLoginWritesNoLogout()
