@@ -31,6 +31,21 @@ ScrollingPanel::ScrollingPanel(QWidget *panel, Qt::Orientations directions, QWid
     setWidget(panel);
     panel->installEventFilter(this);
     setSizePolicy(panel->sizePolicy());
+    keepWhole();
+}
+
+void ScrollingPanel::keepWhole()
+{
+    // Along a scrolling direction the panel keeps the size it asks for: its
+    // controls are scrolled to, never squeezed.
+    QWidget *panel = widget();
+    if (!panel)
+        return;
+    const QSize hint = panel->sizeHint();
+    if ((m_directions & Qt::Horizontal) && hint.width() > 0 && panel->minimumWidth() != hint.width())
+        panel->setMinimumWidth(hint.width());
+    if ((m_directions & Qt::Vertical) && hint.height() > 0 && panel->minimumHeight() != hint.height())
+        panel->setMinimumHeight(hint.height());
 }
 
 QSize ScrollingPanel::sizeHint() const
@@ -48,7 +63,8 @@ QSize ScrollingPanel::minimumSizeHint() const
     if (!panel)
         return QScrollArea::minimumSizeHint();
     const int f = 2 * frameWidth();
-    const QSize least = panel->minimumSizeHint().expandedTo(panel->minimumSize());
+    // (Its least size across, not the whole size it keeps along.)
+    const QSize least = panel->minimumSizeHint();
     const int barWidth = verticalScrollBar()->sizeHint().width();
     const int barHeight = horizontalScrollBar()->sizeHint().height();
     int width = least.width(), height = least.height();
@@ -68,8 +84,10 @@ QSize ScrollingPanel::minimumSizeHint() const
 bool ScrollingPanel::eventFilter(QObject *watched, QEvent *event)
 {
     // The panel's hints changed (controls shown, rows added): so do ours.
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        keepWhole();
         updateGeometry();
+    }
     return QScrollArea::eventFilter(watched, event);
 }
 

@@ -32,6 +32,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void keepWhole();
+
     Qt::Orientations m_directions;
 };
 

@@ -198,10 +198,10 @@ int leastHeight(const QWidget *pane)
 }
 
 // Shares `total` out among panes by tiers: each pane first gets its least
-// height, then, while there is room, the height that shows its lists their
-// working rows, then the panes that take no stretch (a header panel) up to
-// their whole height; what is left goes to the panes that stretch (the
-// grid), or to the last pane when none does.
+// height; then, while there is room, the panes that take no stretch (a
+// header panel) get the height that shows their lists their working rows,
+// then their whole height; what is left goes to the panes that stretch
+// (the grid), or to the last pane when none does.
 QList<int> shareOut(int total, const QList<int> &least, const QList<int> &working, const QList<int> &whole,
                     const QList<int> &stretch, const QList<bool> &shown)
 {
@@ -216,17 +216,17 @@ QList<int> shareOut(int total, const QList<int> &least, const QList<int> &workin
     for (int i = 0; i < sizes.size(); ++i)
         if (shown.at(i))
             stretching += stretch.at(i);
-    const auto raiseTo = [&](const QList<int> &target, bool stretchingToo) {
+    const auto raiseTo = [&](const QList<int> &target) {
         for (int i = 0; i < sizes.size() && spare > 0; ++i) {
-            if (!shown.at(i) || (!stretchingToo && stretching > 0 && stretch.at(i) > 0))
+            if (!shown.at(i) || (stretching > 0 && stretch.at(i) > 0))
                 continue;
             const int more = std::clamp(target.at(i) - sizes.at(i), 0, spare);
             sizes[i] += more;
             spare -= more;
         }
     };
-    raiseTo(working, true);
-    raiseTo(whole, false);
+    raiseTo(working);
+    raiseTo(whole);
     QList<int> takers;
     for (int i = 0; i < sizes.size(); ++i)
         if (shown.at(i) && (stretching == 0 || stretch.at(i) > 0))
