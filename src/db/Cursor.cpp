@@ -41,7 +41,8 @@ QMetaType sqliteDeclaredType(const QSqlQuery &q, int column, QMetaType fallback)
 } // namespace
 
 struct Cursor::Private {
-    Private(QSqlDatabase &db, Engine engine) : query(db), engine(engine) {}
+    Private(Database &database, Engine engine) : database(database), query(database.handle()), engine(engine) {}
+    Database &database;
     QSqlQuery query;
     Engine engine;
     QList<QMetaType> types;
@@ -51,7 +52,7 @@ struct Cursor::Private {
 Cursor::Cursor(Database &db, const QString &sql, const QVariantList &params, Reach reach)
 {
     if (ServerCursor::suits(db, sql)) {
-        d = std::make_unique<Private>(db.handle(), db.engine());
+        d = std::make_unique<Private>(db, db.engine());
         d->server = std::make_unique<ServerCursor>(db, sql, params, reach == Reach::Anywhere);
         m_columns = d->server->columns();
         for (int i = 0; i < m_columns.size(); ++i)
@@ -60,9 +61,11 @@ Cursor::Cursor(Database &db, const QString &sql, const QVariantList &params, Rea
     }
     // Run as the database runs its statements: on a reopened connection
     // when the old one was lost, a read once more when it was lost under it.
+    // A long one may be stopped by the user.
+    const Database::WatchedRead watched(db);
     db.run(sql, [&] {
         m_columns.clear();
-        d = std::make_unique<Private>(db.handle(), db.engine());
+        d = std::make_unique<Private>(db, db.engine());
         QSqlQuery &q = d->query;
         q.setForwardOnly(db.engine() == Engine::SQLite);
         if (!q.prepare(sql))
@@ -83,6 +86,11 @@ Cursor::Cursor(Database &db, const QString &sql, const QVariantList &params, Rea
 
 Cursor::~Cursor() = default;
 
+bool Cursor::connectionBusy() const
+{
+    return d && d->database.watcherRunning();
+}
+
 QMetaType Cursor::columnType(int column) const
 {
     return column >= 0 && column < d->types.size() ? d->types.at(column) : QMetaType();
@@ -102,6 +110,7 @@ int Cursor::fetch(int count, QList<QVariantList> &rows)
             throw;
         }
     }
+    const Database::WatchedRead watched(d->database);
     QSqlQuery &q = d->query;
     const int n = int(m_columns.size());
     int read = 0;

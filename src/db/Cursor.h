@@ -75,6 +75,9 @@ public:
     // order; only when rowCount() >= 0. nullptr past the last row or once
     // closed.
     std::shared_ptr<const RowBlock> fetchAt(int from, int count);
+    // Another read of the same connection is under way and waits for the
+    // user (Database::watcherRunning): no row can be read now.
+    bool connectionBusy() const;
     // Round trips to the server that brought rows (0 where none are made).
     int reads() const;
     void close();

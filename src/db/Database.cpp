@@ -1,5 +1,6 @@
 #include "db/Database.h"
 #include "db/Libpq.h"
+#include "db/LockHolder.h"
 #include "db/SchemaInfo.h"
 #include "db/SchemaLoader.h"
 #include "db/SqlFunctions.h"
@@ -14,6 +15,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlDriver>
+#include <QThread>
+
+#include <optional>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -74,6 +80,76 @@ void logFailure(const QString &line)
 }
 
 } // namespace
+
+namespace {
+
+QMutex g_watchLock;
+Database::SlowReadWatcher g_watcher;
+std::function<void()> g_watchEnded;
+int g_watchAfterMs = 700;
+QThread *g_watchThread = nullptr;
+
+// SQLite calls it every few thousand steps of a statement: non-zero stops
+// the statement (SQLITE_INTERRUPT).
+int sqliteProgress(void *database)
+{
+    return static_cast<Database *>(database)->keepReading() ? 0 : 1;
+}
+
+} // namespace
+
+void Database::setSlowReadWatcher(SlowReadWatcher watcher, std::function<void()> ended, int afterMs)
+{
+    QMutexLocker lock(&g_watchLock);
+    g_watcher = std::move(watcher);
+    g_watchEnded = std::move(ended);
+    g_watchAfterMs = afterMs;
+    g_watchThread = g_watcher ? QThread::currentThread() : nullptr;
+}
+
+Database::WatchedRead::WatchedRead(Database &db) : m_db(db)
+{
+    if (m_db.m_watchedReads++ == 0)
+        m_db.m_readClock.start();
+}
+
+Database::WatchedRead::~WatchedRead()
+{
+    if (--m_db.m_watchedReads > 0 || !m_db.m_watcherAsked)
+        return;
+    m_db.m_watcherAsked = false;
+    std::function<void()> ended;
+    {
+        QMutexLocker lock(&g_watchLock);
+        ended = g_watchEnded;
+    }
+    if (ended)
+        ended();
+}
+
+bool Database::keepReading()
+{
+    // A read inside a transaction belongs to a save: it is not stopped.
+    if (m_watchedReads == 0 || m_inWatcher || m_depth > 0)
+        return true;
+    const qint64 elapsed = m_readClock.elapsed();
+    SlowReadWatcher watcher;
+    {
+        QMutexLocker lock(&g_watchLock);
+        if (!g_watcher || elapsed < g_watchAfterMs || QThread::currentThread() != g_watchThread)
+            return true;
+        watcher = g_watcher;
+    }
+    m_inWatcher = true;
+    m_watcherAsked = true;
+    bool goOn = true;
+    try {
+        goOn = watcher(elapsed);
+    } catch (...) {
+    }
+    m_inWatcher = false;
+    return goOn;
+}
 
 void Database::setFailureLog(std::function<void(const QString &)> log)
 {
@@ -164,7 +240,11 @@ void Database::openSqlite()
     if (!m_db.isValid()) {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         m_db.setDatabaseName(sqliteName(sqliteFile(m_server, *catalog::find(m_home)), m_prepare));
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_server.connectTimeoutSeconds * 1000);
+        // A workstation's statement waits this long for another's write;
+        // the schema loader, which may wait for a whole upgrade, longer.
+        const int wait = m_prepare && m_server.lockWaitSeconds > 0 ? m_server.lockWaitSeconds
+                                                                   : m_server.connectTimeoutSeconds;
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(wait * 1000);
         if (m_prepare)
             options += QStringLiteral(";QSQLITE_OPEN_URI");
         m_db.setConnectOptions(options);
@@ -184,6 +264,10 @@ void Database::openSqlite()
     if (m_prepare) {
         SqlFunctions::registerOn(*this);
         SchemaLoader::createTempViews(*this);
+        // A long read asks the program's watcher whether to go on.
+        const QVariant h = m_db.driver()->handle();
+        if (qstrcmp(h.typeName(), "sqlite3*") == 0)
+            sqlite3_progress_handler(*static_cast<sqlite3 *const *>(h.data()), 20000, &sqliteProgress, this);
     }
 }
 
@@ -216,8 +300,34 @@ void Database::openPostgres()
     // Neighbour homes still see the shared SQL functions of the default schema.
     execOnce(ld_isMain(m_home) ? QStringLiteral("SET search_path TO public")
                                : QStringLiteral("SET search_path TO %1, public").arg(schema), {});
-    if (m_prepare)
+    if (m_prepare) {
         SqlFunctions::registerOn(*this);
+        // A row another workstation holds is waited for this long, then the
+        // statement fails with lock_not_available and the user is told.
+        if (m_server.lockWaitSeconds > 0)
+            execOnce(QStringLiteral("SET lock_timeout = %1").arg(m_server.lockWaitSeconds * 1000), {});
+    }
+    m_backendPid = queryOnce(QStringLiteral("SELECT pg_backend_pid()"), {}).integer(0, u"pg_backend_pid");
+    // The session's user is named to the server again on this connection.
+    m_namedUser = -1;
+}
+
+void Database::setSession(const Session &session)
+{
+    m_session = session;
+}
+
+// PostgreSQL: the server knows which user works on each connection (its
+// application name "kelvandar u<user>"), so that another workstation
+// waiting for this one's rows is told who holds them. Set outside any
+// transaction: a setting made inside one goes with its rollback.
+void Database::nameSessionToServer()
+{
+    if (m_server.engine != Engine::PostgreSQL || m_depth > 0 || m_namedUser == m_session.userId)
+        return;
+    execOnce(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+             {QStringLiteral("kelvandar u%1").arg(m_session.userId)});
+    m_namedUser = m_session.userId;
 }
 
 void Database::lose(const DbError &error)
@@ -255,6 +365,10 @@ auto Database::attempt(bool repeatable, Statement statement) -> decltype(stateme
 {
     if (m_opening)
         return statement();
+    // The watcher of a long read lets the window run meanwhile: nothing
+    // else may use this connection until the read ends.
+    if (m_inWatcher)
+        throw DbError::fromEngine(m_server.engine, QStringLiteral("40001"), QStringLiteral("read under way"));
     // The driver may give a broken connection up on its own: lost as well.
     if (!m_lost && droppedByDriver())
         lose(DbError::connectionLost(m_server.engine));
@@ -269,10 +383,13 @@ auto Database::attempt(bool repeatable, Statement statement) -> decltype(stateme
         throw DbError::connectionLost(m_server.engine);
     }
     try {
+        nameSessionToServer();
         return statement();
-    } catch (const DbError &e) {
+    } catch (DbError &e) {
         if (e.isBusy())
             logFailure(QStringLiteral("database %1 (%2): busy: %3").arg(m_server.describe(), m_home, e.engineText()));
+        if (e.isHeldElsewhere() && m_server.engine == Engine::PostgreSQL)
+            e.nameHolder(lockHolder(m_server, m_backendPid));
         if (!e.isConnectionLost() && !droppedByDriver())
             throw;
         lose(e);
@@ -351,7 +468,11 @@ static void bindAll(QSqlQuery &q, const Database &d, const QVariantList &params)
 
 RecordSet Database::query(const QString &sql, const QVariantList &params)
 {
-    return attempt(isRead(sql), [&] { return queryOnce(sql, params); });
+    const bool read = isRead(sql);
+    std::optional<WatchedRead> watched;
+    if (read)
+        watched.emplace(*this);
+    return attempt(read, [&] { return queryOnce(sql, params); });
 }
 
 int Database::exec(const QString &sql, const QVariantList &params)

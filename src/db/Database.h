@@ -24,6 +24,7 @@
 #include "db/Session.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QVariantList>
 #include <functional>
@@ -85,10 +86,38 @@ public:
     // Called from whatever thread uses a connection; must not throw.
     static void setFailureLog(std::function<void(const QString &line)> log);
 
+    // A read that runs long can be stopped. Once a watched read (a query or
+    // a cursor's read) has run `afterMs`, the engine asks, several times a
+    // second, the watcher set here whether the user still wants it; false
+    // stops the read, which then fails with DbError::isCancelled. Only the
+    // reads of the thread that set the watcher (the screens') are watched.
+    // While the watcher runs, a statement on the same connection (a timer
+    // of the window reading) is refused as busy.
+    // `ended` is told when a read the watcher was asked about ends.
+    using SlowReadWatcher = std::function<bool(qint64 elapsedMs)>;
+    static void setSlowReadWatcher(SlowReadWatcher watcher, std::function<void()> ended, int afterMs = 700);
+    // Watches the reads made while it lives (nested: the outermost counts).
+    class WatchedRead {
+    public:
+        explicit WatchedRead(Database &db);
+        ~WatchedRead();
+        WatchedRead(const WatchedRead &) = delete;
+        WatchedRead &operator=(const WatchedRead &) = delete;
+
+    private:
+        Database &m_db;
+    };
+    // Asked by the engines while a statement runs: whether the read under
+    // way goes on (always true outside a watched read).
+    bool keepReading();
+    // A long read is under way and its watcher runs: nothing else may use
+    // the connection now.
+    bool watcherRunning() const { return m_inWatcher; }
+
     // The user working on this connection (set at login); procedures and
     // write guards act as him.
     const Session &session() const { return m_session; }
-    void setSession(const Session &session) { m_session = session; }
+    void setSession(const Session &session);
 
 private:
     friend class SchemaInfo;
@@ -107,6 +136,7 @@ private:
     RecordSet queryOnce(const QString &sql, const QVariantList &params);
     int execOnce(const QString &sql, const QVariantList &params);
     void startTransaction();
+    void nameSessionToServer();
     void endTransaction(bool commit);
 
     ServerInfo m_server;
@@ -119,6 +149,12 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     Session m_session;
+    int m_watchedReads = 0;   // WatchedRead depth
+    bool m_inWatcher = false;
+    bool m_watcherAsked = false;   // during the watched read under way
+    QElapsedTimer m_readClock;
+    int m_namedUser = -1;     // the user the server knows this connection by (PostgreSQL)
+    qint64 m_backendPid = 0;  // the server's process of this connection (PostgreSQL)
     std::unique_ptr<SchemaInfo> m_schemaInfo;   // SchemaInfo::of
 };
 

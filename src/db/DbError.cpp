@@ -124,6 +124,38 @@ QString DbError::outcomeUnknownMessage()
                           " اطلاعات را دوباره بخوانيد و بررسي كنيد");
 }
 
+QString DbError::heldElsewhereMessage(const QString &user)
+{
+    if (user.trimmed().isEmpty())
+        return QStringLiteral("ايستگاه ديگري در همين لحظه همين اطلاعات را تغيير مي دهد؛ چيزي ثبت نشد."
+                              " لحظه اي بعد دوباره سعي كنيد");
+    return QStringLiteral("ايستگاه ديگري (كاربر: %1) در همين لحظه همين اطلاعات را تغيير مي دهد؛ چيزي ثبت نشد."
+                          " لحظه اي بعد دوباره سعي كنيد")
+        .arg(user.trimmed());
+}
+
+QString DbError::cancelledMessage()
+{
+    return QStringLiteral("خواندن اطلاعات به خواست شما متوقف شد");
+}
+
+QString DbError::diskFullMessage()
+{
+    return QStringLiteral("ديسك پايگاه داده پر است و چيزي ثبت نشد؛ به مسئول سيستم خبر دهيد تا جا باز كند،"
+                          " سپس دوباره سعي كنيد");
+}
+
+QString DbError::readOnlyMessage()
+{
+    return QStringLiteral("در پايگاه داده نمي توان نوشت (فقط خواندني است) و چيزي ثبت نشد؛ به مسئول سيستم خبر دهيد");
+}
+
+void DbError::nameHolder(const QString &user)
+{
+    if (m_heldElsewhere)
+        setMessage(heldElsewhereMessage(user));
+}
+
 DbError DbError::connectionLost(Engine engine)
 {
     DbError e(noConnectionMessage(engine));
@@ -169,6 +201,19 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
         e.m_busy = true;
         e.setMessage(busy);
     };
+    auto held = [&e] {
+        e.m_busy = true;
+        e.m_heldElsewhere = true;
+        e.setMessage(heldElsewhereMessage());
+    };
+    auto cancelled = [&e] {
+        e.m_cancelled = true;
+        e.setMessage(cancelledMessage());
+    };
+    auto storage = [&e](const QString &message) {
+        e.m_storage = true;
+        e.setMessage(message);
+    };
     auto lost = [&e, engine] {
         e.m_connectionLost = true;
         e.setMessage(noConnectionMessage(engine));
@@ -206,7 +251,14 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
             e.m_table = st.table;
             e.m_constraint = t.section(u':', 1).trimmed();
         } else if ((code & 0xFF) == 5 || (code & 0xFF) == 6) {
-            busyNow();
+            // Busy or locked: another connection held the file past the wait.
+            held();
+        } else if ((code & 0xFF) == 9) {
+            cancelled();
+        } else if ((code & 0xFF) == 13) {
+            storage(diskFullMessage());
+        } else if ((code & 0xFF) == 8 && code != 1032) {
+            storage(readOnlyMessage());
         } else if ((code & 0xFF) == 14 || (code & 0xFF) == 10 || (code & 0xFF) == 26 || code == 1032) {
             // Cannot open, disk I/O, not a database, and the file moved or
             // deleted under an open connection.
@@ -261,8 +313,17 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
     } else if (code == QLatin1String("22001")) {
         classify(Kind::TooLong);
         e.m_table = st.table;
-    } else if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03")) {
+    } else if (code == QLatin1String("55P03")) {
+        // lock_not_available: the lock wait allowed ran out.
+        held();
+    } else if (code == QLatin1String("40001") || code == QLatin1String("40P01")) {
         busyNow();
+    } else if (code == QLatin1String("57014")) {
+        cancelled();
+    } else if (code == QLatin1String("53100")) {
+        storage(diskFullMessage());
+    } else if (code == QLatin1String("25006")) {
+        storage(readOnlyMessage());
     } else if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"))
                || (code.isEmpty() && saysConnectionLost(engineText))) {
         // Connection exceptions, and the server shutting down, crashed,

@@ -66,6 +66,25 @@ public:
     // The database is locked by another workstation (or a lock waited for
     // too long); the message asks to try again a moment later.
     bool isBusy() const { return m_busy; }
+    // Of those, a row or file another workstation holds and did not let go
+    // within the wait allowed (ServerInfo::lockWaitSeconds): the message says
+    // another workstation is changing the same data, and names its user
+    // once nameHolder() is told who he is.
+    bool isHeldElsewhere() const { return m_heldElsewhere; }
+    void nameHolder(const QString &user);
+    // A read the user stopped while it ran (Database::setSlowReadWatcher).
+    bool isCancelled() const { return m_cancelled; }
+    static QString cancelledMessage();
+    // The disk of the database is full, or the database cannot be written
+    // (a read-only file or server): the message says what to do.
+    bool isStorageFailure() const { return m_storage; }
+    // A failure of the site, not of the data written (lost, busy, held,
+    // outcome unknown, full or read-only): nothing about the values at hand
+    // is to blame.
+    bool isSiteFailure() const
+    {
+        return m_connectionLost || m_busy || m_outcomeUnknown || m_storage;
+    }
     // The connection was lost while a commit was under way: the write may or
     // may not be saved. The message asks the user to read the data again and
     // check. Such a call is never repeated by the program.
@@ -78,6 +97,11 @@ public:
     // The Persian texts of a lost connection.
     static QString noConnectionMessage(Engine engine);
     static QString outcomeUnknownMessage();
+    // The Persian texts of a row held elsewhere (`user` empty when the
+    // server cannot tell who holds it), a full disk and a read-only database.
+    static QString heldElsewhereMessage(const QString &user = {});
+    static QString diskFullMessage();
+    static QString readOnlyMessage();
 
     // Completed by FailureDetails after the failed write was rolled back.
     void setTable(const QString &table) { m_table = table; }
@@ -96,6 +120,9 @@ private:
     bool m_connectionLost = false;
     bool m_busy = false;
     bool m_outcomeUnknown = false;
+    bool m_heldElsewhere = false;
+    bool m_storage = false;
+    bool m_cancelled = false;
     QString m_table, m_column, m_otherTable, m_constraint, m_engineText;
 };
 

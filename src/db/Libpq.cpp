@@ -41,6 +41,14 @@ const Functions &functions()
         take(f.getResult, "PQgetResult");
         take(f.getCopyData, "PQgetCopyData");
         take(f.errorMessage, "PQerrorMessage");
+        take(f.sendQueryParams, "PQsendQueryParams");
+        take(f.sendQuery, "PQsendQuery");
+        take(f.consumeInput, "PQconsumeInput");
+        take(f.isBusy, "PQisBusy");
+        take(f.socket, "PQsocket");
+        take(f.getCancel, "PQgetCancel");
+        take(f.cancel, "PQcancel");
+        take(f.freeCancel, "PQfreeCancel");
         f.ok = all;
         return f;
     }();

@@ -36,6 +36,15 @@ struct Functions {
     decltype(&::PQgetResult) getResult = nullptr;
     decltype(&::PQgetCopyData) getCopyData = nullptr;
     decltype(&::PQerrorMessage) errorMessage = nullptr;
+    // A statement sent without waiting, so that it can be cancelled.
+    decltype(&::PQsendQueryParams) sendQueryParams = nullptr;
+    decltype(&::PQsendQuery) sendQuery = nullptr;
+    decltype(&::PQconsumeInput) consumeInput = nullptr;
+    decltype(&::PQisBusy) isBusy = nullptr;
+    decltype(&::PQsocket) socket = nullptr;
+    decltype(&::PQgetCancel) getCancel = nullptr;
+    decltype(&::PQcancel) cancel = nullptr;
+    decltype(&::PQfreeCancel) freeCancel = nullptr;
     bool ok = false;
 };
 

@@ -100,8 +100,6 @@ QString formatNumberField(Decimal value)
     return format(value, u"#,#.###");
 }
 
-namespace {
-
 QString latinDigits(QStringView text)
 {
     QString latin;
@@ -119,8 +117,6 @@ QString latinDigits(QStringView text)
     }
     return latin;
 }
-
-} // namespace
 
 std::optional<Decimal> parseUserNumber(QStringView text)
 {

@@ -30,6 +30,11 @@ QString formatAmount(Decimal value);
 // between -1 and 1 "0.###", other fractions "#,#.###"; zero gives "0".
 QString formatNumberField(Decimal value);
 
+// The text with its Persian (U+06F0..U+06F9) and Arabic-Indic
+// (U+0660..U+0669) digits as Latin digits and the Arabic decimal separator
+// U+066B as "."; every other character stays.
+QString latinDigits(QStringView text);
+
 // What a user types into a number box: Latin, Persian (U+06F0..U+06F9) or
 // Arabic-Indic (U+0660..U+0669) digits, "," as thousands sign, "." or the
 // Arabic decimal separator U+066B as decimal sign, a leading minus.

@@ -9,6 +9,8 @@
 #include <QSqlDriver>
 #include <QTime>
 
+#include <functional>
+#include <poll.h>
 #include <type_traits>
 
 namespace db {
@@ -52,6 +54,41 @@ PGconn *connectionOf(Database &db)
     if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
         return nullptr;
     return *static_cast<PGconn *const *>(h.constData());
+}
+
+// Runs one statement sent without waiting (`send` sends it), reading the
+// server's answer as it comes; while it runs, the database's watcher of long
+// reads is asked whether the user still wants it, and the statement is
+// cancelled on the server when he does not. The last result, or nullptr
+// when nothing came back (the connection went).
+PGresult *watchedResult(Database &db, PGconn *conn, const std::function<int()> &send)
+{
+    if (!send())
+        return nullptr;
+    bool cancelled = false;
+    for (;;) {
+        if (!pq().consumeInput(conn))
+            break;
+        if (!pq().isBusy(conn))
+            break;
+        pollfd fd{pq().socket(conn), POLLIN, 0};
+        ::poll(&fd, 1, 50);
+        if (!cancelled && !db.keepReading()) {
+            cancelled = true;
+            if (PGcancel *c = pq().getCancel(conn)) {
+                char reason[256];
+                pq().cancel(c, reason, int(sizeof reason));
+                pq().freeCancel(c);
+            }
+        }
+    }
+    PGresult *last = nullptr;
+    while (PGresult *r = pq().getResult(conn)) {
+        if (last)
+            pq().clear(last);
+        last = r;
+    }
+    return last;
 }
 
 // The metatype the Qt driver reports for a server type.
@@ -304,8 +341,11 @@ ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList 
         PGconn *conn = connectionOf(db);
         if (!conn)
             throw DbError::connectionLost(Engine::PostgreSQL);
-        PGresult *r = pq().execParams(conn, declare.constData(), int(values.size()), types.constData(), texts.constData(),
-                                   lengths.constData(), formats.constData(), 0);
+        const Database::WatchedRead watched(db);
+        PGresult *r = watchedResult(db, conn, [&] {
+            return pq().sendQueryParams(conn, declare.constData(), int(values.size()), types.constData(),
+                                        texts.constData(), lengths.constData(), formats.constData(), 0);
+        });
         const bool ok = pq().resultStatus(r) == PGRES_COMMAND_OK;
         const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
         const QString text = QString::fromUtf8(pq().resultErrorMessage(r));
@@ -371,7 +411,8 @@ PGresult *ServerCursor::run(const QByteArray &command, bool rows)
     PGconn *conn = declaringSession();
     if (!conn)
         throw DbError::connectionLost(Engine::PostgreSQL);
-    PGresult *r = pq().exec(conn, command.constData());
+    const Database::WatchedRead watched(m_db);
+    PGresult *r = watchedResult(m_db, conn, [&] { return pq().sendQuery(conn, command.constData()); });
     if (pq().resultStatus(r) != (rows ? PGRES_TUPLES_OK : PGRES_COMMAND_OK)) {
         const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
         const QString text = QString::fromUtf8(pq().resultErrorMessage(r));

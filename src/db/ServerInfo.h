@@ -20,6 +20,10 @@ struct ServerInfo {
     QString user;
     QString password;
     int connectTimeoutSeconds = 60;
+    // How long a statement waits for a row or file that another
+    // workstation holds before it gives up with a message (0: the engine's
+    // own wait, without limit on PostgreSQL).
+    int lockWaitSeconds = 5;
 
     // A text naming the server without its password ("QSQLITE:/data" or
     // "QPSQL:host:port/db:user"); equal texts mean the same server and login.

@@ -1,7 +1,7 @@
 // The payable of the purchase and petty-cash families follows every write
 // that changes it (InvoiceAmounts.h): a line, an operation of a line or a
-// duty written or deleted, and the typed total or the discount of the
-// header changed. Inserts and updates store it again after the statement;
+// duty written or deleted, and the typed total, the discount or the payable
+// itself of the header changed. Inserts and updates store it again after the statement;
 // a delete before it, leaving the row out. The family guards decide first
 // whether the write is allowed at all; a refusal undoes this too.
 
@@ -62,7 +62,9 @@ void followHeader(Database &db, const GuardedWrite &w)
 {
     if (w.op != GuardedWrite::Update)
         return;
-    for (const char *column : {"JameKol", "Takhfif", "TotalPrice", "Discount"})
+    // The payable typed over (Mablagh, and Price on family 2) is computed
+    // again too.
+    for (const char *column : {"JameKol", "Takhfif", "TotalPrice", "Discount", "Mablagh", "Price"})
         if (w.changes(QString::fromLatin1(column))) {
             amounts::refreshPayable(db, Key::fromVariantOrZero(w.key));
             return;

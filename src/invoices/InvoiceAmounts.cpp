@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/NumberFormat.h"
 #include "db/WriteGuards.h"
+#include "invoices/InvoicePayer.h"
 #include "invoices/InvoiceRules.h"
 
 #include <QHash>
@@ -119,6 +120,7 @@ std::optional<Decimal> refreshPayable(db::Database &db, Key invoice, const Leavi
     for (int r = 0; r < rs.rowCount(); ++r)
         duties += rs.decimal(r, u"Mablagh");
     const Decimal payable = total(db, invoice, h->family, leaving) - h->discount + duties;
+    payer::requireCoversRequests(db, invoice, payable);
     if (h->family == kUnitPettyCash)
         db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ?, Price = ? WHERE FactorSN = ?"),
                 {QVariant::fromValue(payable), QVariant::fromValue(payable), keyValue(invoice)});

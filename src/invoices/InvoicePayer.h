@@ -33,4 +33,14 @@ Fragment onChequeRequest(const QString &alias);
 // the invoice's lock.
 std::optional<QString> settlementRefusal(db::Database &db, Key invoice);
 
+// What the cheque requests that are not void ask of the invoice.
+Decimal requested(db::Database &db, Key invoice);
+
+// What an invoice owes never falls below what the cheque requests that are
+// not void ask of it: every write that stores a payable lower than the
+// stored one passes here first, under the invoice's lock, and is refused
+// (db::WriteRefusal, naming the request) when `payable` is below what they
+// ask.
+void requireCoversRequests(db::Database &db, Key invoice, Decimal payable);
+
 } // namespace invoices::payer

@@ -207,16 +207,20 @@ void lineTaxFollowed(Database &db, const GuardedWrite &w)
 }
 
 // The whole-invoice discount changed: spread again over the lines, and the
-// totals follow.
+// totals follow; totals typed over the header are the lines' sums again.
 void wholeDiscountFollowed(Database &db, const GuardedWrite &w)
 {
-    if (w.op != GuardedWrite::Update || !w.changes(u"vDiscount"))
+    if (w.op != GuardedWrite::Update)
+        return;
+    const bool discount = w.changes(u"vDiscount");
+    if (!discount && !w.changes(u"TotalPrice") && !w.changes(u"Discount") && !w.changes(u"Vat") && !w.changes(u"Price"))
         return;
     const auto stored = storedInvoice(db, w.key);
     if (!stored || !isStoreMode(stored->mode))
         return;
     const Key invoice = Key::fromVariantOrZero(w.key);
-    spreadWholeDiscount(db, invoice);
+    if (discount)
+        spreadWholeDiscount(db, invoice);
     totalsFromLines(db, invoice);
 }
 

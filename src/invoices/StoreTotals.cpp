@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
+#include "invoices/InvoicePayer.h"
 #include "invoices/InvoiceRules.h"
 
 namespace invoices::store {
@@ -91,6 +92,7 @@ void spreadWholeDiscount(db::Database &db, Key invoice, std::optional<Key> leavi
 void totalsFromLines(db::Database &db, Key invoice, std::optional<Key> leavingOut)
 {
     const Sums s = sumsOf(linesOf(db, invoice, leavingOut));
+    payer::requireCoversRequests(db, invoice, s.price);
     db.exec(QStringLiteral("UPDATE tFactor SET TotalPrice = ?, Discount = ?, Vat = ?, Price = ? WHERE FactorSN = ?"),
             {decimalValue(s.gross), decimalValue(s.discount), decimalValue(s.vat), decimalValue(s.price), keyValue(invoice)});
     payRequestFollows(db, invoice, s.price);

@@ -10,6 +10,7 @@
 #include "db/Rights.h"
 #include "invoices/InvoiceAmounts.h"
 #include "invoices/InvoiceLock.h"
+#include "invoices/InvoicePayer.h"
 #include "invoices/InvoiceRules.h"
 #include "invoices/PurchaseInvoices.h"
 #include "invoices/Settlements.h"
@@ -208,11 +209,7 @@ const bool r8 = Procedures::add({
     {QStringLiteral("Mablagh")},
     [](ProcedureContext &c) {
         const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
-        const RecordSet rs = c.db().query(QStringLiteral("SELECT h.Mablagh FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d"
-                                                         " ON d.DarkhastCheckSN = h.DarkhastCheckID"
-                                                         " WHERE h.FactorID = ? AND d.Vaziyat <> 6"),
-                                          {keyValue(invoice)});
-        c.setOutput(QStringLiteral("Mablagh"), decimalValue(sumOf(rs, u"Mablagh")));
+        c.setOutput(QStringLiteral("Mablagh"), decimalValue(payer::requested(c.db(), invoice)));
     }});
 
 // GharardadID -> the contract's party.

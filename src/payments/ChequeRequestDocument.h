@@ -33,8 +33,10 @@ QString previewSelect();
 // message) without the right to send documents (cmdSanad 15), when the
 // stored status is not the one shown or not confirmed (2), or once its
 // document was posted. Otherwise one document dated the request's date
-// goes through a channel set up anew. Set-up and database failures are
-// thrown (accounting::ChannelError, db::DbError).
+// goes through a channel set up anew. All in one transaction holding the
+// request's row, as its status moves do, so a move and a posting never
+// commit beside each other. Set-up and database failures are thrown
+// (accounting::ChannelError, db::DbError) and leave nothing behind.
 std::optional<QString> issue(db::Database &db, Key request, int shownStatus);
 
 } // namespace payments::cheques::document

@@ -7,8 +7,9 @@
 // under a lock on that invoice or contract; a deduction takes a document
 // the document box offers, valued on the server. While the treasury holds a
 // live pay order of a draft (taken back with "موقت "), the request keeps
-// what it pays: its lines are neither deleted nor moved to another invoice
-// or contract, its number stays and it is not deleted. The receipt number
+// what it pays: its lines are neither deleted, lowered nor moved to another
+// invoice or contract, so what they hold is never asked again; its number,
+// supplier and cost type stay and it is not deleted. The receipt number
 // of a new request comes from its series, and the request's amount follows
 // its rows.
 
@@ -29,7 +30,8 @@ QVariant kv(Key k) { return QVariant::fromValue(k); }
 
 const QString kLocked = QStringLiteral("درخواست چك تاييد يا باطل شده است و تغيير نمي كند");
 const QString kHeldRows = QStringLiteral(
-    "دستور پرداخت اين درخواست چك در خزانه داري باقي است: رديف آن حذف نمي شود و به فاكتور يا قرارداد ديگري منتقل نمي شود");
+    "دستور پرداخت اين درخواست چك در خزانه داري باقي است: رديف آن حذف نمي شود، مبلغ آن كم نمي شود و به فاكتور يا قرارداد"
+    " ديگري منتقل نمي شود");
 
 Numbering::Series receiptSeries()
 {
@@ -122,6 +124,11 @@ void guardHeader(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("وضعيت درخواست چك فقط با دكمه هاي تاييد، موقت و ابطال تغيير مي كند"));
     if (w.changes(u"PeymankarID") && hasRows(db, w.key))
         WriteGuards::refuse(QStringLiteral("درخواست چك رديف دارد و تامين كننده آن تغيير نمي كند"));
+    // The treasury pays the supplier the pay order names, on the ground its
+    // cost type gave (with lines or, for 2.111, without).
+    if ((w.changes(u"PeymankarID") || w.changes(u"HazinehID")) && payOrderHeld(db, request))
+        WriteGuards::refuse(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است: تامين كننده و نوع پرداخت آن"
+                                           " تغيير نمي كند"));
     if ((w.changes(u"DarkhastCheckNO") || w.changes(u"Shomareh")) && payOrderHeld(db, request))
         WriteGuards::refuse(QStringLiteral("خزانه داري دستور پرداخت را با شماره اين درخواست چك مي شناسد و شماره تغيير نمي كند"));
     refuseBadNumbers(w);
@@ -174,6 +181,17 @@ Key draftHeader(Database &db, const GuardedWrite &w, const QString &table, const
     return request;
 }
 
+// An update asking less of its invoice or contract than the line stored.
+bool lowers(Database &db, const GuardedWrite &w)
+{
+    if (w.op != GuardedWrite::Update || !w.changes(u"Mablagh"))
+        return false;
+    const auto written = Decimal::fromVariant(w.value(u"Mablagh"));
+    const auto stored =
+        Decimal::fromVariant(db.scalar(QStringLiteral("SELECT Mablagh FROM tDarkhastCheckHa WHERE DarkhastCheckHaSN = ?"), {w.key}));
+    return !written || !stored || *written < *stored;
+}
+
 void guardLine(Database &db, const GuardedWrite &w)
 {
     GuardRights::requireTableRight(db, QStringLiteral("tDarkhastCheckHa"), w,
@@ -181,7 +199,7 @@ void guardLine(Database &db, const GuardedWrite &w)
     const Key request = draftHeader(db, w, QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"));
     const bool movesAway = w.op == GuardedWrite::Delete
                            || (w.op == GuardedWrite::Update && (w.changes(u"FactorID") || w.changes(u"GharardadID")));
-    if (movesAway && payOrderHeld(db, request))
+    if ((movesAway || lowers(db, w)) && payOrderHeld(db, request))
         WriteGuards::refuse(kHeldRows);
     // The request's amount follows its lines (less its deductions) on every
     // line written, whether or not the site lets the user type it.

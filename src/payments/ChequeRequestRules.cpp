@@ -90,9 +90,10 @@ QString offeredInvoicesCondition(Key supplier, Key ownInvoice, QVariantList &par
     const auto claimed = invoices::payer::onChequeRequest(QStringLiteral("f"));
     params << kv(supplier) << pettyCash.params << claimed.params << kv(ownInvoice);
     // Res4f holds the status as text: 2 and above (the store invoices' 2 to
-    // 4 and the purchase invoices' final 4), never 6 (cancelled).
+    // 4 and the purchase invoices' final 4), never 6 (cancelled). An
+    // invoice in a currency owes no rial amount: a request does not pay it.
     return QStringLiteral("((f.SaderKonandehID = ? AND COALESCE(f.Res4f, '') IN ('2', '3', '4') AND f.Date > '13910101'"
-                          " AND NOT %1 AND NOT %2) OR f.FactorSN = ?)")
+                          " AND COALESCE(f.CurrencyID, 0) = 0 AND NOT %1 AND NOT %2) OR f.FactorSN = ?)")
         .arg(pettyCash.text, claimed.text);
 }
 

@@ -43,7 +43,8 @@ std::optional<Remainder> remainderOf(db::Database &db, Key invoice, Key contract
                                      bool lock = false);
 
 // The invoices a line of a request of `supplier` is offered: final (Res4f
-// 2 or more), not void, issued by the supplier, dated after 13910101, paid
+// 2 or more), not void, issued by the supplier, dated after 13910101, in
+// no currency (CurrencyID empty: their payable is no rial amount), paid
 // through cheque requests and not the petty cash (invoices::payer), on no
 // line of a request that is not void, plus `ownInvoice` (the line's own).
 // A condition on tFactor aliased "f"; its values follow in `params`.

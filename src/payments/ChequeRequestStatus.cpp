@@ -22,6 +22,21 @@ ChequeBoxes chequeBoxes(bool editing, Key costType, bool purposeUnit)
     return b;
 }
 
+namespace {
+
+// The local treasury wrote the cheque of the request's live pay order. A
+// remote treasury's cheques are asked for over its own connection
+// (ChequeTreasury), and its cancel refuses a pay order with a cheque.
+bool chequeWritten(Database &db, Key request)
+{
+    if (db::preferences::remoteTreasury(db))
+        return false;
+    const auto order = payorders::live(db, orderNumber(db, request));
+    return order && order->cheque;
+}
+
+} // namespace
+
 MoveCheck checkMove(Database &db, const db::Session &session, const db::RecordSet &stored, Key request, int wanted,
                     const QString &today, const QString &reason)
 {
@@ -66,11 +81,8 @@ MoveCheck checkMove(Database &db, const db::Session &session, const db::RecordSe
             return refuse(QStringLiteral("شما اجازه موقت كردن درخواست چك را نداريد"));
         if (document::isPosted(db, request))
             return refuse(kPostedMessage);
-        // A remote treasury's cheques are asked for over its own connection
-        // (ChequeTreasury); the local one's are read here.
-        if (!db::preferences::remoteTreasury(db))
-            if (const auto order = payorders::live(db, orderNumber(db, request)); order && order->cheque)
-                return refuse(kChequeWrittenMessage);
+        if (chequeWritten(db, request))
+            return refuse(kChequeWrittenMessage);
         return m;
     case Void:
         if (status != Confirmed)
@@ -81,6 +93,8 @@ MoveCheck checkMove(Database &db, const db::Session &session, const db::RecordSe
             return refuse(QStringLiteral("دليل ابطال وارد نشده"));
         if (document::isPosted(db, request))
             return refuse(kPostedMessage);
+        if (chequeWritten(db, request))
+            return refuse(kChequeWrittenVoidMessage);
         return m;
     default:
         return refuse(QStringLiteral("وضعيت درخواست چك فقط موقت، تاييد يا باطل است"));

@@ -35,6 +35,8 @@ inline const QString kPostedMessage =
     QStringLiteral("سند حسابداري اين درخواست چك صادر شده است و درخواست موقت يا باطل نمي شود");
 inline const QString kChequeWrittenMessage =
     QStringLiteral("چك اين درخواست در خزانه داري صادر شده است و درخواست موقت نمي شود");
+inline const QString kChequeWrittenVoidMessage =
+    QStringLiteral("چك اين درخواست در خزانه داري صادر شده است و درخواست باطل نمي شود");
 
 struct MoveCheck {
     std::optional<QString> refusal;
@@ -45,8 +47,9 @@ struct MoveCheck {
 // needs a cost type its box offers, a supplier, lines (but under 2.111), a
 // need date not past, an amount the lines less the deductions cover, and no
 // line asking more than its invoice or contract still holds;
-// back to draft and void are refused once the payment document is posted,
-// back to draft also once the treasury wrote the cheque.
+// back to draft and void are refused once the payment document is posted
+// or the treasury wrote the cheque (a remote treasury's cheque is asked
+// there: ChequeTreasury).
 MoveCheck checkMove(db::Database &db, const db::Session &session, const db::RecordSet &stored, Key request,
                     int wanted, const QString &today, const QString &reason);
 

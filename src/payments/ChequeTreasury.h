@@ -49,7 +49,9 @@ RemoteOpener siteOpener(db::Database &main, const QString &defaultServer);
 
 // `shown`: the status the screen showed. Back to draft keeps the pay order
 // for the next confirm to update, and is refused once the treasury wrote
-// its cheque: in remote mode the treasury is asked first.
+// its cheque: in remote mode the treasury is asked first. Void is refused
+// once the cheque is written too: the treasury's cancel refuses a pay
+// order with a cheque, and the request stays confirmed.
 Outcome confirm(db::Database &main, Key request, int shown, const RemoteOpener &remote);
 Outcome toDraft(db::Database &main, Key request, int shown, const RemoteOpener &remote);
 Outcome toVoid(db::Database &main, Key request, int shown, const QString &reason, const RemoteOpener &remote);

@@ -99,6 +99,11 @@ void cancel(Database &db, const QString &payCode, const QString &reason, const Q
         throw DbError(QStringLiteral("دستور پرداختي با اين كد در خزانه داري نيست"));
     if (rs.integer(0, u"Ebtaled") != 0)
         return;
+    // Read under the pay order's lock: a cheque written meanwhile is seen.
+    if (!db.query(QStringLiteral("SELECT 1 FROM %1 WHERE OrderID = ?").arg(table(db, QStringLiteral("Cheque"))),
+                  {rs.integer(0, u"OrderID")})
+             .isEmpty())
+        throw DbError(kChequeKeepsItsOrder);
     db.exec(QStringLiteral("UPDATE %1 SET Ebtaled = 1, EbtalDesc = ?, EbtalDate = ? WHERE OrderID = ?").arg(orders),
             {reason, day, rs.integer(0, u"OrderID")});
 }

@@ -55,7 +55,11 @@ struct Live {
 std::optional<Live> live(db::Database &db, qint64 orderNo);
 
 // Cancels the live pay order of the code with `reason`; a pay order
-// already cancelled stays as it is. Throws when no pay order has the code.
+// already cancelled stays as it is. Throws when no pay order has the code,
+// and with kChequeKeepsItsOrder when its cheque is written: the cheque
+// keeps its pay order.
+inline const QString kChequeKeepsItsOrder =
+    QStringLiteral("چك اين دستور پرداخت در خزانه داري صادر شده است و دستور پرداخت لغو نمي شود");
 void cancel(db::Database &db, const QString &payCode, const QString &reason, const QString &day);
 
 // The table of the treasury as `db` reaches it.

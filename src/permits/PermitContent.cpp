@@ -37,6 +37,32 @@ QString transferRequestRefusal(db::Database &db, const PermitHeader &h, const QV
     return {};
 }
 
+// What the rows of live transfer permits naming the request row ask of it,
+// the row `row` counted as it is written, is no more than the row's
+// approved quantity. Summed here, exactly: SQLite keeps the quantities as
+// REAL. Only the permit that names the request names its rows, and the
+// write holds that permit's header.
+QString withinRequestRow(db::Database &db, const PermitRow &row)
+{
+    const db::RecordSet source =
+        db.query(QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row.source});
+    if (source.isEmpty())
+        return {};
+    const QVariant self = row.key.isNull() || !row.key.isValid() ? QVariant::fromValue(Key()) : row.key;
+    const db::RecordSet others = db.query(
+        QStringLiteral("SELECT h.Tedad FROM tMojavezHa h INNER JOIN tMojavez m ON m.MojavezSN = h.MojavezID"
+                       " WHERE h.DarkhastHaID = ? AND m.MojavezType = ? AND m.Vaziat <> ? AND h.MojavezHaSN <> ?"),
+        {row.source, int(Transfer), int(Cancelled), self});
+    Decimal asked = row.quantity;
+    for (int i = 0; i < others.rowCount(); ++i)
+        asked += others.decimal(i, u"Tedad");
+    const Decimal approved = source.decimal(0, u"TedadTasvib");
+    if (asked > approved)
+        return QStringLiteral("مقدار رديفهاي مجوز از مقدار تصويبي رديف درخواست بيشتر است. مانده : %1")
+            .arg((approved - (asked - row.quantity)).toString());
+    return {};
+}
+
 } // namespace
 
 std::optional<PermitHeader> storedHeader(db::Database &db, const QVariant &permit)
@@ -99,6 +125,8 @@ QString rowRefusal(db::Database &db, const PermitHeader &h, const PermitRow &row
                     {row.source, h.request})
                .isEmpty())
         return QStringLiteral("رديف درخواست اين رديف از درخواست اين مجوز نيست");
+    if (h.type == Transfer && named(row.source))
+        return withinRequestRow(db, row);
     return {};
 }
 
@@ -109,12 +137,12 @@ QString contentRefusal(db::Database &db, const QVariant &permit)
         return QStringLiteral("اين مجوز پيدا نشد");
     if (const QString why = headerRefusal(db, *h, permit); !why.isEmpty())
         return why;
-    const db::RecordSet rows = db.query(QStringLiteral("SELECT GorooheKalaID, KalaID, DarkhastHaID, Tedad, TedadTasvib"
-                                                       " FROM tMojavezHa WHERE MojavezID = ? ORDER BY MojavezHaSN"),
+    const db::RecordSet rows = db.query(QStringLiteral("SELECT MojavezHaSN, GorooheKalaID, KalaID, DarkhastHaID, Tedad,"
+                                                       " TedadTasvib FROM tMojavezHa WHERE MojavezID = ? ORDER BY MojavezHaSN"),
                                         {permit});
     for (int i = 0; i < rows.rowCount(); ++i) {
         const PermitRow row{rows.value(i, u"GorooheKalaID"), rows.value(i, u"KalaID"), rows.value(i, u"DarkhastHaID"),
-                            rows.decimal(i, u"Tedad"), rows.decimal(i, u"TedadTasvib")};
+                            rows.decimal(i, u"Tedad"), rows.decimal(i, u"TedadTasvib"), rows.value(i, u"MojavezHaSN")};
         if (const QString why = rowRefusal(db, *h, row); !why.isEmpty())
             return QStringLiteral("رديف %1: %2").arg(i + 1).arg(why);
     }

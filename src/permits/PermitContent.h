@@ -32,11 +32,13 @@ QString headerRefusal(db::Database &db, const PermitHeader &h, const QVariant &s
 struct PermitRow {
     QVariant group, goods, source;   // GorooheKalaID, KalaID, DarkhastHaID
     Decimal quantity, approved;      // Tedad, TedadTasvib
+    QVariant key;                    // MojavezHaSN; empty for a new row
 };
 // Why the row may not stand on the permit: a group, a quantity above 0 and
 // an approved one between 0 and it, goods the row's lists offer (on a trust
 // permit only goods the sending warehouse holds), and on a transfer permit
-// a request row of its request; empty when it may.
+// a request row of its request, which the permit's rows naming it together
+// ask no more of than it approved; empty when it may.
 QString rowRefusal(db::Database &db, const PermitHeader &h, const PermitRow &row);
 
 // The whole permit as stored: its header, then each row; the first

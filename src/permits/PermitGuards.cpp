@@ -174,7 +174,7 @@ void guardRows(Database &db, const GuardedWrite &w)
         if (rs.isEmpty())
             WriteGuards::refuse(QStringLiteral("اين رديف مجوز ديگر وجود ندارد"));
         row = {rs.value(0, u"GorooheKalaID"), rs.value(0, u"KalaID"), rs.value(0, u"DarkhastHaID"),
-               rs.decimal(0, u"Tedad"), rs.decimal(0, u"TedadTasvib")};
+               rs.decimal(0, u"Tedad"), rs.decimal(0, u"TedadTasvib"), w.key};
     }
     const auto stage = writingStage(writerOf(db, session, *stored), Part::Rows, opOf(w), stored->status);
     if (!stage)

@@ -6,7 +6,10 @@
 // checked again here: the request's date and number, a drafted row's group,
 // goods and quantities, and the warehouse row a purchase row is taken from.
 // Past drafting, rows change only in the columns that the confirmation or
-// approval stage writes.
+// approval stage writes. A request keeps its type, and a new one starts at
+// its type's first status; a row is closed only by the row-closing
+// procedure, and only the rows of purchase requests made from rows name a
+// warehouse-request row.
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
@@ -73,7 +76,7 @@ EditRights draftRightsOf(Database &db, const Session &session, const StoredReque
     if (session.superUser())
         return editRightsOfType(r.type, Stage::ApprovedList, r.status, true);
     if (!r.hasKind || !rolesOn(db, session, r.kind, r.department, r.type).draft
-        || (draftedByOwnDrafter(r.type) && r.drafter != session.userId))
+        || !draftsAsDrafter(r.type, r.drafter, session.userId))
         return {};
     return editRightsOfType(r.type, Stage::Draft, r.status, false);
 }
@@ -159,9 +162,9 @@ void guardHeader(Database &db, const GuardedWrite &w)
         const auto target = named(w, StoredRequest{});
         if (!target || !rolesOn(db, session, target->kind, target->department, target->type).draft)
             WriteGuards::refuse(kNoDraftRight);
-        if (status != Drafting && status != Sent)
-            WriteGuards::refuse(QStringLiteral("درخواست جديد فقط در وضعيت تنظيم ثبت مي شود"));
-        if (target->type >= FromWarehouse && target->type <= Production && status != newHeaderStatus(target->type))
+        // A request reaches the later stages only through the status
+        // procedure, which sends only a request with rows.
+        if (status != newHeaderStatus(target->type))
             WriteGuards::refuse(QStringLiteral("درخواست جديد از اين نوع فقط در وضعيت «%1» ثبت مي شود")
                                     .arg(statusCaption(newHeaderStatus(target->type))));
         if (Decimal::fromVariantOrZero(w.value(u"DarkhastKonandehID")).wholePart() != session.userId)
@@ -177,6 +180,11 @@ void guardHeader(Database &db, const GuardedWrite &w)
     const auto stored = storedRequest(db, w.key);
     if (!stored)
         WriteGuards::refuse(kGone);
+    // A request keeps the type it was drafted as: its number, rows and
+    // stages follow that type's rules.
+    if (w.op == GuardedWrite::Update && w.changes(u"DarkhastType")
+        && Decimal::fromVariantOrZero(w.value(u"DarkhastType")).wholePart() != stored->type)
+        WriteGuards::refuse(QStringLiteral("نوع درخواست ثبت شده تغيير نمي كند"));
     if (followUpOnly(db, session, *stored, w, true))
         return;
     const EditRights rights = draftRightsOf(db, session, *stored);
@@ -196,11 +204,29 @@ void guardHeader(Database &db, const GuardedWrite &w)
             WriteGuards::refuse(QStringLiteral("علامت تحويل درخواست فقط در صفحه تحويل از انبار تغيير مي كند"));
         WriteGuards::refuse(QStringLiteral("وضعيت، شماره و امضاهاي درخواست فقط با دكمه هاي وضعيت تغيير مي كند"));
     }
-    if (w.changes(u"TKhadamatID") || w.changes(u"DepID") || w.changes(u"DarkhastType")) {
+    if (w.changes(u"TKhadamatID") || w.changes(u"DepID")) {
         const auto target = named(w, *stored);
         if (!target || !rolesOn(db, session, target->kind, target->department, target->type).draft)
             WriteGuards::refuse(kNoDraftRight);
     }
+}
+
+bool setsValue(const GuardedWrite &w, QStringView column)
+{
+    return w.op == GuardedWrite::Insert ? !Decimal::fromVariantOrZero(w.value(column)).isZero() : w.changes(column);
+}
+
+// What no stage screen writes on a row: the closed mark, set only by the
+// row-closing procedure (the super user corrects it by hand), and the
+// warehouse-request row a row is taken from, which only the rows of
+// purchase requests made from rows name.
+void guardRowMarks(const Session &session, int type, const GuardedWrite &w)
+{
+    if (setsValue(w, u"TavaghofeSefaresh") && !session.superUser())
+        WriteGuards::refuse(QStringLiteral("رديف درخواست فقط با دكمه «بستن درخواست» بسته مي شود"));
+    if (type != PurchaseFromRows && w.op != GuardedWrite::Delete && !w.value(u"DarkhastHaID").isNull()
+        && (w.op == GuardedWrite::Insert || w.changes(u"DarkhastHaID")))
+        WriteGuards::refuse(QStringLiteral("فقط رديف درخواست خريد از روي درخواست، از رديف درخواست انبار گرفته مي شود"));
 }
 
 void guardRows(Database &db, const GuardedWrite &w)
@@ -229,6 +255,7 @@ void guardRows(Database &db, const GuardedWrite &w)
     }
     if (followUpOnly(db, session, *header, w, false))
         return;
+    guardRowMarks(session, header->type, w);
     const RowWrite row = rowWrite(w, stored);
     const bool takesRows = header->type == PurchaseFromRows && w.op != GuardedWrite::Delete;
     const EditRights rights = draftRightsOf(db, session, *header);

@@ -100,6 +100,8 @@ void guardDraftedRow(db::Database &db, int type, Key kind, const db::GuardedWrit
     case RowGap::GoodsOrUnit: refuse(QStringLiteral("كالا يا واحد سنجش انتخاب نشده است"));
     case RowGap::Goods: refuse(QStringLiteral(" كالا انتخاب نشده است"));
     }
+    if ((row.insert || w.changes(u"Tedad")) && after.requested.isNegative())
+        refuse(stageRowGapMessage(StageRowGap::RequestedNegative));
     // Until approval the approved quantity is the requested one.
     if ((row.insert || w.changes(u"Tedad") || w.changes(u"TedadTasvib")) && after.approved != after.requested)
         refuse(stageRowGapMessage(StageRowGap::ApprovedDiffers));

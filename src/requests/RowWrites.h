@@ -37,7 +37,8 @@ RowWrite rowWrite(const db::GuardedWrite &w, const RowValues &stored);
 // Throws WriteRefusal unless the drafter's write leaves a row the drafting
 // screen of `type` saves for a request of `kind`: its group (and on
 // requests from the warehouse its goods), goods and group its lists offer,
-// and the approved quantity equal to the requested one.
+// a requested quantity not below zero and the approved quantity equal to
+// it.
 void guardDraftedRow(db::Database &db, int type, Key kind, const db::GuardedWrite &w, const RowWrite &row);
 
 // Throws WriteRefusal unless a row of a purchase request made from rows, of

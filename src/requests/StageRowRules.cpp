@@ -53,6 +53,8 @@ StageRowGap stageRowGap(int type, Stage stage, const QStringList &written, Decim
     for (const QString &column : written)
         if (!allowed.contains(column, Qt::CaseInsensitive))
             return StageRowGap::Column;
+    if (stage == Stage::Confirm && writes(written, QStringLiteral("Tedad")) && requested.isNegative())
+        return StageRowGap::RequestedNegative;
     if (stage == Stage::Confirm && (writes(written, QStringLiteral("Tedad")) || writes(written, QStringLiteral("TedadTasvib")))
         && approved != requested)
         return StageRowGap::ApprovedDiffers;
@@ -69,6 +71,7 @@ QString stageRowGapMessage(StageRowGap gap)
     case StageRowGap::Column: return QStringLiteral("در اين مرحله اين ستون از رديف درخواست تغيير نمي كند");
     case StageRowGap::ApprovedDiffers: return QStringLiteral("مقدار تصويبي بايد با مقدار درخواستي برابر باشد");
     case StageRowGap::ApprovedRange: return QStringLiteral("مقدار تصويبي بايد بين صفر و مقدار درخواستي باشد");
+    case StageRowGap::RequestedNegative: return QStringLiteral("مقدار درخواستي نبايد منفي باشد");
     }
     return {};
 }

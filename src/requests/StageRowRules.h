@@ -29,6 +29,7 @@ enum class StageRowGap {
     Column,            // a column the stage does not write
     ApprovedDiffers,   // the confirmer's approved quantity is not the requested one
     ApprovedRange,     // the approver's is below zero or above the requested one
+    RequestedNegative, // the requested quantity is below zero
 };
 // What is wrong with a row write of the stage: `written` the columns it
 // writes, `requested` and `approved` the quantities after it.

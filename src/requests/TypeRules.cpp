@@ -17,6 +17,11 @@ bool draftedByOwnDrafter(int type)
     return type != FromWarehouse;
 }
 
+bool draftsAsDrafter(int type, int drafter, int user)
+{
+    return !draftedByOwnDrafter(type) || drafter == user;
+}
+
 EditRights editRightsOfType(int type, Stage stage, int status, bool superUser)
 {
     if (stage != Stage::Draft || !isWarehouseType(type))

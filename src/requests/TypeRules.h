@@ -17,6 +17,11 @@ int newHeaderStatus(int type);
 // requests from the warehouse, which any drafter of their department
 // keeps (permits too are their drafter's).
 bool draftedByOwnDrafter(int type);
+// Whether `user`, holding the drafting role, may draft a request of the type
+// that `drafter` drafted (edit it, send it or take it back): its own drafter,
+// or anyone on the types no drafter owns. The super user's rights are his
+// own (RequestRights).
+bool draftsAsDrafter(int type, int drafter, int user);
 // What the stage lets a user edit on a request of the type at `status`.
 EditRights editRightsOfType(int type, Stage stage, int status, bool superUser);
 // Whether the type's requests may move from `from` to `to` at all (the roles

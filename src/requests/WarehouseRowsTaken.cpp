@@ -63,8 +63,13 @@ QString refusalFor(db::Database &db, const QVariant &row, Key kind)
 {
     if (row.isNull() || !row.isValid() || Key::fromVariantOrZero(row).isZero())
         return QStringLiteral("درخواست انتخاب نشده است");
-    if (db.query(QStringLiteral("SELECT 1 FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).isEmpty())
+    const QVariant request = db.scalar(QStringLiteral("SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row});
+    if (!request.isValid() || request.isNull())
         return QStringLiteral("رديف درخواست انتخاب شده ديگر وجود ندارد");
+    // The warehouse request's header is held until the write ends, as its
+    // delivery mark, row closing and status moves hold it: its state is read
+    // after any of them that came first.
+    db.query(QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastSN = ?") + db::forUpdate(db), {request});
     const Condition offered = offeredFor(kind);
     if (db.query(QStringLiteral("SELECT 1 FROM tDarkhastHa h INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
                                 " LEFT OUTER JOIN vw_aKala k ON k.KalaSN = h.KalaID"

@@ -45,7 +45,9 @@ struct Remainder {
 std::optional<Remainder> remainderOf(db::Database &db, const QVariant &row, const QVariant &taker, bool lock);
 
 // Why the warehouse row may not be taken for a purchase request of `kind`;
-// empty when it may.
+// empty when it may. Read under a lock on the warehouse request's header,
+// held until the transaction ends: a delivery mark, row closing or status
+// move of that request made meanwhile is waited for and seen.
 QString refusalFor(db::Database &db, const QVariant &row, Key kind);
 
 // The agreement (db::WriteConsents) to take more of a warehouse row than is

@@ -10,6 +10,7 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/InsertColumns.h"
+#include "db/WriteGuards.h"
 #include "requests/DepartmentPart.h"
 #include "requests/RequestRules.h"
 
@@ -91,20 +92,30 @@ const bool r2 = Procedures::add({
     }});
 
 // A new request header. DarkhastSN brings the key's fraction; the new key
-// comes back in DarkhastSN.
+// comes back in DarkhastSN. Whoever calls it, the header is one the logged-in
+// user may save: its table's write guard judges it first.
 const bool r3 = Procedures::add({
     QStringLiteral("tDarkhast_Insert"),
     parameterNames(kHeaderColumns),
     {QStringLiteral("DarkhastSN")},
     [](ProcedureContext &c) {
         const Key fraction = ProcedureArgs::requireKey(c, u"DarkhastSN", QStringLiteral("شناسه محل")).fraction();
-        const qint64 proposed = c.integer(u"DarkhastNO");
-        const qint64 base = proposed > 0 ? baseOfNumber(proposed) : baseOfHeader(c);
         Database &db = c.db();
+        QVariantMap values = insertValues(c, kHeaderColumns, QStringLiteral("DarkhastSN"));
+        const qint64 proposed = c.integer(u"DarkhastNO");
+        GuardedWrite w;
+        w.op = GuardedWrite::Insert;
+        w.table = QStringLiteral("tDarkhast");
+        w.keyColumn = QStringLiteral("DarkhastSN");
+        w.values = values;
+        // No number proposed: the next of the header's base is its own.
+        if (proposed == 0)
+            w.values.remove(QStringLiteral("DarkhastNO"));
+        WriteGuards::check(db, w);
+        const qint64 base = proposed > 0 ? baseOfNumber(proposed) : baseOfHeader(c);
         const std::optional<qint64> number = Numbering::confirm(db, seriesOf(base), proposed);
         if (!number)
             c.fail(kUsedUp);
-        QVariantMap values = insertValues(c, kHeaderColumns, QStringLiteral("DarkhastSN"));
         values.insert(QStringLiteral("DarkhastNO"), *number);
         const Key key = Keys::insert(db, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), fraction, values);
         c.setOutput(QStringLiteral("DarkhastSN"), QVariant::fromValue(key));

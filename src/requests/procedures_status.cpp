@@ -2,7 +2,8 @@
 // status only through here. The move must start from the status the screen
 // last read, be one of the status table's moves and be made by a user who
 // holds its role on the request's kind, department and type (or, cancelling
-// a request from the warehouse, its confirmer).
+// a request from the warehouse, its confirmer); a request that its drafter
+// owns is sent and taken back only by him, as only he edits it.
 
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
@@ -39,7 +40,7 @@ const bool r1 = Procedures::add({
         const QVariant key = QVariant::fromValue(sn);
         // Held until the move ends: a write of its rows meanwhile waits, or
         // was seen here.
-        const RecordSet rs = db.query(QStringLiteral("SELECT Vaziat, TKhadamatID, DepID, DarkhastType"
+        const RecordSet rs = db.query(QStringLiteral("SELECT Vaziat, TKhadamatID, DepID, DarkhastType, DarkhastKonandehID"
                                                      " FROM tDarkhast WHERE DarkhastSN = ?")
                                           + forUpdate(db),
                                       {key});
@@ -57,6 +58,9 @@ const bool r1 = Procedures::add({
                     : RequestRights{};
         if (!mayMove(type, stored, target, rights.roles))
             c.fail(QStringLiteral("شما مجاز به اين تغيير وضعيت نيستيد"));
+        if (moveRole(stored, target) == Role::Drafter && !c.session().superUser()
+            && !draftsAsDrafter(type, int(rs.integer(0, u"DarkhastKonandehID")), user))
+            c.fail(QStringLiteral("اين درخواست را فقط درخواست كننده آن ارسال مي كند يا به حالت تنظيم برمي گرداند"));
         if (moveNeedsRows(stored, target)
             && !db.query(QStringLiteral("SELECT 1 FROM tDarkhastHa WHERE DarkhastID = ? LIMIT 1"), {key}).rowCount())
             c.fail(QStringLiteral("اين درخواست رديف ندارد"));

@@ -17,6 +17,7 @@
 #include "shell/Application.h"
 #include "shell/DemoSite.h"
 #include "shell/frmXLogin.h"
+#include "shell/SlowReads.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlFonts.h"
 #include "shell/mdlPublic.h"
@@ -166,9 +167,12 @@ int Main(int argc, char **argv)
     {
         mdiMain window;
         QObject::connect(&window, &mdiMain::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        // A list or report that reads long says so and can be stopped.
+        SlowReads::install(&window);
         window.Load(mdlPJ::CommandLine());
         window.ShowAsLeft();
         code = app.exec();
+        SlowReads::uninstall();
     }
     db::Database::setFailureLog({});
     mdlTemplate::DoneTemplate();

@@ -103,6 +103,9 @@ void insertRows(db::Database &db, const Key &list, const Key &site, Layout layou
                     throw db::DbError::fromSql(db.engine(), q.lastError(), sql);
             });
         } catch (const db::DbError &e) {
+            // A full disk or a lost server is no fault of the row.
+            if (e.isSiteFailure())
+                throw;
             throw db::DbError(QStringLiteral("باركد %1: %2").arg(rows.text(r, u"BarCode"), e.message()));
         }
     }
@@ -112,7 +115,8 @@ void insertRows(db::Database &db, const Key &list, const Key &site, Layout layou
 
 std::optional<qint64> goodsCodeOf(const QString &barcode)
 {
-    QString code = barcode.trimmed();
+    // The digits as read, in whatever script they were typed.
+    QString code = NumberFormat::latinDigits(barcode).trimmed();
     if (!digitsOnly(code) && digitsOnly(QStringView(code).mid(1)))
         code = code.mid(1);
     if (!digitsOnly(code) || code.size() > 16)
@@ -122,6 +126,8 @@ std::optional<qint64> goodsCodeOf(const QString &barcode)
 
 std::optional<Decimal> valueOf(const office::Cell &cell)
 {
+    if (cell.kind == office::Cell::Unknown)
+        return std::nullopt;
     if (cell.isEmpty())
         return Decimal();
     const std::optional<QString> plain = NumberFormat::plainNumberText(cell.text);
@@ -249,12 +255,29 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
             batch.clear();
             batched = 0;
         };
+        // Where a cell stands, for a message.
+        const auto place = [&](int r, int c) {
+            return QStringLiteral("رديف %1 اكسل، ستون «%2» (%3)")
+                .arg(sheet.rowNumber(r))
+                .arg(sheet.columns.at(source.at(c)), columns.at(c).caption);
+        };
+        // A formula the reader could not tell the value of stops the load.
+        const auto unknown = [&](int r, int c, const office::Cell &cell) {
+            if (cell.kind != office::Cell::Unknown)
+                return false;
+            error = QStringLiteral("%1: مقدار فرمول «%2» در فايل ذخيره نشده است و خوانده نمي شود؛ فايل را در اكسل"
+                                   " باز كنيد و دوباره ذخيره كنيد")
+                        .arg(place(r, c), cell.text);
+            return true;
+        };
         for (int r = 0; r < total; ++r) {
             if (progress)
                 progress(r + 1, total);
             const QList<office::Cell> &row = sheet.rows.at(r);
             if (source.at(0) < 0 || row.at(source.at(0)).isEmpty())
                 continue;
+            if (unknown(r, 0, row.at(source.at(0))))
+                return false;
             QVariantList values{loaded + 1, row.at(source.at(0)).text.trimmed().left(kBarcodeWidth)};
             for (int c = 1; c < columns.size(); ++c) {
                 if (source.at(c) < 0) {
@@ -262,14 +285,13 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
                     continue;
                 }
                 const office::Cell &cell = row.at(source.at(c));
+                if (unknown(r, c, cell))
+                    return false;
                 const std::optional<Decimal> value = valueOf(cell);
                 if (!value) {
-                    const QString place = QStringLiteral("رديف %1 اكسل، ستون «%2» (%3)")
-                                              .arg(sheet.rowNumber(r))
-                                              .arg(sheet.columns.at(source.at(c)), columns.at(c).caption);
                     error = NumberFormat::plainNumberText(cell.text)
-                                ? QStringLiteral("%1: مقدار «%2» بيش از حد بزرگ است").arg(place, cell.text.trimmed())
-                                : QStringLiteral("%1: «%2» عدد نيست").arg(place, cell.text.trimmed());
+                                ? QStringLiteral("%1: مقدار «%2» بيش از حد بزرگ است").arg(place(r, c), cell.text.trimmed())
+                                : QStringLiteral("%1: «%2» عدد نيست").arg(place(r, c), cell.text.trimmed());
                     return false;
                 }
                 values << v(*value);

@@ -83,7 +83,7 @@ private slots:
         QTest::addColumn<bool>("sqlite");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("meaning");   // lost, busy or other
+        QTest::addColumn<QString>("meaning");   // lost, busy, held, full, readonly, cancelled or other
         const auto pg = [](const char *name, const char *code, const char *text, const char *meaning) {
             QTest::newRow(name) << false << QString::fromLatin1(code) << QString::fromLatin1(text) << QString::fromLatin1(meaning);
         };
@@ -97,8 +97,11 @@ private slots:
         pg("pg: refused", "", "connection to server at \"127.0.0.1\", port 1 failed: Connection refused", "lost");
         pg("pg: send failed", "", "could not send data to server: Broken pipe", "lost");
         pg("pg: deadlock", "40P01", "ERROR:  deadlock detected", "busy");
-        pg("pg: lock not available", "55P03", "ERROR:  canceling statement due to lock timeout", "busy");
-        pg("pg: statement cancelled", "57014", "ERROR:  canceling statement due to statement timeout", "other");
+        pg("pg: lock wait ran out", "55P03", "ERROR:  canceling statement due to lock timeout", "held");
+        pg("pg: serialization", "40001", "ERROR:  could not serialize access due to concurrent update", "busy");
+        pg("pg: disk full", "53100", "ERROR:  could not extend file \"base/1/2\": No space left on device", "full");
+        pg("pg: read-only transaction", "25006", "ERROR:  cannot execute INSERT in a read-only transaction", "readonly");
+        pg("pg: read stopped", "57014", "ERROR:  canceling statement due to user request", "cancelled");
         pg("pg: other failure without a code", "", "ERROR:  something else went wrong", "other");
         pg("pg: unique", "23505", "ERROR:  duplicate key value violates unique constraint \"x\"", "other");
         const auto lite = [](const char *name, int code, const char *text, const char *meaning) {
@@ -108,9 +111,13 @@ private slots:
         lite("sqlite: disk I/O", 10, "disk I/O error", "lost");
         lite("sqlite: not a database", 26, "file is not a database", "lost");
         lite("sqlite: file moved", 1032, "attempt to write a readonly database", "lost");
-        lite("sqlite: locked", 5, "database is locked", "busy");
-        lite("sqlite: table locked", 6, "database table is locked", "busy");
-        lite("sqlite: busy recovery", 261, "database is locked", "busy");
+        lite("sqlite: locked", 5, "database is locked", "held");
+        lite("sqlite: table locked", 6, "database table is locked", "held");
+        lite("sqlite: busy recovery", 261, "database is locked", "held");
+        lite("sqlite: read stopped", 9, "interrupted", "cancelled");
+        lite("sqlite: disk full", 13, "database or disk is full", "full");
+        lite("sqlite: read-only file", 8, "attempt to write a readonly database", "readonly");
+        lite("sqlite: read-only, no lock", 264, "attempt to write a readonly database", "readonly");
         lite("sqlite: unique", 2067, "UNIQUE constraint failed: t.a", "other");
     }
     void failuresAreTold()
@@ -121,13 +128,27 @@ private slots:
         QFETCH(QString, meaning);
         const Engine engine = sqlite ? Engine::SQLite : Engine::PostgreSQL;
         const DbError e = DbError::fromEngine(engine, code, text);
+        const bool held = meaning == QLatin1String("held");
+        const bool full = meaning == QLatin1String("full"), readOnly = meaning == QLatin1String("readonly");
         QCOMPARE(e.isConnectionLost(), meaning == QLatin1String("lost"));
-        QCOMPARE(e.isBusy(), meaning == QLatin1String("busy"));
+        QCOMPARE(e.isBusy(), meaning == QLatin1String("busy") || held);
+        QCOMPARE(e.isHeldElsewhere(), held);
+        QCOMPARE(e.isStorageFailure(), full || readOnly);
+        QCOMPARE(e.isSiteFailure(), meaning != QLatin1String("other") && meaning != QLatin1String("cancelled"));
+        QCOMPARE(e.isCancelled(), meaning == QLatin1String("cancelled"));
+        if (e.isCancelled())
+            QCOMPARE(e.message(), DbError::cancelledMessage());
         QVERIFY(!e.isOutcomeUnknown());
         if (meaning == QLatin1String("lost"))
             QCOMPARE(e.message(), DbError::noConnectionMessage(engine));
         if (meaning == QLatin1String("busy"))
             QCOMPARE(e.message(), kBusy);
+        if (held)
+            QCOMPARE(e.message(), DbError::heldElsewhereMessage());
+        if (full)
+            QCOMPARE(e.message(), DbError::diskFullMessage());
+        if (readOnly)
+            QCOMPARE(e.message(), DbError::readOnlyMessage());
         // The engine's words stay for the log.
         QVERIFY(!e.message().trimmed().isEmpty() && !hasLatin(e.message()));
         QCOMPARE(e.engineText(), text);
@@ -255,10 +276,8 @@ private slots:
     {
         // Another workstation holds the lock for longer than this one waits.
         ServerInfo impatient = m_db->server();
-        impatient.connectTimeoutSeconds = 1;
+        impatient.lockWaitSeconds = 1;
         auto d = Database::open(impatient, QStringLiteral("Kelvandar"));
-        if (m_db->isPostgres())
-            d->exec(QStringLiteral("SET lock_timeout = 200"));
         auto other = m_db->open();
         other->begin();
         if (m_db->isPostgres())
@@ -268,7 +287,8 @@ private slots:
         const ProcedureResult r = Procedures::call(*d, QStringLiteral("_sp_Test_TwoMarks"), {{QStringLiteral("Mark"), 3}});
         other->rollback();
         QVERIFY(!r.ok);
-        QCOMPARE(r.error, kBusy);
+        // Nobody of the program holds it: no user to name.
+        QCOMPARE(r.error, DbError::heldElsewhereMessage());
         QVERIFY(logLines(QStringLiteral("busy")) > 0);
         QCOMPARE(marks(), 0);
         QVERIFY(Procedures::call(*d, QStringLiteral("_sp_Test_TwoMarks"), {{QStringLiteral("Mark"), 3}}).ok);

@@ -2,13 +2,16 @@
 // demo's requests of the injection-moulding contractor: the lines
 // CheckFinDoc gives and the preview reads at any status; the sending by
 // status shown and stored, right, channel class, a second sending, an
-// account the accounting side does not know; and a channel that fails in
-// its set-up or half-way through a posting, leaving nothing behind.
+// account the accounting side does not know; a channel that fails in its
+// set-up or half-way through a posting, leaving nothing behind; and two
+// workstations sending the document and moving the request at once.
 
 #include "support/AccountingSite.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include "payments/ChequeRequestDocument.h"
+#include "payments/ChequeTreasury.h"
 #include "platform/accounting/ChannelSetup.h"
 #include "reports/FinanceDocExportModule.h"
 
@@ -42,6 +45,8 @@ private slots:
     void issue();
     void channelFails_data();
     void channelFails();
+    void racesStatusMoves_data();
+    void racesStatusMoves();
 
 private:
     void issueCase();
@@ -310,6 +315,53 @@ void TestChequeDocuments::channelFails()
     // Nothing held it: the next sending posts it.
     QCOMPARE(document::issue(db(), Key::parse(kReady).value(), 2), std::optional<QString>());
     QCOMPARE(documentsOf(kReady), 1);
+}
+
+void TestChequeDocuments::racesStatusMoves_data()
+{
+    QTest::addColumn<QString>("held");    // done by one workstation, its transaction still open
+    QTest::addColumn<QString>("other");   // asked meanwhile on another
+    QTest::newRow("back to draft, then the document") << "draft" << "issue";
+    QTest::newRow("void, then the document") << "void" << "issue";
+    QTest::newRow("the document, then back to draft") << "issue" << "draft";
+    QTest::newRow("the document, then void") << "issue" << "void";
+}
+
+// A confirmed request whose document one workstation sends while another
+// takes it back to draft or voids it: the second waits for the first and
+// is refused, so the request is either confirmed with its document or
+// moved without one.
+void TestChequeDocuments::racesStatusMoves()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, other);
+    unpost(kReady);
+    db().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 2 WHERE DarkhastCheckSN = ?"), {kv(kReady)});
+    const Key request = Key::parse(kReady).value();
+    const payments::cheques::RemoteOpener none = []() -> std::unique_ptr<Database> { throw DbError(QStringLiteral("local")); };
+    auto act = [&](Database &d, const QString &what) -> QString {
+        d.setSession(sessionOf(106));
+        if (what == QLatin1String("issue")) {
+            try {
+                return document::issue(d, request, 2).value_or(QString());
+            } catch (const accounting::ChannelError &e) {
+                return e.message();
+            }
+        }
+        const payments::cheques::Outcome o =
+            what == QLatin1String("draft") ? payments::cheques::toDraft(d, request, 2, none)
+                                           : payments::cheques::toVoid(d, request, 2, QStringLiteral("انصراف"), none);
+        return o.ok ? QString() : o.message;
+    };
+    QString first;
+    const QString second = testsupport::writeWhileHeld(
+        db(), m_db->server(), [&](Database &d) { first = act(d, held); }, [&](Database &w) { return act(w, other); });
+    QVERIFY2(first.isEmpty(), qPrintable(first));
+    QVERIFY2(!second.isEmpty(), "the second workstation's write went through too");
+    const int status =
+        db().scalar(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {kv(kReady)}).toInt();
+    QCOMPARE(status, held == QLatin1String("issue") ? 2 : held == QLatin1String("draft") ? 1 : 6);
+    QCOMPARE(documentsOf(kReady), held == QLatin1String("issue") ? 1 : 0);
 }
 
 QTEST_MAIN(TestChequeDocuments)

@@ -92,6 +92,9 @@ private slots:
     void pettyCashNeverOnRequests();
     void heldWhileThePayOrderLives_data();
     void heldWhileThePayOrderLives();
+    void contractPaidOnceAfterBackToDraft();
+    void paidWithoutLinesKeepsItsGround_data();
+    void paidWithoutLinesKeepsItsGround();
     void staleScreenAfterBackToDraft();
     void settlementAndRequestOneAfterTheOther_data();
     void settlementAndRequestOneAfterTheOther();
@@ -410,12 +413,16 @@ void TestChequeRequests::offeredInvoices_data()
     QTest::addColumn<bool>("claimed");      // already on a live request's line
     QTest::addColumn<bool>("own");          // the line's own invoice
     QTest::addColumn<bool>("claimVoided");
+    QTest::addColumn<bool>("currency");     // in dollars, at its rate to rials
     QTest::addColumn<bool>("offered");
-    QTest::newRow("free invoice of the supplier") << true << false << false << false << true;
-    QTest::newRow("no supplier: nothing") << false << false << false << false << false;
-    QTest::newRow("on a live request") << true << true << false << false << false;
-    QTest::newRow("on a live request, the line's own") << true << true << true << false << true;
-    QTest::newRow("voiding the request frees it") << true << true << false << true << true;
+    QTest::newRow("free invoice of the supplier") << true << false << false << false << false << true;
+    QTest::newRow("no supplier: nothing") << false << false << false << false << false << false;
+    QTest::newRow("on a live request") << true << true << false << false << false << false;
+    QTest::newRow("on a live request, the line's own") << true << true << true << false << false << true;
+    QTest::newRow("voiding the request frees it") << true << true << false << true << false << true;
+    // Its payable is no rial amount: a cheque request does not pay it.
+    QTest::newRow("in a foreign currency") << true << false << false << false << true << false;
+    QTest::newRow("in a foreign currency, the line's own") << true << false << true << false << true << true;
 }
 
 void TestChequeRequests::offeredInvoices()
@@ -424,8 +431,11 @@ void TestChequeRequests::offeredInvoices()
     QFETCH(bool, claimed);
     QFETCH(bool, own);
     QFETCH(bool, claimVoided);
+    QFETCH(bool, currency);
     QFETCH(bool, offered);
     Database &d = m_db->main();
+    if (currency)
+        d.exec(QStringLiteral("UPDATE tFactor SET CurrencyID = 2.111, NerkhArz = 500000 WHERE FactorSN = ?"), {doc(Invoice)});
     QVariant claim;
     if (claimed) {
         claim = newRequest();
@@ -444,6 +454,7 @@ void TestChequeRequests::offeredInvoices()
     QCOMPARE(!d.query(QStringLiteral("SELECT 1 FROM tFactor f WHERE f.FactorSN = ? AND ") + cond, params).isEmpty(), offered);
     if (claim.isValid())
         d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {claim});
+    d.exec(QStringLiteral("UPDATE tFactor SET CurrencyID = NULL, NerkhArz = NULL WHERE FactorSN = ?"), {doc(Invoice)});
 }
 
 void TestChequeRequests::deductions_data()
@@ -947,7 +958,7 @@ void TestChequeRequests::heldWhileThePayOrderLives_data()
     QTest::newRow("another request takes the invoice") << "otherRequest" << false
                                                        << QStringLiteral("اين فاكتور براي درخواست چك");
     QTest::newRow("a settlement takes the invoice") << "settlement" << false << QStringLiteral("اين فاكتور در درخواست چك شماره");
-    QTest::newRow("lower the line, confirmed again: the pay order follows") << "lower" << false << "";
+    QTest::newRow("lower the line") << "lower" << false << held;
     QTest::newRow("a line added, confirmed again") << "addLine" << false << "";
     QTest::newRow("the cheque written: no way back") << "toDraft" << true << QString(kChequeWrittenMessage);
 }
@@ -1019,6 +1030,85 @@ void TestChequeRequests::heldWhileThePayOrderLives()
 
 // Two workstations, one after the other: the second still shows the draft
 // the first confirms and takes back to draft meanwhile.
+// A request asking a contract's whole remainder is confirmed and taken
+// back to draft; its pay order stays live, so its line is not lowered and
+// a second request finds nothing left of the contract.
+void TestChequeRequests::contractPaidOnceAfterBackToDraft()
+{
+    Database &d = m_db->main();
+    const auto left = remainderOf(d, Key(), key(doc(Contract)), Key());
+    QVERIFY(left && left->remainder > Decimal::fromWhole(1000));
+    const QVariant first = newRequest();
+    QVERIFY(addLine(first, {}, doc(Contract), QVariant::fromValue(left->remainder)).ok);
+    QVERIFY(move(first, Confirmed).ok);
+    QVERIFY(move(first, Draft).ok);
+    const QVariant line = d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {first});
+    const auto lowered = rowkit::RowWriter::update(d, kLines, line, {{QStringLiteral("Mablagh"), dec("1000")}},
+                                                   {{QStringLiteral("Mablagh"), QVariant::fromValue(left->remainder)}}, {});
+    QVERIFY(!lowered.ok);
+    QVERIFY2(lowered.error.startsWith(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است")),
+             qPrintable(lowered.error));
+    const QVariant second = newRequest();
+    const auto again = addLine(second, {}, doc(Contract), QVariant::fromValue(left->remainder - Decimal::fromWhole(1000)));
+    QVERIFY(!again.ok);
+    QVERIFY2(again.error.startsWith(QStringLiteral("مبلغ درخواستي بيش از مانده")), qPrintable(again.error));
+    QCOMPARE(remainderOf(d, Key(), key(doc(Contract)), Key())->remainder, Decimal());
+    // Confirmed again and voided, the contract is free again.
+    QVERIFY(move(first, Confirmed).ok);
+    QVERIFY(move(first, Void, QStringLiteral("تكراري")).ok);
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {second});
+    QCOMPARE(remainderOf(d, Key(), key(doc(Contract)), Key())->remainder, left->remainder);
+}
+
+void TestChequeRequests::paidWithoutLinesKeepsItsGround_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("cheque");     // the treasury wrote the cheque before "موقت "
+    QTest::addColumn<bool>("done");
+    QTest::newRow("another supplier") << "PeymankarID" << false << false;
+    QTest::newRow("another supplier, the cheque written") << "PeymankarID" << true << false;
+    QTest::newRow("another cost type") << "HazinehID" << false << false;
+    QTest::newRow("its purpose") << "Babat" << false << true;
+}
+
+// A request paid without lines (cost type 2.111), confirmed and taken back
+// to draft: while its pay order lives the treasury pays its supplier on
+// that ground, so neither changes; the supplier statement keeps the cheque
+// under the supplier it paid.
+void TestChequeRequests::paidWithoutLinesKeepsItsGround()
+{
+    QFETCH(QString, column);
+    QFETCH(bool, cheque);
+    QFETCH(bool, done);
+    Database &d = m_db->main();
+    const QVariant request = newRequest({{QStringLiteral("HazinehID"), kv(u"2.111")},
+                                         {QStringLiteral("DarkhastCheckMablagh"), dec("700000")}});
+    QVERIFY(request.isValid());
+    QVERIFY(move(request, Confirmed).ok);
+    if (cheque)
+        d.exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
+                              " SELECT OrderID, OrderID, 'C2', '14050301', Payamount, 1 FROM Khazaneh.PayOrder"
+                              " WHERE OrderNo = ? AND Ebtaled = 0"),
+               {orderNumber(d, key(request))});
+    // With its cheque written the request no longer goes back; stood in
+    // for the treasury writing it after "موقت ".
+    if (cheque)
+        d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 1 WHERE DarkhastCheckSN = ?"), {request});
+    else
+        QVERIFY(move(request, Draft).ok);
+    const QVariant value = column == QLatin1String("PeymankarID") ? m_other
+                           : column == QLatin1String("HazinehID") ? kv(u"1.111")
+                                                                  : QVariant(QStringLiteral("علي الحساب"));
+    const QVariant was = header(column, request);
+    const auto r = rowkit::RowWriter::update(d, kHeaders, request, {{column, value}}, {{column, was}}, {});
+    QCOMPARE(r.ok, done);
+    if (!done) {
+        QVERIFY2(r.error.startsWith(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است")), qPrintable(r.error));
+        QCOMPARE(header(column, request), was);
+    }
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
+}
+
 void TestChequeRequests::staleScreenAfterBackToDraft()
 {
     Database &a = m_db->main();

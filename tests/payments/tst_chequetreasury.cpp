@@ -1,14 +1,17 @@
 // Cheque requests and the treasury: the pay-order body (a new pay order,
 // its update while no cheque is written, the refusal of a changed amount or
 // payee after the cheque, a retry that makes no second one, cancelling
-// twice), and confirming, returning to draft and voiding in local mode and
-// against a remote treasury (a second site), reachable or not; the
-// treasury's login from the settings, asked for in remote mode only.
+// twice, no cancel once the cheque is written), and confirming, returning
+// to draft and voiding in local mode and against a remote treasury (a
+// second site), reachable or not, voiding refused in both once the cheque
+// is written; the treasury's login from the settings, asked for in remote
+// mode only.
 
 #include "support/TestDb.h"
 
 #include "db/Procedures.h"
 #include "payments/ChequeRequestRules.h"
+#include "payments/ChequeRequestStatus.h"
 #include "payments/ChequeTreasury.h"
 #include "payments/PayOrders.h"
 #include "platform/os/PeerLogin.h"
@@ -45,6 +48,8 @@ private slots:
     void payOrderBody();
     void localRoad();
     void remoteRoad();
+    void voidOnceTheChequeIsWritten_data();
+    void voidOnceTheChequeIsWritten();
     void modeAndReach_data();
     void modeAndReach();
     void siteLogin_data();
@@ -138,6 +143,8 @@ void TestChequeTreasury::payOrderBody_data()
     QTest::newRow("payee changed after the cheque") << QStringList{"place 100 A", "cheque", "place 100 B"} << "yyn" << 1 << 1
                                                     << "100";
     QTest::newRow("cancel twice") << QStringList{"place 100 A", "cancel", "cancel"} << "yyy" << 1 << 0 << "100";
+    // The cheque keeps its pay order.
+    QTest::newRow("cancel after the cheque") << QStringList{"place 100 A", "cheque", "cancel"} << "yyn" << 1 << 1 << "100";
     QTest::newRow("placed again after the cancel") << QStringList{"place 100 A", "cancel", "place 120 A"} << "yyy" << 2 << 1
                                                    << "120";
     QTest::newRow("cancel of an unknown code") << QStringList{"cancel"} << "n" << 0 << 0 << "";
@@ -281,6 +288,52 @@ void TestChequeTreasury::remoteRoad()
     QCOMPARE(status(request), 6);
     QCOMPARE(payOrders(*treasury, request).integer(0, u"Ebtaled"), 1);
     setPreference(QStringLiteral("RemoteKhazaneh"), QStringLiteral("N"));
+}
+
+void TestChequeTreasury::voidOnceTheChequeIsWritten_data()
+{
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<bool>("cheque");    // the treasury wrote the cheque
+    QTest::newRow("local, no cheque: voided") << false << false;
+    QTest::newRow("local, the cheque written: refused") << false << true;
+    QTest::newRow("remote, no cheque: voided") << true << false;
+    QTest::newRow("remote, the cheque written: refused") << true << true;
+}
+
+// Once the treasury wrote the cheque of a confirmed request, "ابطال/بستن"
+// is refused: the pay order stays live with its cheque and the request
+// confirmed, so what it pays is never asked again.
+void TestChequeTreasury::voidOnceTheChequeIsWritten()
+{
+    QFETCH(bool, remote);
+    QFETCH(bool, cheque);
+    Database &d = m_db->main();
+    setPreference(QStringLiteral("RemoteKhazaneh"), remote ? QStringLiteral("Y") : QStringLiteral("N"));
+    setPreference(QStringLiteral("RemoteKIP"), m_remoteSite->server().serverText());
+    const RemoteOpener open = openerFor(remoteServer(d, {QStringLiteral("unused"), m_remoteSite->server().user,
+                                                         m_remoteSite->server().password}));
+    std::unique_ptr<Database> own = m_remoteSite->open(QStringLiteral("Khazaneh"));
+    Database &treasury = remote ? *own : d;
+    const QVariant request = newRequest("440000");
+    const Key key = Key::fromVariantOrZero(request);
+    Outcome o = confirm(d, key, Draft, open);
+    QVERIFY2(o.ok, qPrintable(o.message));
+    if (cheque)
+        treasury.exec(QStringLiteral("INSERT INTO %1 (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
+                                     " SELECT OrderID, OrderID, '7101', '14050305', Payamount, 1 FROM %2"
+                                     " WHERE PayCode = ? AND Ebtaled = 0")
+                          .arg(payorders::table(treasury, QStringLiteral("Cheque")),
+                               payorders::table(treasury, QStringLiteral("PayOrder"))),
+                      {d.scalar(QStringLiteral("SELECT PayCode FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {request})});
+    o = toVoid(d, key, Confirmed, QStringLiteral("انصراف"), open);
+    setPreference(QStringLiteral("RemoteKhazaneh"), QStringLiteral("N"));
+    QCOMPARE(o.ok, !cheque);
+    if (cheque)
+        QCOMPARE(o.message, remote ? payorders::kChequeKeepsItsOrder : kChequeWrittenVoidMessage);
+    QCOMPARE(status(request), cheque ? 2 : 6);
+    const RecordSet orders = payOrders(treasury, request);
+    QCOMPARE(orders.rowCount(), 1);
+    QCOMPARE(orders.integer(0, u"Ebtaled"), cheque ? 0 : 1);
 }
 
 void TestChequeTreasury::modeAndReach_data()

@@ -1,14 +1,25 @@
-// Random sequences of the writes of cheque requests, as the accountant and
-// the super user make them, with the treasury writing cheques beside them;
-// every invariant of the payments is checked after every step.
+// Random sequences of the writes of cheque requests, incomes and supplier
+// balances, as the accountant and the super user make them (and users
+// without the rights), with the treasury writing cheques and cancelling pay
+// orders beside them, and the invoice writes that change what an invoice
+// owes after a request asks it; every invariant of the payments is checked
+// after every step. On PostgreSQL the moves the lock rules name run on two
+// workstations at once. Once with the site's own setting (the amount
+// typed), once where the site computes a request's amount.
+//
+// A final balance or income never changes: the run keeps what each was when
+// it was made final (RunFinalBalance, RunFinalIncome) and compares.
 
+#include "support/AccountingSite.h"
 #include "support/RandomWrites.h"
 #include "support/TestDb.h"
+#include "support/writes/ChequeRequestWrites.h"
 
-#include "invoices/ChequeRequestCodes.h"
-#include "payments/ChequeRequestRules.h"
+#include "db/DbError.h"
+#include "db/Procedures.h"
 #include "requests/ServerToday.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace testsupport;
@@ -16,122 +27,396 @@ using namespace testsupport;
 namespace {
 
 const Key kFraction = Key::parse(u"0.101").value();
-const rowkit::RowWriter::Target kHeaders{QStringLiteral("tDarkhastCheck"), QStringLiteral("DarkhastCheckSN"), {}, {}, {},
-                                         kFraction};
-const rowkit::RowWriter::Target kLines{QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"), {}, {}, {},
-                                       kFraction};
-const int kSuperUser = 55, kAccountant = 106;
+constexpr int kSuperUser = 55, kAccountant = 106;
 
 QVariant kv(Key k) { return QVariant::fromValue(k); }
 QVariant dv(Decimal d) { return QVariant::fromValue(d); }
 
-void newRequest(WriteStep &s)
+rowkit::RowWriter::Target target(const char *table, const char *key)
 {
-    s.actAsOneOf({kAccountant, kSuperUser});
-    const auto supplier = s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE %1 ORDER BY PeymankarSN")
-                                     .arg(payments::cheques::supplierCondition()));
-    if (!supplier)
-        return s.skip(QStringLiteral("no supplier to pay"));
-    const QString today = requests::serverToday();
-    s.insertRow(QStringLiteral("new cheque request"), kHeaders,
-                {{QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
-                 {QStringLiteral("DarkhastCheckDate"), today},
-                 {QStringLiteral("NiazDate"), today},
-                 {QStringLiteral("HazinehID"), kv(Key::parse(u"1.111").value())},
-                 {QStringLiteral("PeymankarID"), kv(supplier->key(u"PeymankarSN"))},
-                 {QStringLiteral("res2f"), QStringLiteral("1")}});
+    return {QString::fromLatin1(table), QString::fromLatin1(key), {}, {}, {}, kFraction};
 }
 
-void addLine(WriteStep &s)
+// Mostly `usual`; now and then the other of the accountant and the super
+// user, or a user without the rights.
+void actAsMostly(WriteStep &s, int usual)
 {
-    s.actAsOneOf({kAccountant, kSuperUser});
-    const auto request = s.pick(QStringLiteral("SELECT DarkhastCheckSN, PeymankarID FROM tDarkhastCheck WHERE Vaziyat = 1"
-                                               " AND PeymankarID IS NOT NULL ORDER BY DarkhastCheckSN DESC"));
-    if (!request)
-        return s.skip(QStringLiteral("no draft request"));
-    const Key supplier = request->key(u"PeymankarID");
-    QVariantList params;
-    const bool invoice = s.chance(50);
-    const QString list = invoice ? payments::cheques::invoicePickList(supplier, Key(), params)
-                                 : payments::cheques::contractPickList(supplier, Key(), params);
-    const auto document = s.pick(list, params);
-    if (!document)
-        return s.skip(QStringLiteral("nothing offered to the supplier"));
-    const Key doc = document->key(invoice ? u"FactorSN" : u"GharardadSN");
-    const auto left = payments::cheques::remainderOf(s.db(), invoice ? doc : Key(), invoice ? Key() : doc, Key());
-    const Decimal amount = s.amountNear(left ? left->remainder : Decimal(1000));
-    s.insertRow(QStringLiteral("line on %1 %2").arg(invoice ? QStringLiteral("invoice") : QStringLiteral("contract"), doc.toString()),
-                kLines,
-                {{QStringLiteral("DarkhastCheckHaSN"), kv(kFraction)},
-                 {QStringLiteral("DarkhastCheckID"), kv(request->key(u"DarkhastCheckSN"))},
-                 {invoice ? QStringLiteral("FactorID") : QStringLiteral("GharardadID"), kv(doc)},
-                 {QStringLiteral("Mablagh"), dv(amount)}});
+    const int r = s.below(100);
+    s.actAs(r < 70 ? usual : r < 90 ? (usual == kSuperUser ? kAccountant : kSuperUser) : 107);
 }
 
-void changeLineAmount(WriteStep &s)
+// --- What an invoice owes, changed after a request asks it ------------------
+
+// Invoices a request that is not void asks first, newest first.
+const QString kAskedFirst = QStringLiteral(
+    "CASE WHEN EXISTS (SELECT 1 FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = h.DarkhastCheckID"
+    " WHERE h.FactorID = f.FactorSN AND d.Vaziyat <> 6) THEN 0 ELSE 1 END, f.FactorSN DESC");
+const QString kStore = QStringLiteral("f.NoeFactorID IN (1.842, 2.842)");
+const QString kPurchase = QStringLiteral("f.Res2f IS NULL AND COALESCE(f.NoeFactorID, 0) NOT IN (1.842, 2.842)");
+
+int shownStatus(WriteStep &s, const PickedRow &invoice)
 {
-    s.actAsOneOf({kAccountant, kSuperUser});
-    const auto line = s.pick(QStringLiteral("SELECT h.DarkhastCheckHaSN, h.FactorID, h.GharardadID, h.Mablagh FROM tDarkhastCheckHa h"
-                                            " INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = h.DarkhastCheckID"
-                                            " ORDER BY CASE WHEN d.Vaziyat = 1 THEN 0 ELSE 1 END, h.DarkhastCheckHaSN DESC"));
+    const int stored = invoice.text(u"Res4f").trimmed().toInt();
+    return s.chance(8) ? s.below(5) : stored;
+}
+
+// "ماليات/عوارض" of a store invoice: the tax of the whole invoice.
+void storeTaxStatement(WriteStep &s)
+{
+    actAsMostly(s, kAccountant);
+    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.Res4f, f.Vat FROM tFactor f WHERE %1 ORDER BY %2")
+                                    .arg(kStore, kAskedFirst));
+    if (!invoice)
+        return s.skip(QStringLiteral("no store invoice"));
+    s.call(QStringLiteral("tax of store invoice %1").arg(invoice->key(u"FactorSN").toString()),
+           QStringLiteral("usp_k_tfactorhaEditVat"),
+           {{QStringLiteral("FactorSN"), kv(invoice->key(u"FactorSN"))},
+            {QStringLiteral("Amount"), s.amountNear(invoice->decimal(u"Vat")).toString()},
+            {QStringLiteral("Vaziyat"), shownStatus(s, *invoice)}});
+}
+
+// A line of the invoices `kind` names (a condition on "f"), of those a
+// request asks first, with its `column`.
+std::optional<PickedRow> invoiceLine(WriteStep &s, const QString &kind, const QString &column)
+{
+    return s.pick(QStringLiteral("SELECT h.FactorHaSN, h.%1 FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                                 " WHERE %2 ORDER BY %3, h.FactorHaSN")
+                      .arg(column, kind, kAskedFirst));
+}
+
+// A store invoice line's tax typed in the grid (CanEditTax).
+void storeLineTax(WriteStep &s)
+{
+    actAsMostly(s, kAccountant);
+    const auto line = invoiceLine(s, kStore, QStringLiteral("Vat"));
     if (!line)
-        return s.skip(QStringLiteral("no line"));
-    const Key sn = line->key(u"DarkhastCheckHaSN");
-    const auto left = payments::cheques::remainderOf(s.db(), line->key(u"FactorID"), line->key(u"GharardadID"), sn);
-    const Decimal amount = s.amountNear(left ? left->remainder : line->decimal(u"Mablagh"));
-    s.updateRow(QStringLiteral("line amount"), kLines, kv(sn), {{QStringLiteral("Mablagh"), dv(amount)}});
+        return s.skip(QStringLiteral("no store invoice line"));
+    s.updateRow(QStringLiteral("store invoice line's tax"), target("tFactorHa", "FactorHaSN"), kv(line->key(u"FactorHaSN")),
+                {{QStringLiteral("Vat"), dv(s.amountNear(line->decimal(u"Vat")))}});
 }
 
-void move(WriteStep &s)
+// A status command of a store invoice's screen, with the status it showed.
+void storeCommand(WriteStep &s, int usual, const QString &what, const QString &procedure)
 {
-    s.actAsOneOf({kAccountant, kSuperUser});
-    const auto request = s.pick(QStringLiteral("SELECT DarkhastCheckSN, Vaziyat FROM tDarkhastCheck ORDER BY DarkhastCheckSN DESC"));
-    if (!request)
-        return s.skip(QStringLiteral("no request"));
-    // Mostly the moves the screen offers at the status, now and then any.
-    const int status = int(request->integer(u"Vaziyat"));
-    int to = status == payments::cheques::Draft ? payments::cheques::Confirmed
-                                                : s.oneOf(QList<int>{payments::cheques::Draft, payments::cheques::Void});
-    if (s.chance(10))
-        to = s.oneOf(QList<int>{payments::cheques::Confirmed, payments::cheques::Draft, payments::cheques::Void});
-    QVariantMap params{{QStringLiteral("DarkhastCheckSN"), kv(request->key(u"DarkhastCheckSN"))},
-                       {QStringLiteral("Vaziyat"), to},
-                       {QStringLiteral("Status"), request->integer(u"Vaziyat")}};
-    if (to == payments::cheques::Void)
-        params.insert(QStringLiteral("Reason"), QStringLiteral("تكراري"));
-    s.call(QStringLiteral("move to %1").arg(to), QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat"), params);
+    actAsMostly(s, usual);
+    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.Res4f FROM tFactor f WHERE %1 ORDER BY %2").arg(kStore, kAskedFirst));
+    if (!invoice)
+        return s.skip(QStringLiteral("no store invoice"));
+    s.call(what.arg(invoice->key(u"FactorSN").toString()), procedure,
+           {{QStringLiteral("FactorSN"), kv(invoice->key(u"FactorSN"))}, {QStringLiteral("Vaziyat"), shownStatus(s, *invoice)}});
 }
 
-// The treasury (its own system) writes the cheque of a live pay order.
-void writeCheque(WriteStep &s)
+// "ريالي كردن" again from the approved price lists.
+void storeReprice(WriteStep &s)
 {
-    s.actAs(kSuperUser);
-    const auto order = s.pick(QStringLiteral("SELECT o.OrderID, o.Payamount FROM Khazaneh.PayOrder o WHERE o.Ebtaled = 0"
-                                             " AND NOT EXISTS (SELECT 1 FROM Khazaneh.Cheque c WHERE c.OrderID = o.OrderID)"
-                                             " ORDER BY o.OrderID DESC"));
-    if (!order)
-        return s.skip(QStringLiteral("no pay order waiting for its cheque"));
-    s.other(QStringLiteral("treasury writes the cheque of pay order %1").arg(order->integer(u"OrderID")), [&] {
-        const qint64 id = s.db().scalar(QStringLiteral("SELECT COALESCE(MAX(ChequeID), 0) + 1 FROM Khazaneh.Cheque")).toLongLong();
-        s.db().exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
-                                   " VALUES (?, ?, ?, ?, ?, 1)"),
-                    {id, order->integer(u"OrderID"), QString::number(900000 + id), requests::serverToday(),
-                     dv(order->decimal(u"Payamount"))});
+    storeCommand(s, kSuperUser, QStringLiteral("store invoice %1 priced again"), QStringLiteral("SP_MakeFactorRial_II"));
+}
+
+// "ابطال" of a store invoice.
+void storeVoid(WriteStep &s)
+{
+    storeCommand(s, kAccountant, QStringLiteral("store invoice %1 voided"), QStringLiteral("SP_MakeFactorEbtal"));
+}
+
+// The super user's change of a purchase invoice line, final or not: its
+// amount typed, or the line deleted.
+void purchaseLine(WriteStep &s)
+{
+    actAsMostly(s, kSuperUser);
+    const auto line = invoiceLine(s, kPurchase, QStringLiteral("GheymateVahed"));
+    if (!line)
+        return s.skip(QStringLiteral("no purchase invoice line"));
+    const auto lines = target("tFactorHa", "FactorHaSN");
+    if (s.chance(15))
+        s.deleteRow(QStringLiteral("purchase invoice line deleted"), lines, kv(line->key(u"FactorHaSN")));
+    else
+        s.updateRow(QStringLiteral("purchase invoice line's amount"), lines, kv(line->key(u"FactorHaSN")),
+                    {{QStringLiteral("GheymateVahed"), dv(s.amountNear(line->decimal(u"GheymateVahed")))}});
+}
+
+// The super user's discount on a purchase invoice, or a duty of it deleted.
+void purchaseDiscountOrDuty(WriteStep &s)
+{
+    actAsMostly(s, kSuperUser);
+    if (s.chance(70)) {
+        const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.Mablagh FROM tFactor f WHERE %1 ORDER BY %2").arg(kPurchase, kAskedFirst));
+        if (!invoice)
+            return s.skip(QStringLiteral("no purchase invoice"));
+        s.updateRow(QStringLiteral("purchase invoice's discount"), target("tFactor", "FactorSN"), kv(invoice->key(u"FactorSN")),
+                    {{QStringLiteral("Takhfif"), dv(s.amountNear(invoice->decimal(u"Mablagh")))}});
+        return;
+    }
+    const auto duty = s.pick(QStringLiteral("SELECT a.AvarezeFactorSN FROM tAvarezeFactor a INNER JOIN tFactor f ON f.FactorSN = a.FactorID"
+                                            " WHERE %1 ORDER BY %2")
+                                 .arg(kPurchase, kAskedFirst));
+    if (!duty)
+        return s.skip(QStringLiteral("no duty"));
+    s.deleteRow(QStringLiteral("purchase invoice's duty deleted"), target("tAvarezeFactor", "AvarezeFactorSN"),
+                kv(duty->key(u"AvarezeFactorSN")));
+}
+
+// "موقت" and "نهايي" of a purchase invoice.
+void purchaseStatus(WriteStep &s)
+{
+    actAsMostly(s, kSuperUser);
+    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.Res4f FROM tFactor f WHERE %1 ORDER BY %2").arg(kPurchase, kAskedFirst));
+    if (!invoice)
+        return s.skip(QStringLiteral("no purchase invoice"));
+    const int stored = invoice->text(u"Res4f").trimmed().toInt();
+    const int wanted = stored == 4 ? 1 : 4;
+    s.call(QStringLiteral("purchase invoice %1 to %2").arg(invoice->key(u"FactorSN").toString()).arg(wanted),
+           QStringLiteral("_sp_Change_Vaziyat_Factor"),
+           {{QStringLiteral("FactorSN"), kv(invoice->key(u"FactorSN"))},
+            {QStringLiteral("NewStatus"), wanted},
+            {QStringLiteral("Status"), QString::number(shownStatus(s, *invoice))}});
+}
+
+// The payable typed into its box, or a store invoice's price into its cell:
+// the write path takes a typed value the screen shows disabled.
+void payableTyped(WriteStep &s)
+{
+    actAsMostly(s, kSuperUser);
+    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.NoeFactorID, f.Mablagh, f.Price FROM tFactor f ORDER BY %1")
+                                    .arg(kAskedFirst));
+    if (!invoice)
+        return s.skip(QStringLiteral("no invoice"));
+    const bool store = invoice->value(u"NoeFactorID").isValid() && !invoice->value(u"NoeFactorID").isNull()
+                       && (invoice->key(u"NoeFactorID") == Key::parse(u"1.842").value()
+                           || invoice->key(u"NoeFactorID") == Key::parse(u"2.842").value());
+    const QString column = store ? QStringLiteral("Price") : QStringLiteral("Mablagh");
+    s.updateRow(QStringLiteral("invoice's %1 typed").arg(column), target("tFactor", "FactorSN"), kv(invoice->key(u"FactorSN")),
+                {{column, dv(s.amountNear(invoice->decimal(column)))}});
+}
+
+// A petty-cash settlement gathers an invoice (the petty cash then pays it).
+void settlementTakes(WriteStep &s)
+{
+    actAsMostly(s, kAccountant);
+    const auto settlement = s.pick(QStringLiteral("SELECT TankhahSN FROM tTankhah ORDER BY Vaziyat, TankhahSN DESC"));
+    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN FROM tFactor f WHERE %1 ORDER BY %2").arg(kPurchase, kAskedFirst));
+    if (!settlement || !invoice)
+        return s.skip(QStringLiteral("no settlement or invoice"));
+    s.insertRow(QStringLiteral("settlement %1 takes invoice %2")
+                    .arg(settlement->key(u"TankhahSN").toString(), invoice->key(u"FactorSN").toString()),
+                target("tTankhahHa", "TankhahHaSN"),
+                {{QStringLiteral("TankhahHaSN"), kv(kFraction)},
+                 {QStringLiteral("TankhahID"), kv(settlement->key(u"TankhahSN"))},
+                 {QStringLiteral("FactorID"), kv(invoice->key(u"FactorSN"))}});
+}
+
+// --- Supplier balances ------------------------------------------------------
+
+const QString kFinalBalances = QStringLiteral(
+    "INSERT INTO RunFinalBalance (BalanceId, SupplierId, BalanceDate, BalanceAmount)"
+    " SELECT BalanceId, SupplierId, BalanceDate, BalanceAmount FROM tSupplierBalance WHERE BalanceStatus = 2 AND %1");
+
+void balanceAdded(WriteStep &s)
+{
+    actAsMostly(s, kAccountant);
+    const auto supplier = s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN"));
+    if (!supplier)
+        return s.skip(QStringLiteral("no supplier"));
+    const bool final = s.chance(10);
+    const auto r = s.insertRow(QStringLiteral("supplier balance%1").arg(final ? QStringLiteral(", final at once") : QString()),
+                               target("tSupplierBalance", "BalanceId"),
+                               {{QStringLiteral("BalanceId"), kv(kFraction)},
+                                {QStringLiteral("SupplierId"), kv(supplier->key(u"PeymankarSN"))},
+                                {QStringLiteral("BalanceDate"), requests::serverToday()},
+                                {QStringLiteral("BalanceAmount"), dv(s.amountNear(Decimal(10000000)))},
+                                {QStringLiteral("BalanceStatus"), final ? 2 : 1}});
+    if (r.ok && final)
+        s.db().exec(kFinalBalances.arg(QStringLiteral("BalanceId = ?")), {r.key});
+}
+
+std::optional<PickedRow> pickBalance(WriteStep &s)
+{
+    return s.pick(QStringLiteral("SELECT BalanceId FROM tSupplierBalance ORDER BY %1 BalanceId DESC")
+                      .arg(s.chance(70) ? QStringLiteral("BalanceStatus,") : QString()));
+}
+
+void balanceChanged(WriteStep &s)
+{
+    actAsMostly(s, kAccountant);
+    const auto balance = pickBalance(s);
+    if (!balance)
+        return s.skip(QStringLiteral("no balance"));
+    const auto t = target("tSupplierBalance", "BalanceId");
+    const QVariant key = kv(balance->key(u"BalanceId"));
+    if (s.chance(15))
+        s.deleteRow(QStringLiteral("supplier balance deleted"), t, key);
+    else
+        s.updateRow(QStringLiteral("supplier balance changed"), t, key,
+                    {{QStringLiteral("BalanceAmount"), dv(s.amountNear(Decimal(10000000)))}});
+}
+
+void balanceFinal(WriteStep &s)
+{
+    actAsMostly(s, kAccountant);
+    const auto balance = pickBalance(s);
+    if (!balance)
+        return s.skip(QStringLiteral("no balance"));
+    const QVariant key = kv(balance->key(u"BalanceId"));
+    db::Database &db = s.db();
+    s.other(QStringLiteral("\"نهايي\" of supplier balance %1").arg(balance->key(u"BalanceId").toString()), [&] {
+        db::Transaction t(db);
+        const db::ProcedureResult r = db::Procedures::call(db, QStringLiteral("SP_MakeBalanceFinal"),
+                                                           {{QStringLiteral("BalanceId"), key}});
+        if (!r.ok)
+            return r.error;
+        db.exec(kFinalBalances.arg(QStringLiteral("BalanceId = ?")), {key});
+        t.commit();
         return QString();
     });
 }
 
-RandomRun paymentRun()
+// --- Non-operating income ------------------------------------------------
+
+const QString kFinalIncomes = QStringLiteral(
+    "INSERT INTO RunFinalIncome (IncomeId, PeymankarId, InComeTypeId, fDate, tDate, Payments, Amount)"
+    " SELECT i.IncomeId, i.PeymankarId, i.InComeTypeId, i.fDate, i.tDate,"
+    " (SELECT COUNT(*) FROM tInComeD p WHERE p.IncomeId = i.IncomeId),"
+    " (SELECT COALESCE(SUM(p.Amount), 0) FROM tInComeD p WHERE p.IncomeId = i.IncomeId)"
+    " FROM tInCome i WHERE i.Status = 2 AND %1");
+
+void incomeAdded(WriteStep &s)
+{
+    actAsMostly(s, kAccountant);
+    const auto supplier = s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN"));
+    const auto type = s.pick(QStringLiteral("SELECT InComeTypeId FROM tIncomeType ORDER BY InComeTypeId"));
+    if (!supplier || !type)
+        return s.skip(QStringLiteral("no supplier or income type"));
+    const QString today = requests::serverToday();
+    s.insertRow(QStringLiteral("income"), target("tInCome", "IncomeId"),
+                {{QStringLiteral("IncomeId"), kv(kFraction)},
+                 {QStringLiteral("PeymankarId"), kv(supplier->key(u"PeymankarSN"))},
+                 {QStringLiteral("InComeTypeId"), kv(type->key(u"InComeTypeId"))},
+                 {QStringLiteral("fDate"), today.left(4) + QStringLiteral("0101")},
+                 {QStringLiteral("tDate"), today},
+                 {QStringLiteral("IsNoneInCome"), s.below(2)}});
+}
+
+void incomePayment(WriteStep &s)
+{
+    actAsMostly(s, kAccountant);
+    const auto t = target("tInComeD", "IncomeDId");
+    const int r = s.below(100);
+    if (r < 45) {
+        const auto income = s.pick(QStringLiteral("SELECT IncomeId FROM tInCome ORDER BY Status, IncomeId DESC"));
+        const auto type = s.pick(QStringLiteral("SELECT PaymentTypeId FROM tPaymentType ORDER BY PaymentTypeId"));
+        if (!income || !type)
+            return s.skip(QStringLiteral("no income"));
+        s.insertRow(QStringLiteral("income payment"), t,
+                    {{QStringLiteral("IncomeDId"), kv(kFraction)},
+                     {QStringLiteral("IncomeId"), kv(income->key(u"IncomeId"))},
+                     {QStringLiteral("PayTypeId"), kv(type->key(u"PaymentTypeId"))},
+                     {QStringLiteral("Amount"), dv(s.amountNear(Decimal(2000000)))},
+                     {QStringLiteral("Date"), requests::serverToday()}});
+        return;
+    }
+    const auto payment = s.pick(QStringLiteral("SELECT p.IncomeDId, p.Amount FROM tInComeD p INNER JOIN tInCome i ON i.IncomeId = p.IncomeId"
+                                               " ORDER BY i.Status DESC, p.IncomeDId DESC"));
+    if (!payment)
+        return s.skip(QStringLiteral("no income payment"));
+    if (r < 85)
+        s.updateRow(QStringLiteral("income payment changed"), t, kv(payment->key(u"IncomeDId")),
+                    {{QStringLiteral("Amount"), dv(s.amountNear(payment->decimal(u"Amount")))}});
+    else
+        s.deleteRow(QStringLiteral("income payment deleted"), t, kv(payment->key(u"IncomeDId")));
+}
+
+void incomeStatus(WriteStep &s)
+{
+    actAsMostly(s, s.chance(50) ? kAccountant : kSuperUser);
+    const auto income = s.pick(QStringLiteral("SELECT IncomeId, Status FROM tInCome ORDER BY IncomeId DESC"));
+    if (!income)
+        return s.skip(QStringLiteral("no income"));
+    const int stored = int(income->integer(u"Status"));
+    const int wanted = stored == 2 ? 1 : 2;
+    const int shown = s.chance(8) ? wanted : stored;
+    const QVariant key = kv(income->key(u"IncomeId"));
+    db::Database &db = s.db();
+    s.other(QStringLiteral("income %1 to %2").arg(income->key(u"IncomeId").toString()).arg(wanted), [&] {
+        db::Transaction t(db);
+        const db::ProcedureResult r = db::Procedures::call(
+            db, QStringLiteral("__SP_tInCome_Status"),
+            {{QStringLiteral("IncomeId"), key}, {QStringLiteral("Status"), shown}, {QStringLiteral("NewStatus"), wanted}});
+        if (!r.ok)
+            return r.error;
+        db.exec(QStringLiteral("DELETE FROM RunFinalIncome WHERE IncomeId = ?"), {key});
+        if (wanted == 2)
+            db.exec(kFinalIncomes.arg(QStringLiteral("i.IncomeId = ?")), {key});
+        t.commit();
+        return QString();
+    });
+}
+
+// What the run keeps of the final balances and incomes.
+void keepFinals(db::Database &db)
+{
+    db.exec(QStringLiteral("CREATE TABLE RunFinalBalance (BalanceId NUMERIC(19,4) NOT NULL PRIMARY KEY,"
+                           " SupplierId NUMERIC(19,4), BalanceDate VARCHAR(8), BalanceAmount NUMERIC(19,4))"));
+    db.exec(QStringLiteral("CREATE TABLE RunFinalIncome (IncomeId NUMERIC(19,4) NOT NULL PRIMARY KEY, PeymankarId NUMERIC(19,4),"
+                           " InComeTypeId NUMERIC(19,4), fDate VARCHAR(8), tDate VARCHAR(8), Payments INTEGER,"
+                           " Amount NUMERIC(19,4))"));
+    db.exec(kFinalBalances.arg(QStringLiteral("1 = 1")));
+    db.exec(kFinalIncomes.arg(QStringLiteral("1 = 1")));
+}
+
+QList<Invariant> finalsUnchanged()
+{
+    return {
+        {QStringLiteral("final-balance-unchanged"),
+         QStringLiteral("A supplier balance made final never changes and never goes."),
+         QStringLiteral("SELECT r.BalanceId, b.BalanceStatus, r.BalanceAmount AS WasAmount, b.BalanceAmount FROM RunFinalBalance r"
+                        " LEFT JOIN tSupplierBalance b ON b.BalanceId = r.BalanceId"
+                        " WHERE b.BalanceId IS NULL OR b.BalanceStatus <> 2 OR b.SupplierId <> r.SupplierId"
+                        " OR b.BalanceDate <> r.BalanceDate OR ROUND(b.BalanceAmount, 4) <> ROUND(r.BalanceAmount, 4)"
+                        " UNION ALL SELECT b.BalanceId, b.BalanceStatus, NULL, b.BalanceAmount FROM tSupplierBalance b"
+                        " WHERE b.BalanceStatus = 2 AND NOT EXISTS (SELECT 1 FROM RunFinalBalance r WHERE r.BalanceId = b.BalanceId)")},
+        {QStringLiteral("final-income-unchanged"),
+         QStringLiteral("A final income and its payments do not change while it stays final."),
+         QStringLiteral("SELECT r.IncomeId, i.Status, r.Amount AS WasAmount, p.Amount, p.Payments FROM RunFinalIncome r"
+                        " LEFT JOIN tInCome i ON i.IncomeId = r.IncomeId"
+                        " LEFT JOIN (SELECT IncomeId, COUNT(*) AS Payments, SUM(Amount) AS Amount FROM tInComeD GROUP BY IncomeId) p"
+                        " ON p.IncomeId = r.IncomeId"
+                        " WHERE i.IncomeId IS NULL OR i.Status <> 2 OR i.PeymankarId <> r.PeymankarId"
+                        " OR i.InComeTypeId <> r.InComeTypeId OR i.fDate <> r.fDate OR i.tDate <> r.tDate"
+                        " OR COALESCE(p.Payments, 0) <> r.Payments OR ROUND(COALESCE(p.Amount, 0), 4) <> ROUND(r.Amount, 4)"
+                        " UNION ALL SELECT i.IncomeId, i.Status, NULL, NULL, NULL FROM tInCome i"
+                        " WHERE i.Status = 2 AND NOT EXISTS (SELECT 1 FROM RunFinalIncome r WHERE r.IncomeId = i.IncomeId)")},
+    };
+}
+
+RandomRun paymentRun(bool computedAmounts)
 {
     RandomRun run;
-    run.subsystem = QStringLiteral("cheque requests");
-    run.invariants = paymentInvariants();
-    run.writes = {
-        {QStringLiteral("new request"), 2, false, newRequest},
-        {QStringLiteral("new line"), 4, true, addLine},
-        {QStringLiteral("line amount"), 3, true, changeLineAmount},
-        {QStringLiteral("status move"), 4, true, move},
-        {QStringLiteral("cheque written"), 1, false, writeCheque},
+    run.subsystem = computedAmounts ? QStringLiteral("cheque requests, amounts computed") : QStringLiteral("cheque requests");
+    run.invariants = paymentInvariants() + finalsUnchanged();
+    run.writes = chequewrites::writes();
+    run.writes += {
+        {QStringLiteral("store invoice's tax"), 1, true, storeTaxStatement},
+        {QStringLiteral("store invoice line's tax"), 1, true, storeLineTax},
+        {QStringLiteral("store invoice priced again"), 1, true, storeReprice},
+        {QStringLiteral("store invoice voided"), 1, true, storeVoid},
+        {QStringLiteral("purchase invoice line (super user)"), 1, true, purchaseLine},
+        {QStringLiteral("purchase invoice discount or duty (super user)"), 1, true, purchaseDiscountOrDuty},
+        {QStringLiteral("purchase invoice status"), 1, true, purchaseStatus},
+        {QStringLiteral("invoice's payable typed"), 1, true, payableTyped},
+        {QStringLiteral("settlement takes an invoice"), 1, true, settlementTakes},
+        {QStringLiteral("supplier balance"), 1, false, balanceAdded},
+        {QStringLiteral("supplier balance changed"), 1, true, balanceChanged},
+        {QStringLiteral("supplier balance final"), 1, true, balanceFinal},
+        {QStringLiteral("income"), 1, false, incomeAdded},
+        {QStringLiteral("income payment"), 1, true, incomePayment},
+        {QStringLiteral("income status"), 1, true, incomeStatus},
+    };
+    run.prepare = [computedAmounts](db::Database &db) {
+        keepFinals(db);
+        // The demo's purchase invoices were entered without orders: their
+        // unit takes them so, and the super user's changes reach them.
+        db.exec(QStringLiteral("UPDATE tNoeFactorXKelvandar SET Sefaresh = 0"));
+        if (computedAmounts)
+            db.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'Y' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
     };
     return run;
 }
@@ -142,8 +427,16 @@ class TestPaymentInvariants : public QObject {
     Q_OBJECT
 
 private slots:
-    void randomWrites_data() { addRandomRunRows(3, 60); }
-    void randomWrites() { runRandomWritesRow(paymentRun()); }
+    // The payment document goes out through the site's accounting login.
+    void initTestCase() { QVERIFY(m_site.isValid() && useAccountingSite(m_site.path())); }
+    void cleanupTestCase() { leaveAccountingSite(); }
+    void randomWrites_data() { addRandomRunRows(3, 100); }
+    void randomWrites() { runRandomWritesRow(paymentRun(false)); }
+    void computedAmounts_data() { addRandomRunRows(2, 80); }
+    void computedAmounts() { runRandomWritesRow(paymentRun(true)); }
+
+private:
+    QTemporaryDir m_site;
 };
 
 QTEST_GUILESS_MAIN(TestPaymentInvariants)

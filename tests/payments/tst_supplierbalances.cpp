@@ -10,6 +10,7 @@
 
 #include "support/PrintedPages.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
@@ -53,6 +54,8 @@ private slots:
     void makeFinal_data();
     void makeFinal();
     void finalBalanceClosedToWrites();
+    void madeFinalWhileChanged_data();
+    void madeFinalWhileChanged();
     void tableRightsDecide_data();
     void tableRightsDecide();
     void statementKinds_data();
@@ -248,6 +251,46 @@ void TestSupplierBalances::finalBalanceClosedToWrites()
     finalAtOnce.insert(QStringLiteral("BalanceStatus"), 2);
     QVERIFY(!rowkit::RowWriter::insert(d, kBalances, finalAtOnce).ok);
     d.exec(QStringLiteral("DELETE FROM tSupplierBalance WHERE BalanceId > ?"), {kv(9200)});
+}
+
+void TestSupplierBalances::madeFinalWhileChanged_data()
+{
+    QTest::addColumn<QString>("write");   // on the second workstation while the first makes the row final
+    QTest::newRow("its amount changed") << "changed";
+    QTest::newRow("deleted") << "deleted";
+}
+
+// One workstation makes a balance final and has not committed when another
+// changes or deletes it: the second waits for the first and is refused, so
+// the final balance is the one made final.
+void TestSupplierBalances::madeFinalWhileChanged()
+{
+    QFETCH(QString, write);
+    Database &d = m_db->main();
+    const QVariant balance = addBalance(kS1, QStringLiteral("14060105"), "10", balances::BalanceTemporary);
+    actAs(106);
+    const QString told = testsupport::writeWhileHeld(
+        d, m_db->server(),
+        [&](Database &held) {
+            const ProcedureResult r = Procedures::call(held, QStringLiteral("SP_MakeBalanceFinal"),
+                                                       {{QStringLiteral("BalanceId"), balance}});
+            QVERIFY2(r.ok, qPrintable(r.error));
+        },
+        [&](Database &w) {
+            w.setSession(Session{106, 23, Key::parse(u"1.111").value()});
+            return (write == QLatin1String("changed")
+                        ? rowkit::RowWriter::update(w, kBalances, balance, {{QStringLiteral("BalanceAmount"), dec("99")}},
+                                                    {{QStringLiteral("BalanceAmount"), dec("10")}}, {})
+                        : rowkit::RowWriter::remove(w, kBalances, balance, {}))
+                .error;
+        });
+    QVERIFY2(!told.isEmpty(), "the change went through beside the final");
+    const RecordSet row = d.query(QStringLiteral("SELECT BalanceStatus, BalanceAmount FROM tSupplierBalance WHERE BalanceId = ?"),
+                                  {balance});
+    QCOMPARE(row.rowCount(), 1);
+    QCOMPARE(int(row.integer(0, u"BalanceStatus")), int(balances::BalanceFinal));
+    QCOMPARE(row.decimal(0, u"BalanceAmount"), Decimal(10));
+    d.exec(QStringLiteral("DELETE FROM tSupplierBalance WHERE BalanceId = ?"), {balance});
 }
 
 void TestSupplierBalances::tableRightsDecide_data()

@@ -89,6 +89,8 @@ private slots:
     void rowContent();
     void statusMoveChecksTheContent_data();
     void statusMoveChecksTheContent();
+    void transferRowsWithinTheirRequestRows_data();
+    void transferRowsWithinTheirRequestRows();
 
 private:
     struct Permit {
@@ -944,6 +946,58 @@ void TestPermitRecords::statusMoveChecksTheContent()
     }
     QCOMPARE(db().scalar(QStringLiteral("SELECT Vaziat FROM tMojavez WHERE MojavezSN = ?"), {p.key}).toInt(), 1);
     QVERIFY(call(Approver, QStringLiteral("_sp_Change_Vaziyat_Mojavez"), {p.key, Approver, today(), 6, 1, QString()}).ok);
+}
+
+void TestPermitRecords::transferRowsWithinTheirRequestRows_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("already");   // a row of the permit already naming the request row with this quantity; 0: none
+    QTest::addColumn<int>("quantity");  // the written row's quantity (and approved quantity)
+    QTest::addColumn<bool>("update");   // the written row is the one already there
+    QTest::addColumn<QString>("refusal");
+    const QString more = QStringLiteral("مقدار رديفهاي مجوز از مقدار تصويبي رديف درخواست بيشتر است. مانده : %1");
+    // The request row: 10 approved.
+    QTest::newRow("all it approved") << int(Drafter) << 0 << 10 << false << QString();
+    QTest::newRow("more than it approved") << int(Drafter) << 0 << 11 << false << more.arg(10);
+    QTest::newRow("a second row, within") << int(Drafter) << 6 << 4 << false << QString();
+    QTest::newRow("a second row, beyond") << int(Drafter) << 6 << 5 << false << more.arg(4);
+    QTest::newRow("the drafter raises his row") << int(Drafter) << 6 << 12 << true << more.arg(10);
+    QTest::newRow("the confirmer raises the row") << int(Confirmer) << 6 << 12 << true << more.arg(10);
+    QTest::newRow("the confirmer lowers the row") << int(Confirmer) << 6 << 3 << true << QString();
+}
+
+// The rows of a transfer permit that name a row of its request ask of it,
+// together, no more than the request approved, as drafted and as confirmed.
+void TestPermitRecords::transferRowsWithinTheirRequestRows()
+{
+    QFETCH(int, user);
+    QFETCH(int, already);
+    QFETCH(int, quantity);
+    QFETCH(bool, update);
+    QFETCH(QString, refusal);
+    const QVariant request = addRequest({10});
+    const QVariant source = db().scalar(QStringLiteral("SELECT DarkhastHaSN FROM tDarkhastHa WHERE DarkhastID = ?"), {request});
+    const Permit p = addPermit(9, 1, Drafter, request, false);
+    const QVariant mine = kv(QStringLiteral("%1.994").arg(++m_serial));
+    if (already > 0)
+        db().exec(QStringLiteral("INSERT INTO tMojavezHa (MojavezHaSN, MojavezID, GorooheKalaID, DarkhastHaID, Tedad,"
+                                 " TedadTasvib) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {mine, p.key, kv(QStringLiteral("13.101")), source, already, already});
+    const QVariant q = QVariant::fromValue(Decimal::fromWhole(quantity));
+    GuardedWrite w;
+    w.table = QStringLiteral("tMojavezHa");
+    w.keyColumn = QStringLiteral("MojavezHaSN");
+    if (update) {
+        w.op = GuardedWrite::Update;
+        w.key = mine;
+        w.values = {{QStringLiteral("Tedad"), q}, {QStringLiteral("TedadTasvib"), q}};
+    } else {
+        w.op = GuardedWrite::Insert;
+        w.values = {{QStringLiteral("MojavezID"), p.key}, {QStringLiteral("GorooheKalaID"), kv(QStringLiteral("13.101"))},
+                    {QStringLiteral("DarkhastHaID"), source}, {QStringLiteral("Tedad"), q},
+                    {QStringLiteral("TedadTasvib"), q}};
+    }
+    QCOMPARE(refusalOf(user, w), refusal);
 }
 
 QTEST_GUILESS_MAIN(TestPermitRecords)

@@ -45,7 +45,7 @@ QString rowOf(int serial, int row)
 }
 
 const QString kToday = QStringLiteral("14050110");
-constexpr int kApprover = 9001, kStranger = 9002, kDrafter = 9003, kCompany = 23;
+constexpr int kApprover = 9001, kStranger = 9002, kDrafter = 9003, kDeliverer = 9004, kCompany = 23;
 const QVariant kUnit = k(u"1.101"), kKind = k(u"1.111"), kDep = k(u"1.101");
 
 } // namespace
@@ -75,6 +75,8 @@ private slots:
     void moreThanIsLeftNeedsTheUsersAgreement_data();
     void moreThanIsLeftNeedsTheUsersAgreement();
     void twoWorkstationsTakeOneWarehouseRow();
+    void warehouseRowWithdrawnWhileTaken_data();
+    void warehouseRowWithdrawnWhileTaken();
 
 private:
     // A request header and its rows (approved quantity, requested quantity).
@@ -91,6 +93,9 @@ private:
     // The source rows of the refusal cases: one approved warehouse row per
     // case, with the state the case names.
     QString sourceRow(const QString &state);
+    // An approved request from the warehouse numbered after `serial` with one
+    // open row of 100: the row's key.
+    QString openWarehouseRow(int serial);
     std::unique_ptr<TestDb> m_db;
     int m_serial = 0;
     Database *d = nullptr;
@@ -148,6 +153,12 @@ void TestPurchaseFromRows::initTestCase()
                  {{QStringLiteral("UserID"), kDrafter}, {QStringLiteral("DepID"), kDep},
                   {QStringLiteral("TKhadamatID"), kKind}, {QStringLiteral("DarkhastType"), 5},
                   {QStringLiteral("Res4f"), kCompany}, {QStringLiteral("DarkhastKonandeh"), 1}});
+
+    // The storekeeper who marks requests from the warehouse of the kind delivered.
+    Keys::insert(*d, QStringLiteral("tDastresiDarkhast"), QStringLiteral("DastresiDarkhastSN"), Key::parse(u"0.101").value(),
+                 {{QStringLiteral("UserID"), kDeliverer}, {QStringLiteral("DepID"), kDep},
+                  {QStringLiteral("TKhadamatID"), kKind}, {QStringLiteral("DarkhastType"), int(FromWarehouse)},
+                  {QStringLiteral("Res4f"), kCompany}, {QStringLiteral("res1f"), 1}});
 
     // Approved warehouse requests: W1 open, W2 delivered.
     request(QStringLiteral("9101.101"), 91010001, FromWarehouse, Approved);
@@ -441,6 +452,15 @@ QString TestPurchaseFromRows::sourceRow(const QString &state)
     return sn;
 }
 
+QString TestPurchaseFromRows::openWarehouseRow(int serial)
+{
+    const QString warehouse = header(serial);
+    const QString source = rowOf(serial, 1);
+    request(warehouse, qint64(serial) * 10000, FromWarehouse, Approved);
+    row(source, warehouse, 100);
+    return source;
+}
+
 QString TestPurchaseFromRows::takeRow(Database &conn, int user, const QString &request, const QString &source,
                                       int quantity)
 {
@@ -548,10 +568,7 @@ void TestPurchaseFromRows::moreThanIsLeftNeedsTheUsersAgreement()
     QFETCH(int, takenMeanwhile);
     QFETCH(QString, error);
     const int n = ++m_serial;
-    const QString warehouse = header(9800 + n);
-    const QString source = rowOf(9800 + n, 1);
-    request(warehouse, 98000000 + n, FromWarehouse, Approved);
-    row(source, warehouse, 100);
+    const QString source = openWarehouseRow(9800 + n);
     const QString other = header(9900 + n);
     request(other, 99000000 + n, PurchaseFromRows, Sent);
     row(rowOf(9900 + n, 1), other, 40, source);
@@ -577,10 +594,7 @@ void TestPurchaseFromRows::twoWorkstationsTakeOneWarehouseRow()
 {
     constexpr int rounds = 6;
     for (int round = 0; round < rounds; ++round) {
-        const QString warehouse = header(8800 + round);
-        const QString source = rowOf(8800 + round, 1);
-        request(warehouse, 88000000 + round, FromWarehouse, Approved);
-        row(source, warehouse, 100);
+        const QString source = openWarehouseRow(8800 + round);
         const QString taken = header(8700 + round);
         request(taken, 87000000 + round, PurchaseFromRows, Sent);
         row(rowOf(8700 + round, 1), taken, 40, source);
@@ -603,6 +617,78 @@ void TestPurchaseFromRows::twoWorkstationsTakeOneWarehouseRow()
         QVERIFY(left);
         QCOMPARE(left->left(), Decimal());
     }
+}
+
+void TestPurchaseFromRows::warehouseRowWithdrawnWhileTaken_data()
+{
+    QTest::addColumn<QString>("withdrawal");   // "delivered" or "closed"
+    QTest::addColumn<QString>("write");        // "row" or "approval"
+    for (const char *withdrawal : {"delivered", "closed"})
+        for (const char *write : {"row", "approval"})
+            QTest::addRow("%s while a purchase %s takes it", withdrawal, write)
+                << QString::fromLatin1(withdrawal) << QString::fromLatin1(write);
+}
+
+// One workstation marks the warehouse request delivered (or closes its row)
+// and keeps its transaction open while another saves a purchase row taking
+// that row, or approves a purchase request that takes it: the other waits,
+// reads the request as the first committed it, and is refused. (SQLite
+// writes one transaction at a time: there the two follow each other.)
+void TestPurchaseFromRows::warehouseRowWithdrawnWhileTaken()
+{
+    QFETCH(QString, withdrawal);
+    QFETCH(QString, write);
+    const int n = ++m_serial;
+    const QString warehouse = header(8500 + n);
+    const QString source = openWarehouseRow(8500 + n);
+    const QString purchase = header(8400 + n);
+    const bool approval = write == u"approval";
+    request(purchase, 84000000 + n, PurchaseFromRows, approval ? Confirmed : Drafting, {}, kDrafter);
+    if (approval)
+        row(rowOf(8400 + n, 1), purchase, 10, source);
+
+    const auto hold = [&](Database &main) {
+        ProcedureResult r;
+        if (withdrawal == u"delivered") {
+            main.setSession(Session{kDeliverer, kCompany, Key()});
+            r = Procedures::call(main, QStringLiteral("_sp_Tahvil_Darkhast"),
+                                 {{QStringLiteral("DarkhastSN"), k(warehouse)}, {QStringLiteral("Tahvil"), 5}});
+        } else {
+            main.setSession(Session{db::kSuperUserId, kCompany, Key::parse(u"1.111").value()});
+            r = Procedures::call(main, QStringLiteral("_sp_Close_DarkhastHa"),
+                                 {{QStringLiteral("DarkhastHaSN"), k(source)}, {QStringLiteral("Close"), 1}});
+        }
+        main.setSession(Session{kApprover, kCompany, Key()});
+        if (!r.ok)
+            throw DbError(r.error);
+    };
+    const auto take = [&](Database &other) {
+        if (!approval)
+            return takeRow(other, kDrafter, purchase, source, 10);
+        other.setSession(Session{kApprover, kCompany, Key()});
+        const ProcedureResult r = Procedures::callPositional(
+            other, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+            {k(purchase), kApprover, kToday, int(Approved), int(Confirmed), QString(), kCompany});
+        return r.ok ? QString() : r.error;
+    };
+    QString told;
+    if (m_db->isPostgres()) {
+        told = testsupport::writeWhileHeld(*d, m_db->server(), hold, take);
+    } else {
+        {
+            Transaction t(*d);
+            hold(*d);
+            t.commit();
+        }
+        auto other = m_db->open();
+        told = take(*other);
+    }
+    QCOMPARE(told, QStringLiteral("رديف انتخاب شده از رديفهاي باز درخواستهاي تصويب شده كالا از انبار براي اين نوع"
+                                  " درخواست نيست"));
+    QCOMPARE(d->scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa WHERE DarkhastHaID = ?"), {k(source)}).toInt(),
+             approval ? 1 : 0);
+    QCOMPARE(d->scalar(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {k(purchase)}).toInt(),
+             approval ? int(Confirmed) : int(Drafting));
 }
 
 QTEST_GUILESS_MAIN(TestPurchaseFromRows)

@@ -152,7 +152,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("allowed");
         QTest::newRow("drafter, his department") << 101 << "1.101" << 5 << true;
-        QTest::newRow("drafter, sent at once") << 101 << "2.101" << 1 << true;
+        // A request is sent only by the status procedure, which sends one
+        // with rows.
+        QTest::newRow("drafter, sent at once") << 101 << "2.101" << 1 << false;
         QTest::newRow("drafter, another department") << 101 << "3.101" << 5 << false;
         QTest::newRow("drafter, approved at once") << 101 << "1.101" << 4 << false;
         QTest::newRow("confirmer") << 102 << "1.101" << 5 << false;
@@ -183,6 +185,89 @@ private slots:
             }
         }
         QCOMPARE(!refused, allowed);
+    }
+
+    void rowsAsTheScreensWriteThem_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("write");   // "insert" or "update"
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<bool>("allowed");
+        const auto m = [](const char *column, const QVariant &v) { return QVariantMap{{QString::fromLatin1(column), v}}; };
+        const QVariantMap negative{{QStringLiteral("Tedad"), -100}, {QStringLiteral("TedadTasvib"), -100}};
+        const QVariantMap source{{QStringLiteral("DarkhastHaID"), k(u"40011.101")}};
+        QTest::newRow("drafter adds a closed row") << 101 << 5 << "insert" << m("TavaghofeSefaresh", 1) << false;
+        QTest::newRow("drafter closes a row of a draft") << 101 << 5 << "update" << m("TavaghofeSefaresh", 1) << false;
+        QTest::newRow("super user closes a row by hand") << 55 << 4 << "update" << m("TavaghofeSefaresh", 1) << true;
+        QTest::newRow("drafter adds an open row") << 101 << 5 << "insert" << m("TavaghofeSefaresh", 0) << true;
+        QTest::newRow("drafter asks for a negative quantity") << 101 << 5 << "insert" << negative << false;
+        QTest::newRow("drafter lowers a quantity below zero") << 101 << 1 << "update" << negative << false;
+        QTest::newRow("confirmer lowers a quantity below zero") << 102 << 1 << "update" << negative << false;
+        QTest::newRow("drafter asks for nothing") << 101 << 5 << "update"
+                                                  << QVariantMap{{QStringLiteral("Tedad"), 0}, {QStringLiteral("TedadTasvib"), 0}}
+                                                  << true;
+        QTest::newRow("a purchase row taken from a warehouse row") << 101 << 5 << "insert" << source << false;
+        QTest::newRow("a purchase row made to name a warehouse row") << 101 << 5 << "update" << source << false;
+        QTest::newRow("the super user names a warehouse row") << 55 << 4 << "update" << source << false;
+    }
+    // What a row holds is what the stage screens of a purchase request
+    // write: never a closed mark but through the row-closing procedure, no
+    // quantity below zero, and no warehouse-request row to take from.
+    void rowsAsTheScreensWriteThem()
+    {
+        QFETCH(int, user);
+        QFETCH(int, status);
+        QFETCH(QString, write);
+        QFETCH(QVariantMap, values);
+        QFETCH(bool, allowed);
+        db::Database &d = m_db->main();
+        const QString sn = addRequest(d, status);
+        db::GuardedWrite w;
+        w.table = QStringLiteral("tDarkhastHa");
+        w.keyColumn = QStringLiteral("DarkhastHaSN");
+        if (write == u"insert") {
+            w.op = db::GuardedWrite::Insert;
+            w.values = {{QStringLiteral("DarkhastID"), k(sn)}, {QStringLiteral("GorooheKalaID"), k(u"11.101")},
+                        {QStringLiteral("KalaID"), kindGoods(d)}, {QStringLiteral("Tedad"), 1},
+                        {QStringLiteral("TedadTasvib"), 1}};
+        } else {
+            w.op = db::GuardedWrite::Update;
+            w.key = k(QStringLiteral("%1%2").arg(sn.section(u'.', 0, 0), QStringLiteral("1.101")));
+            // The fixture's rows name no goods yet: the drafter's save names them.
+            if (user == 101)
+                w.values = {{QStringLiteral("GorooheKalaID"), k(u"11.101")}, {QStringLiteral("KalaID"), kindGoods(d)}};
+        }
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            w.values.insert(it.key(), it.value());
+        const QString refusal = testsupport::guardRefusal(*m_db, user, w);
+        QVERIFY2(refusal.isEmpty() == allowed, qPrintable(refusal));
+    }
+
+    void headerKeepsItsType_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("type");
+        // 101 drafts purchase requests made from rows (5) of the kind and
+        // department too.
+        QTest::newRow("drafter turns his draft into a request made from rows") << 101 << 5 << 5;
+        QTest::newRow("super user turns a request into a request from the warehouse") << 55 << 4 << 2;
+    }
+    // A saved request keeps the type it was drafted as, whoever writes it.
+    void headerKeepsItsType()
+    {
+        QFETCH(int, user);
+        QFETCH(int, status);
+        QFETCH(int, type);
+        db::Database &d = m_db->main();
+        db::GuardedWrite w;
+        w.op = db::GuardedWrite::Update;
+        w.table = QStringLiteral("tDarkhast");
+        w.keyColumn = QStringLiteral("DarkhastSN");
+        w.key = k(addRequest(d, status));
+        w.values = {{QStringLiteral("DarkhastType"), type}};
+        QCOMPARE(testsupport::guardRefusal(*m_db, user, w), QStringLiteral("نوع درخواست ثبت شده تغيير نمي كند"));
     }
 
     void datesAndNumbers_data()

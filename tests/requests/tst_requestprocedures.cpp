@@ -27,7 +27,7 @@ QVariant k(const char16_t *text)
 // Fixture kinds, departments and users no demo row uses.
 const QVariant kKindX = k(u"9001.111"), kKindY = k(u"9002.111");
 const QVariant kDepA = k(u"9001.101"), kDepB = k(u"9002.101");
-constexpr int kUser = 9001, kOtherUser = 9002;
+constexpr int kUser = 9001, kOtherUser = 9002, kOtherDrafter = 9005;
 constexpr int kCompany = 23, kOtherCompany = 2;
 const Key kSite = Key::parse(u"0.101").value();
 const QString kToday = QStringLiteral("13910105");
@@ -104,11 +104,13 @@ void addRowClosers(Database &d)
 
 qint64 g_nextNumber = 99000001;
 
-// A request of the fixture written directly, with `rows` rows.
+// A request of the fixture drafted by kUser, written directly, with `rows`
+// rows.
 Key addRequest(Database &d, const QVariant &kind, const QVariant &dep, int status, int rows)
 {
     const Key key = Keys::insert(d, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), kSite,
                                  {{QStringLiteral("DarkhastNO"), g_nextNumber++},
+                                  {QStringLiteral("DarkhastKonandehID"), kUser},
                                   {QStringLiteral("DarkhastType"), 1},
                                   {QStringLiteral("TKhadamatID"), kind},
                                   {QStringLiteral("DepID"), dep},
@@ -150,6 +152,7 @@ qint64 numberOf(Database &d, const ProcedureResult &r)
 // same number.
 void saveProposingTheFirstNumber(Database &d, int, QString &error)
 {
+    d.setSession(Session{kUser, kCompany, Key()});
     QVariantMap h = newHeader(requests::firstNumber(kBaseA + 1));
     h.insert(QStringLiteral("DepID"), kDepA);
     const ProcedureResult r = Procedures::call(d, QStringLiteral("tDarkhast_Insert"), h);
@@ -184,6 +187,8 @@ private slots:
         addRights(d, kUser, kDepB, kKindX, 1, kOtherCompany, {1, 1, 1, 1});
         // (A, X) of another type: drafter only.
         addRights(d, kUser, kDepA, kKindX, 2, kCompany, {1, 0, 0, 0});
+        // Another drafter of (A, X).
+        addRights(d, kOtherDrafter, kDepA, kKindX, 1, kCompany, {1, 0, 0, 0});
         addRowClosers(d);
     }
     void cleanupTestCase() { m_db.reset(); }
@@ -255,6 +260,13 @@ private slots:
         QTest::newRow("user without roles") << kOtherUser << "A" << "X" << 1 << 1 << 2 << 1 << kCompany << own << noRole;
         QTest::newRow("crossed pair") << kUser << "A" << "Y" << 1 << 1 << 4 << 1 << kCompany << own << noRole;
         QTest::newRow("approver cannot send") << kUser << "B" << "Y" << 5 << 5 << 1 << 1 << kCompany << own << noRole;
+        // A purchase request is its drafter's: another drafter of its kind
+        // and department neither sends it nor takes it back.
+        const QString notHis = QStringLiteral("اين درخواست را فقط درخواست كننده آن ارسال مي كند يا به حالت تنظيم برمي گرداند");
+        QTest::newRow("another drafter sends it") << kOtherDrafter << "A" << "X" << 5 << 5 << 1 << 1 << kCompany << own
+                                                  << notHis;
+        QTest::newRow("another drafter takes it back") << kOtherDrafter << "A" << "X" << 1 << 1 << 5 << 1 << kCompany
+                                                       << own << notHis;
         QTest::newRow("role only in another company") << kUser << "B" << "X" << 2 << 2 << 4 << 1 << kCompany << own << noRole;
         // The caller cannot act in another user's name, nor in another company.
         QTest::newRow("another user's number") << kOtherUser << "A" << "X" << 1 << 1 << 2 << 1 << kCompany
@@ -347,6 +359,7 @@ private slots:
     void numbering()
     {
         Database &d = db();
+        d.setSession(Session{kUser, kCompany, Key()});
         const qint64 base = kBaseA;
         const qint64 first = requests::firstNumber(base);
         const auto peek = [&] {
@@ -371,6 +384,8 @@ private slots:
         const ProcedureResult c = Procedures::call(d, QStringLiteral("tDarkhast_Insert"), newHeader(0));
         QVERIFY2(c.ok, qPrintable(c.error));
         QCOMPARE(numberOf(d, c), first + 2);
+        // The user drafts no request of department B: the super user saves it.
+        d.setSession(Session{db::kSuperUserId, kCompany, Key()});
         const ProcedureResult e = Procedures::call(d, QStringLiteral("tDarkhast_Insert"), newHeader(0, kDepB));
         QVERIFY2(e.ok, qPrintable(e.error));
         QCOMPARE(numberOf(d, e), requests::firstNumber(requests::numberBase(91, 1, 0)));
@@ -380,9 +395,50 @@ private slots:
         QVERIFY(saved.value(0, u"TaeedKonandehID").isNull());
     }
 
+    void headerInsertAsItsDrafter_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QString>("error");
+        const auto m = [](const char *column, const QVariant &v) { return QVariantMap{{QString::fromLatin1(column), v}}; };
+        QTest::newRow("his own request") << kUser << QVariantMap() << QString();
+        QTest::newRow("nobody logged in") << 0 << QVariantMap() << QStringLiteral("كاربري وارد سيستم نشده است");
+        QTest::newRow("in another drafter's name") << kUser << m("DarkhastKonandehID", kOtherDrafter)
+                                                   << QStringLiteral("درخواست به نام درخواست كننده اي كه آن را ثبت مي كند ثبت مي شود");
+        QTest::newRow("a user who drafts nothing there") << kOtherUser << m("DarkhastKonandehID", kOtherUser)
+                                                         << QStringLiteral("شما مجاز به ثبت درخواست از اين نوع براي اين واحد نيستيد");
+        QTest::newRow("sent at once") << kUser << m("Vaziat", 1)
+                                      << QStringLiteral("درخواست جديد از اين نوع فقط در وضعيت «درحال تنظيم» ثبت مي شود");
+    }
+    // The header's insert procedure saves only what the logged-in user may
+    // save as its drafter, whoever calls it.
+    void headerInsertAsItsDrafter()
+    {
+        QFETCH(int, user);
+        QFETCH(QVariantMap, values);
+        QFETCH(QString, error);
+        Database &d = db();
+        d.setSession(Session{user, kCompany, Key()});
+        QVariantMap header = newHeader(0);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            header.insert(it.key(), it.value());
+        const int before = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhast")).toInt();
+        const ProcedureResult r = Procedures::call(d, QStringLiteral("tDarkhast_Insert"), header);
+        const int after = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhast")).toInt();
+        if (error.isEmpty()) {
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QCOMPARE(after, before + 1);
+            return;
+        }
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, error);
+        QCOMPARE(after, before);
+    }
+
     void exhaustedBase()
     {
         Database &d = db();
+        d.setSession(Session{kUser, kCompany, Key()});
         const qint64 base = requests::numberBase(91, 3, 91);
         const qint64 last = requests::firstNumber(base) + requests::kSerialsPerBase - 2;
         Keys::insert(d, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), kSite,

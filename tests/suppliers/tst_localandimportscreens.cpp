@@ -93,6 +93,7 @@ private:
     frmGharardadPos *openLocal();
     int count(const QString &sql, const QVariantList &params = {});
     QString xlsxOfFirmRows();
+    QString xlsxNotCalculated();
 
     std::unique_ptr<testsupport::TestDb> m_db;
     testsupport::MainWindowLogin m_window;
@@ -354,11 +355,31 @@ QString TestLocalAndImportScreens::xlsxOfFirmRows()
     return path;
 }
 
+// An .xlsx as a program that does not calculate writes it: a consumer
+// price as a formula without its value, a purchase price merged over two
+// rows, a barcode in Persian digits, a discount shown as a percentage.
+QString TestLocalAndImportScreens::xlsxNotCalculated()
+{
+    const QString path = m_dir.filePath(QStringLiteral("written.xlsx"));
+    testsupport::XlsxXml xml;
+    xml.strings = QStringList{"barcode", "price", "discount", "duties", "consumer", QStringLiteral("۰۰۱۲۳۴")};
+    xml.sheetData = QStringLiteral(
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"s\"><v>2</v></c>"
+        "<c r=\"D1\" t=\"s\"><v>3</v></c><c r=\"E1\" t=\"s\"><v>4</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>5</v></c><c r=\"B2\"><v>1000</v></c><c r=\"E2\"><f>B2*1.2</f></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>1236</v></c><c r=\"B3\"/><c r=\"C3\" s=\"1\"><v>0.1</v></c>"
+        "<c r=\"E3\"><v>1500</v></c></row>");
+    xml.afterData = QStringLiteral("<mergeCells count=\"1\"><mergeCell ref=\"B2:B3\"/></mergeCells>");
+    xml.styles = QStringLiteral("<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"9\"/></cellXfs>");
+    return testsupport::writeXlsxXml(path, xml) ? path : QString();
+}
+
 // From the entry screen, as a procurement expert, into a new temporary
-// firm-purchase list: rows as typed, unmatched barcodes listed.
+// firm-purchase list: rows as the sheet shows them, unmatched barcodes
+// listed.
 void TestLocalAndImportScreens::importFromTheEntryScreen_data()
 {
-    QTest::addColumn<QString>("file");   // "xls": the committed one; "xlsx": made here
+    QTest::addColumn<QString>("file");   // "xls": the committed one; "xlsx", "written": made here
     QTest::addColumn<int>("sheets");
     QTest::addColumn<QStringList>("rows");       // goods code|price|discount%|duties%|consumer price
     QTest::addColumn<QStringList>("unmatched");
@@ -369,6 +390,8 @@ void TestLocalAndImportScreens::importFromTheEntryScreen_data()
                          << QStringList{"'--; DROP TABLE tGharardadHa", "000000000000001235", "AB1237"};
     QTest::newRow("xlsx") << "xlsx" << 1 << QStringList{"1234|1250.5|0|0|1500", "1236|777|10|0|900"}
                           << QStringList{"x'; DROP TABLE tGharardadHa; --"};
+    QTest::newRow("xlsx not calculated") << "written" << 1 << QStringList{"1234|1000|0|0|1200", "1236|1000|10|0|1500"}
+                                         << QStringList{};
 }
 
 void TestLocalAndImportScreens::importFromTheEntryScreen()
@@ -390,8 +413,9 @@ void TestLocalAndImportScreens::importFromTheEntryScreen()
     const QString list = h->CurrentKey();
     QVERIFY(s->cmdFromExcel->isEnabled());
 
-    const QString path = file == u"xls" ? testsupport::sourceDir() + QStringLiteral("/tests/suppliers/fixtures/pricelist.xls")
-                                        : xlsxOfFirmRows();
+    const QString path = file == u"xls"       ? testsupport::sourceDir() + QStringLiteral("/tests/suppliers/fixtures/pricelist.xls")
+                         : file == u"written" ? xlsxNotCalculated()
+                                              : xlsxOfFirmRows();
     QStringList shownUnmatched, messages;
     bool driven = false;
     int sheetsShown = 0, tempRows = 0;

@@ -9,6 +9,7 @@
 
 #include "support/SourceDir.h"
 #include "support/TestDb.h"
+#include "support/XlsBook.h"
 #include "support/XlsxBook.h"
 
 #include "db/Procedures.h"
@@ -35,6 +36,15 @@ QVariant kv(const QString &text)
 
 const Key kSite = Key::parse(u"0.101").value();
 
+// The map of a sheet of columns "code", "price" and "sale".
+const ColumnMap &codePriceSale()
+{
+    static const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
+                               {QStringLiteral("Price"), QStringLiteral("price")},
+                               {QStringLiteral("SalePrice"), QStringLiteral("sale")}};
+    return map;
+}
+
 office::Cell text(const QString &t) { return {office::Cell::Text, t}; }
 
 // A sheet of the given header and rows; "" is an empty cell, "#n" a number.
@@ -52,16 +62,57 @@ office::Sheet sheetOf(const QStringList &header, const QList<QStringList> &rows)
     return s;
 }
 
+// A cell as the tests write it: "#" before a number, "?" before a value
+// the reader could not tell.
+QString cellText(const office::Cell &c)
+{
+    return c.kind == office::Cell::Number ? u'#' + c.text : c.kind == office::Cell::Unknown ? u'?' + c.text : c.text;
+}
+
 QString cells(const office::Sheet &s)
 {
     QStringList rows;
     for (const QList<office::Cell> &r : s.rows) {
         QStringList out;
         for (const office::Cell &c : r)
-            out << (c.kind == office::Cell::Number ? u'#' + c.text : c.text);
+            out << cellText(c);
         rows << out.join(u'|');
     }
     return rows.join(u'\n');
+}
+
+QString columnName(int column)
+{
+    QString name;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        name.prepend(QChar(u'A' + (c - 1) % 26));
+    return name;
+}
+
+// The XML of sheet rows written as XlsBook writes cells: "#n" a number,
+// "!TRUE" or "!FALSE" a truth value, "!#DIV/0!" an error, other text inline.
+QString rowsXml(const QList<QStringList> &rows)
+{
+    QString xml;
+    for (int r = 0; r < rows.size(); ++r) {
+        xml += QStringLiteral("<row r=\"%1\">").arg(r + 1);
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            const QString cell = rows.at(r).at(c);
+            const QString ref = columnName(c) + QString::number(r + 1);
+            if (cell.isEmpty())
+                continue;
+            if (cell.startsWith(u'#'))
+                xml += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(ref, cell.mid(1));
+            else if (cell == u"!TRUE" || cell == u"!FALSE")
+                xml += QStringLiteral("<c r=\"%1\" t=\"b\"><v>%2</v></c>").arg(ref, cell == u"!TRUE" ? u"1" : u"0");
+            else if (cell.startsWith(u'!'))
+                xml += QStringLiteral("<c r=\"%1\" t=\"e\"><v>%2</v></c>").arg(ref, cell.mid(1));
+            else
+                xml += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>").arg(ref, cell.toHtmlEscaped());
+        }
+        xml += QStringLiteral("</row>");
+    }
+    return xml;
 }
 
 } // namespace
@@ -80,12 +131,22 @@ private slots:
     void readsXlsx();
     void readsXls();
     void xlsFormulasGiveTheirValues();
+    void formulasWithoutTheirValues_data();
+    void formulasWithoutTheirValues();
+    void mergedRangesReadAsTheSheetShows_data();
+    void mergedRangesReadAsTheSheetShows();
+    void aMergedPriceGoesOnEveryRow_data();
+    void aMergedPriceGoesOnEveryRow();
+    void cellsReadAsTheSheetShows_data();
+    void cellsReadAsTheSheetShows();
+    void aSharedStringTheWorkbookLacks();
     void sheetsStaySparse_data();
     void sheetsStaySparse();
     void columnMap_data();
     void columnMap();
     void importsXlsAsTyped();
     void importsPercentagesByTheStoredType();
+    void barcodesInAnyDigits();
     void aCellThatIsNoNumberStopsTheLoad();
     void eachGoodsOnceInAList_data();
     void eachGoodsOnceInAList();
@@ -182,6 +243,12 @@ void TestPriceImport::barcodes_data()
     QTest::newRow("a letter only") << "A" << qint64(-1);
     QTest::newRow("empty cell") << "" << qint64(-1);
     QTest::newRow("a decimal point") << "12.34" << qint64(-1);
+    QTest::newRow("Persian digits") << QStringLiteral("۱۲۳۴") << qint64(1234);
+    QTest::newRow("Arabic-Indic digits, zeros in front") << QStringLiteral("٠٠٠١٢٣٤") << qint64(1234);
+    QTest::newRow("digits of two scripts") << QStringLiteral("12۳4") << qint64(1234);
+    QTest::newRow("a letter before Persian digits") << QStringLiteral("ك۱۲۳۴") << qint64(1234);
+    QTest::newRow("seventeen Persian digits") << QStringLiteral("۰۰۰۰۰۰۰۰۰۰۰۰۰۱۲۳۴") << qint64(-1);
+    QTest::newRow("a Persian decimal sign") << QStringLiteral("۱۲٫۳۴") << qint64(-1);
 }
 
 void TestPriceImport::barcodes()
@@ -302,6 +369,354 @@ void TestPriceImport::xlsFormulasGiveTheirValues()
     QCOMPARE(d().query(QStringLiteral("SELECT Price FROM T_excel")).decimal(0, u"Price").toString(), QStringLiteral("1250.5"));
     QVERIFY(!import.load(d(), s, Layout::FirmPurchase, map, error));
     QCOMPARE(error, QStringLiteral("رديف 3 اكسل، ستون «price» (قيمت خريد): «#DIV/0!» عدد نيست"));
+}
+
+// A formula saved without its value (programs that do not calculate write
+// them so, or write 0 and ask for a calculation on load): a reference or
+// plain arithmetic of numbers and references is computed as the sheet
+// computes it; any other is no value, and the load stops at its cell.
+void TestPriceImport::formulasWithoutTheirValues_data()
+{
+    QTest::addColumn<QString>("formulas");   // cells of B2 and B3
+    QTest::addColumn<QString>("calcPr");     // the workbook's calculation settings
+    QTest::addColumn<QString>("read");       // B2|B3 as read
+    QTest::addColumn<QString>("loaded");     // the prices loaded, or the load's error
+
+    const QString none;
+    const QString onLoad = QStringLiteral("<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/>");
+    const auto unknown = [](const QString &cell, const QString &formula) {
+        return QStringLiteral("رديف %1 اكسل، ستون «price» (قيمت خريد): مقدار فرمول «=%2» در فايل ذخيره نشده است و خوانده"
+                              " نمي شود؛ فايل را در اكسل باز كنيد و دوباره ذخيره كنيد")
+            .arg(cell, formula);
+    };
+    QTest::newRow("a reference") << "<c r=\"B2\"><f>C2</f></c>" << none << "#1000|" << "1000|0";
+    QTest::newRow("an empty stored value") << "<c r=\"B2\"><f>C2</f><v></v></c>" << none << "#1000|" << "1000|0";
+    QTest::newRow("a price with its duties") << "<c r=\"B2\"><f>C2*1.09</f></c>" << none << "#1090|" << "1090|0";
+    QTest::newRow("fixed references, brackets, a percent, signs")
+        << "<c r=\"B2\"><f>($C$2-C$3)*(1+9%)/-2</f></c>" << none << "#-541.185|" << "-541.185|0";
+    QTest::newRow("blanks around the operators") << "<c r=\"B2\"><f> + C2 * 2 </f></c>" << none << "#2000|" << "2000|0";
+    QTest::newRow("a number with an exponent") << "<c r=\"B2\"><f>1.5E3</f></c>" << none << "#1500|" << "1500|0";
+    QTest::newRow("a third, to fifteen digits")
+        << "<c r=\"B2\"><f>C2/3</f></c>" << none << "#333.333333333333|" << "333.3333|0";
+    QTest::newRow("an empty cell counts as 0") << "<c r=\"B2\"><f>C2+E2</f></c>" << none << "#1000|" << "1000|0";
+    QTest::newRow("a formula reading one below it")
+        << "<c r=\"B2\"><f>B3*2</f></c><c r=\"B3\"><f>C3+1</f></c>" << none << "#16|#8" << "16|8";
+    QTest::newRow("a shared formula")
+        << "<c r=\"B2\"><f t=\"shared\" ref=\"B2:B3\" si=\"0\">C2*2</f></c><c r=\"B3\"><f t=\"shared\" si=\"0\"/></c>"
+        << none << "#2000|#14" << "2000|14";
+    QTest::newRow("a division by zero shows its error")
+        << "<c r=\"B2\"><f>C2/(C3-7)</f></c>" << none << "#DIV/0!|"
+        << QStringLiteral("رديف 2 اكسل، ستون «price» (قيمت خريد): «#DIV/0!» عدد نيست");
+    QTest::newRow("a reference to a text shows the text")
+        << "<c r=\"B2\"><f>D2</f></c>" << none << "abc|" << QStringLiteral("رديف 2 اكسل، ستون «price» (قيمت خريد): «abc» عدد نيست");
+    QTest::newRow("a function") << "<c r=\"B2\"><f>ROUND(C2*1.09,0)</f></c>" << none << "?=ROUND(C2*1.09,0)|"
+                                << unknown("2", "ROUND(C2*1.09,0)");
+    QTest::newRow("a range") << "<c r=\"B2\"><f>SUM(C2:C3)</f></c>" << none << "?=SUM(C2:C3)|" << unknown("2", "SUM(C2:C3)");
+    QTest::newRow("another sheet's cell") << "<c r=\"B2\"><f>Sheet2!C2</f></c>" << none << "?=Sheet2!C2|"
+                                          << unknown("2", "Sheet2!C2");
+    QTest::newRow("a text in arithmetic") << "<c r=\"B2\"><f>D2*2</f></c>" << none << "?=D2*2|" << unknown("2", "D2*2");
+    QTest::newRow("a text in the formula") << "<c r=\"B2\"><f>\"12\"+1</f></c>" << none << "?=\"12\"+1|"
+                                           << unknown("2", "\"12\"+1");
+    QTest::newRow("two references side by side") << "<c r=\"B2\"><f>C2 C3</f></c>" << none << "?=C2 C3|"
+                                                 << unknown("2", "C2 C3");
+    QTest::newRow("formulas reading each other") << "<c r=\"B2\"><f>B3</f></c><c r=\"B3\"><f>B2+1</f></c>" << none
+                                                 << "?=B3|?=B2+1" << unknown("2", "B3");
+    QTest::newRow("a formula below a formula it cannot read")
+        << "<c r=\"B2\"><f>SUM(C2:C3)</f></c><c r=\"B3\"><f>B2+1</f></c>" << none << "?=SUM(C2:C3)|?=B2+1"
+        << unknown("2", "SUM(C2:C3)");
+    QTest::newRow("brackets within brackets") << "<c r=\"B2\"><f>((((C2))))*2</f></c>" << none << "#2000|"
+                                              << "2000|0";
+    const QString deep = QString(100, u'(') + QStringLiteral("C2") + QString(100, u')');
+    QTest::newRow("a hundred brackets within each other")
+        << QStringLiteral("<c r=\"B2\"><f>%1</f></c>").arg(deep) << none << QStringLiteral("?=%1|").arg(deep)
+        << unknown("2", deep);
+    QTest::newRow("a stored value") << "<c r=\"B2\"><f>SUM(C2:C3)</f><v>1007</v></c>" << none << "#1007|" << "1007|0";
+    QTest::newRow("a stored text") << "<c r=\"B2\" t=\"str\"><f>D2</f><v>abc</v></c>" << none << "abc|"
+                                   << QStringLiteral("رديف 2 اكسل، ستون «price» (قيمت خريد): «abc» عدد نيست");
+    QTest::newRow("calculated on load: computed over the stored 0")
+        << "<c r=\"B2\"><f>C2*2</f><v>0</v></c>" << onLoad << "#2000|" << "2000|0";
+    QTest::newRow("calculated on load: a stored 0 not computed")
+        << "<c r=\"B2\"><f>SUM(C2:C3)</f><v>0</v></c>" << onLoad << "?=SUM(C2:C3)|" << unknown("2", "SUM(C2:C3)");
+    QTest::newRow("calculated on load: another stored value kept")
+        << "<c r=\"B2\"><f>SUM(C2:C3)</f><v>1007</v></c>" << onLoad << "#1007|" << "1007|0";
+    QTest::newRow("calculated on load: computed from a cell computed")
+        << "<c r=\"B2\"><f>B3+1</f><v>0</v></c><c r=\"B3\"><f>C3*2</f><v>0</v></c>" << onLoad << "#15|#14" << "15|14";
+}
+
+void TestPriceImport::formulasWithoutTheirValues()
+{
+    QFETCH(QString, formulas);
+    QFETCH(QString, calcPr);
+    QFETCH(QString, read);
+    QFETCH(QString, loaded);
+
+    testsupport::XlsxXml xml;
+    xml.sheetData = QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                                   "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"s\"><v>3</v></c></row>"
+                                   "<row r=\"2\"><c r=\"A2\"><v>1234</v></c>%1<c r=\"C2\"><v>1000</v></c>"
+                                   "<c r=\"D2\" t=\"s\"><v>4</v></c></row>"
+                                   "<row r=\"3\"><c r=\"A3\"><v>1236</v></c>%2<c r=\"C3\"><v>7</v></c></row>");
+    // B2 and B3 in their rows, in the order of the columns.
+    QString b2, b3;
+    for (const QString &cell : formulas.split(QStringLiteral("</c>"), Qt::SkipEmptyParts))
+        (cell.contains(u"r=\"B3\"") ? b3 : b2) += cell + QStringLiteral("</c>");
+    xml.sheetData = xml.sheetData.arg(b2, b3);
+    xml.calcPr = calcPr;
+    xml.strings = QStringList{"code", "price", "base", "note", "abc"};
+    const QString path = m_dir.filePath(QStringLiteral("formulas.xlsx"));
+    QVERIFY(testsupport::writeXlsxXml(path, xml));
+
+    office::Workbook book;
+    QVERIFY2(book.open(path), qPrintable(book.errorText()));
+    const office::Sheet sheet = book.sheet(QStringLiteral("Sheet1"));
+    QVERIFY2(book.errorText().isEmpty(), qPrintable(book.errorText()));
+    QCOMPARE(sheet.columns, (QStringList{"code", "price", "base", "note"}));
+    QCOMPARE(cellText(sheet.rows.at(0).at(1)) + u'|' + cellText(sheet.rows.at(1).at(1)), read);
+
+    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
+                        {QStringLiteral("Price"), QStringLiteral("price")}};
+    Import import;
+    QString error;
+    if (!import.load(d(), sheet, Layout::FirmPurchase, map, error)) {
+        QCOMPARE(error, loaded);
+        return;
+    }
+    const RecordSet rows = d().query(QStringLiteral("SELECT Price FROM T_excel ORDER BY RowNo"));
+    QStringList prices;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        prices << rows.decimal(r, u"Price").toString();
+    QCOMPARE(prices.join(u'|'), loaded);
+}
+
+// A merged range shows its first cell's value over all its cells: each row
+// and column under it reads that value, in both kinds of workbook.
+void TestPriceImport::mergedRangesReadAsTheSheetShows_data()
+{
+    QTest::addColumn<bool>("xls");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QStringList>("merged");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("read");
+
+    const QList<QStringList> sheet{{"code", "price", "sale"},
+                                   {"#1234", "#1000", "#1200"},
+                                   {"#1236", "", "#1300"},
+                                   {"#1238", "", ""}};
+    QList<QStringList> titled = sheet;
+    titled[0][2] = QString();
+    QList<QStringList> lastPriced = sheet;
+    lastPriced[3][1] = QStringLiteral("#1100");
+    QList<QStringList> textCodes = sheet;
+    textCodes[1][0] = QStringLiteral("۱۲۳۴");
+    textCodes[2][0] = QString();
+    QList<QStringList> groupRow = sheet;
+    groupRow[2] = QStringList{QStringLiteral("گروه نوشابه"), QString(), QString()};
+    const QString codes = QStringLiteral("code|price|sale");
+    for (const bool xls : {false, true}) {
+        const char *kind = xls ? "xls" : "xlsx";
+        QTest::addRow("%s: a price over three rows", kind)
+            << xls << sheet << QStringList{"B2:B4"} << codes << "#1234|#1000|#1200\n#1236|#1000|#1300\n#1238|#1000|";
+        // Across columns a range shows its value in its first column only:
+        // a title or heading over several columns is no value of the others.
+        QTest::addRow("%s: a block of two rows and two columns", kind)
+            << xls << sheet << QStringList{"B2:C3"} << codes << "#1234|#1000|\n#1236|#1000|\n#1238||";
+        QTest::addRow("%s: a group's name over its row", kind)
+            << xls << groupRow << QStringList{"A3:C3"} << codes << QStringLiteral("#1234|#1000|#1200\nگروه نوشابه||\n#1238||");
+        QTest::addRow("%s: two ranges", kind) << xls << sheet << QStringList{"B2:B3", "C3:C4"} << codes
+                                              << "#1234|#1000|#1200\n#1236|#1000|#1300\n#1238||#1300";
+        QTest::addRow("%s: a header over two columns", kind)
+            << xls << titled << QStringList{"B1:C1"} << "code|price|F3"
+            << "#1234|#1000|#1200\n#1236||#1300\n#1238||";
+        QTest::addRow("%s: a range of empty cells", kind)
+            << xls << sheet << QStringList{"B3:B4"} << codes << "#1234|#1000|#1200\n#1236||#1300\n#1238||";
+        QTest::addRow("%s: a range beyond the last row", kind)
+            << xls << lastPriced << QStringList{"B4:B9"} << codes << "#1234|#1000|#1200\n#1236||#1300\n#1238|#1100|";
+        QTest::addRow("%s: a text over two rows", kind) << xls << textCodes << QStringList{"A2:A3"} << codes
+                                                        << QStringLiteral("۱۲۳۴|#1000|#1200\n۱۲۳۴||#1300\n#1238||");
+    }
+}
+
+void TestPriceImport::mergedRangesReadAsTheSheetShows()
+{
+    QFETCH(bool, xls);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QStringList, merged);
+    QFETCH(QString, columns);
+    QFETCH(QString, read);
+
+    const QString path = m_dir.filePath(xls ? QStringLiteral("merged.xls") : QStringLiteral("merged.xlsx"));
+    if (xls) {
+        QVERIFY(testsupport::writeXlsBook(path, {{QStringLiteral("Sheet1"), rows, merged}}));
+    } else {
+        testsupport::XlsxXml xml;
+        xml.sheetData = rowsXml(rows);
+        xml.afterData = QStringLiteral("<mergeCells count=\"%1\">").arg(merged.size());
+        for (const QString &m : merged)
+            xml.afterData += QStringLiteral("<mergeCell ref=\"%1\"/>").arg(m);
+        xml.afterData += QStringLiteral("</mergeCells>");
+        QVERIFY(testsupport::writeXlsxXml(path, xml));
+    }
+    office::Workbook book;
+    QVERIFY2(book.open(path), qPrintable(book.errorText()));
+    const office::Sheet sheet = book.sheet(QStringLiteral("Sheet1"));
+    QVERIFY2(book.errorText().isEmpty(), qPrintable(book.errorText()));
+    QCOMPARE(sheet.columns.join(u'|'), columns);
+    QCOMPARE(cells(sheet), read);
+}
+
+// A purchase price merged over three rows (the sheet shows 1,000 on each)
+// is each row's price in the list, not 1,000 on the first and 0 below.
+void TestPriceImport::aMergedPriceGoesOnEveryRow_data()
+{
+    QTest::addColumn<bool>("xls");
+    QTest::newRow("xlsx") << false;
+    QTest::newRow("xls") << true;
+}
+
+void TestPriceImport::aMergedPriceGoesOnEveryRow()
+{
+    QFETCH(bool, xls);
+
+    const QList<QStringList> rows{{"code", "price", "sale"}, {"#1234", "#1000", "#1200"}, {"#1236", "", "#1250"},
+                                  {"#1238", "", "#1300"}};
+    const QString path = m_dir.filePath(xls ? QStringLiteral("mergedprice.xls") : QStringLiteral("mergedprice.xlsx"));
+    if (xls) {
+        QVERIFY(testsupport::writeXlsBook(path, {{QStringLiteral("Sheet1"), rows, {"B2:B4"}}}));
+    } else {
+        testsupport::XlsxXml xml;
+        xml.sheetData = rowsXml(rows);
+        xml.afterData = QStringLiteral("<mergeCells count=\"1\"><mergeCell ref=\"B2:B4\"/></mergeCells>");
+        QVERIFY(testsupport::writeXlsxXml(path, xml));
+    }
+    office::Workbook book;
+    QVERIFY2(book.open(path), qPrintable(book.errorText()));
+    const QString list = addList(QStringLiteral("1.111"));
+    const ColumnMap &map = codePriceSale();
+    Import import;
+    QString error;
+    QVERIFY2(import.load(d(), book.sheet(QStringLiteral("Sheet1")), Layout::FirmPurchase, map, error), qPrintable(error));
+    const Import::Result r = import.insert(d(), key(list), kSite);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(rowsOf(list), (QList<QStringList>{{"1234", "1000", "0", "0", "0", "0", "0", "1200", "104"},
+                                               {"1236", "1000", "0", "0", "0", "0", "0", "1250", "104"},
+                                               {"1238", "1000", "0", "0", "0", "0", "0", "1300", "104"}}));
+}
+
+// A cell reads as the sheet shows it: a truth value or an error as its
+// text, a number shown as a percentage as that percentage, one shown as a
+// date or a time as that text; a number's thousands signs or quoted
+// percent sign change nothing. Loaded as a discount, the percentage goes in
+// as shown, and what shows no number stops the load.
+void TestPriceImport::cellsReadAsTheSheetShows_data()
+{
+    QTest::addColumn<QString>("xlsx");        // cell B2 of an .xlsx (styles below)
+    QTest::addColumn<QString>("xls");         // the same cell of an .xls as XlsBook writes it; "": none
+    QTest::addColumn<QString>("workbookPr");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("loaded");      // the discount loaded, or the load's error
+
+    const QString none;
+    const auto notANumber = [](const QString &shown) {
+        return QStringLiteral("رديف 2 اكسل، ستون «value» (درصد تخفيف): «%1» عدد نيست").arg(shown);
+    };
+    QTest::newRow("true") << "<c r=\"B2\" t=\"b\"><v>1</v></c>" << "!TRUE" << none << "TRUE" << notANumber("TRUE");
+    QTest::newRow("false") << "<c r=\"B2\" t=\"b\"><v>0</v></c>" << "!FALSE" << none << "FALSE" << notANumber("FALSE");
+    QTest::newRow("an error") << "<c r=\"B2\" t=\"e\"><v>#N/A</v></c>" << "!#N/A" << none << "#N/A" << notANumber("#N/A");
+    QTest::newRow("a percentage") << "<c r=\"B2\" s=\"1\"><v>0.05</v></c>" << "%0.05" << none << "#5" << "5";
+    QTest::newRow("a percentage of a format of its own")
+        << "<c r=\"B2\" s=\"2\"><v>0.125</v></c>" << "%%0.125" << none << "#12.5" << "12.5";
+    QTest::newRow("a percentage above one") << "<c r=\"B2\" s=\"1\"><v>1.5</v></c>" << "%1.5" << none << "#150" << "150";
+    QTest::newRow("a percentage computed") << "<c r=\"B2\" s=\"1\"><f>7/100</f><v>0.07</v></c>" << none << none
+                                           << "#7" << "7";
+    QTest::newRow("a percent sign in quotes") << "<c r=\"B2\" s=\"9\"><v>5</v></c>" << none << none << "#5" << "5";
+    QTest::newRow("thousands signs") << "<c r=\"B2\" s=\"7\"><v>1234567.5</v></c>" << none << none << "#1234567.5"
+                                     << "1234567.5";
+    QTest::newRow("a date") << "<c r=\"B2\" s=\"3\"><v>45000</v></c>" << none << none << "2023-03-15"
+                            << notANumber("2023-03-15");
+    QTest::newRow("a date of a format of its own")
+        << "<c r=\"B2\" s=\"4\"><v>45000.75</v></c>" << none << none << "2023-03-15" << notANumber("2023-03-15");
+    QTest::newRow("a date of a locale's format")
+        << "<c r=\"B2\" s=\"8\"><v>45000</v></c>" << none << none << "2023-03-15" << notANumber("2023-03-15");
+    QTest::newRow("a date counted from 1904") << "<c r=\"B2\" s=\"3\"><v>45000</v></c>" << none
+                                              << "<workbookPr date1904=\"1\"/>" << "2027-03-16"
+                                              << notANumber("2027-03-16");
+    QTest::newRow("a time") << "<c r=\"B2\" s=\"5\"><v>0.5625</v></c>" << none << none << "13:30:00"
+                            << notANumber("13:30:00");
+    QTest::newRow("a date and a time") << "<c r=\"B2\" s=\"6\"><v>45000.5625</v></c>" << none << none
+                                       << "2023-03-15 13:30:00" << notANumber("2023-03-15 13:30:00");
+    QTest::newRow("an inline text of runs") << "<c r=\"B2\" t=\"inlineStr\"><is><r><t>1</t></r><r><t>2.5</t></r></is></c>"
+                                            << none << none << "12.5" << "12.5";
+}
+
+void TestPriceImport::cellsReadAsTheSheetShows()
+{
+    QFETCH(QString, xlsx);
+    QFETCH(QString, xls);
+    QFETCH(QString, workbookPr);
+    QFETCH(QString, read);
+    QFETCH(QString, loaded);
+
+    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
+                        {QStringLiteral("DiscountPercent"), QStringLiteral("value")}};
+    const auto check = [&](const QString &path) {
+        office::Workbook book;
+        QVERIFY2(book.open(path), qPrintable(book.errorText()));
+        const office::Sheet sheet = book.sheet(QStringLiteral("Sheet1"));
+        QVERIFY2(book.errorText().isEmpty(), qPrintable(book.errorText()));
+        QCOMPARE(cellText(sheet.rows.at(0).at(1)), read);
+        Import import;
+        QString error;
+        if (!import.load(d(), sheet, Layout::FirmPurchase, map, error)) {
+            QCOMPARE(error, loaded);
+            return;
+        }
+        QCOMPARE(d().query(QStringLiteral("SELECT DiscountPercent FROM T_excel")).decimal(0, u"DiscountPercent").toString(),
+                 loaded);
+    };
+
+    testsupport::XlsxXml book;
+    book.sheetData = QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>code</t></is></c>"
+                                    "<c r=\"B1\" t=\"inlineStr\"><is><t>value</t></is></c></row>"
+                                    "<row r=\"2\"><c r=\"A2\"><v>1234</v></c>%1</row>")
+                         .arg(xlsx);
+    book.workbookPr = workbookPr;
+    // Cell formats 0 to 9: general, "0%", "0.00%", the built-in date, a date
+    // of its own, the built-in time, the built-in date and time, thousands
+    // signs, a date of the Persian locale, a percent sign in quotes.
+    book.styles = QStringLiteral(
+        "<numFmts count=\"5\"><numFmt numFmtId=\"164\" formatCode=\"0.00%\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"yyyy/mm/dd\"/><numFmt numFmtId=\"166\" formatCode=\"#,##0.00\"/>"
+        "<numFmt numFmtId=\"167\" formatCode=\"[$-fa-IR,16]yyyy/mm/dd;@\"/>"
+        "<numFmt numFmtId=\"168\" formatCode=\"0.00&quot; %&quot;\"/></numFmts>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\"/></cellStyleXfs>"
+        "<cellXfs count=\"10\"><xf numFmtId=\"0\"/><xf numFmtId=\"9\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/>"
+        "<xf numFmtId=\"165\"/><xf numFmtId=\"20\"/><xf numFmtId=\"22\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/>"
+        "<xf numFmtId=\"168\"/></cellXfs>");
+    const QString xlsxPath = m_dir.filePath(QStringLiteral("shown.xlsx"));
+    QVERIFY(testsupport::writeXlsxXml(xlsxPath, book));
+    check(xlsxPath);
+    if (QTest::currentTestFailed() || xls.isEmpty())
+        return;
+    const QString xlsPath = m_dir.filePath(QStringLiteral("shown.xls"));
+    QVERIFY(testsupport::writeXlsBook(xlsPath, {{QStringLiteral("Sheet1"), {{"code", "value"}, {"#1234", xls}}, {}}}));
+    check(xlsPath);
+}
+
+// A cell naming a shared string the workbook does not hold shows nothing
+// the reader can tell: the sheet is refused, not read as an empty cell.
+void TestPriceImport::aSharedStringTheWorkbookLacks()
+{
+    testsupport::XlsxXml xml;
+    xml.strings = QStringList{"code", "price"};
+    xml.sheetData = QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
+                                   "<row r=\"2\"><c r=\"A2\"><v>1234</v></c><c r=\"B2\" t=\"s\"><v>7</v></c></row>");
+    const QString path = m_dir.filePath(QStringLiteral("strings.xlsx"));
+    QVERIFY(testsupport::writeXlsxXml(path, xml));
+    office::Workbook book;
+    QVERIFY2(book.open(path), qPrintable(book.errorText()));
+    const office::Sheet sheet = book.sheet(QStringLiteral("Sheet1"));
+    QCOMPARE(book.errorText(), QStringLiteral("فايل اكسل خوانده نشد"));
+    QVERIFY(sheet.rows.isEmpty());
 }
 
 // A stray cell far away costs one column or one row of the sheet; a sheet
@@ -486,6 +901,29 @@ void TestPriceImport::importsPercentagesByTheStoredType()
                                                {"1236", "0", "15", "0", "0", "2.5", "0", "380000", "104"}}));
 }
 
+// Barcodes typed in Persian or Arabic-Indic digits name the goods of those
+// digits; the unmatched list shows them as typed.
+void TestPriceImport::barcodesInAnyDigits()
+{
+    const QString list = addList(QStringLiteral("1.111"));
+    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("price"), QStringLiteral("sale")},
+                                        {{QStringLiteral("۱۲۳۴"), "#1000", "#1500"},
+                                         {QStringLiteral("٠٠٠١٢٣٦"), "#1000", "#1500"},
+                                         {QStringLiteral("ك۱۲۳۸"), "#1000", "#1500"},
+                                         {QStringLiteral("۹۹۹۹"), "#1000", "#1500"}});
+    const ColumnMap &map = codePriceSale();
+    Import import;
+    QString error;
+    QVERIFY2(import.load(d(), sheet, Layout::FirmPurchase, map, error), qPrintable(error));
+    const Import::Result r = import.insert(d(), key(list), kSite);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.inserted, 3);
+    QCOMPARE(r.unmatched, QStringList{QStringLiteral("۹۹۹۹")});
+    QCOMPARE(rowsOf(list).size(), 3);
+    QCOMPARE(rowsOf(list).at(0).at(0), QStringLiteral("1234"));
+    QCOMPARE(rowsOf(list).at(2).at(0), QStringLiteral("1238"));
+}
+
 // A value cell that shows no number stops the load at its sheet row and
 // column; nothing is loaded, nothing can be inserted.
 void TestPriceImport::aCellThatIsNoNumberStopsTheLoad()
@@ -500,9 +938,7 @@ void TestPriceImport::aCellThatIsNoNumberStopsTheLoad()
     office::Workbook book;
     QVERIFY(book.open(path));
     const QString list = addList(QStringLiteral("1.111"));
-    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
-                        {QStringLiteral("Price"), QStringLiteral("price")},
-                        {QStringLiteral("SalePrice"), QStringLiteral("sale")}};
+    const ColumnMap &map = codePriceSale();
     Import import;
     QString error;
     QVERIFY(!import.load(d(), book.sheet(QStringLiteral("Sheet1")), Layout::FirmPurchase, map, error));
@@ -552,9 +988,7 @@ void TestPriceImport::eachGoodsOnceInAList()
     for (const QString &b : barcodes)
         sheetRows << QStringList{b, "#1000", "#1500"};
     const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("price"), QStringLiteral("sale")}, sheetRows);
-    const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
-                        {QStringLiteral("Price"), QStringLiteral("price")},
-                        {QStringLiteral("SalePrice"), QStringLiteral("sale")}};
+    const ColumnMap &map = codePriceSale();
     QString failure;
     if (again) {
         Import first;
@@ -700,22 +1134,29 @@ void TestPriceImport::failureHalfwayLeavesNothing_data()
 {
     QTest::addColumn<int>("vaziyat");
     QTest::addColumn<QString>("lastDiscount");
+    QTest::addColumn<int>("site");   // the database: 0 as it is, 1 its disk full, 2 read-only
     QTest::addColumn<QString>("loadError");
     QTest::addColumn<QString>("insertError");
 
-    QTest::newRow("a percentage over 100 in the last row") << 1 << "#150" << QString() << QStringLiteral("باركد 1236");
-    QTest::newRow("a number too large in the last row") << 1 << "#100000000000000000000" << QStringLiteral("رديف 3")
+    QTest::newRow("a percentage over 100 in the last row") << 1 << "#150" << 0 << QString() << QStringLiteral("باركد 1236");
+    QTest::newRow("a number too large in the last row") << 1 << "#100000000000000000000" << 0 << QStringLiteral("رديف 3")
                                                         << QString();
-    QTest::newRow("a final list") << 2 << "#5" << QString()
+    QTest::newRow("a final list") << 2 << "#5" << 0 << QString()
                                   << QStringLiteral("اين قرارداد نهايي شده است و قابل تغيير نمي باشد");
+    // What the site suffers is told as such, and blames no row.
+    QTest::newRow("the database's disk is full") << 1 << "#5" << 1 << QString() << db::DbError::diskFullMessage();
+    QTest::newRow("the database cannot be written") << 1 << "#5" << 2 << QString() << db::DbError::readOnlyMessage();
 }
 
 void TestPriceImport::failureHalfwayLeavesNothing()
 {
     QFETCH(int, vaziyat);
     QFETCH(QString, lastDiscount);
+    QFETCH(int, site);
     QFETCH(QString, loadError);
     QFETCH(QString, insertError);
+    if (site == 1 && m_db->isPostgres())
+        QSKIP("a server's disk is not filled by a test; its failure code is told in tst_connectionloss");
 
     const QString list = addList(QStringLiteral("1.111"), vaziyat);
     const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
@@ -728,8 +1169,11 @@ void TestPriceImport::failureHalfwayLeavesNothing()
                         sheetOf({QStringLiteral("code"), QStringLiteral("discount"), QStringLiteral("sale")},
                                 {{"#1238", "#1", "#900"}}),
                         Layout::FirmPurchase, map, error));
-    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("discount"), QStringLiteral("sale")},
-                                        {{"#1234", "#5", "#900"}, {"#1236", lastDiscount, "#900"}});
+    QList<QStringList> rows{{"#1234", "#5", "#900"}, {"#1236", lastDiscount, "#900"}};
+    // Enough rows that they need pages the database does not have yet.
+    for (int code = 500001; site == 1 && code <= 500400; ++code)
+        rows << QStringList{QStringLiteral("#%1").arg(code), QStringLiteral("#5"), QStringLiteral("#900")};
+    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("discount"), QStringLiteral("sale")}, rows);
     const bool loaded = import.load(d(), sheet, Layout::FirmPurchase, map, error);
     if (!loadError.isEmpty()) {
         QVERIFY(!loaded);
@@ -743,9 +1187,26 @@ void TestPriceImport::failureHalfwayLeavesNothing()
         return;
     }
     QVERIFY2(loaded, qPrintable(error));
+    // The disk holds no page more than the database has now; or nothing
+    // may be written.
+    if (site == 1) {
+        d().exec(QStringLiteral("VACUUM"));
+        d().query(QStringLiteral("PRAGMA max_page_count = %1")
+                      .arg(d().scalar(QStringLiteral("PRAGMA page_count")).toLongLong()));
+    }
+    if (site == 2)
+        d().exec(m_db->isPostgres() ? QStringLiteral("SET default_transaction_read_only = on")
+                                    : QStringLiteral("PRAGMA query_only = 1"));
     const Import::Result r = import.insert(d(), key(list), kSite);
+    if (site == 1)
+        d().query(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    if (site == 2)
+        d().exec(m_db->isPostgres() ? QStringLiteral("SET default_transaction_read_only = off")
+                                    : QStringLiteral("PRAGMA query_only = 0"));
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains(insertError), qPrintable(r.error));
+    if (site != 0)
+        QVERIFY2(!r.error.contains(QStringLiteral("باركد")), qPrintable(r.error));
     QVERIFY(rowsOf(list).isEmpty());
     QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Error")).toInt(), 0);
     // The load stays for another try.

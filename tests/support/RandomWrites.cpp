@@ -63,8 +63,13 @@ WriteStep::WriteStep(db::Database &db, quint32 seed, int workstation)
 
 void WriteStep::actAs(int user)
 {
+    actAs(user, kCompany, kLocation);
+}
+
+void WriteStep::actAs(int user, int company, const Key &location)
+{
     m_user = user;
-    m_db.setSession(db::Session{user, kCompany, kLocation});
+    m_db.setSession(db::Session{user, company, location});
 }
 
 int WriteStep::actAsOneOf(std::initializer_list<int> users)

@@ -67,6 +67,9 @@ public:
     // Acts as `user` (a demo user, at the first demo location) on this
     // workstation's connection; the procedures and guards act for him.
     void actAs(int user);
+    // The same at another location of the user's (its company number and
+    // its key), as a user who works at several sites logs in there.
+    void actAs(int user, int company, const Key &location);
     int user() const { return m_user; }
     // One of `users`, at random, acted as.
     int actAsOneOf(std::initializer_list<int> users);

@@ -161,6 +161,9 @@ TestDb::TestDb(bool withDemoData)
         m_server.engine = db::Engine::SQLite;
     }
     m_server.connectTimeoutSeconds = 20;
+    // Workstations of a test that race for one thing wait for each other
+    // generously on a loaded machine; a test of the wait itself sets its own.
+    m_server.lockWaitSeconds = 20;
     const SiteTemplate &t = readyTemplate(m_server, withDemoData);
     if (pg) {
         m_pgDatabase = newPgName("kt");

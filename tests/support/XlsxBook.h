@@ -1,6 +1,7 @@
 #pragma once
 // Writes an .xlsx workbook for tests, as a supplier's program would: shared
-// strings, numbers, formulas with their stored values, blank cells.
+// strings, numbers, formulas with their stored values, blank cells; or from
+// the XML of its parts, for what the writing library does not make.
 
 #include <QList>
 #include <QString>
@@ -24,5 +25,18 @@ struct XlsxBookCell {
     QString value;
 };
 bool writeXlsxCells(const QString &path, const QString &sheet, const QList<XlsxBookCell> &cells);
+
+// An .xlsx of one sheet, "Sheet1", written part by part from the XML given,
+// as a program that writes the package itself does (formulas without their
+// values, styles of its own).
+struct XlsxXml {
+    QString sheetData;    // the inside of <sheetData>: "<row r=\"1\"><c r=\"A1\">..."
+    QString afterData;    // what follows it in the sheet: "<mergeCells ...>"
+    QString calcPr;       // the workbook's calculation settings: "<calcPr fullCalcOnLoad=\"1\"/>"; "": none
+    QString workbookPr;   // the workbook's properties: "<workbookPr date1904=\"1\"/>"; "": none
+    QString styles;       // the inside of <styleSheet>; "": no styles part
+    QStringList strings;  // the shared strings, each a plain text
+};
+bool writeXlsxXml(const QString &path, const XlsxXml &xml);
 
 } // namespace testsupport

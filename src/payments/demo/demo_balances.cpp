@@ -174,10 +174,14 @@ void fill(db::Database &d)
                {QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"), QStringLiteral("DarkhastCheckDate"),
                 QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),
                 QStringLiteral("PeymankarID"), QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"),
-                QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID")},
+                QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"), QStringLiteral("res3f"),
+                QStringLiteral("res5f")},
                {key(r.serial, kFraction), orderNo, thisYear(r.day), thisYear(r.day), money(r.amount), key(2, 111),
                 supplier, QStringLiteral("PO0") + orderNo, QStringLiteral("1"), name,
-                QStringLiteral("تسويه فاكتورهاي لبنيات"), r.status, key(1, kFraction)});
+                QStringLiteral("تسويه فاكتورهاي لبنيات"), r.status, key(1, kFraction),
+                // A void request keeps the reason and the day it was voided.
+                r.status == 6 ? QVariant(QStringLiteral("انصراف تامين كننده")) : QVariant(QMetaType::fromType<QString>()),
+                r.status == 6 ? thisYear(r.day + 1) : QStringLiteral("")});
         insert(d, QStringLiteral("Khazaneh.PayOrder"),
                {QStringLiteral("OrderID"), QStringLiteral("OrderNo"), QStringLiteral("OrderDate"), QStringLiteral("PayeeCode"),
                 QStringLiteral("ExportFor"), QStringLiteral("Payamount"), QStringLiteral("TypeID"), QStringLiteral("PayCode"),

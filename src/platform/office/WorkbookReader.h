@@ -1,7 +1,7 @@
 #pragma once
 // Reads the sheets of an Excel workbook: .xlsx (minizip and
-// QXmlStreamReader) or the older .xls (libfreexl, and XlsFormulas for its
-// formula cells), chosen by the file's extension. A sheet is its header row
+// QXmlStreamReader) or the older .xls (libfreexl, and XlsRecords for what it
+// leaves out), chosen by the file's extension. A sheet is its header row
 // (the sheet's first row: the column names) and the data rows below it.
 // Sheets are kept sparse: only the columns and the rows that hold a cell, so
 // that one stray cell far away costs one column or one row; a sheet that
@@ -10,10 +10,17 @@
 // sheet, from 1), and a repeated one its number after it, so that every
 // column has a name of its own.
 //
-// Cells are typed: text, number or empty. A number keeps the digits the
-// file holds: a whole number is its digits, never an exponent; a formula
-// cell gives the value stored with it, never its formula (an error value
-// such as "#DIV/0!" is a text).
+// Cells read as the sheet shows them. A number keeps the digits the file
+// holds: a whole number is its digits, never an exponent; a number shown as
+// a percentage reads as the percentage (0.05 shown as 5% reads 5); one
+// shown as a date or a time reads as that text ("2024-03-15"), no number.
+// A truth value reads "TRUE" or "FALSE" and an error its text ("#DIV/0!"),
+// no number either. A formula cell gives the value stored with it, never its
+// formula; an .xlsx formula saved without its value (or with the 0 of a
+// program that leaves the calculation to the next opening) gives the value
+// computed where CellFormula computes it, and is Unknown otherwise. Each
+// cell of a merged range reads as the range's first cell, which the sheet
+// shows across the range.
 //
 //   office::Workbook book;
 //   if (!book.open(path)) show(book.errorText());
@@ -28,7 +35,10 @@
 namespace office {
 
 struct Cell {
-    enum Kind { Empty, Text, Number };
+    // Unknown: a formula whose value the file does not hold and the reader
+    // cannot compute; it has no value, and its text is the formula
+    // ("=SUM(B2:B9)"), or "#?" where an .xls holds a value it cannot read.
+    enum Kind { Empty, Text, Number, Unknown };
     Kind kind = Empty;
     // A number as plain decimal digits ("-12.5", "1234567890123456"); a text
     // as it stands in the file.

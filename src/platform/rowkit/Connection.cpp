@@ -3,6 +3,7 @@
 #include "platform/rowkit/WriteFailure.h"
 
 #include "db/Catalog.h"
+#include "platform/os/SiteSettings.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -28,11 +29,19 @@ Connection::Connection(const QString &server, const QString &database, const QSt
 
 Connection::~Connection() = default;
 
+int Connection::lockWaitSeconds()
+{
+    bool ok = false;
+    const int seconds = os::SiteSettings::value(QStringLiteral("Database"), QStringLiteral("LockWaitSeconds")).toInt(&ok);
+    return ok && seconds > 0 ? seconds : db::ServerInfo().lockWaitSeconds;
+}
+
 bool Connection::OpenConnection()
 {
     m_db.reset();
     m_lastError.clear();
     m_info.connectTimeoutSeconds = ConnectionTimeout > 0 ? ConnectionTimeout : 60;
+    m_info.lockWaitSeconds = lockWaitSeconds();
     try {
         m_db = db::Database::open(m_info, m_home);
         m_db->setSession(m_session);

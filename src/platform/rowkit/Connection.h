@@ -44,6 +44,9 @@ public:
 
     // Opens the database; false (with LastError set) when it cannot.
     bool OpenConnection();
+    // How long a statement waits for what another workstation holds: the
+    // site's [Database] LockWaitSeconds (Kelvandar.site.ini), 5 by default.
+    static int lockWaitSeconds();
     // 1 open, 0 closed: the state of the underlying connection.
     int State() const;
     // Open and the database still answers on it: false when the server was

@@ -524,20 +524,26 @@ void CDataView::Private::load()
     } else {
         return;
     }
-    lastSql = sql;
-    lastParams = params;
-    model->setTrailingLine(false);
     std::unique_ptr<db::Cursor> cursor;
     try {
         if (!connection)
             throw db::DbError(QStringLiteral("اتصال به پايگاه داده برقرار نيست"));
         cursor = std::make_unique<db::Cursor>(connection->db(), sql, params, db::Cursor::Reach::Anywhere);
     } catch (const db::DbError &e) {
+        // Stopped by the user while it ran long: the list stays as it was.
+        if (e.isCancelled())
+            return;
+        lastSql = sql;
+        lastParams = params;
+        model->setTrailingLine(false);
         model->clear();
         refreshed = true;
         showError(e.message());
         return;
     }
+    lastSql = sql;
+    lastParams = params;
+    model->setTrailingLine(false);
     if (rawQuery) {
         // Columns from the result, spelled as the query writes them.
         QStringList keys;

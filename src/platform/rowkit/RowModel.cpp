@@ -123,6 +123,10 @@ bool RowModel::readAround(int row, bool reportNow) const
 {
     if (!m_cursor)
         return false;
+    // A long read of the same connection waits for the user: the row stays
+    // unread for now, without a failure.
+    if (m_cursor->connectionBusy())
+        return false;
     const int place = m_rows.at(row).index;
     const bool inOrder = place == m_lastReadEnd;
     const int size = inOrder ? m_runRows : kRunRows;
@@ -293,7 +297,7 @@ bool RowModel::canFetchMore(const QModelIndex &parent) const
 
 int RowModel::readBatch(int count)
 {
-    if (!m_cursor)
+    if (!m_cursor || m_cursor->connectionBusy())
         return 0;
     QList<Row> raw;
     QString error;
@@ -352,7 +356,7 @@ void RowModel::fetchAll()
         }
         return;
     }
-    while (m_cursor)
+    while (m_cursor && !m_cursor->connectionBusy())
         readBatch(std::max(m_batch, 4096));
 }
 

@@ -135,7 +135,7 @@ QString report(Connection *connection, db::DbError error, const QString &table, 
         db::FailureDetails::complete(*database, error, table, values);
     // A lost connection or a locked database is not a refused write: the
     // database layer has logged it, and the activity log may not be reachable.
-    if ((error.isEngineFailure() || error.isConstraint()) && !error.isConnectionLost() && !error.isBusy()) {
+    if ((error.isEngineFailure() || error.isConstraint()) && !error.isSiteFailure()) {
         const QString text = logText(error);
         if (hook() && !g_logging && (!database || database->transactionDepth() == 0)) {
             g_logging = true;

@@ -1,4 +1,6 @@
-#include "platform/office/XlsFormulas.h"
+#include "platform/office/XlsRecords.h"
+
+#include "platform/office/CellFormats.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -155,7 +157,8 @@ struct Record {
 
 enum : quint16 {
     kFormula = 0x0006, kEof = 0x000A, kFilePass = 0x002F, kContinue = 0x003C, kBoundSheet = 0x0085,
-    kString = 0x0207, kBof = 0x0809,
+    kMulRk = 0x00BD, kXf = 0x00E0, kMergedCells = 0x00E5, kNumber = 0x0203, kBoolErr = 0x0205, kString = 0x0207,
+    kRk = 0x027E, kFormat = 0x041E, kBof = 0x0809,
 };
 
 class Records {
@@ -285,7 +288,7 @@ std::optional<Cell> formulaValue(const Record &formula, Records &records, bool b
 
 } // namespace
 
-bool XlsFormulas::read(const QString &path)
+bool XlsRecords::read(const QString &path)
 {
     m_names.clear();
     m_sheets.clear();
@@ -302,7 +305,8 @@ bool XlsFormulas::read(const QString &path)
     if (stream.isEmpty())
         return false;
 
-    // The globals: the version, and where each worksheet starts.
+    // The globals: the version, the number format of each cell format, and
+    // where each worksheet starts.
     Records globals(stream, 0);
     Record r;
     if (!globals.next(r) || r.type != kBof || r.data.size() < 2)
@@ -311,9 +315,19 @@ bool XlsFormulas::read(const QString &path)
     if (!biff8 && u16(r.data, 0) != 0x0500)
         return false;
     QList<quint32> starts;
+    QHash<int, CellFormat> codes;
+    QList<CellFormat> formats;   // of each cell format (XF), by its place
     while (globals.next(r) && r.type != kEof) {
         if (r.type == kFilePass)
             return false;   // enciphered: its records read as nothing
+        if (r.type == kFormat && r.data.size() >= 3) {
+            const QString code = biff8 ? textOf({r.data}, 4, r.data.size() >= 4 ? u16(r.data, 2) : 0, true)
+                                       : textOf({r.data}, 3, quint8(r.data.at(2)), false);
+            codes.insert(u16(r.data, 0), formatOfCode(code));
+        } else if (r.type == kXf && r.data.size() >= 4) {
+            const int id = u16(r.data, 2);
+            formats << codes.value(id, builtinFormat(id));
+        }
         if (r.type != kBoundSheet || r.data.size() < 8)
             continue;
         if (quint8(r.data.at(5)) != 0)
@@ -321,32 +335,70 @@ bool XlsFormulas::read(const QString &path)
         starts << u32(r.data, 0);
         m_names << textOf({r.data}, 7, quint8(r.data.at(6)), biff8);
     }
+    const auto formatOf = [&](int xf) { return formats.value(xf, CellFormat::Number); };
 
     for (const quint32 start : std::as_const(starts)) {
-        Cells cells;
+        Sheet sheet;
         Records records(stream, start);
         int depth = 0;
         while (records.next(r)) {
             if (r.type == kBof) {
                 ++depth;
-            } else if (r.type == kEof) {
+                continue;
+            }
+            if (r.type == kEof) {
                 if (--depth <= 0)
                     break;
-            } else if (r.type == kFormula && depth == 1 && r.data.size() >= 4) {
-                const int row = u16(r.data, 0), column = u16(r.data, 2);
+                continue;
+            }
+            if (depth != 1 || r.data.size() < 6)
+                continue;
+            const int row = u16(r.data, 0), column = u16(r.data, 2), xf = u16(r.data, 4);
+            switch (r.type) {
+            case kFormula: {
                 const std::optional<Cell> value = formulaValue(r, records, biff8);
-                // A value that cannot be read is no number either.
-                cells.insert({row, column}, value.value_or(Cell{Cell::Text, QStringLiteral("#?")}));
+                // A value that cannot be read is none the reader can tell.
+                sheet.cells.insert({row, column}, value ? shownAs(*value, formatOf(xf))
+                                                        : Cell{Cell::Unknown, QStringLiteral("#?")});
+                break;
+            }
+            case kBoolErr:
+                if (r.data.size() >= 8) {
+                    const quint8 value = quint8(r.data.at(6));
+                    sheet.cells.insert({row, column},
+                                       Cell{Cell::Text, r.data.at(7) ? errorText(value)
+                                                        : value ? QStringLiteral("TRUE")
+                                                                : QStringLiteral("FALSE")});
+                }
+                break;
+            case kNumber:
+            case kRk:
+                if (formatOf(xf) == CellFormat::Percent)
+                    sheet.percentages.insert({row, column});
+                break;
+            case kMulRk:
+                // Row, first column, then a format and a number per column.
+                for (qint64 at = 4, c = column; at + 6 <= r.data.size() - 2; at += 6, ++c)
+                    if (formatOf(u16(r.data, at)) == CellFormat::Percent)
+                        sheet.percentages.insert({row, int(c)});
+                break;
+            case kMergedCells:
+                for (qint64 at = 2, n = 0; n < u16(r.data, 0) && at + 8 <= r.data.size(); ++n, at += 8)
+                    sheet.merged << CellRange{u16(r.data, at), u16(r.data, at + 2), u16(r.data, at + 4),
+                                              u16(r.data, at + 6)};
+                break;
+            default:
+                break;
             }
         }
-        m_sheets << cells;
+        m_sheets << sheet;
     }
     return true;
 }
 
-const XlsFormulas::Cells &XlsFormulas::cells(int index) const
+const XlsRecords::Sheet &XlsRecords::sheet(int index) const
 {
-    static const Cells none;
+    static const Sheet none;
     return index >= 0 && index < m_sheets.size() ? m_sheets.at(index) : none;
 }
 
