@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
@@ -353,18 +354,38 @@ bool restoreSplitters(QWidget *screen, const QString &key)
     return restored;
 }
 
+// Moves the sub-window as far as it must to stand inside the area's `room`.
+void keepInside(QMdiSubWindow *sub, QSize room)
+{
+    const QPoint at(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
+                    std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
+    if (at != sub->pos())
+        sub->move(at);
+}
+
 // Remembers a screen's size, state and splitters when it closes (by its
 // frame's close box or by itself).
 class SizeKeeper : public QObject {
 public:
-    SizeKeeper(QWidget *screen, QString key) : QObject(screen), m_key(std::move(key))
+    // `normal` is the size the sub-window takes when it is not maximized.
+    SizeKeeper(QWidget *screen, QMdiSubWindow *sub, QString key, QSize normal)
+        : QObject(screen), m_key(std::move(key)), m_sub(sub), m_normal(normal)
     {
         screen->installEventFilter(this);
+        sub->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A sub-window's own size is its size while it is neither maximized
+        // nor minimized (a child window keeps no normal geometry of its own).
+        if (watched == m_sub) {
+            if (event->type() == QEvent::Resize && !m_sub->isMaximized() && !m_sub->isMinimized()
+                && !m_sub->isShaded())
+                m_normal = m_sub->size();
+            return false;
+        }
         auto *screen = static_cast<QWidget *>(watched);
         auto *sub = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
         // Content that grows as the screen fills (rows, tabs, totals) never
@@ -376,15 +397,11 @@ protected:
                 const QSize room = sub->mdiArea()->viewport()->size();
                 const QSize grown = (sub->size() + (least.expandedTo(screen->size()) - screen->size())).boundedTo(room);
                 sub->resize(grown.expandedTo(sub->size()));
-                // Kept inside the area.
-                const QPoint at(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
-                                std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
-                if (at != sub->pos())
-                    sub->move(at);
+                keepInside(sub, room);
             }
         }
         if (event->type() == QEvent::Close && sub) {
-            const QSize size = sub->isMaximized() ? sub->normalGeometry().size() : sub->size();
+            const QSize size = sub->isMaximized() || sub->isMinimized() ? m_normal : sub->size();
             RegistrySettings::SaveSetting(kSection, m_key,
                                           QStringLiteral("%1,%2,%3").arg(size.width()).arg(size.height())
                                               .arg(sub->isMaximized() ? 1 : 0));
@@ -396,6 +413,8 @@ protected:
 
 private:
     QString m_key;
+    QPointer<QMdiSubWindow> m_sub;
+    QSize m_normal;
 };
 
 } // namespace
@@ -423,14 +442,16 @@ void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QStr
     const QStringList saved = RegistrySettings::GetSetting(kSection, key).split(u',');
     if (saved.size() == 3) {
         const QSize size(saved.at(0).toInt(), saved.at(1).toInt());
-        if (size.isValid())
-            sub->resize(size.boundedTo(room).expandedTo(least));
+        const QSize normal = size.isEmpty() ? sub->size() : size.boundedTo(room).expandedTo(least);
+        sub->resize(normal);
+        // (Where a maximized screen comes back to when it is restored.)
+        keepInside(sub, room);
         settleLayouts(screen);
         if (!restoreSplitters(screen, key))
             shareSplitters(screen);
         if (saved.at(2) == QLatin1String("1"))
             sub->showMaximized();
-        new SizeKeeper(screen, key);
+        new SizeKeeper(screen, sub, key, normal);
         return;
     }
     QSize size;
@@ -442,7 +463,8 @@ void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QStr
     if (holdsList(screen))
         size = size.expandedTo(room * 2 / 3);
     // Inside the area, at no less than its content needs.
-    sub->resize(size.boundedTo(room).expandedTo(least));
+    const QSize first = size.boundedTo(room).expandedTo(least);
+    sub->resize(first);
     settleLayouts(screen);
     shareSplitters(screen);
     if (!sub->isMaximized()) {
@@ -451,7 +473,7 @@ void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QStr
         shareSplitters(screen);
     }
     // Watched from now on: the measuring above is no growth of the content.
-    new SizeKeeper(screen, key);
+    new SizeKeeper(screen, sub, key, sub->isMaximized() ? first : sub->size());
 }
 
 } // namespace SubWindows

@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -299,6 +300,7 @@ private slots:
     void everyScreenFits_data();
     void everyScreenFits();
     void aScreenReopensAsItsUserLeftIt();
+    void aMaximizedScreenReopensMaximizedAndRestoresToItsSize();
     void aWideFilterPanelScrolls_data();
     void aWideFilterPanelScrolls();
 
@@ -386,6 +388,41 @@ void TestScreenFit::everyScreenFits()
                                           + QStringLiteral("\": ") + faults.join(QStringLiteral("; "))));
 }
 
+namespace {
+
+// The window narrowed by `by` pixels, dragged by its edge: the pointer comes
+// to the edge, where the frame takes the resizing.
+void dragEdge(QMdiSubWindow *sub, int by)
+{
+    const QPoint edge(1, sub->height() / 2);
+    QTest::mouseMove(sub, edge + QPoint(2, 0));
+    QTest::mouseMove(sub, edge);
+    QTest::mousePress(sub, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(sub, edge + QPoint(by, 0));
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, edge + QPoint(by, 0));
+}
+
+// Clicks the button `control` among the buttons a maximized screen puts on
+// the main window's menu bar.
+bool clickMenuBarControl(mdiMain *main, QStyle::SubControl control)
+{
+    for (QWidget *w : main->menuBar()->findChildren<QWidget *>()) {
+        if (!w->isVisible() || QLatin1String(w->metaObject()->className()) != QLatin1String("QMdi::ControllerWidget"))
+            continue;
+        QStyleOptionComplex option;
+        option.initFrom(w);
+        option.subControls = QStyle::SC_All;
+        const QRect button = w->style()->subControlRect(QStyle::CC_MdiControls, &option, control, w);
+        if (button.isEmpty())
+            return false;
+        QTest::mouseClick(w, Qt::LeftButton, {}, button.center());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // The user moves the splitter between a purchase request's header and its
 // rows and narrows the window with the mouse; closed with Ctrl+F4 and opened
 // again from the menu, the screen stands as he left it. Another user's
@@ -413,14 +450,8 @@ void TestScreenFit::aScreenReopensAsItsUserLeftIt()
     QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 50));
     QTRY_COMPARE(split->sizes().at(0), first.at(0) - 50);
     const QList<int> moved = split->sizes();
-    // The window 120 pixels narrower, dragged by its edge: the pointer comes
-    // to the edge, where the frame takes the resizing.
-    const QPoint edge(1, sub->height() / 2);
-    QTest::mouseMove(sub, edge + QPoint(2, 0));
-    QTest::mouseMove(sub, edge);
-    QTest::mousePress(sub, Qt::LeftButton, {}, edge);
-    QTest::mouseMove(sub, edge + QPoint(120, 0));
-    QTest::mouseRelease(sub, Qt::LeftButton, {}, edge + QPoint(120, 0));
+    // The window 120 pixels narrower, dragged by its edge.
+    dragEdge(sub, 120);
     QTRY_COMPARE(sub->width(), firstSize.width() - 120);
     const QSize narrowed = sub->size();
 
@@ -441,6 +472,44 @@ void TestScreenFit::aScreenReopensAsItsUserLeftIt()
     QCOMPARE(SubWindows::of(screen)->size(), firstSize);
     // (His lists hold other rows: the first place of the splitter follows them.)
     QVERIFY(screen->findChild<QSplitter *>(QStringLiteral("splHeaderGrid"))->sizes() != moved);
+}
+
+// The user narrows a purchase request's window, maximizes it by a double
+// click on its title and closes it maximized; opened again from the menu it
+// is maximized, and the menu bar's restore button brings it back to the size
+// he narrowed it to.
+void TestScreenFit::aMaximizedScreenReopensMaximizedAndRestoresToItsSize()
+{
+    m_main->resize(1366, 768);
+    QCoreApplication::processEvents();
+    RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
+    RegistrySettings::DeleteSection(QStringLiteral("ScreenSplit"));
+    ScriptedPrompts prompts;
+    QPointer<QWidget> screen = openMenuItem(*m_main, QStringLiteral("mnuDarkhastMake"));
+    QVERIFY(screen);
+    QMdiSubWindow *sub = SubWindows::of(screen);
+    const int first = sub->width();
+    dragEdge(sub, 150);
+    QTRY_COMPARE(sub->width(), first - 150);
+    const QSize narrowed = sub->size();
+    const int titleHeight = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QPoint title(sub->width() / 2, titleHeight / 2);
+    QTest::mouseMove(sub, title + QPoint(0, 1));
+    QTest::mouseMove(sub, title);
+    QTest::mouseDClick(sub, Qt::LeftButton, {}, title);
+    QTRY_VERIFY(sub->isMaximized());
+
+    QTest::keyClick(screen, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(screen.isNull());
+    screen = openMenuItem(*m_main, QStringLiteral("mnuDarkhastMake"));
+    QVERIFY(screen);
+    sub = SubWindows::of(screen);
+    QTRY_VERIFY(sub->isMaximized());
+    QVERIFY(clickMenuBarControl(m_main, QStyle::SC_MdiNormalButton));
+    QTRY_VERIFY(!sub->isMaximized());
+    QCOMPARE(sub->size(), narrowed);
+    QVERIFY(m_main->mdiArea()->viewport()->rect().contains(sub->geometry()));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u" / ")));
 }
 
 void TestScreenFit::aWideFilterPanelScrolls_data()
