@@ -305,6 +305,10 @@ private slots:
     void aWideFilterPanelScrolls();
 
 private:
+    // The screen of `item` opened from the menu of a 1366×768 main window,
+    // at its first size: nothing kept from an earlier opening.
+    QWidget *openAtFirstSize(const QString &item);
+
     ScreenDesk m_desk;
     mdiMain *m_main = nullptr;
 };
@@ -327,6 +331,15 @@ void TestScreenFit::cleanupTestCase()
 void TestScreenFit::cleanup()
 {
     m_desk.closeScreens();
+}
+
+QWidget *TestScreenFit::openAtFirstSize(const QString &item)
+{
+    m_main->resize(1366, 768);
+    QCoreApplication::processEvents();
+    RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
+    RegistrySettings::DeleteSection(QStringLiteral("ScreenSplit"));
+    return openMenuItem(*m_main, item);
 }
 
 void TestScreenFit::everyScreenFits_data()
@@ -429,12 +442,8 @@ bool clickMenuBarControl(mdiMain *main, QStyle::SubControl control)
 // opens at its own first size.
 void TestScreenFit::aScreenReopensAsItsUserLeftIt()
 {
-    m_main->resize(1366, 768);
-    QCoreApplication::processEvents();
-    RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
-    RegistrySettings::DeleteSection(QStringLiteral("ScreenSplit"));
     ScriptedPrompts prompts;
-    QPointer<QWidget> screen = openMenuItem(*m_main, QStringLiteral("mnuDarkhastMake"));
+    QPointer<QWidget> screen = openAtFirstSize(QStringLiteral("mnuDarkhastMake"));
     QVERIFY(screen);
     QMdiSubWindow *sub = SubWindows::of(screen);
     auto *split = screen->findChild<QSplitter *>(QStringLiteral("splHeaderGrid"));
@@ -480,12 +489,8 @@ void TestScreenFit::aScreenReopensAsItsUserLeftIt()
 // he narrowed it to.
 void TestScreenFit::aMaximizedScreenReopensMaximizedAndRestoresToItsSize()
 {
-    m_main->resize(1366, 768);
-    QCoreApplication::processEvents();
-    RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
-    RegistrySettings::DeleteSection(QStringLiteral("ScreenSplit"));
     ScriptedPrompts prompts;
-    QPointer<QWidget> screen = openMenuItem(*m_main, QStringLiteral("mnuDarkhastMake"));
+    QPointer<QWidget> screen = openAtFirstSize(QStringLiteral("mnuDarkhastMake"));
     QVERIFY(screen);
     QMdiSubWindow *sub = SubWindows::of(screen);
     const int first = sub->width();
@@ -526,11 +531,8 @@ void TestScreenFit::aWideFilterPanelScrolls_data()
 void TestScreenFit::aWideFilterPanelScrolls()
 {
     QFETCH(QString, item);
-    m_main->resize(1366, 768);
-    QCoreApplication::processEvents();
-    RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
     ScriptedPrompts prompts;
-    QWidget *screen = openMenuItem(*m_main, item);
+    QWidget *screen = openAtFirstSize(item);
     QVERIFY(screen);
     QMdiArea *area = m_main->mdiArea();
     QVERIFY(area->viewport()->rect().contains(SubWindows::of(screen)->geometry()));
