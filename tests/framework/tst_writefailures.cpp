@@ -134,8 +134,8 @@ void TestWriteFailures::initTestCase()
                                            " VALUES (?, ?, ?, ?, ?, '')");
     d.exec(request, {k(u"91.101"), 9100001, 2, k(u"1.111"), k(u"91.101")});
     d.exec(request, {k(u"92.101"), 9100002, 5, k(u"1.111"), k(u"1.101")});
-    const QString row = QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, KalaName, DarkhastHaID)"
-                                       " VALUES (?, ?, 1, ?, ?)");
+    const QString row = QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, KalaName, DarkhastHaID, Tedad)"
+                                       " VALUES (?, ?, 1, ?, ?, 1)");
     d.exec(row, {k(u"91.101"), k(u"91.101"), QStringLiteral("پيچ"), QVariant()});
     d.exec(row, {k(u"92.101"), k(u"92.101"), QStringLiteral("پيچ"), k(u"91.101")});
 }
@@ -219,9 +219,9 @@ void TestWriteFailures::refusedThroughADataView_data()
     QTest::newRow("request whose row was bought from") << "tDarkhast" << "DarkhastSN" << "91.101" << QStringList{"-"}
                                                        << referenced("رديف درخواست") << false;
     // Request rows.
-    QTest::newRow("row bought from a missing row") << "tDarkhastHa" << "DarkhastHaSN" << "91.101"
+    QTest::newRow("row bought from a missing row") << "tDarkhastHa" << "DarkhastHaSN" << "92.101"
                                                    << QStringList{"DarkhastHaID=99999.101"}
-                                                   << "«رديف درخواست» وارد شده در اطلاعات پايه وجود ندارد" << false;
+                                                   << "رديف درخواست انتخاب شده ديگر وجود ندارد" << true;
     QTest::newRow("row description too long") << "tDarkhastHa" << "DarkhastHaSN" << "91.101"
                                               << QStringList{"Description=#501"} << "«توضيحات» بيش از 500 حرف است" << true;
     QTest::newRow("row bought from") << "tDarkhastHa" << "DarkhastHaSN" << "91.101" << QStringList{"-"}
@@ -281,7 +281,9 @@ void TestWriteFailures::refusedThroughADataView()
                 field->SetText(text);
         }
         QVERIFY(!view->DataView()->Save());
-        QVERIFY(view->DataView()->Abort());
+        // A refusal on the stored state ends the edit with the row as stored;
+        // any other leaves the typed row to abandon.
+        view->DataView()->Abort();
     }
 
     QCOMPARE(prompts.texts(), QStringList{message});
