@@ -9,7 +9,9 @@
 # times (default 3; a benchmark that sets its own repetitions keeps them) in
 # random order so that a busy machine weighs on both sides of a pair alike,
 # and ends with the ratios of the medians; a program
-# that compares nothing counts as a miss. Memory: a process's peak only
+# that compares nothing counts as a miss. A benchmark whose goal is a time of
+# its own rather than a pair's ratio prints a "goal" line instead, judged the
+# same way. Memory: a process's peak only
 # grows, so each benchmark whose peak is compared runs again alone in its
 # own process; the ratios follow, of the whole peaks (judged against the
 # goal) and of their growth over the set-up alone (BM_Baseline).
@@ -54,13 +56,13 @@ for p in "${programs[@]}"; do
     if [ "$code" -ne 0 ]; then
         missed+=("$p: ended with code $code")
     fi
-    if ! grep -q '^ratio ' "$log"; then
+    if ! grep -qE '^(ratio|goal) ' "$log"; then
         missed+=("$p: compares nothing")
     fi
     # Nothing is filtered here: a pair that did not run is one not compared.
     while IFS= read -r line; do
         missed+=("$p: $line")
-    done < <(grep -E '^(ratio .*(over the goal|not measured)|skipped )' "$log")
+    done < <(grep -E '^((ratio|goal) .*(over the goal|not measured)|skipped )' "$log")
 done
 
 # peak PROGRAM BENCHMARK: the peak_rss_mb of the benchmark run alone.

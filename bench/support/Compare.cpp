@@ -32,14 +32,21 @@ public:
     {
         for (const Run &run : runs) {
             const std::string name = run.run_name.function_name;
-            if (run.error_occurred) {
-                errors[name] = run.error_message;
-            } else if (run.run_type == Run::RT_Iteration) {
-                if (!medians.count(name))
-                    note(name, run);
-            } else if (run.aggregate_name == "median") {
-                medians.insert(name);
-                note(name, run);
+            // Benchmarks registered with a name of their own ("BM_Screen/x")
+            // are known by the whole name as well.
+            const std::string full = run.run_name.str();
+            for (const std::string *n : {&name, &full}) {
+                if (run.error_occurred) {
+                    errors[*n] = run.error_message;
+                } else if (run.run_type == Run::RT_Iteration) {
+                    if (!medians.count(*n))
+                        note(*n, run);
+                } else if (run.aggregate_name == "median") {
+                    medians.insert(*n);
+                    note(*n, run);
+                }
+                if (full == name)
+                    break;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -49,11 +56,14 @@ public:
     {
         times[name] = seconds(run, run.GetAdjustedRealTime());
         cpuTimes[name] = seconds(run, run.GetAdjustedCPUTime());
+        for (const auto &[counter, value] : run.counters)
+            counters[name][counter] = value.value;
     }
 
     std::map<std::string, double> times;
     std::map<std::string, double> cpuTimes;
     std::map<std::string, std::string> errors;
+    std::map<std::string, std::map<std::string, double>> counters;
     std::set<std::string> medians;
 };
 
@@ -69,7 +79,7 @@ void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext &context, con
 
 } // namespace
 
-int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparisons)
+int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparisons, const std::vector<Limit> &limits)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -118,6 +128,32 @@ int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparis
         if (cpuBaseline > 0 && !c.otherProcess)
             std::printf("  [cpu time: %.2f]", recorder.cpuTimes.at(c.measured) / cpuBaseline);
         std::printf("\n");
+    }
+    for (const Limit &l : limits) {
+        const std::string what = l.counter.empty() ? l.measured : l.measured + " " + l.counter;
+        if (!recorder.times.count(l.measured) && !recorder.errors.count(l.measured)) {
+            std::printf("skipped goal %s: not run\n", what.c_str());
+            continue;
+        }
+        if (recorder.errors.count(l.measured)) {
+            std::printf("goal %s: not measured (%s)\n", what.c_str(), recorder.errors.at(l.measured).c_str());
+            code = 1;
+            continue;
+        }
+        double value = recorder.times.at(l.measured);
+        if (!l.counter.empty()) {
+            const auto &counters = recorder.counters[l.measured];
+            if (!counters.count(l.counter)) {
+                std::printf("goal %s: not measured (no such counter)\n", what.c_str());
+                code = 1;
+                continue;
+            }
+            value = counters.at(l.counter);
+        }
+        if (value > l.seconds && judgeGoals)
+            code = 1;
+        std::printf("goal %s = %.2f s (goal <= %.2f s)%s\n", what.c_str(), value, l.seconds,
+                    value <= l.seconds ? "" : judgeGoals ? "  ** over the goal **" : "  (over the goal, not judged)");
     }
     std::fflush(stdout);
     return code;

@@ -157,6 +157,23 @@ int Cursor::rowCount() const
     return d->server ? d->server->rowCount() : -1;
 }
 
+bool Cursor::countable() const
+{
+    return d->server && !m_atEnd && d->server->countable();
+}
+
+int Cursor::count()
+{
+    if (!countable())
+        return rowCount();
+    try {
+        return d->server->count();
+    } catch (const DbError &) {
+        m_atEnd = true;
+        throw;
+    }
+}
+
 std::shared_ptr<const RowBlock> Cursor::fetchAt(int from, int count)
 {
     return d->server ? d->server->fetchAt(from, count) : nullptr;

@@ -43,8 +43,9 @@ class Cursor {
 public:
     // How the rows will be read: in order, or anywhere (a list on screen
     // that shows its whole length and reads the rows it shows). Read
-    // anywhere, a server cursor counts its rows at once (rowCount) and reads
-    // any run of them (fetchAt); other cursors read in order all the same.
+    // anywhere, a server cursor reads its first rows in order, counts its
+    // rows when asked (count, then rowCount) and then reads any run of them
+    // (fetchAt); other cursors read in order all the same.
     enum class Reach { InOrder, Anywhere };
 
     Cursor(Database &db, const QString &sql, const QVariantList &params = {}, Reach reach = Reach::InOrder);
@@ -68,9 +69,16 @@ public:
     // Up to `count` rows as one block (fewer at the end of a page); nullptr
     // after the last. Only when readsInBlocks().
     std::shared_ptr<const RowBlock> fetchBlock(int count);
-    // The rows in all when the cursor counted them at its open; -1 when
-    // they are known only once read (fetch, fetchBlock).
+    // The rows in all once the cursor counted them; -1 when they are known
+    // only once read (fetch, fetchBlock).
     int rowCount() const;
+    // Whether count() may be asked (a server cursor read anywhere, not
+    // counted yet).
+    bool countable() const;
+    // Counts the rows: the server runs the rest of the query, sending no
+    // row; rowCount() and fetchAt then. Throws DbError (the cursor is then
+    // closed).
+    int count();
     // Rows `from` .. `from + count - 1` (0 the first) as one block, in any
     // order; only when rowCount() >= 0. nullptr past the last row or once
     // closed.

@@ -1,10 +1,12 @@
 #include "db/Database.h"
 #include "db/Libpq.h"
+#include "db/ListSession.h"
 #include "db/LockHolder.h"
 #include "db/SchemaInfo.h"
 #include "db/SchemaLoader.h"
 #include "db/SqlFunctions.h"
 #include "db/SqliteFile.h"
+#include "db/Statistics.h"
 #include "db/WriteConsents.h"
 
 #include <QAtomicInt>
@@ -203,9 +205,12 @@ bool Database::isOpen() const
 
 void Database::close()
 {
+    lists::closeSessionOf(*this);
     if (m_db.isValid()) {
         if (m_depth > 0 && !m_lost)
             m_db.rollback();
+        else if (!m_lost && m_prepare && m_db.isOpen())
+            statistics::gather(*this, statistics::atClose(*this));
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -264,6 +269,7 @@ void Database::openSqlite()
     if (m_prepare) {
         SqlFunctions::registerOn(*this);
         SchemaLoader::createTempViews(*this);
+        statistics::gather(*this, statistics::atOpen(*this));
         // A long read asks the program's watcher whether to go on.
         const QVariant h = m_db.driver()->handle();
         if (qstrcmp(h.typeName(), "sqlite3*") == 0)
@@ -315,6 +321,7 @@ void Database::openPostgres()
 void Database::setSession(const Session &session)
 {
     m_session = session;
+    lists::sessionChanged(*this);
 }
 
 // PostgreSQL: the server knows which user works on each connection (its

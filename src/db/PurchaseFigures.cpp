@@ -42,6 +42,17 @@ QString lineInvoicedSql(const QString &lineColumn)
         .arg(kInvoiceLines, lineColumn, kNotCancelled);
 }
 
+QString lineInvoicedSql(const QString &lineColumn, const QString &exceptInvoiceLine)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(fh.Tedad), 0) %1 WHERE fh.SefareshHaID = %2 AND %3 AND fh.FactorHaSN <> %4)")
+        .arg(kInvoiceLines, lineColumn, kNotCancelled, exceptInvoiceLine);
+}
+
+QString lineInvoicedRowsSql(const QString &lineColumn)
+{
+    return QStringLiteral("SELECT fh.Tedad %1 WHERE fh.SefareshHaID = %2 AND %3").arg(kInvoiceLines, lineColumn, kNotCancelled);
+}
+
 QString lineReceivedSql(const Database &db, const QString &lineColumn)
 {
     return QStringLiteral("(SELECT %1 %2)")

@@ -20,6 +20,12 @@ class Database;
 namespace db::purchase {
 
 QString lineInvoicedSql(const QString &lineColumn);
+// The same without one invoice line (program text naming it, "?" for a
+// bound key): what the others took.
+QString lineInvoicedSql(const QString &lineColumn, const QString &exceptInvoiceLine);
+// The quantities of those invoice lines, one row each (column Tedad), for a
+// sum taken in exact decimals.
+QString lineInvoicedRowsSql(const QString &lineColumn);
 QString lineReceivedSql(const Database &db, const QString &lineColumn);
 
 QString rowOrderedSql(const QString &rowColumn);

@@ -53,6 +53,13 @@ ReportQuery ReportQuery::over(const ReportQuery &inner, const QString &alias)
     return q;
 }
 
+ReportQuery &ReportQuery::fromWith(const QString &tables, const QVariantList &values)
+{
+    from = tables;
+    m_fromValues = values;
+    return *this;
+}
+
 QString ReportQuery::sql() const
 {
     QString s = QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + from;

@@ -40,6 +40,10 @@ public:
     // A select list holding values (figures of a date): they come first.
     ReportQuery &selectWith(const QString &selectList, const QVariantList &values);
 
+    // Tables holding values (a derived table of a date range): they come
+    // after the select list's.
+    ReportQuery &fromWith(const QString &tables, const QVariantList &values);
+
     // A query over `inner` as a derived table named `alias`: its values come
     // before this query's own.
     static ReportQuery over(const ReportQuery &inner, const QString &alias);

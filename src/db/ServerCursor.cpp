@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Libpq.h"
+#include "db/ListSession.h"
 
 #include <QAtomicInteger>
 #include <QDate>
@@ -317,7 +318,8 @@ QByteArray ServerCursor::numberedPlaceholders(const QString &sql)
     return out;
 }
 
-ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList &params, bool anywhere) : m_db(db)
+ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList &params, bool anywhere)
+    : m_db(db), m_session(&db), m_list(anywhere)
 {
     m_name = "kel_cursor_" + QByteArray::number(g_cursorCounter.fetchAndAddRelaxed(1) + 1);
     const QByteArray declare = "DECLARE " + m_name + (anywhere ? " SCROLL" : " NO SCROLL") + " CURSOR WITH HOLD FOR "
@@ -335,57 +337,117 @@ ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList 
         formats << (p.binary ? 1 : 0);
         types << p.type;
     }
-    // Run as the database runs a read: on a reopened connection when the
-    // old one was lost.
-    db.run(sql, [&] {
-        PGconn *conn = connectionOf(db);
-        if (!conn)
-            throw DbError::connectionLost(Engine::PostgreSQL);
-        const Database::WatchedRead watched(db);
-        PGresult *r = watchedResult(db, conn, [&] {
-            return pq().sendQueryParams(conn, declare.constData(), int(values.size()), types.constData(),
-                                        texts.constData(), lengths.constData(), formats.constData(), 0);
-        });
-        const bool ok = pq().resultStatus(r) == PGRES_COMMAND_OK;
-        const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
-        const QString text = QString::fromUtf8(pq().resultErrorMessage(r));
-        pq().clear(r);
-        if (!ok) {
-            if (pq().status(conn) != CONNECTION_OK)
-                throw DbError::connectionLost(Engine::PostgreSQL);
-            throw DbError::fromEngine(Engine::PostgreSQL, code, text, sql);
-        }
-        m_connection = conn;
-        m_backend = pq().backendPID(conn);
-        m_open = true;
-        PGresult *d = pq().describePortal(conn, m_name.constData());
-        const bool described = pq().resultStatus(d) == PGRES_COMMAND_OK;
-        if (described) {
-            for (int i = 0; i < pq().nfields(d); ++i) {
-                m_columns << QString::fromUtf8(pq().fname(d, i));
-                m_oids << pq().ftype(d, i);
-                m_types << metaTypeOf(pq().ftype(d, i));
+    if (m_list) {
+        // A list reads inside the list session's read transaction: begun
+        // by the first list, it holds what the lists there have not read
+        // yet without the server making it whole. Declared WITH HOLD all
+        // the same, a cursor would outlive the transaction if it ended.
+        Database &listSession = lists::sessionOf(db);
+        lists::Reads &reads = lists::readsOf(db);
+        if (listSession.transactionDepth() == 0) {
+            listSession.begin();
+            reads.open = 0;
+            ++reads.transaction;
+            try {
+                listSession.exec(QStringLiteral("SET TRANSACTION READ ONLY"));
+            } catch (const DbError &) {
+                m_session = &listSession;
+                endReadTransaction();
+                throw;
             }
         }
-        pq().clear(d);
-        if (!described) {
-            close();
-            throw DbError::connectionLost(Engine::PostgreSQL);
-        }
-    });
-    if (anywhere) {
-        // The count from moving past the last row; every read then says
-        // where it starts.
-        PGresult *r = nullptr;
+        m_session = &listSession;
+        m_transaction = reads.transaction;
+    }
+    Database &session = *m_session;
+    // Run as the database runs a read: on a reopened connection when the
+    // old one was lost. The read is watched as the screens' database's.
+    try {
+        session.run(sql, [&] {
+            PGconn *conn = connectionOf(session);
+            if (!conn)
+                throw DbError::connectionLost(Engine::PostgreSQL);
+            const Database::WatchedRead watched(db);
+            PGresult *r = watchedResult(db, conn, [&] {
+                return pq().sendQueryParams(conn, declare.constData(), int(values.size()), types.constData(),
+                                            texts.constData(), lengths.constData(), formats.constData(), 0);
+            });
+            const bool ok = pq().resultStatus(r) == PGRES_COMMAND_OK;
+            const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
+            const QString text = QString::fromUtf8(pq().resultErrorMessage(r));
+            pq().clear(r);
+            if (!ok) {
+                if (pq().status(conn) != CONNECTION_OK)
+                    throw DbError::connectionLost(Engine::PostgreSQL);
+                throw DbError::fromEngine(Engine::PostgreSQL, code, text, sql);
+            }
+            m_connection = conn;
+            m_backend = pq().backendPID(conn);
+            m_open = true;
+            if (m_list)
+                ++lists::readsOf(db).open;
+            PGresult *d = pq().describePortal(conn, m_name.constData());
+            const bool described = pq().resultStatus(d) == PGRES_COMMAND_OK;
+            if (described) {
+                for (int i = 0; i < pq().nfields(d); ++i) {
+                    m_columns << QString::fromUtf8(pq().fname(d, i));
+                    m_oids << pq().ftype(d, i);
+                    m_types << metaTypeOf(pq().ftype(d, i));
+                }
+            }
+            pq().clear(d);
+            if (!described) {
+                close();
+                throw DbError::connectionLost(Engine::PostgreSQL);
+            }
+        });
+    } catch (const DbError &) {
+        if (m_list && !m_open)
+            endReadTransaction();
+        throw;
+    }
+    if (m_list) {
+        // The first page is read now: a list's first rows are what takes
+        // the time of a slow list, and a read stopped by the user or refused
+        // stops its declaration, as a plain query's would.
         try {
-            r = run("MOVE ALL IN " + m_name, false);
+            readPage(kMinimumPage, true);
         } catch (const DbError &) {
             close();
             throw;
         }
-        m_rowCount = QByteArray(pq().cmdTuples(r)).toInt();
-        pq().clear(r);
+        if (m_page->rows == 0) {
+            m_atEnd = true;
+            close();
+        }
     }
+}
+
+int ServerCursor::count()
+{
+    if (m_rowCount >= 0 || !m_open)
+        return m_rowCount;
+    // From where the reads in order stopped, past the last row.
+    PGresult *r = nullptr;
+    try {
+        r = run("MOVE ALL IN " + m_name, false);
+    } catch (const DbError &) {
+        close();
+        throw;
+    }
+    m_rowCount = m_position + QByteArray(pq().cmdTuples(r)).toInt();
+    pq().clear(r);
+    return m_rowCount;
+}
+
+void ServerCursor::endReadTransaction()
+{
+    if (!m_list || !m_session)
+        return;
+    Database *listSession = m_db.isOpen() ? lists::openedSessionOf(m_db) : nullptr;
+    if (!listSession || listSession != m_session || lists::readsOf(m_db).transaction != m_transaction)
+        return;
+    lists::endReads(m_db, false);
 }
 
 ServerCursor::~ServerCursor()
@@ -395,7 +457,12 @@ ServerCursor::~ServerCursor()
 
 pg_conn *ServerCursor::declaringSession() const
 {
-    PGconn *conn = m_db.isOpen() ? connectionOf(m_db) : nullptr;
+    if (!m_db.isOpen())
+        return nullptr;
+    Database *session = m_list ? lists::openedSessionOf(m_db) : &m_db;
+    if (!session || session != m_session || (m_list && lists::readsOf(m_db).transaction != m_transaction))
+        return nullptr;
+    PGconn *conn = session->isOpen() ? connectionOf(*session) : nullptr;
     if (!conn || conn != m_connection || pq().status(conn) != CONNECTION_OK || pq().backendPID(conn) != m_backend)
         return nullptr;
     return conn;
@@ -409,15 +476,29 @@ QMetaType ServerCursor::columnType(int column) const
 PGresult *ServerCursor::run(const QByteArray &command, bool rows)
 {
     PGconn *conn = declaringSession();
-    if (!conn)
+    if (!conn) {
+        // A list whose read transaction ended with another list's failure.
+        if (m_list && m_db.isOpen() && lists::openedSessionOf(m_db) == m_session && m_session->isOpen()
+            && lists::readsOf(m_db).transaction != m_transaction)
+            throw DbError(QStringLiteral("رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
         throw DbError::connectionLost(Engine::PostgreSQL);
+    }
     const Database::WatchedRead watched(m_db);
     PGresult *r = watchedResult(m_db, conn, [&] { return pq().sendQuery(conn, command.constData()); });
     if (pq().resultStatus(r) != (rows ? PGRES_TUPLES_OK : PGRES_COMMAND_OK)) {
         const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
         const QString text = QString::fromUtf8(pq().resultErrorMessage(r));
         pq().clear(r);
-        if (pq().status(conn) != CONNECTION_OK)
+        const bool lost = pq().status(conn) != CONNECTION_OK;
+        // The server goes on with no statement of a transaction that
+        // failed, and a lost connection took it along: the lists read in it
+        // are over.
+        if (m_list) {
+            m_open = false;
+            m_atEnd = true;
+            endReadTransaction();
+        }
+        if (lost)
             throw DbError::connectionLost(Engine::PostgreSQL);
         throw DbError::fromEngine(Engine::PostgreSQL, code, text, QString::fromLatin1(command));
     }
@@ -432,8 +513,14 @@ void ServerCursor::readPage(int count, bool growing)
     const int asked = std::max(count, growing ? m_growingPage : kMinimumPage);
     if (growing)
         m_growingPage = std::max(m_growingPage, std::min(asked, kLargestPage / 2) * 2);
-    PGresult *r = run("FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name, true);
+    // A counted cursor moved away (count, fetchAt): back to where the reads
+    // in order stopped first, in the same round trip.
+    const QByteArray back = m_rowCount >= 0 && m_list
+        ? "MOVE ABSOLUTE " + QByteArray::number(m_position) + " IN " + m_name + "; "
+        : QByteArray();
+    PGresult *r = run(back + "FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name, true);
     m_page = std::make_shared<Page>(r, asked, m_oids, m_types);
+    m_position += m_page->rows;
 }
 
 std::shared_ptr<const RowBlock> ServerCursor::fetchAt(int from, int count)
@@ -513,6 +600,10 @@ void ServerCursor::close()
     if (!conn)
         return;
     pq().clear(pq().exec(conn, ("CLOSE " + m_name).constData()));
+    // The last list of the read transaction ends it: no transaction stays
+    // open on the server while no list reads.
+    if (m_list && --lists::readsOf(m_db).open <= 0)
+        lists::endReads(m_db, true);
 }
 
 } // namespace db

@@ -2,17 +2,25 @@
 // A query's rows read through a cursor on the PostgreSQL server, a page at a
 // time, so that a long list never sits whole in the client's memory.
 //
-// The cursor is declared WITH HOLD on the connection of a Database, outside
-// any transaction of it: it outlives the statement and the transactions that
-// run on the connection between two pages, and the server keeps what is not
-// yet read. The query's values are bound (the `?` placeholders become $1,
-// $2, ... of the protocol); values come back as the Qt driver gives them,
-// NUMERIC as text. Closed on destruction, or by the server with the session.
+// A cursor read in order (an export, a batch) is declared WITH HOLD on the
+// connection of a Database, outside any transaction of it: it outlives the
+// statement and the transactions that run on the connection between two
+// pages, and the server keeps what is not yet read. Held that way, the
+// result is whole on the server once declared.
 //
-// Held, the result is whole on the server once declared. A cursor declared
-// to be read anywhere (a list on screen) counts its rows then, one round trip
-// with no row sent, and reads any run of them on request: a list can show
-// its length at once and read only the rows it shows.
+// A cursor declared to be read anywhere (a list on screen) is declared on
+// the database's list session (ListSession.h), inside a read-only
+// transaction that lasts while a list there is open: the server makes the
+// rows as they are read, so the first rows show without the rest being
+// made. It counts its rows only when asked (count: one pass of the server
+// over the rest, no row sent), then reads any run of them on request. The
+// transaction ends when the last list there closes; a failure inside it
+// (a refused read, a read the user stopped) ends it, and every list read
+// there must then be read again.
+//
+// The query's values are bound (the `?` placeholders become $1, $2, ... of
+// the protocol); values come back as the Qt driver gives them, NUMERIC as
+// text. Closed on destruction, or by the server with the session.
 
 #include "db/Cursor.h"
 #include "db/DbError.h"
@@ -40,7 +48,7 @@ public:
     static QByteArray numberedPlaceholders(const QString &sql);
 
     // Declares the cursor, to be read in order or, `anywhere`, in any order
-    // (its rows counted); throws DbError.
+    // once counted; throws DbError.
     ServerCursor(Database &db, const QString &sql, const QVariantList &params, bool anywhere = false);
     ~ServerCursor();
     ServerCursor(const ServerCursor &) = delete;
@@ -58,11 +66,18 @@ public:
     // holds twice the rows of the one before, from 1,000 up to 65,536, so
     // that reading to the end costs a few round trips. Throws DbError.
     std::shared_ptr<const RowBlock> fetchBlock(int count);
-    // The rows in all: known for a cursor read anywhere, -1 otherwise.
+    // The rows in all: known once a cursor read anywhere counted them, -1
+    // otherwise.
     int rowCount() const { return m_rowCount; }
+    // Whether count() may be asked: a cursor read anywhere, open and not
+    // counted yet.
+    bool countable() const { return m_list && m_open && m_rowCount < 0; }
+    // Counts the rows (the server runs the rest of the query, sending no
+    // row); rowCount() then. Throws DbError (the cursor is then closed).
+    int count();
     // Rows `from` .. `from + count - 1` (0 the first; fewer past the last),
-    // unconverted, in one round trip. Only for a cursor read anywhere; the
-    // cursor stays open until closed. Throws DbError.
+    // unconverted, in one round trip. Only for a cursor read anywhere once
+    // counted; the cursor stays open until closed. Throws DbError.
     std::shared_ptr<const RowBlock> fetchAt(int from, int count);
     // Round trips that read rows, since the declaration.
     int reads() const { return m_reads; }
@@ -79,10 +94,20 @@ private:
     pg_result *run(const QByteArray &command, bool rows);
     std::shared_ptr<const RowBlock> nextBlock(int count, bool growing);
     // The connection while it is still the session that declared the
-    // cursor; nullptr once it was closed or opened again.
+    // cursor; nullptr once it was closed or opened again, or, for a list,
+    // once the read transaction it was declared in ended.
     pg_conn *declaringSession() const;
+    // A failure on the list session: its read transaction, which the
+    // server refuses to go on with, is ended (rolled back).
+    void endReadTransaction();
 
     Database &m_db;
+    // The database whose connection holds the cursor: m_db, or its list
+    // session.
+    Database *m_session = nullptr;
+    bool m_list = false;        // read anywhere, on the list session
+    quint64 m_transaction = 0;  // the list session's read transaction
+    int m_position = 0;         // rows read in order so far
     QByteArray m_name;
     // The session that declared the cursor: a reopened connection has none.
     const void *m_connection = nullptr;

@@ -1,5 +1,7 @@
 #include "db/ServerInfo.h"
 
+#include <QSysInfo>
+
 namespace db {
 
 QString ServerInfo::describe() const
@@ -52,6 +54,13 @@ QString ServerInfo::serverText() const
     if (engine == Engine::SQLite)
         return QStringLiteral("sqlite:") + folder;
     return QStringLiteral("pg:%1:%2/%3").arg(host).arg(port).arg(database);
+}
+
+QString ServerInfo::shownName() const
+{
+    if (engine == Engine::SQLite)
+        return QSysInfo::machineHostName();
+    return host;
 }
 
 } // namespace db

@@ -37,6 +37,10 @@ struct ServerInfo {
     static ServerInfo fromServerText(const QString &text);
     // The inverse, without user or password.
     QString serverText() const;
+    // The server as its users name it, in the main window's caption: a
+    // PostgreSQL server's host; for the embedded databases the workstation
+    // that keeps them (its host name), never their folder.
+    QString shownName() const;
 };
 
 } // namespace db

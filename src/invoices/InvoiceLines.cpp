@@ -70,22 +70,40 @@ QVariantMap lineAfter(db::Database &db, const db::GuardedWrite &w, const QString
     return line;
 }
 
-QStringList orderOfferedMessages(db::Database &db, Key invoice, const QVariant &orderLine)
+QStringList orderTakenMessages(db::Database &db, Key invoice, const db::GuardedWrite &w)
 {
+    if (w.op == db::GuardedWrite::Delete)
+        return {};
+    const bool insert = w.op == db::GuardedWrite::Insert;
+    const db::RecordSet stored =
+        insert ? db::RecordSet()
+               : db.query(QStringLiteral("SELECT SefareshHaID, Tedad FROM tFactorHa WHERE FactorHaSN = ?"), {w.key});
+    const QVariant orderLine = insert || w.changes(u"SefareshHaID") || stored.isEmpty() ? w.value(u"SefareshHaID")
+                                                                                        : stored.value(0, u"SefareshHaID");
     if (empty(orderLine))
+        return {};
+    // What the order picker gives a line it fills: a quantity above 0.
+    const Decimal quantity = Decimal::fromVariantOrZero(w.value(u"Tedad"));
+    if ((insert || w.changes(u"Tedad")) && !(quantity > Decimal()))
+        return {QStringLiteral("مقدار رديف فاكتور بايد بيشتر از صفر باشد")};
+    const bool takes = insert || w.changes(u"SefareshHaID")
+                       || (w.changes(u"Tedad") && (stored.isEmpty() || quantity > stored.decimal(0, u"Tedad")));
+    if (!takes)
         return {};
     const db::RecordSet head = db.query(QStringLiteral("SELECT KelvandarID, SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
                                         {QVariant::fromValue(invoice)});
     if (head.isEmpty())
         return {};
-    const db::RecordSet offered = db.query(
-        QStringLiteral("SELECT h.SefareshHaSN FROM tSefareshHa h INNER JOIN tSefaresh s ON s.SefareshSN = h.SefareshID"
-                       " WHERE h.SefareshHaSN = ? AND ")
-            + orders::invoiceableOrderWhere(),
-        QVariantList{orderLine} + orders::invoiceableOrderParams(head.key(0, u"KelvandarID"), head.key(0, u"SaderKonandehID")));
-    if (offered.isEmpty())
-        return {QStringLiteral("اين رديف سفارش از سفارشهاي نهايي اين كلوندار و تامين كننده فاكتور نيست")};
-    return {};
+    switch (orders::forInvoice(db, orderLine, head.key(0, u"KelvandarID"), head.key(0, u"SaderKonandehID"),
+                               w.op == db::GuardedWrite::Insert ? QVariant() : w.key)) {
+    case orders::ForInvoice::Invoiceable:
+        return {};
+    case orders::ForInvoice::TakenWhole:
+        return {QStringLiteral("همه اين رديف سفارش فاكتور شده است")};
+    case orders::ForInvoice::NotOffered:
+        break;
+    }
+    return {QStringLiteral("اين رديف سفارش از سفارشهاي نهايي اين كلوندار و تامين كننده فاكتور نيست")};
 }
 
 QStringList orderMessages(db::Database &db, Key invoice, const QVariant &orderLine)

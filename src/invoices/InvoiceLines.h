@@ -28,9 +28,11 @@ QVariantMap lineAfter(db::Database &db, const db::GuardedWrite &w, const QString
 QStringList orderMessages(db::Database &db, Key invoice, const QVariant &orderLine);
 
 // An order line newly named by a line (inserted, or its order line
-// changed): one the invoice screens' order picker offers, a line of a final
-// order of the invoice's unit and supplier, not a master.
-QStringList orderOfferedMessages(db::Database &db, Key invoice, const QVariant &orderLine);
+// changed), or of which a line takes more (its quantity raised): one the
+// invoice screens' order picker offers, a line of a final order of the
+// invoice's unit and supplier, not a master, of which the other invoice
+// lines left something; judged under the order line's lock.
+QStringList orderTakenMessages(db::Database &db, Key invoice, const db::GuardedWrite &w);
 
 // A purchase line: an operation type when the type requires one and the
 // line keeps one operation, its order, an amount above 0 in one-operation

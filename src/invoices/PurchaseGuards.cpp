@@ -177,9 +177,8 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
                                      QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID")}));
         if (!messages.isEmpty())
             WriteGuards::refuse(messages.first().trimmed());
-        if (w.op == GuardedWrite::Insert || w.changes(u"SefareshHaID"))
-            for (const QString &m : lines::orderOfferedMessages(db, stored->invoice, w.value(u"SefareshHaID")))
-                WriteGuards::refuse(m);
+        for (const QString &m : lines::orderTakenMessages(db, stored->invoice, w))
+            WriteGuards::refuse(m);
     }
     if (table == u"tAvarezeFactor" && w.op != GuardedWrite::Delete) {
         QVariant type = w.value(u"NoeAvarezID"), amount = w.value(u"Mablagh");

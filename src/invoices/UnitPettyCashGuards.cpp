@@ -190,9 +190,8 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
                                      + unitcash::lineMessages(stored->family, stored->unit, line);
         if (!messages.isEmpty())
             WriteGuards::refuse(messages.first().trimmed());
-        if (w.op == GuardedWrite::Insert || w.changes(u"SefareshHaID"))
-            for (const QString &m : lines::orderOfferedMessages(db, stored->invoice, w.value(u"SefareshHaID")))
-                WriteGuards::refuse(m);
+        for (const QString &m : lines::orderTakenMessages(db, stored->invoice, w))
+            WriteGuards::refuse(m);
     }
 }
 

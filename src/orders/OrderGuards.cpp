@@ -4,14 +4,19 @@
 // procedure; an order or line that invoices, purchase permits or other
 // orders name is not deleted; a line takes only a request row the order
 // pickers would offer, and every line of a request row is judged by the
-// over-order rule, both under a lock on that request row. What a save of a
+// over-order rule, both under a lock on that request row; the line names the
+// goods and unit its row offers (what the picker and the goods list give).
+// Every write of an order's header, lines and delivery plans holds the
+// order's header first, so that a status move never commits beside a line
+// write it did not see; a final order keeps a line. What a save of a
 // header or a line checks on the screen is checked here again: the supplier
 // active for the unit, the dates against today and the requests, a plain
 // order's lines all from requests or all under a master and its stage, a
-// quantity above 0. Once its purchase permits are registered, an order's
-// lines keep what the permits copied of them. An order saved without a
-// number gets the unit's next one. A stage of a master's plan that orders
-// name stays in the plan.
+// quantity above 0. A line that invoices took of keeps its goods and unit
+// and is not lowered below what they took. Once its purchase permits are
+// registered, an order's lines keep what the permits copied of them. An
+// order saved without a number gets the unit's next one. A stage of a
+// master's plan that orders name stays in the plan.
 //
 // Two writes pass whatever the order's status: management's decision on a
 // flagged order (only VaziateTaeed, by a holder of "mnuTaeedeSefaresh" with
@@ -25,8 +30,10 @@
 #include "db/JalaliCalendar.h"
 #include "db/Numbering.h"
 #include "db/References.h"
+#include "db/RowLock.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
+#include "orders/Invoiced.h"
 #include "orders/OrderRules.h"
 #include "requests/RequestPick.h"
 #include "suppliers/SupplierLists.h"
@@ -37,6 +44,7 @@ using namespace db;
 using namespace orders;
 
 const QString kGone = QStringLiteral("اين سفارش ديگر وجود ندارد");
+const QString kLineGone = QStringLiteral("اين رديف سفارش ديگر وجود ندارد");
 const QString kNotFlagged = QStringLiteral("اين سفارش نياز به تاييد مديريت ندارد");
 const QString kPermitsTaken =
     QStringLiteral("مجوزهاي خريد اين سفارش ثبت شده است و كالا و مقدار رديفهاي آن تغيير نمي كند");
@@ -50,9 +58,11 @@ void requireRight(Database &db, const Session &, const QString &item, const Guar
     GuardRights::requireTableRight(db, item, w, kNoRight);
 }
 
-StoredOrder requireEditable(Database &db, const Session &session, const QVariant &order)
+// The order as stored, which the session may change at its status; `lock`
+// holds its header until the transaction ends.
+StoredOrder requireEditable(Database &db, const Session &session, const QVariant &order, bool lock = false)
 {
-    const auto stored = storedOrder(db, order);
+    const auto stored = storedOrder(db, order, lock);
     if (!stored)
         WriteGuards::refuse(kGone);
     if (!editable(session, stored->status))
@@ -196,7 +206,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
         guardMaster(db, w, after);
         return;
     }
-    StoredOrder stored = requireEditable(db, session, w.key);
+    StoredOrder stored = requireEditable(db, session, w.key, true);
     if (w.op == GuardedWrite::Delete) {
         if (const QString why = deleteRefusal(db, w.key); !why.isEmpty())
             WriteGuards::refuse(why);
@@ -267,48 +277,80 @@ void guardRequestRow(const StoredOrder &order, bool hasRow)
         WriteGuards::refuse(kPlainByRequest);
 }
 
+// A line that invoices took of keeps its goods and unit (on a
+// send-and-receive line the goods received) and is not lowered below what
+// they took.
+void guardInvoiced(Database &db, const GuardedWrite &w, const StoredOrder &order, const RecordSet &line)
+{
+    const Decimal taken = invoiced(db, w.key);
+    if (!(taken > Decimal()))
+        return;
+    const bool received = order.kind == SendReceive;
+    const QStringView goods[] = {received ? u"KalaID1" : u"KalaID", received ? u"VahedeSanjeshID1" : u"VahedeSanjeshID"};
+    for (const QStringView column : goods)
+        if (w.changes(column) && keyOf(w.value(column)) != keyOf(line.value(0, column)))
+            WriteGuards::refuse(QStringLiteral("براي اين رديف سفارش فاكتور ثبت شده است و كالا و واحد آن تغيير نمي كند"));
+    const QStringView quantity = received ? u"Tedad1" : u"Tedad";
+    if (w.changes(quantity) && Decimal::fromVariantOrZero(w.value(quantity)) < taken)
+        WriteGuards::refuse(
+            QStringLiteral("مقدار اين رديف سفارش از آنچه فاكتورها از آن گرفته اند (%1) كمتر نمي شود").arg(taken.toString()));
+}
+
 void guardLines(Database &db, const GuardedWrite &w)
 {
     const Session &session = loggedIn(db);
     requireRight(db, session, kLinesItem, w);
     QVariant order = w.value(u"SefareshID");
-    QVariant requestRow = w.value(u"DarkhastHaID");
-    Decimal quantity = Decimal::fromVariantOrZero(w.value(u"Tedad"));
-    Decimal storedQuantity;
     if (w.op != GuardedWrite::Insert) {
-        const RecordSet rs = db.query(
-            QStringLiteral("SELECT SefareshID, DarkhastHaID, Tedad FROM tSefareshHa WHERE SefareshHaSN = ?"), {w.key});
-        if (rs.isEmpty())
-            WriteGuards::refuse(QStringLiteral("اين رديف سفارش ديگر وجود ندارد"));
         if (w.changes(u"SefareshID"))
             WriteGuards::refuse(QStringLiteral("رديف به سفارش ديگري منتقل نمي شود"));
-        order = rs.value(0, u"SefareshID");
-        if (!w.changes(u"DarkhastHaID"))
-            requestRow = rs.value(0, u"DarkhastHaID");
-        storedQuantity = rs.decimal(0, u"Tedad");
-        if (!w.changes(u"Tedad"))
-            quantity = storedQuantity;
+        order = db.scalar(QStringLiteral("SELECT SefareshID FROM tSefareshHa WHERE SefareshHaSN = ?"), {w.key});
+        if (order.isNull() || !order.isValid())
+            WriteGuards::refuse(kLineGone);
     }
-    const StoredOrder stored = requireEditable(db, session, order);
+    // The order's header first: its status move waits for this write, and
+    // this write reads the status it committed. Then the line itself.
+    const StoredOrder stored = requireEditable(db, session, order, true);
+    RecordSet line;
+    if (w.op != GuardedWrite::Insert) {
+        line = db.query(QStringLiteral("SELECT SefareshID, DarkhastHaID, KalaID, VahedeSanjeshID, Tedad, KalaID1,"
+                                       " VahedeSanjeshID1, Tedad1 FROM tSefareshHa WHERE SefareshHaSN = ?")
+                            + forUpdate(db),
+                        {w.key});
+        if (line.isEmpty())
+            WriteGuards::refuse(kLineGone);
+    }
+    // What the line holds after the write.
+    const auto after = [&](QStringView column) {
+        return w.op == GuardedWrite::Insert || w.changes(column) ? w.value(column) : line.value(0, column);
+    };
     if (w.op == GuardedWrite::Delete) {
         if (const QString why = deleteRefusal(db, order, w.key); !why.isEmpty())
             WriteGuards::refuse(why);
+        // An order that is not temporary keeps a line.
+        if (stored.status > Temporary
+            && db.scalar(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshID = ?"), {order}).toInt() <= 1)
+            WriteGuards::refuse(QStringLiteral("اين سفارش موقت نيست و بايد رديف داشته باشد"));
         return;
     }
-    const auto row = keyOf(requestRow);
+    const auto row = keyOf(after(u"DarkhastHaID"));
     guardRequestRow(stored, bool(row));
     if (changesPermitted(w) && permitsRegistered(db, order))
         WriteGuards::refuse(kPermitsTaken);
+    if (w.op == GuardedWrite::Update)
+        guardInvoiced(db, w, stored, line);
     if (stored.kind == SendReceive) {
         guardSendReceiveFigures(w);
         return;
     }
+    const Decimal quantity = Decimal::fromVariantOrZero(after(u"Tedad"));
+    const Decimal storedQuantity = line.isEmpty() ? Decimal() : line.decimal(0, u"Tedad");
     if ((w.op == GuardedWrite::Insert || w.changes(u"Tedad")) && !(quantity > Decimal()))
         WriteGuards::refuse(kNoQuantity);
     if (stored.date > today(db))
         WriteGuards::refuse(kLaterThanToday);
     const bool takesRow = w.op == GuardedWrite::Insert || w.changes(u"DarkhastHaID");
-    if (!row || (!takesRow && !w.changes(u"Tedad")))
+    if (!row)
         return;
     // The row as the pickers offer it, read under the lock the over-order
     // rule then judges by; a row no longer offered keeps what it has on
@@ -317,6 +359,15 @@ void guardLines(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(kNotOrderable);
     if (takesRow && stored.date < requestDate(db, *row))
         WriteGuards::refuse(kBeforeRequest);
+    // The goods and unit the row offers, whenever the line takes the row or
+    // changes them.
+    if (takesRow || w.changes(u"KalaID") || w.changes(u"VahedeSanjeshID")) {
+        if (const QString why = rowGoodsRefusal(db, *row, stored.kind, keyOf(after(u"KalaID")), keyOf(after(u"VahedeSanjeshID")));
+            !why.isEmpty())
+            WriteGuards::refuse(why);
+    }
+    if (!takesRow && !w.changes(u"Tedad"))
+        return;
     const auto o = overOrder(db, *row, w.op == GuardedWrite::Insert ? QVariant() : w.key, quantity, true);
     if (!o)
         WriteGuards::refuse(QStringLiteral("رديف درخواست اين سفارش پيدا نشد"));
@@ -335,7 +386,7 @@ void guardPlan(Database &db, const GuardedWrite &w)
         line = db.scalar(QStringLiteral("SELECT SefareshHaID FROM tZamanBandieErsal WHERE ZamanBandieErsalSN = ?"), {w.key});
     }
     const QVariant order = db.scalar(QStringLiteral("SELECT SefareshID FROM tSefareshHa WHERE SefareshHaSN = ?"), {line});
-    requireEditable(db, session, order);
+    requireEditable(db, session, order, true);
 }
 
 // A plan row belongs to a master order, whose header it holds while it is

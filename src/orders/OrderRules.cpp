@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
+#include "db/RowLock.h"
 #include "requests/RequestPick.h"
 
 namespace orders {
@@ -15,11 +16,6 @@ std::optional<Key> keyOf(const QVariant &v)
     return k && !k->isZero() ? k : std::nullopt;
 }
 
-QString forUpdate(const db::Database &db)
-{
-    return db.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-}
-
 } // namespace
 
 std::optional<StoredOrder> storedOrder(db::Database &db, const QVariant &key, bool lock)
@@ -27,7 +23,7 @@ std::optional<StoredOrder> storedOrder(db::Database &db, const QVariant &key, bo
     const db::RecordSet rs = db.query(QStringLiteral("SELECT SefareshSN, NoeSefaresh, Res2f, KelvandarID, PeymankarID,"
                                                      " Date, MarjaSefareshID, MarahelSefareshID, TaeedShavad, VaziateTaeed FROM tSefaresh"
                                                      " WHERE SefareshSN = ?")
-                                          + (lock ? forUpdate(db) : QString()),
+                                          + (lock ? db::forUpdate(db) : QString()),
                                       {key});
     if (rs.isEmpty())
         return std::nullopt;
@@ -99,7 +95,7 @@ std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVari
 {
     const QVariant row = QVariant::fromValue(requestRow);
     const db::RecordSet rs = db.query(
-        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + (lock ? forUpdate(db) : QString()),
+        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + (lock ? db::forUpdate(db) : QString()),
         {row});
     if (rs.isEmpty())
         return std::nullopt;
@@ -201,6 +197,40 @@ Condition mastersOffered(int kind, Key unit)
     if (kind == SendReceive)
         c.sql += QStringLiteral(" AND COALESCE(Res2f, 1) = 1");
     return c;
+}
+
+Condition goodsOffered(int kind, const std::optional<Key> &group)
+{
+    if (group)
+        return {QStringLiteral("ISActive = 1 AND GorooheKalaID = ?"), {QVariant::fromValue(*group)}};
+    return {kind == Master ? QStringLiteral("ISActive = 1") : QStringLiteral("1 = 1"), {}};
+}
+
+QString rowGoodsRefusal(db::Database &db, Key requestRow, int kind, const std::optional<Key> &goods,
+                        const std::optional<Key> &unit)
+{
+    const db::RecordSet row = db.query(QStringLiteral("SELECT GorooheKalaID, KalaID, VahedeSanjeshID FROM tDarkhastHa"
+                                                      " WHERE DarkhastHaSN = ?"),
+                                       {QVariant::fromValue(requestRow)});
+    if (row.isEmpty())
+        return QStringLiteral("رديف درخواست اين سفارش پيدا نشد");
+    const auto rowGoods = keyOf(row.value(0, u"KalaID"));
+    const auto rowGroup = keyOf(row.value(0, u"GorooheKalaID"));
+    if (!goods)
+        return rowGoods ? kNotTheRowsGoods : QString();
+    const QVariant goodsUnit = db.scalar(QStringLiteral("SELECT VahedeSanjeshID FROM vw_aKala WHERE KalaSN = ?"),
+                                         {QVariant::fromValue(*goods)});
+    const bool ownUnit = unit && keyOf(goodsUnit) == unit;
+    if (rowGoods && *rowGoods == *goods)
+        return ownUnit || keyOf(row.value(0, u"VahedeSanjeshID")) == unit ? QString() : kNotTheRowsGoods;
+    // Another goods: where the picker leaves the goods open, one of its list.
+    if (rowGoods && (kind == Master || !rowGroup))
+        return kNotTheRowsGoods;
+    const Condition offered = goodsOffered(kind, rowGroup);
+    const bool listed = !db.query(QStringLiteral("SELECT KalaSN FROM vw_aKala WHERE KalaSN = ? AND ") + offered.sql,
+                                  QVariantList{QVariant::fromValue(*goods)} + offered.params)
+                             .isEmpty();
+    return listed && ownUnit ? QString() : kNotTheRowsGoods;
 }
 
 int standardDuration(db::Database &db, const QVariant &stage)

@@ -144,6 +144,22 @@ struct Condition {
 };
 Condition mastersOffered(int kind, Key unit);
 
+// The goods a line's goods list offers on a request row of `group` (none:
+// a row without a group), on an order of `kind`: the group's active goods;
+// without a group every goods, the active ones on a master. A condition
+// over vw_aKala's own columns, as a combo's list takes it.
+Condition goodsOffered(int kind, const std::optional<Key> &group);
+
+// Why a line of an order of `kind` may not name `goods` in `unit` on the
+// request row. It may name the row's own goods in the row's unit (or the
+// goods' own), a goods its goods list offers on the row (a row without
+// coded goods, or a plain order's row that names a group: the picker
+// leaves the goods open there) in that goods' unit, or, on a row without
+// coded goods, no goods in any unit. Empty when it may.
+QString rowGoodsRefusal(db::Database &db, Key requestRow, int kind, const std::optional<Key> &goods,
+                        const std::optional<Key> &unit);
+inline const QString kNotTheRowsGoods = QStringLiteral("كالا و واحد اين رديف سفارش از آنچه رديف درخواست آن مي دهد نيست");
+
 // The planned duration a stage proposes: its standard duration, 0 when it
 // has none.
 int standardDuration(db::Database &db, const QVariant &stage);

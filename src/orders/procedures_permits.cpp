@@ -1,6 +1,6 @@
-// Purchase permits of a final order: the warehouse database receives one
-// plan for the order and one row per order line, once, for a user who holds
-// "cmdDarjMojavezKharid".
+// Purchase permits of a final order that is no master: the warehouse
+// database receives one plan for the order and one row per order line,
+// once, for a user who holds "cmdDarjMojavezKharid".
 
 #include "db/Database.h"
 #include "db/Keys.h"
@@ -30,6 +30,9 @@ const bool r1 = Procedures::add({
             c.fail(QStringLiteral("اين سفارش پيدا نشد"));
         if (stored->status != Final)
             c.fail(QStringLiteral("مجوز خريد فقط براي سفارش نهايي درج مي شود"));
+        // A master is a frame: the orders placed under it are bought.
+        if (stored->kind == Master)
+            c.fail(QStringLiteral("براي سفارش مرحله دار مجوز خريد درج نمي شود"));
         const QString plans = ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aBarnameh"));
         const QString rows = ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aRadifeBarnameh"));
         if (!db.query(QStringLiteral("SELECT 1 FROM %1 WHERE SefareshID = ?").arg(plans), {key}).isEmpty())

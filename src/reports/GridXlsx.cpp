@@ -8,6 +8,7 @@
 #include "db/Decimal.h"
 
 #include <QFile>
+#include <QStringList>
 #include <algorithm>
 
 namespace reports {
@@ -55,6 +56,19 @@ void writeCell(office::XlsxWriter &book, const Styles &styles, int row, int colu
     book.writeText(row, column, text, styles.text);
 }
 
+// A column's caption as the sheet heads it: the blanks that pad it on the
+// screen left out, a caption of two lines kept on two.
+QString captionText(const QString &caption)
+{
+    QStringList lines;
+    for (const QString &line : caption.split(u'\n')) {
+        const QString words = line.simplified();
+        if (!words.isEmpty())
+            lines << words;
+    }
+    return lines.join(u'\n');
+}
+
 bool finish(office::XlsxWriter &book, QString *error)
 {
     if (book.close())
@@ -86,7 +100,7 @@ bool writeViewRows(rowkit::ViewRows &rows, bool captions, const QString &path, Q
     int sheetRow = 0;
     if (captions) {
         for (qsizetype i = 0; i < columns.size(); ++i)
-            book.writeText(sheetRow, int(i), columns.at(i).caption, styles.caption);
+            book.writeText(sheetRow, int(i), captionText(columns.at(i).caption), styles.caption);
         ++sheetRow;
     }
     // A column whose type the grid does not declare takes its first row's.
@@ -147,7 +161,7 @@ bool WriteGridXlsx(const GridSource &grid, const QString &path, const GridXlsxOp
             const int c = columns.at(i);
             const int sheetColumn = options.sheetColumn + int(i);
             if (captionRow)
-                book.writeText(sheetRow, sheetColumn, grid.text(r, c), styles.caption);
+                book.writeText(sheetRow, sheetColumn, captionText(grid.text(r, c)), styles.caption);
             else
                 writeCell(book, styles, sheetRow, sheetColumn, numeric.at(i), grid.value(r, c), grid.text(r, c));
         }

@@ -1,5 +1,6 @@
 #include "reports/reportsetting.h"
 
+#include "reports/ExportName.h"
 #include "reports/FileSaved.h"
 #include "reports/ReportWindow.h"
 
@@ -233,7 +234,8 @@ void FormatNumberText(reporting::BandItem &field)
 QString GetFileName(const QString &filter, const QString &defaultExt, bool open)
 {
     const QString qt = qtFilter(filter);
-    QString chosen = open ? rowkit::Prompts::openFileName(QString(), qt) : rowkit::Prompts::saveFileName(QString(), qt);
+    QString chosen = open ? rowkit::Prompts::openFileName(QString(), qt)
+                          : rowkit::Prompts::saveFileName(QString(), qt, reports::ExportName(reports::FrontTitle(), defaultExt));
     if (!chosen.isEmpty() && !defaultExt.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
         chosen += defaultExt.startsWith(u'.') ? defaultExt : u'.' + defaultExt;
     return chosen;

@@ -3,6 +3,7 @@
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
+#include "reports/ExportName.h"
 #include "reports/FileSaved.h"
 #include "shell/mdiMain.h"
 
@@ -15,7 +16,9 @@ QString AskFileName(QWidget *screen)
     return mdiMain::instance() ? mdiMain::instance()->GetFileName_PJ(QStringLiteral("Excel Format (*.xlsx)|*.xlsx"),
                                                                      QStringLiteral(".xlsx"), false)
                                : rowkit::Prompts::saveFileName(QString(), QStringLiteral("Excel Format (*.xlsx)"),
-                                                               QString(), screen);
+                                                               reports::ExportName(screen ? screen->windowTitle() : QString(),
+                                                                                   QStringLiteral(".xlsx")),
+                                                               screen);
 }
 
 bool Write(rowkit::Grid &grid, const QString &file)

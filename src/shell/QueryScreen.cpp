@@ -15,6 +15,7 @@
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/RowModel.h"
 #include "reports/FileSaved.h"
+#include "shell/GridToExcel.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlMain.h"
 
@@ -250,10 +251,7 @@ void QueryScreen::cmdRefresh_Click()
 bool QueryScreen::cmdExcel_Click()
 {
     using namespace rowkit::Prompts;
-    const QString filter = QStringLiteral("Excel Format (*.xlsx)|*.xlsx");
-    const QString file = mdiMain::instance()
-                             ? mdiMain::instance()->GetFileName_PJ(filter, QStringLiteral(".xlsx"), false)
-                             : saveFileName(QString(), QStringLiteral("Excel Format (*.xlsx)"), QString(), this);
+    const QString file = GridToExcel::AskFileName(this);
     if (file.isEmpty())
         return false;
     bool saved = false;

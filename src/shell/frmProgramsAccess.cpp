@@ -140,6 +140,8 @@ void frmProgramsAccess::buildViews()
     const int keyMode = gKeyFieldMode;
     const QString sharh = QStringLiteral("شرح");
     const QString number = QStringLiteral("شماره");
+    // Key columns the super user is shown are captioned as well.
+    const QString companyNo = QStringLiteral("شماره شركت");
     const QString userName = QStringLiteral("نام خانوادگي و نام");
 
     // ---- access items
@@ -204,7 +206,7 @@ void frmProgramsAccess::buildViews()
     {
         rowkit::FieldCollection &f = dvSysLocGrp->Fields();
         f.Add(QStringLiteral("SystemLocationSN"), QStringLiteral("TextBox"), keyMode);
-        f.Add(QStringLiteral("CompanyNO"), QStringLiteral("TextBox"), keyMode);
+        f.Add(QStringLiteral("CompanyNO"), QStringLiteral("TextBox"), keyMode)->SetCaption(companyNo);
         f.Add(QStringLiteral("UserGroupSN"), QStringLiteral("TextBox"), keyMode);
         f.Add(QStringLiteral("Sharh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شرح گروه"));
         f.Add(QStringLiteral("UserGroupNO"), QStringLiteral("TextBox"))->SetCaption(number);
@@ -237,6 +239,8 @@ void frmProgramsAccess::buildViews()
         rowkit::FieldCollection &f = dvGrpUser->Fields();
         for (const char *k : {"UserID", "CompanyNO", "UserGroupSN", "SystemNo"})
             f.Add(QString::fromLatin1(k), QStringLiteral("TextBox"), keyMode);
+        f(QStringLiteral("CompanyNO"))->SetCaption(companyNo);
+        f(QStringLiteral("SystemNo"))->SetCaption(QStringLiteral("شماره سيستم"));
         f.Add(QStringLiteral("Sharh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شرح گروه"));
         f.Add(QStringLiteral("UserGroupNO"), QStringLiteral("TextBox"))->SetCaption(number);
         dvGrpUser->SetWhere(QStringLiteral("1 = 2"), {});

@@ -6,6 +6,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "reports/FileSaved.h"
+#include "shell/GridToExcel.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlKelvandar.h"
@@ -24,6 +25,18 @@ KEL_REGISTER_SCREEN(frmUsersInThisApp);
 namespace {
 
 const char *const kRights[] = {"Enable", "Ins", "Upd", "Del"};
+
+// The list's columns as the user reads them; the item's key and its name
+// (a word of the program) stay hidden behind its description.
+struct Column {
+    const char *key;
+    const char16_t *caption;
+};
+const Column kColumns[] = {
+    {"UserID", u"كد كاربر"}, {"UserName", u"نام خانوادگي و نام"}, {"AccessID", nullptr}, {"AcName", nullptr},
+    {"AcSharh", u"دسترسي"},  {"Enable", u"فعال"},                {"Ins", u"ايجاد"},     {"Upd", u"تغيير"},
+    {"Del", u"حذف"},         {"Value", u"مقدار"},
+};
 
 } // namespace
 
@@ -90,14 +103,24 @@ void frmUsersInThisApp::LoadAccess()
         QStringLiteral("_spv_SystemUserAccess_M"),
         {mdlUserspj::ApplicationNo, QVariant::fromValue(gSystemLocationSN), 0});
     vwAccess->SetDataSource(rows);
-    if (vwAccess->DataRows() > 0)
-        formatGrid();
+    formatGrid();
     m_common->Close();
 }
 
 void frmUsersInThisApp::formatGrid()
 {
     rowkit::Grid *g = vwAccess->Grid();
+    for (const Column &c : kColumns) {
+        const int col = g->ColIndex(QString::fromLatin1(c.key));
+        if (col < 0)
+            continue;
+        if (c.caption)
+            g->SetTextMatrix(0, col, QString::fromUtf16(c.caption));
+        else
+            g->SetColHidden(col, true);
+    }
+    if (vwAccess->DataRows() <= 0)
+        return;
     for (const char *right : kRights) {
         const int c = g->ColIndex(QString::fromLatin1(right));
         if (c >= 0)
@@ -131,10 +154,7 @@ bool frmUsersInThisApp::cmdReportToExcel_Click()
         return false;
     }
     cmdReportToExcel->setEnabled(false);
-    const QString filter = QStringLiteral("Excel Format (*.xlsx)|*.xlsx");
-    const QString file = mdiMain::instance()
-                             ? mdiMain::instance()->GetFileName_PJ(filter, QStringLiteral(".xlsx"), false)
-                             : rowkit::Prompts::saveFileName(QString(), QStringLiteral("Excel Format (*.xlsx)"), QString(), this);
+    const QString file = GridToExcel::AskFileName(this);
     bool saved = false;
     if (!file.isEmpty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -2,6 +2,8 @@
 
 #include "shell/Application.h"
 
+#include "db/ServerInfo.h"
+#include "reports/ExportName.h"
 #include "framework/Globals.h"
 #include "framework/RegistrySettings.h"
 #include "framework/mdlPJ.h"
@@ -46,6 +48,10 @@ const QString kWindowSection = QStringLiteral("MainWindow");
 const QString kWindowKey = QStringLiteral("Geometry");
 
 const QString DisabledMenuMessage = QStringLiteral("اين منو بصورت موقت غيرفعال شده است");
+
+// The main window's first caption; a message put without a title of its own
+// carries it too.
+const QString ProgramCaption = QStringLiteral("سيستم كلوندار");
 
 void hideMenusExcept(const QList<QAction *> &actions, const QStringList &keep)
 {
@@ -99,8 +105,9 @@ mdiMain::mdiMain(QWidget *parent)
 {
     g_instance = this;
     setObjectName(QStringLiteral("mdiMain"));
-    setWindowTitle(QStringLiteral("سيستم كلوندار"));
+    setWindowTitle(ProgramCaption);
     Application::setProgramIcon();
+    rowkit::Prompts::setDefaultTitle(ProgramCaption);
     setLayoutDirection(Qt::RightToLeft);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
@@ -155,7 +162,8 @@ void mdiMain::connectMenus()
         connect(menuControl(QString::fromLatin1(name)), &QAction::triggered, this, slot);
     };
     on("mnuLogin", &mdiMain::mnuLoginClicked);
-    on("mnuChangePassword", &mdiMain::mnuChangePasswordClicked);
+    on("mnuChangePassword", &mdiMain::tellItemDisabled);
+    on("mnumaxPricePerInvoice", &mdiMain::tellItemDisabled);
     on("mnuRefreshAccess", &mdiMain::ReloadAccess);
     on("mnuMakeini", &mdiMain::mnuMakeiniClicked);
     on("mnuSelectCurrentSystem", &mdiMain::SelectKelvandar);
@@ -270,10 +278,10 @@ void mdiMain::NewUserInfo()
     panel(QStringLiteral("Date"))->setText(mdlTemplate::ShamsiDate(os::Clock::today(), 3));
     panel(QStringLiteral("Version"))->setText(QStringLiteral("نسخه : ") + QCoreApplication::applicationVersion());
     setWindowTitle(QStringLiteral(" سيستم كلوندار - ") + gLocationServerName + QStringLiteral(" - سرور : '")
-                   + gServerName + u'\'');
+                   + (gServerName.isEmpty() ? QString() : db::ServerInfo::fromServerText(gServerName).shownName()) + u'\'');
 }
 
-void mdiMain::mnuChangePasswordClicked()
+void mdiMain::tellItemDisabled()
 {
     mdlTemplate::MsgBox(DisabledMenuMessage,
                         rowkit::Prompts::Exclamation | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
@@ -294,8 +302,10 @@ void mdiMain::mnuMakeiniClicked()
 QString mdiMain::GetFileName_PJ(const QString &filter, const QString &defaultExt, bool open)
 {
     const QString qt = qtFilter(filter);
+    // A save proposes the name of what is exported, in the last folder.
     const QString chosen = open ? rowkit::Prompts::openFileName(QString(), qt, m_fileNamePJ, this)
-                                : rowkit::Prompts::saveFileName(QString(), qt, m_fileNamePJ, this);
+                                : rowkit::Prompts::saveFileName(QString(), qt,
+                                                                reports::ExportName(reports::FrontTitle(), defaultExt), this);
     m_fileNamePJ = withDefaultExtension(chosen, defaultExt);
     return m_fileNamePJ;
 }
@@ -304,7 +314,11 @@ QString mdiMain::GetFileName_MM(const QString &filter, const QString &defaultExt
 {
     const QString qt = qtFilter(filter);
     const QString chosen = open ? rowkit::Prompts::openFileName(QString(), qt, fileName, this)
-                                : rowkit::Prompts::saveFileName(QString(), qt, fileName, this);
+                                : rowkit::Prompts::saveFileName(QString(), qt,
+                                                                fileName.isEmpty()
+                                                                    ? reports::ExportName(reports::FrontTitle(), defaultExt)
+                                                                    : fileName,
+                                                                this);
     return withDefaultExtension(chosen, defaultExt);
 }
 

@@ -145,7 +145,9 @@ private:
     void connectMenus();
     void setUpTimers();
     void addPanel(const QString &key);
-    void mnuChangePasswordClicked();
+    // The items that do nothing for now ("تغيير رمز ورود", and "حداكثر
+    // مبلغ قابل خريد از تامين كننده", which has no screen) say so.
+    void tellItemDisabled();
     void mnuMakeiniClicked();
     void endProgram(const QString &message, const QString &title);
     // The server's time now, or nothing when it cannot be read.

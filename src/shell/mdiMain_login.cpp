@@ -162,6 +162,5 @@ void mdiMain::ReloadAccess()
 
 void mdiMain::mnuLoginClicked()
 {
-    mdlTemplate::MsgBox(QStringLiteral("اين منو بصورت موقت غيرفعال شده است"),
-                        Exclamation | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("توجه"));
+    tellItemDisabled();
 }

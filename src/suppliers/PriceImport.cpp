@@ -6,6 +6,7 @@
 #include "db/NumberFormat.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/Statistics.h"
 #include "platform/office/WorkbookReader.h"
 #include "suppliers/PriceListGuards.h"
 #include "suppliers/PriceLists.h"
@@ -437,6 +438,8 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
             insertRows(db, list, site, layout, rows, matched, goodsOfRow, progress);
         result.inserted = int(matched.size());
         t.commit();
+        if (db.transactionDepth() == 0)
+            db::statistics::afterLoad(db, {QStringLiteral("tGharardadHa")});
     } catch (const db::DbError &e) {
         result.error = e.message();
         result.inserted = 0;

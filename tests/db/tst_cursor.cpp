@@ -12,6 +12,7 @@
 
 #include "db/Cursor.h"
 #include "db/Key.h"
+#include "db/ListSession.h"
 #include "db/ServerCursor.h"
 
 #include <QDeadlineTimer>
@@ -273,6 +274,99 @@ private slots:
         QTest::newRow("block comment") << "SELECT /* ? */ a FROM t WHERE b = ?" << "SELECT /* ? */ a FROM t WHERE b = $1";
         QTest::newRow("persian text") << "SELECT a FROM t WHERE b = 'كالا؟' AND c = ?" << "SELECT a FROM t WHERE b = 'كالا؟' AND c = $1";
     }
+    // A list read anywhere: its first rows come before the server made the
+    // rest (a row further on that the server cannot make fails only when
+    // the rows are counted); counted, every run of rows reads as a plain
+    // query gives it.
+    void aListGivesItsFirstRowsBeforeTheRestIsMade()
+    {
+        if (!m_site->isPostgres())
+            QSKIP("SQLite steps its statement as rows are asked for");
+        Database &d = m_site->main();
+        {
+            Cursor c(d, QStringLiteral("SELECT g, 100 / (20000 - g) AS Sahm FROM generate_series(1, 30000) AS g"), {},
+                     Cursor::Reach::Anywhere);
+            const std::shared_ptr<const RowBlock> first = c.fetchBlock(100);
+            QVERIFY(first);
+            QCOMPARE(first->value(0, 0).toInt(), 1);
+            QCOMPARE(first->value(99, 0).toInt(), 100);
+            QVERIFY(c.countable());
+            QVERIFY_THROWS_EXCEPTION(DbError, c.count());
+            QVERIFY(c.atEnd());
+        }
+        // The connection and the lists after it go on.
+        QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestList")).toInt(), kRows);
+        const QString sql = QStringLiteral("SELECT RowSN, Radif, Sharh, Mablagh FROM tTestList ORDER BY Radif");
+        Cursor c(d, sql, {}, Cursor::Reach::Anywhere);
+        QVERIFY(c.fetchBlock(10));
+        QCOMPARE(c.rowCount(), -1);
+        QCOMPARE(c.count(), kRows);
+        const QList<QVariantList> all = rowsOf(d.query(sql));
+        for (const int from : {kRows - 5, 0, 1234}) {
+            const std::shared_ptr<const RowBlock> run = c.fetchAt(from, 5);
+            QVERIFY(run);
+            QCOMPARE(run->count(), 5);
+            for (int i = 0; i < 5; ++i)
+                QCOMPARE(run->row(i), all.at(from + i));
+        }
+    }
+
+    // While a list holds its read transaction, the connection's writes,
+    // in a transaction or not, are saved when they end: another workstation
+    // sees them at once; and the list reads on.
+    void writesBesideAnOpenListAreSavedAtOnce()
+    {
+        if (!m_site->isPostgres())
+            QSKIP("a SQLite list holds no transaction");
+        Database &d = m_site->main();
+        d.exec(QStringLiteral("DELETE FROM tTestOther"));
+        const std::unique_ptr<Database> other = m_site->open();
+        const QString sql = QStringLiteral("SELECT Radif FROM tTestList ORDER BY Radif");
+        Cursor c(d, sql, {}, Cursor::Reach::Anywhere);
+        QVERIFY(c.fetchBlock(10));
+        d.exec(QStringLiteral("INSERT INTO tTestOther (Mark) VALUES (?)"), {1});
+        QCOMPARE(other->scalar(QStringLiteral("SELECT COUNT(*) FROM tTestOther")).toInt(), 1);
+        {
+            Transaction t(d);
+            d.exec(QStringLiteral("INSERT INTO tTestOther (Mark) VALUES (?)"), {2});
+            t.commit();
+        }
+        QCOMPARE(other->scalar(QStringLiteral("SELECT COUNT(*) FROM tTestOther")).toInt(), 2);
+        QCOMPARE(c.count(), kRows);
+        const std::shared_ptr<const RowBlock> last = c.fetchAt(kRows - 1, 1);
+        QVERIFY(last);
+        QCOMPARE(last->value(0, 0).toInt(), kRows);
+        QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestOther")).toInt(), 2);
+    }
+
+    // The lists' read transaction lasts while a list there is open, and no
+    // longer: closed or read to the end, the last one ends it.
+    void noReadTransactionOutlivesItsLists()
+    {
+        if (!m_site->isPostgres())
+            QSKIP("a SQLite list holds no transaction");
+        const std::unique_ptr<Database> d = m_site->open();
+        Database &watcher = m_site->main();
+        const QString sql = QStringLiteral("SELECT Radif FROM tTestList WHERE Radif <= ? ORDER BY Radif");
+        auto inTransaction = [&] {
+            const QVariant pid = db::lists::sessionOf(*d).scalar(QStringLiteral("SELECT pg_backend_pid()"));
+            return watcher.scalar(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid})
+                .toString()
+                .startsWith(QLatin1String("idle in transaction"));
+        };
+        auto a = std::make_unique<Cursor>(*d, sql, QVariantList{kRows}, Cursor::Reach::Anywhere);
+        Cursor b(*d, sql, QVariantList{1500}, Cursor::Reach::Anywhere);
+        QVERIFY(a->fetchBlock(10));
+        QVERIFY(b.fetchBlock(10));
+        QVERIFY(inTransaction());
+        a.reset();
+        QVERIFY(inTransaction());
+        while (b.fetchBlock(1000)) {
+        }
+        QVERIFY(b.atEnd());
+        QVERIFY(!inTransaction());
+    }
+
     void placeholdersNumbered()
     {
         QFETCH(QString, sql);

@@ -8,6 +8,7 @@
 #include "db/Procedures.h"
 #include "db/SchemaLoader.h"
 #include "db/SqlFunctions.h"
+#include "db/Statistics.h"
 
 #include <QThread>
 #include <QtTest>
@@ -58,6 +59,29 @@ struct Inserter : testsupport::Workstation {
     }
     QList<Key> keys;
 };
+
+// The planner's statistics of a table: SQLite's row of sqlite_stat1,
+// PostgreSQL's row estimate (-1 until the table is first analyzed).
+bool hasStatistics(Database &d, const QString &table)
+{
+    if (d.engine() == Engine::SQLite) {
+        if (!d.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'")).isValid())
+            return false;
+        return d.scalar(QStringLiteral("SELECT 1 FROM sqlite_stat1 WHERE tbl = ?"), {table}).isValid();
+    }
+    return d.scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = ?"), {table.toLower()})
+               .toDouble()
+        > 0;
+}
+
+void fillRows(Database &d, int rows)
+{
+    Transaction t(d);
+    for (int i = 0; i < rows; ++i)
+        Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.101").value(),
+                     {{QStringLiteral("Sharh"), QStringLiteral("s%1").arg(i % 7)}});
+    t.commit();
+}
 
 } // namespace
 
@@ -242,6 +266,33 @@ private slots:
         }
         QCOMPARE(d.transactionDepth(), 0);
         QCOMPARE(countRows(d), 0);
+    }
+    // A connection that read a table through an index leaves SQLite the
+    // statistics of it when it closes: the next one plans with them.
+    void closingGathersTheStatisticsOfWhatWasRead()
+    {
+        if (m_db->isPostgres())
+            QSKIP("the server gathers its own statistics");
+        {
+            const std::unique_ptr<Database> d = m_db->open();
+            d->exec(QStringLiteral("CREATE INDEX ixTestRowSharh ON tTestRow (Sharh)"));
+            fillRows(*d, 60);
+            QVERIFY(!hasStatistics(*d, QStringLiteral("tTestRow")));
+            d->query(QStringLiteral("SELECT RowSN FROM tTestRow WHERE Sharh = ?"), {QStringLiteral("s3")});
+        }
+        const std::unique_ptr<Database> d = m_db->open();
+        QVERIFY(hasStatistics(*d, QStringLiteral("tTestRow")));
+    }
+
+    // A large load leaves the statistics of the tables it filled at once.
+    void aLoadGathersTheStatisticsOfItsTables()
+    {
+        Database &d = m_db->main();
+        d.exec(QStringLiteral("CREATE INDEX ixTestRowSharh ON tTestRow (Sharh)"));
+        fillRows(d, 60);
+        QVERIFY(!hasStatistics(d, QStringLiteral("tTestRow")));
+        statistics::afterLoad(d, {QStringLiteral("tTestRow")});
+        QVERIFY(hasStatistics(d, QStringLiteral("tTestRow")));
     }
 
 private:

@@ -268,7 +268,7 @@ private slots:
         QStringList cols;
         for (const QString &c : all.rows.columns())
             cols << c.toLower();
-        QCOMPARE(cols, (QStringList{"userid", "username", "accessid", "acname", "enable", "ins", "upd", "del", "value"}));
+        QCOMPARE(cols, (QStringList{"userid", "username", "accessid", "acname", "acsharh", "enable", "ins", "upd", "del", "value"}));
         // Each user's rows come together.
         QList<qint64> order;
         for (int r = 0; r < all.rows.rowCount(); ++r) {

@@ -132,9 +132,11 @@ private slots:
         QTest::newRow("negative quantity") << "Tedad" << "-5" << "مقدار بايد بيشتر از 0 باشد" << "" << false;
         QTest::newRow("zero quantity") << "Tedad" << "0" << "مقدار بايد بيشتر از 0 باشد" << "" << false;
         QTest::newRow("quantity") << "Tedad" << "2.5" << "" << "2.5" << false;
-        // Texts stop at the column's length as they are typed.
-        QTest::newRow("longer text") << "Dsc" << "abcdefghijkl" << "" << "abcdefghij" << false;
-        QTest::newRow("longer note") << "Tozih" << "12345678901234567890XYZ" << "" << "12345678901234567890" << false;
+        // A text longer than its column is kept as typed, never cut: the
+        // save names the field and its length.
+        QTest::newRow("longer text") << "Dsc" << "abcdefghijkl" << "«شرح» بيش از 10 حرف است" << "" << false;
+        QTest::newRow("longer note") << "Tozih" << "12345678901234567890XYZ" << "«توضيح» بيش از 20 حرف است" << ""
+                                     << false;
     }
     void typedValues()
     {

@@ -599,8 +599,8 @@ private slots:
 
     // A field that takes by typing only what a check allows (a pick column:
     // what its picker offers): a refused value stays, as typed, in the cell
-    // or box, marked, and the row is not saved; a value the screen sets is
-    // not checked.
+    // or box, marked, the row's cell showing it as typed either way, and
+    // the row is not saved; a value the screen sets is not checked.
     void typedValueCheck_data()
     {
         QTest::addColumn<bool>("inCell");        // typed into the grid cell, else into the box
@@ -641,7 +641,7 @@ private slots:
             else
                 tedad->SetText(text);
         }
-        QCOMPARE(grid->HasCellError(0, col), inCell && !taken);
+        QCOMPARE(grid->HasCellError(0, col), !taken);
         ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
         QCOMPARE(v->Save(), taken);
@@ -1105,6 +1105,42 @@ private slots:
         QCOMPARE(model->dataRows(), kRows);
         QCOMPARE(rowsRead(v), kRows);
         QVERIFY(model->atEnd());
+    }
+
+    // A long list shows its first rows before the server made the rest: a
+    // row further on that the server cannot make (a division by zero) stops
+    // nothing while the first rows show. Once they are painted the list
+    // counts its rows: it has its whole length, and its last row reads.
+    void aLongListShowsItsFirstRowsBeforeTheRestIsMade()
+    {
+        if (!m_db->isPostgres())
+            QSKIP("SQLite steps its statement as rows are asked for");
+        ScriptedPrompts prompts;
+        QWidget nav(m_host.get());
+        CXViewer *viewer = mdlTemplate::NewXViewer(m_connection.get(), m_host.get());
+        viewer->Init(m_grid, &nav);
+        viewer->SetSQLSelect(
+            QStringLiteral("SELECT g AS Radif, 100 / (20000 - g) AS Sahm FROM generate_series(1, 30000) AS g"));
+        viewer->Refresh();
+        // The rows the list holds now (the grid's; the viewer's DataRows
+        // would read the list to its end).
+        rowkit::Grid *grid = viewer->Grid();
+        auto held = [grid] { return grid->LoadedRows() - grid->FixedRows(); };
+        QVERIFY(held() > 0);
+        QVERIFY(held() < 20000);
+        QCOMPARE(viewer->FieldValue(QStringLiteral("Radif"), 1).toInt(), 1);
+        QCOMPARE(viewer->FieldValue(QStringLiteral("Sahm"), 1).toInt(), 0);
+        QVERIFY2(prompts.prompts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
+
+        viewer->SetSQLSelect(QStringLiteral("SELECT g AS Radif FROM generate_series(1, 30000) AS g"));
+        viewer->Refresh();
+        QVERIFY(held() < 30000);
+        m_host->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(held(), 30000);
+        QCOMPARE(viewer->FieldValue(QStringLiteral("Radif"), 30000).toInt(), 30000);
+        QCOMPARE(viewer->FieldValue(QStringLiteral("Radif"), 2).toInt(), 2);
+        QVERIFY2(prompts.prompts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     }
 
     // A list whose rows are all read at its open holds no cursor on the

@@ -17,6 +17,7 @@
 // lines of send-and-receive orders and masters, and what the screens check
 // before a save.
 
+#include "support/Invariants.h"
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
@@ -126,6 +127,17 @@ private slots:
     void invoiceableKinds();
     void savedAsTheScreensCheck_data();
     void savedAsTheScreensCheck();
+    void lineNamesWhatItsRowOffers_data();
+    void lineNamesWhatItsRowOffers();
+    void invoicedLineKept_data();
+    void invoicedLineKept();
+    void lineWritesHoldTheOrder_data();
+    void lineWritesHoldTheOrder();
+    void finalOrderKeepsALine_data();
+    void finalOrderKeepsALine();
+    void invoiceTakesWhatIsLeft_data();
+    void invoiceTakesWhatIsLeft();
+    void twoInvoicesOnOneLine();
 
 private:
     Database &db() { return m_db->main(); }
@@ -140,6 +152,27 @@ private:
     Key addStage(Key master);
     Key addInvoiceLine(Key line, const char *quantity, const QString &status);
     Key addGoods(const QString &type);
+    // A goods of `group` in `unit`.
+    Key addGoodsIn(Key group, Key unit);
+    // An approved purchase request row of `group` and `goods`, either of
+    // them empty, in `unit`.
+    Key addRowOf(const char *approved, std::optional<Key> group, std::optional<Key> goods, std::optional<Key> unit);
+    // A temporary purchase invoice of `supplier`, of a type that takes order
+    // lines, saved as the invoice screen saves it.
+    Key addPurchaseInvoice(Key supplier);
+    // A line of `invoice` on an order line, saved as the invoice screen's
+    // line is; empty when written.
+    QString writeInvoiceLine(Database &on, Key invoice, Key orderLine, const Decimal &quantity);
+    // The keys of a list of the warehouse, in order.
+    QList<Key> keysOf(const QString &key, const QString &table)
+    {
+        const RecordSet rs = db().query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(key, table));
+        QList<Key> keys;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            keys << rs.key(r, key);
+        return keys;
+    }
+    QVariant unitOf(Key goods) { return db().scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {kv(goods)}); }
     // The request of a request row.
     QVariant requestOf(Key row) { return db().scalar(QStringLiteral("SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {kv(row)}); }
     // A line written through the lines' write guard as `user`; empty when written.
@@ -310,14 +343,15 @@ void TestOrderRecords::overOrder()
                                                  {{QStringLiteral("SefareshHaSN"), kv(kFraction)},
                                                   {QStringLiteral("SefareshID"), kv(order)},
                                                   {QStringLiteral("DarkhastHaID"), kv(row)},
+                                                  {QStringLiteral("KalaID"), kv(m_goods)},
                                                   {QStringLiteral("Tedad"), QVariant::fromValue(q)}});
         error = w.ok ? QString() : w.error;
     } else {
         const ProcedureResult r = Procedures::call(
             db(), QStringLiteral("tSefareshHa_Insert"),
             {{QStringLiteral("SefareshHaSN"), kv(kFraction)}, {QStringLiteral("SefareshID"), kv(order)},
-             {QStringLiteral("DarkhastHaID"), kv(row)}, {QStringLiteral("Tedad"), QVariant::fromValue(q)},
-             {QStringLiteral("UserID"), kBuyer}});
+             {QStringLiteral("DarkhastHaID"), kv(row)}, {QStringLiteral("KalaID"), kv(m_goods)},
+             {QStringLiteral("Tedad"), QVariant::fromValue(q)}, {QStringLiteral("UserID"), kBuyer}});
         error = r.ok ? QString() : r.error;
     }
     QVERIFY2(error.isEmpty() == passes, qPrintable(error));
@@ -499,7 +533,7 @@ void TestOrderRecords::finalOrderGuard()
         r = rowkit::RowWriter::insert(db(), kLines,
                                       {{QStringLiteral("SefareshHaSN"), kv(kFraction)}, {QStringLiteral("SefareshID"), kv(order)},
                                        {QStringLiteral("DarkhastHaID"), kv(addRequestRow("10"))},
-                                       {QStringLiteral("Tedad"), dv("1")}});
+                                       {QStringLiteral("KalaID"), kv(m_goods)}, {QStringLiteral("Tedad"), dv("1")}});
     else if (write == QStringLiteral("line"))
         r = rowkit::RowWriter::update(db(), kLines, kv(line), {{QStringLiteral("Gheymat"), dv("12")}},
                                       {{QStringLiteral("Gheymat"), null()}}, {});
@@ -578,23 +612,27 @@ void TestOrderRecords::planCopy()
 
 void TestOrderRecords::purchasePermits_data()
 {
+    QTest::addColumn<int>("kind");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("user");
     QTest::addColumn<bool>("again");
     QTest::addColumn<bool>("registered");
-    QTest::newRow("final order") << 4 << kBuyer << false << true;
-    QTest::newRow("temporary order") << 1 << kBuyer << false << false;
-    QTest::newRow("second call") << 4 << kBuyer << true << false;
-    QTest::newRow("without the item") << 4 << kPlainBuyer << false << false;
+    QTest::newRow("final order") << int(Plain) << 4 << kBuyer << false << true;
+    QTest::newRow("temporary order") << int(Plain) << 1 << kBuyer << false << false;
+    QTest::newRow("second call") << int(Plain) << 4 << kBuyer << true << false;
+    QTest::newRow("without the item") << int(Plain) << 4 << kPlainBuyer << false << false;
+    // A master is a frame, bought through the orders under it.
+    QTest::newRow("final master") << int(Master) << 4 << kSuper << false << false;
 }
 
 void TestOrderRecords::purchasePermits()
 {
+    QFETCH(int, kind);
     QFETCH(int, status);
     QFETCH(int, user);
     QFETCH(bool, again);
     QFETCH(bool, registered);
-    const Key order = addOrder(Plain, status);
+    const Key order = addOrder(kind, status);
     const Key a = addLine(order, addRequestRow("10"), "7");
     addLine(order, addRequestRow("10"), "3");
     actAs(user);
@@ -822,6 +860,7 @@ void TestOrderRecords::twoBuyersAtOnce()
                                                  {{QStringLiteral("SefareshHaSN"), kv(kFraction)},
                                                   {QStringLiteral("SefareshID"), kv(first ? ordersA[round] : ordersB[round])},
                                                   {QStringLiteral("DarkhastHaID"), kv(rows[round])},
+                                                  {QStringLiteral("KalaID"), kv(m_goods)},
                                                   {QStringLiteral("Tedad"), dv("60")}});
         if (!r.ok) {
             if (r.error.contains(QStringLiteral("حداكثر سفارش ممكن : 50")))
@@ -1415,6 +1454,9 @@ QString TestOrderRecords::writeLine(Database &on, const QVariantMap &values)
 {
     QVariantMap line = values;
     line.insert(QStringLiteral("SefareshHaSN"), kv(kFraction));
+    // The picker fills a line with its row's goods.
+    if (line.contains(QStringLiteral("DarkhastHaID")) && !line.contains(QStringLiteral("KalaID")))
+        line.insert(QStringLiteral("KalaID"), kv(m_goods));
     const auto r = rowkit::RowWriter::insert(on, kLines, line);
     return r.ok ? QString() : r.error;
 }
@@ -1484,7 +1526,8 @@ void TestOrderRecords::offeredRowsOnly()
         const ProcedureResult r = Procedures::call(
             db(), QStringLiteral("tSefareshHa_Insert"),
             {{QStringLiteral("SefareshHaSN"), kv(kFraction)}, {QStringLiteral("SefareshID"), kv(order)},
-             {QStringLiteral("DarkhastHaID"), kv(row)}, {QStringLiteral("Tedad"), dv("5")}, {QStringLiteral("UserID"), kBuyer}});
+             {QStringLiteral("DarkhastHaID"), kv(row)}, {QStringLiteral("KalaID"), kv(m_goods)}, {QStringLiteral("Tedad"), dv("5")},
+             {QStringLiteral("UserID"), kBuyer}});
         error = r.ok ? QString() : r.error;
     } else if (path == QStringLiteral("line moved to it")) {
         const Key otherRow = addRequestRow("10");
@@ -1906,6 +1949,445 @@ void TestOrderRecords::savedAsTheScreensCheck()
     else if (write == QStringLiteral("line on request day"))
         error = line(addOrder(), addRequestRow("10", kOrderDate), "5");
     QCOMPARE(error, refusal);
+}
+
+Key TestOrderRecords::addGoodsIn(Key group, Key unit)
+{
+    const Key k = next();
+    db().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
+                             " VALUES (?, ?, ?, ?, ?, ?)"),
+              {kv(k), ++m_code, QStringLiteral("كالاي آزمايشي %1").arg(m_code), kv(unit), kv(group), kv(u"1.101")});
+    return k;
+}
+
+Key TestOrderRecords::addRowOf(const char *approved, std::optional<Key> group, std::optional<Key> goods,
+                               std::optional<Key> unit)
+{
+    const auto optional = [](const std::optional<Key> &k) { return k ? kv(*k) : null(); };
+    const Key row = addRequestRow(approved);
+    db().exec(QStringLiteral("UPDATE tDarkhastHa SET GorooheKalaID = ?, KalaID = ?, VahedeSanjeshID = ? WHERE DarkhastHaSN = ?"),
+              {optional(group), optional(goods), optional(unit), kv(row)});
+    return row;
+}
+
+Key TestOrderRecords::addPurchaseInvoice(Key supplier)
+{
+    const QVariant type = db().scalar(QStringLiteral("SELECT MIN(NoeFactorID) FROM tNoeFactorXKelvandar WHERE KelvandarID = ?"
+                                                     " AND Disabled = 0 AND Sefaresh = 1"),
+                                      {kv(kUnit)});
+    actAs(kBuyer);
+    const auto r = rowkit::RowWriter::insert(
+        db(), {QStringLiteral("tFactor"), QStringLiteral("FactorSN"), {}, {}, {}, {}},
+        {{QStringLiteral("FactorSN"), kv(kFraction)}, {QStringLiteral("KelvandarID"), kv(kUnit)},
+         {QStringLiteral("NoeFactorID"), type}, {QStringLiteral("SaderKonandehID"), kv(supplier)},
+         {QStringLiteral("Date"), orders::today(db())}, {QStringLiteral("Res3f"), orders::today(db())},
+         {QStringLiteral("darsadehazineh"), 0}, {QStringLiteral("Res4f"), QStringLiteral("1")}});
+    if (!r.ok)
+        qFatal("the fixture's purchase invoice was refused: %s", qPrintable(r.error));
+    return Key::fromVariantOrZero(r.key);
+}
+
+QString TestOrderRecords::writeInvoiceLine(Database &on, Key invoice, Key orderLine, const Decimal &quantity)
+{
+    const QVariant goods = db().scalar(QStringLiteral("SELECT KalaID FROM tSefareshHa WHERE SefareshHaSN = ?"), {kv(orderLine)});
+    const auto r = rowkit::RowWriter::insert(
+        on, {QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), {}, {}, {}, {}},
+        {{QStringLiteral("FactorHaSN"), kv(kFraction)}, {QStringLiteral("FactorID"), kv(invoice)},
+         {QStringLiteral("SefareshHaID"), kv(orderLine)}, {QStringLiteral("KalaID"), goods},
+         {QStringLiteral("VahedeSanjeshID"), unitOf(Key::fromVariantOrZero(goods))},
+         {QStringLiteral("Tedad"), QVariant::fromValue(quantity)}, {QStringLiteral("res2f"), QStringLiteral("1")},
+         {QStringLiteral("Fee"), dv("1000")}, {QStringLiteral("GheymateVahed"), dv("1000")},
+         {QStringLiteral("NoeAmaliatID"), db().scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1"))}});
+    return r.ok ? QString() : r.error;
+}
+
+void TestOrderRecords::lineNamesWhatItsRowOffers_data()
+{
+    // A request row of goods A (unit 1) in group 1, of A without a group, or
+    // of group 1 alone (unit 3); goods B of group 1 (unit 2), C of group 2
+    // (unit 3). A line names goods and a unit on it through `write`.
+    QTest::addColumn<QString>("row");      // "coded, grouped", "coded", "group only"
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("write");    // "insert", "group insert", "goods changed", "unit changed", "moved to the row"
+    QTest::addColumn<QString>("goods");    // "the row's", "another of its group", "of another group", "none"
+    QTest::addColumn<QString>("unit");     // "the row's", "the goods'", "another"
+    QTest::addColumn<bool>("accepted");
+    const struct {
+        const char *name, *row;
+        int kind;
+        const char *write, *goods, *unit;
+        bool accepted;
+    } cases[] = {
+        {"the row's goods in its unit", "coded, grouped", Plain, "insert", "the row's", "the row's", true},
+        {"a plain order picks another of the group", "coded, grouped", Plain, "insert", "another of its group", "the goods'", true},
+        {"goods of another group", "coded, grouped", Plain, "insert", "of another group", "the goods'", false},
+        {"the row's goods in another unit", "coded, grouped", Plain, "insert", "the row's", "another", false},
+        {"no goods on a row with goods", "coded, grouped", Plain, "insert", "none", "the row's", false},
+        {"a master keeps the row's goods", "coded, grouped", Master, "insert", "another of its group", "the goods'", false},
+        {"a master line of the row's goods", "coded, grouped", Master, "insert", "the row's", "the row's", true},
+        {"a row of goods without a group", "coded", Plain, "insert", "another of its group", "the goods'", false},
+        {"a row of goods without a group: its goods", "coded", Plain, "insert", "the row's", "the goods'", true},
+        {"group only: goods of the group", "group only", Plain, "insert", "another of its group", "the goods'", true},
+        {"group only: goods of another group", "group only", Plain, "insert", "of another group", "the goods'", false},
+        {"group only: no goods", "group only", Plain, "insert", "none", "the row's", true},
+        {"group only: goods of the group in another unit", "group only", Plain, "insert", "another of its group", "another", false},
+        {"group only, master: goods of the group", "group only", Master, "insert", "another of its group", "the goods'", true},
+        {"group only, master: goods of another group", "group only", Master, "insert", "of another group", "the goods'", false},
+        {"changed to goods of another group", "group only", Plain, "goods changed", "of another group", "the goods'", false},
+        {"changed to goods of the group", "group only", Plain, "goods changed", "another of its group", "the goods'", true},
+        {"the unit changed", "coded, grouped", Plain, "unit changed", "the row's", "another", false},
+        {"a master line's goods changed", "coded, grouped", Master, "goods changed", "another of its group", "the goods'", false},
+        {"group insert of goods of another group", "coded, grouped", Plain, "group insert", "of another group", "the goods'", false},
+        {"group insert of the row's goods", "coded, grouped", Plain, "group insert", "the row's", "the row's", true},
+        {"moved to a row of another group", "group only", Plain, "moved to the row", "of another group", "the goods'", false},
+        {"moved to a row of its group", "group only", Plain, "moved to the row", "another of its group", "the goods'", true},
+    };
+    for (const auto &c : cases)
+        QTest::newRow(c.name) << QString::fromLatin1(c.row) << c.kind << QString::fromLatin1(c.write)
+                              << QString::fromLatin1(c.goods) << QString::fromLatin1(c.unit) << c.accepted;
+}
+
+void TestOrderRecords::lineNamesWhatItsRowOffers()
+{
+    QFETCH(QString, row);
+    QFETCH(int, kind);
+    QFETCH(QString, write);
+    QFETCH(QString, goods);
+    QFETCH(QString, unit);
+    QFETCH(bool, accepted);
+    const QList<Key> groups = keysOf(QStringLiteral("GorooheKalaSN"), QStringLiteral("Anbar.aGorooheKala"));
+    const QList<Key> units = keysOf(QStringLiteral("VahedeSanjeshSN"), QStringLiteral("Anbar.aVahedeSanjesh"));
+    QVERIFY(groups.size() >= 2 && units.size() >= 3);
+    const Key g1 = groups[0], g2 = groups[1];
+    const Key u1 = units[0], u2 = units[1], u3 = units[2];
+    const Key a = addGoodsIn(g1, u1), b = addGoodsIn(g1, u2), c = addGoodsIn(g2, u3);
+    const bool coded = row != QStringLiteral("group only");
+    const Key rowUnit = coded ? u1 : u3;
+    const Key requestRow = addRowOf("100", row == QStringLiteral("coded") ? std::nullopt : std::optional<Key>(g1),
+                                    coded ? std::optional<Key>(a) : std::nullopt, rowUnit);
+    const std::optional<Key> named = goods == QStringLiteral("the row's")              ? std::optional<Key>(a)
+                                     : goods == QStringLiteral("another of its group") ? std::optional<Key>(b)
+                                     : goods == QStringLiteral("of another group")     ? std::optional<Key>(c)
+                                                                                       : std::nullopt;
+    const Key goodsUnit = named ? Key::fromVariantOrZero(unitOf(*named)) : rowUnit;
+    Key in = unit == QStringLiteral("the row's") ? rowUnit : goodsUnit;
+    if (unit == QStringLiteral("another"))
+        for (const Key &u : {u1, u2, u3})
+            if (u != rowUnit && u != goodsUnit)
+                in = u;
+    const auto optional = [](const std::optional<Key> &k) { return k ? kv(*k) : null(); };
+    const Key order = addOrder(kind);
+    actAs(kBuyer);
+    QString error;
+    Key line;
+    if (write == QStringLiteral("insert")) {
+        error = writeLine(db(), {{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(requestRow)},
+                                 {QStringLiteral("KalaID"), optional(named)}, {QStringLiteral("VahedeSanjeshID"), kv(in)},
+                                 {QStringLiteral("Tedad"), dv("5")}});
+    } else if (write == QStringLiteral("group insert")) {
+        error = insertLines(db(), kv(order), kFraction, {{requestRow, named, QStringLiteral("كالا"), in, dec("5"), QString()}});
+    } else {
+        // A line as the picker made it: on the row with its goods and unit,
+        // or, to be moved, on a row of the goods' own group.
+        const bool moved = write == QStringLiteral("moved to the row");
+        const Key from = moved ? addRowOf("100", Key::fromVariantOrZero(db().scalar(
+                                                       QStringLiteral("SELECT GorooheKalaID FROM Anbar.aKala WHERE KalaSN = ?"),
+                                                       {optional(named)})),
+                                          std::nullopt, goodsUnit)
+                               : requestRow;
+        line = addLine(order, from, "5");
+        db().exec(QStringLiteral("UPDATE tSefareshHa SET KalaID = ?, VahedeSanjeshID = ? WHERE SefareshHaSN = ?"),
+                  {moved ? optional(named) : coded ? kv(a) : null(), kv(moved ? goodsUnit : rowUnit), kv(line)});
+        QVariantMap changed;
+        if (moved)
+            changed.insert(QStringLiteral("DarkhastHaID"), kv(requestRow));
+        if (write == QStringLiteral("goods changed"))
+            changed.insert(QStringLiteral("KalaID"), optional(named));
+        if (write != QStringLiteral("moved to the row"))
+            changed.insert(QStringLiteral("VahedeSanjeshID"), kv(in));
+        const auto r = rowkit::RowWriter::update(db(), kLines, kv(line), changed, {}, {});
+        error = r.ok ? QString() : r.error;
+    }
+    QVERIFY2(error.isEmpty() == accepted, qPrintable(error));
+    if (!accepted)
+        QCOMPARE(error, QStringLiteral("كالا و واحد اين رديف سفارش از آنچه رديف درخواست آن مي دهد نيست"));
+    // What the write accepts keeps the invariant; what it refuses left the
+    // line as it was.
+    const QList<testsupport::Violation> broken = testsupport::brokenInvariant(
+        db(), [] {
+            for (const testsupport::Invariant &i : testsupport::orderInvariants())
+                if (i.name == QStringLiteral("order-line-goods-of-its-row"))
+                    return i;
+            return testsupport::Invariant{};
+        }());
+    for (const testsupport::Violation &v : broken)
+        for (int r = 0; r < v.rows.rowCount(); ++r)
+            QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshHaSN = ? AND SefareshID = ?"),
+                           {v.rows.value(r, 0), kv(order)})
+                         == 0,
+                     qPrintable(v.text()));
+}
+
+void TestOrderRecords::invoicedLineKept_data()
+{
+    // A final order's line of 50 (a send-and-receive line receives 50 of B
+    // for 10 of A sent), invoice lines against it ("quantity:status"), the
+    // order reopened or not; then the line is changed.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("invoices");
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<QString>("change");   // "column=value" (B: the other goods), "delete"
+    QTest::addColumn<bool>("accepted");
+    const QStringList all{QStringLiteral("50:1")}, split{QStringLiteral("30:1"), QStringLiteral("20:4")},
+        some{QStringLiteral("10:1")}, cancelled{QStringLiteral("50:6")};
+    QTest::newRow("lowered below what invoices took") << int(Plain) << all << true << "Tedad=20" << false;
+    QTest::newRow("lowered to what two invoices took") << int(Plain) << split << true << "Tedad=50" << true;
+    QTest::newRow("lowered just below what two invoices took") << int(Plain) << split << true << "Tedad=49.5" << false;
+    QTest::newRow("a cancelled invoice takes nothing") << int(Plain) << cancelled << true << "Tedad=20" << true;
+    QTest::newRow("raised") << int(Plain) << all << true << "Tedad=55" << true;
+    QTest::newRow("its goods changed under an invoice") << int(Plain) << some << true << "KalaID=B" << false;
+    QTest::newRow("its goods changed, nothing invoiced") << int(Plain) << QStringList() << true << "KalaID=B" << true;
+    QTest::newRow("deleted under an invoice") << int(Plain) << some << true << "delete" << false;
+    QTest::newRow("the super user lowers a final order's line") << int(Plain) << all << false << "Tedad=20" << false;
+    QTest::newRow("send-and-receive: fewer received than invoiced") << int(SendReceive) << all << true << "Tedad1=20" << false;
+    QTest::newRow("send-and-receive: fewer sent") << int(SendReceive) << all << true << "Tedad=5" << true;
+    QTest::newRow("send-and-receive: other goods received") << int(SendReceive) << some << true << "KalaID1=A" << false;
+    QTest::newRow("send-and-receive: other goods sent") << int(SendReceive) << some << true << "KalaID=B" << true;
+}
+
+void TestOrderRecords::invoicedLineKept()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, invoices);
+    QFETCH(bool, reopened);
+    QFETCH(QString, change);
+    QFETCH(bool, accepted);
+    const QList<Key> units = keysOf(QStringLiteral("VahedeSanjeshSN"), QStringLiteral("Anbar.aVahedeSanjesh"));
+    const Key group = keysOf(QStringLiteral("GorooheKalaSN"), QStringLiteral("Anbar.aGorooheKala")).value(0);
+    const Key a = addGoodsIn(group, units.value(0)), b = addGoodsIn(group, units.value(1));
+    Key order, line = next();
+    if (kind == SendReceive) {
+        const Key master = addOrder(Master, Final);
+        order = addOrder(SendReceive, Final, master, addStage(master));
+        db().exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, VahedeSanjeshID, Tedad, KalaID1,"
+                                 " VahedeSanjeshID1, Tedad1) VALUES (?, ?, ?, ?, 10, ?, ?, 50)"),
+                  {kv(line), kv(order), kv(a), unitOf(a), kv(b), unitOf(b)});
+    } else {
+        // A row of the group alone: the line may take any goods of it.
+        order = addOrder(Plain, Final);
+        db().exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, KalaID, VahedeSanjeshID, Tedad)"
+                                 " VALUES (?, ?, ?, ?, ?, 50)"),
+                  {kv(line), kv(order), kv(addRowOf("100", group, std::nullopt, std::nullopt)), kv(a), unitOf(a)});
+    }
+    for (const QString &i : invoices)
+        addInvoiceLine(line, i.section(u':', 0, 0).toLatin1().constData(), i.section(u':', 1, 1));
+    if (reopened) {
+        actAs(kBuyer);
+        const ProcedureResult r = Procedures::callPositional(db(), QStringLiteral("_sp_Change_Vaziyat_Sefaresh"),
+                                                             {kv(order), int(Temporary), int(Final)});
+        QVERIFY2(r.ok, qPrintable(r.error));
+    } else {
+        actAs(kSuper);
+    }
+    const QStringList columns{QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"),
+                              QStringLiteral("KalaID1"), QStringLiteral("Tedad1")};
+    const RecordSet before = db().query(QStringLiteral("SELECT %1 FROM tSefareshHa WHERE SefareshHaSN = ?").arg(columns.join(u", ")),
+                                        {kv(line)});
+    rowkit::RowWriter::Result r;
+    if (change == QStringLiteral("delete")) {
+        r = rowkit::RowWriter::remove(db(), kLines, kv(line), {});
+    } else {
+        const QString column = change.section(u'=', 0, 0), value = change.section(u'=', 1);
+        QVariantMap changed;
+        if (value == QStringLiteral("A") || value == QStringLiteral("B")) {
+            // Other goods come with their unit.
+            const Key goods = value == QStringLiteral("A") ? a : b;
+            changed.insert(column, kv(goods));
+            changed.insert(column == QStringLiteral("KalaID1") ? QStringLiteral("VahedeSanjeshID1") : QStringLiteral("VahedeSanjeshID"),
+                           unitOf(goods));
+        } else {
+            changed.insert(column, QVariant::fromValue(Decimal::parse(value).value()));
+        }
+        r = rowkit::RowWriter::update(db(), kLines, kv(line), changed, {}, {});
+    }
+    QVERIFY2(r.ok == accepted, qPrintable(r.error));
+    if (accepted)
+        return;
+    QVERIFY(!r.error.isEmpty());
+    const RecordSet after = db().query(QStringLiteral("SELECT %1 FROM tSefareshHa WHERE SefareshHaSN = ?").arg(columns.join(u", ")),
+                                       {kv(line)});
+    QCOMPARE(after.rowCount(), 1);
+    for (const QString &column : columns)
+        QCOMPARE(after.value(0, column), before.value(0, column));
+}
+
+void TestOrderRecords::lineWritesHoldTheOrder_data()
+{
+    // A temporary order with one line; the first workstation writes and
+    // holds its transaction while the second writes (on SQLite the two
+    // writes follow each other).
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("secondDone");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("the only line deleted while the order is made final")
+        << "delete the line" << "final" << false << int(Temporary) << 0;
+    QTest::newRow("made final while a line is added") << "final" << "add a line" << false << int(Final) << 1;
+    QTest::newRow("a line added while the order is made final") << "add a line" << "final" << true << int(Final) << 2;
+    QTest::newRow("a line deleted while another is added") << "delete the line" << "add a line" << true << int(Temporary) << 1;
+}
+
+void TestOrderRecords::lineWritesHoldTheOrder()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, secondDone);
+    QFETCH(int, status);
+    QFETCH(int, lines);
+    const Key order = addOrder();
+    const Key line = addLine(order, addRequestRow("100"), "5");
+    const Key row = addRequestRow("100");
+    const auto write = [&](Database &d, const QString &what) {
+        d.setSession(Session{kBuyer, kCompany, Key::parse(u"1.111").value()});
+        if (what == QStringLiteral("final")) {
+            const ProcedureResult r =
+                Procedures::callPositional(d, QStringLiteral("_sp_Change_Vaziyat_Sefaresh"), {kv(order), int(Final), int(Temporary)});
+            return r.ok ? QString() : r.error;
+        }
+        if (what == QStringLiteral("delete the line")) {
+            const auto r = rowkit::RowWriter::remove(d, kLines, kv(line), {});
+            return r.ok ? QString() : r.error;
+        }
+        return writeLine(d, {{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(row)},
+                             {QStringLiteral("Tedad"), dv("3")}});
+    };
+    QString firstTold, told;
+    if (m_db->isPostgres()) {
+        told = testsupport::writeWhileHeld(
+            db(), m_db->server(), [&](Database &d) { firstTold = write(d, first); },
+            [&](Database &w) { return write(w, second); });
+    } else {
+        firstTold = write(db(), first);
+        told = write(db(), second);
+    }
+    QVERIFY2(firstTold.isEmpty(), qPrintable(firstTold));
+    QVERIFY2(told.isEmpty() == secondDone, qPrintable(told));
+    QCOMPARE(count(QStringLiteral("SELECT Res2f FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)}), status);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshID = ?"), {kv(order)}), lines);
+}
+
+void TestOrderRecords::finalOrderKeepsALine_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("the super user deletes a final order's last line") << int(Final) << 1 << kSuper << false;
+    QTest::newRow("the super user deletes one of a final order's lines") << int(Final) << 2 << kSuper << true;
+    QTest::newRow("a temporary order's last line") << int(Temporary) << 1 << kBuyer << true;
+}
+
+void TestOrderRecords::finalOrderKeepsALine()
+{
+    QFETCH(int, status);
+    QFETCH(int, lines);
+    QFETCH(int, user);
+    QFETCH(bool, deleted);
+    const Key order = addOrder(Plain, status);
+    Key line;
+    for (int i = 0; i < lines; ++i)
+        line = addLine(order, addRequestRow("10"), "5");
+    actAs(user);
+    const auto r = rowkit::RowWriter::remove(db(), kLines, kv(line), {});
+    QVERIFY2(r.ok == deleted, qPrintable(r.error));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshID = ?"), {kv(order)}), deleted ? lines - 1 : lines);
+}
+
+void TestOrderRecords::invoiceTakesWhatIsLeft_data()
+{
+    // An order line of 10, what other invoices took of it ("quantity:status"),
+    // and a line of a temporary purchase invoice: a new one of a quantity,
+    // or one of 2 already on it changed ("own:quantity").
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("refusal");   // empty: written
+    const QString whole = QStringLiteral("همه اين رديف سفارش فاكتور شده است");
+    const QString notOffered = QStringLiteral("اين رديف سفارش از سفارشهاي نهايي اين كلوندار و تامين كننده فاكتور نيست");
+    const QString nothing = QStringLiteral("مقدار رديف فاكتور بايد بيشتر از صفر باشد");
+    const int p = Plain, f = Final;
+    QTest::newRow("another invoice took it whole") << p << f << QStringList{QStringLiteral("10:1")} << "new:10" << whole;
+    QTest::newRow("two invoices took it whole") << p << f << QStringList{QStringLiteral("4:1"), QStringLiteral("6:4")} << "new:1"
+                                                << whole;
+    QTest::newRow("a cancelled invoice took it") << p << f << QStringList{QStringLiteral("10:6")} << "new:10" << QString();
+    QTest::newRow("what is left") << p << f << QStringList{QStringLiteral("4:1")} << "new:6" << QString();
+    QTest::newRow("the line that takes the rest may be raised beyond it") << p << f << QStringList{QStringLiteral("4:1")}
+                                                                          << "new:8" << QString();
+    QTest::newRow("nothing left after a line raised beyond it")
+        << p << f << QStringList{QStringLiteral("4:1"), QStringLiteral("8:1")} << "new:1" << whole;
+    QTest::newRow("raised while the others took it whole") << p << f << QStringList{QStringLiteral("10:1")} << "own:3" << whole;
+    QTest::newRow("lowered while the others took it whole") << p << f << QStringList{QStringLiteral("10:1")} << "own:1"
+                                                            << QString();
+    QTest::newRow("a quantity of 0") << p << f << QStringList() << "new:0" << nothing;
+    QTest::newRow("a line of a temporary order") << p << int(Temporary) << QStringList() << "new:1" << notOffered;
+    QTest::newRow("a line of a master") << int(Master) << f << QStringList() << "new:1" << notOffered;
+}
+
+void TestOrderRecords::invoiceTakesWhatIsLeft()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(QStringList, others);
+    QFETCH(QString, write);
+    QFETCH(QString, refusal);
+    const Key order = addOrder(kind, status);
+    const Key line = addLine(order, addRequestRow("100"), "10");
+    for (const QString &i : others)
+        addInvoiceLine(line, i.section(u':', 0, 0).toLatin1().constData(), i.section(u':', 1, 1));
+    const Key invoice = addPurchaseInvoice(m_supplier);
+    const Decimal quantity = Decimal::parse(write.section(u':', 1)).value();
+    QString error;
+    if (write.startsWith(u"own")) {
+        const Key own = next();
+        db().exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, SefareshHaID, KalaID, VahedeSanjeshID, Tedad, res2f,"
+                                 " GheymateVahed, NoeAmaliatID) VALUES (?, ?, ?, ?, ?, 2, '1', 2000, ?)"),
+                  {kv(own), kv(invoice), kv(line), kv(m_goods), unitOf(m_goods),
+                   db().scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1"))});
+        const auto r = rowkit::RowWriter::update(db(), {QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), {}, {}, {}, {}},
+                                                 kv(own), {{QStringLiteral("Tedad"), QVariant::fromValue(quantity)}}, {}, {});
+        error = r.ok ? QString() : r.error;
+    } else {
+        error = writeInvoiceLine(db(), invoice, line, quantity);
+    }
+    QCOMPARE(error, refusal);
+}
+
+void TestOrderRecords::twoInvoicesOnOneLine()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time: invoiceTakesWhatIsLeft judges the writes one after the other");
+    // Two invoices each take the whole of an order line of 10 at once: the
+    // second waits for the first and finds nothing left.
+    const Key line = addLine(addOrder(Plain, Final), addRequestRow("100"), "10");
+    const Key first = addPurchaseInvoice(m_supplier), second = addPurchaseInvoice(m_supplier);
+    QString firstTold;
+    const QString told = testsupport::writeWhileHeld(
+        db(), m_db->server(),
+        [&](Database &d) {
+            d.setSession(Session{kBuyer, kCompany, Key::parse(u"1.111").value()});
+            firstTold = writeInvoiceLine(d, first, line, dec("10"));
+        },
+        [&](Database &w) {
+            w.setSession(Session{kBuyer, kCompany, Key::parse(u"1.111").value()});
+            return writeInvoiceLine(w, second, line, dec("10"));
+        });
+    QVERIFY2(firstTold.isEmpty(), qPrintable(firstTold));
+    QCOMPARE(told, QStringLiteral("همه اين رديف سفارش فاكتور شده است"));
+    QCOMPARE(Decimal::fromVariantOrZero(db().scalar(QStringLiteral("SELECT SUM(Tedad) FROM tFactorHa WHERE SefareshHaID = ?"),
+                                                    {kv(line)})),
+             dec("10"));
 }
 
 QTEST_GUILESS_MAIN(TestOrderRecords)

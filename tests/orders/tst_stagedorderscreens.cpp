@@ -264,10 +264,17 @@ void TestStagedOrderScreens::masterRoad()
     QCOMPARE(Decimal::fromVariantOrZero(quantity->Value()), Decimal::fromWhole(10));
     QCOMPARE(Decimal::fromVariantOrZero(lines->Fields()(QStringLiteral("DTedad"))->Value()), Decimal::fromWhole(10));
     quantity->SetValue(QVariant::fromValue(dec(u"11")));
-    // The row's goods, or one chosen when the row names none.
-    if (rowkit::isEmptyValue(lines->Fields()(QStringLiteral("KalaID"))->Value()))
-        lines->Fields()(QStringLiteral("KalaID"))
-            ->SetValue(value(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE ISActive = 1")));
+    // The row's goods, or one of its group chosen in the goods list when the
+    // row names none, which brings its unit.
+    if (rowkit::isEmptyValue(lines->Fields()(QStringLiteral("KalaID"))->Value())) {
+        const QVariant goods = value(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE ISActive = 1 AND GorooheKalaID ="
+                                                    " (SELECT GorooheKalaID FROM tDarkhastHa WHERE DarkhastHaSN = ?)"),
+                                     {kv(kRowA)});
+        QVERIFY(!rowkit::isEmptyValue(goods));
+        lines->Fields()(QStringLiteral("KalaID"))->SetValue(goods);
+        lines->Fields()(QStringLiteral("VahedeSanjeshID"))
+            ->SetValue(value(QStringLiteral("SELECT VahedeSanjeshID FROM vw_aKala WHERE KalaSN = ?"), {goods}));
+    }
     QVERIFY(lines->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts(), QStringList());
     QCOMPARE(Decimal::fromVariantOrZero(value(QStringLiteral("SELECT Tedad FROM tSefareshHa WHERE SefareshID = ?"), {m_master})),

@@ -13,6 +13,7 @@
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include "db/JalaliCalendar.h"
@@ -170,7 +171,7 @@ void TestChequeReportScreens::requests()
     for (int i = 0; i < report->lstHazineh->count(); ++i)
         QCOMPARE(report->lstHazineh->item(i)->isSelected(),
                  Key::fromVariantOrZero(report->lstHazineh->item(i)->data(Qt::UserRole)) != Key::parse(u"6.111").value());
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList());
     CXViewer *v = report->Viewer;
     const int covered = rowOfRequest(v, QStringLiteral("420"));
@@ -196,12 +197,12 @@ void TestChequeReportScreens::requests()
     QCOMPARE(report->txtSumSodoor->text(), NumberFormat::format(sumOf(v, "ChequeAmount"), u"#,###"));
     // "بازخواني" reads the rows and the sum again.
     report->txtSumSodoor->clear();
-    report->cmdRefresh_Click();
+    QVERIFY(testsupport::clickNamed(report, QStringLiteral("cmdRefresh")));
     QCOMPARE(report->txtSumSodoor->text(), NumberFormat::format(sumOf(v, "ChequeAmount"), u"#,###"));
 
     // "درخواستهاي چك صادر شده": 421 with its cheque, not 420.
     report->optIssued->setChecked(true);
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QVERIFY(rowOfRequest(v, QStringLiteral("421")) > 0);
     QCOMPARE(rowOfRequest(v, QStringLiteral("420")), -1);
 
@@ -211,11 +212,11 @@ void TestChequeReportScreens::requests()
     m_area.closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     report = open<frmVDarkhastCheck>(QStringLiteral("mnuR11DarkhastCheck"));
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QCOMPARE(testsupport::hiddenColumns(report->Viewer->Grid(), {QStringLiteral("EbtalDesc"), QStringLiteral("ExportFor")}),
              QStringList{QStringLiteral("EbtalDesc")});
 
-    const QList<QStringList> sheet = excel([&] { return report->cmdExcel_Click(); }, prompts);
+    const QList<QStringList> sheet = excel([&] { return testsupport::clickNamed(report, QStringLiteral("cmdExcel")); }, prompts);
     QCOMPARE(sheet.size(), report->Viewer->DataRows() + 1);
     QVERIFY(sheet.at(0).contains(QStringLiteral("طبق به")));
     QVERIFY(std::any_of(sheet.cbegin(), sheet.cend(), [](const QStringList &row) {
@@ -231,7 +232,7 @@ void TestChequeReportScreens::alert()
     QVERIFY(report);
     QCOMPARE(report->txtDays->text(), QStringLiteral("2"));
     // Needed before today: 420 (1405/06/20) and 421 (1405/07/10), not the draft.
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     CXViewer *v = report->Viewer;
     QVERIFY(rowOfRequest(v, QStringLiteral("420")) > 0);
     QVERIFY(rowOfRequest(v, QStringLiteral("421")) > 0);
@@ -246,7 +247,7 @@ void TestChequeReportScreens::alert()
     // Per supplier: a row above each supplier's rows with its sums, white
     // bold on yellow, in place of the grand totals.
     report->chkGroupBySupplier->setChecked(true);
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QVERIFY(!g->HasSumRow());
     QCOMPARE(g->ExplorerBar(), int(rowkit::ebMove));   // a sort would part totals from their rows
     const int supplierCol = g->ColIndex(QStringLiteral("Peymankar"));
@@ -276,13 +277,13 @@ void TestChequeReportScreens::alert()
     }
     QVERIFY(groups.size() >= 2);
     QCOMPARE(v->DataRows(), requests + groups.size());
-    const QList<QStringList> sheet = excel([&] { return report->cmdExcel_Click(); }, prompts);
+    const QList<QStringList> sheet = excel([&] { return testsupport::clickNamed(report, QStringLiteral("cmdExcel")); }, prompts);
     QCOMPARE(sheet.size(), v->DataRows() + 1);
     QVERIFY(prompts.texts().last().contains(QStringLiteral("ذخيره شد")));
 
     // Unticked: the grand totals again.
     report->chkGroupBySupplier->setChecked(false);
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QVERIFY(g->HasSumRow());
     QCOMPARE(v->DataRows(), requests);
     QCOMPARE(g->ExplorerBar(), int(rowkit::ebSortShowMove));
@@ -293,29 +294,29 @@ void TestChequeReportScreens::alertDays()
     login(106);
     ScriptedPrompts prompts;
     auto *report = open<frmVDarkhastCheck_Alert>(QStringLiteral("mnuR30AlertDarkhastCheck"));
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     const int listed = report->Viewer->DataRows();
     report->optDaysLeft->setChecked(true);
     for (const char *bad : {"-1", "2.5", "x", ""}) {
         report->txtDays->setText(QString::fromLatin1(bad));
         prompts.answerButton(rowkit::Prompts::IdOk);
-        QVERIFY(!report->cmdOk_Click());
+        QVERIFY(testsupport::clickNamed(report, QStringLiteral("cmdOk")));
         QCOMPARE(report->Viewer->DataRows(), listed);   // the previous list stays
     }
     QCOMPARE(prompts.texts().size(), 4);
     // 200 days from today reach 421? No: it was needed before today.
     report->txtDays->setText(QStringLiteral("200"));
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QCOMPARE(rowOfRequest(report->Viewer, QStringLiteral("421")), -1);
     // Between two dates needs both.
     report->optRange->setChecked(true);
     report->FDateCtrl->SetValue(QString());
     prompts.answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(!report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamed(report, QStringLiteral("cmdOk")));
     QVERIFY(prompts.texts().last().startsWith(QStringLiteral("از تاريخ مشخص نشده است")));
     report->FDateCtrl->SetValue(QStringLiteral("14050701"));
     report->TDateCtrl->SetValue(QStringLiteral("14050730"));
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QVERIFY(rowOfRequest(report->Viewer, QStringLiteral("421")) > 0);
     QCOMPARE(rowOfRequest(report->Viewer, QStringLiteral("420")), -1);
 }
@@ -329,7 +330,7 @@ void TestChequeReportScreens::readyCheques()
     QCOMPARE(report->DateCtrl->Value(), QStringLiteral("14050922"));
     QVERIFY(!report->cmdExcel->isEnabled());
     report->DateCtrl->SetValue(QStringLiteral("14050701"));
-    QVERIFY(report->cmdShow_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdShow")));
     QVERIFY(report->cmdExcel->isEnabled());
     CXViewer *v = report->Viewer;
     int found = -1;
@@ -347,7 +348,7 @@ void TestChequeReportScreens::readyCheques()
     QCOMPARE(testsupport::columnCaption(g, QStringLiteral("InsertDate")), QStringLiteral("تاريخ صدور چك"));
     QCOMPARE(g->TextDisplay(found, g->ColIndex(QStringLiteral("Amount"))), QStringLiteral("50,000,000"));
     QCOMPARE(g->FrozenCols(), 2);
-    const QList<QStringList> sheet = excel([&] { return report->cmdExcel_Click(); }, prompts);
+    const QList<QStringList> sheet = excel([&] { return testsupport::clickNamed(report, QStringLiteral("cmdExcel")); }, prompts);
     QCOMPARE(sheet.size(), v->DataRows() + 1);
     QVERIFY(sheet.at(0).contains(QStringLiteral("مبلغ چك")));
 }

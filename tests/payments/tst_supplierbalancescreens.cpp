@@ -25,6 +25,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -250,7 +251,7 @@ void TestSupplierBalanceScreens::statementNeedsASupplier()
     QVERIFY(demoPartyIndex(screen->cboSupplier) >= 0);
 
     testsupport::ScriptedPrompts prompts;
-    QVERIFY(!screen->cmdOk_Click());
+    QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("تامين كننده مورد نظر را انتخاب نماييد.")});
     prompts.acknowledgeUnexpected();
     QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
@@ -273,7 +274,8 @@ void TestSupplierBalanceScreens::statementPrinted()
     QVERIFY(demoPartyIndex(screen->cboSupplier) >= 0);
     screen->cboSupplier->setCurrentIndex(demoPartyIndex(screen->cboSupplier));
     screen->chkMojoodi->setChecked(withStock);
-    reports::ReportWindow *report = screen->cmdOk_Click();
+    auto *report = qobject_cast<reports::ReportWindow *>(
+        testsupport::windowBroughtUpBy([screen] { testsupport::clickNamedQuietly(screen, QStringLiteral("cmdOk")); }));
     QVERIFY(report);
     QTRY_VERIFY_WITH_TIMEOUT(!report->isRunning(), 20000);
     QVERIFY2(report->lastError().isEmpty(), qPrintable(report->lastError()));

@@ -14,6 +14,7 @@
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include "db/Decimal.h"
@@ -314,9 +315,9 @@ void TestPermitScreens::transferRoad()
     };
     QVERIFY(draft->cmdDarjRadif->isEnabled());
     QVERIFY(draft->dbcDarkhast->isEnabled());
-    draft->cmdDarjRadif->click();
+    QVERIFY(testsupport::clickNamed(draft, QStringLiteral("cmdDarjRadif")));
     QCOMPARE(rows(), (QStringList{"5/5", "7/7"}));
-    draft->cmdDarjRadif->click();
+    QVERIFY(testsupport::clickNamed(draft, QStringLiteral("cmdDarjRadif")));
     QCOMPARE(rows(), (QStringList{"5/5", "7/7"}));
     QVERIFY(!draft->dbcDarkhast->isEnabled());
     // A new permit chooses its request again.
@@ -332,7 +333,7 @@ void TestPermitScreens::transferRoad()
     QCOMPARE(confirm->Frame1->title(), QStringLiteral(" رديفهاي درخواست "));
     QCOMPARE(f.enabledButtons(confirm), QStringList{"cmdTaeed"});
     prompts.answerButton(rowkit::Prompts::IdYes);
-    confirm->cmdTaeed->click();
+    QVERIFY(f.clickStatus(confirm, StatusButton::Taeed));
     QCOMPARE(prompts.prompts().last().text, QStringLiteral("آيا مجوز تاييد شود ؟"));
     QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tMojavez WHERE MojavezSN = ?"), {permit})
                  .toString(),
@@ -362,7 +363,7 @@ void TestPermitScreens::transferRoad()
 
     // Approved: the rows lock; a row closes once.
     prompts.answerButton(rowkit::Prompts::IdYes);
-    approve->cmdTasvib->click();
+    QVERIFY(f.clickStatus(approve, StatusButton::Tasvib));
     QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || TasvibKonandehID FROM tMojavez WHERE MojavezSN = ?"), {permit})
                  .toString(),
              QStringLiteral("4/103"));
@@ -370,7 +371,7 @@ void TestPermitScreens::transferRoad()
     QVERIFY(approve->cmdCloseDarkhastHa->isEnabled());
     QCOMPARE(approve->cmdCloseDarkhastHa->text(), QStringLiteral("بستن مجوز"));
     prompts.answerButton(rowkit::Prompts::IdYes);
-    approve->cmdCloseDarkhastHa->click();
+    QVERIFY(testsupport::click(approve, QStringLiteral("بستن مجوز")));
     QCOMPARE(prompts.prompts().last().text, QStringLiteral("آيا اين رديف مجوز بسته شود ؟"));
     QCOMPARE(value(QStringLiteral("SELECT Res1f FROM tMojavezHa WHERE MojavezHaSN = ?"), {row}).toInt(), 1);
     QCOMPARE(lines->CurrentRecord().text(u"VaziatBaz"), QStringLiteral("بسته"));
@@ -572,7 +573,7 @@ void TestPermitScreens::earlierPermits()
     QPushButton *button = form->findChild<QPushButton *>(QStringLiteral("cmdOldMojavez"));
     QVERIFY(button && button->isEnabled());
     QCOMPARE(button->text(), QStringLiteral("مجوزهاي قديم"));
-    button->click();
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdOldMojavez")));
     frmVMojavezOldV *list = frmVMojavezOldV::Instance();
     QVERIFY(list);
     QCOMPARE(list->objectName(), QStringLiteral("frmVMojavezOldV"));
@@ -592,7 +593,7 @@ void TestPermitScreens::earlierPermits()
     QVERIFY(!numbers().contains(number(shown)));
     QVERIFY(!numbers().contains(number(cancelled)));
     list->optBatel->setChecked(true);
-    QVERIFY(list->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(list, QStringLiteral("cmdOk")));
     QCOMPARE(numbers(), QStringList{number(cancelled)});
 
     // "EXCEL" writes what the list shows.
@@ -601,7 +602,7 @@ void TestPermitScreens::earlierPermits()
     ScriptedPrompts prompts;
     prompts.answerText(file);
     prompts.answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(list->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(list, QStringLiteral("cmdExcel")));
     bool found = false;
     for (const QStringList &r : testsupport::xlsxRows(file))
         found = found || r.contains(number(cancelled));

@@ -16,6 +16,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -324,7 +325,7 @@ void TestDarkhastOldV::screenListsTheRowsOfTheCaller()
 
     // "تصويب نشده": confirmed requests only.
     form->optNotTasvib->setChecked(true);
-    form->cmdOk->click();
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(column(form->Viewer, QStringLiteral("TozihDarkhastHa")), QStringList{"H9"});
 }
 
@@ -387,7 +388,7 @@ void TestDarkhastOldV::missingDateIsRefused()
         (fromEmpty ? form->txtFDate : form->txtTDate)->setText(typed);
     ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(!form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(prompts.prompts().at(0).text, message);
     QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا"));
@@ -402,7 +403,9 @@ void TestDarkhastOldV::badTypeTextRunsNothing()
                                                     kGoodsA, rowKey(QStringLiteral("H1")), QString(), QString());
     QVERIFY(form->Viewer->Sql().isEmpty());
     QCOMPARE(form->Viewer->DataRows(), 0);
-    QVERIFY(!form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
+    QVERIFY(form->Viewer->Sql().isEmpty());
+    QCOMPARE(form->Viewer->DataRows(), 0);
 }
 
 void TestDarkhastOldV::excelSavesTheGrid()
@@ -413,7 +416,8 @@ void TestDarkhastOldV::excelSavesTheGrid()
     const QString path = dir.filePath(QStringLiteral("old.xlsx"));
     ScriptedPrompts prompts;
     prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(form->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdExcel")));
+    QCOMPARE(prompts.pendingAnswers(), 0);
     QVERIFY(QFileInfo(path).size() > 0);
     QVERIFY(prompts.prompts().last().text.startsWith(QStringLiteral("فايل در مسير زير ذخيره شد")));
     QVERIFY(prompts.prompts().last().text.contains(path));
@@ -424,7 +428,7 @@ void TestDarkhastOldV::printPrintsTheRequestList()
 {
     frmVDarkhastOldV *form = frmVDarkhastOldV::Open(nullptr, QStringLiteral("1"), kDep, kKind, kGroup, kGoodsA,
                                                     rowKey(QStringLiteral("H1")), QString(), QString());
-    form->CmdPrint->click();
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("CmdPrint")));
     // The request-list designer over the list's own query.
     reports::ReportWindow *report = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())

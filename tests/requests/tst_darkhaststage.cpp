@@ -9,6 +9,7 @@
 #include "support/Session.h"
 #include "support/RequestStageFixture.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include "framework/CXDataView.h"
 #include "framework/Date_Module.h"
@@ -155,7 +156,7 @@ void TestDarkhastStage::draftingRoad()
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(form->cmdTanzim->isEnabled());
-    form->StatusButtonClick(StatusButton::Tanzim);
+    QVERIFY(f.clickStatus(form, StatusButton::Tanzim));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين درخواست رديف ندارد")});
 
     // A row without a goods group is refused and nothing is written. A row
@@ -199,7 +200,7 @@ void TestDarkhastStage::draftingRoad()
     // "تنظيم شد" sends it; "تنظيم" takes it back.
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
-    form->StatusButtonClick(StatusButton::Tanzim);
+    QVERIFY(f.clickStatus(form, StatusButton::Tanzim));
     QCOMPARE(prompts.texts(), QStringList{rule(StatusButton::Tanzim).question});
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toInt(), 1);
     QCOMPARE(f.value(QStringLiteral("SELECT DarkhastKonandehDate FROM tDarkhast WHERE DarkhastSN = ?"),
@@ -209,11 +210,13 @@ void TestDarkhastStage::draftingRoad()
 
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
-    form->StatusButtonClick(StatusButton::Ret);
+    QVERIFY(f.clickStatus(form, StatusButton::Ret));
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toInt(), 5);
     QCOMPARE(f.enabledButtons(form), QStringList{QStringLiteral("cmdTanzim")});
 
-    // "تنظيم" on a request that is not sent does nothing and asks nothing.
+    // "تنظيم" on a request that is not sent does nothing and asks nothing:
+    // no click reaches it (the command is disabled), a call made anyway is
+    // refused by the screen's own check.
     prompts.clear();
     form->StatusButtonClick(StatusButton::Ret);
     QCOMPARE(prompts.texts(), QStringList());
@@ -268,7 +271,7 @@ void TestDarkhastStage::confirmApproveAndCloseARow()
     auto *taeed = f.open<frmDarkhastTaeed>(QStringLiteral("8002.101"));
     QVERIFY(taeed);
     prompts.answerButton(rowkit::Prompts::IdYes);
-    taeed->StatusButtonClick(StatusButton::Taeed);
+    QVERIFY(f.clickStatus(taeed, StatusButton::Taeed));
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID || '/' || TaeedKonandehDate FROM tDarkhast"
                                   " WHERE DarkhastSN = ?"), {keyValue(u"8002.101")}).toString(),
              QStringLiteral("2/102/") + f.today());
@@ -295,12 +298,12 @@ void TestDarkhastStage::confirmApproveAndCloseARow()
     // Closing before approval is refused.
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdOk);
-    tasvib->cmdCloseDarkhastHa_Click();
+    QVERIFY(testsupport::clickNamed(tasvib, QStringLiteral("cmdCloseDarkhastHa")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين درخواست هنوز تصويب نشده است")});
 
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
-    tasvib->StatusButtonClick(StatusButton::Tasvib);
+    QVERIFY(f.clickStatus(tasvib, StatusButton::Tasvib));
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || TasvibKonandehID FROM tDarkhast WHERE DarkhastSN = ?"),
                    {keyValue(u"8002.101")}).toString(),
              QStringLiteral("4/103"));
@@ -312,7 +315,7 @@ void TestDarkhastStage::confirmApproveAndCloseARow()
     QVERIFY(tasvib->cmdCloseDarkhastHa->isEnabled());
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
-    tasvib->cmdCloseDarkhastHa_Click();
+    QVERIFY(testsupport::clickNamed(tasvib, QStringLiteral("cmdCloseDarkhastHa")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا اين رديف درخواست بسته شود ؟")});
     QCOMPARE(rows->CurrentRecord().text(u"VaziatBaz"), QStringLiteral("بسته"));
     QCOMPARE(f.value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
@@ -336,7 +339,7 @@ void TestDarkhastStage::approvedDirectlyFromSent()
     QCOMPARE(f.enabledButtons(form), (QStringList{"cmdEbtal", "cmdRet", "cmdTasvib"}));
     ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdYes);
-    form->StatusButtonClick(StatusButton::Tasvib);
+    QVERIFY(f.clickStatus(form, StatusButton::Tasvib));
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || COALESCE(TaeedKonandehID, 0) || '/' || TasvibKonandehID"
                                   " FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8003.101")}).toString(),
              QStringLiteral("4/0/101"));
@@ -365,7 +368,7 @@ void TestDarkhastStage::cancellation()
         prompts.answerText(reason);
     else
         prompts.answerCancel();
-    form->StatusButtonClick(StatusButton::Ebtal);
+    QVERIFY(f.clickStatus(form, StatusButton::Ebtal));
     QCOMPARE(prompts.texts(), (QStringList{rule(StatusButton::Ebtal).question,
                                            QStringLiteral("لطفاً دلايل ابطال اين درخواست را وارد نماييد")}));
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8004.101")}).toInt(), 6);
@@ -386,7 +389,7 @@ void TestDarkhastStage::staleStatusIsRefusedAndShownAsStored()
     ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdYes);
     prompts.answerButton(rowkit::Prompts::IdOk);
-    form->StatusButtonClick(StatusButton::Taeed);
+    QVERIFY(f.clickStatus(form, StatusButton::Taeed));
     QCOMPARE(prompts.texts().size(), 2);
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8005.101")}).toInt(), 6);
     QCOMPARE(form->CurrentStatus(), 6);
@@ -661,7 +664,7 @@ void TestDarkhastStage::approvalOffersNoNewRequest()
     // Approving the request does not bring it back.
     ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdYes);
-    form->StatusButtonClick(StatusButton::Tasvib);
+    QVERIFY(f.clickStatus(form, StatusButton::Tasvib));
     QCOMPARE(form->CurrentStatus(), int(Approved));
     QVERIFY(!offered());
     QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhast")).toInt(), requests);

@@ -6,6 +6,7 @@
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include "db/Decimal.h"
 #include "framework/CXDataView.h"
@@ -138,7 +139,7 @@ void TestDarkhastStageLists::dateBoundHasNoUpperLimit()
     QVERIFY(!f.makeCurrent(form, QStringLiteral("8106.101")));
     const QString bound = FirstDayOfYear();
     form->txtFilter->setText(bound);
-    form->cmdFilter_Click();
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdFilter")));
     QVERIFY(f.makeCurrent(form, QStringLiteral("8106.101")));
     QCOMPARE(FromDateSetting(QStringLiteral("frmDarkhastMake")), bound);
 }

@@ -11,6 +11,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include "db/Decimal.h"
 #include "db/WriteGuards.h"
@@ -57,6 +58,8 @@
 #include <tuple>
 
 using testsupport::ScriptedPrompts;
+using testsupport::clickNamed;
+using testsupport::clickNamedQuietly;
 using namespace requests;
 
 namespace {
@@ -135,7 +138,7 @@ private:
                 return;
             poll.stop();
             picker->picGrid->setCurrentIndex(picker->picGrid->model()->index(0, 1));
-            picker->cmdSelect->click();
+            testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
         });
         poll.start();
         f.loginAs(user);
@@ -243,15 +246,15 @@ void TestPurchaseFromRowsRoad::pick(frmDarkhastMake_ *form, const QVariant &sour
     QVERIFY(button);
     QCOMPARE(button->text(), QStringLiteral("..."));
     whenPickerShows<frmSelectDarkhast_>([this, source](frmSelectDarkhast_ *picker) {
-        picker->cmdOk_Click();
+        clickNamedQuietly(picker, QStringLiteral("cmdOk"));
         const int row = rowOf(picker, source);
         if (row < 0) {
-            picker->cmdCancel_Click();
+            clickNamed(picker, QStringLiteral("cmdCancel"));
             return;
         }
         picker->Viewer->Grid()->SetRow(row);
         m_left = picker->Viewer->FieldValue(QStringLiteral("DarkhastJadid"), row);
-        picker->cmdSelect_Click();
+        clickNamed(picker, QStringLiteral("cmdSelect"));
     });
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(Key::fromVariantOrZero(rows->Fields()(QStringLiteral("DarkhastHaID"))->Value()), Key::fromVariantOrZero(source));
@@ -373,7 +376,7 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     QVERIFY(!offersPick(make->DataViewDarkhastHa, "Tedad"));
     QVERIFY(make->DataViewDarkhastHa->RunCommand(rowkit::cmdAbort));
     prompts.answerButton(rowkit::Prompts::IdYes);
-    make->StatusButtonClick(StatusButton::Tanzim);
+    QVERIFY(f.clickStatus(make, StatusButton::Tanzim));
     QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Sent));
 
     login(102);
@@ -381,7 +384,7 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     QVERIFY(taeed);
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
-    taeed->StatusButtonClick(StatusButton::Taeed);
+    QVERIFY(f.clickStatus(taeed, StatusButton::Taeed));
     QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Confirmed));
 
     login(103);
@@ -389,7 +392,7 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     QVERIFY(tasvib);
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
-    tasvib->StatusButtonClick(StatusButton::Tasvib);
+    QVERIFY(f.clickStatus(tasvib, StatusButton::Tasvib));
     QCOMPARE(prompts.texts(), QStringList{rule(StatusButton::Tasvib).question});
     QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Approved));
     QCOMPARE(value(QStringLiteral("SELECT Res4f FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {source}).toString(),
@@ -431,7 +434,7 @@ void TestPurchaseFromRowsRoad::orderPickerProtocol()
         picker.Load();
         picker.SelectDarkhast(Key());
         picker.SetSelectedSN(Key::fromVariantOrZero(line));
-        whenPickerShows<frmSelectDarkhast>([](frmSelectDarkhast *p) { p->cmdCancel_Click(); });
+        whenPickerShows<frmSelectDarkhast>([](frmSelectDarkhast *p) { clickNamed(p, QStringLiteral("cmdCancel")); });
         picker.exec();
         QVERIFY(picker.SelectedSN().isZero());
         QVERIFY(!picker.blnOk);
@@ -440,7 +443,8 @@ void TestPurchaseFromRowsRoad::orderPickerProtocol()
     {
         frmSelectDarkhast picker;
         picker.Load();
-        picker.cmdOk_Click();
+        picker.show();
+        QVERIFY(clickNamedQuietly(&picker, QStringLiteral("cmdOk")));
         QVERIFY(picker.Viewer->DataRows() > 0);
         rowkit::Grid *g = picker.Viewer->Grid();
         QVERIFY(!picker.vsFlx);
@@ -455,7 +459,7 @@ void TestPurchaseFromRowsRoad::orderPickerProtocol()
         picker.SetSelectedSN(second);
         QCOMPARE(g->Row(), g->FixedRows() + 1);
         g->SetRow(g->FixedRows());
-        picker.cmdSelect_Click();
+        QVERIFY(clickNamed(&picker, QStringLiteral("cmdSelect")));
         QVERIFY(picker.blnOk);
         QCOMPARE(picker.SelectedSN(),
                  Key::fromVariantOrZero(picker.Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), g->FixedRows())));
@@ -467,7 +471,7 @@ void TestPurchaseFromRowsRoad::orderPickerProtocol()
         picker.blnGrp = true;
         picker.Load();
         picker.show();
-        picker.cmdOk_Click();
+        QVERIFY(clickNamedQuietly(&picker, QStringLiteral("cmdOk")));
         rowkit::Grid *g = picker.vsFlx;
         QVERIFY(g);
         const int sel = g->ColIndex(QStringLiteral("Sel"));
@@ -899,7 +903,7 @@ void TestPurchaseFromRowsRoad::pickerConveniences()
         enter(picker->txtFShomareh);
         QCOMPARE(to->currentIndex(), forOrders ? 1 : -1);
     }
-    picker->cmdCancel_Click();
+    QVERIFY(clickNamed(picker.get(), QStringLiteral("cmdCancel")));
 }
 
 void TestPurchaseFromRowsRoad::pickerFiltersRemembered_data()
@@ -922,15 +926,16 @@ void TestPurchaseFromRowsRoad::pickerFiltersRemembered()
     int listed = 0;
     {
         auto picker = make();
+        picker->show();
         // "انتخاب" waits for a list with rows.
         QVERIFY(!picker->cmdSelect->isEnabled());
-        picker->cmdOk_Click();
+        QVERIFY(clickNamedQuietly(picker.get(), QStringLiteral("cmdOk")));
         listed = picker->Viewer->DataRows();
         QVERIFY(listed > 0);
         QVERIFY(picker->cmdSelect->isEnabled());
         picker->txtFShomareh->setText(QStringLiteral("1"));
         picker->txtTShomareh->setText(QStringLiteral("2"));
-        picker->cmdOk_Click();
+        QVERIFY(clickNamedQuietly(picker.get(), QStringLiteral("cmdOk")));
         QCOMPARE(picker->Viewer->DataRows(), 0);
         QVERIFY(!picker->cmdSelect->isEnabled());
         picker->txtFShomareh->clear();
@@ -939,14 +944,14 @@ void TestPurchaseFromRowsRoad::pickerFiltersRemembered()
         picker->dbcDep->setEditText(QStringLiteral("واحد بي نام"));
         if (picker->dbcNoeDarkhast)
             picker->dbcNoeDarkhast->setEditText(QStringLiteral("نوع بي نام"));
-        picker->cmdOk_Click();
+        QVERIFY(clickNamedQuietly(picker.get(), QStringLiteral("cmdOk")));
         QCOMPARE(picker->Viewer->DataRows(), listed);
         picker->txtTDate->setText(QStringLiteral("%1/%2/%3").arg(yesterday.left(4), yesterday.mid(4, 2), yesterday.right(2)));
         picker->txtFShomareh->setText(QStringLiteral("1"));
         picker->txtTShomareh->setText(QStringLiteral("99999999"));
         picker->dbcFGKala->setCurrentIndex(1);
         group = picker->dbcFGKala->currentData().toString();
-        picker->cmdOk_Click();
+        QVERIFY(clickNamedQuietly(picker.get(), QStringLiteral("cmdOk")));
     }
     // Kept under the picker's own name, read at the next opening.
     const QString section = (forOrders ? QStringLiteral("frmSelectDarkhast") : QStringLiteral("frmSelectDarkhast_"))

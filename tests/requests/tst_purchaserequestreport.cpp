@@ -10,6 +10,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include "db/Decimal.h"
 #include "db/Key.h"
@@ -44,6 +45,8 @@
 #include <QtTest>
 
 using namespace requests::purchasereport;
+using testsupport::clickNamed;
+using testsupport::clickNamedQuietly;
 
 Q_DECLARE_METATYPE(requests::purchasereport::Filter)
 
@@ -508,10 +511,13 @@ void TestPurchaseRequestReport::reportScreen()
         return;
     auto *form = qobject_cast<frmViewerDarkhast *>(m_main->OpenScreen(QStringLiteral("mnuR07Darkhast")));
     QVERIFY(form);
-    QVERIFY(!form->PrintReport());   // nothing run yet
+    const auto clickPrint = [form] {
+        return testsupport::windowBroughtUpBy([form] { clickNamed(form, QStringLiteral("CmdPrint")); });
+    };
+    QVERIFY(!clickPrint());   // nothing run yet
     form->FDateCtrl->SetValue(QStringLiteral("13700101"));
     form->TDateCtrl->SetValue(QStringLiteral("13700131"));
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdOk")));
     const QStringList rows = shownRows(form);
     for (const char *r : {"r1", "r2", "r3", "r4", "r5"})
         QVERIFY2(rows.contains(QString::fromLatin1(r)), r);
@@ -519,7 +525,7 @@ void TestPurchaseRequestReport::reportScreen()
 
     // "%" in the description is a percent sign.
     form->txtKalaDsc->setText(QStringLiteral("%"));
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(shownRows(form), (QStringList{"r2", "r3"}));
     form->txtKalaDsc->clear();
 
@@ -527,7 +533,9 @@ void TestPurchaseRequestReport::reportScreen()
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
         form->txtFShomareh->setText(QStringLiteral("12a"));
-        QVERIFY(!form->cmdOk_Click());
+        const QString before = form->Viewer->Sql();
+        QVERIFY(clickNamed(form, QStringLiteral("cmdOk")));
+        QCOMPARE(form->Viewer->Sql(), before);
         QCOMPARE(prompts.texts().size(), 1);
         form->txtFShomareh->clear();
         form->txtTShomareh->clear();
@@ -536,7 +544,7 @@ void TestPurchaseRequestReport::reportScreen()
     // One line per request; its frames disabled.
     form->OptDarkhast->setChecked(true);
     QVERIFY(!form->fraKala->isEnabled());
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(form->ViewMode(), 2);
     QCOMPARE(form->chooserName(), QStringLiteral("frmViewerDarkhast\\2"));
     QVERIFY(!form->cmdSefaresh->isEnabled());
@@ -548,7 +556,7 @@ void TestPurchaseRequestReport::reportScreen()
 
     // The print takes the last run's layout and query, even after the option changed.
     form->optTafkik->setChecked(true);
-    reports::ReportWindow *print = form->PrintReport();
+    auto *print = qobject_cast<reports::ReportWindow *>(clickPrint());
     QVERIFY(print);
     QVERIFY(QTest::qWaitFor([print] { return !print->isRunning() && print->pages(); }, 20000));
     QVERIFY2(print->lastError().isEmpty(), qPrintable(print->lastError()));
@@ -571,7 +579,7 @@ void TestPurchaseRequestReport::ordersOfRow()
         QVERIFY(form);
         form->FDateCtrl->SetValue(QStringLiteral("13700101"));
         form->TDateCtrl->SetValue(QStringLiteral("13700131"));
-        QVERIFY(form->cmdOk_Click());
+        QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdOk")));
         rowkit::Grid *g = form->Viewer->Grid();
         int r1 = -1, r4 = -1;
         for (int r = g->FixedRows(); r < g->FixedRows() + form->Viewer->DataRows(); ++r) {
@@ -587,14 +595,16 @@ void TestPurchaseRequestReport::ordersOfRow()
         QTRY_VERIFY(!form->cmdSefaresh->isEnabled());   // no orders
         g->SetRow(r1);
         QTRY_VERIFY(form->cmdSefaresh->isEnabled());
-        auto *orders = qobject_cast<frmViewerDarkhastSef *>(form->cmdSefaresh_Click());
+        auto *orders = qobject_cast<frmViewerDarkhastSef *>(
+            testsupport::windowBroughtUpBy([form] { testsupport::clickNamed(form, QStringLiteral("cmdSefaresh")); }));
         QVERIFY(orders);
         QCOMPARE(orders->Viewer->DataRows(), 2);
         QCOMPARE(orders->txtDarkhastNo->text(), QStringLiteral("955001"));
         QVERIFY(orders->cmdGotoSefaresh->isEnabled());
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
-        QWidget *order = orders->cmdGotoSefaresh_Click();
+        QWidget *order = testsupport::windowBroughtUpBy(
+            [orders] { testsupport::clickNamed(orders, QStringLiteral("cmdGotoSefaresh")); });
         if (user == 103) {
             QVERIFY(!order);
             QCOMPARE(prompts.texts(), QStringList{QStringLiteral("به فرم سفارش دسترسي نداريد")});
@@ -616,14 +626,15 @@ void TestPurchaseRequestReport::ordersOfRowPrinted()
     loginAs(104);
     frmViewerDarkhastSef *orders = frmViewerDarkhastSef::Instance();
     orders->pDarkhastHaSN = Key::parse(u"4.553").value();
-    orders->cmdOk_Click();
+    QVERIFY(clickNamedQuietly(orders, QStringLiteral("cmdOk")));
     QCOMPARE(orders->Viewer->DataRows(), 0);
-    QVERIFY(!orders->cmdPrint_Click());
+    QVERIFY(!testsupport::windowBroughtUpBy([orders] { testsupport::clickNamed(orders, QStringLiteral("cmdPrint")); }));
     orders->pDarkhastHaSN = Key::parse(u"1.553").value();
     orders->txtDarkhastNo->setText(QStringLiteral("955001"));
-    orders->cmdOk_Click();
+    QVERIFY(clickNamedQuietly(orders, QStringLiteral("cmdOk")));
     QCOMPARE(orders->Viewer->DataRows(), 2);
-    reports::rptPrintGrid *print = orders->cmdPrint_Click();
+    auto *print = qobject_cast<reports::rptPrintGrid *>(
+        testsupport::windowBroughtUpBy([orders] { testsupport::clickNamed(orders, QStringLiteral("cmdPrint")); }));
     QVERIFY(print);
     QVERIFY(QTest::qWaitFor([print] { return !print->isRunning() && print->pages(); }, 20000));
     QVERIFY2(print->lastError().isEmpty(), qPrintable(print->lastError()));
@@ -671,7 +682,7 @@ void TestPurchaseRequestReport::countsScreen()
     form->DateDarkhastSef->SetValue(QStringLiteral("13700110"));
     leave(form->txtDateDarkhastSef);
     QCOMPARE(form->txtDayDarkhastSef->text(), QStringLiteral("-2"));
-    form->cmdTaeed->click();
+    QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdTaeed")));
     const requests::WaitingCounts later = requests::waitingCounts(m_db->main(), gKelvandarSN, QStringLiteral("13700201"),
                                                                   QStringLiteral("13700110"));
     QCOMPARE(form->txtCDarkhastNazdik->text(), QString::number(later.notOrderedDue));
@@ -703,7 +714,7 @@ void TestPurchaseRequestReport::remainingScreen()
         d.date->SetValue(QString());
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
-        QVERIFY(!form->cmdOk_Click());
+        QVERIFY(clickNamed(form, QStringLiteral("cmdOk")));
         QCOMPARE(prompts.texts(), QStringList{QString::fromUtf16(d.message)});
         d.date->SetValue(kept);
     }
@@ -711,9 +722,10 @@ void TestPurchaseRequestReport::remainingScreen()
     form->cmbMah->setEditText(QStringLiteral("ماه"));
     QCOMPARE(form->Filter().fromMonth, 0);
     QCOMPARE(form->Filter().documents, db::stock::Documents::Every);
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(form->Viewer->DataRows(), 3);   // G1, G2 and the group-only row
-    reports::rptPrintGrid *print = form->PrintGrid();
+    auto *print = qobject_cast<reports::rptPrintGrid *>(
+        testsupport::windowBroughtUpBy([form] { clickNamed(form, QStringLiteral("CmdPrint")); }));
     QVERIFY(print);
     QVERIFY(QTest::qWaitFor([print] { return !print->isRunning() && print->pages(); }, 20000));
     QVERIFY(testsupport::itemWithText(print->Pages(), QStringLiteral("95502")));

@@ -3,6 +3,7 @@
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include "db/Database.h"
 #include "db/Procedures.h"
@@ -83,7 +84,14 @@ private slots:
             prompts.answerButton(answer);
         else
             prompts.answerButton(rowkit::Prompts::IdOk);   // the refusal
-        f.cmdDelAll_Click();
+        if (answer != 0) {
+            f.show();
+            QVERIFY(testsupport::clickNamed(&f, QStringLiteral("cmdDelAll")));
+        } else {
+            // No click reaches a disabled command: the screen's own check
+            // behind it refuses a call made anyway.
+            f.cmdDelAll_Click();
+        }
         QVERIFY(!prompts.hadUnexpected());
         QCOMPARE(prompts.pendingAnswers(), 0);
         if (answer != 0) {
@@ -227,12 +235,14 @@ private slots:
         frmLogs f;
         f.txtSecond->setText(seconds);
         QCOMPARE(f.RefreshInterval(), interval);
-        f.chkRefresh->setChecked(true);
-        f.chkRefresh_Click();
+        f.show();
+        QVERIFY(!f.chkRefresh->isChecked());
+        QVERIFY(testsupport::clickNamed(&f, QStringLiteral("chkRefresh")));
+        QVERIFY(f.chkRefresh->isChecked());
         QVERIFY(f.tmrRefresh.isActive());
         QCOMPARE(f.tmrRefresh.interval(), interval);
-        f.chkRefresh->setChecked(false);
-        f.chkRefresh_Click();
+        QVERIFY(testsupport::clickNamed(&f, QStringLiteral("chkRefresh")));
+        QVERIFY(!f.chkRefresh->isChecked());
         QVERIFY(!f.tmrRefresh.isActive());
     }
 
@@ -259,8 +269,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         if (!m_db->isPostgres())
             prompts.answerButton(rowkit::Prompts::IdOk);
-        f.chkCurrentActivity->setChecked(true);
-        f.chkCurrentActivity_Click();
+        QVERIFY(!f.chkCurrentActivity->isChecked());
+        QVERIFY(testsupport::clickNamed(&f, QStringLiteral("chkCurrentActivity")));
         QVERIFY(!prompts.hadUnexpected());
         if (!m_db->isPostgres()) {
             // SQLite keeps no sessions: the screen says so and unticks.
@@ -274,8 +284,8 @@ private slots:
         QCOMPARE(f.m_activity->columnCount(), 14);
         QCOMPARE(f.m_activity->headerData(0, Qt::Horizontal).toString(), QStringLiteral("spID"));
         QCOMPARE(f.m_activity->headerData(13, Qt::Horizontal).toString(), QStringLiteral("DBname"));
-        f.chkCurrentActivity->setChecked(false);
-        f.chkCurrentActivity_Click();
+        QVERIFY(testsupport::clickNamed(&f, QStringLiteral("chkCurrentActivity")));
+        QVERIFY(!f.chkCurrentActivity->isChecked());
         QVERIFY(!f.flxActivity->isVisible());
     }
 

@@ -268,6 +268,10 @@ void TestMainMenu::windowItems_data()
     QTest::newRow("change password") << "mnuChangePassword" << 1
                                      << QStringLiteral("اين منو بصورت موقت غيرفعال شده است")
                                      << QStringLiteral("توجه") << warning;
+    // No screen stands behind it: the item says so instead of doing nothing.
+    QTest::newRow("purchase ceiling") << "mnumaxPricePerInvoice" << 1
+                                      << QStringLiteral("اين منو بصورت موقت غيرفعال شده است")
+                                      << QStringLiteral("توجه") << warning;
     QTest::newRow("make ini, no") << "mnuMakeini" << int(rowkit::Prompts::IdNo)
                                   << QStringLiteral("آيا ميخواهيد فايل تنظيمي بسازيد؟") << QStringLiteral("ساخت ini")
                                   << int(rowkit::Prompts::YesNo);
@@ -454,9 +458,18 @@ void TestMainMenu::fileDialogs()
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(int(prompts.prompts().at(0).kind), kind);
     QCOMPARE(prompts.prompts().at(0).filter, qtFilter);
-    QCOMPARE(prompts.prompts().at(0).defaultValue, preset);
+    // A save without a name of its own proposes today's date as the name of
+    // what no screen titles.
+    const QRegularExpression dated(QStringLiteral("^1[34]\\d\\d-\\d\\d-\\d\\d\\.") + QString(defaultExt).remove(u'.') + u'$');
+    if (open || !preset.isEmpty())
+        QCOMPARE(prompts.prompts().at(0).defaultValue, preset);
+    else
+        QVERIFY2(dated.match(prompts.prompts().at(0).defaultValue).hasMatch(), qPrintable(prompts.prompts().at(0).defaultValue));
 }
 
+// A save dialog opens in the folder saved into last, proposing the name of
+// what is saved (never the last file's, which it would overwrite); an open
+// dialog starts from the last name chosen.
 void TestMainMenu::firstDialogStartsFromItsLastName()
 {
     mdiMain w;
@@ -466,7 +479,8 @@ void TestMainMenu::firstDialogStartsFromItsLastName()
              QStringLiteral("/tmp/first.xls"));
     QCOMPARE(w.GetFileName_PJ(QStringLiteral("Excel|*.xls"), QStringLiteral("xls"), false), QString());
     w.GetFileName_PJ(QStringLiteral("Excel|*.xls"), QStringLiteral("xls"), true);
-    QCOMPARE(prompts.prompts().at(1).defaultValue, QStringLiteral("/tmp/first.xls"));
+    QCOMPARE(prompts.prompts().at(1).folder, QStringLiteral("/tmp"));
+    QVERIFY(!prompts.prompts().at(1).defaultValue.contains(QStringLiteral("first")));
     // A cancelled dialog leaves no name behind.
     QCOMPARE(prompts.prompts().at(2).defaultValue, QString());
 }

@@ -21,6 +21,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@
 #include <QtTest>
 
 using testsupport::ScriptedPrompts;
+using testsupport::clickNamed;
+using testsupport::clickNamedQuietly;
 
 namespace {
 
@@ -309,11 +312,12 @@ void TestQueryScreen::filters()
     QFETCH(QString, toCode);
     QFETCH(QString, fromAmount);
     ProbeReport form;
+    form.show();
     select(form.lstKind, kinds);
     form.cboFCode->setEditText(fromCode);
     form.cboTCode->setEditText(toCode);
     form.txtFAmount->setText(fromAmount);
-    QVERIFY(form.cmdOk_Click());
+    QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     QTEST(ids(form.Viewer), "listed");
 }
 
@@ -325,7 +329,7 @@ void TestQueryScreen::widthsGivenStand()
     form.widths = {{QStringLiteral("Id"), 3000}, {QStringLiteral("Code"), 1500}};
     form.show();
     for (int run = 0; run < 2; ++run) {
-        QVERIFY(form.cmdOk_Click());
+        QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
         QCoreApplication::processEvents();
         rowkit::Grid *g = form.Viewer->Grid();
         QCOMPARE(g->ColWidth(g->ColIndex(QStringLiteral("Id"))), 3000);
@@ -336,12 +340,13 @@ void TestQueryScreen::widthsGivenStand()
 void TestQueryScreen::missingDateKeepsTheList()
 {
     ProbeReport form;
-    QVERIFY(form.cmdOk_Click());
+    form.show();
+    QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     const QString before = form.Viewer->Sql();
     form.FDateCtrl->SetValue(QString());
     ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(!form.cmdOk_Click());
+    QVERIFY(clickNamed(&form, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(prompts.prompts().at(0).text, QStringLiteral("از تاريخ مشخص نشده است\n"));
     QCOMPARE(form.Viewer->Sql(), before);
@@ -351,13 +356,14 @@ void TestQueryScreen::missingDateKeepsTheList()
 void TestQueryScreen::refreshRunsTheLastQuery()
 {
     ProbeReport form;
+    form.show();
     select(form.lstKind, {QStringLiteral("نوع 1")});
-    QVERIFY(form.cmdOk_Click());
+    QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     QCOMPARE(ids(form.Viewer), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
     m_db->main().exec(QStringLiteral("INSERT INTO tQueryProbe (Id, Dt, Kind, Code, Amount) VALUES (9, '14050701', 1, 'Z', 1)"));
     // A filter changed since "تاييد" waits for the next "تاييد".
     select(form.lstKind, {QStringLiteral("نوع 2")});
-    form.cmdRefresh->click();
+    QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdRefresh")));
     QCOMPARE(ids(form.Viewer), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("9")}));
     m_db->main().exec(QStringLiteral("DELETE FROM tQueryProbe WHERE Id = 9"));
 }
@@ -403,13 +409,14 @@ void TestQueryScreen::rangeBoxesHelpEachOther()
 void TestQueryScreen::totalRow()
 {
     ProbeReport form;
+    form.show();
     QVERIFY(form.chkSum);
-    QVERIFY(form.cmdOk_Click());
+    QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     rowkit::Grid *g = form.Viewer->Grid();
     QVERIFY(!g->HasSumRow());
     QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("KindKey"))));
     form.chkSum->setChecked(true);
-    QVERIFY(form.cmdOk_Click());
+    QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     QVERIFY(g->HasSumRow());
     QCOMPARE(g->SumRowValue(g->ColIndex(QStringLiteral("Amount"))), Decimal::parse(u"369.5").value());
     // The total row is not a data row.
@@ -420,14 +427,16 @@ void TestQueryScreen::columnChoiceKeptPerChooserName()
 {
     {
         ProbeReport form(QStringLiteral("frmProbeReport\\0"));
-        QVERIFY(form.cmdOk_Click());
+        form.show();
+        QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
         rowkit::Grid *g = form.Viewer->Grid();
         g->SetColHidden(g->ColIndex(QStringLiteral("Code")), true);
         frmShowHideCols::SaveColsSetting(g, form.chooserName());
     }
     for (const auto &[chooser, hidden] : {std::pair{QStringLiteral("frmProbeReport\\0"), true}, std::pair{QStringLiteral("frmProbeReport\\1"), false}}) {
         ProbeReport form(chooser);
-        QVERIFY(form.cmdOk_Click());
+        form.show();
+        QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
         rowkit::Grid *g = form.Viewer->Grid();
         QCOMPARE(g->ColHidden(g->ColIndex(QStringLiteral("Code"))), hidden);
     }
@@ -436,15 +445,18 @@ void TestQueryScreen::columnChoiceKeptPerChooserName()
 void TestQueryScreen::emptyListStillExportsItsHeader()
 {
     ProbeReport form;
+    form.show();
     form.FDateCtrl->SetValue(QStringLiteral("13990101"));
     form.TDateCtrl->SetValue(QStringLiteral("13990102"));
-    QVERIFY(form.cmdOk_Click());
+    QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     QCOMPARE(form.Viewer->DataRows(), 0);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("probe.xlsx"));
     ScriptedPrompts prompts;
     prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(form.cmdExcel_Click());
+    QVERIFY(clickNamed(&form, QStringLiteral("cmdExcel")));
+    QCOMPARE(prompts.pendingAnswers(), 0);
+    QVERIFY(!prompts.hadUnexpected());
     const QList<QStringList> rows = testsupport::xlsxRows(path);
     QCOMPARE(rows.size(), 1);
     QVERIFY(rows.at(0).contains(QStringLiteral("رديف")));
@@ -462,11 +474,11 @@ void TestQueryScreen::printShowsTheListShown()
     QVERIFY(!form.CmdPrint->isEnabled());
     form.FDateCtrl->SetValue(QStringLiteral("13990101"));
     form.TDateCtrl->SetValue(QStringLiteral("13990102"));
-    QVERIFY(form.cmdOk_Click());
+    QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     QVERIFY(!form.CmdPrint->isEnabled());   // an empty list
     form.FDateCtrl->SetValue(QStringLiteral("14050101"));
     form.TDateCtrl->SetValue(QStringLiteral("14051228"));
-    QVERIFY(form.cmdOk_Click());
+    QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     QCOMPARE(form.Viewer->DataRows(), 4);
     QVERIFY(form.CmdPrint->isEnabled());
     const auto printsBefore = QApplication::topLevelWidgets();

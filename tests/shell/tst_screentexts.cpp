@@ -112,6 +112,8 @@ void TestScreenTexts::findsWhatUsersShouldNotRead_data()
     QTest::newRow("two-digit year") << "05/09/23" << false << false << false << true;
     QTest::newRow("slashed date") << "1405/09/23" << false << false << false << false;
     QTest::newRow("not a date") << "14051399" << false << false << true << false;
+    QTest::newRow("compact date inside a text") << "شماره فاكتور: 12 - 14050219" << false << false << false << true;
+    QTest::newRow("slashed date inside a text") << "شماره فاكتور: 12 - 1405/02/19" << false << false << false << false;
 }
 
 void TestScreenTexts::findsWhatUsersShouldNotRead()

@@ -4,6 +4,7 @@
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include "db/Database.h"
@@ -65,7 +66,7 @@ private slots:
         frmUsersInThisApp f;
         auto common = m_db->open(QStringLiteral("Common"));
         const db::RecordSet expected = common->query(QStringLiteral(
-            "SELECT DISTINCT u.UserName, a.Name FROM uGroupUser gu"
+            "SELECT DISTINCT u.UserName, a.Name, a.Sharh FROM uGroupUser gu"
             " JOIN tUsers u ON u.UserID = gu.UserID"
             " JOIN uGroupAccess ga ON ga.UserGroupID = gu.UserGroupID"
             " JOIN uAccess a ON a.AccessSN = ga.AccessID"
@@ -78,7 +79,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("rights.xlsx"));
         prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
-        QVERIFY(f.cmdReportToExcel_Click());
+        f.show();
+        QVERIFY(testsupport::clickNamed(&f, QStringLiteral("cmdReportToExcel")));
+        QCOMPARE(prompts.pendingAnswers(), 0);
         QVERIFY(!prompts.hadUnexpected());
         QVERIFY(prompts.prompts().last().text.startsWith(QStringLiteral("فايل در مسير زير ذخيره شد")));
         QVERIFY(prompts.prompts().last().text.contains(path));
@@ -87,17 +90,20 @@ private slots:
         // One sheet row per list row after the caption row, in the list's order.
         const QList<QStringList> rows = testsupport::xlsxRows(path);
         QCOMPARE(rows.size(), f.vwAccess->DataRows() + 1);
-        QVERIFY(rows.at(0).contains(QStringLiteral("AcName")) || rows.at(0).size() >= 9);
+        // The captions as the list shows them: Persian, the item's key and
+        // name left out.
+        QCOMPARE(rows.at(0), (QStringList{"كد كاربر", "نام خانوادگي و نام", "دسترسي", "فعال", "ايجاد", "تغيير", "حذف", "مقدار"}));
         for (int r = 0; r < f.vwAccess->DataRows(); ++r) {
             const QStringList &cells = rows.at(r + 1);
             QVERIFY2(cells.contains(f.vwAccess->FieldText(QStringLiteral("UserName"), r + 1)), qPrintable(cells.join(u'|')));
-            QVERIFY2(cells.contains(f.vwAccess->FieldText(QStringLiteral("AcName"), r + 1)), qPrintable(cells.join(u'|')));
+            QVERIFY2(cells.contains(f.vwAccess->FieldText(QStringLiteral("AcSharh"), r + 1)), qPrintable(cells.join(u'|')));
+            QVERIFY2(!cells.contains(f.vwAccess->FieldText(QStringLiteral("AcName"), r + 1)), qPrintable(cells.join(u'|')));
         }
-        // Every granted pair is in the sheet.
+        // Every granted pair is in the sheet, the item by its description.
         for (int i = 0; i < expected.rowCount(); ++i) {
             bool found = false;
             for (int r = 1; r < rows.size() && !found; ++r)
-                found = rows.at(r).contains(expected.text(i, u"UserName")) && rows.at(r).contains(expected.text(i, u"Name"));
+                found = rows.at(r).contains(expected.text(i, u"UserName")) && rows.at(r).contains(expected.text(i, u"Sharh"));
             QVERIFY2(found, qPrintable(expected.text(i, u"UserName") + u' ' + expected.text(i, u"Name")));
         }
     }
@@ -109,6 +115,8 @@ private slots:
         frmUsersInThisApp f;
         QVERIFY(f.vwAccess->DataRows() > 0);
         QVERIFY(!f.cmdReportToExcel->isEnabled());
+        // No click reaches the disabled command; the screen's own check
+        // behind it refuses a call made anyway, and says nothing.
         QVERIFY(!f.cmdReportToExcel_Click());
         QVERIFY(prompts.prompts().isEmpty());
         QVERIFY(!f.cmdReportToExcel->isEnabled());

@@ -3,6 +3,7 @@
 #include "support/GridReading.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
+#include "support/UserActions.h"
 
 #include "db/Decimal.h"
 #include "framework/CXDataView.h"
@@ -11,6 +12,7 @@
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
+#include "requests/RequestRules.h"
 #include "requests/screens/frmDarkhastStage.h"
 #include "shell/mdlKelvandar.h"
 #include "shell/mdlUserspj.h"
@@ -123,6 +125,12 @@ QStringList RequestStageFixture::enabledButtons(frmDarkhastStage *form)
             names << b->objectName();
     names.sort();
     return names;
+}
+
+bool RequestStageFixture::clickStatus(frmDarkhastStage *form, requests::StatusButton button)
+{
+    return chooseTab(form, form->sstParent->tabText(0))
+           && clickNamed(form, QString::fromLatin1(requests::rule(button).name));
 }
 
 QString RequestStageFixture::today()

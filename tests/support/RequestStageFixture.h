@@ -13,6 +13,9 @@
 
 class QWidget;
 class frmDarkhastStage;
+namespace requests {
+enum class StatusButton;
+}
 
 namespace testsupport {
 
@@ -55,6 +58,10 @@ public:
     bool makeCurrent(frmDarkhastStage *form, const QString &request);
     QVariant value(const QString &sql, const QVariantList &params = {});
     static QStringList enabledButtons(frmDarkhastStage *form);
+    // A status command as the user reaches it: the header's tab brought
+    // forward, then its button clicked; false (the test failed) when the
+    // button is not shown or not enabled there.
+    static bool clickStatus(frmDarkhastStage *form, requests::StatusButton button);
     static QString today();
     static QVariant keyValue(QStringView text);
 

@@ -220,8 +220,11 @@ bool isUngroupedNumber(const QString &text)
 
 bool isCompactOrShortDate(const QString &text)
 {
-    static const QRegularExpression compact(QStringLiteral("^1[34]\\d\\d(0[1-9]|1[0-2])(0[1-9]|[12]\\d|3[01])$"));
-    static const QRegularExpression shortYear(QStringLiteral("^\\d\\d/(0[1-9]|1[0-2])/(0[1-9]|[12]\\d|3[01])$"));
+    // Standing on its own, also inside a longer text ("شماره 12 - 14050219").
+    static const QRegularExpression compact(
+        QStringLiteral("(?<![\\d/.,])1[34]\\d\\d(0[1-9]|1[0-2])(0[1-9]|[12]\\d|3[01])(?![\\d/.,])"));
+    static const QRegularExpression shortYear(
+        QStringLiteral("(?<![\\d/.,])\\d\\d/(0[1-9]|1[0-2])/(0[1-9]|[12]\\d|3[01])(?![\\d/.,])"));
     const QString t = bare(text);
     return compact.match(t).hasMatch() || shortYear.match(t).hasMatch();
 }
@@ -268,10 +271,39 @@ QStringList textFaults(QWidget *window)
             if (!qobject_cast<QComboBox *>(e->parentWidget()))
                 checkValue(e, QString(), captionOf(e), e->text(), out);
         } else if (auto *c = qobject_cast<QComboBox *>(w)) {
-            checkValue(c, QString(), captionOf(c), c->currentText(), out);
+            const QString caption = captionOf(c);
+            checkValue(c, QString(), caption, c->currentText(), out);
+            // What its list offers reads as the box would show it.
+            for (int i = 0; i < c->count(); ++i)
+                checkValue(c, QStringLiteral("entry %1").arg(i), caption, c->itemText(i), out);
         }
     }
     return out;
+}
+
+bool excused(const QString &form, const QString &fault)
+{
+    struct Excuse {
+        const char *form;
+        const char *fault;   // a pattern the whole fault matches
+    };
+    // The site identifier (0.101) is a value users type and read, not a
+    // record's key; the administrator's log screen is captioned "Logs", its
+    // options "Insert" to "Other" and its columns by their names, and it
+    // names the changed row by its key and the site by its identifier; a
+    // mould's dimensions stand under "ابعاد" as "H", "W" and "L".
+    static const Excuse excuses[] = {
+        {"frmKelvandar", R"(rowkit::Grid in \S+ row \d+ column "كد مشخصه": shows the key ".*")"},
+        {"frmLogs", R"(.*: .* ".*" is an English identifier)"},
+        {"frmLogs", R"re(rowkit::Grid in frmLogs row \d+ column "(PrimaryKey|Identifier)": shows the key ".*")re"},
+        {"frmGhaleb_", R"(QLabel in rowkitDetails: label "[HWL]" is an English identifier)"},
+    };
+    for (const Excuse &e : excuses) {
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(QString::fromUtf8(e.fault)));
+        if (form == QLatin1String(e.form) && pattern.match(fault).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 } // namespace screenchecks

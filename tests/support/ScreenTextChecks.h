@@ -18,14 +18,17 @@ class QWidget;
 namespace screenchecks {
 
 // One line per fault, naming the screen's widget ("QLabel lblSN: ..."); empty
-// when the window reads well.
+// when the window reads well. A combo's list is read entry by entry.
 QStringList textFaults(QWidget *window);
+// Whether a fault found on the screen `form` reads right there, its screen
+// captioning or showing it so on purpose.
+bool excused(const QString &form, const QString &fault);
 
 // The single tests behind textFaults, for its own test.
 bool isIdentifier(const QString &text);        // "DarkhastNo", "rpt_1"
 bool showsKey(const QString &text);            // "52003.101", "شماره سيستم 68002.101"
 bool isUngroupedNumber(const QString &text);   // "120000000", "4500.5"
-bool isCompactOrShortDate(const QString &text);   // "14050818", "05/09/23"
+bool isCompactOrShortDate(const QString &text);   // "14050818", "05/09/23", also inside a text
 // Whether a caption heads an amount or a quantity ("مبلغ فاكتور", "تعداد").
 bool headsMoneyOrQuantity(const QString &caption);
 

@@ -38,9 +38,14 @@ void isolateSettings(const QString &testName)
 
 bool openMainConnection(const TestDb &db, int user, Key identifier)
 {
+    return openMainConnection(db.server(), user, identifier);
+}
+
+bool openMainConnection(const db::ServerInfo &server, int user, Key identifier)
+{
     closeMainConnection();
-    gMainConnection = new rowkit::Connection(db.server().serverText(), QStringLiteral("Kelvandar"), db.server().user,
-                                             db.server().password);
+    gMainConnection = new rowkit::Connection(server.serverText(), QStringLiteral("Kelvandar"), server.user,
+                                             server.password);
     if (!gMainConnection->OpenConnection())
         return false;
     DefineFieldDictionary(*gMainConnection);
@@ -71,12 +76,17 @@ void actAs(int user)
 
 QString loginDemoUserAtSite(const TestDb &db, int user)
 {
+    return loginDemoUserAtSite(db.server(), user);
+}
+
+QString loginDemoUserAtSite(const db::ServerInfo &server, int user)
+{
     if (user != 55)
         return loginDemoUser(user);
     if (!makeSystemObject())
         return QStringLiteral("the system object could not be made");
     const Key site = gIdentifier;
-    if (!openMainConnection(db, 55, site))
+    if (!openMainConnection(server, 55, site))
         return gMainConnection ? gMainConnection->LastError() : QStringLiteral("no connection");
     actAs(55);
     return {};
@@ -84,8 +94,13 @@ QString loginDemoUserAtSite(const TestDb &db, int user)
 
 std::unique_ptr<mdiMain> openMainWindowAs(const TestDb &db, int user, QString *failure)
 {
+    return openMainWindowAs(db.server(), user, failure);
+}
+
+std::unique_ptr<mdiMain> openMainWindowAs(const db::ServerInfo &server, int user, QString *failure)
+{
     mdlUserspj::ClearAccessRows();
-    *failure = loginDemoUserAtSite(db, user);
+    *failure = loginDemoUserAtSite(server, user);
     if (!failure->isEmpty())
         return nullptr;
     auto main = std::make_unique<mdiMain>();

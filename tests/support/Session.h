@@ -26,6 +26,8 @@ void isolateSettings(const QString &testName);
 // `user` at the site `identifier` (user 55 is the super user). False with
 // the reason in the connection's LastError when it cannot open.
 bool openMainConnection(const TestDb &db, int user, Key identifier);
+// The same on a site made elsewhere (the benchmarks' kept sites).
+bool openMainConnection(const db::ServerInfo &server, int user, Key identifier);
 // Closes it and clears the session.
 void closeMainConnection();
 
@@ -42,11 +44,13 @@ QString loginDemoUser(int user);
 // As loginDemoUser; the super user (55, three locations) is not asked: the
 // main connection opens at the current site and the program acts as him.
 QString loginDemoUserAtSite(const TestDb &db, int user);
+QString loginDemoUserAtSite(const db::ServerInfo &server, int user);
 
 // A real login of `user` (loginDemoUserAtSite, the rights read afresh) and
 // his main window, shown, its first-form timer stopped and the system read
 // as after the login. Null with the reason in `failure` when the login fails.
 std::unique_ptr<mdiMain> openMainWindowAs(const TestDb &db, int user, QString *failure);
+std::unique_ptr<mdiMain> openMainWindowAs(const db::ServerInfo &server, int user, QString *failure);
 
 // Triggers the main window's menu item as a user does and returns the screen
 // it brought forward; nullptr when the item is missing or disabled.

@@ -20,9 +20,10 @@ namespace testsupport {
 
 namespace {
 
-void adminExec(const db::ServerInfo &s, const QString &sql)
+bool adminExec(const db::ServerInfo &s, const QString &sql, const QVariantList &params = {})
 {
     const QString name = QStringLiteral("kel_test_admin");
+    bool row = false;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         d.setHostName(s.host);
@@ -33,14 +34,32 @@ void adminExec(const db::ServerInfo &s, const QString &sql)
         if (!d.open())
             qFatal("PostgreSQL test server not reachable: %s", qPrintable(d.lastError().text()));
         QSqlQuery q(d);
-        if (!q.exec(sql))
+        // Statements of databases and roles take no values and are sent
+        // as they are; a read with values is prepared.
+        bool ok = false;
+        if (params.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            q.prepare(sql);
+            for (const QVariant &p : params)
+                q.addBindValue(p);
+            ok = q.exec();
+        }
+        if (!ok)
             qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        row = q.isSelect() && q.next();
         d.close();
     }
     QSqlDatabase::removeDatabase(name);
+    return row;
 }
 
 } // namespace
+
+bool TestDb::adminStatement(const db::ServerInfo &server, const QString &sql, const QVariantList &params)
+{
+    return adminExec(server, sql, params);
+}
 
 db::ServerInfo TestDb::postgresFromEnvironment(bool *present)
 {

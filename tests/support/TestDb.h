@@ -32,6 +32,11 @@ public:
     // One shared connection to the main database.
     db::Database &main();
 
+    // A statement on the PostgreSQL server's maintenance database (making
+    // and dropping databases and roles); fatal when it fails. True when it
+    // returned a row.
+    static bool adminStatement(const db::ServerInfo &server, const QString &sql, const QVariantList &params = {});
+
     // The server settings of KELVANDAR_TEST_PG; engine SQLite when unset.
     static db::ServerInfo postgresFromEnvironment(bool *present);
 

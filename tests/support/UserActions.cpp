@@ -552,6 +552,71 @@ bool clickNear(QWidget *anchor, const QString &caption)
     return click(commandNear(anchor, caption));
 }
 
+QAbstractButton *commandNamed(QWidget *scope, const QString &name, bool enabled)
+{
+    QList<QAbstractButton *> found;
+    for (QAbstractButton *b : scope->findChildren<QAbstractButton *>(name))
+        if (b->isVisible())
+            found << b;
+    if (found.size() != 1) {
+        const bool hidden = !scope->findChildren<QAbstractButton *>(name).isEmpty();
+        fail(QStringLiteral("%1 shown controls named %2 in %3%4; shown: %5")
+                 .arg(found.size())
+                 .arg(name, scope->objectName(), hidden ? QStringLiteral(" (one hidden)") : QString(),
+                      shownCommands(scope)));
+        return nullptr;
+    }
+    if (enabled && !found.first()->isEnabled()) {
+        fail(QStringLiteral("%1 («%2») is disabled").arg(name, captionOf(found.first())));
+        return nullptr;
+    }
+    return found.first();
+}
+
+bool clickNamed(QWidget *scope, const QString &name)
+{
+    return click(commandNamed(scope, name));
+}
+
+bool clickNamedQuietly(QWidget *scope, const QString &name)
+{
+    QAbstractButton *button = commandNamed(scope, name);
+    if (!button)
+        return false;
+    // No answer queued: whatever comes up is recorded as unexpected.
+    auto silence = std::make_unique<ScriptedPrompts>();
+    click(button);
+    if (silence->hadUnexpected()) {
+        const rowkit::Prompts::Prompt said = silence->unexpected().first();
+        silence->acknowledgeUnexpected();
+        silence.reset();
+        fail(QStringLiteral("%1 was answered with «%2» (%3)").arg(name, said.text, said.title));
+        return false;
+    }
+    return true;
+}
+
+QWidget *windowBroughtUpBy(const std::function<void()> &step)
+{
+    QList<QWidget *> before;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            before << w;
+    mdiMain *main = mdiMain::instance();
+    QMdiSubWindow *activeBefore = main ? main->mdiArea()->activeSubWindow() : nullptr;
+    step();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !before.contains(w) && !qobject_cast<QMenu *>(w) && w->isWindow()
+            && !(w->windowFlags() & Qt::ToolTip))
+            return w;
+    if (main) {
+        QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
+        if (active && active != activeBefore)
+            return active->widget();
+    }
+    return nullptr;
+}
+
 bool chooseTab(QWidget *scope, const QString &caption)
 {
     for (QTabBar *bar : scope->findChildren<QTabBar *>()) {
@@ -890,6 +955,19 @@ bool chooseInCell(rowkit::Grid *grid, int row, const QString &caption, const QSt
     return choose(combo, entry);
 }
 
+QStringList cellListEntries(rowkit::Grid *grid, int row, const QString &caption)
+{
+    QStringList entries;
+    auto *combo = openCell(grid, row, caption) ? qobject_cast<QComboBox *>(grid->activeEditor()) : nullptr;
+    if (!combo) {
+        fail(QStringLiteral("the cell «%1» of row %2 opens no list").arg(caption).arg(row));
+        return entries;
+    }
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    return entries;
+}
+
 bool cellOffersPick(rowkit::Grid *grid, int row, const QString &caption)
 {
     if (!cellIndex(grid, row, caption).isValid())
@@ -1037,6 +1115,57 @@ bool maximize(QWidget *screen)
         fail(QStringLiteral("a double click on the title bar does not maximize «%1»").arg(screen->windowTitle()));
         return false;
     }
+    return true;
+}
+
+bool closeWindow(QWidget *screen)
+{
+    auto *sub = screen ? qobject_cast<QMdiSubWindow *>(screen->parentWidget()) : nullptr;
+    if (!sub) {
+        fail(QStringLiteral("the screen is no window of the main window's work area"));
+        return false;
+    }
+    activate(sub);
+    if (sub->isMaximized()) {
+        // Its buttons stand in the main window's menu bar.
+        auto *menus = sub->window()->findChild<QMenuBar *>();
+        QWidget *buttons = nullptr;
+        for (QWidget *w : menus ? menus->findChildren<QWidget *>() : QList<QWidget *>())
+            if (qstrcmp(w->metaObject()->className(), "QMdi::ControllerWidget") == 0 && w->isVisible())
+                buttons = w;
+        if (!buttons) {
+            fail(QStringLiteral("the menu bar shows no buttons of the maximized «%1»").arg(screen->windowTitle()));
+            return false;
+        }
+        QStyleOptionComplex controls;
+        controls.initFrom(buttons);
+        controls.subControls = QStyle::SC_MdiCloseButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiMinButton;
+        const QRect box = buttons->style()->subControlRect(QStyle::CC_MdiControls, &controls, QStyle::SC_MdiCloseButton,
+                                                           buttons);
+        const QPointF at(box.center());
+        QMouseEvent over(QEvent::MouseMove, at, buttons->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(buttons, &over);
+        QTest::mouseClick(buttons, Qt::LeftButton, Qt::NoModifier, box.center());
+        settle();
+        return true;
+    }
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = sub->windowFlags();
+    bar.titleBarState = sub->windowState();
+    bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+    const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
+    if (!box.isValid()) {
+        fail(QStringLiteral("«%1» has no close box").arg(screen->windowTitle()));
+        return false;
+    }
+    // The pointer comes over the box first, as the user's hand does.
+    const QPointF at(box.center());
+    QMouseEvent over(QEvent::MouseMove, at, sub->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sub, &over);
+    QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, box.center());
+    settle();
     return true;
 }
 

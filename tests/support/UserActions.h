@@ -96,6 +96,21 @@ QAbstractButton *commandNear(QWidget *anchor, const QString &caption, bool enabl
 bool click(QWidget *scope, const QString &caption);
 bool clickNear(QWidget *anchor, const QString &caption);
 bool click(QAbstractButton *button);
+// The button, check box or option button whose name (its object name) is
+// `name` among the shown controls inside `scope`, for a screen test that
+// knows the screen's controls by name: exactly one must match. `enabled`: it
+// must also be enabled.
+QAbstractButton *commandNamed(QWidget *scope, const QString &name, bool enabled = true);
+// Clicks it with the mouse (a check box changes and says so as the user's
+// click does).
+bool clickNamed(QWidget *scope, const QString &name);
+// Clicks it, and the program asks nothing and says nothing in answer: false
+// (the test failed) when a message box, input prompt or file dialog came up.
+bool clickNamedQuietly(QWidget *scope, const QString &name);
+// The window the step brought up: the top-level window shown after it that
+// was not shown before, else the screen of the sub-window it made active;
+// nullptr when none.
+QWidget *windowBroughtUpBy(const std::function<void()> &step);
 // The check box or option button captioned `caption` inside `scope`, and a
 // click on it.
 QAbstractButton *option(QWidget *scope, const QString &caption, bool enabled = true);
@@ -152,6 +167,10 @@ bool typeInCell(rowkit::Grid *grid, int row, const QString &caption, const QStri
 // Clicks the cell, opens it (F2 when a click did not) and chooses `entry` in
 // the list the cell opens.
 bool chooseInCell(rowkit::Grid *grid, int row, const QString &caption, const QString &entry);
+// Clicks the cell, opens it (F2 when a click did not) and reads what the
+// list it opens offers, entry by entry (the list left open); fails the test
+// when the cell opens no list.
+QStringList cellListEntries(rowkit::Grid *grid, int row, const QString &caption);
 // Clicks the cell, opens it (F2 when a click did not) and presses its
 // "..." button; `inPicker` works the window that comes up before it closes.
 // False when the cell offers no "...".
@@ -191,5 +210,9 @@ QWidget *windowTitled(const QString &title);
 // Maximizes the screen's window as the user does, with a double click on
 // its title bar; false (the test failed) when it did not grow.
 bool maximize(QWidget *screen);
+// Closes the screen's window as the user does, with a click on the close box
+// of its title bar (on the menu bar while it is maximized); false (the test failed) when the screen is no window of
+// the work area. Whether it closed is the caller's to see.
+bool closeWindow(QWidget *screen);
 
 } // namespace testsupport

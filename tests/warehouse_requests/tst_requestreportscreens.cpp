@@ -11,6 +11,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include "db/Decimal.h"
@@ -255,9 +256,10 @@ void TestRequestReportScreens::requestReports()
     QFETCH(bool, summed);
     loginAs(104);
     std::unique_ptr<frmVDarkhastKala> form(type == 2 ? new frmVDarkhastKala : new frmVDarkhastTFA);
+    form->show();
     (open ? form->optOpenDarkhast : form->optAllDarkhast)->setChecked(true);
     (summed ? form->optSarjam : form->optTafkik)->setChecked(true);
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form.get(), QStringLiteral("cmdOk")));
     QCOMPARE(form->ViewMode(), summed ? 1 : 0);
 
     // A production request has no closed rows: a closed one stays open.
@@ -304,10 +306,11 @@ void TestRequestReportScreens::permitReport()
     QFETCH(bool, summed);
     loginAs(104);
     frmVMojavezAmani form;
+    form.show();
     (open ? form.optOpenDarkhast : form.optAllDarkhast)->setChecked(true);
     (summed ? form.optSarjam : form.optTafkik)->setChecked(true);
     form.chkHavalehNo->setChecked(true);
-    QVERIFY(form.cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     const QList<Stored> rows = stored(
         QStringLiteral("SELECT h.MojavezHaSN AS RowKey, h.GorooheKalaID AS GroupKey, h.KalaID AS Goods,"
                        " h.TedadTasvib AS Approved, h.Res1f AS Closed"
@@ -340,6 +343,7 @@ void TestRequestReportScreens::warehouseRequestsOfTheUnit()
 {
     loginAs(104);
     frmvDarkhastAnbar form;
+    form.show();
     const db::RecordSet kinds = m_db->main().query(
         QStringLiteral("SELECT k.Sharh FROM tTKhadamat k WHERE k.TKhadamatSN IN"
                        " (SELECT TKhadamatID FROM tKelvandarXTKhadamat WHERE KelvandarID = ?) ORDER BY k.Sharh"),
@@ -351,7 +355,7 @@ void TestRequestReportScreens::warehouseRequestsOfTheUnit()
         linked << kinds.text(i, u"Sharh");
     QCOMPARE(offered, linked);
 
-    QVERIFY(form.cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     const Lines listed = shown(&form, QStringLiteral("DarkhastHaSN"));
     const db::RecordSet rows = m_db->main().query(
         QStringLiteral("SELECT h.DarkhastHaSN FROM tDarkhast d INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
@@ -393,7 +397,8 @@ void TestRequestReportScreens::rowsOpenTheirIssueNotes()
     QFETCH(QString, notesForm);
     loginAs(104);
     std::unique_ptr<frmVDarkhastKala> form(type == 2 ? new frmVDarkhastKala : new frmVDarkhastTFA);
-    QVERIFY(form->cmdOk_Click());
+    form->show();
+    QVERIFY(testsupport::clickNamedQuietly(form.get(), QStringLiteral("cmdOk")));
     rowkit::Grid *g = form->Viewer->Grid();
     int withNotes = -1, without = -1;
     for (int r = g->FixedRows(); r < g->Rows(); ++r)
@@ -404,7 +409,7 @@ void TestRequestReportScreens::rowsOpenTheirIssueNotes()
     QVERIFY(!form->cmdSefaresh->isEnabled());
     g->SetRow(withNotes);
     QVERIFY(form->cmdSefaresh->isEnabled());
-    form->cmdSefaresh->click();
+    QVERIFY(testsupport::clickNamed(form.get(), QStringLiteral("cmdSefaresh")));
     frmVDarkhastKalaHavaleh *notes = frmVDarkhastKalaHavaleh::OpenInstance(notesForm);
     QVERIFY(notes);
     QCOMPARE(notes->pDarkhastHaSN, Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), withNotes)));
@@ -413,7 +418,7 @@ void TestRequestReportScreens::rowsOpenTheirIssueNotes()
 
     // The totals per goods name no request row.
     form->optSarjam->setChecked(true);
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form.get(), QStringLiteral("cmdOk")));
     QVERIFY(!form->cmdSefaresh->isEnabled());
 }
 
@@ -423,15 +428,17 @@ void TestRequestReportScreens::columnChoicePerLayout()
     const QString column = QStringLiteral("KalaCode");
     {
         frmVDarkhastKala form;
-        QVERIFY(form.cmdOk_Click());
+        form.show();
+        QVERIFY(testsupport::clickNamedQuietly(&form, QStringLiteral("cmdOk")));
         rowkit::Grid *g = form.Viewer->Grid();
         g->SetColHidden(g->ColIndex(column), true);
         frmShowHideCols::SaveColsSetting(g, form.chooserName());
     }
     frmVDarkhastKala form;
+    form.show();
     for (bool summed : {true, false}) {
         (summed ? form.optSarjam : form.optTafkik)->setChecked(true);
-        QVERIFY(form.cmdOk_Click());
+        QVERIFY(testsupport::clickNamedQuietly(&form, QStringLiteral("cmdOk")));
         rowkit::Grid *g = form.Viewer->Grid();
         QCOMPARE(g->ColHidden(g->ColIndex(column)), !summed);
     }
@@ -441,12 +448,13 @@ void TestRequestReportScreens::requestNumberMustBeWhole()
 {
     loginAs(104);
     frmVDarkhastKala form;
-    QVERIFY(form.cmdOk_Click());
+    form.show();
+    QVERIFY(testsupport::clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     const int before = form.Viewer->DataRows();
     form.txtTShomareh->setText(QStringLiteral("12 OR 1=1"));
     ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(!form.cmdOk_Click());
+    QVERIFY(testsupport::clickNamed(&form, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("«تا شماره درخواست» بايد عدد صحيح باشد")});
     QCOMPARE(form.Viewer->DataRows(), before);
 }
@@ -475,13 +483,14 @@ void TestRequestReportScreens::excel()
         screen.reset(new frmvDarkhastAnbar);
     else
         screen.reset(new frmVMojavezAmani);
-    QVERIFY(screen->cmdOk_Click());
+    screen->show();
+    QVERIFY(testsupport::clickNamedQuietly(screen.get(), QStringLiteral("cmdOk")));
     QVERIFY(screen->Viewer->DataRows() > 0);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.xlsx"));
     ScriptedPrompts prompts;
     prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(screen->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(screen.get(), QStringLiteral("cmdExcel")));
     const QList<QStringList> rows = testsupport::xlsxRows(path);
     QCOMPARE(rows.size(), screen->Viewer->DataRows() + 1);
     QVERIFY(rows.at(0).join(u'|').contains(caption));

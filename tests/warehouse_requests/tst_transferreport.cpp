@@ -10,6 +10,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include "db/Decimal.h"
 #include "db/Key.h"
@@ -227,13 +228,13 @@ void TestTransferReport::screen()
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
         form->TDateCtrl->SetValue(QString());
-        QVERIFY(!form->cmdOk_Click());
+        QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdOk")));
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("تاريخ وارد نشده است")});
         QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("پيام سيستم"));
     }
     form->FDateCtrl->SetValue(QStringLiteral("13700101"));
     form->TDateCtrl->SetValue(QStringLiteral("13700131"));
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     rowkit::Grid *requests = form->dvDarkhast->Grid();
     rowkit::Grid *rows = form->dvDarkhastHa->Grid();
     // The two transfer requests of the dates, by date; not the request from the warehouse.

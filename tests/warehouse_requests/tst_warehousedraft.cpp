@@ -12,6 +12,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include "framework/CXDataView.h"
@@ -224,13 +225,13 @@ void TestWarehouseDraft::fromWarehouseRoad()
     // Sent: locked here at 1; taken back: open again.
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
-    form->StatusButtonClick(StatusButton::Tanzim);
+    QVERIFY(f.clickStatus(form, StatusButton::Tanzim));
     QCOMPARE(stored(QStringLiteral("Vaziat")).toInt(), 1);
     QVERIFY(!header->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(!rows->CommandEnabled(rowkit::cmdNew));
     QVERIFY(!rows->RunCommand(rowkit::cmdNew));
     prompts.answerButton(rowkit::Prompts::IdYes);
-    form->StatusButtonClick(StatusButton::Ret);
+    QVERIFY(f.clickStatus(form, StatusButton::Ret));
     QCOMPARE(stored(QStringLiteral("Vaziat")).toInt(), 5);
     QVERIFY(header->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(rows->CommandEnabled(rowkit::cmdNew));
@@ -339,7 +340,7 @@ void TestWarehouseDraft::stockMessage()
     QPushButton *stock = rowButton(form, QStringLiteral("Command1"));
     QVERIFY(stock);
     QCOMPARE(stock->text(), QStringLiteral("موجودي كالا"));
-    stock->click();
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("Command1")));
     QCOMPARE(titles(prompts), QStringList{QStringLiteral("موجودي كالا ")});
     const QString text = prompts.texts().value(0);
     QVERIFY2(text.contains(QStringLiteral("مقدارصادره تاييد شده = ") + mdlPublic::FormatAmount(m.issuedConfirmed)),
@@ -400,7 +401,7 @@ void TestWarehouseDraft::issueCheck()
     auto *form = f.open<frmDarkhastKalaMake_>(request);
     QVERIFY(form);
     ScriptedPrompts prompts;
-    rowButton(form, QStringLiteral("cmdViewHavaleh"))->click();
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdViewHavaleh")));
     QCOMPARE(prompts.texts(), QStringList());
     frmVDarkhast_Havaleh *check = frmVDarkhast_Havaleh::OpenInstance();
     QVERIFY(check);
@@ -427,7 +428,7 @@ void TestWarehouseDraft::issueCheck()
     QVERIFY(!check->cmdSefaresh->isEnabled());
     g->SetRow(full);
     QVERIFY(check->cmdSefaresh->isEnabled());
-    check->cmdSefaresh->click();
+    QVERIFY(testsupport::clickNamed(check, QStringLiteral("cmdSefaresh")));
     frmVDarkhastKalaHavaleh *notes = frmVDarkhastKalaHavaleh::OpenInstance(QStringLiteral("frmVDarkhastKalaHavaleh"));
     QVERIFY(notes);
     QCOMPARE(notes->txtCountSef->text(), g->TextMatrix(full, countCol));
@@ -435,12 +436,12 @@ void TestWarehouseDraft::issueCheck()
 
     // Both lists export what they show.
     prompts.answerText(saveExcelTo(QStringLiteral("check.xlsx"))).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(check->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(check, QStringLiteral("cmdExcel")));
     const QList<QStringList> checkRows = testsupport::xlsxRows(saveExcelTo(QStringLiteral("check.xlsx")));
     QCOMPARE(checkRows.size(), 4);
     QVERIFY(checkRows.value(0).contains(QStringLiteral("مجموع حواله")));
     prompts.answerText(saveExcelTo(QStringLiteral("notes.xlsx"))).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(notes->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(notes, QStringLiteral("cmdExcel")));
     const QList<QStringList> noteRows = testsupport::xlsxRows(saveExcelTo(QStringLiteral("notes.xlsx")));
     QCOMPARE(noteRows.size(), 1 + notes->Viewer->Viewer()->DataRows());
     QVERIFY(noteRows.value(0).contains(QStringLiteral("شماره حواله")));
@@ -453,7 +454,7 @@ void TestWarehouseDraft::issueCheck()
     QVERIFY(f.makeCurrent(form, sent));
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdOk);
-    rowButton(form, QStringLiteral("cmdViewHavaleh"))->click();
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdViewHavaleh")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين درخواست تصويب نشده است")});
 }
 
@@ -519,30 +520,34 @@ void TestWarehouseDraft::allowedGoodsLists()
     prompts.answerButton(rowkit::Prompts::IdOk);
 
     // Refusals before anything is written.
+    const auto allowed = [this] {
+        return f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastXKala_ WHERE TKhadamatID = ?"), {kv(u"2.111")}).toInt();
+    };
+    const int before = allowed();
     form->optKalaXGroup[0]->setChecked(true);
     form->txtFrom->setText(QStringLiteral(" "));
-    QVERIFY(!form->cmdSel_Click());
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdSel")));
     form->optKalaXGroup[1]->setChecked(true);
     QVERIFY(form->txtFrom->text().isEmpty());
-    QVERIFY(!form->cmdSel_Click());
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdSel")));
     QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("محدوده كالا درست تعريف نشده"),
                                            QStringLiteral("گروه كالا مشخص نشده")}));
     QCOMPARE(titles(prompts).value(0), QStringLiteral("هشدار"));
+    QCOMPARE(allowed(), before);
 
     // A group in bulk: the list shows it, and its export reads back.
     for (int i = 0; i < form->dcbKalaGroupF->count(); ++i)
         if (Key::fromVariantOrZero(form->dcbKalaGroupF->itemData(i)) == key(u"22.101"))
             form->dcbKalaGroupF->setCurrentIndex(i);
     prompts.clear();
-    const bool added = form->cmdSel_Click();
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdSel")));
     QCOMPARE(prompts.texts(), QStringList());
-    QVERIFY(added);
     const int inGroup = f.value(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala WHERE GorooheKalaID = ?"), {kv(u"22.101")})
                             .toInt();
     // The grid edited in place ends with its entry line.
     QCOMPARE(form->DVDarkhastXKala->Grid()->Rows() - form->DVDarkhastXKala->Grid()->FixedRows(), inGroup + 1);
     prompts.answerText(saveExcelTo(QStringLiteral("allowed.xlsx"))).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(form->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdExcel")));
     QCOMPARE(testsupport::xlsxRows(saveExcelTo(QStringLiteral("allowed.xlsx"))).size(), 1 + inGroup);
 
     // The drafting screen then offers that group, and only its active goods.
@@ -559,7 +564,7 @@ void TestWarehouseDraft::allowedGoodsLists()
     // Removed again, after the question.
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
-    QVERIFY(form->cmdDeSel_Click());
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdDeSel")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("حذف انجام شود؟")});
     QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastXKala_ WHERE TKhadamatID = ?"), {kv(u"2.111")}).toInt(), 0);
     form->close();

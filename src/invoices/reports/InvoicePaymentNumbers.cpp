@@ -16,13 +16,15 @@ struct Documents {
 };
 
 // The numbers (`number`, over t) of the documents not void that a row ties
-// to the invoice, by date and then key, as one text.
+// to the invoice, by date and then key, as one text. Found from the
+// invoice's rows (indexed by invoice), each document once however many of
+// its rows name the invoice.
 QString numbersOf(db::Engine engine, const QString &number, const Documents &d, const QString &invoiceKey)
 {
     return db::textListOf(engine, QStringLiteral("tl.Number"), QStringLiteral(" - "),
                           QStringLiteral("SELECT %1 AS Number, t.%3 AS Day, t.%4 AS Serial FROM %2 t"
-                                         " WHERE t.Vaziyat <> %5 AND EXISTS (SELECT 1 FROM %6 x"
-                                         " WHERE x.%7 = t.%4 AND x.FactorID = %8) ORDER BY t.%3, t.%4")
+                                         " WHERE t.%4 IN (SELECT x.%7 FROM %6 x WHERE x.FactorID = %8)"
+                                         " AND t.Vaziyat <> %5 ORDER BY t.%3, t.%4")
                               .arg(number, d.table, d.date, d.key, QString::number(d.voidStatus), d.rows, d.rowParent,
                                    invoiceKey),
                           QStringLiteral("tl.Day, tl.Serial"));

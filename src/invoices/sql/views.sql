@@ -218,10 +218,9 @@ FROM (
                     (SELECT MIN(pp.PeymankarSN) FROM tPeymankar pp WHERE pp.TarafeSanadID = s.TarafeSanadID))
                AS peymankarsn,
            CAST(f.Res4f AS INTEGER) AS res4f, f.NoeFactorID AS NoeFactorId,
-           (SELECT d.DarkhastCheckSN FROM tDarkhastCheck d
-            WHERE d.Vaziyat <> 6
-              AND EXISTS (SELECT 1 FROM tDarkhastCheckHa dh
-                          WHERE dh.DarkhastCheckID = d.DarkhastCheckSN AND dh.FactorID = f.FactorSN)
+           (SELECT d.DarkhastCheckSN FROM tDarkhastCheckHa dh
+            INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = dh.DarkhastCheckID
+            WHERE dh.FactorID = f.FactorSN AND d.Vaziyat <> 6
             ORDER BY d.DarkhastCheckDate DESC, d.DarkhastCheckSN DESC LIMIT 1) AS DarkhastCheckSn,
            f.TotalPrice AS Totalprice, f.Discount, f.Vat AS vat, f.Price
     FROM Anbar.aSanad s

@@ -37,10 +37,6 @@ using namespace rowkit::Prompts;
 namespace {
 
 const QString kPickColumn = QStringLiteral("DarkhastHaID");
-const QString kGoodsOfGroup =
-    QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE ISActive = 1 AND GorooheKalaID = ? ORDER BY KalaCode");
-const QString kAllGoods = QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala ORDER BY KalaCode");
-const QString kActiveGoods = QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE ISActive = 1 ORDER BY KalaCode");
 const Key kBottle = Key::parse(u"7.101").value();
 const Key kCap = Key::parse(u"8.101").value();
 
@@ -53,6 +49,18 @@ void setCombo(QComboBox *combo, bool open)
 {
     if (combo)
         combo->setEnabled(open);
+}
+
+// The goods combo lists what a line of an order of `kind` may name on a
+// request row of `group`: the list the line's write accepts.
+void bindGoods(QComboBox *combo, int kind, const QVariant &group)
+{
+    const orders::Condition offered =
+        orders::goodsOffered(kind, rowkit::isEmptyValue(group) ? std::nullopt : Key::fromVariant(group));
+    gMainConnection->BindComponent(combo,
+                                   QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE %1 ORDER BY KalaCode")
+                                       .arg(offered.sql),
+                                   QStringLiteral("KalaSN"), QStringLiteral("Dsc"), offered.params);
 }
 
 } // namespace
@@ -233,13 +241,8 @@ void frmSefaresh::PickRequestRow()
         ->SetValue(hasGroup ? gMainConnection->db().scalar(QStringLiteral("SELECT Dsc FROM vw_aGorooheKala WHERE GorooheKalaSN = ?"),
                                                           {group})
                             : QVariant());
-    if (dbcKalaID) {
-        if (hasGroup)
-            gMainConnection->BindComponent(dbcKalaID, kGoodsOfGroup, QStringLiteral("KalaSN"), QStringLiteral("Dsc"), {group});
-        else
-            gMainConnection->BindComponent(dbcKalaID, master ? kActiveGoods : kAllGoods, QStringLiteral("KalaSN"),
-                                           QStringLiteral("Dsc"));
-    }
+    if (dbcKalaID)
+        bindGoods(dbcKalaID, m_config.kind, group);
     f(QStringLiteral("KalaID"))->SetValue(hasGoods ? goods : QVariant());
     f(QStringLiteral("VahedeSanjeshID"))->SetValue(source.value(u"VahedeSanjeshID"));
     for (const char *name : {"KalaID", "VahedeSanjeshID"})
@@ -264,10 +267,14 @@ void frmSefaresh::lineEdit()
     const QVariant group = gMainConnection->db().scalar(
         QStringLiteral("SELECT GorooheKalaID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row.value(kPickColumn)});
     const bool hasGroup = !rowkit::isEmptyValue(group);
+    // Without a group the combo stays closed on the line's goods, among the
+    // active goods.
     if (hasGroup)
-        gMainConnection->BindComponent(dbcKalaID, kGoodsOfGroup, QStringLiteral("KalaSN"), QStringLiteral("Dsc"), {group});
+        bindGoods(dbcKalaID, m_config.kind, group);
     else
-        gMainConnection->BindComponent(dbcKalaID, kActiveGoods, QStringLiteral("KalaSN"), QStringLiteral("Dsc"));
+        gMainConnection->BindComponent(
+            dbcKalaID, QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE ISActive = 1 ORDER BY KalaCode"),
+            QStringLiteral("KalaSN"), QStringLiteral("Dsc"));
     DataViewSefareshHa->Fields()(QStringLiteral("KalaID"))->Refresh();
     setCombo(dbcKalaID, hasGroup);
     setCombo(dbcVahedeSanjeshID, false);

@@ -111,7 +111,9 @@ void frmTaeedeSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *na
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("SefareshHaSN"), QString(), gKeyFieldMode);
     f.Add(QStringLiteral("SefareshID"), QString(), 1);
-    f.Add(QStringLiteral("DarkhastHaID"), QStringLiteral("TextBox <Disabled>"))->SetCaption(QStringLiteral("انتخاب درخواست"));
+    // The request row is shown by its request's number and goods, never by
+    // its key.
+    f.Add(QStringLiteral("DarkhastHaID"), QString(), 1)->SetCaption(QStringLiteral("انتخاب درخواست"));
     f.Add(QStringLiteral("tDarkhastHa.DarkhastID->DarkhastNo AS DarkhastNo"), QStringLiteral("DataCombo <Disabled>"));
     f.Add(QStringLiteral("tDarkhastHa.KalaID->Dsc AS DKalaID"), QStringLiteral("DataCombo <Disabled>"))
         ->SetCaption(QStringLiteral("كالاي كد شده"));

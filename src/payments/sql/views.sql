@@ -34,10 +34,12 @@ CREATE VIEW vw_khazaneh_PayOrderEbtal AS
 SELECT EbtalID, EbtalDesc
 FROM Khazaneh.EbtalReason;
 
--- The invoices as a cheque request's line shows them, with what is still
--- free to request (requests that are not void count).
+-- The invoices as a cheque request's line shows them (number and date as
+-- users read it), with what is still free to request (requests that are not
+-- void count).
 CREATE VIEW vw_Factors_For_DarkhastCheck AS
-SELECT f.FactorSN, 'شماره فاكتور: ' || COALESCE(f.FactorNO, '') || ' - ' || f.Date AS FactorNoName, f.FactorNO AS FactorNo,
+SELECT f.FactorSN, 'شماره فاكتور: ' || COALESCE(f.FactorNO, '') || ' - ' || fnc_ShowDate(f.Date) AS FactorNoName,
+       f.FactorNO AS FactorNo,
        f.SaderKonandehID, f.TahvilGirandehID, f.CurrencyID,
        ROUND(COALESCE(CASE WHEN f.NoeFactorID IN (1.842, 2.842) THEN f.Price ELSE f.Mablagh END, 0)
              - COALESCE((SELECT SUM(h.Mablagh) FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d
@@ -116,7 +118,11 @@ SELECT r.DarkhastCheckID, r.SanadSN, r.Kind, s.Shomareh,
        fnc_ShowDate(s.Date) AS SanadDate, r.Price,
        CASE WHEN r.Deduction IS NULL THEN COALESCE(a.Dsc, '') ELSE r.Deduction || ' - ' || COALESCE(a.Dsc, '') END AS Anbar
 FROM (
-    SELECT u.DarkhastCheckID, u.SanadSN, 1 AS Kind, COALESCE(v.Price, 0) AS Price, CAST(NULL AS VARCHAR(100)) AS Deduction
+    SELECT u.DarkhastCheckID, u.SanadSN, 1 AS Kind,
+           COALESCE((SELECT ROUND(SUM((v.MeghdareVaredeh + v.MeghdareSadereh) * COALESCE(v.FeeRiali, 0)), 0)
+                     FROM Anbar.aRadifeSanad v
+                     WHERE v.SanadID = u.SanadSN AND v.ESVaziyat IS NULL), 0) AS Price,
+           CAST(NULL AS VARCHAR(100)) AS Deduction
     FROM (
         SELECT h.DarkhastCheckID, rs.SanadID AS SanadSN
         FROM tDarkhastCheckHa h
@@ -129,12 +135,6 @@ FROM (
         INNER JOIN tFactor f ON f.FactorSN = h.FactorID
         WHERE f.SanadId IS NOT NULL
     ) u
-    LEFT OUTER JOIN (
-        SELECT SanadID, ROUND(SUM((MeghdareVaredeh + MeghdareSadereh) * COALESCE(FeeRiali, 0)), 0) AS Price
-        FROM Anbar.aRadifeSanad
-        WHERE ESVaziyat IS NULL
-        GROUP BY SanadID
-    ) v ON v.SanadID = u.SanadSN
     UNION ALL
     SELECT b.DarkhastCheckID, b.SanadID, 2, -b.Mablagh, k.KosooratDesc
     FROM tDarkhastCheckHaBes b

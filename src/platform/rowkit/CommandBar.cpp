@@ -4,9 +4,8 @@
 #include "platform/rowkit/CommandStyle.h"
 #include "platform/rowkit/Commands.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QStackedWidget>
 #include <QToolButton>
 
 namespace rowkit {
@@ -116,23 +115,17 @@ void CommandBar::update(const std::function<bool(int)> &visible, const std::func
     }
 }
 
-void CommandBar::watchKeys(QWidget *scope)
+bool CommandBar::offers(int command, const QWidget *screen) const
 {
-    if (scope)
-        scope->installEventFilter(this);
-}
-
-bool CommandBar::eventFilter(QObject *watched, QEvent *event)
-{
-    Q_UNUSED(watched);
-    if (event->type() != QEvent::KeyPress)
+    const QToolButton *b = m_buttons.value(command).data();
+    if (!b || !b->isEnabled())
         return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    const int command = commandOfKey(key);
-    QToolButton *b = command < 0 ? nullptr : m_buttons.value(command).data();
-    if (!b || !b->isVisible() || !b->isEnabled())
-        return false;
-    b->click();
+    for (const QWidget *w = b; w && w != screen; w = w->parentWidget()) {
+        // A page of a tab control (or any stack) is hidden while another is
+        // in front; whatever else is hidden was hidden on purpose.
+        if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget()))
+            return false;
+    }
     return true;
 }
 

@@ -4,7 +4,7 @@
 // with the installed CommandStyle's icons and tooltips (text buttons
 // without one). Each button is named "cmd" + the command's name
 // ("cmdNew", "cmdSave", "cmdFirst") so screens and tests can find it; its
-// tooltip names its key.
+// tooltip names its key (ScreenKeys.h makes the keys work).
 
 #include <QHash>
 #include <QObject>
@@ -26,14 +26,11 @@ public:
     // Shows and enables each drawn button as the view says.
     void update(const std::function<bool(int)> &visible, const std::function<bool(int)> &enabled);
     void setEnabled(bool enabled);
-    // The command keys (CommandKeys.h) pressed inside `scope` and left
-    // unused there click this bar's button when it is shown and enabled.
-    void watchKeys(QWidget *scope);
+    // Whether the command's button is drawn, enabled and shown inside
+    // `screen`; a button on a tab page that is not in front counts as shown.
+    bool offers(int command, const QWidget *screen) const;
 
     std::function<void(int command)> clicked;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void add(QWidget *host, int command);

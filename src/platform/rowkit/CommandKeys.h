@@ -1,9 +1,7 @@
 #pragma once
 // The keys of the command-bar buttons: New Ctrl+N, Edit F2, Save Ctrl+S,
-// Delete Delete, Abort Esc, Refresh F5, Filter Ctrl+F, Print Ctrl+P. A key
-// reaches a bar when the widget that has the focus inside the view's panels
-// (its grid, detail panel or the bar itself) leaves it unused: a cell being
-// typed keeps its Delete, an editable grid cell keeps F2 for its editor.
+// Delete Delete, Abort Esc, Refresh F5, Filter Ctrl+F, Print Ctrl+P. Which
+// view a key pressed in a screen reaches: ScreenKeys.h.
 
 #include <QKeySequence>
 #include <QString>

@@ -7,6 +7,7 @@
 #include "db/JalaliCalendar.h"
 #include "db/NumberFormat.h"
 #include "platform/rowkit/CloseGuard.h"
+#include "platform/rowkit/ScreenKeys.h"
 #include "platform/rowkit/CommandStyle.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DataViewPrivate.h"
@@ -115,11 +116,8 @@ void CDataView::Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHos
         g->editGuard = [this](int row, int) { return d->beginGridEdit(row); };
         g->persistentEditor = [this](int column) { return d->gridEditor(column); };
         g->prepareEditor = [this](QWidget *editor, int column) {
-            // A cell's text takes no more than its column keeps.
             const FieldBinding *b = d->bindingOfColumn(column);
             auto *e = qobject_cast<QLineEdit *>(editor);
-            if (b && e && b->presentation.maxLength > 0 && !b->field->HasCombo())
-                e->setMaxLength(b->presentation.maxLength);
             // A pick cell over a value it does not write takes no typing:
             // only its "..." fills the row.
             if (b && b->writeColumn.isEmpty() && !b->joinedList && !e)
@@ -147,8 +145,8 @@ void CDataView::Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHos
     if (commandHost || navigationHost) {
         d->bar = new CommandBar(commandHost, navigationHost, options, this);
         d->bar->clicked = [this](int command) { RunCommand(command); };
-        for (QWidget *scope : {gridHost, detailHost, commandHost})
-            d->bar->watchKeys(scope);
+        // Its keys work wherever the focus is in the screen.
+        ScreenKeys::watch(this);
     }
     d->updateBar();
     d->applyColours();

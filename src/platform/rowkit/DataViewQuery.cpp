@@ -77,16 +77,13 @@ QList<QPair<QString, QString>> selectItems(const QString &list)
     return out;
 }
 
-// Names of columns a user has no use for: keys and links (...SN, ...ID),
-// the reserve columns (res1f, ...) and the audit stamps.
+// Names of columns a user has no use for: keys and links (isKeyName), the
+// reserve columns (res1f, ...) and the audit stamps.
 bool isInternalName(const QString &name)
 {
-    // Spelled as the schema spells them: "KalaID", "UserId", "IUserid";
-    // "Kharid" and "Resid" are words, not links.
-    static const QRegularExpression key(QStringLiteral("(SN|ID|Id|[Uu]serid)$"));
     static const QRegularExpression other(QStringLiteral("^(res\\d+f|[IU]Date)$"), QRegularExpression::CaseInsensitiveOption);
     const QString n = name.trimmed();
-    return key.match(n).hasMatch() || other.match(n).hasMatch();
+    return isKeyName(n) || other.match(n).hasMatch();
 }
 
 // A field neither the screen nor the field dictionary captions, under an
@@ -324,9 +321,9 @@ Presentation CDataView::Private::presentationOf(const Field *field) const
             p.scale = b->column->scale;
             break;
         case db::ColumnInfo::Type::Text:
+            // A text longer than the column keeps stays as typed: the save
+            // names the field and its length (nothing is cut unseen).
             p.kind = ValueKind::Text;
-            if (!p.date)
-                p.maxLength = b->column->length;
             break;
         case db::ColumnInfo::Type::Other: break;
         }
@@ -398,9 +395,6 @@ void CDataView::Private::applyLayout()
             defs << d;
         }
         b.presentation = presentationOf(f);
-        // A text box takes no more than its column keeps.
-        if (f->Component() && !f->HasCombo())
-            panel->setMaxLength(f->Component(), b.presentation.maxLength);
     }
     for (int s = 0; s < slotKeys.size(); ++s) {
         if (shown.at(s))

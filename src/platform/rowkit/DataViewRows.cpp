@@ -315,6 +315,9 @@ bool CDataView::Private::takeTyped(Field *field, const QString &text, bool showI
         v.reset();
     if (!v) {
         invalid.insert(field, text);
+        // The row shows the text as typed, never the value it held before.
+        if (grid && current >= 0)
+            grid->SetCellError(current, b->displayColumn >= 0 ? b->displayColumn : b->valueColumn, text);
         return false;
     }
     invalid.remove(field);

@@ -5,7 +5,6 @@
 #include "platform/rowkit/DateEntry.h"
 #include "platform/rowkit/EnterKey.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -18,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace rowkit {
@@ -203,18 +201,7 @@ void DetailPanel::watch(QWidget *control)
     if (auto *e = qobject_cast<QLineEdit *>(control))
         connect(e, &QLineEdit::textChanged, this, notify);
     else if (auto *t = qobject_cast<QPlainTextEdit *>(control))
-        connect(t, &QPlainTextEdit::textChanged, this, [this, t, notify]() {
-            // A plain-text box has no length of its own: what goes beyond
-            // the column is refused as it is typed.
-            const int limit = m_maxLength.value(t, 0);
-            if (limit > 0 && t->toPlainText().size() > limit) {
-                const QSignalBlocker block(t);
-                t->setPlainText(t->toPlainText().left(limit));
-                t->moveCursor(QTextCursor::End);
-                QApplication::beep();
-            }
-            notify();
-        });
+        connect(t, &QPlainTextEdit::textChanged, this, notify);
     else if (auto *c = qobject_cast<QComboBox *>(control))
         connect(c, &QComboBox::currentIndexChanged, this, notify);
     else if (auto *b = qobject_cast<QCheckBox *>(control))
@@ -231,7 +218,6 @@ void DetailPanel::watch(QWidget *control)
         m_watched.remove(control);
         m_labels.remove(control);
         m_locked.remove(control);
-        m_maxLength.remove(control);
         m_validPalette.remove(control);
     });
 }
@@ -397,18 +383,6 @@ bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
     }
     default:
         return false;
-    }
-}
-
-void DetailPanel::setMaxLength(QWidget *control, int length)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(control)) {
-        e->setMaxLength(length > 0 ? length : 32767);
-    } else if (qobject_cast<QPlainTextEdit *>(control)) {
-        if (length > 0)
-            m_maxLength.insert(control, length);
-        else
-            m_maxLength.remove(control);
     }
 }
 

@@ -35,7 +35,6 @@ struct Presentation {
     QString format;
     int optionBase = 0;
     int scale = -1;        // fractional digits the column keeps; -1 unknown
-    int maxLength = 0;     // characters the column keeps; 0 unlimited or unknown
 };
 
 // A decimal value (an amount, a quantity, a rate) as the boxes show it, as
@@ -73,9 +72,6 @@ public:
     static QStringList optionCaptions(QWidget *frame);
     void setLocked(QWidget *control, bool locked);
     void setBackground(const QColor &color);
-    // The characters a text control takes: a longer text is refused as it is
-    // typed (0: no limit).
-    void setMaxLength(QWidget *control, int length);
     // Marks a control whose text is not a value of its field (the dynamic
     // property "rowkitInvalid" and a red background), or clears the mark.
     void setInvalid(QWidget *control, bool invalid);
@@ -99,7 +95,6 @@ private:
     QHash<QWidget *, QPointer<QLabel>> m_labels;
     QHash<QObject *, QPointer<QObject>> m_locked;   // objects carrying the lock filter
     QSet<QWidget *> m_watched;
-    QHash<QWidget *, int> m_maxLength;              // plain-text boxes
     QHash<QWidget *, QPalette> m_validPalette;      // of the marked controls
     int m_showing = 0;
 };

@@ -116,8 +116,13 @@ QString cellDisplayText(const Grid::Private &d, const QModelIndex &index, bool *
     if (const auto *rows = qobject_cast<const RowModel *>(index.model());
         rows && col < rows->columnDefs().size() && rows->columnDefs().at(col).display != RowModel::ColumnDef::Plain)
         return shown;
-    if (value.metaType() == QMetaType::fromType<Key>())
+    if (value.metaType() == QMetaType::fromType<Key>()) {
+        // A pick cell ("...") over a record's key shows no key: the columns
+        // beside it show what was picked.
+        if (d.columns.value(col).comboList == QLatin1String("..."))
+            return {};
         return shown;
+    }
     const std::optional<Decimal> number = toDecimal(value);
     if (!number)
         return shown;

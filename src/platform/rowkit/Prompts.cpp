@@ -100,6 +100,12 @@ void fitTitle(QMessageBox &box)
 }
 
 QString g_sessionFolder;   // the last folder while no store is installed
+QString g_defaultTitle;    // the title of a box put without one
+
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? g_defaultTitle : title;
+}
 
 FolderStore &folderStore()
 {
@@ -212,9 +218,15 @@ int defaultResult(int flags)
     return defs.value((flags & 0xF00) >> 8, defs.first()).result;
 }
 
-int messageBox(const QString &prompt, int flags, const QString &title, QWidget *parent)
+void setDefaultTitle(const QString &title)
+{
+    g_defaultTitle = title;
+}
+
+int messageBox(const QString &prompt, int flags, const QString &titleGiven, QWidget *parent)
 {
     const OpenPrompt open;
+    const QString title = titleOr(titleGiven);
     if (g_script) {
         Prompt p;
         p.kind = Kind::Message;
@@ -250,10 +262,11 @@ int messageBox(const QString &prompt, int flags, const QString &title, QWidget *
     return clicked ? clicked->property(ResultProperty).toInt() : dismissResult(flags);
 }
 
-std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText,
+std::optional<QString> inputBox(const QString &prompt, const QString &titleGiven, const QString &defaultText,
                                 QWidget *parent)
 {
     const OpenPrompt open;
+    const QString title = titleOr(titleGiven);
     if (g_script) {
         Prompt p;
         p.kind = Kind::Input;

@@ -101,6 +101,10 @@ void setFolderStore(FolderStore store);
 // The folder the next save dialog without a folder of its own opens in.
 QString saveFolder();
 
+// The title of a box or prompt put without one: the program's own name,
+// which the program gives at start (unset, such a box has no title).
+void setDefaultTitle(const QString &title);
+
 // Whether a prompt is open now (a question waits for the user's answer).
 // Timers that reload what the user is looking at wait while one is.
 bool isOpen();

@@ -6,6 +6,8 @@
 #include "db/JalaliCalendar.h"
 
 #include <QCollator>
+#include <QCoreApplication>
+#include <QEvent>
 #include <algorithm>
 
 namespace rowkit {
@@ -191,7 +193,81 @@ void RowModel::reportLater(const QString &message) const
         Qt::QueuedConnection);
 }
 
+namespace {
+
+// The count of a list's rows, asked for once the list's first rows are
+// painted: posted below the priority of a window's paint request.
+class CountEvent : public QEvent {
+public:
+    static QEvent::Type kind()
+    {
+        static const int type = QEvent::registerEventType();
+        return QEvent::Type(type);
+    }
+    explicit CountEvent(int list) : QEvent(kind()), list(list) {}
+    const int list;
+};
+
+} // namespace
+
+void RowModel::countAfterPaint()
+{
+    QCoreApplication::postEvent(this, new CountEvent(m_started), Qt::LowEventPriority - 1);
+}
+
+void RowModel::customEvent(QEvent *event)
+{
+    if (event->type() == CountEvent::kind()) {
+        // Only for the list it was asked for.
+        if (static_cast<CountEvent *>(event)->list == m_started)
+            countRest();
+        return;
+    }
+    QAbstractTableModel::customEvent(event);
+}
+
+void RowModel::countRest()
+{
+    // A new row pinned at the end keeps the rows read in order until it is
+    // saved; another read of the connection waiting for the user leaves the
+    // count to the next time the end is asked for.
+    if (m_counted || !m_cursor || m_pinned || !m_cursor->countable() || m_cursor->connectionBusy())
+        return;
+    int total = 0;
+    try {
+        total = m_cursor->count();
+    } catch (const db::DbError &e) {
+        m_cursor.reset();
+        // Stopped by the user: the list keeps the rows it shows.
+        if (!e.isCancelled() && errorHandler)
+            errorHandler(e.message());
+        return;
+    }
+    m_counted = true;
+    m_lastReadEnd = m_readInOrder;
+    m_runRows = kRunRows;
+    const int rest = total - m_readInOrder;
+    if (rest <= 0) {
+        m_cursor.reset();
+        return;
+    }
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + rest - 1);
+    m_rows.reserve(first + rest);
+    for (int i = 0; i < rest; ++i)
+        m_rows.append(Row{{}, nullptr, m_readInOrder + i, true});
+    m_unread = rest;
+    endInsertRows();
+}
+
 int RowModel::readRows(int count, QList<Row> &rows)
+{
+    const int read = readRowsFromCursor(count, rows);
+    m_readInOrder += read;
+    return read;
+}
+
+int RowModel::readRowsFromCursor(int count, QList<Row> &rows)
 {
     int read = 0;
     if (m_cursor->readsInBlocks()) {
@@ -221,6 +297,8 @@ void RowModel::start(std::unique_ptr<db::Cursor> cursor, int firstBatch)
     beginResetModel();
     m_rows.clear();
     m_pinned = false;
+    m_readInOrder = 0;
+    ++m_started;
     m_cursor = std::move(cursor);
     for (int i = 0; i < m_slotKeys.size() && i < m_cursor->columns().size(); ++i) {
         if (m_kinds.at(i) == ValueKind::Other)
@@ -256,6 +334,8 @@ void RowModel::start(std::unique_ptr<db::Cursor> cursor, int firstBatch)
     if (m_cursor && (m_counted ? m_unread == 0 : m_cursor->atEnd()))
         m_cursor.reset();
     endResetModel();
+    if (m_cursor && !m_counted && m_cursor->countable())
+        countAfterPaint();
     if (!error.isEmpty() && errorHandler)
         errorHandler(error);
 }
@@ -362,6 +442,8 @@ void RowModel::fetchAll()
 
 void RowModel::reachEnd()
 {
+    if (!m_counted)
+        countRest();
     if (!m_counted)
         fetchAll();
 }

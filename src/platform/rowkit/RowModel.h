@@ -82,7 +82,8 @@ public:
     void fetchMore(const QModelIndex &parent = {}) override;
     void fetchAll();
     // Makes every row of the list a row of the model: rows counted are
-    // there already (read as they are asked for), others are read.
+    // there already (read as they are asked for), others are counted where
+    // the cursor can count them, or read.
     void reachEnd();
     // No row waits to be read.
     bool atEnd() const;
@@ -137,6 +138,9 @@ public:
     // Asked before sorting; false refuses.
     std::function<bool()> sortGuard;
 
+protected:
+    void customEvent(QEvent *event) override;
+
 private:
     // A row: its values in the slots' kinds, or, until it is first asked
     // for, where it stands in a block the cursor read.
@@ -165,8 +169,14 @@ private:
     // The text a grid column shows for a value of its slot.
     static QString columnText(const ColumnDef &column, const QVariant &value);
     int readBatch(int count);
+    // A cursor that counts its rows when asked is asked once the first rows
+    // are painted: the rows it has not read become rows of the model, read
+    // as they are asked for.
+    void countRest();
+    void countAfterPaint();
     // Reads up to `count` rows from the cursor into `rows`; returns how many.
     int readRows(int count, QList<Row> &rows);
+    int readRowsFromCursor(int count, QList<Row> &rows);
 
     QStringList m_slotKeys;
     QList<ValueKind> m_kinds;
@@ -174,6 +184,8 @@ private:
     mutable QList<Row> m_rows;
     mutable std::unique_ptr<db::Cursor> m_cursor;
     bool m_counted = false;          // the cursor counted its rows: all are in m_rows
+    int m_readInOrder = 0;           // rows read from the cursor in order (before counting)
+    int m_started = 0;               // the lists started so far (a count asked for one of them)
     mutable int m_unread = 0;
     mutable int m_lastReadEnd = -1;  // the place after the last run read
     mutable int m_runRows = 0;       // the rows of the next run read in order

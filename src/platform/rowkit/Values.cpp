@@ -11,12 +11,6 @@ namespace rowkit {
 
 namespace {
 
-bool isKeyName(const QString &column)
-{
-    return column.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)
-        || column.endsWith(QLatin1String("ID"), Qt::CaseInsensitive);
-}
-
 bool isNumber(const QVariant &v)
 {
     switch (v.metaType().id()) {
@@ -30,6 +24,16 @@ bool isNumber(const QVariant &v)
 }
 
 } // namespace
+
+bool isKeyName(const QString &column)
+{
+    static const char *const words[] = {"Tolid", "Kharid", "Resid"};
+    const QString c = column.trimmed();
+    for (const char *w : words)
+        if (c.endsWith(QLatin1String(w), Qt::CaseInsensitive))
+            return false;
+    return c.endsWith(QLatin1String("SN"), Qt::CaseInsensitive) || c.endsWith(QLatin1String("ID"), Qt::CaseInsensitive);
+}
 
 ValueKind valueKindOf(const QString &column, QMetaType type)
 {

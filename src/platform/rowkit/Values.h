@@ -15,6 +15,11 @@ namespace rowkit {
 
 enum class ValueKind { Text, Integer, Decimal, Key, Other };
 
+// Whether a column's name names a record's key or a link to one: it ends in
+// "SN" or "ID", in any case ("KalaID", "FactorHaEditedSn",
+// "NoeGharardadid"), save the Persian words that end so ("ZarfiateTolid",
+// "Kharid", "Resid").
+bool isKeyName(const QString &column);
 // The kind of a result column from its name and the engine's type.
 ValueKind valueKindOf(const QString &column, QMetaType engineType);
 // A value as read from the engine, in the column's kind. Null stays null.

@@ -176,8 +176,8 @@ const bool r6 = Procedures::add({
 
 // Application, location, user (0: every user) -> the effective rights of the
 // users at the location, one row per user and item on which he holds any
-// flag: UserID, UserName, AccessID, AcName, Enable, Ins, Upd, Del, Value;
-// ordered by user name and item.
+// flag: UserID, UserName, AccessID, AcName (the item's name), AcSharh (its
+// description), Enable, Ins, Upd, Del, Value; ordered by user name and item.
 const bool r7 = Procedures::add({
     QStringLiteral("_spv_SystemUserAccess_M"),
     {QStringLiteral("SystemNo"), QStringLiteral("SystemLocationSN"), QStringLiteral("UserID")},
@@ -188,7 +188,7 @@ const bool r7 = Procedures::add({
         const qint64 user = c.has(u"UserID") ? requireInteger(c, u"UserID", kUser) : 0;
         const QString sql = QStringLiteral(
             "SELECT h.UserID, u.UserName, h.AccessSN AS AccessID, h.Name AS AcName,"
-            " h.Enable, h.Ins, h.Upd, h.Del, COALESCE(h.Value, '') AS Value"
+            " COALESCE(h.Sharh, '') AS AcSharh, h.Enable, h.Ins, h.Upd, h.Del, COALESCE(h.Value, '') AS Value"
             " FROM (%1 JOIN %2 s ON s.SystemSN = a.SystemID WHERE s.SystemNO = ?"
             "       GROUP BY r.UserID, a.AccessSN, a.Name, a.Sharh, a.AccessNO) h"
             " JOIN %3 u ON u.UserID = h.UserID"

@@ -1,0 +1,541 @@
+// A firm's fifth year: every screen of the main menu and every report over a
+// site holding five years of work (support/FiveYearSite.h: 100,000 requests,
+// 150,000 order lines, 100,000 receipts, 80,000 invoices with 400,000 lines,
+// 30,000 cheque requests, 5,000 suppliers, 20,000 goods, 50 units), in the
+// real program: the super user logged in at the unit that holds 30% of the
+// documents, the main window shown.
+//   BM_Screen/<item>      the menu item clicked until its screen is painted
+//                         with its first rows (goal: 1 s);
+//   BM_ReportYear/<item>  a report screen (the query-screen frame) asked
+//                         for this year (1 Farvardin to the last day the
+//                         site holds), at the login unit: "تاييد" until the
+//                         first page is painted (counter first_page; goal
+//                         1 s), and on until the last row is read (the
+//                         benchmark's time; goal 3 s);
+//   BM_ReportAll/<item>   the same over the whole five years (first page
+//                         within 2 s; the last row is recorded).
+//   BM_Statement/<item>   the statement of a report named below (as the
+//                         report sends it for this year), read to its last
+//                         row on a connection of its own, against
+//   BM_BestPlan/<item>    the same statement with the index the engine's
+//                         best plan wants made beside it (made and dropped
+//                         untimed): goal within 1.5 times.
+//   BM_PrintView/<view>   a view a document's print reads, for one
+//                         document of the login unit (an order-based
+//                         invoice with its receipts; a confirmed cheque
+//                         request over two invoices): the print shows its
+//                         first page after it, so within 1 s.
+// Each goal of the screens and reports is a time of its own, printed as a
+// "goal" line (Compare.h). A
+// read still running after 20 s is stopped, as the user's "انصراف" stops it,
+// and counted as 20 s (counter capped 1): such a report misses its goals by
+// far, and its later repetitions are not run again. A screen that cannot be
+// measured (it refuses the filters, shows a message, or opens a dialog) is
+// reported as not measured, with the message.
+//
+// SQLite by default; KELVANDAR_BENCH_PG="host=127.0.0.1 port=55432
+// user=postgres" runs it on PostgreSQL. The site is kept between runs
+// (KELVANDAR_BENCH_SEED chooses it; 1 by default).
+
+#include "support/BigList.h"
+#include "support/Compare.h"
+#include "support/FiveYearSite.h"
+
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/RecordSet.h"
+#include "framework/CXViewer.h"
+#include "framework/Globals.h"
+#include "platform/rowkit/DateCtrl.h"
+#include "platform/rowkit/Grid.h"
+#include "shell/MainMenu.h"
+#include "shell/QueryScreen.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdiMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <set>
+#include <thread>
+
+namespace {
+
+constexpr double kCapSeconds = 20;
+// The cap in force; short while the statements are learnt.
+double g_capSeconds = kCapSeconds;
+
+// The reports whose statement is held against the engine's best plan, and
+// the index that plan wants: (database, table, columns).
+struct BestPlan {
+    const char *item;
+    const char *database;   // "" main, else the neighbour's name
+    const char *table;
+    const char *columns;
+};
+const BestPlan kBestPlans[] = {
+    {"mnuR07Darkhast", "Anbar", "aRadifeSanad", "RadifeBarnamehID"},
+    {"mnuR085MandehDarkhastHa", "Anbar", "aRadifeSanad", "RadifeBarnamehID"},
+    {"mnuR40CompareFactorWithSanad", "", "tFactor", "SanadId"},
+    {"mnuR03Factor", "", "tFactor", "SanadId"},
+};
+
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
+// The views the prints of one document read: (view, key column, which
+// document). The documents are made by the generator: invoice 3 and cheque
+// request 7, both of the login unit.
+struct PrintView {
+    const char *view;
+    const char *keyColumn;
+    const char16_t *document;
+};
+const PrintView kPrintViews[] = {
+    {"vw_Factor_Full_Print", "FactorSN", u"6000003.999"},
+    {"vw_Factor_DCHFactorHa", "FactorID", u"6000003.999"},
+    {"vw_FactorHa_R02", "FactorID", u"6000003.999"},
+    {"vw_HazinehFactor_R02", "FactorID", u"6000003.999"},
+    {"vw_DCH_Header", "DarkhastCheckSN", u"4000007.999"},
+    {"vw_DCH_List_Factors", "DarkhastCheckID", u"4000007.999"},
+    {"vw_DCH_List_Sanads", "DarkhastCheckID", u"4000007.999"},
+    {"vw_Factor_DCHFactors_DCH", "DarkhastCheckSN", u"4000007.999"},
+};
+
+struct Program {
+    std::unique_ptr<bench::FiveYearSite> site;
+    std::unique_ptr<mdiMain> main;
+    std::unique_ptr<testsupport::ScriptedPrompts> prompts;
+};
+Program *g_program = nullptr;
+
+// Set by the watcher (or the server's watchdog) when it stopped a read.
+std::atomic<bool> g_stopped = false;
+// A dialog the screen opened and the watchdog closed.
+QString g_dialog;
+// Benchmarks that reached the cap once: not run again.
+std::set<std::string> g_capped;
+
+QMdiArea *area()
+{
+    return g_program->main->mdiArea();
+}
+
+void closeAll()
+{
+    g_program->prompts->clear();
+    area()->closeAllSubWindows();
+    QCoreApplication::processEvents();
+    g_program->prompts->clear();
+}
+
+// What the user was told, or a dialog that opened: why a screen was not
+// measured.
+std::string interruption()
+{
+    QStringList said = g_program->prompts->texts();
+    if (!g_dialog.isEmpty())
+        said << QStringLiteral("a dialog opened: ") + g_dialog;
+    return said.join(QStringLiteral(" / ")).simplified().left(200).toStdString();
+}
+
+void startWatch()
+{
+    g_stopped = false;
+    g_dialog.clear();
+    g_program->prompts->clear();
+}
+
+void openScreen(benchmark::State &state, const QString &item)
+{
+    const std::string name = "BM_Screen/" + item.toStdString();
+    for (auto _ : state) {
+        if (g_capped.count(name)) {
+            state.SetIterationTime(kCapSeconds);
+            continue;
+        }
+        closeAll();
+        startWatch();
+        QElapsedTimer timer;
+        timer.start();
+        QWidget *screen = ScreenRegistry::open(item, area());
+        QCoreApplication::processEvents();
+        double seconds = timer.nsecsElapsed() / 1e9;
+        if (!g_stopped && (!screen || !g_dialog.isEmpty())) {
+            state.SkipWithError(("the screen did not open: " + interruption()).c_str());
+            break;
+        }
+        if (g_stopped) {
+            g_capped.insert(name);
+            seconds = std::max(seconds, kCapSeconds);
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["capped"] = g_capped.count(name) ? 1 : 0;
+    closeAll();
+}
+
+// The report screen of a menu item, opened, its date range set; nullptr
+// when the item opens no report screen.
+QueryScreen *openReport(const QString &item, const QString &from, const QString &to)
+{
+    closeAll();
+    startWatch();
+    auto *report = qobject_cast<QueryScreen *>(ScreenRegistry::open(item, area()));
+    QCoreApplication::processEvents();
+    if (!report)
+        return nullptr;
+    if (report->FDateCtrl)
+        report->FDateCtrl->SetValue(from);
+    if (report->TDateCtrl)
+        report->TDateCtrl->SetValue(to);
+    return report;
+}
+
+void runReport(benchmark::State &state, const QString &item, const std::string &name, const QString &from,
+               const QString &to)
+{
+    double first = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        if (g_capped.count(name)) {
+            state.SetIterationTime(kCapSeconds);
+            continue;
+        }
+        QueryScreen *report = openReport(item, from, to);
+        if (!report) {
+            state.SkipWithError(("the report did not open: " + interruption()).c_str());
+            break;
+        }
+        startWatch();
+        QElapsedTimer timer;
+        timer.start();
+        const bool shown = report->cmdOk_Click();
+        QCoreApplication::processEvents();
+        first = timer.nsecsElapsed() / 1e9;
+        if (g_stopped) {
+            // Stopped before its first page showed.
+            first = std::max(first, kCapSeconds);
+        } else if (!shown || !g_program->prompts->texts().isEmpty() || !g_dialog.isEmpty()) {
+            state.SkipWithError(("the report was not shown: " + interruption()).c_str());
+            break;
+        } else {
+            report->Viewer->Grid()->fetchAll();
+            QCoreApplication::processEvents();
+        }
+        double last = timer.nsecsElapsed() / 1e9;
+        rows = report->Viewer->Grid()->model()->rowCount();
+        if (g_stopped) {
+            g_capped.insert(name);
+            last = std::max(last, kCapSeconds);
+        }
+        state.SetIterationTime(last);
+    }
+    state.counters["first_page"] = first;
+    state.counters["rows"] = rows;
+    state.counters["capped"] = g_capped.count(name) ? 1 : 0;
+    closeAll();
+}
+
+// On PostgreSQL, a statement of the site still running 2 s past the cap is
+// cancelled on the server: not every read of the program asks the watcher
+// (a plain query does not), and the benchmark must end.
+class ServerWatchdog {
+public:
+    explicit ServerWatchdog(const db::ServerInfo &server) : m_server(server)
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    ~ServerWatchdog()
+    {
+        m_running = false;
+        m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        const QString name = QStringLiteral("kel_bench_watchdog");
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            d.setHostName(m_server.host);
+            d.setPort(m_server.port);
+            d.setUserName(m_server.user);
+            d.setPassword(m_server.password);
+            d.setDatabaseName(m_server.database);
+            if (d.open()) {
+                QSqlQuery q(d);
+                q.prepare(QStringLiteral("SELECT pg_cancel_backend(pid) FROM pg_stat_activity"
+                                         " WHERE datname = current_database() AND pid <> pg_backend_pid()"
+                                         " AND state = 'active' AND query_start < clock_timestamp() - ? * INTERVAL '1 second'"));
+                while (m_running) {
+                    q.addBindValue(kCapSeconds + 2);
+                    if (q.exec() && q.next())
+                        g_stopped = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                }
+            }
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    db::ServerInfo m_server;
+    std::atomic<bool> m_running = true;
+    std::thread m_thread;
+};
+
+// The index of a best plan, made or dropped; the names are this file's own.
+void bestPlanIndex(db::Database &d, bool pg, const BestPlan &plan, bool make)
+{
+    const QString db = QString::fromLatin1(plan.database);
+    const QString name = QStringLiteral("ix_bench_best_%1").arg(QString::fromLatin1(plan.table));
+    const QString qualified = db.isEmpty() ? name : db + u'.' + name;
+    if (!make) {
+        d.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(qualified));
+        return;
+    }
+    const QString table = QString::fromLatin1(plan.table);
+    if (pg) {
+        d.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                   .arg(name, db.isEmpty() ? table : db + u'.' + table, QString::fromLatin1(plan.columns)));
+        d.exec(QStringLiteral("ANALYZE %1").arg(db.isEmpty() ? table : db + u'.' + table));
+    } else {
+        // No ANALYZE: the site keeps the statistics it has.
+        d.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                   .arg(qualified, table, QString::fromLatin1(plan.columns)));
+    }
+}
+
+void runStatement(benchmark::State &state, const Statement &statement, const BestPlan *plan)
+{
+    std::unique_ptr<db::Database> d = g_program->site->open();
+    const bool pg = g_program->site->isPostgres();
+    int rows = 0;
+    bool capped = false;
+    for (auto _ : state) {
+        if (capped) {
+            state.SetIterationTime(kCapSeconds);
+            continue;
+        }
+        if (plan)
+            bestPlanIndex(*d, pg, *plan, true);
+        g_stopped = false;
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            db::Database::WatchedRead watched(*d);
+            rows = d->query(statement.sql, statement.params).rowCount();
+        } catch (const db::DbError &e) {
+            if (!g_stopped) {
+                if (plan)
+                    bestPlanIndex(*d, pg, *plan, false);
+                state.SkipWithError(e.message().toUtf8().constData());
+                break;
+            }
+        }
+        double seconds = timer.nsecsElapsed() / 1e9;
+        if (g_stopped) {
+            capped = true;
+            seconds = std::max(seconds, kCapSeconds);
+        }
+        state.SetIterationTime(seconds);
+        if (plan)
+            bestPlanIndex(*d, pg, *plan, false);
+    }
+    state.counters["rows"] = rows;
+    state.counters["capped"] = capped ? 1 : 0;
+}
+
+// A report's query for its filters now, as "تاييد" composes it, without
+// running it.
+struct ComposedQuery : QueryScreen {
+    using QueryScreen::composeQuery;
+};
+
+// The statement a report sends for this year; empty when the report refused.
+Statement learnStatement(const QString &item, const QString &from, const QString &to)
+{
+    QueryScreen *report = openReport(item, from, to);
+    Statement s;
+    if (!report) {
+        std::fprintf(stderr, "%s: not a report screen\n", qPrintable(item));
+        return s;
+    }
+    const auto compose = &ComposedQuery::composeQuery;
+    const std::optional<db::ReportQuery> query = (report->*compose)();
+    if (query) {
+        s.sql = query->sql();
+        s.params = query->params();
+    } else {
+        std::fprintf(stderr, "%s: no statement learnt (%s)\n", qPrintable(item), interruption().c_str());
+    }
+    closeAll();
+    return s;
+}
+
+QString thisYearFirst()
+{
+    return QString::number(bench::FiveYearSite::kLastYear) + QStringLiteral("0101");
+}
+
+QString firstDay()
+{
+    return QString::number(bench::FiveYearSite::kFirstYear) + QStringLiteral("0101");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::chooseServer();
+    QApplication app(argc, argv);
+    testsupport::isolateSettings(QStringLiteral("bench_fiveyears"));
+
+    Program program;
+    g_program = &program;
+    QElapsedTimer made;
+    made.start();
+    program.site = std::make_unique<bench::FiveYearSite>(qEnvironmentVariableIntValue("KELVANDAR_BENCH_SEED") > 0
+                                                              ? qEnvironmentVariableIntValue("KELVANDAR_BENCH_SEED")
+                                                              : 1);
+    std::printf("five-year site (%s): %s\n", program.site->isPostgres() ? "PostgreSQL" : "SQLite",
+                qPrintable(program.site->volumes()));
+    if (program.site->fillSeconds() > 0)
+        std::printf("five-year site filled in %.0f s\n", program.site->fillSeconds());
+    else
+        std::printf("five-year site kept from an earlier run (opened in %.1f s)\n", made.elapsed() / 1000.0);
+    std::fflush(stdout);
+
+    if (!testsupport::writeStartInfo(program.site->server()))
+        qFatal("StartInfo.ini was not written");
+    program.prompts = std::make_unique<testsupport::ScriptedPrompts>();
+    gIdentifier = program.site->loginIdentifier();
+    QString failure;
+    program.main = testsupport::openMainWindowAs(program.site->server(), 55, &failure);
+    if (!program.main)
+        qFatal("the super user's login failed: %s", qPrintable(failure));
+    program.main->resize(1400, 900);
+
+    // A read that runs past the cap is stopped, as "انصراف" stops it.
+    db::Database::setSlowReadWatcher(
+        [](qint64 elapsedMs) {
+            if (elapsedMs < qint64(g_capSeconds * 1000))
+                return true;
+            g_stopped = true;
+            return false;
+        },
+        {}, 200);
+    std::unique_ptr<ServerWatchdog> watchdog;
+    if (program.site->isPostgres())
+        watchdog = std::make_unique<ServerWatchdog>(program.site->server());
+    // A dialog a screen opens modally is closed and noted: the screen is not
+    // measured.
+    QTimer dialogs;
+    QObject::connect(&dialogs, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            g_dialog = modal->objectName().isEmpty() ? modal->windowTitle() : modal->objectName();
+            modal->close();
+        }
+    });
+    dialogs.start(1000);
+
+    // Every menu item that opens a screen; a report is a screen of the
+    // query-screen frame, found by opening each once (untimed).
+    std::vector<bench::Limit> limits;
+    for (const MainMenu::Entry &e : MainMenu::Entries()) {
+        if (e.kind != MainMenu::Kind::Item || e.form.isEmpty() || !ScreenRegistry::has(e.name))
+            continue;
+        const QString item = e.name;
+        const std::string screenName = "BM_Screen/" + item.toStdString();
+        benchmark::RegisterBenchmark(screenName.c_str(), [item](benchmark::State &s) { openScreen(s, item); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+        limits.push_back({screenName, {}, 1.0});
+        closeAll();
+        startWatch();
+        auto *report = qobject_cast<QueryScreen *>(ScreenRegistry::open(item, area()));
+        QCoreApplication::processEvents();
+        const bool dated = report && report->FDateCtrl && report->design().dateRange;
+        closeAll();
+        if (!report)
+            continue;
+        const std::string yearName = "BM_ReportYear/" + item.toStdString();
+        benchmark::RegisterBenchmark(yearName.c_str(), [item, yearName](benchmark::State &s) {
+            runReport(s, item, yearName, thisYearFirst(), bench::FiveYearSite::lastDate());
+        })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        limits.push_back({yearName, "first_page", 1.0});
+        limits.push_back({yearName, {}, 3.0});
+        if (!dated)
+            continue;
+        const std::string allName = "BM_ReportAll/" + item.toStdString();
+        benchmark::RegisterBenchmark(allName.c_str(), [item, allName](benchmark::State &s) {
+            runReport(s, item, allName, firstDay(), bench::FiveYearSite::lastDate());
+        })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        limits.push_back({allName, "first_page", 2.0});
+    }
+
+    std::vector<bench::Comparison> comparisons;
+    for (const BestPlan &plan : kBestPlans) {
+        const QString item = QString::fromLatin1(plan.item);
+        if (!ScreenRegistry::has(item))
+            continue;
+        const Statement statement = learnStatement(item, thisYearFirst(), bench::FiveYearSite::lastDate());
+        const std::string measured = "BM_Statement/" + std::string(plan.item);
+        const std::string best = "BM_BestPlan/" + std::string(plan.item);
+        comparisons.push_back({measured, best, 1.5});
+        if (statement.sql.isEmpty()) {
+            // Both sides report why: the pair is then "not measured".
+            for (const std::string &side : {measured, best}) {
+                benchmark::RegisterBenchmark(side.c_str(), [](benchmark::State &s) {
+                    s.SkipWithError("no statement learnt: the screen is no report of the query-screen frame,"
+                                    " or it refused the filters of this year");
+                });
+            }
+            continue;
+        }
+        benchmark::RegisterBenchmark(measured.c_str(), [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        benchmark::RegisterBenchmark(best.c_str(), [statement, &plan](benchmark::State &s) { runStatement(s, statement, &plan); })
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    }
+
+    for (const PrintView &v : kPrintViews) {
+        // The names are this list's own; the document is bound.
+        const Statement statement{QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                      .arg(QString::fromLatin1(v.view), QString::fromLatin1(v.keyColumn)),
+                                  {QVariant::fromValue(Key::parse(QStringView(v.document)).value())}};
+        const std::string name = "BM_PrintView/" + std::string(v.view);
+        benchmark::RegisterBenchmark(name.c_str(), [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        limits.push_back({name, {}, 1.0});
+    }
+
+    const int code = bench::runAndCompare(argc, argv, comparisons, limits);
+    watchdog.reset();
+    dialogs.stop();
+    db::Database::setSlowReadWatcher({}, {});
+    closeAll();
+    program.prompts->acknowledgeUnexpected();
+    program.main.reset();
+    testsupport::closeMainConnection();
+    testsupport::removeStartInfo();
+    program.prompts.reset();
+    g_program = nullptr;
+    return code;
+}

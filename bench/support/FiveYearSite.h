@@ -1,0 +1,70 @@
+#pragma once
+// A site holding five years of a firm's work, made through the program's own
+// schema and demo site, then filled in bulk:
+//   50 procurement units, 5,000 suppliers (each with its document party and
+//   its links to two units), 20,000 goods;
+//   100,000 requests with 285,000 rows;
+//   50,000 orders with 150,000 lines, a purchase permit per final order;
+//   about 100,000 receipts with a row per permitted order line;
+//   80,000 invoices with 400,000 lines (50,000 against the orders, their
+//   lines tied to the receipts' rows; 30,000 without orders);
+//   30,000 cheque requests over 60,000 invoices.
+// Keys name rows that exist; statuses are spread; dates run from the first
+// day of 1401 to the ninth month of 1405, following each document's number.
+// Every choice is a formula of the document's number and the seed: the same
+// seed gives the same site.
+//
+// The filled site is kept between runs: SQLite in a folder beside the
+// benchmark program, PostgreSQL as a database of its own on the
+// KELVANDAR_BENCH_PG server, both named by the generator's version and the
+// seed; a site of another version is never reused. At each open the schema
+// is brought up to the program's (new indexes and scripts apply), as the
+// program does at its start.
+
+#include "db/Key.h"
+#include "db/ServerInfo.h"
+
+#include <QString>
+#include <memory>
+
+namespace db {
+class Database;
+}
+
+namespace bench {
+
+class FiveYearSite {
+public:
+    // The kept site of `seed`, filled first when missing (minutes).
+    explicit FiveYearSite(int seed = 1);
+    ~FiveYearSite();
+
+    const db::ServerInfo &server() const { return m_server; }
+    bool isPostgres() const { return m_server.engine == db::Engine::PostgreSQL; }
+    std::unique_ptr<db::Database> open() const;
+
+    // The unit the super user's login selects, and its site identifier: the
+    // unit of "one unit" filters (30% of the documents).
+    Key loginUnit() const { return m_loginUnit; }
+    Key loginIdentifier() const { return m_loginIdentifier; }
+    // Seconds the fill took in this process (0 when the kept site was used).
+    double fillSeconds() const { return m_fillSeconds; }
+    // A row count per table, for the record.
+    QString volumes() const;
+
+    // The years the documents span, and the last date any holds.
+    static constexpr int kFirstYear = 1401;
+    static constexpr int kLastYear = 1405;
+    static QString lastDate() { return QStringLiteral("14050915"); }
+
+private:
+    void fill(db::Database &d);
+
+    db::ServerInfo m_server;
+    int m_seed;
+    Key m_loginUnit;
+    Key m_loginIdentifier;
+    double m_fillSeconds = 0;
+};
+
+} // namespace bench

@@ -1,0 +1,37 @@
+// Random sequences of the writes of purchase orders and contractor
+// documents, as the buyers, management, the super user and users without
+// rights make them, with the request side approving rows and purchase
+// invoices taking order lines beside them; every invariant of orders is
+// checked after every step.
+
+#include "support/RandomWrites.h"
+#include "support/writes/OrderWrites.h"
+
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+RandomRun orderRun()
+{
+    RandomRun run;
+    run.subsystem = QStringLiteral("purchase orders");
+    run.invariants = orderInvariants();
+    run.writes = orderwrites::all();
+    run.prepare = orderwrites::pastTheDemoKeys;
+    return run;
+}
+
+} // namespace
+
+class TestOrderInvariants : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomWrites_data() { addRandomRunRows(4, 100); }
+    void randomWrites() { runRandomWritesRow(orderRun()); }
+};
+
+QTEST_GUILESS_MAIN(TestOrderInvariants)
+#include "tst_orderinvariants.moc"

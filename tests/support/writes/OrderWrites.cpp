@@ -1,0 +1,990 @@
+#include "support/writes/OrderWrites.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/JalaliCalendar.h"
+#include "db/Procedures.h"
+#include "orders/GroupInsert.h"
+#include "orders/OrderRules.h"
+#include "requests/RequestPick.h"
+#include "suppliers/SupplierLists.h"
+
+namespace testsupport::orderwrites {
+
+namespace {
+
+using Target = rowkit::RowWriter::Target;
+
+const Key kFraction = Key::parse(u"0.101").value();
+const Key kUnit = Key::parse(u"1.101").value();
+constexpr int kSuper = 55, kDrafter = 101, kConfirmer = 102, kApprover = 103, kBuyer = 104, kNoRights = 107,
+              kBuyerTwo = 109;
+
+const Target kOrders{QStringLiteral("tSefaresh"), QStringLiteral("SefareshSN"), {}, {}, {}, kFraction};
+const Target kLines{QStringLiteral("tSefareshHa"), QStringLiteral("SefareshHaSN"), {}, {}, {}, kFraction};
+const Target kPlans{QStringLiteral("tZamanBandieErsal"), QStringLiteral("ZamanBandieErsalSN"), {}, {}, {}, kFraction};
+const Target kStagePlans{QStringLiteral("tSefareshXMarahel"), QStringLiteral("SefareshXMarahelSN"), {}, {}, {}, kFraction};
+const Target kStages{QStringLiteral("tMarahelSefaresh"), QStringLiteral("MarahelSefareshSN"), {}, {}, {}, kFraction};
+const Target kRequests{QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), QStringLiteral("tDarkhast_Insert"), {}, {},
+                       kFraction};
+const Target kRequestRows{QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"), QStringLiteral("tDarkhastHa_Insert"),
+                          {}, {}, kFraction};
+const Target kInvoices{QStringLiteral("tFactor"), QStringLiteral("FactorSN"), {}, {}, {}, kFraction};
+const Target kInvoiceLines{QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), {}, {}, {}, kFraction};
+const Target kDocuments{QStringLiteral("tErsalDaryaft"), QStringLiteral("ErsalDaryaftSN"), {}, {}, {}, kFraction};
+const Target kDocumentLines{QStringLiteral("tErsalDaryaftHa"), QStringLiteral("ErsalDaryaftHaSN"), {}, {}, {}, kFraction};
+const Target kNotices{QStringLiteral("tElameErsalDaryaft"), QStringLiteral("ElameErsalDaryaftSN"), {}, {}, {}, kFraction};
+const Target kStock{QStringLiteral("tMojoodiePeymankar"), QStringLiteral("MojoodiePeymankarSN"), {}, {}, {}, kFraction};
+const Target kStockRows{QStringLiteral("tMojoodiePeymankarHa"), QStringLiteral("MojoodiePeymankarHaSN"), {}, {}, {},
+                        kFraction};
+
+QVariant kv(Key k) { return QVariant::fromValue(k); }
+QVariant dv(Decimal d) { return QVariant::fromValue(d); }
+QVariant nullKey() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant optional(const QVariant &v) { return v.isNull() || !v.isValid() ? nullKey() : v; }
+
+QString today(WriteStep &s) { return orders::today(s.db()); }
+
+QString daysFrom(const QString &date, int days)
+{
+    const auto d = jalali::parse8(date);
+    return d ? jalali::compose8(jalali::fromDayNumber(jalali::dayNumber(*d) + days)) : date;
+}
+
+// A date a user types: mostly today, some days back, now and then tomorrow.
+QString someDate(WriteStep &s)
+{
+    switch (s.below(10)) {
+    case 0: return daysFrom(today(s), -s.below(40));
+    case 1: return daysFrom(today(s), 1);
+    case 2: return daysFrom(today(s), -1 - s.below(5));
+    default: return today(s);
+    }
+}
+
+QString stamp(WriteStep &s) { return QStringLiteral("%1_").arg(s.user()); }
+
+// A buyer of the Tehran unit mostly; the second buyer at one of his own
+// locations, the super user, and a user without rights now and then.
+int actAsBuyer(WriteStep &s)
+{
+    switch (s.below(12)) {
+    case 0: s.actAs(kSuper); break;
+    case 1: s.actAs(kNoRights); break;
+    case 2: {
+        s.actAs(kBuyerTwo);
+        const bool saveh = s.chance(50);
+        s.db().setSession(db::Session{kBuyerTwo, saveh ? 2 : 23, Key::parse(saveh ? u"3.111" : u"2.111").value()});
+        break;
+    }
+    default: s.actAs(kBuyer);
+    }
+    return s.user();
+}
+
+// A quantity as typed: whole mostly, with a fraction now and then.
+Decimal someQuantity(WriteStep &s)
+{
+    const Decimal whole = Decimal(1 + s.below(300));
+    return s.chance(20) ? whole + Decimal::fromUnits(5000) : whole;
+}
+
+std::optional<PickedRow> anyGoods(WriteStep &s)
+{
+    return s.pick(QStringLiteral("SELECT KalaSN, VahedeSanjeshID, GorooheKalaID FROM vw_aKala WHERE IsActive = 1"
+                                 " ORDER BY KalaSN"));
+}
+
+QVariant anyUnit(WriteStep &s)
+{
+    const auto u = s.pick(QStringLiteral("SELECT VahedeSanjeshSN FROM vw_aVahedeSanjesh ORDER BY VahedeSanjeshSN"));
+    return u ? u->value(u"VahedeSanjeshSN") : nullKey();
+}
+
+QVariant activeSupplier(WriteStep &s)
+{
+    const suppliers::Condition active = suppliers::activeInUnit(QStringLiteral("p.PeymankarSN"), kUnit);
+    const auto p = s.pick(QStringLiteral("SELECT p.PeymankarSN FROM tPeymankar p WHERE ") + active.sql
+                              + QStringLiteral(" ORDER BY p.PeymankarSN"),
+                          active.params);
+    return p ? p->value(u"PeymankarSN") : nullKey();
+}
+
+QVariant anySupplier(WriteStep &s)
+{
+    const auto p = s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN DESC"));
+    return p ? p->value(u"PeymankarSN") : nullKey();
+}
+
+// What invoices took of an order line, summed here in exact decimals, and
+// the largest invoice line of it.
+std::pair<Decimal, Decimal> invoicedOf(WriteStep &s, const QVariant &line)
+{
+    const db::RecordSet rs = s.db().query(QStringLiteral("SELECT fh.Tedad FROM tFactorHa fh INNER JOIN tFactor f"
+                                                         " ON f.FactorSN = fh.FactorID WHERE fh.SefareshHaID = ?"
+                                                         " AND COALESCE(f.Res4f, '') <> '6'"),
+                                          {line});
+    Decimal sum, largest;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        sum += rs.decimal(r, u"Tedad");
+        largest = qMax(largest, rs.decimal(r, u"Tedad"));
+    }
+    return {sum, largest};
+}
+
+// --- The request side ----------------------------------------------------------
+
+void moveRequest(WriteStep &s, int user, const QVariant &request, int to, int from)
+{
+    s.actAs(user);
+    s.call(QStringLiteral("request %1 -> %2").arg(from).arg(to), QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+           {{QStringLiteral("DarkhastSN"), request},
+            {QStringLiteral("UserID"), user},
+            {QStringLiteral("Date"), today(s)},
+            {QStringLiteral("Vaziat"), to},
+            {QStringLiteral("OldVaziat"), from}});
+}
+
+void closeRow(WriteStep &s)
+{
+    s.actAs(s.chance(85) ? kApprover : kBuyer);
+    const auto row = s.pick(QStringLiteral("SELECT h.DarkhastHaSN FROM tDarkhastHa h INNER JOIN tDarkhast d"
+                                           " ON d.DarkhastSN = h.DarkhastID WHERE d.Vaziat = 4 AND d.DarkhastType = 1"
+                                           " AND COALESCE(h.TavaghofeSefaresh, 0) <> 1 ORDER BY h.DarkhastHaSN DESC"));
+    if (!row)
+        return s.skip(QStringLiteral("no open approved row"));
+    s.call(QStringLiteral("close request row"), QStringLiteral("_sp_Close_DarkhastHa"),
+           {{QStringLiteral("DarkhastHaSN"), row->value(u"DarkhastHaSN")}, {QStringLiteral("Close"), 1}});
+}
+
+// --- Orders --------------------------------------------------------------------
+
+std::optional<PickedRow> someOrder(WriteStep &s, const QString &where = {})
+{
+    return s.pick(QStringLiteral("SELECT SefareshSN, NoeSefaresh, Res2f, Date, MarjaSefareshID, MarahelSefareshID,"
+                                 " TaeedShavad, VaziateTaeed, PeymankarID FROM tSefaresh WHERE KelvandarID = ?%1"
+                                 " ORDER BY SefareshSN DESC")
+                      .arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
+                  {kv(kUnit)});
+}
+
+// A master of the unit and one stage of its plan; now and then a stage of
+// no plan, or an order that is no master.
+std::pair<QVariant, QVariant> masterAndStage(WriteStep &s, bool currentOnly)
+{
+    const auto master = s.chance(92)
+                            ? someOrder(s, currentOnly && s.chance(90) ? QStringLiteral("NoeSefaresh = 1 AND Res2f = 1")
+                                                                       : QStringLiteral("NoeSefaresh = 1"))
+                            : someOrder(s);
+    if (!master)
+        return {nullKey(), nullKey()};
+    const auto stage = s.chance(90) ? s.pick(QStringLiteral("SELECT MarahelSefareshID FROM tSefareshXMarahel WHERE SefareshID = ?"
+                                                            " ORDER BY SefareshXMarahelSN"),
+                                             {master->value(u"SefareshSN")})
+                                    : s.pick(QStringLiteral("SELECT MarahelSefareshSN AS MarahelSefareshID FROM tMarahelSefaresh"
+                                                            " ORDER BY MarahelSefareshSN"));
+    return {master->value(u"SefareshSN"), stage ? stage->value(u"MarahelSefareshID") : nullKey()};
+}
+
+void deleteOrder(WriteStep &s)
+{
+    actAsBuyer(s);
+    const auto order = someOrder(s);
+    if (!order)
+        return s.skip(QStringLiteral("no order"));
+    s.deleteRow(QStringLiteral("delete order"), kOrders, order->value(u"SefareshSN"));
+}
+
+void editHeader(WriteStep &s)
+{
+    actAsBuyer(s);
+    const auto order = someOrder(s);
+    if (!order)
+        return s.skip(QStringLiteral("no order"));
+    const QVariant key = order->value(u"SefareshSN");
+    QVariantMap changed;
+    QString what;
+    switch (s.below(8)) {
+    case 0:
+    case 1:
+        what = QStringLiteral("order date");
+        changed.insert(QStringLiteral("Date"), someDate(s));
+        break;
+    case 2:
+        what = QStringLiteral("supplier");
+        changed.insert(QStringLiteral("PeymankarID"), s.chance(80) ? activeSupplier(s) : anySupplier(s));
+        break;
+    case 3: {
+        what = QStringLiteral("master and stage");
+        const auto [master, stage] = s.chance(80) ? masterAndStage(s, order->integer(u"NoeSefaresh") == orders::SendReceive)
+                                                  : std::pair{nullKey(), nullKey()};
+        if (s.chance(85) || master.isNull())
+            changed.insert(QStringLiteral("MarjaSefareshID"), master);
+        if (s.chance(85) || stage.isNull())
+            changed.insert(QStringLiteral("MarahelSefareshID"), stage);
+        break;
+    }
+    case 4:
+        what = QStringLiteral("management flag");
+        changed.insert(QStringLiteral("TaeedShavad"), order->integer(u"TaeedShavad") == 1 ? 0 : 1);
+        break;
+    case 5:
+        what = QStringLiteral("estimated price");
+        changed.insert(QStringLiteral("GheymateBaravordi"), dv(s.amountNear(Decimal(1000000))));
+        break;
+    case 6:
+        what = QStringLiteral("status typed in its frame");
+        changed.insert(QStringLiteral("Res2f"), order->integer(u"Res2f") == orders::Final ? orders::Temporary : orders::Final);
+        break;
+    default:
+        what = QStringLiteral("kind");
+        changed.insert(QStringLiteral("NoeSefaresh"), s.below(3));
+        break;
+    }
+    s.updateRow(QStringLiteral("order %1").arg(what), kOrders, key, changed);
+}
+
+// The goods and unit a line names on a request row: what the picker and
+// the line's lists give (the row's own goods, a goods of its group, or
+// none on a row without coded goods), or now and then any goods or unit.
+std::pair<QVariant, QVariant> goodsForRow(WriteStep &s, const PickedRow &row, int kind)
+{
+    const QVariant goods = row.value(u"KalaID"), group = row.value(u"GorooheKalaID"), unit = row.value(u"VahedeSanjeshID");
+    const bool coded = !goods.isNull(), grouped = !group.isNull();
+    if (s.chance(18)) {
+        const auto any = anyGoods(s);
+        return {any ? any->value(u"KalaSN") : nullKey(), s.chance(50) || !any ? anyUnit(s) : any->value(u"VahedeSanjeshID")};
+    }
+    if (coded && (kind == orders::Master || !grouped || s.chance(60)))
+        return {goods, unit};
+    if (!coded && s.chance(15))
+        return {nullKey(), unit};
+    const auto chosen =
+        grouped ? s.pick(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM vw_aKala WHERE IsActive = 1 AND GorooheKalaID = ?"
+                                        " ORDER BY KalaSN"),
+                         {group})
+                : anyGoods(s);
+    if (!chosen)
+        return {goods, unit};
+    return {chosen->value(u"KalaSN"), chosen->value(u"VahedeSanjeshID")};
+}
+
+// A line of an order under a master, or of a send-and-receive order: no
+// request row; goods from the goods list.
+void callOffLine(WriteStep &s, const PickedRow &order)
+{
+    const bool sendReceive = order.integer(u"NoeSefaresh") == orders::SendReceive;
+    const auto sent = anyGoods(s);
+    if (!sent)
+        return s.skip(QStringLiteral("no goods"));
+    QVariantMap values{{QStringLiteral("SefareshHaSN"), kv(kFraction)},
+                       {QStringLiteral("SefareshID"), order.value(u"SefareshSN")},
+                       {QStringLiteral("KalaID"), sent->value(u"KalaSN")},
+                       {QStringLiteral("VahedeSanjeshID"), sent->value(u"VahedeSanjeshID")},
+                       {QStringLiteral("Tedad"), dv(s.chance(10) ? s.amountNear(Decimal(0)) : someQuantity(s))},
+                       {QStringLiteral("Res3f"), stamp(s)},
+                       {QStringLiteral("Res5f"), today(s)}};
+    if (sendReceive) {
+        auto received = s.chance(50) ? sent : anyGoods(s);
+        if (!received)
+            received = sent;
+        values.insert(QStringLiteral("KalaID1"), received->value(u"KalaSN"));
+        values.insert(QStringLiteral("VahedeSanjeshID1"), received->value(u"VahedeSanjeshID"));
+        values.insert(QStringLiteral("Tedad1"), dv(s.chance(10) ? Decimal() : someQuantity(s)));
+        values.insert(QStringLiteral("LossFactor"), dv(s.chance(10) ? Decimal(-1) : Decimal::fromUnits(s.below(500))));
+        values.insert(QStringLiteral("SndRcvFactor"), dv(Decimal::fromUnits(1 + s.below(50000))));
+    }
+    // A request row no screen puts on these lines, now and then.
+    if (s.chance(8)) {
+        if (const auto row = s.pick(QStringLiteral("SELECT DarkhastHaSN FROM tDarkhastHa ORDER BY DarkhastHaSN DESC")))
+            values.insert(QStringLiteral("DarkhastHaID"), row->value(u"DarkhastHaSN"));
+    }
+    s.insertRow(sendReceive ? QStringLiteral("send-and-receive line") : QStringLiteral("line under a master"), kLines,
+                values);
+}
+
+// --- Invoices ------------------------------------------------------------------
+
+// A line "h" of a final order "s" that is no master, with something left to
+// invoice: the suppliers worth an invoice.
+const QString kLeftToInvoice = QStringLiteral(
+    "s.Res2f = 4 AND s.NoeSefaresh <> 1 AND s.PeymankarID IS NOT NULL"
+    " AND ROUND(COALESCE(CASE WHEN s.NoeSefaresh = 2 THEN h.Tedad1 ELSE h.Tedad END, 0), 4)"
+    " > ROUND((SELECT COALESCE(SUM(fh.Tedad), 0) FROM tFactorHa fh INNER JOIN tFactor f2 ON f2.FactorSN = fh.FactorID"
+    " WHERE fh.SefareshHaID = h.SefareshHaSN AND COALESCE(f2.Res4f, '') <> '6'), 4)");
+
+std::optional<PickedRow> temporaryInvoice(WriteStep &s)
+{
+    // Purchase invoices: neither the store invoices' modes nor other families.
+    // Mostly one whose supplier has final orders.
+    return s.pick(QStringLiteral("SELECT f.FactorSN, f.SaderKonandehID, f.Date FROM tFactor f WHERE f.Res2f IS NULL"
+                                 " AND f.Res4f = '1' AND f.KelvandarID = ? AND f.NoeFactorID NOT IN (?, ?)"
+                                 " AND (? = 1 OR EXISTS (SELECT 1 FROM tSefaresh s INNER JOIN tSefareshHa h"
+                                 " ON h.SefareshID = s.SefareshSN WHERE s.PeymankarID = f.SaderKonandehID AND %1))"
+                                 " ORDER BY f.FactorSN DESC")
+                      .arg(kLeftToInvoice),
+                  {kv(kUnit), kv(Key::parse(u"1.842").value()), kv(Key::parse(u"2.842").value()), s.chance(20) ? 1 : 0});
+}
+
+void newInvoice(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kNoRights});
+    const auto type = s.pick(QStringLiteral("SELECT x.NoeFactorID FROM tNoeFactorXKelvandar x WHERE x.KelvandarID = ?"
+                                            " AND x.Disabled = 0 ORDER BY x.Sefaresh DESC, x.NoeFactorID"),
+                             {kv(kUnit)});
+    if (!type)
+        return s.skip(QStringLiteral("no invoice type"));
+    // Mostly a supplier with final orders to invoice.
+    const auto withOrders = s.pick(QStringLiteral("SELECT s.PeymankarID FROM tSefaresh s INNER JOIN tSefareshHa h"
+                                                  " ON h.SefareshID = s.SefareshSN WHERE s.KelvandarID = ? AND %1"
+                                                  " ORDER BY s.SefareshSN DESC")
+                                       .arg(kLeftToInvoice),
+                                   {kv(kUnit)});
+    const QVariant supplier = withOrders && s.chance(85) ? withOrders->value(u"PeymankarID") : activeSupplier(s);
+    s.insertRow(QStringLiteral("new purchase invoice"), kInvoices,
+                {{QStringLiteral("FactorSN"), kv(kFraction)},
+                 {QStringLiteral("KelvandarID"), kv(kUnit)},
+                 {QStringLiteral("NoeFactorID"), type->value(u"NoeFactorID")},
+                 {QStringLiteral("SaderKonandehID"), supplier},
+                 {QStringLiteral("Date"), today(s)},
+                 {QStringLiteral("Res3f"), today(s)},
+                 {QStringLiteral("darsadehazineh"), 0},
+                 {QStringLiteral("Res4f"), QStringLiteral("1")},
+                 {QStringLiteral("Res5f"), stamp(s)},
+                 {QStringLiteral("DateSabt"), today(s)}});
+}
+
+void invoiceLineQuantity(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kNoRights});
+    const auto line = s.pick(QStringLiteral("SELECT fh.FactorHaSN, fh.SefareshHaID, fh.Tedad FROM tFactorHa fh"
+                                            " INNER JOIN tFactor f ON f.FactorSN = fh.FactorID"
+                                            " WHERE fh.SefareshHaID IS NOT NULL AND f.Res2f IS NULL"
+                                            " ORDER BY CASE WHEN f.Res4f = '1' THEN 0 ELSE 1 END, fh.FactorHaSN DESC"));
+    if (!line)
+        return s.skip(QStringLiteral("no invoice line on an order line"));
+    const QVariant orderLine = line->value(u"SefareshHaID");
+    const Decimal ordered = Decimal::fromVariantOrZero(
+        s.db().scalar(QStringLiteral("SELECT CASE WHEN s.NoeSefaresh = 2 THEN l.Tedad1 ELSE l.Tedad END FROM tSefareshHa l"
+                                     " INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID WHERE l.SefareshHaSN = ?"),
+                      {orderLine}));
+    const Decimal left = ordered - invoicedOf(s, orderLine).first + line->decimal(u"Tedad");
+    if (s.chance(15))
+        return (void)s.deleteRow(QStringLiteral("delete invoice line"), kInvoiceLines, line->value(u"FactorHaSN"));
+    s.updateRow(QStringLiteral("invoice line quantity"), kInvoiceLines, line->value(u"FactorHaSN"),
+                {{QStringLiteral("Tedad"), dv(s.amountNear(s.chance(50) ? left : line->decimal(u"Tedad")))}});
+}
+
+// --- Plans, stages, management, date correction --------------------------------
+
+void deliveryPlan(WriteStep &s)
+{
+    actAsBuyer(s);
+    const auto line = s.pick(QStringLiteral("SELECT l.SefareshHaSN, l.Tedad FROM tSefareshHa l INNER JOIN tSefaresh s"
+                                            " ON s.SefareshSN = l.SefareshID WHERE s.NoeSefaresh <> 1"
+                                            " ORDER BY l.SefareshHaSN DESC"));
+    if (!line)
+        return s.skip(QStringLiteral("no line"));
+    if (s.chance(25)) {
+        if (const auto plan = s.pick(QStringLiteral("SELECT ZamanBandieErsalSN FROM tZamanBandieErsal ORDER BY ZamanBandieErsalSN DESC")))
+            return (void)s.deleteRow(QStringLiteral("delete delivery"), kPlans, plan->value(u"ZamanBandieErsalSN"));
+    }
+    if (s.chance(30)) {
+        s.call(QStringLiteral("deliveries from the request row"), QStringLiteral("_sp_Darj_DarkhastHamlInSefareshErsal"),
+               {{QStringLiteral("SefareshHaSN"), line->value(u"SefareshHaSN")}, {QStringLiteral("UserID"), s.user()}});
+        return;
+    }
+    const auto warehouse = s.pick(QStringLiteral("SELECT AnbarSN FROM vw_aAnbar ORDER BY AnbarSN"));
+    s.insertRow(QStringLiteral("delivery"), kPlans,
+                {{QStringLiteral("ZamanBandieErsalSN"), kv(kFraction)},
+                 {QStringLiteral("SefareshHaID"), line->value(u"SefareshHaSN")},
+                 {QStringLiteral("fDate"), today(s)},
+                 {QStringLiteral("tDate"), daysFrom(today(s), 10)},
+                 {QStringLiteral("Meghdar"), dv(s.amountNear(line->decimal(u"Tedad")))},
+                 {QStringLiteral("AnbarID"), warehouse ? warehouse->value(u"AnbarSN") : nullKey()}});
+}
+
+void stagePlan(WriteStep &s)
+{
+    actAsBuyer(s);
+    const int roll = s.below(10);
+    if (roll < 2) {
+        s.insertRow(QStringLiteral("new stage"), kStages,
+                    {{QStringLiteral("MarahelSefareshSN"), kv(kFraction)},
+                     {QStringLiteral("MarahelSefareshCode"), QString::number(100 + s.below(900))},
+                     {QStringLiteral("Sharh"), QStringLiteral("مرحله %1").arg(s.below(1000))},
+                     {QStringLiteral("ModatStandard"), s.chance(30) ? QVariant(QMetaType::fromType<int>()) : QVariant(s.below(60))}});
+        return;
+    }
+    if (roll < 4) {
+        const auto plan = s.pick(QStringLiteral("SELECT SefareshXMarahelSN FROM tSefareshXMarahel ORDER BY SefareshXMarahelSN DESC"));
+        if (!plan)
+            return s.skip(QStringLiteral("no stage plan"));
+        s.deleteRow(QStringLiteral("stage out of the plan"), kStagePlans, plan->value(u"SefareshXMarahelSN"));
+        return;
+    }
+    const auto order = s.chance(85) ? someOrder(s, QStringLiteral("NoeSefaresh = 1")) : someOrder(s);
+    const auto stage = s.pick(QStringLiteral("SELECT MarahelSefareshSN, ModatStandard FROM tMarahelSefaresh ORDER BY MarahelSefareshSN"));
+    if (!order || !stage)
+        return s.skip(QStringLiteral("no master or stage"));
+    s.insertRow(QStringLiteral("stage into the plan"), kStagePlans,
+                {{QStringLiteral("SefareshXMarahelSN"), kv(kFraction)},
+                 {QStringLiteral("SefareshID"), order->value(u"SefareshSN")},
+                 {QStringLiteral("MarahelSefareshID"), stage->value(u"MarahelSefareshSN")},
+                 {QStringLiteral("Tartib"), 1 + s.below(9)},
+                 {QStringLiteral("Modat"), orders::standardDuration(s.db(), stage->value(u"MarahelSefareshSN"))}});
+}
+
+void managementDecision(WriteStep &s)
+{
+    s.actAsOneOf({kApprover, kApprover, kBuyer, kSuper, kNoRights});
+    const auto order = s.chance(75) ? someOrder(s, QStringLiteral("TaeedShavad = 1")) : someOrder(s);
+    if (!order)
+        return s.skip(QStringLiteral("no order"));
+    const int decision = s.chance(85) ? 1 + s.below(3) : s.oneOf(QList<int>{0, 4});
+    s.updateRow(QStringLiteral("management decides %1").arg(decision), kOrders, order->value(u"SefareshSN"),
+                {{QStringLiteral("VaziateTaeed"), decision == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(decision)}});
+}
+
+void dateCorrection(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kNoRights});
+    const auto order = s.chance(80) ? someOrder(s, QStringLiteral("NoeSefaresh = 0 AND Res2f = 1")) : someOrder(s);
+    if (!order)
+        return s.skip(QStringLiteral("no order"));
+    s.updateRow(QStringLiteral("order date corrected"), kOrders, order->value(u"SefareshSN"),
+                {{QStringLiteral("Date"), someDate(s)}});
+}
+
+void purchasePermits(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kNoRights});
+    const auto order = s.chance(30) ? someOrder(s, QStringLiteral("Res2f = 4 AND NOT EXISTS (SELECT 1 FROM Anbar.aBarnameh b"
+                                                                  " WHERE b.SefareshID = tSefaresh.SefareshSN)"))
+                                    : someOrder(s);
+    if (!order)
+        return s.skip(QStringLiteral("no order"));
+    s.call(QStringLiteral("purchase permits of kind %1").arg(order->integer(u"NoeSefaresh")),
+           QStringLiteral("_sp_Darj_SefareshInMojavezKharid_BaranamehRizi"),
+           {{QStringLiteral("SefareshSN"), order->value(u"SefareshSN")}, {QStringLiteral("UserID"), s.user()}});
+}
+
+// --- Contractor documents --------------------------------------------------------
+
+void sendReceiveDocument(WriteStep &s)
+{
+    actAsBuyer(s);
+    const int roll = s.below(10);
+    if (roll < 3) {
+        s.insertRow(QStringLiteral("new send-and-receive document"), kDocuments,
+                    {{QStringLiteral("ErsalDaryaftSN"), kv(kFraction)},
+                     {QStringLiteral("Date"), someDate(s)},
+                     {QStringLiteral("ErsalID"), s.chance(90) ? activeSupplier(s) : anySupplier(s)},
+                     {QStringLiteral("DaryaftID"), activeSupplier(s)},
+                     {QStringLiteral("ShomarehSanad"), QString::number(1000 + s.below(9000))},
+                     {QStringLiteral("KelvandarID"), kv(kUnit)},
+                     {QStringLiteral("Res2f"), s.chance(95) ? 1 : 4},
+                     {QStringLiteral("Res3f"), stamp(s)},
+                     {QStringLiteral("DateSabt"), today(s)}});
+        return;
+    }
+    const auto document = s.pick(QStringLiteral("SELECT ErsalDaryaftSN FROM tErsalDaryaft WHERE KelvandarID = ?"
+                                                " ORDER BY ErsalDaryaftSN DESC"),
+                                 {kv(kUnit)});
+    if (!document)
+        return s.skip(QStringLiteral("no send-and-receive document"));
+    if (roll < 6) {
+        const auto goods = s.chance(90) ? anyGoods(s)
+                                        : s.pick(QStringLiteral("SELECT KalaSN FROM vw_aKala ORDER BY IsActive DESC, KalaSN"));
+        s.insertRow(QStringLiteral("send-and-receive line"), kDocumentLines,
+                    {{QStringLiteral("ErsalDaryaftHaSN"), kv(kFraction)},
+                     {QStringLiteral("ErsalDaryaftID"), document->value(u"ErsalDaryaftSN")},
+                     {QStringLiteral("KalaID"), goods ? goods->value(u"KalaSN") : nullKey()},
+                     {QStringLiteral("Meghdar"), dv(someQuantity(s))},
+                     {QStringLiteral("Res1f"), stamp(s)}});
+        return;
+    }
+    const auto line = s.pick(QStringLiteral("SELECT ErsalDaryaftHaSN, Meghdar FROM tErsalDaryaftHa WHERE ErsalDaryaftID = ?"
+                                            " ORDER BY ErsalDaryaftHaSN DESC"),
+                             {document->value(u"ErsalDaryaftSN")});
+    if (!line)
+        return s.skip(QStringLiteral("no send-and-receive line"));
+    if (roll < 7)
+        return (void)s.deleteRow(QStringLiteral("delete send-and-receive line"), kDocumentLines,
+                                 line->value(u"ErsalDaryaftHaSN"));
+    s.insertRow(QStringLiteral("notice"), kNotices,
+                {{QStringLiteral("ElameErsalDaryaftSN"), kv(kFraction)},
+                 {QStringLiteral("ErsalDaryaftHaID"), line->value(u"ErsalDaryaftHaSN")},
+                 {QStringLiteral("IsDaryaft"), s.chance(95) ? s.below(2) : 2},
+                 {QStringLiteral("Date"), someDate(s)},
+                 {QStringLiteral("Meghdar"), dv(s.amountNear(line->decimal(u"Meghdar")))}});
+}
+
+void sendReceiveStatus(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kNoRights});
+    const auto document = s.pick(QStringLiteral("SELECT ErsalDaryaftSN, Res2f FROM tErsalDaryaft WHERE KelvandarID = ?"
+                                                " ORDER BY CASE WHEN Res2f IN (1, 4) THEN 0 ELSE 1 END, ErsalDaryaftSN DESC"),
+                                 {kv(kUnit)});
+    if (!document)
+        return s.skip(QStringLiteral("no send-and-receive document"));
+    const int status = int(document->integer(u"Res2f"));
+    const int to = status == 1 ? 4 : s.oneOf(QList<int>{6, 1, 2});
+    s.call(QStringLiteral("send-and-receive %1 -> %2").arg(status).arg(to), QStringLiteral("_sp_ChangeVaziyatErsalDaryaft"),
+           {{QStringLiteral("ErsalDaryaftSN"), document->value(u"ErsalDaryaftSN")},
+            {QStringLiteral("Vaziyat"), to},
+            {QStringLiteral("OldVaziyat"), status}});
+}
+
+void contractorStock(WriteStep &s)
+{
+    actAsBuyer(s);
+    const int roll = s.below(10);
+    if (roll < 3) {
+        const auto contractor = s.pick(QStringLiteral("SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
+                                                      " ORDER BY PeymankarID"),
+                                       {kv(kUnit)});
+        if (!contractor)
+            return s.skip(QStringLiteral("no contractor"));
+        s.insertRow(QStringLiteral("new stock document"), kStock,
+                    {{QStringLiteral("MojoodiePeymankarSN"), kv(kFraction)},
+                     {QStringLiteral("PeymankarID"), contractor->value(u"PeymankarID")},
+                     {QStringLiteral("Date"), someDate(s)},
+                     {QStringLiteral("Res2f"), s.chance(90) ? 1 : s.oneOf(QList<int>{4, 5})}});
+        return;
+    }
+    const auto document = s.pick(QStringLiteral("SELECT MojoodiePeymankarSN, Res2f FROM tMojoodiePeymankar"
+                                                " ORDER BY MojoodiePeymankarSN DESC"));
+    if (!document)
+        return s.skip(QStringLiteral("no stock document"));
+    if (roll < 7) {
+        const auto goods = anyGoods(s);
+        s.insertRow(QStringLiteral("stock row"), kStockRows,
+                    {{QStringLiteral("MojoodiePeymankarHaSN"), kv(kFraction)},
+                     {QStringLiteral("MojoodiePeymankarID"), document->value(u"MojoodiePeymankarSN")},
+                     {QStringLiteral("KalaID"), goods ? goods->value(u"KalaSN") : nullKey()},
+                     {QStringLiteral("Meghdar"), dv(someQuantity(s))}});
+        return;
+    }
+    s.updateRow(QStringLiteral("stock document status"), kStock, document->value(u"MojoodiePeymankarSN"),
+                {{QStringLiteral("Res2f"), s.chance(90) ? s.oneOf(QList<int>{1, 2, 3, 4}) : 5}});
+}
+
+} // namespace
+
+void pastTheDemoKeys(db::Database &db)
+{
+    // The demo types some keys by hand, far above the counters: a site in
+    // use for a while has its counters past them, and the newest rows are
+    // those with the highest keys.
+    const struct {
+        const char *table, *key;
+    } tables[] = {
+        {"tSefaresh", "SefareshSN"},           {"tSefareshHa", "SefareshHaSN"},
+        {"tZamanBandieErsal", "ZamanBandieErsalSN"}, {"tSefareshXMarahel", "SefareshXMarahelSN"},
+        {"tMarahelSefaresh", "MarahelSefareshSN"}, {"tDarkhast", "DarkhastSN"},
+        {"tDarkhastHa", "DarkhastHaSN"},       {"tFactor", "FactorSN"},
+        {"tFactorHa", "FactorHaSN"},           {"tErsalDaryaft", "ErsalDaryaftSN"},
+        {"tErsalDaryaftHa", "ErsalDaryaftHaSN"}, {"tElameErsalDaryaft", "ElameErsalDaryaftSN"},
+        {"tMojoodiePeymankar", "MojoodiePeymankarSN"}, {"tMojoodiePeymankarHa", "MojoodiePeymankarHaSN"},
+    };
+    const qint64 fraction = kFraction.units() % Key::One;
+    db::Transaction t(db);
+    for (const auto &table : tables) {
+        const QString name = QString::fromLatin1(table.table);
+        const qint64 serial =
+            Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(QString::fromLatin1(table.key), name)))
+                .serial();
+        db.exec(QStringLiteral("DELETE FROM KeySerials WHERE TableName = ? AND FractionUnits = ?"), {name.toLower(), fraction});
+        db.exec(QStringLiteral("INSERT INTO KeySerials (TableName, FractionUnits, LastSerial) VALUES (?, ?, ?)"),
+                {name.toLower(), fraction, serial});
+    }
+    t.commit();
+}
+
+const Target &orders() { return kOrders; }
+const Target &orderLines() { return kLines; }
+const Target &invoiceLines() { return kInvoiceLines; }
+
+void approvedRequest(WriteStep &s)
+{
+    s.actAs(kDrafter);
+    const auto pair = s.pick(
+        QStringLiteral("SELECT r.TKhadamatID, r.DepID FROM tDastresiDarkhast r WHERE r.UserID = ? AND r.DarkhastType = 1"
+                       " AND r.DarkhastKonandeh = 1 AND r.Disabled = 0"
+                       " AND EXISTS (SELECT 1 FROM tDastresiDarkhast a WHERE a.UserID = ? AND a.DarkhastType = 1"
+                       " AND a.TasvibKonandeh = 1 AND a.Disabled = 0 AND a.TKhadamatID = r.TKhadamatID AND a.DepID = r.DepID)"
+                       " AND r.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"
+                       " ORDER BY r.TKhadamatID, r.DepID"),
+        {kDrafter, kApprover, kv(kUnit)});
+    if (!pair)
+        return s.skip(QStringLiteral("no kind and department to draft"));
+    const QString date = s.chance(80) ? today(s) : daysFrom(today(s), -s.below(20));
+    const auto header = s.insertRow(QStringLiteral("new purchase request"), kRequests,
+                                    {{QStringLiteral("DarkhastSN"), kv(kFraction)},
+                                     {QStringLiteral("DarkhastType"), 1},
+                                     {QStringLiteral("TKhadamatID"), pair->value(u"TKhadamatID")},
+                                     {QStringLiteral("DepID"), pair->value(u"DepID")},
+                                     {QStringLiteral("Date"), date},
+                                     {QStringLiteral("DarkhastKonandehID"), kDrafter},
+                                     {QStringLiteral("Vaziat"), 5},
+                                     {QStringLiteral("Res2f"), 0}});
+    if (!header.ok)
+        return;
+    const QVariant request = header.key;
+    QList<QVariant> rows;
+    for (int n = 1 + s.below(3); n > 0; --n) {
+        QVariantMap values{{QStringLiteral("DarkhastHaSN"), kv(kFraction)},
+                           {QStringLiteral("DarkhastID"), request},
+                           {QStringLiteral("NiazDate"), today(s)},
+                           {QStringLiteral("NiazTDate"), daysFrom(today(s), 30)},
+                           {QStringLiteral("HamlDafaat"), 0}};
+        const Decimal quantity = someQuantity(s);
+        values.insert(QStringLiteral("Tedad"), dv(quantity));
+        values.insert(QStringLiteral("TedadTasvib"), dv(quantity));
+        if (s.chance(60)) {
+            // Coded goods, with their group and unit.
+            const auto goods = anyGoods(s);
+            if (!goods)
+                break;
+            values.insert(QStringLiteral("KalaID"), goods->value(u"KalaSN"));
+            values.insert(QStringLiteral("GorooheKalaID"), goods->value(u"GorooheKalaID"));
+            values.insert(QStringLiteral("VahedeSanjeshID"), goods->value(u"VahedeSanjeshID"));
+        } else {
+            // A group and a goods name alone.
+            const auto group = s.pick(QStringLiteral("SELECT g.GorooheKalaSN FROM vw_aGorooheKala g WHERE EXISTS"
+                                                     " (SELECT 1 FROM vw_aKala k WHERE k.GorooheKalaID = g.GorooheKalaSN"
+                                                     " AND k.IsActive = 1) ORDER BY g.GorooheKalaSN"));
+            if (!group)
+                break;
+            values.insert(QStringLiteral("GorooheKalaID"), group->value(u"GorooheKalaSN"));
+            values.insert(QStringLiteral("KalaName"), QStringLiteral("كالاي گروه %1").arg(s.below(100)));
+            values.insert(QStringLiteral("VahedeSanjeshID"), anyUnit(s));
+        }
+        const auto row = s.insertRow(QStringLiteral("request row"), kRequestRows, values);
+        if (row.ok)
+            rows << row.key;
+    }
+    moveRequest(s, kDrafter, request, 1, 5);
+    int status = 1;
+    if (s.chance(60)) {
+        moveRequest(s, kConfirmer, request, 2, 1);
+        status = 2;
+        // The approver lowers an approved quantity before approving.
+        if (!rows.isEmpty() && s.chance(40)) {
+            s.actAs(kApprover);
+            const QVariant row = rows.at(s.below(int(rows.size())));
+            const Decimal asked = Decimal::fromVariantOrZero(
+                s.db().scalar(QStringLiteral("SELECT Tedad FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}));
+            s.updateRow(QStringLiteral("approved quantity"), kRequestRows, row,
+                        {{QStringLiteral("TedadTasvib"), dv(Decimal::mulDiv(asked, Decimal(1), Decimal(2), Rounding::Down))}});
+        }
+    }
+    moveRequest(s, kApprover, request, 4, status);
+}
+
+void newOrder(WriteStep &s)
+{
+    actAsBuyer(s);
+    const int roll = s.below(10);
+    const int kind = roll < 6 ? orders::Plain : roll < 8 ? orders::Master : orders::SendReceive;
+    QVariantMap values{{QStringLiteral("SefareshSN"), kv(kFraction)},
+                       {QStringLiteral("KelvandarID"), kv(kUnit)},
+                       {QStringLiteral("Date"), someDate(s)},
+                       {QStringLiteral("PeymankarID"), s.chance(88) ? activeSupplier(s) : anySupplier(s)},
+                       {QStringLiteral("MamooreKharidName"), QStringLiteral("خريدار %1").arg(s.user())},
+                       {QStringLiteral("NoeSefaresh"), kind},
+                       {QStringLiteral("Res2f"), s.chance(97) ? orders::Temporary : orders::Final},
+                       {QStringLiteral("Res3f"), stamp(s)},
+                       {QStringLiteral("Res5f"), today(s)},
+                       {QStringLiteral("TaeedShavad"), kind == orders::Master && s.chance(40) ? 1 : 0}};
+    if (s.chance(10))
+        values.insert(QStringLiteral("SefareshNO"), QStringLiteral("T%1").arg(s.below(100000)));
+    if ((kind == orders::Plain && s.chance(30)) || (kind == orders::SendReceive && s.chance(95))) {
+        const auto [master, stage] = masterAndStage(s, kind == orders::SendReceive);
+        values.insert(QStringLiteral("MarjaSefareshID"), master);
+        values.insert(QStringLiteral("MarahelSefareshID"), s.chance(95) ? stage : nullKey());
+    }
+    s.insertRow(QStringLiteral("new order of kind %1").arg(kind), kOrders, values);
+}
+
+void lineFromRequestRow(WriteStep &s)
+{
+    actAsBuyer(s);
+    const auto order = s.pick(QStringLiteral("SELECT SefareshSN, NoeSefaresh, MarjaSefareshID, Res2f FROM tSefaresh"
+                                             " WHERE KelvandarID = ?"
+                                             " ORDER BY CASE WHEN Res2f = 1 THEN 0 ELSE 1 END, SefareshSN DESC"),
+                              {kv(kUnit)});
+    if (!order)
+        return s.skip(QStringLiteral("no order"));
+    const int kind = int(order->integer(u"NoeSefaresh"));
+    const bool underMaster = !order->value(u"MarjaSefareshID").isNull();
+    if (kind == orders::SendReceive || (kind == orders::Plain && underMaster && s.chance(88)))
+        return callOffLine(s, *order);
+    // The picker's list for this order, or now and then any request row.
+    requests::PickFilter filter;
+    filter.unit = kUnit;
+    const db::RecordSet offered =
+        requests::openRows(s.db(), requests::PickSource::OrderRows, filter, order->key(u"SefareshSN"));
+    std::optional<PickedRow> row;
+    Decimal left;
+    if (!offered.isEmpty() && s.chance(82)) {
+        row.emplace(offered, s.below(offered.rowCount()));
+        left = row->decimal(u"SefaresheJadid");
+    } else {
+        row = s.pick(QStringLiteral("SELECT DarkhastHaSN, GorooheKalaID, KalaID, VahedeSanjeshID, TedadTasvib"
+                                    " FROM tDarkhastHa ORDER BY DarkhastHaSN DESC"));
+        if (!row)
+            return s.skip(QStringLiteral("no request row"));
+        left = row->decimal(u"TedadTasvib");
+    }
+    const auto [goods, unit] = goodsForRow(s, *row, kind);
+    const Decimal quantity = s.chance(80) ? s.amountNear(left) : someQuantity(s);
+    if (s.chance(15)) {
+        // "درج گروهي": the picked rows become lines through the line insert.
+        orders::PickedRow picked;
+        picked.requestRow = row->key(u"DarkhastHaSN");
+        picked.goods = Key::fromVariant(goods);
+        picked.unit = Key::fromVariant(unit);
+        picked.quantity = quantity;
+        s.other(QStringLiteral("group insert of request row %1 (%2) into order %3")
+                    .arg(picked.requestRow.toString(), quantity.toString(), order->key(u"SefareshSN").toString()),
+                [&] { return orders::insertLines(s.db(), order->value(u"SefareshSN"), kFraction, {picked}); });
+        return;
+    }
+    s.insertRow(QStringLiteral("line from request row"), kLines,
+                {{QStringLiteral("SefareshHaSN"), kv(kFraction)},
+                 {QStringLiteral("SefareshID"), order->value(u"SefareshSN")},
+                 {QStringLiteral("DarkhastHaID"), row->value(u"DarkhastHaSN")},
+                 {QStringLiteral("KalaID"), optional(goods)},
+                 {QStringLiteral("VahedeSanjeshID"), optional(unit)},
+                 {QStringLiteral("Tedad"), dv(quantity)},
+                 {QStringLiteral("Res3f"), stamp(s)},
+                 {QStringLiteral("Res5f"), today(s)}});
+}
+
+namespace {
+
+void changeLine(WriteStep &s)
+{
+    actAsBuyer(s);
+    const auto line = s.pick(QStringLiteral(
+        "SELECT l.SefareshHaSN, l.SefareshID, l.DarkhastHaID, l.KalaID, l.VahedeSanjeshID, l.Tedad, l.Tedad1,"
+        " s.NoeSefaresh, r.GorooheKalaID, r.KalaID AS RowKalaID, r.VahedeSanjeshID AS RowUnit, r.TedadTasvib"
+        " FROM tSefareshHa l INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
+        " LEFT OUTER JOIN tDarkhastHa r ON r.DarkhastHaSN = l.DarkhastHaID"
+        " ORDER BY CASE WHEN s.Res2f = 1 OR ? = 1 THEN 0 ELSE 1 END,"
+        " CASE WHEN ? = 1 AND EXISTS (SELECT 1 FROM tFactorHa fh WHERE fh.SefareshHaID = l.SefareshHaSN) THEN 0 ELSE 1 END,"
+        " l.SefareshHaSN DESC"),
+        // The super user corrects final orders as well.
+        {s.user() == kSuper ? 1 : 0, s.chance(45) ? 1 : 0});
+    if (!line)
+        return s.skip(QStringLiteral("no line"));
+    const QVariant key = line->value(u"SefareshHaSN");
+    const int kind = int(line->integer(u"NoeSefaresh"));
+    QVariantMap changed;
+    QString what;
+    const int roll = s.below(10);
+    if (roll < 5) {
+        // The quantity, near what it is, what invoices took of it (all of
+        // them, or all but the largest), or what the request row approved.
+        const bool received = kind == orders::SendReceive && s.chance(60);
+        const Decimal now = line->decimal(received ? u"Tedad1" : u"Tedad");
+        const auto [invoiced, largest] = invoicedOf(s, key);
+        Decimal near = now;
+        if (invoiced > Decimal() && s.chance(50))
+            near = s.chance(60) ? invoiced : invoiced - largest;
+        else if (s.chance(30) && !line->value(u"DarkhastHaID").isNull())
+            near = line->decimal(u"TedadTasvib");
+        what = QStringLiteral("quantity");
+        changed.insert(received ? QStringLiteral("Tedad1") : QStringLiteral("Tedad"), dv(s.amountNear(near)));
+    } else if (roll < 8) {
+        // Other goods: of the row's group, or any.
+        what = QStringLiteral("goods");
+        std::optional<PickedRow> goods;
+        if (!line->value(u"GorooheKalaID").isNull() && s.chance(60))
+            goods = s.pick(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM vw_aKala WHERE IsActive = 1 AND GorooheKalaID = ?"
+                                          " ORDER BY KalaSN"),
+                           {line->value(u"GorooheKalaID")});
+        else
+            goods = anyGoods(s);
+        if (!goods)
+            return s.skip(QStringLiteral("no goods"));
+        const bool sentSide = kind != orders::SendReceive || s.chance(50);
+        changed.insert(sentSide ? QStringLiteral("KalaID") : QStringLiteral("KalaID1"), goods->value(u"KalaSN"));
+        if (s.chance(80))
+            changed.insert(sentSide ? QStringLiteral("VahedeSanjeshID") : QStringLiteral("VahedeSanjeshID1"),
+                           goods->value(u"VahedeSanjeshID"));
+    } else if (roll < 9) {
+        what = QStringLiteral("unit");
+        changed.insert(QStringLiteral("VahedeSanjeshID"), s.chance(30) ? line->value(u"RowUnit") : anyUnit(s));
+    } else {
+        // Another request row: one the picker offers, or any.
+        what = QStringLiteral("request row");
+        requests::PickFilter filter;
+        filter.unit = kUnit;
+        const db::RecordSet offered =
+            requests::openRows(s.db(), requests::PickSource::OrderRows, filter, line->key(u"SefareshID"));
+        if (!offered.isEmpty() && s.chance(70)) {
+            const PickedRow row(offered, s.below(offered.rowCount()));
+            changed.insert(QStringLiteral("DarkhastHaID"), row.value(u"DarkhastHaSN"));
+            const auto [goods, unit] = goodsForRow(s, row, kind);
+            changed.insert(QStringLiteral("KalaID"), optional(goods));
+            changed.insert(QStringLiteral("VahedeSanjeshID"), optional(unit));
+        } else if (const auto any = s.pick(QStringLiteral("SELECT DarkhastHaSN FROM tDarkhastHa ORDER BY DarkhastHaSN DESC"))) {
+            changed.insert(QStringLiteral("DarkhastHaID"), any->value(u"DarkhastHaSN"));
+        } else {
+            return s.skip(QStringLiteral("no request row"));
+        }
+    }
+    s.updateRow(QStringLiteral("line %1").arg(what), kLines, key, changed);
+}
+
+void deleteLine(WriteStep &s)
+{
+    actAsBuyer(s);
+    const auto line = s.pick(QStringLiteral("SELECT l.SefareshHaSN FROM tSefareshHa l INNER JOIN tSefaresh s"
+                                            " ON s.SefareshSN = l.SefareshID"
+                                            " ORDER BY CASE WHEN s.Res2f = 1 THEN 0 ELSE 1 END, l.SefareshID DESC,"
+                                            " l.SefareshHaSN DESC"));
+    if (!line)
+        return s.skip(QStringLiteral("no line"));
+    s.deleteRow(QStringLiteral("delete line"), kLines, line->value(u"SefareshHaSN"));
+}
+
+} // namespace
+
+void orderStatus(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kBuyer, kSuper, kNoRights, kApprover});
+    // Mostly an order the move suits: a temporary one with lines, a final
+    // one without purchase permits.
+    // Now and then an invoiced one first: a buyer reopens an order to
+    // correct it after its invoices.
+    const auto order = s.pick(QStringLiteral("SELECT s.SefareshSN, s.Res2f, s.NoeSefaresh FROM tSefaresh s WHERE s.KelvandarID = ?"
+                                             " ORDER BY CASE WHEN ? = 1 AND EXISTS (SELECT 1 FROM tSefareshHa l INNER JOIN tFactorHa fh"
+                                             " ON fh.SefareshHaID = l.SefareshHaSN WHERE l.SefareshID = s.SefareshSN) THEN 0 ELSE 1 END,"
+                                             " CASE WHEN ? = 1 OR (s.Res2f = 1 AND EXISTS (SELECT 1 FROM tSefareshHa l"
+                                             " WHERE l.SefareshID = s.SefareshSN)) OR (s.Res2f = 4 AND NOT EXISTS (SELECT 1"
+                                             " FROM Anbar.aBarnameh b WHERE b.SefareshID = s.SefareshSN)) THEN 0 ELSE 1 END,"
+                                             " s.SefareshSN DESC"),
+                              {kv(kUnit), s.chance(40) ? 1 : 0, s.chance(25) ? 1 : 0});
+    if (!order)
+        return s.skip(QStringLiteral("no order"));
+    const int status = int(order->integer(u"Res2f"));
+    int to = status == orders::Temporary ? orders::Final : orders::Temporary;
+    if (s.chance(8))
+        to = s.oneOf(QList<int>{orders::Temporary, orders::Final, 2, 6});
+    const int shown = s.chance(92) ? status : (status == orders::Final ? orders::Temporary : orders::Final);
+    s.call(QStringLiteral("order of kind %1: %2 -> %3").arg(order->integer(u"NoeSefaresh")).arg(status).arg(to),
+           QStringLiteral("_sp_Change_Vaziyat_Sefaresh"),
+           {{QStringLiteral("SefareshSN"), order->value(u"SefareshSN")},
+            {QStringLiteral("Vaziat"), to},
+            {QStringLiteral("OldVaziat"), shown}});
+}
+
+void invoiceLineOnOrderLine(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kBuyer, kSuper, kNoRights});
+    // A purchase invoice mostly; now and then a unit petty-cash invoice
+    // (its screens take order lines through the same picker).
+    const bool unitCash = s.chance(20);
+    const auto invoice = unitCash ? s.pick(QStringLiteral("SELECT FactorSN, SaderKonandehID, Date, Res2f FROM tFactor"
+                                                          " WHERE Res2f IN ('2', '3') AND Res4f = '1' AND KelvandarID = ?"
+                                                          " ORDER BY FactorSN DESC"),
+                                           {kv(kUnit)})
+                                  : temporaryInvoice(s);
+    if (!invoice)
+        return s.skip(QStringLiteral("no temporary invoice"));
+    // The order picker's list for the invoice's supplier, or now and then
+    // any order line.
+    const db::ProcedureResult offered = db::Procedures::callPositional(
+        s.db(), QStringLiteral("_sp_GhabeleFactor"),
+        {kv(kUnit), 0, QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+         invoice->value(u"SaderKonandehID"), invoice->text(u"Date")});
+    QVariant line, goods;
+    Decimal left;
+    const bool listed = offered.ok && !offered.rows.isEmpty();
+    if (!listed && s.chance(50))
+        return s.skip(QStringLiteral("the order picker lists nothing for the invoice's supplier"));
+    if (listed && s.chance(85)) {
+        // The list runs by order date: the orders of the run come last.
+        const int n = offered.rows.rowCount();
+        const PickedRow row(offered.rows, s.chance(60) ? n - 1 - s.below(qMin(n, 3)) : s.below(n));
+        line = row.value(u"SefareshHaSN");
+        goods = row.value(u"KalaID");
+        left = row.decimal(u"Mandeh");
+    } else {
+        const auto any = s.pick(QStringLiteral("SELECT l.SefareshHaSN, CASE WHEN s.NoeSefaresh = 2 THEN l.KalaID1 ELSE l.KalaID END"
+                                               " AS KalaID, CASE WHEN s.NoeSefaresh = 2 THEN l.Tedad1 ELSE l.Tedad END AS Ordered"
+                                               " FROM tSefareshHa l INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
+                                               " ORDER BY CASE WHEN s.Res2f = 4 AND (s.PeymankarID = ? OR ? = 1) THEN 0 ELSE 1 END,"
+                                               " l.SefareshHaSN DESC"),
+                                {invoice->value(u"SaderKonandehID"), s.chance(25) ? 1 : 0});
+        if (!any)
+            return s.skip(QStringLiteral("no order line"));
+        line = any->value(u"SefareshHaSN");
+        goods = any->value(u"KalaID");
+        left = any->decimal(u"Ordered") - invoicedOf(s, line).first;
+        if (!(left > Decimal()) && s.chance(50))
+            left = any->decimal(u"Ordered");
+    }
+    if (goods.isNull()) {
+        const auto g = anyGoods(s);
+        goods = g ? g->value(u"KalaSN") : nullKey();
+    }
+    const QVariant unit = goods.isNull() ? nullKey()
+                                         : s.db().scalar(QStringLiteral("SELECT VahedeSanjeshID FROM vw_aKala WHERE KalaSN = ?"), {goods});
+    // What is left, or a part of it: an order line is often invoiced by
+    // several invoices.
+    const Decimal quantity = s.amountNear(s.chance(50) ? Decimal::mulDiv(left, Decimal(1), Decimal(1 + s.below(3)), Rounding::Down)
+                                                      : left);
+    const Decimal fee = Decimal(1000 + s.below(9000));
+    const auto operation = s.pick(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat WHERE Res2f = 1 ORDER BY NoeAmaliatSN"));
+    QVariantMap values{{QStringLiteral("FactorHaSN"), kv(kFraction)},
+                       {QStringLiteral("FactorID"), invoice->value(u"FactorSN")},
+                       {QStringLiteral("SefareshHaID"), line},
+                       {QStringLiteral("KalaID"), goods},
+                       {QStringLiteral("VahedeSanjeshID"), optional(unit)},
+                       {QStringLiteral("Tedad"), dv(quantity)},
+                       {QStringLiteral("Fee"), dv(fee)},
+                       {QStringLiteral("GheymateVahed"), dv(quantity > Decimal() ? quantity * fee : fee)}};
+    if (unitCash) {
+        // The location and asset type the unit's lines carry.
+        values.insert(QStringLiteral("res2f"), QStringLiteral("L01"));
+        values.insert(QStringLiteral("Res4f"), QStringLiteral("A03"));
+    } else {
+        values.insert(QStringLiteral("res2f"), QStringLiteral("1"));
+        values.insert(QStringLiteral("NoeAmaliatID"), operation ? operation->value(u"NoeAmaliatSN") : nullKey());
+    }
+    s.insertRow(unitCash ? QStringLiteral("unit petty-cash line on order line") : QStringLiteral("invoice line on order line"),
+                kInvoiceLines, values);
+}
+
+QList<RandomWrite> all()
+{
+    return {
+        {QStringLiteral("approved request"), 3, false, approvedRequest},
+        {QStringLiteral("request row closed"), 1, false, closeRow},
+        {QStringLiteral("new order"), 3, false, newOrder},
+        {QStringLiteral("order header"), 2, false, editHeader},
+        {QStringLiteral("order deleted"), 1, false, deleteOrder},
+        {QStringLiteral("line from a request row"), 6, true, lineFromRequestRow},
+        {QStringLiteral("line changed"), 4, true, changeLine},
+        {QStringLiteral("line deleted"), 3, true, deleteLine},
+        {QStringLiteral("order status"), 4, true, orderStatus},
+        {QStringLiteral("purchase permits"), 1, false, purchasePermits},
+        {QStringLiteral("delivery plan"), 1, true, deliveryPlan},
+        {QStringLiteral("stage plan"), 2, false, stagePlan},
+        {QStringLiteral("management decision"), 1, false, managementDecision},
+        {QStringLiteral("date correction"), 1, false, dateCorrection},
+        {QStringLiteral("new invoice"), 2, false, newInvoice},
+        {QStringLiteral("invoice line on an order line"), 5, true, invoiceLineOnOrderLine},
+        {QStringLiteral("invoice line quantity"), 2, true, invoiceLineQuantity},
+        {QStringLiteral("send-and-receive document"), 2, false, sendReceiveDocument},
+        {QStringLiteral("send-and-receive status"), 1, false, sendReceiveStatus},
+        {QStringLiteral("contractor stock"), 1, false, contractorStock},
+    };
+}
+
+} // namespace testsupport::orderwrites

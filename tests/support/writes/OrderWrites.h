@@ -1,0 +1,42 @@
+#pragma once
+// The writes of purchase orders and contractor documents for the random
+// write runs, as the screens make them: order headers, lines taken from
+// request rows (through the picker's list, and rows or goods no list
+// offers), the status moves, purchase permits, delivery and stage plans,
+// management's decision and the date correction; send-and-receive and
+// stock documents at contractors. Beside them the request side that gives
+// orders approved rows (drafted by 101, confirmed by 102, approved by 103)
+// and the purchase invoice lines that take order lines, each through the
+// guard or procedure its screen calls.
+//
+// Orders are of the Tehran unit; the buyers 104 and 109 (at his own
+// locations), the super user, management (103) and a user without rights
+// (107) act.
+
+#include "support/RandomWrites.h"
+
+#include <QList>
+
+namespace testsupport::orderwrites {
+
+// The screens' targets.
+const rowkit::RowWriter::Target &orders();
+const rowkit::RowWriter::Target &orderLines();
+const rowkit::RowWriter::Target &invoiceLines();
+
+// The fixture of a run: the key counters past the keys the demo typed by
+// hand, so that the newest rows are those with the highest keys.
+void pastTheDemoKeys(db::Database &db);
+
+// Every write, by name and weight; `concurrent` on the line writes, the
+// status moves and the invoice lines on order lines.
+QList<RandomWrite> all();
+
+// One by one, for runs of other subsystems that need orders beside them.
+void approvedRequest(WriteStep &s);
+void newOrder(WriteStep &s);
+void lineFromRequestRow(WriteStep &s);
+void orderStatus(WriteStep &s);
+void invoiceLineOnOrderLine(WriteStep &s);
+
+} // namespace testsupport::orderwrites
