@@ -21,15 +21,19 @@ QVariantMap insertValues(ProcedureContext &c, std::span<const InsertColumn> colu
         const QString name = QString::fromLatin1(col.name);
         if (name.compare(keyColumn, Qt::CaseInsensitive) == 0)
             continue;
-        const QVariant v = c.param(name);
-        if (!v.isValid() || v.isNull())
-            continue;
+        QVariant v = c.param(name);
+        const bool missing = !v.isValid() || v.isNull()
+                             || (col.kind != ColumnKind::Text && v.metaType().id() == QMetaType::QString
+                                 && v.toString().trimmed().isEmpty());
+        if (missing) {
+            if (!col.whenMissing)
+                continue;
+            v = QString::fromLatin1(col.whenMissing);
+        }
         if (col.kind == ColumnKind::Text) {
             values.insert(name, v.toString());
             continue;
         }
-        if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty())
-            continue;
         const auto number = v.metaType() == QMetaType::fromType<Key>()
                                 ? std::optional(Decimal::fromUnits(v.value<Key>().units()))
                                 : Decimal::fromVariant(v);

@@ -17,6 +17,9 @@ enum class ColumnKind { Number, Integer, Text };
 struct InsertColumn {
     const char *name;
     ColumnKind kind;
+    // The table's default, written when the call leaves the column out: a
+    // required value left out is refused like the same value given.
+    const char *whenMissing = nullptr;
 };
 
 QStringList parameterNames(std::span<const InsertColumn> columns);

@@ -33,7 +33,31 @@ Entry &entryOf(const Database &owner)
     return *e;
 }
 
+// Whether `sql` names `name` as a whole word, case aside.
+bool names(const QString &sql, const QString &name)
+{
+    const auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype at = sql.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = sql.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + name.size();
+        if ((at == 0 || !word(sql.at(at - 1))) && (end >= sql.size() || !word(sql.at(end))))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool readOnOwner(Database &owner, const QString &sql)
+{
+    const RecordSet own = owner.query(
+        QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = pg_my_temp_schema()"));
+    for (int i = 0; i < own.rowCount(); ++i) {
+        if (names(sql, own.value(i, 0).toString()))
+            return true;
+    }
+    return false;
+}
 
 Database &sessionOf(Database &owner)
 {

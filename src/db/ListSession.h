@@ -22,6 +22,10 @@ struct Reads {
     quint64 transaction = 0;
 };
 
+// Whether a list of `sql` must be read on `owner` itself rather than on its
+// list session: when the statement names a temporary table or view of
+// `owner`'s session, which no other session sees. Throws DbError.
+bool readOnOwner(Database &owner, const QString &sql);
 // The list session of `owner`, opened when it has none; throws DbError.
 Database &sessionOf(Database &owner);
 // The list session of `owner` when it has one open; nullptr otherwise.

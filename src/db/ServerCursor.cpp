@@ -319,7 +319,7 @@ QByteArray ServerCursor::numberedPlaceholders(const QString &sql)
 }
 
 ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList &params, bool anywhere)
-    : m_db(db), m_session(&db), m_list(anywhere)
+    : m_db(db), m_session(&db), m_anywhere(anywhere), m_list(anywhere && !lists::readOnOwner(db, sql))
 {
     m_name = "kel_cursor_" + QByteArray::number(g_cursorCounter.fetchAndAddRelaxed(1) + 1);
     const QByteArray declare = "DECLARE " + m_name + (anywhere ? " SCROLL" : " NO SCROLL") + " CURSOR WITH HOLD FOR "
@@ -515,7 +515,7 @@ void ServerCursor::readPage(int count, bool growing)
         m_growingPage = std::max(m_growingPage, std::min(asked, kLargestPage / 2) * 2);
     // A counted cursor moved away (count, fetchAt): back to where the reads
     // in order stopped first, in the same round trip.
-    const QByteArray back = m_rowCount >= 0 && m_list
+    const QByteArray back = m_rowCount >= 0 && m_anywhere
         ? "MOVE ABSOLUTE " + QByteArray::number(m_position) + " IN " + m_name + "; "
         : QByteArray();
     PGresult *r = run(back + "FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name, true);

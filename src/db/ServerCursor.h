@@ -71,7 +71,7 @@ public:
     int rowCount() const { return m_rowCount; }
     // Whether count() may be asked: a cursor read anywhere, open and not
     // counted yet.
-    bool countable() const { return m_list && m_open && m_rowCount < 0; }
+    bool countable() const { return m_anywhere && m_open && m_rowCount < 0; }
     // Counts the rows (the server runs the rest of the query, sending no
     // row); rowCount() then. Throws DbError (the cursor is then closed).
     int count();
@@ -105,7 +105,8 @@ private:
     // The database whose connection holds the cursor: m_db, or its list
     // session.
     Database *m_session = nullptr;
-    bool m_list = false;        // read anywhere, on the list session
+    bool m_anywhere = false;    // read anywhere (a list on screen)
+    bool m_list = false;        // a list read on the list session
     quint64 m_transaction = 0;  // the list session's read transaction
     int m_position = 0;         // rows read in order so far
     QByteArray m_name;

@@ -1,7 +1,7 @@
 // The payable of the purchase and petty-cash families follows every write
 // that changes it (InvoiceAmounts.h): a line, an operation of a line or a
-// duty written or deleted, and the typed total, the discount or the payable
-// itself of the header changed. Inserts and updates store it again after the statement;
+// duty written or deleted, a new header, and the typed total, the discount
+// or the payable itself written on the header. Inserts and updates store it again after the statement;
 // a delete before it, leaving the row out. The family guards decide first
 // whether the write is allowed at all; a refusal undoes this too.
 
@@ -14,11 +14,7 @@ namespace {
 using namespace db;
 using namespace invoices;
 
-struct Child {
-    const char *table, *keyColumn;
-    bool underLine;   // parent column FactorHaID (a line) rather than FactorID
-    std::optional<Key> amounts::Leaving::*leaving;
-};
+using Child = amounts::ChildTable;
 const Child kChildren[] = {
     {"tFactorHa", "FactorHaSN", false, &amounts::Leaving::line},
     {"tFactorHaAmaliat", "FactorHaAmaliatSN", true, &amounts::Leaving::operation},
@@ -28,15 +24,7 @@ const Child kChildren[] = {
 // The invoice of the row written, as stored (or as inserted).
 Key invoiceOf(Database &db, const GuardedWrite &w, const Child &child)
 {
-    const QString parentColumn = child.underLine ? QStringLiteral("FactorHaID") : QStringLiteral("FactorID");
-    QVariant parent = w.value(parentColumn);
-    if (!parent.isValid() || parent.isNull())
-        parent = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                               .arg(parentColumn, QString::fromLatin1(child.table), QString::fromLatin1(child.keyColumn)),
-                           {w.key});
-    if (child.underLine)
-        parent = db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {parent});
-    return Key::fromVariantOrZero(parent);
+    return amounts::invoiceOfChild(db, child, w.key, w.value(child.underLine ? QStringLiteral("FactorHaID") : QStringLiteral("FactorID")));
 }
 
 void followChild(Database &db, const GuardedWrite &w, const Child &child)
@@ -58,12 +46,16 @@ void beforeChildDelete(Database &db, const GuardedWrite &w, const Child &child)
     amounts::refreshPayable(db, invoice, leaving);
 }
 
+// A new header, or one whose typed total, discount or payable was written
+// (the payable is never typed: what was written is computed over).
 void followHeader(Database &db, const GuardedWrite &w)
 {
+    if (w.op == GuardedWrite::Insert) {
+        amounts::refreshPayable(db, Key::fromVariantOrZero(w.key));
+        return;
+    }
     if (w.op != GuardedWrite::Update)
         return;
-    // The payable typed over (Mablagh, and Price on family 2) is computed
-    // again too.
     for (const char *column : {"JameKol", "Takhfif", "TotalPrice", "Discount", "Mablagh", "Price"})
         if (w.changes(QString::fromLatin1(column))) {
             amounts::refreshPayable(db, Key::fromVariantOrZero(w.key));

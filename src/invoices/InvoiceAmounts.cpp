@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/NumberFormat.h"
 #include "db/WriteGuards.h"
+#include "invoices/InvoiceLock.h"
 #include "invoices/InvoicePayer.h"
 #include "invoices/InvoiceRules.h"
 
@@ -70,6 +71,16 @@ Decimal total(db::Database &db, Key invoice, const QString &family, const Leavin
     return sum;
 }
 
+Decimal duties(db::Database &db, Key invoice, const Leaving &leaving)
+{
+    Decimal sum;
+    const db::RecordSet rs = db.query(QStringLiteral("SELECT Mablagh FROM tAvarezeFactor WHERE FactorID = ? AND AvarezeFactorSN <> ?"),
+                                      {keyValue(invoice), keyOrZero(leaving.duty)});
+    for (int r = 0; r < rs.rowCount(); ++r)
+        sum += rs.decimal(r, u"Mablagh");
+    return sum;
+}
+
 } // namespace
 
 Decimal linesTotal(db::Database &db, Key invoice, const Leaving &leaving)
@@ -86,16 +97,41 @@ std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice, const L
     return total(db, invoice, h->family, leaving) - h->discount;
 }
 
-std::optional<QString> typedTotalRefusal(db::Database &db, Key invoice, std::optional<Decimal> typed)
+std::optional<QString> typedTotalRefusal(db::Database &db, Key invoice, std::optional<Decimal> typed, const Leaving &leaving)
 {
     const auto h = headOf(db, invoice);
     if (!h || !(typed || h->typed))
         return std::nullopt;
-    const Decimal given = typed ? *typed : *h->typed, lines = total(db, invoice, h->family, {});
+    const Decimal given = typed ? *typed : *h->typed, lines = total(db, invoice, h->family, leaving);
     if (given == lines)
         return std::nullopt;
     return QStringLiteral("جمع كل رديف (%1) با جمع مبالغ رديفهاي فاكتور (%2) برابر نيست")
         .arg(NumberFormat::format(given, u"#,##0.####"), NumberFormat::format(lines, u"#,##0.####"));
+}
+
+QString negativeDiscountMessage() { return QStringLiteral("مبلغ تخفيف نمي تواند منفي باشد"); }
+
+std::optional<QString> finalMoneyRefusal(db::Database &db, Key invoice, std::optional<Decimal> discount, const Leaving &leaving)
+{
+    const auto h = headOf(db, invoice);
+    if (!h)
+        return std::nullopt;
+    const Decimal given = discount ? *discount : h->discount, lines = total(db, invoice, h->family, leaving);
+    if (given.isNegative())
+        return negativeDiscountMessage();
+    if (given > lines)
+        return QStringLiteral("تخفيف فاكتور (%1) از جمع مبالغ رديفهاي آن (%2) بيشتر است")
+            .arg(NumberFormat::format(given, u"#,##0.####"), NumberFormat::format(lines, u"#,##0.####"));
+    if ((lines - given + duties(db, invoice, leaving)).isNegative())
+        return QStringLiteral("مبلغ پرداختي فاكتور منفي مي شود");
+    return std::nullopt;
+}
+
+std::optional<QString> negativeDiscountRefusal(const db::GuardedWrite &w, QStringView column)
+{
+    if (w.op == db::GuardedWrite::Delete || !w.changes(column) || !Decimal::fromVariantOrZero(w.value(column)).isNegative())
+        return std::nullopt;
+    return negativeDiscountMessage();
 }
 
 std::optional<QString> typedTotalWriteRefusal(db::Database &db, Key invoice, const db::GuardedWrite &w, QStringView column)
@@ -109,17 +145,28 @@ std::optional<QString> typedTotalWriteRefusal(db::Database &db, Key invoice, con
     return typedTotalRefusal(db, invoice, Decimal::fromVariantOrZero(typed));
 }
 
+Key invoiceOfChild(db::Database &db, const ChildTable &child, const QVariant &key, const QVariant &writtenParent)
+{
+    const QString parentColumn = child.underLine ? QStringLiteral("FactorHaID") : QStringLiteral("FactorID");
+    QVariant parent = writtenParent;
+    if (!parent.isValid() || parent.isNull())
+        parent = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                               .arg(parentColumn, QString::fromLatin1(child.table), QString::fromLatin1(child.keyColumn)),
+                           {key});
+    if (child.underLine)
+        parent = db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {parent});
+    return Key::fromVariantOrZero(parent);
+}
+
 std::optional<Decimal> refreshPayable(db::Database &db, Key invoice, const Leaving &leaving)
 {
+    // What is read is what another workstation's write to the invoice
+    // committed: that write holds the header until it ends.
+    lockInvoice(db, invoice);
     const auto h = headOf(db, invoice);
     if (!h)
         return std::nullopt;
-    Decimal duties;
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT Mablagh FROM tAvarezeFactor WHERE FactorID = ? AND AvarezeFactorSN <> ?"),
-                                      {keyValue(invoice), keyOrZero(leaving.duty)});
-    for (int r = 0; r < rs.rowCount(); ++r)
-        duties += rs.decimal(r, u"Mablagh");
-    const Decimal payable = total(db, invoice, h->family, leaving) - h->discount + duties;
+    const Decimal payable = total(db, invoice, h->family, leaving) - h->discount + duties(db, invoice, leaving);
     payer::requireCoversRequests(db, invoice, payable);
     if (h->family == kUnitPettyCash)
         db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ?, Price = ? WHERE FactorSN = ?"),

@@ -21,6 +21,7 @@
 #include "db/Key.h"
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace db {
@@ -30,10 +31,22 @@ struct GuardedWrite;
 
 namespace invoices::amounts {
 
-// Rows a delete is about to remove, left out of the sums.
+// Rows a delete is about to remove, left out of the sums and counts.
 struct Leaving {
-    std::optional<Key> line, operation, duty;
+    std::optional<Key> line, operation, duty, link;
 };
+
+// A table of rows under an invoice: its lines, their operations and links,
+// its duties, the allocations of its lines.
+struct ChildTable {
+    const char *table, *keyColumn;
+    bool underLine;                     // parent column FactorHaID (a line) rather than FactorID
+    std::optional<Key> Leaving::*leaving;   // where a delete of its row is left out; null: nowhere
+};
+
+// The invoice of the child row `key`: through its parent column as written
+// (`writtenParent`) when that holds a value, else as stored; zero when gone.
+Key invoiceOfChild(db::Database &db, const ChildTable &child, const QVariant &key, const QVariant &writtenParent = {});
 
 // Σ the amounts of the invoice's lines.
 Decimal linesTotal(db::Database &db, Key invoice, const Leaving &leaving = {});
@@ -45,14 +58,26 @@ std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice, const L
 // The typed total (`typed`, or the stored one when not given) against the
 // lines total: the refusal, or nothing when they are equal or no total was
 // typed.
-std::optional<QString> typedTotalRefusal(db::Database &db, Key invoice, std::optional<Decimal> typed = std::nullopt);
+std::optional<QString> typedTotalRefusal(db::Database &db, Key invoice, std::optional<Decimal> typed = std::nullopt,
+                                         const Leaving &leaving = {});
+
+// What a final invoice's money keeps: its discount (`discount`, or the
+// stored one when not given) zero or more and not above the lines total,
+// and its payable zero or more. The refusal, or nothing.
+std::optional<QString> finalMoneyRefusal(db::Database &db, Key invoice, std::optional<Decimal> discount = std::nullopt,
+                                         const Leaving &leaving = {});
+QString negativeDiscountMessage();   // "مبلغ تخفيف نمي تواند منفي باشد"
+
+// A header write that gives the family's discount column (`column`) a
+// value below zero: the refusal.
+std::optional<QString> negativeDiscountRefusal(const db::GuardedWrite &w, QStringView column);
 
 // A header write that changes the typed total (`column`) of an invoice
 // with lines: the refusal when it is not the lines' total.
 std::optional<QString> typedTotalWriteRefusal(db::Database &db, Key invoice, const db::GuardedWrite &w, QStringView column);
 
-// Stores the payable and returns it; nothing when the invoice is gone or is
-// a store invoice.
+// Stores the payable, read and written under the header's lock, and returns
+// it; nothing when the invoice is gone or is a store invoice.
 std::optional<Decimal> refreshPayable(db::Database &db, Key invoice, const Leaving &leaving = {});
 
 } // namespace invoices::amounts

@@ -1,6 +1,7 @@
 #include "invoices/InvoiceDocuments.h"
 
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
@@ -23,6 +24,21 @@ QString alreadyPostedMessage() { return QStringLiteral("سند حسابداري 
 bool isPosted(db::Database &db, Key invoice)
 {
     return accounting::postedDocument(db, QStringLiteral("factorsn"), invoice).has_value();
+}
+
+bool postedOrUnknown(db::Database &db, Key invoice)
+{
+    try {
+        return isPosted(db, invoice);
+    } catch (const db::DbError &) {
+        // No accounting catalog named: nothing was posted through it.
+        return false;
+    }
+}
+
+QString postedInvoiceHeldMessage()
+{
+    return QStringLiteral("سند حسابداري اين فاكتور صادر شده است؛ فاكتور و مبالغ آن ديگر تغيير نمي كند");
 }
 
 QString invoiceDescription(const QString &factorNo)

@@ -25,6 +25,11 @@ QString alreadyPostedMessage();
 
 // Whether the invoice's document was posted (by either sending).
 bool isPosted(db::Database &db, Key invoice);
+// The same where the site names no accounting catalog (nothing posted then).
+bool postedOrUnknown(db::Database &db, Key invoice);
+// "سند حسابداري اين فاكتور صادر شده است؛ ..." for a write that would change
+// a posted invoice.
+QString postedInvoiceHeldMessage();
 
 // The document of one store invoice: "خريد كالا به شماره فاكتور " + its
 // number, dated the invoice's date.

@@ -140,4 +140,11 @@ QStringList pettyCashLineMessages(const QVariantMap &line)
     return messages;
 }
 
+std::optional<QString> unknownGoodsRefusal(db::Database &db, const QVariant &goods)
+{
+    if (empty(goods) || !db.query(QStringLiteral("SELECT 1 FROM vw_aKala WHERE KalaSN = ?"), {goods}).isEmpty())
+        return std::nullopt;
+    return QStringLiteral("اين كالا در فهرست كالاهاي انبار نيست");
+}
+
 } // namespace invoices::lines

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 namespace db {
 class Database;
@@ -41,5 +42,9 @@ QStringList purchaseLineMessages(db::Database &db, Key invoice, const QVariantMa
 
 // A petty-cash line (family 1): its amount, the goods and the unit.
 QStringList pettyCashLineMessages(const QVariantMap &line);
+
+// Goods a line names (inserted, or its goods changed): one of the
+// warehouse's goods, as the goods list offers them; nothing when given none.
+std::optional<QString> unknownGoodsRefusal(db::Database &db, const QVariant &goods);
 
 } // namespace invoices::lines

@@ -6,7 +6,9 @@
 // above 0 and within what every other consumer leaves of it
 // (ReceiptRemainder.h). The link carries its document type's sum group
 // (written after every save). Once a line or row has links, its goods stay
-// those of its receipt rows, and its document's party stays theirs.
+// those of its receipt rows, its document's party stays theirs, and neither
+// its document's type nor that type's sum group changes: the links count
+// in that group (ReceiptRemainder.h).
 
 #include "db/Database.h"
 #include "db/WriteGuards.h"
@@ -28,6 +30,9 @@ struct LinkTable {
     // The holder's table and key, its document's column, the document's
     // table, key and party column.
     QString holderTable, holderKey, documentColumn, documentTable, documentKey, partyColumn;
+    // The document's type column, the types' table and key, and what the
+    // refusal of a type change says.
+    QString typeColumn, typeTable, typeKey, typeHeld;
 };
 
 const LinkTable kInvoiceLinks{
@@ -49,7 +54,11 @@ const LinkTable kInvoiceLinks{
     QStringLiteral("FactorID"),
     QStringLiteral("tFactor"),
     QStringLiteral("FactorSN"),
-    QStringLiteral("SaderKonandehID")};
+    QStringLiteral("SaderKonandehID"),
+    QStringLiteral("NoeFactorID"),
+    QStringLiteral("tNoeFactor"),
+    QStringLiteral("NoeFactorSN"),
+    QStringLiteral("نوع فاكتوري كه رديف دارد تغيير نمي كند")};
 
 const LinkTable kContractLinks{
     QStringLiteral("tGharardadHaXSanad"),
@@ -70,7 +79,11 @@ const LinkTable kContractLinks{
     QStringLiteral("GharardadId"),
     QStringLiteral("tGharardad"),
     QStringLiteral("GharardadSN"),
-    QStringLiteral("TarafeGharardadID")};
+    QStringLiteral("TarafeGharardadID"),
+    QStringLiteral("NoeGharardadID"),
+    QStringLiteral("tNoeGharardad"),
+    QStringLiteral("NoeGharardadSN"),
+    QStringLiteral("نوع قراردادي كه رديفهاي آن به رسيد انبار متصل است تغيير نمي كند؛ ابتدا رسيدهاي آن را حذف كنيد")};
 
 struct Link {
     QVariant holder, receiptRow, quantity;
@@ -141,27 +154,60 @@ void guardHolder(Database &db, const LinkTable &t, const GuardedWrite &w)
     WriteGuards::refuse(QStringLiteral("كالاي رديفي كه به رسيد انبار متصل است تغيير نمي كند؛ ابتدا رسيدهاي آن را حذف كنيد"));
 }
 
-// A document whose holders have links keeps the party of their receipts.
+// Whether rows of the document `document` have links.
+bool documentLinked(Database &db, const LinkTable &t, const QVariant &document)
+{
+    return !db.query(QStringLiteral("SELECT 1 FROM %1 x INNER JOIN %2 h ON h.%3 = x.%4 WHERE h.%5 = ? LIMIT 1")
+                         .arg(t.table, t.holderTable, t.holderKey, t.holderColumn, t.documentColumn),
+                     {document})
+                .isEmpty();
+}
+
+// A document whose holders have links keeps the party of their receipts,
+// and its type: the links count in the type's sum group.
 void guardDocument(Database &db, const LinkTable &t, const GuardedWrite &w)
 {
-    if (w.op != GuardedWrite::Update || !w.changes(t.partyColumn))
+    if (w.op != GuardedWrite::Update)
         return;
-    const QVariant party =
-        db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.partyColumn, t.documentTable, t.documentKey), {w.key});
-    if (Key::fromVariant(party) == Key::fromVariant(w.value(t.partyColumn)))
+    if (w.changes(t.partyColumn)) {
+        const QVariant party =
+            db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.partyColumn, t.documentTable, t.documentKey), {w.key});
+        if (Key::fromVariant(party) != Key::fromVariant(w.value(t.partyColumn)) && documentLinked(db, t, w.key))
+            WriteGuards::refuse(
+                QStringLiteral("طرف سندي كه رديفهاي آن به رسيد انبار متصل است تغيير نمي كند؛ ابتدا رسيدهاي آن را حذف كنيد"));
+    }
+    if (w.changes(t.typeColumn)) {
+        const QVariant type =
+            db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.typeColumn, t.documentTable, t.documentKey), {w.key});
+        if (Key::fromVariant(type) != Key::fromVariant(w.value(t.typeColumn)) && documentLinked(db, t, w.key))
+            WriteGuards::refuse(t.typeHeld);
+    }
+}
+
+// A type whose documents' rows have links keeps its sum group.
+void guardType(Database &db, const LinkTable &t, const GuardedWrite &w)
+{
+    if (w.op != GuardedWrite::Update || !w.changes(u"Res2f"))
         return;
-    if (db.query(QStringLiteral("SELECT 1 FROM %1 x INNER JOIN %2 h ON h.%3 = x.%4 WHERE h.%5 = ? LIMIT 1")
-                     .arg(t.table, t.holderTable, t.holderKey, t.holderColumn, t.documentColumn),
+    const QVariant group = db.scalar(QStringLiteral("SELECT Res2f FROM %1 WHERE %2 = ?").arg(t.typeTable, t.typeKey), {w.key});
+    if (sumGroup(group) == sumGroup(w.value(u"Res2f")))
+        return;
+    if (db.query(QStringLiteral("SELECT 1 FROM %1 x INNER JOIN %2 h ON h.%3 = x.%4 INNER JOIN %5 d ON d.%6 = h.%7"
+                                " WHERE d.%8 = ? LIMIT 1")
+                     .arg(t.table, t.holderTable, t.holderKey, t.holderColumn, t.documentTable, t.documentKey, t.documentColumn,
+                          t.typeColumn),
                  {w.key})
             .isEmpty())
         return;
-    WriteGuards::refuse(QStringLiteral("طرف سندي كه رديفهاي آن به رسيد انبار متصل است تغيير نمي كند؛ ابتدا رسيدهاي آن را حذف كنيد"));
+    WriteGuards::refuse(
+        QStringLiteral("گروه سرجمع نوعي كه رديفهاي اسناد آن به رسيد انبار متصل است تغيير نمي كند؛ رسيدهاي آنها به اين گروه شمرده شده اند"));
 }
 
 const bool registered = [] {
     for (const LinkTable *t : {&kInvoiceLinks, &kContractLinks}) {
         WriteGuards::add(t->holderTable, [t](Database &db, const GuardedWrite &w) { guardHolder(db, *t, w); });
         WriteGuards::add(t->documentTable, [t](Database &db, const GuardedWrite &w) { guardDocument(db, *t, w); });
+        WriteGuards::add(t->typeTable, [t](Database &db, const GuardedWrite &w) { guardType(db, *t, w); });
     }
     return true;
 }();

@@ -2,8 +2,9 @@
 // extra costs and duties, read under the lock of the invoice's header.
 // Their dates are given and not after today. Their status is set by hand on
 // the header: a new invoice may be saved in
-// any status but final, which needs a line and the typed total of its
-// lines; an invoice not temporary is locked, with its children, for
+// any status of the frame but final, which needs a line, the typed total of
+// its lines and a discount and payable within their bounds; a discount is
+// never below zero; an invoice not temporary is locked, with its children, for
 // everyone but the super user; a line holds its amount, goods and unit; a
 // final invoice keeps a line, and leaves
 // final only while no cheque request not void pays it and no final
@@ -72,9 +73,15 @@ void guardHeader(Database &db, const GuardedWrite &w)
         if (w.value(u"Res2f").toString().trimmed() != kPettyCash)
             return;
         requireRight(db, QStringLiteral("tFactor"), w);
-        if (w.value(u"Res4f").toString().trimmed() == QString::number(FamilyFinal))
+        const QString status = w.value(u"Res4f").toString().trimmed();
+        if (status == QString::number(FamilyFinal))
             WriteGuards::refuse(kNoLines);
         requireDates(db, w.values, std::nullopt);
+        if (!QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("6")}
+                 .contains(status))
+            WriteGuards::refuse(QStringLiteral("وضعيت فاكتور مشخص نشده است"));
+        if (const auto refusal = amounts::negativeDiscountRefusal(w, u"Takhfif"))
+            WriteGuards::refuse(*refusal);
         return;
     }
     const auto stored = pettyCashInvoice(db, w.key);
@@ -88,6 +95,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
     if (w.changes(u"Res2f") || w.changes(u"KelvandarID"))
         WriteGuards::refuse(QStringLiteral("كلوندار و خانواده فاكتور ثبت شده تغيير نمي كند"));
     if (const auto refusal = amounts::typedTotalWriteRefusal(db, stored->invoice, w, u"JameKol"))
+        WriteGuards::refuse(*refusal);
+    if (const auto refusal = amounts::negativeDiscountRefusal(w, u"Takhfif"))
         WriteGuards::refuse(*refusal);
     if (w.changes(u"Date") || w.changes(u"Res3f")) {
         const RecordSet rs = db.query(QStringLiteral("SELECT Date, Res3f FROM tFactor WHERE FactorSN = ?"), {w.key});
@@ -109,6 +118,10 @@ void guardHeader(Database &db, const GuardedWrite &w)
         const std::optional<Decimal> typed =
             w.changes(u"JameKol") ? std::optional(Decimal::fromVariantOrZero(w.value(u"JameKol"))) : std::nullopt;
         if (const auto refusal = amounts::typedTotalRefusal(db, stored->invoice, typed))
+            WriteGuards::refuse(*refusal);
+        const std::optional<Decimal> discount =
+            w.changes(u"Takhfif") ? std::optional(Decimal::fromVariantOrZero(w.value(u"Takhfif"))) : std::nullopt;
+        if (const auto refusal = amounts::finalMoneyRefusal(db, stored->invoice, discount))
             WriteGuards::refuse(*refusal);
     }
 }
@@ -135,6 +148,9 @@ void guardChild(Database &db, const GuardedWrite &w, const QString &table, const
     if (table == u"tFactorHa" && w.op == GuardedWrite::Delete && stored->status == FamilyFinal
         && purchase::lineCount(db, stored->invoice) <= 1)
         WriteGuards::refuse(kNoLines);
+    if (table == u"tFactorHa" && w.op != GuardedWrite::Delete && w.changes(u"KalaID"))
+        if (const auto refusal = lines::unknownGoodsRefusal(db, w.value(u"KalaID")))
+            WriteGuards::refuse(*refusal);
     if (table == u"tFactorHa" && w.op != GuardedWrite::Delete) {
         const QStringList messages = lines::pettyCashLineMessages(
             lines::lineAfter(db, w, {QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID")}));

@@ -6,7 +6,8 @@
 // table; any other status only for the super user. The status moves only
 // through its procedure, the family and unit never, and the type only to one
 // its unit offers, while the invoice has no lines. A new invoice is
-// temporary, of a type its unit offers, with a valid header. A line holds
+// temporary (its status given so), of a type its unit offers, with a valid
+// header. Its discount is never below zero. A line holds
 // what its type asks of it (InvoiceLines.h). A typed total
 // saved on an invoice with lines is the lines' total. A duty keeps within
 // the site's tolerance of the amount its own type proposes now. The
@@ -96,6 +97,10 @@ void guardHeader(Database &db, const GuardedWrite &w)
         const QStringList messages = headerSaveMessages(db, w.values, std::nullopt, today(db));
         if (!messages.isEmpty())
             WriteGuards::refuse(messages.first().trimmed());
+        if (status.isEmpty())
+            WriteGuards::refuse(QStringLiteral("فاكتور خريد موقت ثبت مي شود"));
+        if (const auto refusal = amounts::negativeDiscountRefusal(w, u"Takhfif"))
+            WriteGuards::refuse(*refusal);
         return;
     }
     const auto stored = storedInvoice(db, w.key);
@@ -121,6 +126,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
         }
     }
     if (const auto refusal = amounts::typedTotalWriteRefusal(db, stored->invoice, w, u"JameKol"))
+        WriteGuards::refuse(*refusal);
+    if (const auto refusal = amounts::negativeDiscountRefusal(w, u"Takhfif"))
         WriteGuards::refuse(*refusal);
     if (w.changes(u"Date") || w.changes(u"Res3f") || w.changes(u"darsadehazineh")) {
         QVariantMap header = stored->columns;
@@ -170,6 +177,9 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
     if (stored->status != FamilyTemporary && !db.session().superUser())
         WriteGuards::refuse(kLocked);
     requireRight(db, table, w.op);
+    if (table == u"tFactorHa" && w.op != GuardedWrite::Delete && w.changes(u"KalaID"))
+        if (const auto refusal = lines::unknownGoodsRefusal(db, w.value(u"KalaID")))
+            WriteGuards::refuse(*refusal);
     if (table == u"tFactorHa" && w.op != GuardedWrite::Delete) {
         const QStringList messages = lines::purchaseLineMessages(
             db, stored->invoice,

@@ -12,6 +12,7 @@ namespace invoices::purchase {
 namespace {
 
 QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+QVariant keyOrZero(const std::optional<Key> &k) { return keyValue(k.value_or(Key())); }
 
 QVariant valueOf(const QVariantMap &values, QStringView column)
 {
@@ -58,30 +59,34 @@ std::optional<TypeInUnit> typeInUnit(db::Database &db, Key type, Key unit)
                       flag(rs, u"Amaliat"),  flag(rs, u"Sefaresh"), flag(rs, u"KalaText")};
 }
 
-int lineCount(db::Database &db, Key invoice)
+int lineCount(db::Database &db, Key invoice, const Leaving &leaving)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {keyValue(invoice)}).toInt();
-}
-
-int linkedLineCount(db::Database &db, Key invoice)
-{
-    return db.scalar(QStringLiteral("SELECT COUNT(DISTINCT h.FactorHaSN) FROM tFactorHa h"
-                                    " INNER JOIN tFactorHaXSanad x ON h.FactorHaSN = x.FactorHaID WHERE h.FactorID = ?"),
-                     {keyValue(invoice)})
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ? AND FactorHaSN <> ?"),
+                     {keyValue(invoice), keyOrZero(leaving.line)})
         .toInt();
 }
 
-int differingLines(db::Database &db, Key invoice, Key supplier, Key unit)
+int linkedLineCount(db::Database &db, Key invoice, const Leaving &leaving)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(DISTINCT h.FactorHaSN) FROM tFactorHa h"
+                                    " INNER JOIN tFactorHaXSanad x ON h.FactorHaSN = x.FactorHaID WHERE h.FactorID = ?"
+                                    " AND h.FactorHaSN <> ? AND x.FactorHaXSanadSN <> ?"),
+                     {keyValue(invoice), keyOrZero(leaving.line), keyOrZero(leaving.link)})
+        .toInt();
+}
+
+int differingLines(db::Database &db, Key invoice, Key supplier, Key unit, const Leaving &leaving)
 {
     const QVariant exempt = db.scalar(QStringLiteral("SELECT res3f FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND PeymankarID = ?"),
                                       {keyValue(unit), keyValue(supplier)});
     if (!exempt.isNull() && exempt.toInt() == 1)
         return 0;
-    const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Tedad FROM tFactorHa WHERE FactorID = ?"),
-                                         {keyValue(invoice)});
+    const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Tedad FROM tFactorHa WHERE FactorID = ? AND FactorHaSN <> ?"),
+                                         {keyValue(invoice), keyOrZero(leaving.line)});
     const db::RecordSet links = db.query(QStringLiteral("SELECT x.FactorHaID, x.Meghdar FROM tFactorHaXSanad x"
-                                                        " INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID WHERE h.FactorID = ?"),
-                                         {keyValue(invoice)});
+                                                        " INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID WHERE h.FactorID = ?"
+                                                        " AND x.FactorHaXSanadSN <> ?"),
+                                         {keyValue(invoice), keyOrZero(leaving.link)});
     QHash<qint64, Decimal> linked;
     for (int r = 0; r < links.rowCount(); ++r)
         linked[links.key(r, u"FactorHaID").units()] += links.decimal(r, u"Meghdar");
@@ -92,7 +97,7 @@ int differingLines(db::Database &db, Key invoice, Key supplier, Key unit)
     return differing;
 }
 
-std::optional<QString> finalisingRefusal(db::Database &db, Key invoice)
+std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving)
 {
     const db::RecordSet h = db.query(QStringLiteral("SELECT NoeFactorID, KelvandarID, SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
                                      {keyValue(invoice)});
@@ -103,26 +108,61 @@ std::optional<QString> finalisingRefusal(db::Database &db, Key invoice)
         return QStringLiteral("اين نوع فاكتور در اين كلوندار تعريف نشده است");
     if (type->disabled)
         return QStringLiteral("اين نوع فاكتور غير فعال شده است");
-    const int lines = lineCount(db, invoice);
+    const int lines = lineCount(db, invoice, leaving);
     if (type->lines && lines <= 0)
         return QStringLiteral("اين فاكتور بايد رديف داشته باشد");
-    if (type->receipts && linkedLineCount(db, invoice) != lines)
+    if (type->receipts && linkedLineCount(db, invoice, leaving) != lines)
         return QStringLiteral("تمام رديفهاي اين فاكتور بايد سند انبار داشته باشند");
     if (const auto refusal = receipts::mismatchedLinkRefusal(db, invoice))
         return refusal;
-    if (differingLines(db, invoice, h.key(0, u"SaderKonandehID"), h.key(0, u"KelvandarID")) > 0)
+    if (differingLines(db, invoice, h.key(0, u"SaderKonandehID"), h.key(0, u"KelvandarID"), leaving) > 0)
         return QStringLiteral("مقدار وارد شده در رديفهاي فاكتور برابر با مقدار وارده شده در اسناد انبار نيست ");
-    return amounts::typedTotalRefusal(db, invoice);
+    if (const auto refusal = amounts::typedTotalRefusal(db, invoice, std::nullopt, leaving))
+        return refusal;
+    return finalMoneyRefusal(db, invoice, leaving);
 }
 
-std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice)
+std::optional<QString> finalMoneyRefusal(db::Database &db, Key invoice, const Leaving &leaving)
 {
-    return amounts::amountBeforeDuties(db, invoice);
+    if (const auto refusal = amounts::finalMoneyRefusal(db, invoice, std::nullopt, leaving))
+        return refusal;
+    // Every duty against what its type proposes on the invoice as it is
+    // now: a line corrected after a duty was proposed moves the proposal.
+    const db::RecordSet duties = db.query(QStringLiteral("SELECT NoeAvarezID, Mablagh FROM tAvarezeFactor WHERE FactorID = ?"
+                                                         " AND AvarezeFactorSN <> ? ORDER BY AvarezeFactorSN"),
+                                          {keyValue(invoice), keyOrZero(leaving.duty)});
+    for (int r = 0; r < duties.rowCount(); ++r)
+        if (const auto refusal = dutyRefusal(db, invoice, duties.key(r, u"NoeAvarezID"), duties.decimal(r, u"Mablagh"), leaving))
+            return refusal;
+    return std::nullopt;
 }
 
-std::optional<Decimal> proposedDuty(db::Database &db, Key invoice, Key dutyType)
+QString noLinesMessage() { return QStringLiteral(" فاکتور بدون رديف فاکتور نهايي نمي گردد."); }
+
+std::optional<QString> pettyCashFinalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving)
 {
-    const auto base = amountBeforeDuties(db, invoice);
+    if (lineCount(db, invoice, leaving) == 0)
+        return noLinesMessage();
+    if (const auto refusal = amounts::typedTotalRefusal(db, invoice, std::nullopt, leaving))
+        return refusal;
+    return amounts::finalMoneyRefusal(db, invoice, std::nullopt, leaving);
+}
+
+std::optional<QString> pettyCashFinalRefusal(db::Database &db, Key invoice, const Leaving &leaving)
+{
+    if (lineCount(db, invoice, leaving) == 0)
+        return noLinesMessage();
+    return amounts::finalMoneyRefusal(db, invoice, std::nullopt, leaving);
+}
+
+std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice, const Leaving &leaving)
+{
+    return amounts::amountBeforeDuties(db, invoice, leaving);
+}
+
+std::optional<Decimal> proposedDuty(db::Database &db, Key invoice, Key dutyType, const Leaving &leaving)
+{
+    const auto base = purchase::amountBeforeDuties(db, invoice, leaving);
     const db::RecordSet type = db.query(QStringLiteral("SELECT Darsad FROM tNoeAvarez WHERE NoeAvarezSN = ?"), {keyValue(dutyType)});
     if (!base || type.isEmpty())
         return std::nullopt;
@@ -141,9 +181,9 @@ QString dateAfterTodayMessage() { return QStringLiteral("تاريخ فاكتور
 
 QString dutyOutOfRangeMessage() { return QStringLiteral("مقدار عوارض را خارج از حد مجاز وارد نموده ايد"); }
 
-std::optional<QString> dutyRefusal(db::Database &db, Key invoice, Key dutyType, Decimal amount)
+std::optional<QString> dutyRefusal(db::Database &db, Key invoice, Key dutyType, Decimal amount, const Leaving &leaving)
 {
-    const auto proposal = proposedDuty(db, invoice, dutyType);
+    const auto proposal = proposedDuty(db, invoice, dutyType, leaving);
     if (!proposal)
         return QStringLiteral("نوع عوارض انتخاب نشده است");
     const Decimal tolerance = Decimal::fromWhole(dutyEditing(db).tolerance);
@@ -176,7 +216,7 @@ QStringList headerSaveMessages(db::Database &db, const QVariantMap &header, std:
         if (!date.isEmpty() && !firstOrder.isEmpty() && date < firstOrder)
             messages << QStringLiteral(" تاريخ فاکتور قبل از تاريخ سفارش ميباشد.");
     } else if (valueOf(header, u"Res4f").toString().trimmed() == QString::number(FamilyFinal)) {
-        messages << QStringLiteral(" فاکتور بدون رديف فاکتور نهايي نمي گردد.");
+        messages << noLinesMessage();
     }
     return messages;
 }

@@ -6,6 +6,7 @@
 
 #include "db/Decimal.h"
 #include "db/Key.h"
+#include "invoices/InvoiceAmounts.h"
 #include "invoices/InvoiceRules.h"
 
 #include <QString>
@@ -30,28 +31,46 @@ struct TypeInUnit {
 };
 std::optional<TypeInUnit> typeInUnit(db::Database &db, Key type, Key unit);
 
+using amounts::Leaving;
+
 // Counted in the database, never from a grid: the invoice's lines, and those
-// with at least one receipt link.
-int lineCount(db::Database &db, Key invoice);
-int linkedLineCount(db::Database &db, Key invoice);
+// with at least one receipt link; `leaving` rows a delete is about to
+// remove are left out.
+int lineCount(db::Database &db, Key invoice, const Leaving &leaving = {});
+int linkedLineCount(db::Database &db, Key invoice, const Leaving &leaving = {});
 
 // The lines whose quantity differs from their receipt links' total; 0 when
 // the unit does not compare the supplier (tKelvandarXPeymankar.res3f 1).
-int differingLines(db::Database &db, Key invoice, Key supplier, Key unit);
+int differingLines(db::Database &db, Key invoice, Key supplier, Key unit, const Leaving &leaving = {});
 
-// Why the invoice may not be made final, or nothing: its type's row in its
-// unit present and enabled, lines when the type requires them, every line
-// linked when it requires receipts, every link a receipt row of the line's
-// goods and the supplier's party, every line's quantity equal to its links'
-// total unless the supplier is one the unit does not compare, and the typed
-// total equal to the lines' (InvoiceAmounts.h).
-std::optional<QString> finalisingRefusal(db::Database &db, Key invoice);
+// Why the invoice may not be made final, or nothing, as the database holds
+// it less `leaving`: its type's row in its unit present and enabled, lines
+// when the type requires them, every line linked when it requires receipts,
+// every link a receipt row of the line's goods and the supplier's party,
+// every line's quantity equal to its links' total unless the supplier is
+// one the unit does not compare, the typed total equal to the lines', the
+// discount and the payable within their bounds (InvoiceAmounts.h), and
+// every duty within the site's tolerance of what its type proposes now.
+std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving = {});
+
+// What a final purchase invoice's money keeps after it was made final,
+// whatever writes it: the discount and the payable within their bounds,
+// every duty within the tolerance of its proposal now. The refusal, or
+// nothing.
+std::optional<QString> finalMoneyRefusal(db::Database &db, Key invoice, const Leaving &leaving = {});
+
+// Why a petty-cash invoice (family 1) may not be final, or nothing: a line,
+// the typed total of its lines, the discount and the payable within their
+// bounds; of a final one all but the typed total stay so.
+std::optional<QString> pettyCashFinalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving = {});
+std::optional<QString> pettyCashFinalRefusal(db::Database &db, Key invoice, const Leaving &leaving = {});
+QString noLinesMessage();   // " فاکتور بدون رديف فاکتور نهايي نمي گردد."
 
 // The invoice's amount before duties (its lines' total less the discount,
 // InvoiceAmounts.h), and the duty a type proposes on it: the type's percent
 // in whole rials. Nothing when the invoice or the type is missing.
-std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice);
-std::optional<Decimal> proposedDuty(db::Database &db, Key invoice, Key dutyType);
+std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice, const Leaving &leaving = {});
+std::optional<Decimal> proposedDuty(db::Database &db, Key invoice, Key dutyType, const Leaving &leaving = {});
 // 'EditAvarez': a duty's amount may be typed when int1 is not 0, within
 // int2 (0 when NULL) of the proposal; without the row, or with int1 0, it is
 // not typed and the tolerance is 0.
@@ -64,7 +83,7 @@ QString dutyOutOfRangeMessage();   // "مقدار عوارض را خارج از 
 QString dateAfterTodayMessage();   // "تاريخ فاكتور از تاريخ روز جلوتر است"
 // A duty of `amount` of its type on the invoice, against the proposal made
 // now and the site's tolerance: the refusal, or nothing.
-std::optional<QString> dutyRefusal(db::Database &db, Key invoice, Key dutyType, Decimal amount);
+std::optional<QString> dutyRefusal(db::Database &db, Key invoice, Key dutyType, Decimal amount, const Leaving &leaving = {});
 
 // The checks of a header's save, each message once, all of them: the
 // invoice date given and not after today, the cost percent given, the

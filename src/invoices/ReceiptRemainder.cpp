@@ -39,11 +39,18 @@ QList<ReceiptRow> rowsWhere(db::Database &db, const QString &condition, const QV
     if (rows.isEmpty())
         return {};
     const QString within = QStringLiteral("IN (SELECT r.RadifeSanadSN %1%2)").arg(kRowsInForce, condition);
+    // Each link counts in the sum group of its document's type as it is
+    // now (what the link's Res2f copies at its save).
     const db::RecordSet links = db.query(
-        QStringLiteral("SELECT x.RadifeSanadID, x.Meghdar, x.Res2f, x.FactorHaID AS HolderRow, 0 AS Kind"
-                       " FROM tFactorHaXSanad x WHERE x.RadifeSanadID %1"
-                       " UNION ALL SELECT g.RadifeSanadID, g.Meghdar, g.Res2f, g.GharardadHaID, 1"
-                       " FROM tGharardadHaXSanad g WHERE g.RadifeSanadID %1")
+        QStringLiteral("SELECT x.RadifeSanadID, x.Meghdar, t.Res2f, x.FactorHaID AS HolderRow, 0 AS Kind"
+                       " FROM tFactorHaXSanad x INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID"
+                       " INNER JOIN tFactor f ON f.FactorSN = h.FactorID LEFT JOIN tNoeFactor t ON t.NoeFactorSN = f.NoeFactorID"
+                       " WHERE x.RadifeSanadID %1"
+                       " UNION ALL SELECT g.RadifeSanadID, g.Meghdar, n.Res2f, g.GharardadHaID, 1"
+                       " FROM tGharardadHaXSanad g INNER JOIN tGharardadHa r ON r.GharardadHaSN = g.GharardadHaID"
+                       " INNER JOIN tGharardad c ON c.GharardadSN = r.GharardadId"
+                       " LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = c.NoeGharardadID"
+                       " WHERE g.RadifeSanadID %1")
             .arg(within),
         params + params);
     // A store invoice that is not void takes every row of its receipt whole.

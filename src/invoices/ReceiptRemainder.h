@@ -3,10 +3,11 @@
 // it. A receipt row counts while it is in force (ESVaziyat NULL) on a final
 // receipt (vw_Sanad's kinds); what is left is its received quantity less
 // what every consumer took of it:
-//   - the Meghdar of every link of the same sum group on it, from invoice
-//     lines of every family (tFactorHaXSanad) and contract rows
-//     (tGharardadHaXSanad), leaving out the links of the line or contract
-//     row being edited;
+//   - the Meghdar of every link on it whose document's type is of the same
+//     sum group (the group of the type as it is now, which the link's Res2f
+//     copies when it is saved), from invoice lines of every family
+//     (tFactorHaXSanad) and contract rows (tGharardadHaXSanad), leaving out
+//     the links of the line or contract row being edited;
 //   - all of it while a store invoice that is not void names its receipt
 //     (a store invoice takes every row of its receipt whole, whatever the
 //     group).

@@ -41,7 +41,7 @@ Fragment offeredInvoices(Key unit, const QString &alias)
                 + notStore.params + cheque.params};
 }
 
-std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement)
+std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement, std::optional<Key> exceptLine)
 {
     lockInvoice(db, invoice);
     const QVariant unit = db.scalar(QStringLiteral("SELECT KelvandarID FROM tTankhah WHERE TankhahSN = ?"), {keyValue(settlement)});
@@ -54,11 +54,14 @@ std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement
                  QVariantList{keyValue(invoice)} + offered.params)
             .isEmpty())
         return QStringLiteral("فقط فاكتور نهايي همين كلوندار در تنخواه مي آيد");
+    // On another settlement that is not void, or on this one already.
     const db::RecordSet other = db.query(QStringLiteral("SELECT t.TankhahSN, t.TankhahNo FROM tTankhahHa h"
                                                         " INNER JOIN tTankhah t ON t.TankhahSN = h.TankhahID"
-                                                        " WHERE h.FactorID = ? AND t.Vaziyat <> ? AND t.TankhahSN <> ?"
+                                                        " WHERE h.FactorID = ? AND ((t.Vaziyat <> ? AND t.TankhahSN <> ?)"
+                                                        " OR (t.TankhahSN = ? AND h.TankhahHaSN <> ?))"
                                                         " ORDER BY t.TankhahSN"),
-                                         {keyValue(invoice), int(Void), keyValue(settlement)});
+                                         {keyValue(invoice), int(Void), keyValue(settlement), keyValue(settlement),
+                                          keyValue(exceptLine.value_or(Key()))});
     if (!other.isEmpty())
         return QStringLiteral("اين فاكتور در تنخواه شماره %1 آمده است").arg(settlementName(other, 0));
     return std::nullopt;

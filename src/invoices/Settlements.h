@@ -28,9 +28,10 @@ Fragment offeredInvoices(Key unit, const QString &alias = {});
 
 // Why `invoice` may not stand on `settlement`, or nothing: it must be one
 // the settlement's unit offers, stand on no cheque request that is not void
-// (the cheque requests pay it) and on no other settlement that is not void
-// (named by its number). Takes the invoice's lock first.
-std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement);
+// (the cheque requests pay it), on no other settlement that is not void
+// and not on this one already but by its own line `exceptLine` (named by
+// its number). Takes the invoice's lock first.
+std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement, std::optional<Key> exceptLine = std::nullopt);
 
 // Why the settlement may not be made final, or nothing: every invoice on it
 // still final. Takes the invoices' locks first.

@@ -8,8 +8,10 @@
 // from the receipt; while the invoice is temporary their unit, tax and
 // supplier price change, afterwards only the tax, by CanEditTax. The
 // header's totals follow every write that changes a line's money or the
-// whole-invoice discount (StoreTotals.h). Return documents are those of the
-// invoice's supplier. Every update is stamped.
+// whole-invoice discount (StoreTotals.h). A new invoice is temporary; one
+// written past its insert procedure gets what the procedure gives it.
+// Return documents are those of the invoice's supplier. Every update is
+// stamped.
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
@@ -76,6 +78,9 @@ void guardHeader(Database &db, const GuardedWrite &w)
         const Key site = Key::fromVariantOrZero(w.value(u"FactorSN")).fraction();
         if (const auto refusal = newInvoiceRefusal(db, h, site, db.session().userId, today(db)))
             WriteGuards::refuse(*refusal);
+        const QString status = w.value(u"Res4f").toString().trimmed();
+        if (!status.isEmpty() && status != QString::number(StoreTemporary))
+            WriteGuards::refuse(QStringLiteral("فاكتور فروشگاه موقت ثبت مي شود"));
         return;
     }
     const auto stored = storedInvoice(db, w.key);
@@ -202,12 +207,19 @@ void lineTaxFollowed(Database &db, const GuardedWrite &w)
     if (!invoice)
         return;
     const auto stored = storedInvoice(db, QVariant::fromValue(*invoice));
-    if (stored && isStoreMode(stored->mode))
-        totalsFromLines(db, *invoice);
+    if (!stored || !isStoreMode(stored->mode))
+        return;
+    totalsFromLines(db, *invoice);
+    // From final on the whole-invoice discount stays within what it
+    // discounts.
+    if (stored->status != StoreTemporary)
+        if (const auto refusal = wholeDiscountRefusal(db, *invoice))
+            WriteGuards::refuse(*refusal);
 }
 
 // The whole-invoice discount changed: spread again over the lines, and the
-// totals follow; totals typed over the header are the lines' sums again.
+// totals follow; a total written on the header is computed over from the
+// lines (the totals are never typed).
 void wholeDiscountFollowed(Database &db, const GuardedWrite &w)
 {
     if (w.op != GuardedWrite::Update)
@@ -224,7 +236,27 @@ void wholeDiscountFollowed(Database &db, const GuardedWrite &w)
     totalsFromLines(db, invoice);
 }
 
+// A new invoice written into the table past its insert procedure is what
+// the procedure makes: temporary, the lines of its receipt, the totals of
+// its lines.
+void newInvoiceCompleted(Database &db, const GuardedWrite &w)
+{
+    if (w.op != GuardedWrite::Insert || !isStoreMode(Key::fromVariantOrZero(w.value(u"NoeFactorID"))))
+        return;
+    const Key invoice = Key::fromVariantOrZero(w.key);
+    db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ? WHERE FactorSN = ? AND Res4f IS NULL"),
+            {QString::number(StoreTemporary), QVariant::fromValue(invoice)});
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {QVariant::fromValue(invoice)}).toInt() == 0) {
+        const QVariant receipt = db.scalar(QStringLiteral("SELECT SanadId FROM tFactor WHERE FactorSN = ?"), {QVariant::fromValue(invoice)});
+        if (const auto r = Key::fromVariant(receipt))
+            writeReceiptLines(db, invoice, *r, invoice.fraction(), db.session().userId, today(db));
+    }
+    spreadWholeDiscount(db, invoice);
+    totalsFromLines(db, invoice);
+}
+
 const bool g1 = WriteGuards::add(QStringLiteral("tFactor"), guardHeader);
+const bool f0 = WriteGuards::addFollowUp(QStringLiteral("tFactor"), newInvoiceCompleted);
 const bool g2 = WriteGuards::add(QStringLiteral("tFactorHa"), guardLine);
 const bool g3 = WriteGuards::add(QStringLiteral("tFactorReject"), guardReturn);
 const bool s1 = WriteGuards::addUpdateStamp(QStringLiteral("tFactor"), QStringLiteral("FactorSN"));

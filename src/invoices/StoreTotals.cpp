@@ -118,9 +118,28 @@ std::optional<QString> totalsRefusal(db::Database &db, Key invoice)
     const Sums s = sumsOf(lines);
     if (s.shares != head.decimal(0, u"vDiscount"))
         return QStringLiteral("تخفيف كلي فاكتور بر رديفهاي آن پخش نشده است") + reprice;
+    if (const auto refusal = wholeDiscountRefusal(db, invoice))
+        return refusal;
     if (s.gross != head.decimal(0, u"TotalPrice") || s.discount != head.decimal(0, u"Discount")
         || s.vat != head.decimal(0, u"Vat") || s.price != head.decimal(0, u"Price"))
         return QStringLiteral("مبالغ سرجمع فاكتور با رديفهاي آن نمي خواند") + reprice;
+    return std::nullopt;
+}
+
+std::optional<QString> wholeDiscountRefusal(db::Database &db, Key invoice)
+{
+    const Decimal whole = Decimal::fromVariantOrZero(
+        db.scalar(QStringLiteral("SELECT vDiscount FROM tFactor WHERE FactorSN = ?"), {keyValue(invoice)}));
+    const db::RecordSet lines = linesOf(db, invoice, std::nullopt);
+    Decimal nets;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        nets += lineNet(Decimal::fromWhole(1), lines.decimal(r, u"GheymateVahed"), lines.decimal(r, u"DisCount"), Decimal(),
+                        lines.decimal(r, u"Vat"));
+    if (whole.isNegative())
+        return QStringLiteral("مبلغ تخفيف نمي تواند منفي باشد");
+    if (whole > nets)
+        return QStringLiteral("تخفيف كلي فاكتور (%1) از مبلغ رديفهاي آن (%2) بيشتر است؛ مبلغ قابل پرداخت منفي مي شود")
+            .arg(whole.toString(), nets.toString());
     return std::nullopt;
 }
 

@@ -39,9 +39,15 @@ void totalsFromLines(db::Database &db, Key invoice, std::optional<Key> leavingOu
 
 // Why the invoice's header and lines disagree, or nothing: a line not
 // priced, a line whose amount is not its quantity x unit price, a
-// whole-invoice discount not spread over the lines, header totals other
-// than the lines' sums.
+// whole-invoice discount not spread over the lines or above what it
+// discounts, header totals other than the lines' sums.
 std::optional<QString> totalsRefusal(db::Database &db, Key invoice);
+
+// Why the invoice's whole-invoice discount is above what it discounts (the
+// lines' amounts less their discounts plus their tax: the payable would be
+// below zero), or nothing. From final on every write of an invoice's money
+// keeps it so.
+std::optional<QString> wholeDiscountRefusal(db::Database &db, Key invoice);
 
 // The payment request of a cash-paid invoice (SornikaFinanceDataBase's
 // FundPayRequest): at most one live per invoice.

@@ -55,12 +55,12 @@ QStringList lineMessages(const QString &family, Key unit, const QVariantMap &lin
     return messages;
 }
 
-bool allocated(db::Database &db, Key invoice)
+bool allocated(db::Database &db, Key invoice, const amounts::Leaving &leaving)
 {
     const db::RecordSet rs = db.query(QStringLiteral("SELECT h.FactorHaSN, h.Tedad, r.CostCenterID, r.qnty FROM tFactorHa h"
                                                      " LEFT JOIN tReceiver r ON r.FactorHaID = h.FactorHaSN"
-                                                     " WHERE h.FactorID = ?"),
-                                      {keyValue(invoice)});
+                                                     " WHERE h.FactorID = ? AND h.FactorHaSN <> ?"),
+                                      {keyValue(invoice), keyValue(leaving.line.value_or(Key()))});
     for (int r = 0; r < rs.rowCount(); ++r) {
         if (rs.value(r, u"CostCenterID").isNull() || rs.value(r, u"qnty").isNull())
             return false;
@@ -70,7 +70,12 @@ bool allocated(db::Database &db, Key invoice)
     return true;
 }
 
-std::optional<QString> finalisingRefusal(db::Database &db, Key invoice)
+QString notAllocatedMessage()
+{
+    return QStringLiteral("مركز ارزش وارد نشده يا تعداد درمركز ارزش با تعداد در رديف فاكتور همخواني ندارد!");
+}
+
+std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const amounts::Leaving &leaving)
 {
     const db::RecordSet h = db.query(QStringLiteral("SELECT NoeFactorID, KelvandarID FROM tFactor WHERE FactorSN = ?"),
                                      {keyValue(invoice)});
@@ -81,16 +86,25 @@ std::optional<QString> finalisingRefusal(db::Database &db, Key invoice)
         return QStringLiteral("اين نوع فاكتور در اين كلوندار تعريف نشده است");
     if (type->disabled)
         return QStringLiteral("اين نوع فاكتور غير فعال شده است");
-    const int lines = purchase::lineCount(db, invoice);
+    const int lines = purchase::lineCount(db, invoice, leaving);
     if (type->lines && lines <= 0)
         return QStringLiteral("اين فاكتور بايد رديف داشته باشد");
-    if (type->receipts && purchase::linkedLineCount(db, invoice) != lines)
+    if (type->receipts && purchase::linkedLineCount(db, invoice, leaving) != lines)
         return QStringLiteral("تمام رديفهاي اين فاكتور بايد سند انبار داشته باشند");
     if (const auto refusal = receipts::mismatchedLinkRefusal(db, invoice))
         return refusal;
-    if (!allocated(db, invoice))
-        return QStringLiteral("مركز ارزش وارد نشده يا تعداد درمركز ارزش با تعداد در رديف فاكتور همخواني ندارد!");
-    return amounts::typedTotalRefusal(db, invoice);
+    if (!allocated(db, invoice, leaving))
+        return notAllocatedMessage();
+    if (const auto refusal = amounts::typedTotalRefusal(db, invoice, std::nullopt, leaving))
+        return refusal;
+    return amounts::finalMoneyRefusal(db, invoice, std::nullopt, leaving);
+}
+
+std::optional<QString> finalRefusal(db::Database &db, Key invoice, const amounts::Leaving &leaving)
+{
+    if (!allocated(db, invoice, leaving))
+        return notAllocatedMessage();
+    return amounts::finalMoneyRefusal(db, invoice, std::nullopt, leaving);
 }
 
 QString noHolderMessage() { return QStringLiteral("تنخواه دار انتخاب نشده است"); }

@@ -5,6 +5,7 @@
 // it is made final with its petty-cash holder.
 
 #include "db/Key.h"
+#include "invoices/InvoiceAmounts.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,15 +33,21 @@ Key assetUnit();
 QStringList lineMessages(const QString &family, Key unit, const QVariantMap &line);
 
 // Every line of the invoice has its allocation row with a cost centre and a
-// quantity equal to the line's (compared exactly). Counted in the database.
-bool allocated(db::Database &db, Key invoice);
+// quantity equal to the line's (compared exactly). Counted in the database,
+// the line `leaving.line` a delete is about to remove left out.
+bool allocated(db::Database &db, Key invoice, const amounts::Leaving &leaving = {});
 
 // Why the invoice may not be made final, or nothing, as the database holds
-// it now: its type's row in its unit present and enabled, lines when the
-// type requires them, a receipt link on every line when it requires
-// receipts, every link a receipt row of its line's goods and the supplier's
-// party, every line allocated, the typed total equal to the lines'.
-std::optional<QString> finalisingRefusal(db::Database &db, Key invoice);
+// it now less `leaving`: its type's row in its unit present and enabled,
+// lines when the type requires them, a receipt link on every line when it
+// requires receipts, every link a receipt row of its line's goods and the
+// supplier's party, every line allocated, the typed total equal to the
+// lines', the discount and the payable within their bounds.
+std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const amounts::Leaving &leaving = {});
+// What a final invoice keeps whatever writes it afterwards: every line
+// allocated, the discount and the payable within their bounds.
+std::optional<QString> finalRefusal(db::Database &db, Key invoice, const amounts::Leaving &leaving = {});
+QString notAllocatedMessage();
 
 // The holder message when no fund was chosen.
 QString noHolderMessage();   // "تنخواه دار انتخاب نشده است"

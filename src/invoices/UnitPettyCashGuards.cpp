@@ -1,7 +1,8 @@
 // The write guards of unit petty-cash invoices (family 2) and unit expense
 // petty-cash invoices (family 3), of their lines, receipt links, extra
 // costs and duties, and of the lines' cost-centre allocation. A new invoice
-// is temporary, of a type its unit offers, with a valid header; a temporary
+// is temporary (its status given so), of a type its unit offers, with a
+// valid header; its discount is never below zero; a temporary
 // invoice and its children change under the user's rights on each table,
 // any other status only for the super user; the status moves only through
 // the family's procedures, the family and unit never, and the type only
@@ -103,6 +104,11 @@ void guardHeader(Database &db, const GuardedWrite &w)
             WriteGuards::refuse(QStringLiteral("فاكتور تنخواه كلوندار موقت ثبت مي شود"));
         requireOfferedType(db, Key::fromVariantOrZero(w.value(u"NoeFactorID")), Key::fromVariantOrZero(w.value(u"KelvandarID")));
         requireValidHeader(db, w.values, std::nullopt);
+        if (status.isEmpty())
+            WriteGuards::refuse(QStringLiteral("فاكتور تنخواه كلوندار موقت ثبت مي شود"));
+        if (const auto refusal = amounts::negativeDiscountRefusal(
+                w, w.value(u"Res2f").toString().trimmed() == unitcash::kUnitFamily ? u"Discount" : u"Takhfif"))
+            WriteGuards::refuse(*refusal);
         return;
     }
     const auto stored = unitInvoice(db, w.key);
@@ -118,6 +124,9 @@ void guardHeader(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("كلوندار و خانواده فاكتور ثبت شده تغيير نمي كند"));
     if (const auto refusal = amounts::typedTotalWriteRefusal(
             db, stored->invoice, w, stored->family == unitcash::kUnitFamily ? u"TotalPrice" : u"JameKol"))
+        WriteGuards::refuse(*refusal);
+    if (const auto refusal =
+            amounts::negativeDiscountRefusal(w, stored->family == unitcash::kUnitFamily ? u"Discount" : u"Takhfif"))
         WriteGuards::refuse(*refusal);
     if (w.changes(u"NoeFactorID")) {
         const Key type = Key::fromVariantOrZero(w.value(u"NoeFactorID"));
@@ -178,10 +187,17 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
         if (w.op == GuardedWrite::Insert
             && db.scalar(QStringLiteral("SELECT COUNT(*) FROM tReceiver WHERE FactorHaID = ?"), {parent}).toInt() > 0)
             WriteGuards::refuse(QStringLiteral("براي هر رديف فاكتور فقط يك مركز ارزش ثبت مي شود"));
+        // A cost centre the accounting side's list holds.
+        if (w.op != GuardedWrite::Delete && w.changes(u"CostCenterID") && !w.value(u"CostCenterID").isNull()
+            && db.query(QStringLiteral("SELECT 1 FROM vw_Cost WHERE CostID = ?"), {w.value(u"CostCenterID")}).isEmpty())
+            WriteGuards::refuse(QStringLiteral("اين مركز ارزش در مراكز ارزش حسابداري نيست"));
         return;
     }
     requireUnlocked(db, *stored);
     requireRight(db, table, w);
+    if (table == u"tFactorHa" && w.op != GuardedWrite::Delete && w.changes(u"KalaID"))
+        if (const auto refusal = lines::unknownGoodsRefusal(db, w.value(u"KalaID")))
+            WriteGuards::refuse(*refusal);
     if (table == u"tFactorHa" && w.op != GuardedWrite::Delete) {
         const QVariantMap line = lines::lineAfter(db, w, {QStringLiteral("Fee"), QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"),
                                                           QStringLiteral("VahedeSanjeshID"), QStringLiteral("res2f"),

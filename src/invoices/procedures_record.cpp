@@ -9,6 +9,7 @@
 #include "db/Procedures.h"
 #include "db/Rights.h"
 #include "invoices/InvoiceAmounts.h"
+#include "invoices/InvoiceDocuments.h"
 #include "invoices/InvoiceLock.h"
 #include "invoices/InvoicePayer.h"
 #include "invoices/InvoiceRules.h"
@@ -108,9 +109,12 @@ const bool r4 = Procedures::add({
 // Status, the status it showed. Only the purchase and petty-cash families:
 // making final needs the update right on tFactor, going back to temporary
 // the item cmdMovaghatFactor, and an invoice that a cheque request not void
-// pays or a final settlement names stays final. A purchase invoice is made final only when its type's
-// conditions in its unit hold (lines, receipt links, quantities), and its
-// payable amount is stored again.
+// pays, a final settlement names or whose accounting document was posted
+// stays final. A purchase invoice is made final only when its type's
+// conditions in its unit hold (lines, receipt links, quantities, its duties
+// within the tolerance of their proposals now), a petty-cash invoice with a
+// line; both with the typed total of their lines and a discount and payable
+// within their bounds. The payable amount is stored again.
 const bool r5 = Procedures::add({
     QStringLiteral("_sp_Change_Vaziyat_Factor"),
     {QStringLiteral("FactorSN"), QStringLiteral("NewStatus"), QStringLiteral("Status")},
@@ -148,20 +152,19 @@ const bool r5 = Procedures::add({
                 c.fail(QStringLiteral("شما اجازه موقت كردن فاكتور را نداريد"));
             if (const auto refusal = settlements::reopeningRefusal(db, invoice))
                 c.fail(*refusal);
+            // A posted invoice stays final: its document holds it.
+            if (documents::postedOrUnknown(db, invoice))
+                c.fail(documents::postedInvoiceHeldMessage());
         }
         // A purchase invoice becomes final when its type's conditions in its
         // unit hold, as the database holds it now; a petty-cash invoice with
         // a line, and both with the typed total of their lines.
         const bool purchaseInvoice = rs.text(0, u"Res2f").trimmed().isEmpty();
         if (wanted == FamilyFinal) {
-            if (purchaseInvoice) {
-                if (const auto refusal = purchase::finalisingRefusal(db, invoice))
-                    c.fail(*refusal);
-            } else if (purchase::lineCount(db, invoice) == 0) {
-                c.fail(QStringLiteral("فاکتور بدون رديف فاکتور نهايي نمي گردد."));
-            } else if (const auto refusal = amounts::typedTotalRefusal(db, invoice)) {
-                c.fail(*refusal);
-            }
+            const auto refusal = purchaseInvoice ? purchase::finalisingRefusal(db, invoice)
+                                                 : purchase::pettyCashFinalisingRefusal(db, invoice);
+            if (refusal)
+                c.fail(purchaseInvoice ? *refusal : refusal->trimmed());
         }
         if (db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ? WHERE FactorSN = ? AND Res4f = ?"),
                     {QString::number(wanted), keyValue(invoice), from})

@@ -196,6 +196,11 @@ const bool r6 = Procedures::add({QStringLiteral("usp_k_tfactorhaEditVat"),
         c.fail(QStringLiteral("مبلغ ماليات/عوارض بايد عددي بزرگتر يا مساوي صفر باشد"));
     requireLines(c, i);
     store::spreadTax(c.db(), i.key, *amount);
+    // From final on the whole-invoice discount stays within what it
+    // discounts.
+    if (i.status != StoreTemporary)
+        if (const auto refusal = store::wholeDiscountRefusal(c.db(), i.key))
+            c.fail(*refusal);
 }});
 
 } // namespace

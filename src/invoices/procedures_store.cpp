@@ -10,6 +10,7 @@
 #include "db/Rights.h"
 #include "invoices/InvoiceLock.h"
 #include "invoices/StoreInvoices.h"
+#include "invoices/StoreTotals.h"
 #include "structures/VersionRules.h"
 
 namespace {
@@ -124,6 +125,11 @@ const bool r2 = Procedures::add({
             requireOpenLines(c, invoice);
         }
         c.setOutput(QStringLiteral("Unpriced"), unpricedMessage(price(c.db(), invoice).unpriced));
+        // A final invoice priced again keeps its whole-invoice discount
+        // within what it discounts.
+        if (status == StoreFinal)
+            if (const auto refusal = wholeDiscountRefusal(c.db(), invoice))
+                c.fail(*refusal);
     }});
 
 // FactorSN: every line of a temporary invoice goes, and the totals the

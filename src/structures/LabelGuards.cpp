@@ -4,11 +4,14 @@
 // temporary ones for whoever holds the table's right. A formula needs its
 // execution date, a line stays on its formula and a by-product on its
 // paper, a label keeps one standard paper, and a parameter value is one of
-// its parameter's values. A formula line's percentage is computed from its
+// its parameter's values. Their goods are those the screens' lists offer
+// (GoodsChoices): a formula makes a raw material of raw materials, a label
+// structure is of labels, printed on label papers. A formula line's percentage is computed from its
 // amount by the write.
 
 #include "db/Database.h"
 #include "db/WriteGuards.h"
+#include "structures/GoodsChoices.h"
 #include "structures/LabelRules.h"
 #include "structures/StructureCodes.h"
 #include "structures/VersionRules.h"
@@ -37,6 +40,29 @@ RecordSet stored(Database &db, const QString &columns, const QString &table, con
         WriteGuards::refuse(kGone);
     return rs;
 }
+
+// The value a write gives `column` (an insert, or an update that changes
+// it); empty when it gives none.
+std::optional<QVariant> written(const GuardedWrite &w, QStringView column)
+{
+    if (w.op == GuardedWrite::Delete || (w.op == GuardedWrite::Update && !w.changes(column)))
+        return std::nullopt;
+    const QVariant v = w.value(column);
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v;
+}
+
+// The goods a write names in `column`, one of `choices`.
+void requireGoods(Database &db, const GuardedWrite &w, QStringView column, const suppliers::Condition &choices,
+                  const QString &refusal)
+{
+    if (const auto goods = written(w, column); goods && !offered(db, *goods, choices))
+        WriteGuards::refuse(refusal);
+}
+
+const QString kNotRawMaterial = QStringLiteral("كالاي فرمول و مواد آن بايد از مواد اوليه باشند");
+const QString kNotLabel = QStringLiteral("اين كالا اتيكت نيست");
 
 // A written row's value of `column`: the new one when the write gives it,
 // else the stored one.
@@ -87,12 +113,14 @@ void guardFormula(Database &db, const GuardedWrite &w)
     guardOwnStatus(db, w, QStringLiteral("SakhtarMavadSN"), QStringLiteral("Vaziyat"), kFinalFormula);
     if ((w.op == GuardedWrite::Insert || w.changes(u"EjraDate")) && w.value(u"EjraDate").toString().trimmed().isEmpty())
         WriteGuards::refuse(kMsgFormulaDateRequired);
+    requireGoods(db, w, u"KalaID", formulaGoods(false, QStringLiteral("k.")), kNotRawMaterial);
 }
 
 void guardFormulaLine(Database &db, const GuardedWrite &w)
 {
     guardChild(db, w, QStringLiteral("SakhtarMavadHaSN"), QStringLiteral("SakhtarMavadID"), QStringLiteral("tSakhtarMavad"),
                QStringLiteral("SakhtarMavadSN"), QStringLiteral("Vaziyat"), kFinalFormula);
+    requireGoods(db, w, u"KalaID", formulaGoods(true, QStringLiteral("k.")), kNotRawMaterial);
 }
 
 void guardPaper(Database &db, const GuardedWrite &w)
@@ -100,6 +128,9 @@ void guardPaper(Database &db, const GuardedWrite &w)
     guardOwnStatus(db, w, QStringLiteral("SakhtarLabelSN"), QStringLiteral("Vaziyat"), kFinalLabel);
     if (w.op == GuardedWrite::Delete)
         return;
+    requireGoods(db, w, u"KalaID", labelGoods(QStringLiteral("k.")), kNotLabel);
+    if (const auto paper = written(w, u"GorooheKalaID"); paper && !labelPaper(db, *paper))
+        WriteGuards::refuse(QStringLiteral("اين كالا از كاغذهاي اتيكت نيست"));
     const RecordSet row = w.op == GuardedWrite::Insert
                               ? RecordSet()
                               : stored(db, QStringLiteral("KalaID, Standard"), w.table, QStringLiteral("SakhtarLabelSN"), w.key);
@@ -116,6 +147,7 @@ void guardByProduct(Database &db, const GuardedWrite &w)
 {
     guardChild(db, w, QStringLiteral("SakhtarLabelHaSN"), QStringLiteral("SakhtarLabelID"), QStringLiteral("tSakhtarLabel"),
                QStringLiteral("SakhtarLabelSN"), QStringLiteral("Vaziyat"), kFinalLabel);
+    requireGoods(db, w, u"KalaID", labelGoods(QStringLiteral("k.")), kNotLabel);
 }
 
 void guardParameterValue(Database &db, const GuardedWrite &w)
@@ -123,6 +155,7 @@ void guardParameterValue(Database &db, const GuardedWrite &w)
     guardOwnStatus(db, w, QStringLiteral("LabelXParamSN"), QStringLiteral("Vaziat"), kFinalLabel);
     if (w.op == GuardedWrite::Delete)
         return;
+    requireGoods(db, w, u"KalaID", labelGoods(QStringLiteral("k.")), kNotLabel);
     const RecordSet row = w.op == GuardedWrite::Insert
                               ? RecordSet()
                               : stored(db, QStringLiteral("LabelParamID, LabelParamHaID"), w.table,

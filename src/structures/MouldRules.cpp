@@ -1,5 +1,5 @@
-// Plate numbers, the stored files and their procedures, and the guard of
-// the goods rows' capacity:
+// The makers of moulds, plate numbers, the stored files and their
+// procedures:
 //   __GhalebPalqueNo(GhalebSN)            the plate number of a mould without one
 //   Files_Insert(SiteID, EslahatId)        an empty file row for an owner
 //   __Ghaleb_StoreFile(GhalebSN, FileName, File_Doc)
@@ -69,15 +69,6 @@ const bool f1 = WriteGuards::addFollowUp(kMoulds, [](Database &db, const Guarded
             numberPlate(db, *key);
 });
 
-// A goods row's daily capacity is never below zero, as its screen asks.
-const bool g1 = WriteGuards::add(QStringLiteral("tTolidateGhaleb"), [](Database &, const GuardedWrite &w) {
-    if (w.op == GuardedWrite::Delete || (w.op == GuardedWrite::Update && !w.changes(u"ZarfiateTolid")))
-        return;
-    const auto capacity = Decimal::fromVariant(w.value(u"ZarfiateTolid"));
-    if (capacity && capacity->isNegative())
-        WriteGuards::refuse(QStringLiteral("ظرفيت توليد نبايد كمتر از 0 باشد"));
-});
-
 const bool r1 = Procedures::add({
     QStringLiteral("__GhalebPalqueNo"),
     {QStringLiteral("GhalebSN")},
@@ -126,6 +117,11 @@ const bool r3 = Procedures::add({
     }});
 
 } // namespace
+
+suppliers::Condition mouldMakers(const QString &column, Key unit)
+{
+    return suppliers::activeInUnit(column, unit);
+}
 
 std::optional<qint64> numberPlate(Database &db, Key mould)
 {

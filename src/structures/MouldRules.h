@@ -1,8 +1,9 @@
 #pragma once
-// The rules of the mould register below its screen: plate numbers and the
-// one file (the picture) stored for a mould.
+// The rules of the mould register below its screen: the makers its list
+// offers, plate numbers and the one file (the picture) stored for a mould.
 
 #include "db/Key.h"
+#include "suppliers/SupplierLists.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +14,11 @@ class Database;
 }
 
 namespace structures {
+
+// The suppliers the register's maker list offers, and so all a mould's
+// maker may be: those active in the user's procurement unit. `column` names
+// the supplier key being filtered.
+suppliers::Condition mouldMakers(const QString &column, Key unit);
 
 // Gives a mould without a plate number the next free one, under the plates'
 // lock; a mould that has one keeps it. Runs inside the caller's transaction.

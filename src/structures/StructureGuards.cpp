@@ -1,10 +1,11 @@
 // The write guards of structure versions and their lines: whatever a screen
 // showed, a final version and its lines change only for the super user, a
-// temporary one for whoever holds the table's right; a line names its raw
-// material and stays on its version.
+// temporary one for whoever holds the table's right; a line names a raw
+// material its list offers and stays on its version.
 
 #include "db/Database.h"
 #include "db/WriteGuards.h"
+#include "structures/GoodsChoices.h"
 #include "structures/VersionRules.h"
 
 namespace {
@@ -60,11 +61,15 @@ void guardLine(Database &db, const GuardedWrite &w)
     if (!vaziat)
         WriteGuards::refuse(QStringLiteral("اين نسخه ساختار ديگر وجود ندارد"));
     refuseUnlessAllowed(db, *vaziat, QStringLiteral("tSakhtarHa"), w.op);
-    const bool namesMaterial = w.op == GuardedWrite::Delete
-                               || (w.op == GuardedWrite::Update && !w.changes(u"AvaliehKalaID"))
-                               || !Key::fromVariantOrZero(w.value(u"AvaliehKalaID")).isZero();
-    if (!namesMaterial)
+    const bool writesMaterial = w.op == GuardedWrite::Insert || (w.op == GuardedWrite::Update && w.changes(u"AvaliehKalaID"));
+    if (!writesMaterial)
+        return;
+    const QVariant material = w.value(u"AvaliehKalaID");
+    if (Key::fromVariantOrZero(material).isZero())
         WriteGuards::refuse(QStringLiteral("ماده اوليه را انتخاب كنيد"));
+    // As the line's list offers it: a goods not finally inactive.
+    if (!offered(db, material, lineMaterials(QStringLiteral("k."))))
+        WriteGuards::refuse(QStringLiteral("اين ماده اوليه در اطلاعات انبار نيست يا غير فعال نهايي است"));
 }
 
 const bool g1 = WriteGuards::add(QStringLiteral("tSakhtar"), guardVersion);

@@ -8,6 +8,7 @@
 #include "db/Keys.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "structures/GoodsChoices.h"
 #include "structures/StructureCodes.h"
 #include "structures/VersionRules.h"
 
@@ -81,6 +82,8 @@ Given given(ProcedureContext &c, int storedVaziat, int storedIsDone)
 {
     Given g;
     g.goods = ProcedureArgs::requireKey(c, u"KalaID", QStringLiteral("كالا"));
+    if (!offered(c.db(), QVariant::fromValue(g.goods)))
+        c.fail(QStringLiteral("اين كالا در اطلاعات انبار وجود ندارد"));
     g.date = ejraDate(c);
     g.vaziat = code(c, u"Vaziat", Temporary, {Temporary, Final},
                     QStringLiteral("وضعيت نسخه فقط موقت يا نهايي است"));

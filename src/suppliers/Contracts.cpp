@@ -56,12 +56,30 @@ void guardContractRow(db::Database &db, const GuardedWrite &w, const QString &ta
         requireOpen(db, w.value(u"ContractID"));
 }
 
+// A row's goods group or brand is one its list offers (the warehouse's
+// goods groups, the stores' brands).
+void requireListed(db::Database &db, const GuardedWrite &w, QStringView column, const QString &list,
+                   const QString &key, const QString &refusal)
+{
+    if (w.op == GuardedWrite::Delete || (w.op == GuardedWrite::Update && !w.changes(column)))
+        return;
+    const QVariant v = w.value(column);
+    if (!v.isValid() || v.isNull())
+        return;
+    if (db.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(list, key), {v}).isEmpty())
+        refuse(refusal);
+}
+
 const bool g1 = db::WriteGuards::add(QStringLiteral("tContract"), guardContract);
 const bool g2 = db::WriteGuards::add(QStringLiteral("tContractHa"), [](db::Database &db, const GuardedWrite &w) {
     guardContractRow(db, w, QStringLiteral("tContractHa"), QStringLiteral("ContractHaID"));
+    requireListed(db, w, u"GorooheKalaID", QStringLiteral("vw_aGorooheKala"), QStringLiteral("GorooheKalaSN"),
+                  QStringLiteral("اين گروه كالا در اطلاعات انبار وجود ندارد"));
 });
 const bool g3 = db::WriteGuards::add(QStringLiteral("tContractHaBrand"), [](db::Database &db, const GuardedWrite &w) {
     guardContractRow(db, w, QStringLiteral("tContractHaBrand"), QStringLiteral("ContractHaBrandID"));
+    requireListed(db, w, u"BrandId", QStringLiteral("vw_Brand"), QStringLiteral("BrandId"),
+                  QStringLiteral("اين برند در اطلاعات فروشگاهها وجود ندارد"));
 });
 const bool s1 = db::WriteGuards::addUpdateStamp(QStringLiteral("tContract"), QStringLiteral("ContractID"));
 const bool s2 = db::WriteGuards::addUpdateStamp(QStringLiteral("tContractHa"), QStringLiteral("ContractHaID"));

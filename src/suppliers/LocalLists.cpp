@@ -1,6 +1,7 @@
 #include "suppliers/LocalLists.h"
 
 #include "db/Database.h"
+#include "db/RowLock.h"
 #include "db/WriteGuards.h"
 #include "suppliers/PriceListGuards.h"
 #include "suppliers/PriceLists.h"
@@ -22,10 +23,12 @@ bool StoredLocal::final() const
     return vaziyat == pricelists::kFinal;
 }
 
-std::optional<StoredLocal> storedLocal(db::Database &db, const QVariant &key)
+std::optional<StoredLocal> storedLocal(db::Database &db, const QVariant &key, bool lock)
 {
     const db::RecordSet rs =
-        db.query(QStringLiteral("SELECT GharardadSN, Vaziyat FROM tGharardadLocal WHERE GharardadSN = ?"), {key});
+        db.query(QStringLiteral("SELECT GharardadSN, Vaziyat FROM tGharardadLocal WHERE GharardadSN = ?")
+                     + (lock ? db::forUpdate(db) : QString()),
+                 {key});
     if (rs.isEmpty())
         return std::nullopt;
     return StoredLocal{rs.key(0, u"GharardadSN"), int(rs.integer(0, u"Vaziyat"))};
@@ -127,9 +130,10 @@ void guardHeader(db::Database &db, const GuardedWrite &w)
         if (w.value(u"Vaziyat").isValid() && w.value(u"Vaziyat").toInt() == pricelists::kFinal)
             refuse(kOnlyByProcedures);
         requireSupplier(db, w);
+        pricelists::requireHireRule(w.value(u"NoeGharardadID"), w.value(u"HireAmount"));
         return;
     }
-    const std::optional<StoredLocal> stored = storedLocal(db, w.key);
+    const std::optional<StoredLocal> stored = storedLocal(db, w.key, true);
     if (!stored)
         refuse(pricelists::listGone());
     if (stored->final())
@@ -137,6 +141,9 @@ void guardHeader(db::Database &db, const GuardedWrite &w)
     if (w.op == GuardedWrite::Update && (w.changes(u"GharardadNO") || w.changes(u"Vaziyat")))
         refuse(kOnlyByProcedures);
     requireSupplier(db, w);
+    if (w.op == GuardedWrite::Update && (w.changes(u"NoeGharardadID") || w.changes(u"HireAmount")))
+        pricelists::requireHireRule(after(db, w, QStringLiteral("tGharardadLocal"), QStringLiteral("NoeGharardadID")),
+                                    after(db, w, QStringLiteral("tGharardadLocal"), QStringLiteral("HireAmount")));
 }
 
 // A row or store write: the stored list of the row and, when the write
@@ -150,7 +157,7 @@ void guardChild(db::Database &db, const GuardedWrite &w, const QString &table, c
     if (w.op == GuardedWrite::Insert || w.changes(listColumn))
         lists << w.value(listColumn);
     for (const QVariant &list : lists) {
-        const std::optional<StoredLocal> stored = storedLocal(db, list);
+        const std::optional<StoredLocal> stored = storedLocal(db, list, true);
         if (!stored)
             refuse(pricelists::listGone());
         if (stored->final())

@@ -2,8 +2,9 @@
 // A procurement unit's local price lists: valid only for the stores the unit
 // chooses, temporary until made final on their own screen, without stages.
 // Their numbers run apart from the main lists'; the write guards keep a
-// final local list, its rows and its stores as they are, and take only the
-// suppliers, goods and stores the screen offers.
+// final local list, its rows and its stores as they are (each written under
+// a lock on its list), take only the suppliers, goods and stores the screen
+// offers, and a booth rent only on a booth list.
 
 #include "db/Key.h"
 #include "db/Numbering.h"
@@ -28,7 +29,9 @@ struct StoredLocal {
     int vaziyat = 0;
     bool final() const;
 };
-std::optional<StoredLocal> storedLocal(db::Database &db, const QVariant &key);
+// `lock`: the list's row is held until the transaction ends (its rows,
+// stores and status move one after the other).
+std::optional<StoredLocal> storedLocal(db::Database &db, const QVariant &key, bool lock = false);
 bool hasRows(db::Database &db, const QVariant &key);
 
 // What the local screen's pickers offer, and so all that a local list's

@@ -18,6 +18,8 @@ const QString kMovedOnlyByProcedures =
 const QString kHireOnlyBooth = QStringLiteral("اجاره بها فقط براي مصوبه هاي غرفه اي مي باشد");
 const QString kTypeWithRows = QStringLiteral("نوع قرارداد پس از ثبت رديفها قابل تغيير نمي باشد");
 const QString kNationalStores = QStringLiteral("مصوبه ملي براي همه فروشگاهها است و فروشگاه جداگانه نمي گيرد");
+const QString kStoresOfNational =
+    QStringLiteral("اين مصوبه فروشگاه دارد؛ مصوبه ملي براي همه فروشگاهها است و فروشگاه جداگانه نمي گيرد");
 const QString kPermitUsed = QStringLiteral("اين مجوز استفاده شده است و قابل تغيير نمي باشد");
 const QString kPermitOfFinal = QStringLiteral("مجوز اصلاحيه فقط براي قرارداد نهايي صادر مي شود");
 const QString kPermitFilledByAmendment = QStringLiteral("تاريخ و كاربر اصلاحيه را فقط صدور اصلاحيه ثبت مي كند");
@@ -54,6 +56,8 @@ bool isProductionRow(const GuardedWrite &w)
     return w.op == GuardedWrite::Insert && w.value(u"IsProduction").toInt() == 1;
 }
 
+} // namespace
+
 void requireHireRule(const QVariant &type, const QVariant &hire)
 {
     const auto amount = Decimal::fromVariant(hire);
@@ -63,8 +67,6 @@ void requireHireRule(const QVariant &type, const QVariant &hire)
     if (!t || *t != boothType())
         refuse(kHireOnlyBooth);
 }
-
-} // namespace
 
 QString finalLocked()
 {
@@ -93,13 +95,17 @@ void guardHeader(db::Database &db, const GuardedWrite &w)
         requireHireRule(w.value(u"NoeGharardadID"), w.value(u"HireAmount"));
         return;
     }
-    const std::optional<StoredList> stored = storedList(db, w.key);
+    const std::optional<StoredList> stored = storedList(db, w.key, true);
     if (!stored)
         return;   // a production contract, or gone (the writer says so)
     if (stored->final())
         refuse(finalLocked());
     if (w.op == GuardedWrite::Delete)
         return;
+    // A national list names no store: its stores go first.
+    if (w.changes(u"LimitId") && Key::fromVariant(w.value(u"LimitId")) == nationalScope()
+        && !db.query(QStringLiteral("SELECT 1 FROM tGharardadKelvandar WHERE GharardadID = ? LIMIT 1"), {w.key}).isEmpty())
+        refuse(kStoresOfNational);
     for (const char *column : {"GharardadNO", "Vaziyat", "StatusId", "ParentId", "Version", "IsProduction"}) {
         if (w.changes(QString::fromLatin1(column)))
             refuse(kMovedOnlyByProcedures);
@@ -159,7 +165,7 @@ void guardRows(db::Database &db, const GuardedWrite &w)
 {
     bool priceList = false;
     for (const QVariant &list : listsOf(db, w, QStringLiteral("tGharardadHa"), QStringLiteral("GharardadId"))) {
-        const std::optional<StoredList> stored = storedList(db, list);
+        const std::optional<StoredList> stored = storedList(db, list, true);
         if (stored && stored->final())
             refuse(finalLocked());
         priceList = priceList || stored.has_value();
@@ -173,7 +179,7 @@ void guardRows(db::Database &db, const GuardedWrite &w)
 void guardStores(db::Database &db, const GuardedWrite &w)
 {
     for (const QVariant &list : listsOf(db, w, QStringLiteral("tGharardadKelvandar"), QStringLiteral("GharardadID"))) {
-        const std::optional<StoredList> stored = storedList(db, list);
+        const std::optional<StoredList> stored = storedList(db, list, true);
         if (!stored)
             refuse(listGone());
         if (stored->final())

@@ -1,7 +1,9 @@
 #pragma once
 // The write guards of the price lists: whatever a screen showed, a final
 // list, its rows and its stores are never written; a national list takes no
-// stores; a goods is named once in a list, and a row's margin is as the
+// stores and a list with stores is not made national; the rows, stores and
+// header of a list are written under a lock on its header, one workstation
+// after the other; a goods is named once in a list, and a row's margin is as the
 // entry screen requires; the stage, status, number and amendment columns
 // change only through the list procedures; a used amendment permit stays as
 // it is. The insert procedures run the same checks.
@@ -24,6 +26,9 @@ void guardInsert(db::Database &db, const QString &table, const QVariantMap &valu
 // (the Excel import's check of the list, which checks its rows itself) is
 // left alone.
 void requireMargin(db::Database &db, const db::GuardedWrite &w, const QString &table, bool local);
+// Only a booth list (type 3.111) carries a booth rent: a rent above 0 with
+// another type (or none) is refused.
+void requireHireRule(const QVariant &type, const QVariant &hire);
 // A goods is named once among the rows of a list (`table`); the unique index
 // of the rows backs it.
 void requireGoodsOnce(db::Database &db, const db::GuardedWrite &w, const QString &table);

@@ -11,13 +11,17 @@ namespace {
 
 using enum db::ColumnKind;
 
+// The prices and percentages a call leaves out are 0, as the table keeps
+// them: the row's guard judges the margin of what is stored, so a row
+// without a consumer price is refused whether it names 0 or nothing.
 const db::InsertColumn kRowColumns[] = {
-    {"GharardadHaSN", Number}, {"GharardadId", Number}, {"KalaID", Number},        {"Tedad", Number},
-    {"Price", Number},         {"PricePercent", Number}, {"Discount", Number},     {"DiscountPercent", Number},
-    {"vDisPercent", Integer},  {"Vat", Number},          {"VatPercent", Number},   {"AdsPercent", Number},
-    {"KasrPercent", Number},   {"SalePrice", Number},    {"SaleDiscountPercent", Number},
-    {"res1f", Text},           {"res2f", Text},          {"res3f", Text},          {"res4f", Text},
-    {"res5f", Text},
+    {"GharardadHaSN", Number},      {"GharardadId", Number},          {"KalaID", Number},
+    {"Tedad", Number},              {"Price", Number, "0"},           {"PricePercent", Number, "0"},
+    {"Discount", Number, "0"},      {"DiscountPercent", Number, "0"}, {"vDisPercent", Integer, "0"},
+    {"Vat", Number, "0"},           {"VatPercent", Number, "0"},      {"AdsPercent", Number, "0"},
+    {"KasrPercent", Number, "0"},   {"SalePrice", Number, "0"},       {"SaleDiscountPercent", Number, "0"},
+    {"res1f", Text},                {"res2f", Text},                  {"res3f", Text},
+    {"res4f", Text},                {"res5f", Text},
 };
 
 } // namespace

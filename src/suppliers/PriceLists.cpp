@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Preferences.h"
+#include "db/RowLock.h"
 
 namespace suppliers::pricelists {
 
@@ -137,11 +138,12 @@ RowPrices rowPrices(const QVariantMap &row, bool local)
             local ? Decimal() : value("SaleDiscountPercent")};
 }
 
-std::optional<StoredList> storedList(db::Database &db, const QVariant &key)
+std::optional<StoredList> storedList(db::Database &db, const QVariant &key, bool lock)
 {
     const db::RecordSet rs = db.query(QStringLiteral("SELECT GharardadSN, GharardadNO, Vaziyat, StatusId, ParentId,"
                                                      " LimitId, NoeGharardadID, Version FROM tGharardad"
-                                                     " WHERE GharardadSN = ? AND IsProduction = 0"),
+                                                     " WHERE GharardadSN = ? AND IsProduction = 0")
+                                          + (lock ? db::forUpdate(db) : QString()),
                                       {key});
     if (rs.isEmpty())
         return std::nullopt;

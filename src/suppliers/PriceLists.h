@@ -87,7 +87,10 @@ struct StoredList {
     int version = 1;
     bool final() const { return vaziyat == kFinal; }
 };
-std::optional<StoredList> storedList(db::Database &db, const QVariant &key);
+// `lock`: the list's row is held until the transaction ends, so that its
+// rows, stores and status move one after the other (the guards of its rows
+// and stores, and of its header, take it first).
+std::optional<StoredList> storedList(db::Database &db, const QVariant &key, bool lock = false);
 bool hasRows(db::Database &db, const QVariant &key);
 
 // The stages.

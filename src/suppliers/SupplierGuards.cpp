@@ -26,4 +26,12 @@ const bool linksGuarded = db::WriteGuards::add(QStringLiteral("tKelvandarXPeyman
         db::WriteGuards::refuse(kNoRight);
 });
 
+const bool capacitiesGuarded = db::WriteGuards::add(QStringLiteral("tZarfiateTolid"), [](db::Database &db,
+                                                                                    const GuardedWrite &w) {
+    if (w.op == GuardedWrite::Delete || (w.op == GuardedWrite::Update && !w.changes(u"KalaID")))
+        return;
+    if (db.query(QStringLiteral("SELECT 1 FROM vw_aKala WHERE KalaSN = ? LIMIT 1"), {w.value(u"KalaID")}).isEmpty())
+        db::WriteGuards::refuse(QStringLiteral("اين كالا در اطلاعات انبار وجود ندارد"));
+});
+
 } // namespace

@@ -13,6 +13,11 @@
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
+
+namespace db {
+class Database;
+}
 
 namespace suppliers {
 
@@ -23,5 +28,10 @@ struct Condition {
 
 Condition activeInUnit(const QString &column, Key unit);
 Condition linkedToUnit(const QString &column, Key unit);
+
+// The procurement unit the logged-in user works for (the screens' current
+// unit): the unit whose site identifier is that of the session's location;
+// empty when no unit has it.
+std::optional<Key> sessionUnit(db::Database &db);
 
 } // namespace suppliers

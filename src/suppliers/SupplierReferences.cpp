@@ -1,7 +1,8 @@
-// The columns of other subsystems that name a supplier, a price list or a
-// list row without a foreign key of the schema: a supplier an order, an
-// invoice, a mould link or a purchase plan names, and a list or row an
-// invoice names, is kept by the delete check (db::References) as a foreign
+// The columns of other subsystems that name a supplier, a price list, a list
+// row or an operation type without a foreign key of the schema: a supplier
+// an order, an invoice, a mould (its maker), a mould link or a purchase plan
+// names, a list or row an invoice names, and an operation type of an order
+// or invoice line, is kept by the delete check (db::References) as a foreign
 // key would keep it. A party's kind of unit (a table of the warehouse
 // database beside the parties) is kept so too, and a party is written only
 // with a kind the kinds' table holds.
@@ -25,9 +26,12 @@ const Reference kReferences[] = {
     {"tFactor", "TahvilGirandehID", "tPeymankar", "PeymankarSN"},
     {"tGhalebXPeymankar", "PeymankarID", "tPeymankar", "PeymankarSN"},
     {"tGhalebXPeymankar", "TPeymankarID", "tPeymankar", "PeymankarSN"},
+    {"tGhaleb", "SazandehID", "tPeymankar", "PeymankarSN"},
     {"Anbar.aBarnameh", "PeymankarID", "tPeymankar", "PeymankarSN"},
     {"tFactor", "GharardadID", "tGharardad", "GharardadSN"},
     {"tFactorHa", "GharardadHaId", "tGharardadHa", "GharardadHaSN"},
+    {"tSefareshHa", "NoeAmaliatID", "tNoeAmaliat", "NoeAmaliatSN"},
+    {"tFactorHa", "NoeAmaliatID", "tNoeAmaliat", "NoeAmaliatSN"},
     {"Anbar.aTarafeSanad", "NoeVahedID", "Anbar.aNoeVahed", "NoeVahedSN"},
 };
 

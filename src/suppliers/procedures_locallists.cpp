@@ -43,11 +43,12 @@ QStringList headerParameters()
     return names;
 }
 
-// The stored local list the call names; refuses a list that is gone.
+// The stored local list the call names, held until the call ends (its rows
+// and status move one after the other); refuses a list that is gone.
 StoredLocal requireLocal(ProcedureContext &c, QStringView param)
 {
     const Key sn = ProcedureArgs::requireKey(c, param, kList);
-    const std::optional<StoredLocal> l = storedLocal(c.db(), v(sn));
+    const std::optional<StoredLocal> l = storedLocal(c.db(), v(sn), true);
     if (!l)
         c.fail(pricelists::listGone());
     return *l;

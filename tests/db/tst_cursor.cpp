@@ -339,6 +339,22 @@ private slots:
         QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestOther")).toInt(), 2);
     }
 
+    // A list of what only this connection sees, a temporary table of its
+    // own session, shows its rows all the same.
+    void aListShowsWhatOnlyItsConnectionSees()
+    {
+        const std::unique_ptr<Database> d = m_site->open();
+        d->exec(QStringLiteral("CREATE TEMP TABLE tTestOwnRows (Radif INTEGER NOT NULL)"));
+        d->exec(QStringLiteral("INSERT INTO tTestOwnRows (Radif) SELECT Radif FROM tTestList WHERE Radif <= ?"), {30});
+        {
+            Cursor c(*d, QStringLiteral("SELECT Radif FROM tTestOwnRows ORDER BY Radif"), {}, Cursor::Reach::Anywhere);
+            const std::shared_ptr<const RowBlock> rows = c.fetchBlock(100);
+            QVERIFY(rows);
+            QCOMPARE(rows->count(), 30);
+            QCOMPARE(rows->value(29, 0).toInt(), 30);
+        }
+    }
+
     // The lists' read transaction lasts while a list there is open, and no
     // longer: closed or read to the end, the last one ends it.
     void noReadTransactionOutlivesItsLists()

@@ -5,7 +5,10 @@
 // a document posted and not yet recorded completed by the next sending, and
 // void refused once it is; the invoice-document screen's range checks and
 // its sending per day and party, recorded on the invoices, and a rerun;
-// a final purchase invoice posted by that sending once, a temporary one not;
+// a final purchase invoice posted by that sending once, a temporary one not,
+// its document crediting the supplier with what the invoice owes (its
+// discount, duties and operations counted, the discount spread over its
+// goods groups);
 // two lines whose quantity x unit price has more than four decimals
 // balancing; and a fresh
 // demo workstation, whose shipped site file sets no channel password,
@@ -17,12 +20,14 @@
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "invoices/InvoiceAmounts.h"
 #include "invoices/InvoiceDocuments.h"
 #include "invoices/StoreInvoices.h"
 #include "invoices/StoreTotals.h"
 #include "platform/accounting/ChannelSetup.h"
 #include "platform/os/PeerLogin.h"
 #include "platform/os/SiteSettings.h"
+#include "platform/rowkit/RowWriter.h"
 #include "shell/DemoSite.h"
 
 #include <QTemporaryDir>
@@ -57,6 +62,10 @@ private slots:
     void rangeRefusals();
     void partiesByDay();
     void purchaseInvoiceSentOnce();
+    void purchaseDocumentOwesPayable_data();
+    void purchaseDocumentOwesPayable();
+    void postedInvoiceHeld_data();
+    void postedInvoiceHeld();
     void fractionsBalance();
     void demoStart();
 
@@ -429,21 +438,171 @@ void TestInvoiceDocuments::purchaseInvoiceSentOnce()
         QCOMPARE(documentsOf(invoice), c.documents);
         QCOMPARE(postedOfDay(), c.documents);
     }
-    // The document balances and carries the invoice's amount.
+    // The document balances and carries what the invoice owes.
     const RecordSet rows = db().query(
         QStringLiteral("SELECT SUM(r.Bed) AS Bed, SUM(r.Bes) AS Bes FROM SornikaFinanceDataBase.SanadRow r"
                        " INNER JOIN SornikaFinanceDataBase.SanadSource s ON s.SanadID = r.SanadID WHERE s.factorsn = ?"),
         {kv(invoice)});
     QCOMPARE(rows.decimal(0, u"Bed"), rows.decimal(0, u"Bes"));
     QCOMPARE(rows.decimal(0, u"Bes"),
-             Decimal::fromVariant(db().scalar(QStringLiteral("SELECT SUM(GheymateVahed) FROM tFactorHa WHERE FactorID = ?"), {kv(invoice)}))
-                 .value_or(Decimal())
-                 .rounded(4));
+             Decimal::fromVariantOrZero(db().scalar(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {kv(invoice)})));
     // Sent again, nothing more is posted; the status stays final.
     QCOMPARE(documents::sendParties(db(), day, day, {party}), std::optional<QString>());
     QCOMPARE(documentsOf(invoice), 1);
     QCOMPARE(postedOfDay(), 1);
     QCOMPARE(db().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt(), 4);
+}
+
+void TestInvoiceDocuments::purchaseDocumentOwesPayable_data()
+{
+    // The lines: "amount" one operation, "a+b" a line of several
+    // operations; each line of its own goods group.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("duty");
+    QTest::addColumn<QString>("payable");
+
+    QTest::newRow("discount") << QStringList{"301000"} << "10000" << "0" << "291000";
+    QTest::newRow("duty") << QStringList{"301000"} << "0" << "18060" << "319060";
+    QTest::newRow("discount and duty") << QStringList{"301000"} << "10000" << "18060" << "309060";
+    QTest::newRow("a line of two operations") << QStringList{"200000+101000"} << "0" << "0" << "301000";
+    QTest::newRow("two groups share the discount") << QStringList{"100000", "201000"} << "10000" << "0" << "291000";
+    QTest::newRow("operations, another group and a discount")
+        << QStringList{"200000+101000", "99999.5"} << "3333.3333" << "1" << "397667.1667";
+}
+
+void TestInvoiceDocuments::purchaseDocumentOwesPayable()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, discount);
+    QFETCH(QString, duty);
+    QFETCH(QString, payable);
+    // A final purchase invoice of supplier 1 on a day of its own, its lines
+    // of goods of distinct groups; the payable as the program stores it.
+    static int round = 0;
+    const int serial = 66501 + 10 * round;
+    const QString day = jalali::compose8(m_year, 5, 1 + round++);
+    const Key invoice = Key::parse(QStringLiteral("%1.101").arg(serial)).value();
+    const RecordSet goods = db().query(QStringLiteral("SELECT MIN(KalaSN) AS KalaSN, GorooheKalaID FROM Anbar.aKala"
+                                                      " GROUP BY GorooheKalaID ORDER BY GorooheKalaID"));
+    QVERIFY(goods.rowCount() >= lines.size());
+    db().exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res3f, Takhfif,"
+                             " darsadehazineh, Res4f, DateSabt) VALUES (?, 1.101, 52001.101, ?, ?, ?, ?, ?, 0, '4', ?)"),
+              {QVariant::fromValue(invoice), QStringLiteral("PD-%1").arg(serial), day, kv(kSupplier1), day,
+               QVariant::fromValue(Decimal::parse(discount).value()), day});
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList operations = lines[i].split(u'+');
+        const bool several = operations.size() > 1;
+        const QVariant line = kv(QStringLiteral("%1.101").arg(serial + i));
+        db().exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, GheymateVahed, res2f)"
+                                 " SELECT ?, ?, KalaSN, VahedeSanjeshID, 10, ?, ? FROM Anbar.aKala WHERE KalaSN = ?"),
+                  {line, QVariant::fromValue(invoice),
+                   several ? QVariant() : QVariant::fromValue(Decimal::parse(lines[i]).value()),
+                   several ? QStringLiteral("2") : QStringLiteral("1"), goods.value(i, u"KalaSN")});
+        for (int o = 0; several && o < operations.size(); ++o)
+            db().exec(QStringLiteral("INSERT INTO tFactorHaAmaliat (FactorHaAmaliatSN, FactorHaID, NoeAmaliatID, Mablagh)"
+                                     " VALUES (?, ?, (SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat), ?)"),
+                      {kv(QStringLiteral("%1.101").arg(serial + i * 3 + o)), line,
+                       QVariant::fromValue(Decimal::parse(operations[o]).value())});
+    }
+    if (Decimal::parse(duty).value() != Decimal())
+        db().exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh)"
+                                 " VALUES (?, ?, (SELECT MIN(NoeAvarezSN) FROM tNoeAvarez), ?)"),
+                  {QVariant::fromValue(invoice), QVariant::fromValue(invoice), QVariant::fromValue(Decimal::parse(duty).value())});
+    QCOMPARE(invoices::amounts::refreshPayable(db(), invoice), Decimal::parse(payable));
+
+    // The lines the sending takes: balanced, the supplier credited with the
+    // payable, the purchases of each group net of its share of the discount.
+    const RecordSet doc = db().query(QStringLiteral("SELECT row, Bed, Bes FROM FactorFinDoc WHERE factorsn = ? ORDER BY row, Bes"),
+                                     {QVariant::fromValue(invoice)});
+    Decimal bed, bes, purchases;
+    for (int r = 0; r < doc.rowCount(); ++r) {
+        bed += doc.decimal(r, u"Bed");
+        bes += doc.decimal(r, u"Bes");
+        if (doc.integer(r, u"row") == 1)
+            purchases += doc.decimal(r, u"Bed");
+    }
+    QCOMPARE(bes, Decimal::parse(payable).value());
+    QCOMPARE(bed, bes);
+    QCOMPARE(purchases, Decimal::parse(payable).value() - Decimal::parse(duty).value());
+
+    // Sent by the accountant from the invoice-document screen: the posted
+    // document is the same.
+    db().setSession(sessionOf(106));
+    const documents::Party party{Key::parse(kSupplier1).value(),
+                                 db().scalar(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {kv(kSupplier1)}).toString()};
+    QCOMPARE(documents::sendParties(db(), day, day, {party}), std::optional<QString>());
+    QVERIFY2(problems().isEmpty(), qPrintable(problems().join(u'\n')));
+    QCOMPARE(documentsOf(QStringLiteral("%1.101").arg(serial)), 1);
+    const RecordSet posted = db().query(
+        QStringLiteral("SELECT SUM(r.Bed) AS Bed, SUM(r.Bes) AS Bes FROM SornikaFinanceDataBase.SanadRow r"
+                       " INNER JOIN SornikaFinanceDataBase.SanadSource s ON s.SanadID = r.SanadID WHERE s.factorsn = ?"),
+        {QVariant::fromValue(invoice)});
+    QCOMPARE(posted.decimal(0, u"Bes"), Decimal::parse(payable).value());
+    QCOMPARE(posted.decimal(0, u"Bed"), Decimal::parse(payable).value());
+}
+
+void TestInvoiceDocuments::postedInvoiceHeld_data()
+{
+    // A final purchase invoice of supplier 1 posted by the per-day sending;
+    // then the super user.
+    QTest::addColumn<QString>("write");   // "temporary", "amount", "discount", "delete", "number"
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("back to temporary") << "temporary" << false;
+    QTest::newRow("a line's amount") << "amount" << false;
+    QTest::newRow("its discount") << "discount" << false;
+    QTest::newRow("deleted") << "delete" << false;
+    QTest::newRow("its number corrected") << "number" << true;
+}
+
+void TestInvoiceDocuments::postedInvoiceHeld()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, allowed);
+    static int round = 0;
+    const int serial = 66801 + 10 * round;
+    const QString day = jalali::compose8(m_year, 6, 1 + round++);
+    const QVariant invoice = kv(QStringLiteral("%1.101").arg(serial));
+    db().exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res3f, Takhfif,"
+                             " darsadehazineh, Res4f, DateSabt) VALUES (?, 1.101, 52002.101, ?, ?, ?, ?, 0, 0, '4', ?)"),
+              {invoice, QStringLiteral("PH-%1").arg(serial), day, kv(kSupplier1), day, day});
+    db().exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, GheymateVahed, res2f, NoeAmaliatID)"
+                             " SELECT ?, ?, KalaSN, VahedeSanjeshID, 10, 50000, '1', (SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat)"
+                             " FROM Anbar.aKala WHERE KalaSN = (SELECT MIN(KalaSN) FROM Anbar.aKala)"),
+              {invoice, invoice});
+    const Decimal payable = invoices::amounts::refreshPayable(db(), Key::fromVariant(invoice).value()).value_or(Decimal(0));
+    QVERIFY(payable > Decimal(0));
+    db().setSession(sessionOf(106));
+    const documents::Party party{Key::parse(kSupplier1).value(),
+                                 db().scalar(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {kv(kSupplier1)}).toString()};
+    QCOMPARE(documents::sendParties(db(), day, day, {party}), std::optional<QString>());
+    QCOMPARE(documentsOf(QStringLiteral("%1.101").arg(serial)), 1);
+
+    db().setSession(sessionOf(55));
+    const rowkit::RowWriter::Target headers{QStringLiteral("tFactor"), QStringLiteral("FactorSN"), {}, {}, {}, Key::parse(u"0.101").value()};
+    const rowkit::RowWriter::Target lines{QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), {}, {}, {}, Key::parse(u"0.101").value()};
+    QString error;
+    if (write == u"temporary")
+        error = Procedures::call(db(), QStringLiteral("_sp_Change_Vaziyat_Factor"),
+                                 {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("NewStatus"), 1}, {QStringLiteral("Status"), QStringLiteral("4")}})
+                    .error;
+    else if (write == u"amount")
+        error = rowkit::RowWriter::update(db(), lines, invoice, {{QStringLiteral("GheymateVahed"), QVariant::fromValue(Decimal(40000))}}, {}, {})
+                    .error;
+    else if (write == u"discount")
+        error = rowkit::RowWriter::update(db(), headers, invoice, {{QStringLiteral("Takhfif"), QVariant::fromValue(Decimal(1000))}}, {}, {})
+                    .error;
+    else if (write == u"delete")
+        error = rowkit::RowWriter::remove(db(), headers, invoice, {}).error;
+    else
+        error = rowkit::RowWriter::update(db(), headers, invoice, {{QStringLiteral("FactorNO"), QStringLiteral("PH-X")}}, {}, {}).error;
+    QVERIFY2(error.isEmpty() == allowed, qPrintable(error));
+    if (!allowed)
+        QVERIFY2(error.contains(QStringLiteral("سند حسابداري اين فاكتور صادر شده است")), qPrintable(error));
+    // The invoice still owes what its document credits.
+    const RecordSet stored = db().query(QStringLiteral("SELECT Res4f, Mablagh FROM tFactor WHERE FactorSN = ?"), {invoice});
+    QCOMPARE(stored.text(0, u"Res4f"), QStringLiteral("4"));
+    QCOMPARE(stored.decimal(0, u"Mablagh"), payable);
 }
 
 void TestInvoiceDocuments::fractionsBalance()

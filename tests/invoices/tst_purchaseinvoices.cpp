@@ -15,6 +15,7 @@
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "invoices/InvoiceAmounts.h"
 #include "invoices/PurchaseInvoices.h"
 #include "platform/rowkit/RowWriter.h"
 
@@ -54,8 +55,13 @@ private slots:
     void makingFinal();
     void dutyTolerance_data();
     void dutyTolerance();
+    void finalMoney_data();
+    void finalMoney();
+    void finalKeepsItsMoney_data();
+    void finalKeepsItsMoney();
     void specialSupplierHistory();
     void typesOfferedPerUnit();
+    void typeKeptWhileNamed();
     void guards_data();
     void guards();
     void headerSaveChecks_data();
@@ -63,6 +69,8 @@ private slots:
     void lineRules_data();
     void lineRules();
     void payableFollowsEveryWrite();
+    void payableFollowsWritesOfTwoWorkstations_data();
+    void payableFollowsWritesOfTwoWorkstations();
     void linkedLineKeepsItsGoods();
     void finalWaitsForALineBeingWritten();
 
@@ -75,6 +83,9 @@ private:
     // A line of one of the fixture's orders, by name (see lineRules_data).
     QVariant orderLine(const QString &which);
     QVariant addLine(const QVariant &invoice, const char *quantity, const char *linked, const char *amount = "1000");
+    // A duty of the fixture's type (9 percent of the lines) of `amount`,
+    // stored directly.
+    QVariant addDuty(const QVariant &invoice, const QByteArray &amount);
 
     std::unique_ptr<testsupport::TestDb> m_db;
     QVariant m_unitA, m_unitB, m_goods;
@@ -131,6 +142,14 @@ QVariant TestPurchaseInvoices::addInvoice(const QString &type, const QString &su
                                      " JameKol, Takhfif, darsadehazineh) VALUES (?, ?, ?, ?, '14050201', '14050201', ?, ?, 0, 0)"),
                       {invoice, m_unitA, kv(type), kv(supplier), QString::number(status), *jameKol ? dec(jameKol) : QVariant()});
     return invoice;
+}
+
+QVariant TestPurchaseInvoices::addDuty(const QVariant &invoice, const QByteArray &amount)
+{
+    const QVariant duty = kv(QStringLiteral("%1.999").arg(91000 + ++m_rows));
+    m_db->main().exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 961.999, ?)"),
+                      {duty, invoice, dec(amount.constData())});
+    return duty;
 }
 
 QVariant TestPurchaseInvoices::addLine(const QVariant &invoice, const char *quantity, const char *linked, const char *amount)
@@ -205,8 +224,8 @@ void TestPurchaseInvoices::makingFinal()
     if (goodsChanged)   // as no guard lets a line with receipts change its goods
         m_db->main().exec(QStringLiteral("UPDATE tFactorHa SET KalaID = (SELECT MAX(KalaSN) FROM Anbar.aKala) WHERE FactorHaSN = ?"),
                           {kv(QStringLiteral("%1.997").arg(90000 + m_rows))});
-    m_db->main().exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 961.999, 90)"),
-                      {kv(QStringLiteral("%1.999").arg(91000 + ++m_rows)), invoice});
+    // The duty its type proposes: 9 percent of the lines.
+    addDuty(invoice, QByteArray::number(90 * lineList.size()));
     if (lineAddedMeanwhile) {
         auto other = m_db->open();
         other->exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad) VALUES (?, ?, 5)"),
@@ -221,7 +240,7 @@ void TestPurchaseInvoices::makingFinal()
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(stored.text(0, u"Res4f"), QStringLiteral("4"));
         // The payable amount is the lines' total and the duty.
-        QCOMPARE(stored.decimal(0, u"Mablagh"), Decimal::fromWhole(1000 * lineList.size() + 90));
+        QCOMPARE(stored.decimal(0, u"Mablagh"), Decimal::fromWhole(1090 * lineList.size()));
     } else {
         QVERIFY(!r.ok);
         QCOMPARE(r.error, refusal);
@@ -274,6 +293,132 @@ void TestPurchaseInvoices::dutyTolerance()
     QCOMPARE(r.ok, saved);
     if (!saved)
         QCOMPARE(r.error, dutyOutOfRangeMessage());
+}
+
+void TestPurchaseInvoices::finalMoney_data()
+{
+    // One line of `amount` on an invoice of the special supplier (not
+    // compared with receipts), of the type without conditions; the buyer
+    // (the accountant on a petty-cash invoice) types the discount, takes
+    // the duty the database proposes on the line as it is then, corrects
+    // the line's amount, and makes it final.
+    QTest::addColumn<QString>("family");      // "purchase" or "petty cash"
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<bool>("duty");
+    QTest::addColumn<QString>("corrected");   // the line's amount afterwards; empty: kept
+    QTest::addColumn<QString>("refusal");     // part of it; empty: made final
+    QTest::newRow("a discount within the lines") << "purchase" << "301000" << "10000" << false << "" << "";
+    QTest::newRow("a discount of all the lines") << "purchase" << "301000" << "301000" << false << "" << "";
+    QTest::newRow("a discount above the lines") << "purchase" << "301000" << "400000" << false << "" << "تخفيف فاكتور";
+    QTest::newRow("petty cash: a discount above the lines") << "petty cash" << "301000" << "400000" << false << "" << "تخفيف فاكتور";
+    QTest::newRow("petty cash: a discount within the lines") << "petty cash" << "301000" << "10000" << false << "" << "";
+    QTest::newRow("the duty as proposed") << "purchase" << "1000" << "0" << true << "" << "";
+    QTest::newRow("the line corrected within the tolerance") << "purchase" << "1000" << "0" << true << "1050" << "";
+    QTest::newRow("the line corrected after the duty") << "purchase" << "1000" << "0" << true << "10000"
+                                                       << "مقدار عوارض را خارج از حد مجاز وارد نموده ايد";
+    QTest::newRow("the discount typed after the duty") << "purchase" << "10000" << "5000" << true << ""
+                                                       << "مقدار عوارض را خارج از حد مجاز وارد نموده ايد";
+    QTest::newRow("petty cash: no tolerance on duties") << "petty cash" << "1000" << "0" << true << "10000" << "";
+}
+
+void TestPurchaseInvoices::finalMoney()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, amount);
+    QFETCH(QString, discount);
+    QFETCH(bool, duty);
+    QFETCH(QString, corrected);
+    QFETCH(QString, refusal);
+    Database &d = m_db->main();
+    const bool petty = family == u"petty cash";
+    const QVariant invoice = addInvoice(kFree, kSpecial, 1, "");
+    if (petty)
+        d.exec(QStringLiteral("UPDATE tFactor SET Res2f = '1' WHERE FactorSN = ?"), {invoice});
+    const QVariant line = addLine(invoice, "1", "", amount.toLatin1().constData());
+    actAs(petty ? 106 : 104);
+    const auto headers = target("tFactor", "FactorSN");
+    const auto write = [&](const rowkit::RowWriter::Result &r) { QVERIFY2(r.ok, qPrintable(r.error)); };
+    // The discount typed first when there is no duty, after it otherwise.
+    const auto typeDiscount = [&] {
+        write(rowkit::RowWriter::update(d, headers, invoice, {{QStringLiteral("Takhfif"), dec(discount.toLatin1().constData())}}, {}, {}));
+    };
+    if (!duty)
+        typeDiscount();
+    if (duty) {
+        const ProcedureResult proposal = Procedures::call(
+            d, QStringLiteral("_sp_Calculate_Avarez_Factor"),
+            {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("NoeAvarezID"), kv(u"961.999")}});
+        QVERIFY2(proposal.ok, qPrintable(proposal.error));
+        write(rowkit::RowWriter::insert(d, target("tAvarezeFactor", "AvarezeFactorSN"),
+                                        {{QStringLiteral("AvarezeFactorSN"), QVariant::fromValue(kFraction)},
+                                         {QStringLiteral("FactorID"), invoice},
+                                         {QStringLiteral("NoeAvarezID"), kv(u"961.999")},
+                                         {QStringLiteral("Mablagh"), proposal.output(u"Mablagh")}}));
+        typeDiscount();
+    }
+    if (!corrected.isEmpty())
+        write(rowkit::RowWriter::update(d, target("tFactorHa", "FactorHaSN"), line,
+                                        {{QStringLiteral("GheymateVahed"), dec(corrected.toLatin1().constData())}}, {}, {}));
+    const QString error = petty ? rowkit::RowWriter::update(d, headers, invoice, {{QStringLiteral("Res4f"), QStringLiteral("4")}}, {}, {}).error
+                                : Procedures::call(d, QStringLiteral("_sp_Change_Vaziyat_Factor"),
+                                                   {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("NewStatus"), 4},
+                                                    {QStringLiteral("Status"), QStringLiteral("1")}})
+                                      .error;
+    const QString status = d.scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}).toString();
+    if (refusal.isEmpty()) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(status, QStringLiteral("4"));
+        QVERIFY(!Decimal::fromVariantOrZero(d.scalar(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {invoice}))
+                     .isNegative());
+    } else {
+        QVERIFY2(error.contains(refusal), qPrintable(error));
+        QCOMPARE(status, QStringLiteral("1"));
+    }
+}
+
+void TestPurchaseInvoices::finalKeepsItsMoney_data()
+{
+    // A final purchase invoice: one line of 1000, its duty of 90 (9
+    // percent), no discount; the super user corrects it.
+    QTest::addColumn<QString>("write");   // "amount=<n>", "discount=<n>", "delete line", "delete duty"
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("the line's amount within the duty's tolerance") << "amount=1050" << true;
+    QTest::newRow("the line's amount past it") << "amount=10000" << false;
+    QTest::newRow("a discount within the duty's tolerance") << "discount=50" << true;
+    QTest::newRow("a discount above the lines") << "discount=2000" << false;
+    QTest::newRow("the only line deleted under its duty") << "delete line" << false;
+    QTest::newRow("the duty deleted") << "delete duty" << true;
+}
+
+void TestPurchaseInvoices::finalKeepsItsMoney()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, allowed);
+    Database &d = m_db->main();
+    const QVariant invoice = addInvoice(kFree, kSpecial, 4, "");
+    const QVariant line = addLine(invoice, "1", "", "1000");
+    const QVariant duty = addDuty(invoice, "90");
+    actAs(55);
+    rowkit::RowWriter::Result r;
+    const QString value = write.section(u'=', 1);
+    if (write.startsWith(u"amount="))
+        r = rowkit::RowWriter::update(d, target("tFactorHa", "FactorHaSN"), line,
+                                      {{QStringLiteral("GheymateVahed"), dec(value.toLatin1().constData())}}, {}, {});
+    else if (write.startsWith(u"discount="))
+        r = rowkit::RowWriter::update(d, target("tFactor", "FactorSN"), invoice,
+                                      {{QStringLiteral("Takhfif"), dec(value.toLatin1().constData())}}, {}, {});
+    else if (write == u"delete line")
+        r = rowkit::RowWriter::remove(d, target("tFactorHa", "FactorHaSN"), line, {});
+    else
+        r = rowkit::RowWriter::remove(d, target("tAvarezeFactor", "AvarezeFactorSN"), duty, {});
+    QVERIFY2(r.ok == allowed, qPrintable(r.error));
+    if (!allowed) {
+        QVERIFY2(r.error.startsWith(QStringLiteral("فاكتور نهايي است")), qPrintable(r.error));
+        QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {invoice}).toInt(), 1);
+        QCOMPARE(Decimal::fromVariantOrZero(d.scalar(QStringLiteral("SELECT GheymateVahed FROM tFactorHa WHERE FactorHaSN = ?"), {line})),
+                 Decimal::fromWhole(1000));
+    }
 }
 
 void TestPurchaseInvoices::specialSupplierHistory()
@@ -339,6 +484,24 @@ void TestPurchaseInvoices::typesOfferedPerUnit()
     QVERIFY(!renamed.ok);
 }
 
+void TestPurchaseInvoices::typeKeptWhileNamed()
+{
+    // A type without unit rows: deleted while no invoice names it, kept
+    // while one does.
+    Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh, Res2f) VALUES (967.999, 'نوع آزمون', '3')"));
+    d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh, Res2f) VALUES (968.999, 'نوع آزمون', '3')"));
+    addInvoice(QStringLiteral("967.999"), kCompared, 1);
+    actAs(55);
+    const auto types = target("tNoeFactor", "NoeFactorSN");
+    const auto named = rowkit::RowWriter::remove(d, types, kv(u"967.999"), {});
+    QVERIFY(!named.ok);
+    QVERIFY2(named.error.contains(QStringLiteral("tFactor")) || !named.error.isEmpty(), qPrintable(named.error));
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tNoeFactor WHERE NoeFactorSN = 967.999")).toInt(), 1);
+    const auto free = rowkit::RowWriter::remove(d, types, kv(u"968.999"), {});
+    QVERIFY2(free.ok, qPrintable(free.error));
+}
+
 void TestPurchaseInvoices::guards_data()
 {
     QTest::addColumn<int>("user");
@@ -357,9 +520,13 @@ void TestPurchaseInvoices::guards_data()
     QTest::newRow("a cost on a temporary invoice") << 104 << 1 << false << "cost" << true;
     QTest::newRow("a cost on a final invoice") << 104 << 4 << false << "cost" << false;
     QTest::newRow("a line of a final invoice by the super user") << 55 << 4 << false << "line" << true;
+    QTest::newRow("a discount below zero") << 104 << 1 << false << "header:Takhfif=-50000" << false;
+    QTest::newRow("a discount of zero") << 104 << 1 << false << "header:Takhfif=0" << true;
+    QTest::newRow("a discount above the lines of a final invoice") << 55 << 4 << true << "header:Takhfif=5000" << false;
     QTest::newRow("new invoice of an offered type") << 104 << 0 << false << "new:963.999" << true;
     QTest::newRow("new invoice of a type not offered") << 104 << 0 << false << "new:964.999" << false;
     QTest::newRow("new invoice saved as final") << 104 << 0 << false << "new:963.999:4" << false;
+    QTest::newRow("new invoice without a status") << 104 << 0 << false << "new:963.999:-" << false;
 }
 
 void TestPurchaseInvoices::guards()
@@ -381,8 +548,9 @@ void TestPurchaseInvoices::guards()
                                        {QStringLiteral("SaderKonandehID"), kv(kCompared)},
                                        {QStringLiteral("Date"), m_today},
                                        {QStringLiteral("darsadehazineh"), 0},
-                                       {QStringLiteral("Res4f"), write.section(u':', 2, 2).isEmpty() ? QStringLiteral("1")
-                                                                                                   : write.section(u':', 2, 2)}});
+                                       {QStringLiteral("Res4f"), write.section(u':', 2, 2).isEmpty() ? QVariant(QStringLiteral("1"))
+                                                                 : write.section(u':', 2, 2) == u"-"   ? QVariant()
+                                                                                                      : QVariant(write.section(u':', 2, 2))}});
     } else {
         const QVariant invoice = addInvoice(kFree, kCompared, status);
         if (withLine)
@@ -465,6 +633,9 @@ void TestPurchaseInvoices::lineRules_data()
         << kFree << QStringList{"KalaID=goods", "VahedeSanjeshID=unit", "res2f=2"} << "";
     QTest::newRow("no goods") << kFree << QStringList{"VahedeSanjeshID=unit", "GheymateVahed=5", "res2f=1"} << "نام كالا  خالي ميباشد";
     QTest::newRow("no unit") << kFree << QStringList{"KalaID=goods", "GheymateVahed=5", "res2f=1"} << "واحد كالا خالي ميباشد";
+    QTest::newRow("goods the warehouse does not list") << kFree
+                                                       << QStringList{"KalaID=999999.999", "VahedeSanjeshID=unit", "GheymateVahed=5", "res2f=1"}
+                                                       << "اين كالا در فهرست كالاهاي انبار نيست";
     QTest::newRow("operation type required") << QStringLiteral("965.999") << full + QStringList{"SefareshHaID=order"}
                                              << "انتخاب نوع عمليات براي هر رديف اجباري است.";
     QTest::newRow("order required") << QStringLiteral("965.999") << full + QStringList{"NoeAmaliatID=operation"}
@@ -536,6 +707,8 @@ void TestPurchaseInvoices::lineRules()
             values.insert(column, d.scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat")));
         else if (column == u"res2f")
             values.insert(column, value);
+        else if (column == u"KalaID")
+            values.insert(column, kv(value));
         else if (!value.isEmpty())
             values.insert(column, dec(value.toLatin1().constData()));
     }
@@ -612,6 +785,85 @@ void TestPurchaseInvoices::payableFollowsEveryWrite()
     QVERIFY(!wrong.ok);
     QCOMPARE(wrong.error, QStringLiteral("جمع كل رديف (3,010,000) با جمع مبالغ رديفهاي فاكتور (0) برابر نيست"));
     QVERIFY(rowkit::RowWriter::update(d, headers, invoice, {{QStringLiteral("JameKol"), dec("0")}}, {}, {}).ok);
+    // A payable typed into the header is computed over.
+    QVERIFY(rowkit::RowWriter::update(d, headers, invoice, {{QStringLiteral("Mablagh"), dec("999999")}}, {}, {}).ok);
+    QCOMPARE(payable(), QStringLiteral("0"));
+    // A new invoice's payable from its save on: its discount, no lines yet.
+    const auto fresh = rowkit::RowWriter::insert(d, headers,
+                                                 {{QStringLiteral("FactorSN"), QVariant::fromValue(kFraction)},
+                                                  {QStringLiteral("KelvandarID"), m_unitA},
+                                                  {QStringLiteral("NoeFactorID"), kv(kFree)},
+                                                  {QStringLiteral("SaderKonandehID"), kv(kCompared)},
+                                                  {QStringLiteral("Date"), m_today},
+                                                  {QStringLiteral("darsadehazineh"), 0},
+                                                  {QStringLiteral("Takhfif"), dec("100")},
+                                                  {QStringLiteral("Mablagh"), dec("5000")},
+                                                  {QStringLiteral("Res4f"), QStringLiteral("1")}});
+    QVERIFY2(fresh.ok, qPrintable(fresh.error));
+    QCOMPARE(d.query(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {fresh.key}).decimal(0, u"Mablagh").toString(),
+             QStringLiteral("-100"));
+}
+
+void TestPurchaseInvoices::payableFollowsWritesOfTwoWorkstations_data()
+{
+    // Workstation A writes to a temporary invoice (a line of 1000 and a
+    // duty of 90) and holds its transaction open while B writes to it too;
+    // a duty added is the 3% its type proposes on the one line.
+    QTest::addColumn<QString>("held");    // "add line", "delete line", "add duty", "delete duty"
+    QTest::addColumn<QString>("other");
+    QTest::newRow("a line deleted while a duty is added") << "add duty" << "delete line";
+    QTest::newRow("a duty deleted while a line is added") << "add line" << "delete duty";
+    QTest::newRow("a duty deleted while a line is deleted") << "delete line" << "delete duty";
+    QTest::newRow("a line added while a duty is deleted") << "delete duty" << "add line";
+    QTest::newRow("a line deleted while another is added") << "add line" << "delete line";
+    QTest::newRow("a line added while another is deleted") << "delete line" << "add line";
+    QTest::newRow("a line added while another is added") << "add line" << "add line";
+}
+
+void TestPurchaseInvoices::payableFollowsWritesOfTwoWorkstations()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    QFETCH(QString, held);
+    QFETCH(QString, other);
+    Database &d = m_db->main();
+    const QVariant invoice = addInvoice(kFree, kSpecial, 1, "");
+    const QVariant line = addLine(invoice, "1", "", "1000");
+    const QVariant duty = addDuty(invoice, "90");
+    QCOMPARE(invoices::amounts::refreshPayable(d, Key::fromVariant(invoice).value()), std::optional<Decimal>(Decimal(1090)));
+    const QVariant unit = d.scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {m_goods});
+    const auto write = [&](Database &w, const QString &what) {
+        w.setSession(Session{104, 23, Key::parse(u"1.111").value()});
+        rowkit::RowWriter::Result r;
+        if (what == u"add line")
+            r = rowkit::RowWriter::insert(w, target("tFactorHa", "FactorHaSN"),
+                                          {{QStringLiteral("FactorHaSN"), QVariant::fromValue(kFraction)},
+                                           {QStringLiteral("FactorID"), invoice},
+                                           {QStringLiteral("KalaID"), m_goods},
+                                           {QStringLiteral("VahedeSanjeshID"), unit},
+                                           {QStringLiteral("Tedad"), dec("1")},
+                                           {QStringLiteral("GheymateVahed"), dec("300")},
+                                           {QStringLiteral("res2f"), QStringLiteral("1")}});
+        else if (what == u"delete line")
+            r = rowkit::RowWriter::remove(w, target("tFactorHa", "FactorHaSN"), line, {});
+        else if (what == u"add duty")
+            r = rowkit::RowWriter::insert(w, target("tAvarezeFactor", "AvarezeFactorSN"),
+                                          {{QStringLiteral("AvarezeFactorSN"), QVariant::fromValue(kFraction)},
+                                           {QStringLiteral("FactorID"), invoice},
+                                           {QStringLiteral("NoeAvarezID"), kv(u"962.999")},
+                                           {QStringLiteral("Mablagh"), dec("30")}});
+        else
+            r = rowkit::RowWriter::remove(w, target("tAvarezeFactor", "AvarezeFactorSN"), duty, {});
+        return r.ok ? QString() : r.error;
+    };
+    QString heldError;
+    const QString otherError = testsupport::writeWhileHeld(d, m_db->server(), [&](Database &w) { heldError = write(w, held); },
+                                                           [&](Database &w) { return write(w, other); });
+    QVERIFY2(heldError.isEmpty(), qPrintable(heldError));
+    QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+    // The stored payable is what the invoice's lines and duties now give.
+    const Decimal stored = d.query(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {invoice}).decimal(0, u"Mablagh");
+    QCOMPARE(stored, invoices::amounts::refreshPayable(d, Key::fromVariant(invoice).value()).value_or(Decimal(-1)));
 }
 
 void TestPurchaseInvoices::linkedLineKeepsItsGoods()

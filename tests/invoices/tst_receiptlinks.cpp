@@ -62,6 +62,9 @@ private slots:
     void linkSaves_data();
     void linkSaves();
     void linkEditedKeepsItsOwnQuantity();
+    void linkCountsInItsTypesGroup();
+    void groupHeldByItsLinks_data();
+    void groupHeldByItsLinks();
     void pickerForAnInvoiceLine();
     void pickerLeavesOutTheLinesOwnRow();
     void pickerForAContractRow();
@@ -120,9 +123,10 @@ void TestReceiptLinks::initTestCase()
     db.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar, Res2f)"
                            " VALUES (932.999, 932.999, ?, 60, '7')"),
             {kv(kRow100)});
-    // A contract row of group 7 took row 9312 whole.
-    db.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, Vaziyat)"
-                           " VALUES (931.999, 99931, 931.999, '14050101', '14051229', 1)"));
+    // A contract row of group 7 (its contract's type's) took row 9312 whole.
+    db.exec(QStringLiteral("INSERT INTO tNoeGharardad (NoeGharardadSN, Sharh, Res2f) VALUES (931.999, 'قرارداد مواد', '7')"));
+    db.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, Vaziyat,"
+                           " NoeGharardadID) VALUES (931.999, 99931, 931.999, '14050101', '14051229', 1, 931.999)"));
     db.exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID) VALUES (931.999, 931.999, ?)"), {kv(kGoods)});
     db.exec(QStringLiteral("INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
                            " VALUES (931.999, 931.999, ?, 50, '7')"),
@@ -251,6 +255,53 @@ void TestReceiptLinks::linkSaves()
                        {kv(kRow100), kv(kRowContract)})
                  .toInt(),
              0);
+}
+
+void TestReceiptLinks::linkCountsInItsTypesGroup()
+{
+    // A link saved without its group (written before the group was
+    // stamped, or by another path) still counts in its invoice type's: line
+    // 934 of group 7 holds the 40 left of row 9311, nothing is left for
+    // line 931 of the same group.
+    Database &db = m_db->main();
+    db.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar) VALUES (939.999, 934.999, ?, 40)"),
+            {kv(kRow100)});
+    const auto r = link(QStringLiteral("931.999"), kRow100, "1");
+    db.exec(QStringLiteral("DELETE FROM tFactorHaXSanad WHERE FactorHaXSanadSN = 939.999"));
+    if (r.ok)
+        db.exec(QStringLiteral("DELETE FROM tFactorHaXSanad WHERE FactorHaXSanadSN = ?"), {r.key});
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(QStringLiteral("مانده قابل تخصيص اين رديف رسيد: 0")), qPrintable(r.error));
+}
+
+void TestReceiptLinks::groupHeldByItsLinks_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<bool>("allowed");
+    // Type 931's line 932 holds 60 of row 9311; type 932's line 933 holds
+    // nothing.
+    QTest::newRow("a type whose lines are linked, to another group") << "931.999" << "8" << false;
+    QTest::newRow("a type whose lines are linked, its own group again") << "931.999" << "7" << true;
+    QTest::newRow("a type whose lines are linked, no group") << "931.999" << "" << false;
+    QTest::newRow("a type without links") << "932.999" << "9" << true;
+}
+
+void TestReceiptLinks::groupHeldByItsLinks()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, group);
+    QFETCH(bool, allowed);
+    Database &db = m_db->main();
+    const QVariant before = db.scalar(QStringLiteral("SELECT Res2f FROM tNoeFactor WHERE NoeFactorSN = ?"), {kv(type)});
+    db.setSession(Session{55, 23, Key::parse(u"1.111").value()});
+    const auto r = rowkit::RowWriter::update(db, {QStringLiteral("tNoeFactor"), QStringLiteral("NoeFactorSN"), {}, {}, {}, kFraction},
+                                             kv(type), {{QStringLiteral("Res2f"), group.isEmpty() ? QVariant() : QVariant(group)}}, {}, {});
+    db.setSession(Session{104, 23, Key::parse(u"1.111").value()});
+    db.exec(QStringLiteral("UPDATE tNoeFactor SET Res2f = ? WHERE NoeFactorSN = ?"), {before, kv(type)});
+    QVERIFY2(r.ok == allowed, qPrintable(r.error));
+    if (!allowed)
+        QVERIFY2(r.error.contains(QStringLiteral("گروه سرجمع")), qPrintable(r.error));
 }
 
 void TestReceiptLinks::linkEditedKeepsItsOwnQuantity()

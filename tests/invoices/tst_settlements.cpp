@@ -168,7 +168,7 @@ void TestSettlements::settlementLines_data()
 {
     QTest::addColumn<int>("user");
     QTest::addColumn<QString>("invoice");     // family:status[:unit]
-    QTest::addColumn<int>("other");           // the status of another settlement holding it; 0 none
+    QTest::addColumn<int>("other");           // the status of another settlement holding it; 0 none; -1 this one
     QTest::addColumn<int>("settlement");      // the status of the settlement written
     QTest::addColumn<QString>("refusal");     // a part of the message; empty: written
     QTest::addColumn<int>("cheque");          // the status of a cheque request paying it; 0 none
@@ -180,6 +180,7 @@ void TestSettlements::settlementLines_data()
     QTest::newRow("on another temporary settlement") << kAccountant << "1:4" << 1 << 1 << "در تنخواه شماره T" << 0;
     QTest::newRow("on another final settlement") << kAccountant << "3:4" << 4 << 1 << "در تنخواه شماره T" << 0;
     QTest::newRow("the other settlement void frees it") << kAccountant << "1:4" << 6 << 1 << "" << 0;
+    QTest::newRow("on this settlement already") << kAccountant << "1:4" << -1 << 1 << "در تنخواه شماره" << 0;
     QTest::newRow("user without the right on settlement lines") << kBuyer << "1:4" << 0 << 1 << "اجازه" << 0;
     QTest::newRow("a final settlement is locked") << kAccountant << "1:4" << 0 << 4 << "فقط توسط مدير سيستم" << 0;
     QTest::newRow("the super user on a final settlement") << kSuper << "1:4" << 0 << 4 << "" << 0;
@@ -200,11 +201,12 @@ void TestSettlements::settlementLines()
     QFETCH(int, cheque);
     const QStringList parts = invoice.split(u':');
     const QVariant factor = addInvoice(parts.at(0), parts.at(1).toInt(), parts.value(2, QStringLiteral("A")));
-    if (other)
+    if (other > 0)
         addSettlement(other, {factor});
     if (cheque)
         addCheque(factor, cheque);
-    const QVariant written = addSettlement(settlement, {});
+    const QVariant written = addSettlement(settlement, other < 0 ? QVariantList{factor} : QVariantList{});
+    const int before = other < 0 ? 1 : 0;
     actAs(user);
     const auto r = rowkit::RowWriter::insert(m_db->main(), kSettlementLines,
                                              {{QStringLiteral("TankhahHaSN"), QVariant::fromValue(kFraction)},
@@ -213,11 +215,11 @@ void TestSettlements::settlementLines()
     const int held = m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tTankhahHa WHERE TankhahID = ?"), {written}).toInt();
     if (refusal.isEmpty()) {
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(held, 1);
+        QCOMPARE(held, before + 1);
     } else {
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
-        QCOMPARE(held, 0);
+        QCOMPARE(held, before);
     }
 }
 

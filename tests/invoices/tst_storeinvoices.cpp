@@ -58,6 +58,8 @@ private slots:
     void newInvoiceWithItsLines();
     void newInvoiceRefusals_data();
     void newInvoiceRefusals();
+    void newInvoicePastItsProcedure_data();
+    void newInvoicePastItsProcedure();
     void listTaken_data();
     void listTaken();
     void supersededListNeverPrices_data();
@@ -77,6 +79,8 @@ private slots:
     void totalsFollowEveryWrite();
     void finalNeedsTotalsOfItsLines_data();
     void finalNeedsTotalsOfItsLines();
+    void wholeDiscountWithinItsLines_data();
+    void wholeDiscountWithinItsLines();
     void payRequestFollowsTheInvoice_data();
     void payRequestFollowsTheInvoice();
     void authorisationUsedOnce();
@@ -369,6 +373,46 @@ void TestStoreInvoices::newInvoiceRefusals()
                                                 " WHERE f.SanadId = ?"),
                                  {receipt}).toInt(),
              message.isEmpty() ? 1 : 0);
+}
+
+void TestStoreInvoices::newInvoicePastItsProcedure_data()
+{
+    // The header written into the table, not through SP_tFactor_Insert,
+    // with a status typed or none, a total typed.
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("without a status") << "" << true;
+    QTest::newRow("temporary") << "1" << true;
+    QTest::newRow("final") << "2" << false;
+    QTest::newRow("document issued") << "4" << false;
+}
+
+void TestStoreInvoices::newInvoicePastItsProcedure()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, accepted);
+    Database &db = m_db->main();
+    const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}, {1, "2"}});
+    QVariantMap header = newHeader(receipt);
+    header.insert(QStringLiteral("Price"), dec("980000"));
+    if (!status.isEmpty())
+        header.insert(QStringLiteral("Res4f"), status);
+    actAs(104);
+    const auto r = rowkit::RowWriter::insert(db, {QStringLiteral("tFactor"), QStringLiteral("FactorSN"), {}, {}, {}, kFraction}, header);
+    QCOMPARE(r.ok, accepted);
+    if (!accepted) {
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE SanadId = ?"), {receipt}).toInt(), 0);
+        return;
+    }
+    // What the insert procedure gives a new invoice: temporary, the
+    // receipt's rows as its lines, the totals of its lines.
+    const Key key = Key::fromVariant(r.key).value();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {r.key}).toString(), QStringLiteral("1"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {r.key}).toInt(), 2);
+    QCOMPARE(Decimal::fromVariantOrZero(db.scalar(QStringLiteral("SELECT Price FROM tFactor WHERE FactorSN = ?"), {r.key})), Decimal());
+    QCOMPARE(totalsRefusal(db, key).has_value(), true);   // not priced yet
+    QVERIFY(Procedures::callPositional(db, QStringLiteral("SP_MakeFactorRial_II"), {r.key, 1}).ok);
+    QCOMPARE(totalsRefusal(db, key), std::optional<QString>());
 }
 
 void TestStoreInvoices::listTaken_data()
@@ -805,6 +849,11 @@ void TestStoreInvoices::totalsFollowEveryWrite()
     QVERIFY2(discount.ok, qPrintable(discount.error));
     QCOMPARE(header(), (QStringList{"5000", "0", "0", "4500"}));
     QCOMPARE(db.scalar(QStringLiteral("SELECT SUM(vDisCount) FROM tFactorHa WHERE FactorID = ?"), {invoice}).toString().toDouble(), 500.0);
+    // Totals typed into the header are computed over from the lines.
+    const auto typed = rowkit::RowWriter::update(db, kHeaders, invoice,
+                                                 {{QStringLiteral("Price"), dec("980000")}, {QStringLiteral("TotalPrice"), dec("1")}}, {}, {});
+    QVERIFY2(typed.ok, qPrintable(typed.error));
+    QCOMPARE(header(), (QStringList{"5000", "0", "0", "4500"}));
     const QVariant second = db.scalar(QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ? AND Row = 2"), {invoice});
     const auto removed = rowkit::RowWriter::remove(db, kLines, second, {});
     QVERIFY2(removed.ok, qPrintable(removed.error));
@@ -844,6 +893,72 @@ void TestStoreInvoices::finalNeedsTotalsOfItsLines()
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
     QCOMPARE(db.scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}).toString(), QStringLiteral("1"));
+}
+
+void TestStoreInvoices::wholeDiscountWithinItsLines_data()
+{
+    // An invoice of 3 and 2 of goods 1, priced, its tax set to 1000; the
+    // buyer types the whole-invoice discount and makes it final; then the
+    // accountant may change its tax.
+    QTest::addColumn<QString>("discount");     // an amount, "nets" (what it discounts) or "nets+1"
+    QTest::addColumn<QString>("taxAtFinal");   // empty: none
+    QTest::addColumn<QString>("refusal");      // part of it; empty: every step accepted
+    QTest::newRow("within the nets") << "1000" << "" << "";
+    QTest::newRow("all of the nets") << "nets" << "" << "";
+    QTest::newRow("one above the nets") << "nets+1" << "" << "تخفيف كلي فاكتور";
+    QTest::newRow("ten million") << "10000000" << "" << "تخفيف كلي فاكتور";
+    QTest::newRow("the tax taken off under the discount") << "nets" << "0" << "تخفيف كلي فاكتور";
+    QTest::newRow("the tax raised") << "nets" << "2000" << "";
+}
+
+void TestStoreInvoices::wholeDiscountWithinItsLines()
+{
+    QFETCH(QString, discount);
+    QFETCH(QString, taxAtFinal);
+    QFETCH(QString, refusal);
+    Database &db = m_db->main();
+    const QVariant receipt = addReceipt(++m_serial, m_party, {{1, "3"}, {1, "2"}});
+    const QVariant invoice = addInvoice(++m_serial, receipt, 1);
+    writeReceiptLines(db, Key::fromVariant(invoice).value(), Key::fromVariant(receipt).value(), kFraction, 104, m_today);
+    actAs(104);
+    ProcedureResult r = Procedures::call(db, QStringLiteral("SP_MakeFactorRial_II"),
+                                         {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Vaziyat"), 1}});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    actAs(106);
+    const auto tax = [&](const QString &amount, int status) {
+        return Procedures::call(db, QStringLiteral("usp_k_tfactorhaEditVat"),
+                                {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Amount"), amount},
+                                 {QStringLiteral("UserID"), 106}, {QStringLiteral("Vaziyat"), status}});
+    };
+    r = tax(QStringLiteral("1000"), 1);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const Decimal nets = Decimal::fromVariantOrZero(
+        db.scalar(QStringLiteral("SELECT SUM(GheymateVahed - DisCount + Vat) FROM tFactorHa WHERE FactorID = ?"), {invoice}));
+    QVERIFY(nets > Decimal(1000));
+    const Decimal whole = discount == u"nets"     ? nets
+                          : discount == u"nets+1" ? nets + Decimal(1)
+                                                  : Decimal::parse(discount).value();
+    actAs(104);
+    const auto header = rowkit::RowWriter::update(db, kHeaders, invoice, {{QStringLiteral("vDiscount"), QVariant::fromValue(whole)}}, {}, {});
+    QVERIFY2(header.ok, qPrintable(header.error));
+    r = Procedures::call(db, QStringLiteral("SP_MakeFactorFinal"), {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Vaziyat"), 1}});
+    if (taxAtFinal.isEmpty() && !refusal.isEmpty()) {
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}).toString(), QStringLiteral("1"));
+        return;
+    }
+    QVERIFY2(r.ok, qPrintable(r.error));
+    if (!taxAtFinal.isEmpty()) {
+        actAs(106);
+        r = tax(taxAtFinal, 2);
+        QCOMPARE(r.ok, refusal.isEmpty());
+        if (!r.ok)
+            QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
+    }
+    // Whatever was refused, the invoice pays zero or more.
+    QVERIFY(!Decimal::fromVariantOrZero(db.scalar(QStringLiteral("SELECT Price FROM tFactor WHERE FactorSN = ?"), {invoice})).isNegative());
+    QCOMPARE(totalsRefusal(db, Key::fromVariant(invoice).value()), std::optional<QString>());
 }
 
 void TestStoreInvoices::payRequestFollowsTheInvoice_data()

@@ -59,6 +59,8 @@ private slots:
     void lineWrites();
     void allocationWrites_data();
     void allocationWrites();
+    void finalAllocationKept_data();
+    void finalAllocationKept();
     void headerWrites_data();
     void headerWrites();
     void finalWhileALineIsAdded();
@@ -180,6 +182,10 @@ void TestUnitPettyCash::makingFinal_data()
     QTest::newRow("allocation differs from the line") << "2" << kLinesOnly << "allocated 1.5" << kAccountant << "مركز ارزش وارد نشده";
     QTest::newRow("allocation a fraction above the line") << "3" << kLinesOnly << "allocated 2.0001" << kAccountant << "مركز ارزش وارد نشده";
     QTest::newRow("a line without allocation") << "3" << kLinesOnly << "unallocated" << kAccountant << "مركز ارزش وارد نشده";
+    QTest::newRow("2: a discount of all the lines") << "2" << kLinesOnly << "discount 6000" << kAccountant << "";
+    QTest::newRow("2: a discount above the lines") << "2" << kLinesOnly << "discount 6000.01" << kAccountant << "تخفيف فاكتور";
+    QTest::newRow("3: a discount above the lines") << "3" << kLinesOnly << "discount 10000000" << kAccountant << "تخفيف فاكتور";
+    QTest::newRow("3: a discount below zero") << "3" << kLinesOnly << "discount -1" << kAccountant << "مبلغ تخفيف نمي تواند منفي باشد";
     QTest::newRow("holder dialog closed") << "2" << kLinesOnly << "no holder" << kAccountant << "تنخواه دار انتخاب نشده است";
     QTest::newRow("holder of another unit") << "2" << kLinesOnly << "other holder" << kAccountant << "تنخواه داران اين كلوندار";
     QTest::newRow("stale screen") << "2" << kLinesOnly << "stale" << kAccountant << "در اين فاصله تغيير كرده است";
@@ -205,6 +211,9 @@ void TestUnitPettyCash::makingFinal()
                {QVariant::fromValue(Decimal::parse(change.section(u' ', 1)).value()), lines.at(2)});
     if (change == u"unallocated")
         d.exec(QStringLiteral("DELETE FROM tReceiver WHERE FactorHaID = ?"), {lines.at(0)});
+    if (change.startsWith(u"discount "))   // family 2 keeps its discount in Discount
+        d.exec(QStringLiteral("UPDATE tFactor SET %1 = ? WHERE FactorSN = ?").arg(family == u"2" ? QStringLiteral("Discount") : QStringLiteral("Takhfif")),
+               {QVariant::fromValue(Decimal::parse(change.section(u' ', 1)).value()), invoice});
     const bool expense = family == u"3";
     QString procedure = expense ? QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1__") : QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_new_");
     if (change == u"other procedure")
@@ -230,7 +239,7 @@ void TestUnitPettyCash::makingFinal()
         QVERIFY(d.scalar(QStringLiteral("SELECT FundId FROM tFactor WHERE FactorSN = ?"), {invoice}).isNull());
     }
     // The screen's own check says the same before the holder is asked for.
-    if (change.startsWith(u"allocated") || change == u"unallocated" || change == u"unlinked" || change == u"no lines"
+    if (change.startsWith(u"allocated") || change.startsWith(u"discount") || change == u"unallocated" || change == u"unlinked" || change == u"no lines"
         || (type != kLinesOnly && type != kWithReceipts)) {
         const auto screenRefusal = invoices::unitcash::finalisingRefusal(d, Key::fromVariantOrZero(invoice));
         QCOMPARE(screenRefusal.has_value(), !refusal.isEmpty());
@@ -329,7 +338,8 @@ void TestUnitPettyCash::lineWrites_data()
     QTest::newRow("3, Qazvin, without an expense detail") << "3" << kQazvin << 1 << kAccountant << "res2f" << "انتخاب مممشخصات هزينه اجباري است.";
     QTest::newRow("3, Qazvin, without asset type") << "3" << kQazvin << 1 << kAccountant << "Res4f" << "";
     QTest::newRow("2, final invoice") << "2" << kTehran << 4 << kAccountant << "-" << "فقط توسط مدير سيستم";
-    QTest::newRow("2, final invoice, the super user") << "2" << kTehran << 4 << kSuper << "-" << "";
+    // A new line of a final invoice would stand without its allocation.
+    QTest::newRow("2, final invoice, the super user") << "2" << kTehran << 4 << kSuper << "-" << "مركز ارزش وارد نشده";
     QTest::newRow("2, user without the right") << "2" << kTehran << 1 << kClerk << "-" << "اجازه";
 }
 
@@ -379,12 +389,15 @@ void TestUnitPettyCash::allocationWrites_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("user");
     QTest::addColumn<bool>("second");      // the line already has its row
+    QTest::addColumn<bool>("typedCentre"); // a cost centre no list holds
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("first row of a temporary invoice") << 1 << kAccountant << false << "";
-    QTest::newRow("a second row") << 1 << kAccountant << true << "فقط يك مركز ارزش";
-    QTest::newRow("a second row, the super user") << 1 << kSuper << true << "فقط يك مركز ارزش";
-    QTest::newRow("first row of a final invoice: the lines' rights hold") << 4 << kAccountant << false << "";
-    QTest::newRow("user without the lines' right") << 1 << kClerk << false << "اجازه";
+    QTest::newRow("first row of a temporary invoice") << 1 << kAccountant << false << false << "";
+    QTest::newRow("a second row") << 1 << kAccountant << true << false << "فقط يك مركز ارزش";
+    QTest::newRow("a second row, the super user") << 1 << kSuper << true << false << "فقط يك مركز ارزش";
+    QTest::newRow("first row of a final invoice: the lines' rights hold") << 4 << kAccountant << false << false << "";
+    QTest::newRow("user without the lines' right") << 1 << kClerk << false << false << "اجازه";
+    QTest::newRow("a cost centre the accounting side does not hold") << 1 << kAccountant << false << true
+                                                                     << "اين مركز ارزش در مراكز ارزش حسابداري نيست";
 }
 
 void TestUnitPettyCash::allocationWrites()
@@ -392,6 +405,7 @@ void TestUnitPettyCash::allocationWrites()
     QFETCH(int, status);
     QFETCH(int, user);
     QFETCH(bool, second);
+    QFETCH(bool, typedCentre);
     QFETCH(QString, refusal);
     Database &d = m_db->main();
     const QVariant invoice = addInvoice(QStringLiteral("2"), status, kLinesOnly, 0);
@@ -399,7 +413,7 @@ void TestUnitPettyCash::allocationWrites()
     actAs(user);
     const auto r = rowkit::RowWriter::insert(d, kAllocation,
                                              {{QStringLiteral("FactorHaID"), line},
-                                              {QStringLiteral("CostCenterID"), m_costCentre},
+                                              {QStringLiteral("CostCenterID"), typedCentre ? kv(u"999999.111") : m_costCentre},
                                               {QStringLiteral("qnty"), 2}});
     const int rows = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tReceiver WHERE FactorHaID = ?"), {line}).toInt();
     if (refusal.isEmpty()) {
@@ -410,6 +424,54 @@ void TestUnitPettyCash::allocationWrites()
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
         QCOMPARE(rows, second ? 1 : 0);
+    }
+}
+
+void TestUnitPettyCash::finalAllocationKept_data()
+{
+    // A line of 2 allocated whole; the write: "delete", "qnty=<n>" or
+    // "centre" on its allocation, "Tedad=<n>" on the line.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("final: deleted by the accountant") << 4 << kAccountant << "delete" << false;
+    QTest::newRow("final: deleted by the super user") << 4 << kSuper << "delete" << false;
+    QTest::newRow("final: 5 on a line of 2") << 4 << kAccountant << "qnty=5" << false;
+    QTest::newRow("final: the line's quantity by the super user") << 4 << kSuper << "Tedad=5" << false;
+    QTest::newRow("final: another cost centre") << 4 << kAccountant << "centre" << true;
+    QTest::newRow("final: the same quantity again") << 4 << kAccountant << "qnty=2" << true;
+    QTest::newRow("temporary: deleted") << 1 << kAccountant << "delete" << true;
+    QTest::newRow("temporary: 5 on a line of 2") << 1 << kAccountant << "qnty=5" << true;
+}
+
+void TestUnitPettyCash::finalAllocationKept()
+{
+    QFETCH(int, status);
+    QFETCH(int, user);
+    QFETCH(QString, write);
+    QFETCH(bool, allowed);
+    Database &d = m_db->main();
+    const QVariant invoice = addInvoice(QStringLiteral("2"), status, kLinesOnly, 0);
+    const QVariant line = addLine(invoice, false, "2");
+    d.exec(QStringLiteral("UPDATE tFactor SET JameKol = 2000, TotalPrice = 2000, FundId = 2.101 WHERE FactorSN = ?"), {invoice});
+    const QVariant allocation = d.scalar(QStringLiteral("SELECT ReceiverID FROM tReceiver WHERE FactorHaID = ?"), {line});
+    const QVariant otherCentre = d.scalar(QStringLiteral("SELECT MAX(CostID) FROM vw_Cost"));
+    actAs(user);
+    rowkit::RowWriter::Result r;
+    if (write == u"delete")
+        r = rowkit::RowWriter::remove(d, kAllocation, allocation, {});
+    else if (write == u"centre")
+        r = rowkit::RowWriter::update(d, kAllocation, allocation, {{QStringLiteral("CostCenterID"), otherCentre}}, {}, {});
+    else if (write.startsWith(u"qnty="))
+        r = rowkit::RowWriter::update(d, kAllocation, allocation, {{QStringLiteral("qnty"), write.section(u'=', 1).toInt()}}, {}, {});
+    else
+        r = rowkit::RowWriter::update(d, kLines, line, {{QStringLiteral("Tedad"), write.section(u'=', 1).toInt()}}, {}, {});
+    QVERIFY2(r.ok == allowed, qPrintable(r.error));
+    if (!allowed) {
+        QVERIFY2(r.error.contains(QStringLiteral("مركز ارزش وارد نشده")), qPrintable(r.error));
+        // Still one allocation of the line's whole quantity.
+        QVERIFY(invoices::unitcash::allocated(d, Key::fromVariantOrZero(invoice)));
     }
 }
 

@@ -5,7 +5,7 @@
 // purchase invoice's line, discount or duty, or of the payable itself. Through the procedures and
 // data-view writes the invoice screens make, on the demo's invoices that
 // confirmed requests ask: 8003 (a store invoice, asked its whole 49,920),
-// 60002 (a purchase invoice of 62,320, asked 30,000) and 60001 (65,400,
+// 60002 (a purchase invoice of 61,480, asked 30,000) and 60001 (63,600,
 // asked 60,000). A write refused goes through once the request is void.
 
 #include "support/TestDb.h"
@@ -65,12 +65,12 @@ void TestRequestedInvoices::lowered_data()
     QTest::newRow("line's tax lowered") << "lineTax" << "8003.101" << "4000" << "";
     QTest::newRow("priced again from a cheaper list") << "reprice" << "8003.101" << "700" << "";
     QTest::newRow("purchase line below what is asked") << "purchaseLine" << "60002.101" << "10000" << "";
-    QTest::newRow("purchase line lowered, still above") << "purchaseLine" << "60002.101" << "30000" << "44320";
+    QTest::newRow("purchase line lowered, still above") << "purchaseLine" << "60002.101" << "30000" << "43480";
     QTest::newRow("purchase discount below what is asked") << "discount" << "60002.101" << "40000" << "";
     QTest::newRow("purchase duty deleted, down to what is asked") << "duty" << "60001.101" << "" << "60000";
-    QTest::newRow("purchase line one rial below what is asked") << "purchaseLine" << "60002.101" << "15679" << "";
+    QTest::newRow("purchase line one rial below what is asked") << "purchaseLine" << "60002.101" << "16519" << "";
     // What an invoice owes is computed: a value typed over it is not kept.
-    QTest::newRow("purchase payable typed") << "typed" << "60002.101" << "1" << "62320";
+    QTest::newRow("purchase payable typed") << "typed" << "60002.101" << "1" << "61480";
     QTest::newRow("store price typed") << "typed" << "8003.101" << "1" << "49920";
 }
 
@@ -88,6 +88,9 @@ void TestRequestedInvoices::lowered()
         // The demo's purchase invoices were entered without orders: their
         // unit takes them so.
         d.exec(QStringLiteral("UPDATE tNoeFactorXKelvandar SET Sefaresh = 0"));
+        // A final invoice keeps its duties within the site's tolerance of
+        // what their types propose: the corrections here leave them so.
+        d.exec(QStringLiteral("UPDATE Preferences SET PrefInt2Value = ? WHERE PreferenceKey = 'EditAvarez'"), {1000000});
         if (voided) {
             const ProcedureResult v = Procedures::call(d, QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat"),
                                                        {{QStringLiteral("DarkhastCheckSN"), kv(kRequestOf.value(invoice))},

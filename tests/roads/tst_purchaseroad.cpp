@@ -74,7 +74,7 @@ reports::ReportWindow *printOut(const QString &tag)
     return found;
 }
 
-void closeWindow(QWidget *w) { SubWindows::of(w) ? SubWindows::of(w)->close() : w->close(); }
+void closeScreen(QWidget *w) { SubWindows::of(w) ? SubWindows::of(w)->close() : w->close(); }
 
 } // namespace
 
@@ -466,7 +466,7 @@ void TestPurchaseRoad::documentSentOnce()
     const QString previewed = reporting::documentText(preview->Pages());
     for (const QString &text : {QStringLiteral("خريد كالا از ") + kSupplier, kInvoiceNo, QStringLiteral("500,000,000")})
         QVERIFY2(previewed.contains(text), qPrintable(text + QStringLiteral(" in: ") + previewed));
-    closeWindow(preview);
+    closeScreen(preview);
 
     // Sent after its question; it says which document it posted, and no
     // problem list comes up.
@@ -604,7 +604,7 @@ void TestPurchaseRoad::statementListsInvoiceAndCheque()
     for (const QString &text : {kSupplier, QStringLiteral("فاكتور خريد"), kInvoiceNo, QStringLiteral("چك پرداختي"), kChequeNo,
                                 QStringLiteral("500,000,000")})
         QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in: ") + printed));
-    closeWindow(statement);
+    closeScreen(statement);
     m_road->program().close();
 }
 

@@ -8,7 +8,11 @@
 // already listed the mould as goods: SQL stands in for it) with the bottle
 // and its daily capacity. The allocation runs from its screen over this
 // year's plan; its three result screens are shown and the new mould takes
-// the bottle's whole need, its materials by the new version. The need report
+// the bottle's whole need, its materials by the new version. With the
+// calculation and its material list still open, he lowers the mould's daily
+// capacity in the register, calculates again and reads the material list
+// again with "بازخواني": it shows what the new calculation allocated and the
+// kilograms that quantity needs. The need report
 // lists the bottle by the new version's materials, and prints the list. Each step ends with what the user looks at and the rows stored.
 
 #include "support/RoadFixture.h"
@@ -69,6 +73,7 @@ private slots:
     void versionOfTheBottle();
     void mouldWithItsGoods();
     void allocationAndItsResults();
+    void capacityChangedAndMaterialsReadAgain();
     void needReportPrinted();
 
 private:
@@ -320,6 +325,96 @@ void TestStructureRoad::allocationAndItsResults()
     QCOMPARE(taken, Decimal::fromVariantOrZero(session.scalar(
                         QStringLiteral("SELECT SUM(TakhsisKala) FROM Z_tmp_T1 WHERE KalaSN = ? AND PPYear = ?"),
                         {m_bottle, thisYear().toInt()})));
+    m_road->program().close();
+}
+
+namespace {
+
+// A number as a list shows it ("1,234", "0" or empty).
+Decimal shownNumber(const QString &text)
+{
+    return Decimal::parse(QString(text).remove(u',').trimmed()).value_or(Decimal());
+}
+
+} // namespace
+
+void TestStructureRoad::capacityChangedAndMaterialsReadAgain()
+{
+    ScriptedPrompts prompts;
+    ROAD_STEP(m_road->program().start(126));
+    mdiMain &main = *m_road->program().main();
+    QWidget *calculation = chooseMenu(main, {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
+                                             QStringLiteral("محاسبه تخصيص قالب")});
+    ROAD_STEP(calculation);
+    ROAD_STEP(click(calculation, QStringLiteral("محاسبه تخصيص قالب")));
+    QWidget *materials = resultShown(calculation, QStringLiteral("محاسبه نياز مواد"));
+    ROAD_STEP(materials);
+    rowkit::Grid *list = gridWithColumn(materials, QStringLiteral("شرح مواد"));
+    ROAD_STEP(list);
+    // The bottle's rows: month, what the moulds take on, each material's
+    // kilograms.
+    const auto bottleRows = [&] {
+        QStringList rows;
+        const QStringList goods = columnTexts(list, QStringLiteral("شرح كالا"));
+        const QStringList months = columnTexts(list, QStringLiteral("ماه"));
+        const QStringList taken = columnTexts(list, QStringLiteral("تخصيص كالا"));
+        const QStringList material = columnTexts(list, QStringLiteral("شرح مواد"));
+        const QStringList kilograms = columnTexts(list, QStringLiteral("نياز مواد"));
+        for (int r = 0; r < goods.size(); ++r)
+            if (goods.at(r) == kBottle)
+                rows << QStringLiteral("%1|%2|%3|%4").arg(months.at(r), taken.at(r), material.at(r), kilograms.at(r));
+        return rows;
+    };
+    const QStringList before = bottleRows();
+    QVERIFY(!before.isEmpty());
+
+    // The register: the new mould's bottle made at 100 a day.
+    QWidget *register_ = chooseMenu(main, {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
+                                           QStringLiteral("اطلاعات قالبها")});
+    ROAD_STEP(register_);
+    ROAD_STEP(chooseTab(register_, QStringLiteral("ليست قالبها")));
+    rowkit::Grid *moulds = gridWithColumn(register_, QStringLiteral("شماره پلاك"));
+    ROAD_STEP(moulds);
+    const QString plate = value(QStringLiteral("SELECT PlaqueNo FROM tGhaleb WHERE GhalebSN = ?"), {m_mould}).toString();
+    ROAD_STEP(clickCell(moulds, rowWith(moulds, QStringLiteral("شماره پلاك"), plate), QStringLiteral("شماره پلاك")));
+    ROAD_STEP(chooseTab(register_, QStringLiteral("مشخصات محصول توليدي")));
+    rowkit::Grid *goods = gridWithColumn(register_, QStringLiteral("ظرفيت توليد"));
+    ROAD_STEP(goods);
+    ROAD_STEP(typeInCell(goods, rowWith(goods, QStringLiteral("كالا"), kBottle), QStringLiteral("ظرفيت توليد"),
+                         QStringLiteral("100")));
+    ROAD_STEP(clickNear(goods, QStringLiteral("ذخيره")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(Decimal::fromVariantOrZero(value(QStringLiteral("SELECT ZarfiateTolid FROM tTolidateGhaleb WHERE GhalebID = ?"),
+                                              {m_mould})),
+             Decimal::fromWhole(100));
+
+    // Calculated again, and the material list read again.
+    ROAD_STEP(click(calculation, QStringLiteral("محاسبه تخصيص قالب")));
+    ROAD_STEP(click(materials, QStringLiteral("بازخواني")));
+    keepPicture(materials, QStringLiteral("materials-again"));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    const QStringList after = bottleRows();
+    QCOMPARE(after.size(), before.size());
+    QVERIFY2(after != before, "the list shows the new allocation");
+
+    // Each row as the new results hold it: the month's quantity the moulds
+    // now take on, and its kilograms by the version's percent and weight.
+    db::Database &session = gMainConnection->db();
+    for (const QString &row : after) {
+        const QStringList cells = row.split(u'|');
+        const Decimal taken = Decimal::fromVariantOrZero(
+            session.scalar(QStringLiteral("SELECT TakhsisKala FROM Z_tmp_T1 WHERE KalaSN = ? AND PPYear = ? AND Mah = ?"),
+                           {m_bottle, thisYear().toInt(), cells.at(0).toInt()}));
+        QCOMPARE(shownNumber(cells.at(1)), taken);
+        const auto line = std::find_if(std::begin(kLines), std::end(kLines), [&](const MaterialLine &l) {
+            return QString::fromUtf16(l.material) == cells.at(2);
+        });
+        QVERIFY2(line != std::end(kLines), qPrintable(cells.at(2)));
+        const Decimal kilograms =
+            Decimal::mulDiv(taken * Decimal::parse(line->percent).value(), Decimal::parse(u"148.5").value(), Decimal(100000))
+                .rounded(0);
+        QCOMPARE(shownNumber(cells.at(3)), kilograms);
+    }
     m_road->program().close();
 }
 

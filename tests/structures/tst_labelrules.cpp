@@ -13,6 +13,7 @@
 #include "db/Procedures.h"
 #include "db/Rights.h"
 #include "platform/rowkit/RowWriter.h"
+#include "structures/GoodsChoices.h"
 #include "structures/LabelRules.h"
 
 #include <QtTest>
@@ -63,6 +64,9 @@ private slots:
     void valueOfItsParameter();
     void finalising_data();
     void finalising();
+    void goodsTheListsOffer_data();
+    void goodsTheListsOffer();
+    void componentListAndWriteAgree();
     void twoWorkstations();
 
 private:
@@ -88,7 +92,8 @@ void TestLabelRules::initTestCase()
 {
     m_db = std::make_unique<testsupport::TestDb>();
     Database &d = m_db->main();
-    const RecordSet labels = d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE NoeKalaID = ? AND NOT EXISTS"
+    // The labels the label screen lists (not finally inactive).
+    const RecordSet labels = d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive <= 2 AND NOT EXISTS"
                                                     " (SELECT 1 FROM tSakhtarLabel p WHERE p.KalaID = KalaSN)"
                                                     " ORDER BY KalaCode"),
                                      {kv(u"9.101")});
@@ -97,8 +102,7 @@ void TestLabelRules::initTestCase()
     QVERIFY(m_labels.size() > 12);
     m_material = d.query(QStringLiteral("SELECT MIN(KalaSN) AS k FROM Anbar.aKala WHERE NoeKalaID = ?"), {kv(u"1.101")})
                      .key(0, u"k");
-    m_paper = d.query(QStringLiteral("SELECT MIN(KalaSN) AS k FROM Anbar.aKala WHERE NoeKalaID <> ?"), {kv(u"9.101")})
-                  .key(0, u"k");
+    m_paper = d.query(QStringLiteral("SELECT MIN(KalaSN) AS k FROM vw_aKalaEtiket")).key(0, u"k");
     m_size = add(QStringLiteral("tLabelParam"), QStringLiteral("LabelParamSN"),
                  {{QStringLiteral("Code"), 901}, {QStringLiteral("Sharh"), QStringLiteral("اندازه")}});
     m_colour = add(QStringLiteral("tLabelParam"), QStringLiteral("LabelParamSN"),
@@ -134,6 +138,115 @@ Key TestLabelRules::addValue(Key label, const QVariant &parameter, const QVarian
                {{QStringLiteral("KalaID"), kv(label)}, {QStringLiteral("OptJahat"), 0},
                 {QStringLiteral("LabelParamID"), parameter}, {QStringLiteral("LabelParamHaID"), value},
                 {QStringLiteral("Vaziat"), vaziat}});
+}
+
+// The goods a formula, a formula line, a paper, a by-product and a
+// parameter value are written with, as the clerk saves them on their
+// screens: those the screens' lists offer, and others typed in.
+void TestLabelRules::goodsTheListsOffer_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("goods");   // a query giving it
+    QTest::addColumn<QString>("error");
+
+    const QString raw = QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE NoeKalaID = 1.101 AND IsActive = 1");
+    const QString bottle = QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE NoeKalaID = 7.101");
+    const QString cap = QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE NoeKalaID = 8.101");
+    const QString label = QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE NoeKalaID = 9.101 AND IsActive = 1");
+    const QString paper = QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKalaEtiket");
+    const QString none = QStringLiteral("SELECT 99999.101");
+    const QString notRaw = QStringLiteral("كالاي فرمول و مواد آن بايد از مواد اوليه باشند");
+    const QString notLabel = QStringLiteral("اين كالا اتيكت نيست");
+
+    QTest::newRow("a formula of a raw material") << "tSakhtarMavad" << "KalaID" << raw << QString();
+    QTest::newRow("a formula of a bottle") << "tSakhtarMavad" << "KalaID" << bottle << notRaw;
+    QTest::newRow("a formula of no goods") << "tSakhtarMavad" << "KalaID" << none << notRaw;
+    QTest::newRow("a raw material in a formula") << "tSakhtarMavadHa" << "KalaID" << raw << QString();
+    QTest::newRow("a bottle in a formula") << "tSakhtarMavadHa" << "KalaID" << bottle << notRaw;
+    QTest::newRow("a cap in a formula") << "tSakhtarMavadHa" << "KalaID" << cap << notRaw;
+    QTest::newRow("a finally inactive raw material in a formula")
+        << "tSakhtarMavadHa" << "KalaID" << "SELECT 99998.999" << notRaw;
+    QTest::newRow("a paper of a label") << "tSakhtarLabel" << "KalaID" << label << QString();
+    QTest::newRow("a paper of a bottle") << "tSakhtarLabel" << "KalaID" << bottle << notLabel;
+    QTest::newRow("a label on a label paper") << "tSakhtarLabel" << "GorooheKalaID" << paper << QString();
+    QTest::newRow("a label on a bottle as its paper") << "tSakhtarLabel" << "GorooheKalaID" << bottle
+                                                      << QStringLiteral("اين كالا از كاغذهاي اتيكت نيست");
+    QTest::newRow("a label beside it") << "tSakhtarLabelHa" << "KalaID" << label << QString();
+    QTest::newRow("a raw material beside it") << "tSakhtarLabelHa" << "KalaID" << raw << notLabel;
+    QTest::newRow("a label's parameter value") << "tLabelXParam" << "KalaID" << label << QString();
+    QTest::newRow("a cap's parameter value") << "tLabelXParam" << "KalaID" << cap << notLabel;
+}
+
+void TestLabelRules::goodsTheListsOffer()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, goods);
+    QFETCH(QString, error);
+
+    Database &d = m_db->main();
+    // A raw material of the warehouse made finally inactive.
+    d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID, IsActive)"
+                          " SELECT 99998.999, 99998999, 'ماده اوليه غير فعال نهايي', VahedeSanjeshID, GorooheKalaID, NoeKalaID, 3"
+                          " FROM Anbar.aKala WHERE KalaSN = (SELECT MIN(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = 1.101)"
+                          " AND NOT EXISTS (SELECT 1 FROM Anbar.aKala WHERE KalaSN = 99998.999)"));
+    QVariantMap values{{column, d.scalar(goods)}};
+    QString key;
+    if (table == u"tSakhtarMavad") {
+        key = QStringLiteral("SakhtarMavadSN");
+        values.insert(QStringLiteral("EjraDate"), QStringLiteral("14050101"));
+    } else if (table == u"tSakhtarMavadHa") {
+        key = QStringLiteral("SakhtarMavadHaSN");
+        values.insert(QStringLiteral("SakhtarMavadID"), kv(addFormula(1)));
+        values.insert(QStringLiteral("Meghdar"), QStringLiteral("0.25"));
+    } else if (table == u"tSakhtarLabel") {
+        key = QStringLiteral("SakhtarLabelSN");
+        values.insert(column == u"KalaID" ? QStringLiteral("GorooheKalaID") : QStringLiteral("KalaID"),
+                      column == u"KalaID" ? kv(m_paper) : kv(freshLabel()));
+    } else if (table == u"tSakhtarLabelHa") {
+        key = QStringLiteral("SakhtarLabelHaSN");
+        values.insert(QStringLiteral("SakhtarLabelID"), kv(addPaper(freshLabel(), 0)));
+    } else {
+        key = QStringLiteral("LabelXParamSN");
+        values.insert(QStringLiteral("LabelParamID"), kv(m_size));
+        values.insert(QStringLiteral("LabelParamHaID"), kv(m_small));
+    }
+    values.insert(key, kv(kFraction));
+    actAs(kClerk);
+    const rowkit::RowWriter::Result r = rowkit::RowWriter::insert(d, target(table.toLatin1().constData(),
+                                                                            key.toLatin1().constData()),
+                                                                  values);
+    d.setSession(Session{});
+    QCOMPARE(r.ok ? QString() : r.error, error);
+}
+
+// Every goods the formula screen's component list offers is taken as a
+// component, and no other.
+void TestLabelRules::componentListAndWriteAgree()
+{
+    Database &d = m_db->main();
+    const suppliers::Condition offered = structures::formulaGoods(true);
+    const RecordSet all = d.query(QStringLiteral("SELECT KalaSN, CASE WHEN %1 THEN 1 ELSE 0 END AS Offered FROM vw_aKala"
+                                                 " ORDER BY KalaSN")
+                                      .arg(offered.sql),
+                                  offered.params);
+    const Key formula = addFormula(1);
+    int taken = 0;
+    actAs(kClerk);
+    for (int r = 0; r < all.rowCount(); ++r) {
+        const rowkit::RowWriter::Result w =
+            rowkit::RowWriter::insert(d, kFormulaLines,
+                                      {{QStringLiteral("SakhtarMavadHaSN"), kv(kFraction)},
+                                       {QStringLiteral("SakhtarMavadID"), kv(formula)},
+                                       {QStringLiteral("KalaID"), QVariant::fromValue(all.key(r, u"KalaSN"))},
+                                       {QStringLiteral("Meghdar"), QStringLiteral("0.1")}});
+        const bool listed = all.integer(r, u"Offered") == 1;
+        QVERIFY2(w.ok == listed, qPrintable(all.key(r, u"KalaSN").toString() + u' ' + w.error));
+        taken += listed;
+    }
+    d.setSession(Session{});
+    QVERIFY(taken > 0 && taken < all.rowCount());
 }
 
 void TestLabelRules::formulaPercent_data()

@@ -59,6 +59,8 @@ private slots:
     void staleDataView();
     void codesTheProceduresKeep_data();
     void codesTheProceduresKeep();
+    void goodsOfVersionsAndLines_data();
+    void goodsOfVersionsAndLines();
     void actedOn_data();
     void actedOn();
     void versionInForceAndWeights_data();
@@ -379,6 +381,55 @@ void TestStructureVersions::codesTheProceduresKeep()
     QCOMPARE(after.value(QStringLiteral("Vaziat")).toInt(), ok ? vaziat : storedVaziat);
     if (ok)
         QCOMPARE(after.value(QStringLiteral("IsDone")).toInt(), isDoneAfter);
+}
+
+// The goods a new version, and the raw material a new line, are saved with
+// on the structure screen: goods of the warehouse, the line's not finally
+// inactive (its list offers them), and others typed in.
+void TestStructureVersions::goodsOfVersionsAndLines_data()
+{
+    QTest::addColumn<QString>("write");   // version or line
+    QTest::addColumn<QString>("goods");   // a query giving it
+    QTest::addColumn<QString>("error");
+    const QString none = QStringLiteral("SELECT 99999.101");
+    QTest::newRow("a version of a bottle") << "version" << "SELECT MIN(KalaSN) FROM vw_aKala WHERE NoeKalaID = 7.101"
+                                           << QString();
+    QTest::newRow("a version of no goods") << "version" << none << QStringLiteral("اين كالا در اطلاعات انبار وجود ندارد");
+    QTest::newRow("a line of an active raw material")
+        << "line" << "SELECT MIN(KalaSN) FROM vw_aKala WHERE NoeKalaID = 1.101 AND IsActive = 1" << QString();
+    QTest::newRow("a line of a temporarily inactive goods")
+        << "line" << "SELECT MIN(KalaSN) FROM vw_aKala WHERE IsActive = 2" << QString();
+    const QString notOffered = QStringLiteral("اين ماده اوليه در اطلاعات انبار نيست يا غير فعال نهايي است");
+    QTest::newRow("a line of a finally inactive goods") << "line" << "SELECT MIN(KalaSN) FROM vw_aKala WHERE IsActive = 3"
+                                                        << notOffered;
+    QTest::newRow("a line of no goods") << "line" << none << notOffered;
+}
+
+void TestStructureVersions::goodsOfVersionsAndLines()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, goods);
+    QFETCH(QString, error);
+    Database &d = m_db->main();
+    const QVariant g = d.scalar(goods);
+    QVERIFY(!g.isNull());
+    actAs(kClerk);
+    rowkit::RowWriter::Result r;
+    if (write == u"version")
+        r = rowkit::RowWriter::insert(d, kVersions,
+                                      {{QStringLiteral("SakhtarSN"), kv(kFraction)},
+                                       {QStringLiteral("KalaID"), g},
+                                       {QStringLiteral("EjraDate"), QStringLiteral("14050101")},
+                                       {QStringLiteral("Vaziat"), 1}});
+    else
+        r = rowkit::RowWriter::insert(d, kLines,
+                                      {{QStringLiteral("SakhtarHaSN"), kv(kFraction)},
+                                       {QStringLiteral("SakhtarID"),
+                                        kv(addVersion(freshGoods(), {1, QStringLiteral("14050101"), 1}, QVariant(1)))},
+                                       {QStringLiteral("AvaliehKalaID"), g},
+                                       {QStringLiteral("Meghdar"), 40}});
+    d.setSession(Session{});
+    QCOMPARE(r.ok ? QString() : r.error, error);
 }
 
 void TestStructureVersions::actedOn_data()

@@ -41,6 +41,8 @@ private slots:
 
     void locks_data();
     void locks();
+    void rowsNameWhatTheirListsOffer_data();
+    void rowsNameWhatTheirListsOffer();
     void deletingTakesItsRows();
     void backToTemporary_data();
     void backToTemporary();
@@ -160,8 +162,10 @@ void TestContracts::locks()
             w.values.insert(QStringLiteral("ContractID"), kv(contract));
         else
             w.key = kv(serial + (groups ? QStringLiteral(".998") : QStringLiteral(".997")));
+        // The group's free-goods percentage; the brand: another of the stores'.
         if (w.op == GuardedWrite::Update)
-            w.values.insert(groups ? QStringLiteral("EshPercent") : QStringLiteral("BrandId"), 3);
+            w.values.insert(groups ? QStringLiteral("EshPercent") : QStringLiteral("BrandId"),
+                            groups ? QVariant(3) : d().scalar(QStringLiteral("SELECT MAX(BrandId) FROM vw_Brand")));
         if (moveToFinal)
             w.values.insert(QStringLiteral("ContractID"), kv(addContract(2)));
     }
@@ -170,6 +174,48 @@ void TestContracts::locks()
 }
 
 // A temporary contract deleted: its goods groups and brands go with it.
+// A goods-group row names a goods group of the warehouse and a brand row a
+// brand of the stores, as their lists offer them.
+void TestContracts::rowsNameWhatTheirListsOffer_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");   // a query giving it
+    QTest::addColumn<QString>("error");
+
+    const QString noGroup = QStringLiteral("اين گروه كالا در اطلاعات انبار وجود ندارد");
+    const QString noBrand = QStringLiteral("اين برند در اطلاعات فروشگاهها وجود ندارد");
+    QTest::newRow("a goods group of the warehouse") << "tContractHa" << "GorooheKalaID"
+                                                    << "SELECT MIN(GorooheKalaSN) FROM vw_aGorooheKala" << QString();
+    QTest::newRow("a goods group of none") << "tContractHa" << "GorooheKalaID" << "SELECT 99999.101" << noGroup;
+    QTest::newRow("a brand of the stores") << "tContractHaBrand" << "BrandId" << "SELECT MIN(BrandId) FROM vw_Brand"
+                                           << QString();
+    QTest::newRow("a brand of none") << "tContractHaBrand" << "BrandId" << "SELECT 99999.101" << noBrand;
+}
+
+void TestContracts::rowsNameWhatTheirListsOffer()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, error);
+
+    const QString contract = addContract(1);
+    for (const GuardedWrite::Op op : {GuardedWrite::Insert, GuardedWrite::Update}) {
+        GuardedWrite w;
+        w.op = op;
+        w.table = table;
+        const bool groups = table == QLatin1String("tContractHa");
+        w.keyColumn = groups ? QStringLiteral("ContractHaID") : QStringLiteral("ContractHaBrandID");
+        if (op == GuardedWrite::Insert)
+            w.values.insert(QStringLiteral("ContractID"), kv(contract));
+        else
+            w.key = kv(contract.section(u'.', 0, 0) + (groups ? QStringLiteral(".998") : QStringLiteral(".997")));
+        w.values.insert(column, d().scalar(value));
+        QCOMPARE(testsupport::guardRefusal(*m_db, 104, w), error);
+    }
+}
+
 void TestContracts::deletingTakesItsRows()
 {
     const QString contract = addContract(1);

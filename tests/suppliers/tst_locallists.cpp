@@ -8,9 +8,11 @@
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
+#include "support/writes/SupplierWrites.h"
 
 #include "db/Procedures.h"
 #include "db/WriteGuards.h"
+#include "platform/rowkit/RowWriter.h"
 #include "suppliers/LocalLists.h"
 
 #include <QtTest>
@@ -71,6 +73,10 @@ private slots:
     void deleting();
     void writeGuards_data();
     void writeGuards();
+    void rowWithoutItsPrices_data();
+    void rowWithoutItsPrices();
+    void finalAndRowsInTurn_data();
+    void finalAndRowsInTurn();
     void takenAsThePickersOffer_data();
     void takenAsThePickersOffer();
     void storesOfAUser_data();
@@ -286,6 +292,10 @@ void TestLocalLists::writeGuards_data()
     QTest::newRow("a final list deleted") << "tGharardadLocal" << del << 2 << QString() << QVariant() << kLocked;
     QTest::newRow("made final by hand") << "tGharardadLocal" << upd << 1 << "Vaziyat" << QVariant(2) << byProcedures;
     QTest::newRow("renumbered by hand") << "tGharardadLocal" << upd << 1 << "GharardadNO" << QVariant(77) << byProcedures;
+    QTest::newRow("a rent on a firm-purchase list") << "tGharardadLocal" << upd << 1 << "HireAmount" << QVariant(5000)
+                                                    << QStringLiteral("اجاره بها فقط براي مصوبه هاي غرفه اي مي باشد");
+    QTest::newRow("made a booth list") << "tGharardadLocal" << upd << 1 << "NoeGharardadID"
+                                       << kv(QStringLiteral("3.111")) << QString();
     QTest::newRow("inserted final") << "tGharardadLocal" << ins << 1 << "Vaziyat" << QVariant(2) << byProcedures;
     QTest::newRow("a row of a temporary list") << "tGharardadHaLocal" << upd << 1 << "SalePrice" << QVariant(1300)
                                                << QString();
@@ -352,6 +362,93 @@ void TestLocalLists::writeGuards()
         }
     }
     QCOMPARE(refused, error);
+}
+
+// A local row inserted through its procedure with the prices given
+// ("column=value;..."): a price left out is the 0 the table keeps.
+void TestLocalLists::rowWithoutItsPrices_data()
+{
+    QTest::addColumn<QString>("prices");
+    QTest::addColumn<QString>("error");
+    const QString noConsumerPrice = QStringLiteral("قيمت مصرف كننده اين كالا وارد نشده است");
+    QTest::newRow("no price at all") << QString() << noConsumerPrice;
+    QTest::newRow("the consumer price left out") << QStringLiteral("Price=1000") << noConsumerPrice;
+    QTest::newRow("a consumer price of 0") << QStringLiteral("Price=1000;SalePrice=0") << noConsumerPrice;
+    QTest::newRow("priced") << QStringLiteral("Price=1000;SalePrice=1200") << QString();
+}
+
+void TestLocalLists::rowWithoutItsPrices()
+{
+    QFETCH(QString, prices);
+    QFETCH(QString, error);
+
+    const QString list = addLocal(1, false);
+    // A goods of the supplier's price lists, as the row's list offers it.
+    const QVariant goods = d().scalar(QStringLiteral("SELECT MIN(KalaID) FROM vw_KalaPeymankar WHERE TarafeGharardadId = ?"),
+                                      {kv(QStringLiteral("1.101"))});
+    QVERIFY(!goods.isNull());
+    const ProcedureResult r = callAs(104, QStringLiteral("SP_tGharardadHaLocal_Insert"),
+                                     testsupport::writes::newListRow(kv(list), goods, prices));
+    QCOMPARE(r.ok ? QString() : r.error, error);
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tGharardadHaLocal WHERE GharardadId = ?"), {kv(list)}).toInt(),
+             error.isEmpty() ? 1 : 0);
+}
+
+// Two workstations on one local list with one row (PostgreSQL): the first
+// keeps its write open while the second writes the list; the second waits,
+// then is judged by what the first committed. A final list keeps its rows.
+void TestLocalLists::finalAndRowsInTurn_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("made final, then its row deleted") << "final" << "delete row" << kLocked;
+    QTest::newRow("its row deleted, then made final") << "delete row" << "final" << kNoRows;
+    QTest::newRow("made final, then a store") << "final" << "store" << kLocked;
+}
+
+void TestLocalLists::finalAndRowsInTurn()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, refusal);
+
+    const QString list = addLocal(1);
+    const QVariant row = d().scalar(QStringLiteral("SELECT GharardadHaSN FROM tGharardadHaLocal WHERE GharardadId = ?"),
+                                    {kv(list)});
+    const auto write = [&](Database &w, const QString &what) -> QString {
+        w.setSession({104, 23, Key::parse(u"1.111").value()});
+        if (what == u"final") {
+            const ProcedureResult r = Procedures::call(w, QStringLiteral("SP_MakeGharardadLocalFinal_II"),
+                                                       {{QStringLiteral("GharardadSN"), kv(list)}, {QStringLiteral("UserID"), 104}});
+            return r.ok ? QString() : r.error;
+        }
+        if (what == u"store") {
+            const rowkit::RowWriter::Target stores{QStringLiteral("tGharardadKelvandarLocal"),
+                                                   QStringLiteral("GharardadKelvandarSN"), {}, {}, {}, {}};
+            const auto r = rowkit::RowWriter::insert(w, stores,
+                                                     {{QStringLiteral("GharardadKelvandarSN"), kv(QStringLiteral("0.101"))},
+                                                      {QStringLiteral("GharardadID"), kv(list)},
+                                                      {QStringLiteral("KelvandarID"), kv(QStringLiteral("32.101"))}});
+            return r.ok ? QString() : r.error;
+        }
+        const rowkit::RowWriter::Target rows{QStringLiteral("tGharardadHaLocal"), QStringLiteral("GharardadHaSN"), {}, {}, {}, {}};
+        const auto r = rowkit::RowWriter::remove(w, rows, row, {});
+        return r.ok ? QString() : r.error;
+    };
+    QString firstTold;
+    const QString told = testsupport::writeWhileHeld(
+        d(), m_db->server(), [&](Database &m) { firstTold = write(m, first); }, [&](Database &w) { return write(w, second); });
+    d().setSession({});
+    QCOMPARE(firstTold, QString());
+    QCOMPARE(told, refusal);
+    QCOMPARE(d().query(QStringLiteral("SELECT 1 FROM tGharardadLocal g WHERE g.GharardadSN = ? AND g.Vaziyat = 2 AND NOT EXISTS"
+                                      " (SELECT 1 FROM tGharardadHaLocal h WHERE h.GharardadId = g.GharardadSN)"),
+                       {kv(list)})
+                 .rowCount(),
+             0);
 }
 
 // The demo stores Vanak (31) and Sadeghieh (32) are locations of the stores'

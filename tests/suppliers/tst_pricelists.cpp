@@ -8,6 +8,9 @@
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
+#include "support/writes/SupplierWrites.h"
+
+#include "platform/rowkit/RowWriter.h"
 
 #include "db/Procedures.h"
 #include "db/WriteGuards.h"
@@ -85,6 +88,12 @@ private slots:
     void writeGuards();
     void margin_data();
     void margin();
+    void rowWithoutItsPrices_data();
+    void rowWithoutItsPrices();
+    void headerRowsAndStoresInTurn_data();
+    void headerRowsAndStoresInTurn();
+    void whoWritesTheTables_data();
+    void whoWritesTheTables();
     void lastPrices_data();
     void lastPrices();
     void listViews();
@@ -442,6 +451,11 @@ void TestPriceLists::writeGuards_data()
                                                    << QVariant() << QString();
     QTest::newRow("a store added to a national list") << "tGharardadKelvandar" << ins << 1 << kNational << QString()
                                                       << QVariant() << national;
+    QTest::newRow("a list with stores made national")
+        << "tGharardad" << upd << 1 << kStoreScope << "LimitId" << kv(kNational)
+        << QStringLiteral("اين مصوبه فروشگاه دارد؛ مصوبه ملي براي همه فروشگاهها است و فروشگاه جداگانه نمي گيرد");
+    QTest::newRow("a national list made a list of stores") << "tGharardad" << upd << 1 << kNational << "LimitId"
+                                                           << kv(kStoreScope) << QString();
     QTest::newRow("a store of a final list removed") << "tGharardadKelvandar" << del << 2 << kStoreScope << QString()
                                                      << QVariant() << locked;
     QTest::newRow("a permit for a final list") << "AutomaticDemandsEdits" << ins << 2 << kNational << QString()
@@ -570,6 +584,190 @@ void TestPriceLists::margin()
                                                    " WHERE GharardadHaSN = ?"),
                                     {rowKey});
     QCOMPARE(Decimal::fromVariant(sql).value(), Decimal::parse(finalPrice).value());
+}
+
+// A row inserted through the procedures the entry screen and the Excel
+// import call, with the prices given ("column=value;..."): a price left out
+// is the 0 the table keeps, and is judged as that 0.
+void TestPriceLists::rowWithoutItsPrices_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QString>("prices");
+    QTest::addColumn<QString>("error");
+
+    const QString noConsumerPrice = QStringLiteral("قيمت مصرف كننده اين كالا وارد نشده است");
+    for (const char *procedure : {"SP_tGharardadHa_Insert", "tGharardadha_Insert"}) {
+        const QString p = QString::fromLatin1(procedure);
+        QTest::addRow("%s: no price at all", procedure) << p << QString() << noConsumerPrice;
+        QTest::addRow("%s: the consumer price left out", procedure) << p << QStringLiteral("Price=1000") << noConsumerPrice;
+        QTest::addRow("%s: percentages only", procedure) << p << QStringLiteral("PricePercent=20;AdsPercent=5")
+                                                          << noConsumerPrice;
+        QTest::addRow("%s: a consumer price of 0", procedure) << p << QStringLiteral("Price=1000;SalePrice=0")
+                                                               << noConsumerPrice;
+        QTest::addRow("%s: priced", procedure) << p << QStringLiteral("Price=1000;SalePrice=1200") << QString();
+        QTest::addRow("%s: a consumer price alone", procedure) << p << QStringLiteral("SalePrice=1200") << QString();
+    }
+}
+
+void TestPriceLists::rowWithoutItsPrices()
+{
+    QFETCH(QString, procedure);
+    QFETCH(QString, prices);
+    QFETCH(QString, error);
+
+    const QString list = addList(1, QString(), false);
+    // The Tehran unit's buyer.
+    d().setSession({104, 23, Key::parse(u"1.111").value()});
+    const ProcedureResult r =
+        Procedures::call(d(), procedure, testsupport::writes::newListRow(kv(list), kv(QStringLiteral("8.101")), prices));
+    d().setSession({});
+    QCOMPARE(r.ok ? QString() : r.error, error);
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {kv(list)}).toInt(),
+             error.isEmpty() ? 1 : 0);
+}
+
+// Two workstations on one list (PostgreSQL): the first keeps its write
+// open while the second writes the same list; the second waits for the
+// first, then is judged by what the first committed.
+void TestPriceLists::headerRowsAndStoresInTurn_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("refusal");
+
+    const QString locked = QStringLiteral("اين قرارداد نهايي شده است و قابل تغيير نمي باشد");
+    QTest::newRow("made national, then a store") << "national" << "store"
+                                                 << QStringLiteral("مصوبه ملي براي همه فروشگاهها است و فروشگاه جداگانه نمي گيرد");
+    QTest::newRow("a store, then made national")
+        << "store" << "national"
+        << QStringLiteral("اين مصوبه فروشگاه دارد؛ مصوبه ملي براي همه فروشگاهها است و فروشگاه جداگانه نمي گيرد");
+    QTest::newRow("made final, then a row") << "final" << "row" << locked;
+    QTest::newRow("made final, then a store") << "final" << "store" << locked;
+    QTest::newRow("made final, then the title") << "final" << "title" << locked;
+}
+
+void TestPriceLists::headerRowsAndStoresInTurn()
+{
+    if (!m_db->isPostgres())
+        QSKIP("SQLite writes one transaction at a time");
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, refusal);
+
+    // A temporary list of stores at the end stage, with a row and no store.
+    const QString list = addList(1, kStage30, true, kStoreScope);
+    d().exec(QStringLiteral("DELETE FROM tGharardadKelvandar WHERE GharardadID = ?"), {kv(list)});
+    const rowkit::RowWriter::Target header{QStringLiteral("tGharardad"), QStringLiteral("GharardadSN"), {}, {}, {}, {}};
+    const rowkit::RowWriter::Target stores{QStringLiteral("tGharardadKelvandar"), QStringLiteral("GharardadKelvandarSN"),
+                                           {}, {}, {}, Key::parse(u"0.101").value()};
+    const auto write = [&](Database &w, const QString &what) -> QString {
+        w.setSession({55, 23, Key::parse(u"1.111").value()});
+        if (what == u"national" || what == u"title") {
+            const QVariantMap changed = what == u"national" ? QVariantMap{{QStringLiteral("LimitId"), kv(kNational)}}
+                                                            : QVariantMap{{QStringLiteral("Sharh"), QStringLiteral("عنوان تازه")}};
+            QVariantMap original;
+            for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+                original.insert(it.key(), w.scalar(QStringLiteral("SELECT %1 FROM tGharardad WHERE GharardadSN = ?").arg(it.key()),
+                                                   {kv(list)}));
+            const auto r = rowkit::RowWriter::update(w, header, kv(list), changed, original, changed);
+            return r.ok ? QString() : r.error;
+        }
+        if (what == u"store") {
+            const auto r = rowkit::RowWriter::insert(w, stores,
+                                                     {{QStringLiteral("GharardadKelvandarSN"), kv(QStringLiteral("0.101"))},
+                                                      {QStringLiteral("GharardadID"), kv(list)},
+                                                      {QStringLiteral("KelvandarID"), kv(QStringLiteral("31.101"))}});
+            return r.ok ? QString() : r.error;
+        }
+        ProcedureResult r;
+        if (what == u"final")
+            r = Procedures::call(w, QStringLiteral("SP_MakeGharardadFinal_II"),
+                                 {{QStringLiteral("GharardadSN"), kv(list)}, {QStringLiteral("UserID"), 55}});
+        else
+            r = Procedures::call(w, QStringLiteral("SP_tGharardadHa_Insert"),
+                                 {{QStringLiteral("GharardadHaSN"), kv(QStringLiteral("0.101"))},
+                                  {QStringLiteral("GharardadId"), kv(list)},
+                                  {QStringLiteral("KalaID"), kv(QStringLiteral("8.101"))},
+                                  {QStringLiteral("Price"), 1000},
+                                  {QStringLiteral("SalePrice"), 1200}});
+        return r.ok ? QString() : r.error;
+    };
+    QString firstTold;
+    const QString told = testsupport::writeWhileHeld(
+        d(), m_db->server(), [&](Database &m) { firstTold = write(m, first); }, [&](Database &w) { return write(w, second); });
+    d().setSession({});
+    QCOMPARE(firstTold, QString());
+    QCOMPARE(told, refusal);
+    QVERIFY(d().query(QStringLiteral("SELECT 1 FROM tGharardad g INNER JOIN tGharardadKelvandar s ON s.GharardadID = g.GharardadSN"
+                                     " WHERE g.GharardadSN = ? AND g.LimitId = 1.101"),
+                      {kv(list)})
+                .isEmpty());
+}
+
+// The tables of the entry screen, the cartable and the permits screen,
+// written by their data views' own statements as a user of Tehran: only
+// with the right of the table's item for the write (104 keeps the lists,
+// 102 may change rows, 103 keeps the permits, 107 holds nothing).
+void TestPriceLists::whoWritesTheTables_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("allowed");
+
+    const struct {
+        const char *write;
+        bool byBuyer, byConfirmer, byApprover;
+    } writes[] = {{"header title", true, false, false}, {"row price", true, true, true},   {"row deleted", true, false, false},
+                  {"store added", true, false, false},  {"store removed", true, false, false},
+                  {"permit added", false, false, true}};
+    for (const auto &w : writes) {
+        QTest::addRow("%s by the buyer", w.write) << 104 << QString::fromLatin1(w.write) << w.byBuyer;
+        QTest::addRow("%s by the confirmer", w.write) << 102 << QString::fromLatin1(w.write) << w.byConfirmer;
+        QTest::addRow("%s by the approver", w.write) << 103 << QString::fromLatin1(w.write) << w.byApprover;
+        QTest::addRow("%s by a user without rights", w.write) << 107 << QString::fromLatin1(w.write) << false;
+    }
+}
+
+void TestPriceLists::whoWritesTheTables()
+{
+    QFETCH(int, user);
+    QFETCH(QString, write);
+    QFETCH(bool, allowed);
+
+    const bool permit = write == u"permit added";
+    const QString list = addList(permit ? 2 : 1, permit ? kStage30 : QString(), true, kStoreScope);
+    const auto target = [](const char *table, const char *key) {
+        return rowkit::RowWriter::Target{QString::fromLatin1(table), QString::fromLatin1(key), {}, {}, {},
+                                         Key::parse(u"0.101").value()};
+    };
+    const QVariant row = d().scalar(QStringLiteral("SELECT GharardadHaSN FROM tGharardadHa WHERE GharardadId = ?"), {kv(list)});
+    const QVariant store = d().scalar(QStringLiteral("SELECT MIN(GharardadKelvandarSN) FROM tGharardadKelvandar WHERE GharardadID = ?"),
+                                      {kv(list)});
+    d().setSession({user, 23, Key::parse(u"1.111").value()});
+    rowkit::RowWriter::Result r;
+    if (write == u"header title")
+        r = rowkit::RowWriter::update(d(), target("tGharardad", "GharardadSN"), kv(list),
+                                      {{QStringLiteral("Sharh"), QStringLiteral("عنوان تازه")}},
+                                      {{QStringLiteral("Sharh"), QStringLiteral("fixture")}}, {});
+    else if (write == u"row price")
+        r = rowkit::RowWriter::update(d(), target("tGharardadHa", "GharardadHaSN"), row, {{QStringLiteral("SalePrice"), 1300}},
+                                      {{QStringLiteral("SalePrice"), 1200}}, {});
+    else if (write == u"row deleted")
+        r = rowkit::RowWriter::remove(d(), target("tGharardadHa", "GharardadHaSN"), row, {});
+    else if (write == u"store added")
+        r = rowkit::RowWriter::insert(d(), target("tGharardadKelvandar", "GharardadKelvandarSN"),
+                                      {{QStringLiteral("GharardadKelvandarSN"), kv(QStringLiteral("0.101"))},
+                                       {QStringLiteral("GharardadID"), kv(list)},
+                                       {QStringLiteral("KelvandarID"), kv(QStringLiteral("33.101"))}});
+    else if (write == u"store removed")
+        r = rowkit::RowWriter::remove(d(), target("tGharardadKelvandar", "GharardadKelvandarSN"), store, {});
+    else
+        r = rowkit::RowWriter::insert(d(), target("AutomaticDemandsEdits", "TableId"),
+                                      {{QStringLiteral("TableId"), kv(QStringLiteral("0.101"))},
+                                       {QStringLiteral("GharardadId"), kv(list)},
+                                       {QStringLiteral("Mojavezdate"), QStringLiteral("14050101")}});
+    d().setSession({});
+    QCOMPARE(r.ok ? QString() : r.error, allowed ? QString() : QStringLiteral("شما مجاز به اين كار نيستيد"));
 }
 
 // One supplier's lists (key, start date, final or not) and their rows

@@ -2,9 +2,11 @@
 // unit's lists offer (active links) and report (any link); the contact
 // procedure with and without a party, without the right and for another
 // user; the supplier that service and capacity rows copy from their link; a
-// supplier that orders, invoices or mould links name is not deleted; who
+// supplier that orders, invoices, mould links or a mould's maker name is not
+// deleted, nor an operation type that order and invoice lines name; who
 // writes suppliers and their unit links; one supplier per number and per
-// document party.
+// document party; a declared capacity names a goods of the warehouse; the
+// unit of the user's location.
 
 #include "support/TestDb.h"
 
@@ -48,6 +50,12 @@ private slots:
     void linkedRowsNameTheLinksSupplier();
     void aSupplierInUseStays_data();
     void aSupplierInUseStays();
+    void anOperationTypeInUseStays_data();
+    void anOperationTypeInUseStays();
+    void capacityOfAGoods_data();
+    void capacityOfAGoods();
+    void unitOfTheSession_data();
+    void unitOfTheSession();
     void whoWritesSuppliers_data();
     void whoWritesSuppliers();
     void oneSupplierPerNumberAndParty_data();
@@ -281,6 +289,9 @@ void TestSupplierRules::aSupplierInUseStays_data()
     QTest::newRow("a mould sent on to it")
         << "tGhalebXPeymankar"
         << "INSERT INTO tGhalebXPeymankar (TPeymankarID, GhalebXPeymankarSN, GhalebID) VALUES (?, ?, (SELECT MIN(GhalebSN) FROM tGhaleb))";
+    QTest::newRow("a mould it made") << "tGhaleb"
+                                     << "INSERT INTO tGhaleb (SazandehID, GhalebSN, KalaID) VALUES (?, ?,"
+                                        " (SELECT MIN(KalaSN) FROM Anbar.aKala))";
 }
 
 void TestSupplierRules::aSupplierInUseStays()
@@ -304,14 +315,105 @@ void TestSupplierRules::aSupplierInUseStays()
     QCOMPARE(refused.failure->table().compare(table, Qt::CaseInsensitive), 0);
     QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toInt(), 1);
 
-    const QString key = table == u"tSefaresh" ? QStringLiteral("SefareshSN")
-                        : table == u"tFactor" ? QStringLiteral("FactorSN")
-                                              : QStringLiteral("GhalebXPeymankarSN");
+    const QString key = table == u"tSefaresh"   ? QStringLiteral("SefareshSN")
+                        : table == u"tFactor"   ? QStringLiteral("FactorSN")
+                        : table == u"tGhaleb"   ? QStringLiteral("GhalebSN")
+                                                : QStringLiteral("GhalebXPeymankarSN");
     d().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {row});
     const rowkit::RowWriter::Result removed = rowkit::RowWriter::remove(d(), suppliers, supplier, {});
     d().setSession(Session{});
     QVERIFY2(removed.ok, qPrintable(removed.error));
     QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toInt(), 0);
+}
+
+// An operation type of the base-data screen, deleted there (its own
+// statement) while an order line or an invoice line names it, and after
+// that line is gone.
+void TestSupplierRules::anOperationTypeInUseStays_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("insert");   // '?' the operation type, then the line's key
+
+    QTest::newRow("an order line") << "tSefareshHa"
+                                   << "INSERT INTO tSefareshHa (NoeAmaliatID, SefareshHaSN, SefareshID) VALUES (?, ?,"
+                                      " (SELECT MIN(SefareshSN) FROM tSefaresh))";
+    QTest::newRow("an invoice line") << "tFactorHa"
+                                     << "INSERT INTO tFactorHa (NoeAmaliatID, FactorHaSN, FactorID) VALUES (?, ?,"
+                                        " (SELECT MIN(FactorSN) FROM tFactor))";
+}
+
+void TestSupplierRules::anOperationTypeInUseStays()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, insert);
+
+    const QVariant type = k(u"77091.101"), line = k(u"77092.999");
+    d().exec(QStringLiteral("INSERT INTO tNoeAmaliat (NoeAmaliatSN, NoeAmaliatCode, Sharh) VALUES (?, '91', 'عمليات آزمايشي')"),
+             {type});
+    d().exec(insert, {type, line});
+
+    d().setSession(Session{55, kCompany, kTehran});
+    const rowkit::RowWriter::Target types{QStringLiteral("tNoeAmaliat"), QStringLiteral("NoeAmaliatSN"), {}, {}, {}, {}};
+    const rowkit::RowWriter::Result refused = rowkit::RowWriter::remove(d(), types, type, {});
+    QVERIFY(!refused.ok);
+    QVERIFY(refused.failure);
+    QCOMPARE(int(refused.failure->kind()), int(DbError::Kind::Referenced));
+    QCOMPARE(refused.failure->table().compare(table, Qt::CaseInsensitive), 0);
+
+    d().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, table == u"tSefareshHa" ? QStringLiteral("SefareshHaSN")
+                                                                                              : QStringLiteral("FactorHaSN")),
+             {line});
+    const rowkit::RowWriter::Result removed = rowkit::RowWriter::remove(d(), types, type, {});
+    d().setSession(Session{});
+    QVERIFY2(removed.ok, qPrintable(removed.error));
+}
+
+// A supplier's capacity in a unit, as the buyer saves it on the supplier
+// screen, for a goods of the warehouse or a key of none.
+void TestSupplierRules::capacityOfAGoods_data()
+{
+    QTest::addColumn<bool>("known");
+    QTest::newRow("a goods of the warehouse") << true;
+    QTest::newRow("a key of no goods") << false;
+}
+
+void TestSupplierRules::capacityOfAGoods()
+{
+    QFETCH(bool, known);
+    const QVariant goods = known ? d().scalar(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala")) : k(u"99999.101");
+    d().setSession(Session{104, kCompany, kTehran});
+    const rowkit::RowWriter::Target capacities{QStringLiteral("tZarfiateTolid"), QStringLiteral("ZarfiateTolidSN"), {}, {}, {},
+                                               {}};
+    const rowkit::RowWriter::Result r =
+        rowkit::RowWriter::insert(d(), capacities,
+                                  {{QStringLiteral("ZarfiateTolidSN"), k(u"0.101")},
+                                   {QStringLiteral("KelvandarXPeymankarID"), k(u"12345.101")},
+                                   {QStringLiteral("KalaID"), goods},
+                                   {QStringLiteral("Zarfiat"), 1000}});
+    d().setSession(Session{});
+    QCOMPARE(r.ok ? QString() : r.error, known ? QString() : QStringLiteral("اين كالا در اطلاعات انبار وجود ندارد"));
+}
+
+// The unit a session works for: the one of its location's site identifier;
+// none for a location without a unit (the view-only one, identifier 0).
+void TestSupplierRules::unitOfTheSession_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("unit");   // empty: none
+    QTest::newRow("Tehran") << "1.111" << "1.101";
+    QTest::newRow("Qazvin") << "2.111" << "2.101";
+    QTest::newRow("Saveh") << "3.111" << "19.101";
+    QTest::newRow("view only") << "4.111" << QString();
+}
+
+void TestSupplierRules::unitOfTheSession()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, unit);
+    d().setSession(Session{55, kCompany, Key::parse(location).value()});
+    const std::optional<Key> found = suppliers::sessionUnit(d());
+    d().setSession(Session{});
+    QCOMPARE(found ? found->toString() : QString(), unit.isEmpty() ? QString() : Key::parse(unit)->toString());
 }
 
 // A new supplier on the supplier screen (the data view's own insert); the

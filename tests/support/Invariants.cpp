@@ -59,6 +59,18 @@ QList<Violation> brokenInvariants(db::Database &db, const QList<Invariant> &inva
     return out;
 }
 
+QString unmatchedReferences(const QString &columns, const QString &target, const QString &key)
+{
+    QStringList parts;
+    for (const QString &c : columns.split(u' ', Qt::SkipEmptyParts)) {
+        const QString table = c.section(u'.', 0, -2), column = c.section(u'.', -1);
+        parts << QStringLiteral("SELECT '%1' AS Reference, r.%2 AS Missing FROM %3 r WHERE r.%2 IS NOT NULL"
+                                " AND NOT EXISTS (SELECT 1 FROM %4 t WHERE t.%5 = r.%2)")
+                     .arg(c, column, table, target, key);
+    }
+    return parts.join(QStringLiteral(" UNION ALL "));
+}
+
 QList<Invariant> allInvariants()
 {
     return supplierInvariants() + requestInvariants() + warehouseRequestInvariants() + permitInvariants()

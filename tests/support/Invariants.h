@@ -45,8 +45,18 @@ QList<Invariant> orderInvariants();
 QList<Invariant> invoiceInvariants();
 QList<Invariant> paymentInvariants();
 QList<Invariant> structureInvariants();
+// The mould allocation's results on the connection that ran it (its plan and
+// mould tables, structures::allocation), and a material need list filled
+// from them into `materialTable`; not among allInvariants(): the tables are
+// the connection's own.
+QList<Invariant> allocationInvariants(const QString &materialTable);
 
 // Every subsystem's.
 QList<Invariant> allInvariants();
+
+// The query of a reference invariant: the rows of the columns ("table.column",
+// blank between them) whose value names no row of `target` by `key`, as the
+// place (Reference) and the value (Missing).
+QString unmatchedReferences(const QString &columns, const QString &target, const QString &key);
 
 } // namespace testsupport

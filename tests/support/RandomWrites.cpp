@@ -52,6 +52,13 @@ bool verbose()
     return qEnvironmentVariableIntValue("INVARIANT_VERBOSE") == 1;
 }
 
+// INVARIANT_CHECK: the names of the invariants checked (comma-separated);
+// all when empty. A fault behind one that breaks earlier is found so.
+QStringList checkedNames()
+{
+    return qEnvironmentVariable("INVARIANT_CHECK").split(u',', Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 // --- WriteStep ---------------------------------------------------------------
@@ -529,8 +536,9 @@ Outcome play(const RandomRun &run, const QList<PlannedStep> &steps, const QStrin
     Outcome out;
     Site site(run);
     QList<Invariant> checked;
+    const QStringList named = checkedNames();
     for (const Invariant &i : run.invariants) {
-        if (only.isEmpty() || i.name == only)
+        if ((only.isEmpty() || i.name == only) && (named.isEmpty() || named.contains(i.name)))
             checked << i;
     }
     out.violations = brokenInvariants(*site.first, checked);

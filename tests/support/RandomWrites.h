@@ -25,6 +25,7 @@
 //   INVARIANT_REPLAY                   replay one sequence, step by step, verbosely
 //   INVARIANT_SHRINK_SECONDS           how long the shortening may take (300)
 //   INVARIANT_VERBOSE=1                print every step and each write's tally
+//   INVARIANT_CHECK                    only these invariants (names, comma-separated)
 
 #include "db/Database.h"
 #include "db/Procedures.h"

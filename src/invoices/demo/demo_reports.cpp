@@ -12,9 +12,11 @@
 //     with a cost and a duty of its own;
 //   - PF-60004 (final) holds one line of several operations, on receipt
 //     60003;
-//   - petty-cash invoices of families 1 (final), 2 (final) and 3
-//     (temporary) of the same goods;
-// so the goods were bought from two suppliers at several prices.
+//   - petty-cash invoices of families 1 (final), 2 (final, paid by the
+//     accountant's fund, its line allocated whole) and 3 (temporary) of
+//     the same goods;
+// so the goods were bought from two suppliers at several prices. Each duty
+// is what its type proposes on the invoice.
 // For the drill-down reports:
 //   - two final receipts 80001 and 80002 of the first supplier's party, 30
 //     and 20 of the first goods;
@@ -96,7 +98,7 @@ void drillDown(Database &d, const demoparts::Basis &basis)
     demo::insert(d, QStringLiteral("tAvarezeFactor"),
                  {QStringLiteral("AvarezeFactorSN"), QStringLiteral("FactorID"), QStringLiteral("NoeAvarezID"),
                   QStringLiteral("Mablagh")},
-                 {k(8191), k(8191), d.scalar(QStringLiteral("SELECT MIN(NoeAvarezSN) FROM tNoeAvarez")), dec("60000")});
+                 {k(8191), k(8191), d.scalar(QStringLiteral("SELECT MIN(NoeAvarezSN) FROM tNoeAvarez")), dec("234000")});
 }
 
 void fill(Database &d)
@@ -191,14 +193,14 @@ void fill(Database &d)
     line(60001, 60001, 0, "60", "1000", "60000", "1");
     link(60001, 60001, 60001, "60");
     cost(60001, 60001, "2500000", u"حمل تا انبار");
-    duty(60001, 60001, "5400");
+    duty(60001, 60001, "3600");
     invoice(60002, purchase, second, 4, 10, "58000");
     line(60002, 60002, 0, "40", "1200", "48000", "1");
     line(60003, 60002, 1, "5", "2000", "10000", "1");
     link(60002, 60002, 60003, "40");
     link(60004, 60003, 60004, "5");
     cost(60002, 60002, "1800000", u"بيمه حمل");
-    duty(60002, 60002, "4320");
+    duty(60002, 60002, "3480");
     invoice(60003, purchase, first, 1, 9, "16500");
     line(60004, 60003, 0, "15", "1100", "16500", "1");
     link(60003, 60004, 60001, "10");
@@ -215,6 +217,11 @@ void fill(Database &d)
     line(60006, 60005, 0, "3", "", "3300", "1");
     invoice(60006, QStringLiteral("2"), first, 4, 6, "3800");
     line(60007, 60006, 0, "4", "950", "", "7");
+    // Made final with the accountant's fund, its line allocated whole.
+    d.exec(QStringLiteral("UPDATE tFactor SET FundId = ? WHERE FactorSN = ?"), {k(2), k(60006)});
+    demo::insert(d, QStringLiteral("tReceiver"),
+                 {QStringLiteral("ReceiverID"), QStringLiteral("FactorHaID"), QStringLiteral("CostCenterID"), QStringLiteral("qnty")},
+                 {k(60007), k(60007), d.scalar(QStringLiteral("SELECT MIN(CostID) FROM vw_Cost")), dec("4")});
     invoice(60007, QStringLiteral("3"), first, 1, 5, "700");
     line(60008, 60007, 0, "1", "", "700", "1");
     drillDown(d, basis);

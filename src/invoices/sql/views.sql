@@ -46,13 +46,54 @@ CREATE VIEW vw_Cost AS
 SELECT CostID, Title AS CostDesc, MarkazCode
 FROM SornikaFinanceDataBase.CostCenter;
 
--- The accounting lines of store invoices from final on (2 to 4), before
--- the choice of cost centre: row 1 the purchases of each goods group (the
--- lines' nets before tax, Amount their quantity), row 2 the tax and
--- duties, row 3 the supplier's credit (Tafzili his party code). Every
--- figure is a sum of the lines' stored amounts (GheymateVahed, the
--- quantity x unit price the program rounded once, DisCount, vDisCount,
--- Vat), the same the header's totals are summed from, so that debit and
+-- The goods lines of final purchase invoices with the amount each holds: a
+-- line kept in operations mode 2 the sum of its operations, any other its
+-- GheymateVahed (the payable sums the same amounts, InvoiceAmounts.h); per
+-- goods group of an invoice their amount and quantity, and per invoice the
+-- lines' total and its last goods group.
+CREATE VIEW vw_FactorDocPurchaseGroups AS
+SELECT f.FactorSN, k.GorooheKalaID,
+       ROUND(SUM(CASE WHEN h.res2f = '2'
+                      THEN COALESCE((SELECT SUM(o.Mablagh) FROM tFactorHaAmaliat o WHERE o.FactorHaID = h.FactorHaSN), 0)
+                      ELSE COALESCE(h.GheymateVahed, 0) END), 4) AS Amount,
+       ROUND(SUM(COALESCE(h.Tedad, 0)), 4) AS Tedad
+FROM tFactor f
+INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN
+INNER JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
+WHERE f.Res2f IS NULL AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842)) AND f.Res4f = '4'
+GROUP BY f.FactorSN, k.GorooheKalaID;
+
+CREATE VIEW vw_FactorDocPurchaseTotals AS
+SELECT FactorSN, ROUND(SUM(Amount), 4) AS Lines, MAX(GorooheKalaID) AS LastGroup
+FROM vw_FactorDocPurchaseGroups
+GROUP BY FactorSN;
+
+-- The invoice's discount spread over its goods groups by their amounts,
+-- each share rounded to four places and the last group taking what the
+-- rounding left, so that the shares sum to the discount exactly.
+CREATE VIEW vw_FactorDocPurchaseShares AS
+SELECT g.FactorSN, g.GorooheKalaID, g.Amount, g.Tedad,
+       CASE WHEN t.Lines = 0 THEN CASE WHEN g.GorooheKalaID = t.LastGroup THEN COALESCE(f.Takhfif, 0) ELSE 0 END
+            WHEN g.GorooheKalaID = t.LastGroup
+                THEN ROUND(COALESCE(f.Takhfif, 0)
+                           - COALESCE((SELECT SUM(ROUND(COALESCE(f.Takhfif, 0) * o.Amount * 1.0 / t.Lines, 4))
+                                       FROM vw_FactorDocPurchaseGroups o
+                                       WHERE o.FactorSN = g.FactorSN AND o.GorooheKalaID <> g.GorooheKalaID), 0), 4)
+            ELSE ROUND(COALESCE(f.Takhfif, 0) * g.Amount * 1.0 / t.Lines, 4) END AS Share
+FROM vw_FactorDocPurchaseGroups g
+INNER JOIN vw_FactorDocPurchaseTotals t ON t.FactorSN = g.FactorSN
+INNER JOIN tFactor f ON f.FactorSN = g.FactorSN;
+
+-- The accounting lines of store invoices from final on (2 to 4) and of
+-- final purchase invoices, before the choice of cost centre: row 1 the
+-- purchases of each goods group (Amount their quantity), row 2 the tax and
+-- duties, row 3 the supplier's credit (Tafzili his party code): what the
+-- invoice owes. A store invoice's figures are sums of its lines' stored
+-- amounts (GheymateVahed, the quantity x unit price the program rounded
+-- once, DisCount, vDisCount, Vat), the same the header's totals are summed
+-- from; a purchase invoice's purchases are its lines' amounts less their
+-- share of its discount, its duties are tAvarezeFactor's, and its credit
+-- the lines less the discount plus the duties: its payable. Debit and
 -- credit balance on both engines; ROUND only undoes SQLite's floating
 -- point sums. Accounts come from tFactorSanadAccount; a missing one leaves
 -- Moin empty.
@@ -68,8 +109,7 @@ INNER JOIN Anbar.aKala k ON k.KalaSN = h.KalaID
 INNER JOIN Anbar.aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID
 LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 1 AND m.RefID = k.GorooheKalaID
 LEFT JOIN tFactorSanadAccount c ON c.AccountKind = 4 AND c.RefID = f.KelvandarID
-WHERE ((f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4'))
-       OR (f.Res2f IS NULL AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842)) AND f.Res4f = '4'))
+WHERE f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4')
 GROUP BY m.Moin, c.MarkazCode, g.GorooheKalaSN, g.Dsc, f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
 UNION ALL
 SELECT 2, m.Moin, CAST(NULL AS VARCHAR(20)), c.MarkazCode, 'ماليات و عوارض - فاكتور ' || f.FactorNO,
@@ -79,8 +119,7 @@ FROM tFactor f
 INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN
 LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 2 AND m.RefID = 0
 LEFT JOIN tFactorSanadAccount c ON c.AccountKind = 4 AND c.RefID = f.KelvandarID
-WHERE ((f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4'))
-       OR (f.Res2f IS NULL AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842)) AND f.Res4f = '4'))
+WHERE f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4')
 GROUP BY m.Moin, c.MarkazCode, f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
 HAVING SUM(COALESCE(h.Vat, 0)) <> 0
 UNION ALL
@@ -94,9 +133,40 @@ INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN
 INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID
 LEFT JOIN Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID
 LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 3 AND m.RefID = 0
-WHERE ((f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4'))
-       OR (f.Res2f IS NULL AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842)) AND f.Res4f = '4'))
-GROUP BY m.Moin, t.TarafeSanadCode, p.Sharh, f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO;
+WHERE f.NoeFactorID IN (1.842, 2.842) AND f.Res4f IN ('2', '3', '4')
+GROUP BY m.Moin, t.TarafeSanadCode, p.Sharh, f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
+UNION ALL
+SELECT 1, m.Moin, CAST(NULL AS VARCHAR(20)), c.MarkazCode, 'خريد ' || g.Dsc || ' - فاكتور ' || f.FactorNO,
+       ROUND(s.Amount - s.Share, 4), CAST(0 AS NUMERIC(19,4)), s.Tedad,
+       f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
+FROM vw_FactorDocPurchaseShares s
+INNER JOIN tFactor f ON f.FactorSN = s.FactorSN
+INNER JOIN Anbar.aGorooheKala g ON g.GorooheKalaSN = s.GorooheKalaID
+LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 1 AND m.RefID = s.GorooheKalaID
+LEFT JOIN tFactorSanadAccount c ON c.AccountKind = 4 AND c.RefID = f.KelvandarID
+UNION ALL
+SELECT 2, m.Moin, CAST(NULL AS VARCHAR(20)), c.MarkazCode, 'ماليات و عوارض - فاكتور ' || f.FactorNO,
+       ROUND(SUM(COALESCE(a.Mablagh, 0)), 4), CAST(0 AS NUMERIC(19,4)), CAST(0 AS NUMERIC(19,4)),
+       f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
+FROM vw_FactorDocPurchaseTotals pt
+INNER JOIN tFactor f ON f.FactorSN = pt.FactorSN
+INNER JOIN tAvarezeFactor a ON a.FactorID = f.FactorSN
+LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 2 AND m.RefID = 0
+LEFT JOIN tFactorSanadAccount c ON c.AccountKind = 4 AND c.RefID = f.KelvandarID
+GROUP BY m.Moin, c.MarkazCode, f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
+HAVING SUM(COALESCE(a.Mablagh, 0)) <> 0
+UNION ALL
+SELECT 3, m.Moin, CAST(t.TarafeSanadCode AS VARCHAR(20)), CAST(NULL AS VARCHAR(20)),
+       'بستانكاري ' || p.Sharh || ' - فاكتور ' || f.FactorNO,
+       CAST(0 AS NUMERIC(19,4)),
+       ROUND(pt.Lines - COALESCE(f.Takhfif, 0)
+             + COALESCE((SELECT SUM(a.Mablagh) FROM tAvarezeFactor a WHERE a.FactorID = f.FactorSN), 0), 4),
+       CAST(0 AS NUMERIC(19,4)), f.Date, f.SaderKonandehID, f.FactorSN, f.FactorNO
+FROM vw_FactorDocPurchaseTotals pt
+INNER JOIN tFactor f ON f.FactorSN = pt.FactorSN
+INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID
+LEFT JOIN Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID
+LEFT JOIN tFactorSanadAccount m ON m.AccountKind = 3 AND m.RefID = 0;
 
 -- The documents of store invoices and of final purchase invoices as the
 -- accounting side takes them: without cost centres, and, for a store's own

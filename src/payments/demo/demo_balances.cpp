@@ -114,9 +114,12 @@ void fill(db::Database &d)
            {QStringLiteral("GharardadSN"), QStringLiteral("GharardadNO"), QStringLiteral("Sharh"),
             QStringLiteral("NoeGharardadID"), QStringLiteral("TarafeGharardadID"), QStringLiteral("AzDate"),
             QStringLiteral("TaDate"), QStringLiteral("LimitId"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"),
-            QStringLiteral("DaysTasvieh"), QStringLiteral("IsProduction"), QStringLiteral("iUserid"), QStringLiteral("iDate")},
-           {supplier, 84001, QStringLiteral("مصوبه لبنيات دشت سبز"), key(1, 111), supplier, thisYear(1),
-            jalali::yearEnd8(year), key(1, kFraction), 2, key(1, kFraction), 45, 0, 104, thisYear(1)});
+            QStringLiteral("DaysTasvieh"), QStringLiteral("IsProduction"), QStringLiteral("StatusId"), QStringLiteral("iUserid"),
+            QStringLiteral("iDate")},
+           // Numbered in its year's series, made final at the end stage.
+           {supplier, qint64(year % 100) * 1000000 + 100501, QStringLiteral("مصوبه لبنيات دشت سبز"), key(1, 111), supplier,
+            thisYear(1), jalali::yearEnd8(year), key(1, kFraction), 2, key(1, kFraction), 45, 0, key(3, kFraction), 104,
+            thisYear(1)});
     for (const Goods &g : kListRows)
         insert(d, QStringLiteral("tGharardadHa"),
                {QStringLiteral("GharardadHaSN"), QStringLiteral("GharardadId"), QStringLiteral("KalaID"),

@@ -52,10 +52,12 @@ void fill(db::Database &d)
     insert(d, QStringLiteral("tGharardad"),
            {QStringLiteral("GharardadSN"), QStringLiteral("GharardadNO"), QStringLiteral("Sharh"), QStringLiteral("NoeGharardadID"),
             QStringLiteral("TarafeGharardadID"), QStringLiteral("AzDate"), QStringLiteral("TaDate"), QStringLiteral("Vaziyat"),
-            QStringLiteral("KelvandarID"), QStringLiteral("DaysTasvieh"), QStringLiteral("IsProduction"), QStringLiteral("iUserid"),
-            QStringLiteral("iDate")},
-           {key(7605, 101), 76005, QStringLiteral("مصوبه رنگ و رزين آذر"), key(1, 111), key(kResin, 101), yearStart,
-            jalali::yearEnd8(yearStart.left(4).toInt()), 2, key(1, 101), 30, 0, 104, yearStart});
+            QStringLiteral("KelvandarID"), QStringLiteral("DaysTasvieh"), QStringLiteral("IsProduction"), QStringLiteral("StatusId"),
+            QStringLiteral("iUserid"), QStringLiteral("iDate")},
+           // Numbered in its year's series, made final at the end stage.
+           {key(7605, 101), qint64(yearStart.left(4).toInt() % 100) * 1000000 + 100502, QStringLiteral("مصوبه رنگ و رزين آذر"),
+            key(1, 111), key(kResin, 101), yearStart, jalali::yearEnd8(yearStart.left(4).toInt()), 2, key(1, 101), 30, 0,
+            key(3, 101), 104, yearStart});
     // The resin supplier's final invoices the first request covers.
     const struct {
         int serial;

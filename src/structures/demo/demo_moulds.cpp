@@ -87,9 +87,13 @@ struct Mould {
     bool withPicture;
 };
 
-const char16_t *const kMaker = u"شركت قالب سازي دقيق ابزار";
+const char16_t *const kMouldShop = u"شركت قالب سازي دقيق ابزار";
 const char16_t *const kInjection = u"شركت تزريق پلاستيك نگين";
 const char16_t *const kPlasticEast = u"شركت پلاستيك سازان شرق";
+// The moulds' maker: one of the Tehran unit's active suppliers, as the
+// register's maker list offers them; the mould shop of Qazvin delivers the
+// moulds to the contractors.
+const char16_t *const kMaker = kPlasticEast;
 
 QList<Mould> moulds()
 {
@@ -156,7 +160,7 @@ void fill(db::Database &d)
                    {QStringLiteral("GhalebXPeymankarSN"), QStringLiteral("GhalebID"), QStringLiteral("PeymankarID"),
                     QStringLiteral("TPeymankarID"), QStringLiteral("AzDate"), QStringLiteral("TedadKavitehFaal"),
                     QStringLiteral("GheyreFaal")},
-                   {key(++period, kUnit), sn, supplier(d, kMaker), supplier(d, p.contractor),
+                   {key(++period, kUnit), sn, supplier(d, kMouldShop), supplier(d, p.contractor),
                     jalali::compose8(year - 1, p.fromMonth, 1), m.technology ? 16 : 4, p.inactive});
         insert(d, QStringLiteral("tGhalebXSpec"),
                {QStringLiteral("GhalebSpecSN"), QStringLiteral("GhalebID"), QStringLiteral("GhalebVaziatID"),

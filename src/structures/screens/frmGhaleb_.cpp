@@ -51,10 +51,6 @@ void warn(const QString &text)
     mdlTemplate::MsgBox(text, Exclamation | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("اخطار"));
 }
 
-const QString kSuppliersOfUnit = QStringLiteral(
-    "PeymankarSN IN (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE tKelvandarXPeymankar.Res2f = 1"
-    " AND KelvandarID = ?)");
-
 } // namespace
 
 frmGhaleb_::frmGhaleb_(QWidget *parent) : QWidget(parent)
@@ -248,7 +244,8 @@ void frmGhaleb_::buildMould(QWidget *grid, QWidget *details, QWidget *commands, 
     f.Add(QStringLiteral("ParSys"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("سيستم پران"));
     rowkit::Field *makerField = f.Add(QStringLiteral("SazandehID->%1.Sharh").arg(maker), QStringLiteral("DataCombo"));
     makerField->SetCaption(QStringLiteral("سازنده"));
-    makerField->SetComboWhere(kSuppliersOfUnit, {QVariant::fromValue(gKelvandarSN)});
+    const suppliers::Condition makers = structures::mouldMakers(QStringLiteral("PeymankarSN"), gKelvandarSN);
+    makerField->SetComboWhere(makers.sql, makers.params);
     f.Add(QStringLiteral("SakhtDate"), QStringLiteral("TextBox"), 2)->SetCaption(QStringLiteral("تاريخ ساخت"));
     f.Add(QStringLiteral("ShorooDate"), QStringLiteral("TextBox"), 2)->SetCaption(QStringLiteral("تاريخ شروع بهره برداري"));
     rowkit::Field *creatorField = f.Add(QStringLiteral("CreatorID->%1.UserName").arg(creator), QStringLiteral("DataCombo <Disabled>"));

@@ -11,6 +11,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlUserspj.h"
+#include "structures/GoodsChoices.h"
 #include "structures/LabelRules.h"
 #include "structures/StructureCodes.h"
 #include "structures/screens/frmSakhtar_.h"
@@ -29,7 +30,6 @@ using namespace rowkit::Prompts;
 
 namespace {
 
-const QVariant kLabelType = QVariant::fromValue(Key::parse(u"9.101").value());
 
 QGroupBox *optionFrame(const QString &name, const QString &title, const QStringList &captions, QWidget *parent)
 {
@@ -117,7 +117,8 @@ void frmSakhtarLabel::buildLabels(QWidget *grid, QWidget *commands, QWidget *nav
     dv->SetAccessRight(rowkit::accView);
     dv->AddJoin(QStringLiteral("aKala"), 3, QStringLiteral("vw_aIsActive"), QStringLiteral("IsActive"),
                 QStringLiteral("IsActiveId"));
-    dv->SetWhere(QStringLiteral("aKala.NoeKalaID = ? AND aKala.IsActive <= 2"), {kLabelType});
+    const suppliers::Condition labels = structures::labelGoods(QStringLiteral("aKala."));
+    dv->SetWhere(labels.sql, labels.params);
     dv->SetSQLOrderBy(QStringLiteral("aKala.KalaCode"));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("KalaSN"), QString(), gKeyFieldMode);
@@ -175,8 +176,8 @@ void frmSakhtarLabel::buildByProducts(QWidget *grid, QWidget *commands)
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("SakhtarLabelHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("SakhtarLabelID"), QString(), 1);
-    f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))
-        ->SetComboWhere(QStringLiteral("NoeKalaID = ? AND IsActive <= 2"), {kLabelType});
+    const suppliers::Condition labels = structures::labelGoods();
+    f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->SetComboWhere(labels.sql, labels.params);
     f.Add(QStringLiteral("aKala.VahedeSanjeshID->Dsc as Vahed"));
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تعداد در كاغذ"));
     dv->SetParent(DVSakhtarLabel);

@@ -14,6 +14,7 @@
 #include "shell/mdlPublic.h"
 #include "platform/rowkit/Grid.h"
 #include "shell/mdlUserspj.h"
+#include "structures/GoodsChoices.h"
 #include "structures/VersionCommands.h"
 #include "structures/VersionRules.h"
 
@@ -262,7 +263,7 @@ void frmSakhtar_::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
         ->SetCaption(QStringLiteral("كد مواد"));
     rowkit::Field *material = f.Add(QStringLiteral("AvaliehKalaID"), QStringLiteral("DataCombo"));
     material->SetCaption(QStringLiteral("ماده اوليه"));
-    material->SetComboWhereCondition(QStringLiteral("ISActive <= 2"));
+    material->SetComboWhereCondition(structures::lineMaterials().sql);
     f.Add(QStringLiteral("Meghdar"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مقدار(درصد)"));
     dv->SetParent(DataViewSakhtar);
 

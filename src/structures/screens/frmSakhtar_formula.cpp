@@ -14,17 +14,12 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/mdlUserspj.h"
+#include "structures/GoodsChoices.h"
 #include "structures/LabelRules.h"
 
 #include <QGroupBox>
 
 using namespace rowkit::Prompts;
-
-namespace {
-
-const QVariant kRawMaterial = QVariant::fromValue(Key::parse(u"1.101").value());
-
-} // namespace
 
 void frmSakhtar_::buildFormulas(QWidget *grid, QWidget *commands, QWidget *navigation)
 {
@@ -39,7 +34,8 @@ void frmSakhtar_::buildFormulas(QWidget *grid, QWidget *commands, QWidget *navig
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("SakhtarMavadSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"));
-    f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->SetComboWhere(QStringLiteral("NoeKalaID = ?"), {kRawMaterial});
+    const suppliers::Condition made = structures::formulaGoods(false);
+    f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->SetComboWhere(made.sql, made.params);
     f.Add(QStringLiteral("aKala.VahedeSanjeshID->Dsc as Vahed"), QStringLiteral("DataCombo <Disabled>"))
         ->SetCaption(QStringLiteral("واحد سنجش"));
     f.Add(QStringLiteral("FormulNo"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شماره فرمول"));
@@ -77,7 +73,8 @@ void frmSakhtar_::buildFormulaLines(QWidget *grid, QWidget *commands, QWidget *n
     f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"));
     rowkit::Field *material = f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"));
     material->SetCaption(QStringLiteral("ماده اوليه"));
-    material->SetComboWhere(QStringLiteral("NoeKalaID = ? AND ISActive <= 2"), {kRawMaterial});
+    const suppliers::Condition components = structures::formulaGoods(true);
+    material->SetComboWhere(components.sql, components.params);
     f.Add(QStringLiteral("aKala.VahedeSanjeshID->Dsc as Vahed"), QStringLiteral("DataCombo <Disabled>"))
         ->SetCaption(QStringLiteral("واحد سنجش"));
     f.Add(QStringLiteral("Meghdar"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مقدار"));

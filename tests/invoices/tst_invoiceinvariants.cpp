@@ -1,0 +1,52 @@
+// Random sequences of the writes of invoices, petty cash and their
+// documents, as the buyer, the accountant, the super user and a user without
+// rights make them, with the warehouse receiving goods, cheque requests
+// paying invoices and the accounting sending beside them; every invariant of
+// the invoices is checked after every step.
+
+#include "support/AccountingSite.h"
+#include "support/RandomWrites.h"
+#include "support/TestDb.h"
+#include "support/writes/InvoiceWrites.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+RandomRun invoiceRun()
+{
+    RandomRun run;
+    run.subsystem = QStringLiteral("invoices");
+    run.invariants = invoiceInvariants();
+    using namespace invoicewrites;
+    run.writes = purchaseWrites() + childWrites() + storeWrites() + pettyCashWrites() + unitPettyCashWrites() + recordWrites()
+               + neighbourWrites() + correctionWrites();
+    return run;
+}
+
+} // namespace
+
+class TestInvoiceInvariants : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // The accounting sending logs in with the site's channel login.
+        QVERIFY(useAccountingSite(m_dir.path()));
+    }
+    void cleanupTestCase() { leaveAccountingSite(); }
+
+    void randomWrites_data() { addRandomRunRows(3, 80); }
+    void randomWrites() { runRandomWritesRow(invoiceRun()); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestInvoiceInvariants)
+#include "tst_invoiceinvariants.moc"

@@ -1,0 +1,560 @@
+// Random sequences of the writes of product structures, raw-material
+// formulas, label parameters and structures, the mould register (its maker
+// from the maker list and outside it, statuses, capacities, contractor
+// periods) and the mould allocation run between them, as the structure clerk,
+// the viewer, a buyer and the super user make them; the production plan
+// changes beside them (its own system, stood in for by SQL), and suppliers
+// are added and deleted (their unit links stay: a mould's maker is checked
+// against the links its list offered). Every invariant of the structures and of
+// the allocation's results is checked after every step.
+
+#include "support/RandomWrites.h"
+#include "support/TestDb.h"
+#include "support/writes/StructureWrites.h"
+#include "support/writes/SupplierWrites.h"
+
+#include "db/Database.h"
+#include "db/ProcedureArgs.h"
+#include "structures/AllocationQueries.h"
+#include "structures/LabelRules.h"
+#include "structures/MouldAllocation.h"
+
+#include <QtTest>
+
+using namespace testsupport;
+using namespace testsupport::writes;
+using namespace testsupport::writes::users;
+using Target = rowkit::RowWriter::Target;
+
+namespace {
+
+const Target kVersions{QStringLiteral("tSakhtar"), QStringLiteral("SakhtarSN"), QStringLiteral("__SP_tSakhtar_Insert"),
+                       QStringLiteral("__SP_tSakhtar_Update"), {}, key(u"0.101")};
+const Target kLines{QStringLiteral("tSakhtarHa"), QStringLiteral("SakhtarHaSN"), {}, {}, {}, key(u"0.101")};
+const Target kFormulas{QStringLiteral("tSakhtarMavad"), QStringLiteral("SakhtarMavadSN"), {}, {}, {}, key(u"0.101")};
+const Target kFormulaLines{QStringLiteral("tSakhtarMavadHa"), QStringLiteral("SakhtarMavadHaSN"), {}, {}, {}, key(u"0.101")};
+const Target kParams{QStringLiteral("tLabelParam"), QStringLiteral("LabelParamSN"), {}, {}, {}, key(u"0.101")};
+const Target kParamValues{QStringLiteral("tLabelParamHa"), QStringLiteral("LabelParamHaSN"), {}, {}, {}, key(u"0.101")};
+const Target kPapers{QStringLiteral("tSakhtarLabel"), QStringLiteral("SakhtarLabelSN"), {}, {}, {}, key(u"0.101")};
+const Target kByProducts{QStringLiteral("tSakhtarLabelHa"), QStringLiteral("SakhtarLabelHaSN"), {}, {}, {}, key(u"0.101")};
+const Target kLabelValues{QStringLiteral("tLabelXParam"), QStringLiteral("LabelXParamSN"), {}, {}, {}, key(u"0.101")};
+const Target kMouldStatuses{QStringLiteral("tGhalebVaziat"), QStringLiteral("GhalebVaziatSN"), {}, {}, {}, key(u"0.101")};
+const Target kSpecs{QStringLiteral("tGhalebXSpec"), QStringLiteral("GhalebSpecSN"), {}, {}, {}, key(u"0.101")};
+const Target kMouldGoods{QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), {}, {}, {}, key(u"0.101")};
+const Target kPeriods{QStringLiteral("tGhalebXPeymankar"), QStringLiteral("GhalebXPeymankarSN"), {}, {}, {}, key(u"0.101")};
+
+// The material need list the allocation's result screen fills.
+const QString kMaterialTable = QStringLiteral("Z_tmp_MavadRun");
+
+// A goods of `types` (NoeKalaID keys, e.g. "1.101"), now and then any goods
+// or a key of none.
+QVariant goodsOf(WriteStep &s, const QString &types, int outsidePercent = 8)
+{
+    if (s.chance(2))
+        return kv(Key::compose(90000 + s.below(100), siteFraction()));
+    const auto goods = s.chance(outsidePercent)
+                           ? anyRow(s, QStringLiteral("SELECT KalaSN FROM vw_aKala ORDER BY KalaSN"))
+                           : anyRow(s, QStringLiteral("SELECT KalaSN FROM vw_aKala WHERE NoeKalaID IN (%1) AND IsActive <= 2"
+                                                      " ORDER BY KalaSN")
+                                           .arg(types));
+    return goods ? kv(goods->key(u"KalaSN")) : QVariant();
+}
+
+// The newest row of `target`'s table (`columns` read beside its key): when
+// `way` < 8 changed as `change` gives it, else deleted.
+void changeOrDeleteNewest(WriteStep &s, int way, const Target &target, const QString &columns, const QString &noun,
+                          const QString &changeName, const std::function<QVariantMap(const PickedRow &)> &change)
+{
+    const auto row = s.pick(QStringLiteral("SELECT %1%2 FROM %3 ORDER BY %1 DESC")
+                                .arg(target.keyColumn, columns.isEmpty() ? QString() : QStringLiteral(", ") + columns, target.table));
+    if (!row)
+        return s.skip(QStringLiteral("no ") + noun);
+    if (way < 8)
+        s.updateRow(changeName, target, row->value(target.keyColumn), change(*row));
+    else
+        s.deleteRow(QStringLiteral("delete ") + noun, target, row->value(target.keyColumn));
+}
+
+// The structure clerk mostly, the super user, and the viewer who may only
+// look.
+void actAsClerkOrViewer(WriteStep &s)
+{
+    s.actAsOneOf({kStructureClerk, kStructureClerk, kSuper, kStructureViewer});
+}
+
+QString registrar(WriteStep &s)
+{
+    return QStringLiteral("%1_كاربر").arg(s.user());
+}
+
+// A date near today: today, some days or months before or after.
+QString nearDay(WriteStep &s)
+{
+    const QString day = today(s.db());
+    const int month = 1 + s.below(12);
+    switch (s.below(4)) {
+    case 0: return day;
+    case 1: return day.left(4) + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) + QStringLiteral("01");
+    case 2: return QString::number(day.left(4).toInt() - 1) + day.mid(4);
+    default: return QString::number(day.left(4).toInt() + 1) + QStringLiteral("0101");
+    }
+}
+
+// --- Structure versions ----------------------------------------------------------
+
+std::optional<PickedRow> versionToWork(WriteStep &s)
+{
+    return s.pick(QStringLiteral("SELECT SakhtarSN, KalaID, Vaziat, IsDone FROM tSakhtar"
+                                 " ORDER BY CASE WHEN Vaziat = 1 THEN 0 ELSE 1 END, SakhtarSN DESC"));
+}
+
+void newVersion(WriteStep &s)
+{
+    s.actAsOneOf({kStructureClerk, kStructureClerk, kSuper, kStructureViewer, kBuyer});
+    // Mostly a goods that has versions already: their dates must keep order.
+    QVariant goods;
+    if (s.chance(60))
+        if (const auto v = anyRow(s, QStringLiteral("SELECT DISTINCT KalaID FROM tSakhtar ORDER BY KalaID")))
+            goods = kv(v->key(u"KalaID"));
+    if (!goods.isValid())
+        goods = goodsOf(s, QStringLiteral("7.101, 8.101"));
+    QVariantMap values{{QStringLiteral("SakhtarSN"), kv(siteFraction())},
+                       {QStringLiteral("NoeSakhtar"), s.below(2)},
+                       {QStringLiteral("KalaID"), goods},
+                       {QStringLiteral("Noskheh"), 0},
+                       {QStringLiteral("EjraDate"), s.chance(95) ? nearDay(s) : QString()},
+                       {QStringLiteral("Vazn"), dv(Decimal(10 + s.below(90)))},
+                       {QStringLiteral("Taghrib"), dv(Decimal(s.below(5)))},
+                       {QStringLiteral("Vaziat"), s.chance(40) ? 4 : 1},
+                       {QStringLiteral("UserID_Name"), registrar(s)},
+                       {QStringLiteral("DateSabt"), today(s.db())},
+                       {QStringLiteral("IsDone"), 1}};
+    s.insertRow(QStringLiteral("new version"), kVersions, values);
+}
+
+void changeVersion(WriteStep &s)
+{
+    actAsClerkOrViewer(s);
+    const auto version = versionToWork(s);
+    if (!version)
+        return s.skip(QStringLiteral("no version"));
+    const QVariant sn = version->value(u"SakhtarSN");
+    switch (s.below(8)) {
+    case 0:
+    case 1:
+        s.updateRow(QStringLiteral("version status"), kVersions, sn,
+                    {{QStringLiteral("Vaziat"), version->integer(u"Vaziat") == 1 ? 4 : 1}});
+        return;
+    case 2:
+    case 3: s.updateRow(QStringLiteral("version date"), kVersions, sn, {{QStringLiteral("EjraDate"), nearDay(s)}}); return;
+    case 4:
+        s.updateRow(QStringLiteral("version weight"), kVersions, sn, {{QStringLiteral("Vazn"), dv(Decimal(10 + s.below(90)))}});
+        return;
+    case 5: s.deleteRow(QStringLiteral("delete version"), kVersions, sn); return;
+    case 6:
+        s.call(QStringLiteral("copy version"), QStringLiteral("__SP_CopyVersion"),
+               {{QStringLiteral("SakhtarSN"), sn}, {QStringLiteral("UserID_Name"), registrar(s)}});
+        return;
+    default:
+        s.call(QStringLiteral("acted on"), QStringLiteral("__SP_tSakhtar_IsDone"), {{QStringLiteral("SakhtarSN"), sn}});
+        return;
+    }
+}
+
+void versionLine(WriteStep &s)
+{
+    actAsClerkOrViewer(s);
+    const int way = s.below(10);
+    if (way < 6) {
+        const auto version = versionToWork(s);
+        if (!version)
+            return s.skip(QStringLiteral("no version"));
+        s.insertRow(QStringLiteral("version line"), kLines,
+                    {{QStringLiteral("SakhtarHaSN"), kv(siteFraction())},
+                     {QStringLiteral("SakhtarID"), version->value(u"SakhtarSN")},
+                     {QStringLiteral("AvaliehKalaID"), goodsOf(s, QStringLiteral("1.101"), 20)},
+                     {QStringLiteral("Meghdar"), dv(Decimal(1 + s.below(60)))}});
+        return;
+    }
+    changeOrDeleteNewest(s, way, kLines, {}, QStringLiteral("version line"), QStringLiteral("version line amount"),
+                         [&](const PickedRow &) { return QVariantMap{{QStringLiteral("Meghdar"), dv(Decimal(1 + s.below(60)))}}; });
+}
+
+// --- Raw-material formulas -------------------------------------------------------
+
+void formula(WriteStep &s)
+{
+    actAsClerkOrViewer(s);
+    const int way = s.below(10);
+    if (way < 3) {
+        s.insertRow(QStringLiteral("new formula"), kFormulas,
+                    {{QStringLiteral("SakhtarMavadSN"), kv(siteFraction())},
+                     {QStringLiteral("KalaID"), goodsOf(s, QStringLiteral("1.101"))},
+                     {QStringLiteral("FormulNo"), 1 + s.below(50)},
+                     {QStringLiteral("EjraDate"), s.chance(95) ? nearDay(s) : QString()},
+                     {QStringLiteral("Vaziyat"), s.chance(20) ? 4 : 1},
+                     {QStringLiteral("UserID_Name"), registrar(s)},
+                     {QStringLiteral("DateSabt"), today(s.db())}});
+        return;
+    }
+    const auto f = s.pick(QStringLiteral("SELECT SakhtarMavadSN, Vaziyat FROM tSakhtarMavad"
+                                         " ORDER BY CASE WHEN Vaziyat = 1 THEN 0 ELSE 1 END, SakhtarMavadSN DESC"));
+    if (!f)
+        return s.skip(QStringLiteral("no formula"));
+    const QVariant sn = f->value(u"SakhtarMavadSN");
+    if (way < 7) {
+        const QVariant amount = dv(Decimal::fromUnits(1 + s.below(9999)));
+        const std::optional<Decimal> percent = structures::formulaPercent(amount);
+        QVariantMap values{{QStringLiteral("SakhtarMavadHaSN"), kv(siteFraction())},
+                           {QStringLiteral("SakhtarMavadID"), sn},
+                           {QStringLiteral("KalaID"), goodsOf(s, QStringLiteral("1.101"), 20)},
+                           {QStringLiteral("Meghdar"), amount}};
+        // The screen computes the percentage; a typed one is taken too.
+        values.insert(QStringLiteral("Darsad"), s.chance(90) && percent ? dv(*percent) : dv(Decimal(s.below(100))));
+        s.insertRow(QStringLiteral("formula line"), kFormulaLines, values);
+    } else if (way < 8) {
+        s.updateRow(QStringLiteral("formula status"), kFormulas, sn, {{QStringLiteral("Vaziyat"), f->integer(u"Vaziyat") == 1 ? 4 : 1}});
+    } else if (way < 9) {
+        const auto line = s.pick(QStringLiteral("SELECT SakhtarMavadHaSN FROM tSakhtarMavadHa ORDER BY SakhtarMavadHaSN DESC"));
+        if (!line)
+            return s.skip(QStringLiteral("no formula line"));
+        if (s.chance(50))
+            s.updateRow(QStringLiteral("formula line component"), kFormulaLines, line->value(u"SakhtarMavadHaSN"),
+                        {{QStringLiteral("KalaID"), goodsOf(s, QStringLiteral("1.101"), 20)}});
+        else
+            s.deleteRow(QStringLiteral("delete formula line"), kFormulaLines, line->value(u"SakhtarMavadHaSN"));
+    } else {
+        s.deleteRow(QStringLiteral("delete formula"), kFormulas, sn);
+    }
+}
+
+// --- Labels ------------------------------------------------------------------------
+
+void labelParameters(WriteStep &s)
+{
+    s.actAsOneOf({kStructureClerk, kSuper, kStructureViewer});
+    const int way = s.below(10);
+    if (way < 3) {
+        s.insertRow(QStringLiteral("label parameter"), kParams,
+                    {{QStringLiteral("LabelParamSN"), kv(siteFraction())},
+                     {QStringLiteral("Code"), 1 + s.below(99)},
+                     {QStringLiteral("Sharh"), QStringLiteral("پارامتر آزمايشي")}});
+        return;
+    }
+    if (way < 7) {
+        const auto param = anyRow(s, QStringLiteral("SELECT LabelParamSN FROM tLabelParam ORDER BY LabelParamSN"));
+        if (!param)
+            return s.skip(QStringLiteral("no parameter"));
+        s.insertRow(QStringLiteral("parameter value"), kParamValues,
+                    {{QStringLiteral("LabelParamHaSN"), kv(siteFraction())},
+                     {QStringLiteral("LabelParamID"), kv(param->key(u"LabelParamSN"))},
+                     {QStringLiteral("Code"), 1 + s.below(99)},
+                     {QStringLiteral("Sharh"), QStringLiteral("مشخصه آزمايشي")}});
+        return;
+    }
+    if (way < 9) {
+        const auto value = anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN"));
+        if (!value)
+            return s.skip(QStringLiteral("no parameter value"));
+        s.deleteRow(QStringLiteral("delete parameter value"), kParamValues, kv(value->key(u"LabelParamHaSN")));
+        return;
+    }
+    const auto param = anyRow(s, QStringLiteral("SELECT LabelParamSN FROM tLabelParam ORDER BY LabelParamSN"));
+    if (!param)
+        return s.skip(QStringLiteral("no parameter"));
+    s.deleteRow(QStringLiteral("delete label parameter"), kParams, kv(param->key(u"LabelParamSN")));
+}
+
+// A label goods (mostly one that has a structure already).
+QVariant labelToWork(WriteStep &s)
+{
+    if (s.chance(50))
+        if (const auto held = anyRow(s, QStringLiteral("SELECT DISTINCT KalaID FROM tSakhtarLabel ORDER BY KalaID")))
+            return kv(held->key(u"KalaID"));
+    return goodsOf(s, QStringLiteral("9.101"));
+}
+
+void labelStructure(WriteStep &s)
+{
+    actAsClerkOrViewer(s);
+    const int way = s.below(14);
+    if (way < 3) {
+        const auto paper = s.chance(90) ? anyRow(s, QStringLiteral("SELECT KalaSN FROM vw_aKalaEtiket ORDER BY KalaSN"))
+                                        : anyRow(s, QStringLiteral("SELECT KalaSN FROM vw_aKala ORDER BY KalaSN"));
+        s.insertRow(QStringLiteral("label paper"), kPapers,
+                    {{QStringLiteral("SakhtarLabelSN"), kv(siteFraction())},
+                     {QStringLiteral("KalaID"), labelToWork(s)},
+                     {QStringLiteral("GorooheKalaID"), paper ? kv(paper->key(u"KalaSN")) : QVariant()},
+                     {QStringLiteral("Tedad"), 1 + s.below(12)},
+                     {QStringLiteral("Standard"), s.chance(40) ? 1 : 0},
+                     {QStringLiteral("Vaziyat"), s.chance(10) ? 4 : 1},
+                     {QStringLiteral("UserID_Name"), registrar(s)},
+                     {QStringLiteral("DateSabt"), today(s.db())}});
+        return;
+    }
+    if (way < 5) {
+        const auto paper = s.pick(QStringLiteral("SELECT SakhtarLabelSN FROM tSakhtarLabel ORDER BY SakhtarLabelSN DESC"));
+        if (!paper)
+            return s.skip(QStringLiteral("no paper"));
+        s.insertRow(QStringLiteral("label by-product"), kByProducts,
+                    {{QStringLiteral("SakhtarLabelHaSN"), kv(siteFraction())},
+                     {QStringLiteral("SakhtarLabelID"), paper->value(u"SakhtarLabelSN")},
+                     {QStringLiteral("KalaID"), goodsOf(s, QStringLiteral("9.101"))},
+                     {QStringLiteral("Tedad"), 1 + s.below(6)}});
+        return;
+    }
+    if (way < 8) {
+        // A parameter and one of its values, now and then another's value.
+        const auto param = anyRow(s, QStringLiteral("SELECT LabelParamSN FROM tLabelParam ORDER BY LabelParamSN"));
+        if (!param)
+            return s.skip(QStringLiteral("no parameter"));
+        const auto value = s.chance(90) ? anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa WHERE LabelParamID = ?"
+                                                                   " ORDER BY LabelParamHaSN"),
+                                                 {kv(param->key(u"LabelParamSN"))})
+                                        : anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN"));
+        QVariantMap values{{QStringLiteral("LabelXParamSN"), kv(siteFraction())},
+                           {QStringLiteral("KalaID"), labelToWork(s)},
+                           {QStringLiteral("OptJahat"), s.below(2)},
+                           {QStringLiteral("LabelParamID"), kv(param->key(u"LabelParamSN"))},
+                           {QStringLiteral("Vaziat"), 1}};
+        if (value)
+            values.insert(QStringLiteral("LabelParamHaID"), kv(value->key(u"LabelParamHaSN")));
+        s.insertRow(QStringLiteral("label parameter value"), kLabelValues, values);
+        return;
+    }
+    if (way < 10) {
+        const auto paper = s.pick(QStringLiteral("SELECT SakhtarLabelSN, Standard FROM tSakhtarLabel ORDER BY SakhtarLabelSN DESC"));
+        if (!paper)
+            return s.skip(QStringLiteral("no paper"));
+        if (s.chance(70))
+            s.updateRow(QStringLiteral("paper standard"), kPapers, paper->value(u"SakhtarLabelSN"),
+                        {{QStringLiteral("Standard"), paper->integer(u"Standard") == 1 ? 0 : 1}});
+        else
+            s.deleteRow(QStringLiteral("delete paper"), kPapers, paper->value(u"SakhtarLabelSN"));
+        return;
+    }
+    if (way < 12) {
+        const auto value = s.pick(QStringLiteral("SELECT LabelXParamSN FROM tLabelXParam ORDER BY LabelXParamSN DESC"));
+        if (!value)
+            return s.skip(QStringLiteral("no label value"));
+        if (s.chance(60)) {
+            const auto other = anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN"));
+            if (!other)
+                return s.skip(QStringLiteral("no parameter value"));
+            s.updateRow(QStringLiteral("label value"), kLabelValues, value->value(u"LabelXParamSN"),
+                        {{QStringLiteral("LabelParamHaID"), kv(other->key(u"LabelParamHaSN"))}});
+        } else {
+            s.deleteRow(QStringLiteral("delete label value"), kLabelValues, value->value(u"LabelXParamSN"));
+        }
+        return;
+    }
+    const auto label = anyRow(s, QStringLiteral("SELECT DISTINCT KalaID FROM tSakhtarLabel ORDER BY KalaID"));
+    if (!label)
+        return s.skip(QStringLiteral("no label structure"));
+    s.call(QStringLiteral("finalise label"), QStringLiteral("_sp_Change_Vaziyat_LabelXSakhtar"),
+           {{QStringLiteral("KalaID"), kv(label->key(u"KalaID"))}, {QStringLiteral("Vaziyat"), 4}});
+}
+
+// --- Moulds --------------------------------------------------------------------------
+
+std::optional<PickedRow> mouldToWork(WriteStep &s)
+{
+    return s.pick(QStringLiteral("SELECT GhalebSN FROM tGhaleb ORDER BY GhalebSN DESC"));
+}
+
+void mould(WriteStep &s)
+{
+    actAsClerkOrViewer(s);
+    const int way = s.below(10);
+    if (way < 4) {
+        QVariantMap values{{QStringLiteral("GhalebSN"), kv(siteFraction())},
+                           {QStringLiteral("KalaID"), goodsOf(s, QStringLiteral("7.101, 8.101"), 50)},
+                           {QStringLiteral("Technology"), s.below(2)},
+                           {QStringLiteral("Kaviteh"), 1 + s.below(8)},
+                           {QStringLiteral("SakhtDate"), nearDay(s)},
+                           {QStringLiteral("ShorooDate"), s.chance(80) ? nearDay(s) : QString()},
+                           {QStringLiteral("CreatorID"), s.user()},
+                           {QStringLiteral("CreatorDate"), today(s.db())},
+                           {QStringLiteral("Status"), 0},
+                           {QStringLiteral("Sharh"), QStringLiteral(" ")},
+                           {QStringLiteral("GhalebNO"), s.below(30)}};
+        if (s.chance(85))
+            values.insert(QStringLiteral("SazandehID"), makerToName(s));
+        const auto r = s.insertRow(QStringLiteral("new mould"), mouldsTarget(), values);
+        if (r.ok)
+            s.call(QStringLiteral("plate of the new mould"), QStringLiteral("__GhalebPalqueNo"), {{QStringLiteral("GhalebSN"), r.key}});
+        return;
+    }
+    const auto m = mouldToWork(s);
+    if (!m)
+        return s.skip(QStringLiteral("no mould"));
+    const QVariant sn = m->value(u"GhalebSN");
+    if (way < 7)
+        s.updateRow(QStringLiteral("mould maker"), mouldsTarget(), sn, {{QStringLiteral("SazandehID"), makerToName(s)}});
+    else if (way < 9)
+        s.updateRow(QStringLiteral("mould status"), mouldsTarget(), sn, {{QStringLiteral("Status"), s.below(2)}});
+    else
+        s.deleteRow(QStringLiteral("delete mould"), mouldsTarget(), sn);
+}
+
+void mouldStatus(WriteStep &s)
+{
+    s.actAsOneOf({kStructureClerk, kSuper, kStructureViewer});
+    const int way = s.below(10);
+    if (way < 3) {
+        s.insertRow(QStringLiteral("mould status"), kMouldStatuses,
+                    {{QStringLiteral("GhalebVaziatSN"), kv(siteFraction())},
+                     {QStringLiteral("GhalebVaziatCode"), 10 + s.below(90)},
+                     {QStringLiteral("GhalebVaziatDsc"), QStringLiteral("وضعيت آزمايشي")}});
+    } else if (way < 7) {
+        const auto m = mouldToWork(s);
+        const auto status = anyRow(s, QStringLiteral("SELECT GhalebVaziatSN FROM tGhalebVaziat ORDER BY GhalebVaziatSN"));
+        if (!m || !status)
+            return s.skip(QStringLiteral("no mould or status"));
+        s.insertRow(QStringLiteral("mould specification"), kSpecs,
+                    {{QStringLiteral("GhalebSpecSN"), kv(siteFraction())},
+                     {QStringLiteral("GhalebID"), m->value(u"GhalebSN")},
+                     {QStringLiteral("GhalebVaziatID"), kv(status->key(u"GhalebVaziatSN"))},
+                     {QStringLiteral("CapInDay"), dv(Decimal(s.below(5000)))}});
+    } else {
+        const auto status = anyRow(s, QStringLiteral("SELECT GhalebVaziatSN FROM tGhalebVaziat ORDER BY GhalebVaziatSN"));
+        if (!status)
+            return s.skip(QStringLiteral("no mould status"));
+        s.deleteRow(QStringLiteral("delete mould status"), kMouldStatuses, kv(status->key(u"GhalebVaziatSN")));
+    }
+}
+
+void mouldGoods(WriteStep &s)
+{
+    actAsClerkOrViewer(s);
+    const int way = s.below(10);
+    if (way < 4) {
+        const auto m = mouldToWork(s);
+        if (!m)
+            return s.skip(QStringLiteral("no mould"));
+        // Mostly a goods the plan needs.
+        QVariant goods;
+        if (s.chance(70))
+            if (const auto planned = anyRow(s, QStringLiteral("SELECT DISTINCT KalaSN FROM vw_pNiazFromProductPlanning ORDER BY KalaSN")))
+                goods = kv(planned->key(u"KalaSN"));
+        if (!goods.isValid())
+            goods = goodsOf(s, QStringLiteral("7.101, 8.101"));
+        s.insertRow(QStringLiteral("mould goods"), kMouldGoods,
+                    {{QStringLiteral("TolidateGhalebSN"), kv(siteFraction())},
+                     {QStringLiteral("GhalebID"), m->value(u"GhalebSN")},
+                     {QStringLiteral("KalaID"), goods},
+                     {QStringLiteral("ZarfiateTolid"), dv(Decimal(s.chance(95) ? s.below(3000) : -s.below(100)))}});
+        return;
+    }
+    changeOrDeleteNewest(s, way, kMouldGoods, {}, QStringLiteral("mould goods"), QStringLiteral("mould capacity"),
+                         [&](const PickedRow &) {
+                             return QVariantMap{{QStringLiteral("ZarfiateTolid"), dv(Decimal(s.chance(95) ? s.below(3000) : -1))}};
+                         });
+}
+
+void mouldPeriod(WriteStep &s)
+{
+    actAsClerkOrViewer(s);
+    const int way = s.below(10);
+    if (way < 4) {
+        const auto m = mouldToWork(s);
+        if (!m)
+            return s.skip(QStringLiteral("no mould"));
+        QVariantMap values{{QStringLiteral("GhalebXPeymankarSN"), kv(siteFraction())},
+                           {QStringLiteral("GhalebID"), m->value(u"GhalebSN")},
+                           {QStringLiteral("AzDate"), nearDay(s)},
+                           {QStringLiteral("TedadKavitehFaal"), 1 + s.below(8)},
+                           {QStringLiteral("GheyreFaal"), s.chance(20) ? 1 : 0}};
+        for (const char *column : {"PeymankarID", "TPeymankarID"})
+            if (const auto supplier = supplierToName(s))
+                values.insert(QString::fromLatin1(column), kv(*supplier));
+        s.insertRow(QStringLiteral("contractor period"), kPeriods, values);
+        return;
+    }
+    changeOrDeleteNewest(s, way, kPeriods, QStringLiteral("GheyreFaal"), QStringLiteral("contractor period"),
+                         QStringLiteral("period active or not"), [](const PickedRow &row) {
+                             return QVariantMap{{QStringLiteral("GheyreFaal"), row.integer(u"GheyreFaal") == 1 ? 0 : 1}};
+                         });
+}
+
+// The production plan's own system changes a need (stood in for by SQL).
+void planChanges(WriteStep &s)
+{
+    s.actAs(kSuper);
+    const auto row = anyRow(s, QStringLiteral("SELECT PPYear, Mah, FactoryID, KalaSN, Niaz FROM ProductPlanning.pPlanKala"
+                                              " ORDER BY PPYear, Mah, FactoryID, KalaSN"));
+    if (!row)
+        return s.skip(QStringLiteral("no plan row"));
+    const Decimal niaz = s.chance(5) ? Decimal(-s.below(100)) : Decimal(s.below(20000));
+    s.other(QStringLiteral("production planning sets the need of %1/%2 to %3")
+                .arg(row->integer(u"PPYear"))
+                .arg(row->integer(u"Mah"))
+                .arg(niaz.toString()),
+            [&] {
+                s.db().exec(QStringLiteral("UPDATE ProductPlanning.pPlanKala SET Niaz = ? WHERE PPYear = ? AND Mah = ?"
+                                           " AND FactoryID = ? AND KalaSN = ?"),
+                            {dv(niaz), row->value(u"PPYear"), row->value(u"Mah"), row->value(u"FactoryID"),
+                             row->value(u"KalaSN")});
+                return QString();
+            });
+}
+
+// The allocation screen's calculation, then its material screen's list.
+void allocate(WriteStep &s)
+{
+    s.actAsOneOf({kStructureClerk, kStructureViewer, kSuper});
+    const auto year = anyRow(s, QStringLiteral("SELECT DISTINCT PPYear FROM vw_pNiazFromProductPlanning ORDER BY PPYear"));
+    s.other(QStringLiteral("mould allocation and its material list"), [&] {
+        structures::allocation::allocate(s.db());
+        structures::allocation::fillMaterialNeed(s.db(), kMaterialTable,
+                                                 {year ? int(year->integer(u"PPYear")) : 1403, 1, 12});
+        return QString();
+    });
+}
+
+void prepare(db::Database &db)
+{
+    structures::allocation::createTables(db);
+    structures::allocation::fillMaterialNeed(db, kMaterialTable, {1403, 1, 12});
+}
+
+RandomRun structureRun()
+{
+    RandomRun run;
+    run.subsystem = QStringLiteral("structures, labels and moulds");
+    // The suppliers' references too: this run deletes suppliers.
+    run.invariants = structureInvariants() + allocationInvariants(kMaterialTable) + supplierInvariants();
+    run.prepare = prepare;
+    run.writes = {
+        {QStringLiteral("new version"), 4, true, newVersion},
+        {QStringLiteral("version"), 4, true, changeVersion},
+        {QStringLiteral("version line"), 4, true, versionLine},
+        {QStringLiteral("formula"), 4, true, formula},
+        {QStringLiteral("label parameters"), 2, false, labelParameters},
+        {QStringLiteral("label structure"), 4, true, labelStructure},
+        {QStringLiteral("mould"), 4, false, mould},
+        {QStringLiteral("mould status"), 2, false, mouldStatus},
+        {QStringLiteral("mould goods"), 3, false, mouldGoods},
+        {QStringLiteral("contractor period"), 2, false, mouldPeriod},
+        {QStringLiteral("plan need"), 2, false, planChanges},
+        {QStringLiteral("allocation"), 2, false, allocate},
+        {QStringLiteral("new supplier"), 1, false, newSupplier},
+        // Their unit links stay: the makers are judged by the links their
+        // list offered.
+        {QStringLiteral("delete supplier"), 2, false, [](WriteStep &s) { deleteSupplier(s, false); }},
+    };
+    return run;
+}
+
+} // namespace
+
+class TestStructureInvariants : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomWrites_data() { addRandomRunRows(3, 150); }
+    void randomWrites() { runRandomWritesRow(structureRun()); }
+};
+
+QTEST_GUILESS_MAIN(TestStructureInvariants)
+#include "tst_structureinvariants.moc"

@@ -1,0 +1,739 @@
+// Random sequences of the writes of suppliers, code tables, price lists
+// (entry, approval chain, amendments and their permits, the Excel import's
+// insert), local lists and commercial and production contracts, as the
+// buyers, the stage users, the approvers and the super user make them and as
+// users without those rights try them; every invariant of the suppliers is
+// checked after every step.
+
+#include "support/RandomWrites.h"
+#include "support/TestDb.h"
+#include "support/writes/StructureWrites.h"
+#include "support/writes/SupplierWrites.h"
+
+#include "db/Database.h"
+#include "platform/office/WorkbookReader.h"
+#include "suppliers/PriceImport.h"
+
+#include <QtTest>
+
+using namespace testsupport;
+using namespace testsupport::writes;
+using namespace testsupport::writes::users;
+using Target = rowkit::RowWriter::Target;
+
+namespace {
+
+const Target kLists{QStringLiteral("tGharardad"), QStringLiteral("GharardadSN"), QStringLiteral("SP_tGharardad_Insert"), {},
+                    QStringLiteral("SP_tGharardad_Delete"), key(u"0.101")};
+const Target kRows{QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"), QStringLiteral("SP_tGharardadHa_Insert"), {},
+                   {}, key(u"0.101")};
+const Target kStores{QStringLiteral("tGharardadKelvandar"), QStringLiteral("GharardadKelvandarSN"), {}, {}, {}, key(u"0.101")};
+const Target kPermits{QStringLiteral("AutomaticDemandsEdits"), QStringLiteral("TableId"), {}, {}, {}, key(u"0.101")};
+const Target kStageUsers{QStringLiteral("StatusChanges"), QStringLiteral("StatusChangesId"), {}, {}, {}, key(u"0.101")};
+const Target kStages{QStringLiteral("Status"), QStringLiteral("StatusId"), {}, {}, {}, key(u"0.101")};
+const Target kLocals{QStringLiteral("tGharardadLocal"), QStringLiteral("GharardadSN"), QStringLiteral("SP_tGharardadLocal_Insert"),
+                     {}, QStringLiteral("SP_tGharardadLocal_Delete"), key(u"0.101")};
+const Target kLocalRows{QStringLiteral("tGharardadHaLocal"), QStringLiteral("GharardadHaSN"),
+                        QStringLiteral("SP_tGharardadHaLocal_Insert"), {}, {}, key(u"0.101")};
+const Target kLocalStores{QStringLiteral("tGharardadKelvandarLocal"), QStringLiteral("GharardadKelvandarSN"), {}, {}, {},
+                          key(u"0.101")};
+const Target kContracts{QStringLiteral("tContract"), QStringLiteral("ContractID"), {}, {}, {}, key(u"0.101")};
+const Target kContractGroups{QStringLiteral("tContractHa"), QStringLiteral("ContractHaID"), {}, {}, {}, key(u"0.101")};
+const Target kContractBrands{QStringLiteral("tContractHaBrand"), QStringLiteral("ContractHaBrandID"), {}, {}, {}, key(u"0.101")};
+const Target kProduction{QStringLiteral("tGharardad"), QStringLiteral("GharardadSN"), {}, {},
+                         QStringLiteral("SP_tGharardadTolid_Delete"), key(u"0.101")};
+const Target kProductionRows{QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"), {}, {}, {}, key(u"0.101")};
+const Target kServices{QStringLiteral("tPeymankarXPKhadamat"), QStringLiteral("PeymankarXPKhadamatSN"), {}, {}, {},
+                       key(u"0.101")};
+const Target kCapacities{QStringLiteral("tZarfiateTolid"), QStringLiteral("ZarfiateTolidSN"), {}, {}, {}, key(u"0.101")};
+
+// The code tables of the base-data screens: table, key, name column, the
+// key's fraction.
+struct CodeTable {
+    const char *table, *key, *name;
+    const char16_t *fraction;
+};
+const CodeTable kCodeTables[] = {
+    {"tPKhadamat", "PKhadamatSN", "Sharh", u"0.111"},     {"tHazineh", "HazinehSN", "Sharh", u"0.111"},
+    {"tNoeAvarez", "NoeAvarezSN", "Sharh", u"0.111"},     {"tGharardadParam", "GharardadParamSN", "Sharh", u"0.111"},
+    {"tNoeGharardad", "NoeGharardadSN", "Sharh", u"0.111"}, {"tNoeAmaliat", "NoeAmaliatSN", "Sharh", u"0.101"},
+    {"tDeparteman", "DepID", "DepName", u"0.101"},
+};
+
+Target codeTarget(const CodeTable &c)
+{
+    return {QString::fromLatin1(c.table), QString::fromLatin1(c.key), {}, {}, {}, key(c.fraction)};
+}
+
+// A list type: mostly the three the approval screens know, now and then
+// another.
+Key listType(WriteStep &s)
+{
+    if (s.chance(90))
+        return s.oneOf(QList<Key>{key(u"1.111"), key(u"2.111"), key(u"3.111")});
+    return key(u"4.111");
+}
+
+// A goods as a row names it: mostly one of the warehouse, now and then a key
+// of none.
+QVariant goodsToName(WriteStep &s, const QVariant &list = {}, const QString &rows = {})
+{
+    if (s.chance(4))
+        return kv(Key::compose(90000 + s.below(100), key(u"0.101")));
+    if (list.isValid() && s.chance(10)) {
+        // One the list already names.
+        if (const auto held = anyRow(s, QStringLiteral("SELECT KalaID FROM %1 WHERE GharardadId = ? AND KalaID IS NOT NULL"
+                                                       " ORDER BY GharardadHaSN").arg(rows),
+                                     {list}))
+            return kv(held->key(u"KalaID"));
+    }
+    const auto goods = anyRow(s, QStringLiteral("SELECT KalaSN FROM vw_aKala ORDER BY KalaSN"));
+    return goods ? kv(goods->key(u"KalaSN")) : QVariant();
+}
+
+// The prices of a row as a user types them: mostly a price with a margin
+// the site takes, now and then one below it, none at all, a consumer price
+// left out or 0, a percentage out of range.
+QVariantMap rowPrices(WriteStep &s, bool local)
+{
+    const qint64 price = 1000 + s.below(100000);
+    QVariantMap v;
+    const int way = s.below(20);
+    v.insert(QStringLiteral("Price"), dv(Decimal(price)));
+    if (s.chance(30))
+        v.insert(QStringLiteral("DiscountPercent"), dv(Decimal(s.below(10))));
+    if (s.chance(30))
+        v.insert(QStringLiteral("VatPercent"), dv(Decimal(s.below(10))));
+    if (!local && s.chance(20))
+        v.insert(QStringLiteral("SaleDiscountPercent"), dv(Decimal(s.below(10))));
+    if (s.chance(20))
+        v.insert(QStringLiteral("PricePercent"), dv(Decimal(s.below(40))));
+    if (way < 12)
+        v.insert(QStringLiteral("SalePrice"), dv(Decimal(price + price / 2 + s.below(1000))));
+    else if (way < 14)
+        v.insert(QStringLiteral("SalePrice"), dv(Decimal(price + s.below(int(price / 20) + 1))));
+    else if (way < 16)
+        v.remove(QStringLiteral("Price"));   // nothing typed but what the list's type shows
+    else if (way < 17)
+        v.insert(QStringLiteral("SalePrice"), dv(Decimal(0)));
+    else if (way < 18)
+        v.insert(QStringLiteral("SaleDiscountPercent"), dv(Decimal(100)));
+    else if (way < 19)
+        v.insert(QStringLiteral("DiscountPercent"), dv(Decimal(150)));
+    // else: no consumer price given
+    return v;
+}
+
+// --- Price lists -------------------------------------------------------------
+
+void newList(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kConfirmer, kNoRights});
+    const QString day = today(s.db());
+    const QString azDate = s.chance(85) ? day : QStringLiteral("%1%2").arg(day.left(4).toInt() - 1).arg(day.mid(4));
+    const Key type = listType(s);
+    QVariantMap values{{QStringLiteral("GharardadSN"), kv(siteFraction())},
+                       {QStringLiteral("GharardadNO"), 0},
+                       {QStringLiteral("Sharh"), QStringLiteral("مصوبه آزمايشي")},
+                       {QStringLiteral("NoeGharardadID"), kv(type)},
+                       {QStringLiteral("AzDate"), azDate},
+                       {QStringLiteral("TaDate"), day.left(4) + QStringLiteral("1229")},
+                       {QStringLiteral("LimitId"), kv(s.chance(50) ? key(u"1.101") : key(u"2.101"))},
+                       {QStringLiteral("KelvandarID"), kv(siteUnit())},
+                       {QStringLiteral("DaysTasvieh"), s.below(60)},
+                       {QStringLiteral("HireAmount"), dv(type == key(u"3.111") || s.chance(10) ? Decimal(s.below(5) * 1000000)
+                                                                                                : Decimal())}};
+    if (const auto supplier = supplierToName(s))
+        values.insert(QStringLiteral("TarafeGharardadID"), kv(*supplier));
+    s.insertRow(QStringLiteral("new price list"), kLists, values);
+}
+
+// A temporary list (mostly), newest first.
+std::optional<PickedRow> listToWork(WriteStep &s, const QString &also = {})
+{
+    return s.pick(QStringLiteral("SELECT GharardadSN, Vaziyat, StatusId, LimitId, NoeGharardadID FROM tGharardad"
+                                 " WHERE IsProduction = 0 %1 ORDER BY CASE WHEN Vaziyat = 1 THEN 0 ELSE 1 END,"
+                                 " GharardadSN DESC")
+                      .arg(also));
+}
+
+void changeList(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kApprover});
+    const auto list = listToWork(s);
+    if (!list)
+        return s.skip(QStringLiteral("no list"));
+    QVariantMap changed;
+    switch (s.below(9)) {
+    case 0: changed.insert(QStringLiteral("Sharh"), QStringLiteral("مصوبه اصلاح شده")); break;
+    case 1:
+    case 2:
+        // The scope: national, or a list of some stores.
+        changed.insert(QStringLiteral("LimitId"),
+                       kv(Key::fromVariantOrZero(list->value(u"LimitId")) == key(u"1.101") ? key(u"2.101") : key(u"1.101")));
+        break;
+    case 3: changed.insert(QStringLiteral("NoeGharardadID"), kv(listType(s))); break;
+    case 4: changed.insert(QStringLiteral("HireAmount"), dv(Decimal(s.below(3) * 1000000))); break;
+    case 5:
+        if (const auto supplier = supplierToName(s))
+            changed.insert(QStringLiteral("TarafeGharardadID"), kv(*supplier));
+        break;
+    case 6: changed.insert(QStringLiteral("TaDate"), today(s.db()).left(4) + QStringLiteral("0630")); break;
+    case 7:
+        // Columns only the list's procedures move, typed all the same.
+        changed.insert(s.oneOf(QList<QString>{QStringLiteral("Vaziyat"), QStringLiteral("GharardadNO"),
+                                              QStringLiteral("Version")}),
+                       2);
+        break;
+    default:
+        changed.insert(QStringLiteral("AzDate"), today(s.db()));
+        break;
+    }
+    if (changed.isEmpty())
+        return s.skip(QStringLiteral("no supplier to name"));
+    s.updateRow(QStringLiteral("list header"), kLists, list->value(u"GharardadSN"), changed);
+}
+
+void deleteList(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kSuper, kConfirmer});
+    const auto list = listToWork(s);
+    if (!list)
+        return s.skip(QStringLiteral("no list"));
+    s.deleteRow(QStringLiteral("delete list"), kLists, list->value(u"GharardadSN"));
+}
+
+void newRow(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kConfirmer, kApprover});
+    const auto list = listToWork(s);
+    if (!list)
+        return s.skip(QStringLiteral("no list"));
+    QVariantMap values = rowPrices(s, false);
+    values.insert(QStringLiteral("GharardadHaSN"), kv(siteFraction()));
+    values.insert(QStringLiteral("GharardadId"), list->value(u"GharardadSN"));
+    values.insert(QStringLiteral("KalaID"), goodsToName(s, list->value(u"GharardadSN"), QStringLiteral("tGharardadHa")));
+    if (s.chance(70)) {
+        s.insertRow(QStringLiteral("new list row"), kRows, values);
+        return;
+    }
+    // The import's positional procedures take the same row by name.
+    s.call(QStringLiteral("row by the import's procedure"),
+           s.chance(50) ? QStringLiteral("tGharardadha_Insert") : QStringLiteral("SP_tGharardadHa_Insert"), values);
+}
+
+void changeRow(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kConfirmer, kApprover, kSuper});
+    const auto row = s.pick(QStringLiteral("SELECT h.GharardadHaSN, h.GharardadId FROM tGharardadHa h INNER JOIN tGharardad g"
+                                           " ON g.GharardadSN = h.GharardadId WHERE g.IsProduction = 0"
+                                           " ORDER BY CASE WHEN g.Vaziyat = 1 THEN 0 ELSE 1 END, h.GharardadHaSN DESC"));
+    if (!row)
+        return s.skip(QStringLiteral("no list row"));
+    QVariantMap changed;
+    if (s.chance(20))
+        changed.insert(QStringLiteral("KalaID"), goodsToName(s, row->value(u"GharardadId"), QStringLiteral("tGharardadHa")));
+    else if (const auto other = s.chance(10) ? listToWork(s) : std::nullopt)
+        changed.insert(QStringLiteral("GharardadId"), other->value(u"GharardadSN"));
+    else
+        changed = rowPrices(s, false);
+    if (changed.isEmpty())
+        changed.insert(QStringLiteral("SalePrice"), dv(Decimal(0)));
+    s.updateRow(QStringLiteral("list row"), kRows, row->value(u"GharardadHaSN"), changed);
+}
+
+void deleteRow(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kSuper, kConfirmer});
+    const auto row = s.pick(QStringLiteral("SELECT h.GharardadHaSN FROM tGharardadHa h INNER JOIN tGharardad g"
+                                           " ON g.GharardadSN = h.GharardadId WHERE g.IsProduction = 0"
+                                           " ORDER BY h.GharardadHaSN DESC"));
+    if (!row)
+        return s.skip(QStringLiteral("no list row"));
+    if (s.chance(80))
+        s.deleteRow(QStringLiteral("delete list row"), kRows, row->value(u"GharardadHaSN"));
+    else if (const auto list = listToWork(s))
+        s.call(QStringLiteral("delete every row"), QStringLiteral("SP_DeleteGharardadRows"),
+               {{QStringLiteral("GharardadSN"), list->value(u"GharardadSN")}});
+}
+
+void changeStores(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kSuper, kApprover});
+    if (s.chance(70)) {
+        const auto list = listToWork(s);
+        const auto store = anyRow(s, QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN"));
+        if (!list || !store)
+            return s.skip(QStringLiteral("no list or store"));
+        s.insertRow(QStringLiteral("list store"), kStores,
+                    {{QStringLiteral("GharardadKelvandarSN"), kv(siteFraction())},
+                     {QStringLiteral("GharardadID"), list->value(u"GharardadSN")},
+                     {QStringLiteral("KelvandarID"), kv(store->key(u"KelvandarSN"))}});
+        return;
+    }
+    const auto store = s.pick(QStringLiteral("SELECT GharardadKelvandarSN FROM tGharardadKelvandar ORDER BY GharardadKelvandarSN DESC"));
+    if (!store)
+        return s.skip(QStringLiteral("no list store"));
+    s.deleteRow(QStringLiteral("delete list store"), kStores, store->value(u"GharardadKelvandarSN"));
+}
+
+// The users of a stage, and now and then anyone.
+void actAtStage(WriteStep &s, const QVariant &stage)
+{
+    if (s.chance(85) && stage.isValid() && !stage.isNull()) {
+        if (const auto user = anyRow(s, QStringLiteral("SELECT Userid FROM StatusChanges WHERE StatusId = ? ORDER BY Userid"),
+                                     {stage})) {
+            s.actAs(int(user->integer(u"Userid")));
+            return;
+        }
+    }
+    s.actAsOneOf({kBuyer, kConfirmer, kApprover, kSuper, kNoRights});
+}
+
+void moveList(WriteStep &s)
+{
+    const auto list = listToWork(s, s.chance(80) ? QStringLiteral("AND Vaziyat = 1") : QString());
+    if (!list)
+        return s.skip(QStringLiteral("no list"));
+    const QVariant sn = list->value(u"GharardadSN");
+    const QVariant stage = list->value(u"StatusId");
+    actAtStage(s, stage);
+    if (stage.isNull()) {
+        s.call(QStringLiteral("send for approval"), QStringLiteral("SP_SendGharardadToKartable"),
+               {{QStringLiteral("GharardadSN"), sn}, {QStringLiteral("UserID"), s.user()}});
+        return;
+    }
+    const auto code = s.db().scalar(QStringLiteral("SELECT Code FROM Status WHERE StatusId = ?"), {stage});
+    const bool end = s.db().scalar(QStringLiteral("SELECT EndStatus FROM Status WHERE StatusId = ?"), {stage}).toInt() == 1;
+    const int way = s.below(10);
+    if (end && way < 6) {
+        s.call(QStringLiteral("make final"), QStringLiteral("SP_MakeGharardadFinal_II"),
+               {{QStringLiteral("GharardadSN"), sn}, {QStringLiteral("UserID"), s.user()}, {QStringLiteral("OldStatusId"), stage}});
+        return;
+    }
+    const bool back = way >= 7;
+    const QVariant target = s.db().scalar(back ? QStringLiteral("SELECT StatusId FROM Status WHERE Code < ? ORDER BY Code DESC LIMIT 1")
+                                               : QStringLiteral("SELECT StatusId FROM Status WHERE Code > ? ORDER BY Code LIMIT 1"),
+                                          {code});
+    if (!target.isValid() || target.isNull())
+        return s.skip(QStringLiteral("no stage that way"));
+    QVariantMap params{{QStringLiteral("GharardadSN"), sn}, {QStringLiteral("StatusId"), target},
+                       {QStringLiteral("UserID"), s.user()}, {QStringLiteral("OldStatusId"), stage}};
+    if (back)
+        params.insert(QStringLiteral("ReasonDsc"), s.chance(90) ? QStringLiteral("قيمتها بررسي شود") : QString());
+    s.call(back ? QStringLiteral("back a stage") : QStringLiteral("next stage"), QStringLiteral("SP_SendGharardadToStatus"),
+           params);
+}
+
+void amendList(WriteStep &s)
+{
+    const auto list = s.pick(QStringLiteral("SELECT GharardadSN, StatusId FROM tGharardad WHERE IsProduction = 0"
+                                            " ORDER BY CASE WHEN Vaziyat = 2 THEN 0 ELSE 1 END, GharardadSN DESC"));
+    if (!list)
+        return s.skip(QStringLiteral("no list"));
+    actAtStage(s, list->value(u"StatusId"));
+    s.call(QStringLiteral("amendment copy"), QStringLiteral("SP_CopyGharardad"),
+           {{QStringLiteral("GharardadSN"), list->value(u"GharardadSN")}, {QStringLiteral("UserID"), s.user()}});
+}
+
+void dutyDiscount(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kSuper, kConfirmer});
+    const auto list = listToWork(s);
+    if (!list)
+        return s.skip(QStringLiteral("no list"));
+    s.call(QStringLiteral("discount against duties"), QStringLiteral("SP_SetGharardadDutyDiscount"),
+           {{QStringLiteral("GharardadSN"), list->value(u"GharardadSN")}});
+}
+
+void permit(WriteStep &s)
+{
+    s.actAsOneOf({kApprover, kApprover, kSuper, kBuyer});
+    const int way = s.below(10);
+    if (way < 6) {
+        const auto list = s.pick(QStringLiteral("SELECT GharardadSN FROM tGharardad WHERE IsProduction = 0"
+                                                " ORDER BY CASE WHEN Vaziyat = 2 THEN 0 ELSE 1 END, GharardadSN DESC"));
+        if (!list)
+            return s.skip(QStringLiteral("no list"));
+        QVariantMap values{{QStringLiteral("TableId"), kv(siteFraction())},
+                           {QStringLiteral("GharardadId"), list->value(u"GharardadSN")},
+                           {QStringLiteral("Mojavezdate"), today(s.db())},
+                           {QStringLiteral("InsertUserid"), s.user()}};
+        if (way == 5)
+            values.insert(QStringLiteral("EditDate"), today(s.db()));
+        s.insertRow(QStringLiteral("amendment permit"), kPermits, values);
+        return;
+    }
+    const auto row = s.pick(QStringLiteral("SELECT TableId FROM AutomaticDemandsEdits ORDER BY TableId DESC"));
+    if (!row)
+        return s.skip(QStringLiteral("no permit"));
+    if (way < 8)
+        s.updateRow(QStringLiteral("permit"), kPermits, row->value(u"TableId"),
+                    {{s.chance(50) ? QStringLiteral("Mojavezdate") : QStringLiteral("EditDate"), today(s.db())}});
+    else
+        s.deleteRow(QStringLiteral("delete permit"), kPermits, row->value(u"TableId"));
+}
+
+void stageUsers(WriteStep &s)
+{
+    s.actAsOneOf({kSuper, kSuper, kBuyer});
+    if (s.chance(20)) {
+        // The stage editor: a stage added between the others, or one deleted.
+        if (s.chance(50)) {
+            s.insertRow(QStringLiteral("new stage"), kStages,
+                        {{QStringLiteral("StatusId"), kv(siteFraction())},
+                         {QStringLiteral("Code"), 11 + s.below(25)},
+                         {QStringLiteral("Dsc"), QStringLiteral("مرحله آزمايشي")},
+                         {QStringLiteral("EndStatus"), s.chance(10) ? 1 : 0}});
+            return;
+        }
+        const auto stage = anyRow(s, QStringLiteral("SELECT StatusId FROM Status ORDER BY Code"));
+        if (!stage)
+            return s.skip(QStringLiteral("no stage"));
+        s.deleteRow(QStringLiteral("delete stage"), kStages, kv(stage->key(u"StatusId")));
+        return;
+    }
+    if (s.chance(60)) {
+        const auto stage = anyRow(s, QStringLiteral("SELECT StatusId FROM Status ORDER BY Code"));
+        if (!stage)
+            return s.skip(QStringLiteral("no stage"));
+        s.insertRow(QStringLiteral("stage user"), kStageUsers,
+                    {{QStringLiteral("StatusChangesId"), kv(siteFraction())},
+                     {QStringLiteral("StatusId"), kv(stage->key(u"StatusId"))},
+                     {QStringLiteral("Userid"), s.oneOf(QList<int>{kBuyer, kConfirmer, kApprover, kOtherBuyer})}});
+        return;
+    }
+    const auto row = anyRow(s, QStringLiteral("SELECT StatusChangesId FROM StatusChanges WHERE Userid <> 55 ORDER BY StatusChangesId"));
+    if (!row)
+        return s.skip(QStringLiteral("no stage user"));
+    s.deleteRow(QStringLiteral("delete stage user"), kStageUsers, kv(row->key(u"StatusChangesId")));
+}
+
+// The Excel import's insert, from rows as a sheet gives them (no workbook).
+void importRows(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kConfirmer});
+    const auto list = listToWork(s, QStringLiteral("AND NoeGharardadID IN (1.111, 2.111, 3.111)"));
+    if (!list)
+        return s.skip(QStringLiteral("no list of an importable type"));
+    const suppliers::priceimport::Layout layout =
+        suppliers::priceimport::layoutOf(Key::fromVariant(list->value(u"NoeGharardadID")));
+    office::Sheet sheet;
+    QStringList keys;
+    for (const auto &t : suppliers::priceimport::targets(layout))
+        keys << t.key;
+    sheet.columns = keys;
+    suppliers::priceimport::ColumnMap map;
+    for (const QString &k : keys)
+        map.insert(k, k);
+    const db::RecordSet goods = s.db().query(QStringLiteral("SELECT KalaCode FROM vw_aKala ORDER BY KalaSN"));
+    const int rows = 1 + s.below(4);
+    for (int r = 0; r < rows; ++r) {
+        QList<office::Cell> cells;
+        for (const QString &k : keys) {
+            office::Cell c{office::Cell::Number, {}};
+            if (k == u"BarCode") {
+                c.kind = office::Cell::Text;
+                c.text = s.chance(90) && !goods.isEmpty() ? goods.text(s.below(goods.rowCount()), u"KalaCode")
+                                                         : QStringLiteral("999999%1").arg(s.below(100));
+            } else if (k == u"SalePrice") {
+                c.text = QString::number(s.chance(85) ? 50000 + s.below(50000) : 0);
+            } else if (k == u"Price") {
+                c.text = QString::number(1000 + s.below(30000));
+            } else {
+                c.text = QString::number(s.below(s.chance(95) ? 20 : 200));
+            }
+            cells << c;
+        }
+        sheet.rows << cells;
+    }
+    s.other(QStringLiteral("import %1 sheet row(s) into list %2").arg(rows).arg(list->key(u"GharardadSN").toString()), [&] {
+        suppliers::priceimport::Import import;
+        QString error;
+        if (!import.load(s.db(), sheet, layout, map, error))
+            return error.isEmpty() ? QStringLiteral("(not loaded)") : error;
+        const auto result = import.insert(s.db(), list->key(u"GharardadSN"), siteFraction());
+        return result.ok ? QString() : result.error;
+    });
+}
+
+// --- Local lists ---------------------------------------------------------------
+
+std::optional<PickedRow> localToWork(WriteStep &s)
+{
+    return s.pick(QStringLiteral("SELECT GharardadSN, Vaziyat, TarafeGharardadID FROM tGharardadLocal"
+                                 " ORDER BY CASE WHEN Vaziyat = 1 THEN 0 ELSE 1 END, GharardadSN DESC"));
+}
+
+void localList(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kConfirmer});
+    const int way = s.below(10);
+    if (way < 3) {
+        QVariantMap values{{QStringLiteral("GharardadSN"), kv(siteFraction())},
+                           {QStringLiteral("GharardadNO"), 0},
+                           {QStringLiteral("Sharh"), QStringLiteral("مصوبه محلي آزمايشي")},
+                           {QStringLiteral("NoeGharardadID"), kv(listType(s))},
+                           {QStringLiteral("AzDate"), today(s.db())},
+                           {QStringLiteral("TaDate"), today(s.db()).left(4) + QStringLiteral("1229")},
+                           {QStringLiteral("KelvandarID"), kv(siteUnit())},
+                           {QStringLiteral("HireAmount"), dv(Decimal(s.chance(20) ? 1000000 : 0))}};
+        if (const auto supplier = supplierToName(s))
+            values.insert(QStringLiteral("TarafeGharardadID"), kv(*supplier));
+        s.insertRow(QStringLiteral("new local list"), kLocals, values);
+        return;
+    }
+    const auto list = localToWork(s);
+    if (!list)
+        return s.skip(QStringLiteral("no local list"));
+    const QVariant sn = list->value(u"GharardadSN");
+    if (way < 6) {
+        QVariantMap values = rowPrices(s, true);
+        values.insert(QStringLiteral("GharardadHaSN"), kv(siteFraction()));
+        values.insert(QStringLiteral("GharardadId"), sn);
+        // The goods of the supplier's lists, as the screen's list offers.
+        const auto offered = s.chance(85) ? anyRow(s, QStringLiteral("SELECT KalaID FROM vw_KalaPeymankar WHERE TarafeGharardadId = ?"
+                                                                     " ORDER BY KalaID"),
+                                                   {list->value(u"TarafeGharardadID")})
+                                          : std::nullopt;
+        values.insert(QStringLiteral("KalaID"), offered ? kv(offered->key(u"KalaID"))
+                                                        : goodsToName(s, sn, QStringLiteral("tGharardadHaLocal")));
+        s.insertRow(QStringLiteral("new local row"), kLocalRows, values);
+    } else if (way < 7) {
+        const auto store = anyRow(s, QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN"));
+        if (!store)
+            return s.skip(QStringLiteral("no store"));
+        s.insertRow(QStringLiteral("local store"), kLocalStores,
+                    {{QStringLiteral("GharardadKelvandarSN"), kv(siteFraction())},
+                     {QStringLiteral("GharardadID"), sn},
+                     {QStringLiteral("KelvandarID"), kv(store->key(u"KelvandarSN"))}});
+    } else if (way < 9) {
+        s.call(QStringLiteral("make local final"), QStringLiteral("SP_MakeGharardadLocalFinal_II"),
+               {{QStringLiteral("GharardadSN"), sn}, {QStringLiteral("UserID"), s.user()},
+                {QStringLiteral("Vaziyat"), list->integer(u"Vaziyat")}});
+    } else if (s.chance(50)) {
+        const auto row = s.pick(QStringLiteral("SELECT GharardadHaSN FROM tGharardadHaLocal ORDER BY GharardadHaSN DESC"));
+        if (!row)
+            return s.skip(QStringLiteral("no local row"));
+        s.deleteRow(QStringLiteral("delete local row"), kLocalRows, row->value(u"GharardadHaSN"));
+    } else {
+        s.deleteRow(QStringLiteral("delete local list"), kLocals, sn);
+    }
+}
+
+// --- Contracts -------------------------------------------------------------------
+
+void commercialContract(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kAccountant});
+    const int way = s.below(12);
+    if (way < 2) {
+        QVariantMap values{{QStringLiteral("ContractID"), kv(siteFraction())},
+                           {QStringLiteral("NoeGharardadid"), kv(listType(s))},
+                           {QStringLiteral("SDate"), today(s.db())},
+                           {QStringLiteral("EDate"), today(s.db()).left(4) + QStringLiteral("1229")},
+                           {QStringLiteral("Margin"), dv(Decimal(s.below(30)))},
+                           {QStringLiteral("Status"), 1}};
+        if (const auto supplier = supplierToName(s))
+            values.insert(QStringLiteral("Tarafegharardadid"), kv(*supplier));
+        if (s.chance(50))
+            if (const auto bank = anyRow(s, QStringLiteral("SELECT BankID FROM tBank ORDER BY BankID")))
+                values.insert(QStringLiteral("BankID"), kv(bank->key(u"BankID")));
+        s.insertRow(QStringLiteral("new contract"), kContracts, values);
+        return;
+    }
+    const auto contract = s.pick(QStringLiteral("SELECT ContractID, Status FROM tContract"
+                                                " ORDER BY CASE WHEN Status = 1 THEN 0 ELSE 1 END, ContractID DESC"));
+    if (!contract)
+        return s.skip(QStringLiteral("no contract"));
+    const QVariant id = contract->value(u"ContractID");
+    if (way < 5) {
+        s.updateRow(QStringLiteral("contract"), kContracts, id,
+                    s.chance(50) ? QVariantMap{{QStringLiteral("Status"), s.below(3)}}
+                                 : QVariantMap{{QStringLiteral("AdsPercent"), dv(Decimal(s.below(20)))}});
+    } else if (way < 7) {
+        const QVariant group = s.chance(90) ? [&] {
+            const auto g = anyRow(s, QStringLiteral("SELECT GorooheKalaSN FROM vw_aGorooheKala ORDER BY GorooheKalaSN"));
+            return g ? kv(g->key(u"GorooheKalaSN")) : QVariant();
+        }()
+                                            : kv(Key::compose(800 + s.below(20), siteFraction()));
+        s.insertRow(QStringLiteral("contract goods group"), kContractGroups,
+                    {{QStringLiteral("ContractHaID"), kv(siteFraction())},
+                     {QStringLiteral("ContractID"), id},
+                     {QStringLiteral("GorooheKalaID"), group},
+                     {QStringLiteral("EshPercent"), dv(Decimal(s.below(10)))}});
+    } else if (way < 9) {
+        const QVariant brand = s.chance(90) ? [&] {
+            const auto b = anyRow(s, QStringLiteral("SELECT BrandId FROM vw_Brand ORDER BY BrandId"));
+            return b ? kv(b->key(u"BrandId")) : QVariant();
+        }()
+                                            : kv(Key::compose(800 + s.below(20), siteFraction()));
+        s.insertRow(QStringLiteral("contract brand"), kContractBrands,
+                    {{QStringLiteral("ContractHaBrandID"), kv(siteFraction())},
+                     {QStringLiteral("ContractID"), id},
+                     {QStringLiteral("BrandId"), brand}});
+    } else if (way < 10) {
+        s.actAs(s.chance(80) ? kSuper : kBuyer);
+        s.call(QStringLiteral("contract back to temporary"), QStringLiteral("__SP_tContract_Temporary"),
+               {{QStringLiteral("ContractId"), id}});
+    } else {
+        s.deleteRow(QStringLiteral("delete contract"), kContracts, id);
+    }
+}
+
+void productionContract(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kSuper, kConfirmer});
+    const int way = s.below(10);
+    if (way < 3) {
+        QVariantMap values{{QStringLiteral("GharardadSN"), kv(siteFraction())},
+                           {QStringLiteral("KelvandarID"), kv(siteUnit())},
+                           {QStringLiteral("GharardadNO"), 500 + s.below(s.chance(10) ? 3 : 10000)},
+                           {QStringLiteral("Sharh"), QStringLiteral("قرارداد توليد آزمايشي")},
+                           {QStringLiteral("NoeGharardadID"), kv(key(u"4.111"))},
+                           {QStringLiteral("AzDate"), today(s.db())},
+                           {QStringLiteral("TaDate"), today(s.db()).left(4) + QStringLiteral("1229")},
+                           {QStringLiteral("JameKol"), dv(Decimal(s.below(1000) * 100000))},
+                           {QStringLiteral("Takhfif"), dv(Decimal(s.below(100) * 10000))},
+                           {QStringLiteral("Vaziyat"), 1 + s.below(4)},
+                           {QStringLiteral("IsProduction"), 1}};
+        if (const auto supplier = supplierToName(s))
+            values.insert(QStringLiteral("TarafeGharardadID"), kv(*supplier));
+        s.insertRow(QStringLiteral("new production contract"), kProduction, values);
+        return;
+    }
+    const auto contract = s.pick(QStringLiteral("SELECT GharardadSN FROM tGharardad WHERE IsProduction = 1 ORDER BY GharardadSN DESC"));
+    if (!contract)
+        return s.skip(QStringLiteral("no production contract"));
+    const QVariant sn = contract->value(u"GharardadSN");
+    if (way < 6) {
+        QVariantMap changed;
+        if (s.chance(50))
+            changed.insert(QStringLiteral("JameKol"), dv(Decimal(s.below(1000) * 100000)));
+        if (s.chance(60))
+            changed.insert(QStringLiteral("Takhfif"), dv(Decimal(s.below(100) * 10000)));
+        if (changed.isEmpty() || s.chance(20))
+            changed.insert(QStringLiteral("Mablagh"), dv(Decimal(s.below(1000) * 100000)));
+        s.updateRow(QStringLiteral("production amounts"), kProduction, sn, changed);
+    } else if (way < 9) {
+        s.insertRow(QStringLiteral("production row"), kProductionRows,
+                    {{QStringLiteral("GharardadHaSN"), kv(siteFraction())},
+                     {QStringLiteral("GharardadId"), sn},
+                     {QStringLiteral("KalaID"), goodsToName(s, sn, QStringLiteral("tGharardadHa"))},
+                     {QStringLiteral("Tedad"), dv(Decimal(1 + s.below(1000)))},
+                     {QStringLiteral("Ojrat"), dv(Decimal(1000 + s.below(10000)))}});
+    } else {
+        s.deleteRow(QStringLiteral("delete production contract"), kProduction, sn);
+    }
+}
+
+// --- Suppliers' services and capacity, code tables ----------------------------
+
+void servicesAndCapacity(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kConfirmer});
+    const auto link = anyRow(s, QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar ORDER BY KelvandarXPeymankarSN"));
+    if (!link)
+        return s.skip(QStringLiteral("no unit link"));
+    const QVariant l = kv(link->key(u"KelvandarXPeymankarSN"));
+    switch (s.below(5)) {
+    case 0: {
+        const auto service = anyRow(s, QStringLiteral("SELECT PKhadamatSN FROM tPKhadamat ORDER BY PKhadamatSN"));
+        if (!service)
+            return s.skip(QStringLiteral("no service"));
+        s.insertRow(QStringLiteral("supplier service"), kServices,
+                    {{QStringLiteral("PeymankarXPKhadamatSN"), kv(siteFraction())},
+                     {QStringLiteral("KelvandarXPeymankarID"), l},
+                     {QStringLiteral("PKhadamatID"), kv(service->key(u"PKhadamatSN"))}});
+        return;
+    }
+    case 1:
+    case 2:
+        s.insertRow(QStringLiteral("supplier capacity"), kCapacities,
+                    {{QStringLiteral("ZarfiateTolidSN"), kv(siteFraction())},
+                     {QStringLiteral("KelvandarXPeymankarID"), l},
+                     {QStringLiteral("KalaID"), goodsToName(s)},
+                     {QStringLiteral("Zarfiat"), dv(Decimal(s.below(20000)))},
+                     {QStringLiteral("StartDate"), today(s.db())}});
+        return;
+    case 3: {
+        const auto row = anyRow(s, QStringLiteral("SELECT ZarfiateTolidSN FROM tZarfiateTolid ORDER BY ZarfiateTolidSN"));
+        if (!row)
+            return s.skip(QStringLiteral("no capacity"));
+        s.updateRow(QStringLiteral("capacity moved to a link"), kCapacities, kv(row->key(u"ZarfiateTolidSN")),
+                    {{QStringLiteral("KelvandarXPeymankarID"), l}});
+        return;
+    }
+    default: {
+        const auto row = anyRow(s, QStringLiteral("SELECT PeymankarXPKhadamatSN FROM tPeymankarXPKhadamat ORDER BY PeymankarXPKhadamatSN"));
+        if (!row)
+            return s.skip(QStringLiteral("no service"));
+        s.deleteRow(QStringLiteral("delete supplier service"), kServices, kv(row->key(u"PeymankarXPKhadamatSN")));
+    }
+    }
+}
+
+void codeTables(WriteStep &s)
+{
+    s.actAsOneOf({kSuper, kSuper, kBuyer, kAccountant});
+    const CodeTable &c = kCodeTables[s.below(int(std::size(kCodeTables)))];
+    const Target target = codeTarget(c);
+    if (s.chance(40)) {
+        QVariantMap values{{QString::fromLatin1(c.key), kv(key(c.fraction))},
+                           {QString::fromLatin1(c.name), QStringLiteral("كد آزمايشي")}};
+        if (QLatin1String(c.table) == QLatin1String("tDeparteman"))
+            values.insert(QStringLiteral("DepID"), kv(Key::compose(500 + s.below(100), siteFraction())));
+        s.insertRow(QStringLiteral("new code of %1").arg(QLatin1String(c.table)), target, values);
+        return;
+    }
+    const auto row = anyRow(s, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(QLatin1String(c.key), QLatin1String(c.table)));
+    if (!row)
+        return s.skip(QStringLiteral("no code"));
+    s.deleteRow(QStringLiteral("delete code of %1").arg(QLatin1String(c.table)), target,
+                kv(row->key(QString::fromLatin1(c.key))));
+}
+
+RandomRun supplierRun()
+{
+    RandomRun run;
+    run.subsystem = QStringLiteral("suppliers, price lists and contracts");
+    run.invariants = supplierInvariants();
+    run.writes = {
+        {QStringLiteral("new supplier"), 1, false, newSupplier},
+        {QStringLiteral("delete supplier"), 2, false, [](WriteStep &s) { deleteSupplier(s, true); }},
+        {QStringLiteral("unit link"), 2, false, changeUnitLink},
+        {QStringLiteral("mould maker"), 1, false, changeMouldMaker},
+        {QStringLiteral("services and capacity"), 2, false, servicesAndCapacity},
+        {QStringLiteral("code table"), 2, false, codeTables},
+        {QStringLiteral("new list"), 3, false, newList},
+        {QStringLiteral("list header"), 3, true, changeList},
+        {QStringLiteral("delete list"), 1, true, deleteList},
+        {QStringLiteral("new list row"), 6, true, newRow},
+        {QStringLiteral("list row"), 3, true, changeRow},
+        {QStringLiteral("delete list row"), 2, true, deleteRow},
+        {QStringLiteral("list stores"), 3, true, changeStores},
+        {QStringLiteral("list move"), 5, true, moveList},
+        {QStringLiteral("amendment copy"), 2, true, amendList},
+        {QStringLiteral("discount against duties"), 1, true, dutyDiscount},
+        {QStringLiteral("amendment permit"), 2, false, permit},
+        {QStringLiteral("stages and their users"), 1, false, stageUsers},
+        {QStringLiteral("import"), 2, true, importRows},
+        {QStringLiteral("local list"), 4, true, localList},
+        {QStringLiteral("commercial contract"), 3, false, commercialContract},
+        {QStringLiteral("production contract"), 2, false, productionContract},
+    };
+    return run;
+}
+
+} // namespace
+
+class TestSupplierInvariants : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomWrites_data() { addRandomRunRows(3, 150); }
+    void randomWrites() { runRandomWritesRow(supplierRun()); }
+};
+
+QTEST_GUILESS_MAIN(TestSupplierInvariants)
+#include "tst_supplierinvariants.moc"
