@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -221,9 +222,17 @@ void ReportWindow::Show()
     setWindowTitle(title);
     QMdiArea *area = MDIChild ? documentArea() : nullptr;
     if (area) {
+        // The sub-window takes the size the window was given (the area's,
+        // by the report set-up), else the whole area: a preview is read,
+        // never shown at the least size of its bars.
+        const QSize room = area->viewport()->size();
+        const QSize wanted = testAttribute(Qt::WA_Resized) ? size() : room;
         QMdiSubWindow *sub = area->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(title);
+        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        const QSize frame(2 * border, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) + border);
+        sub->setGeometry(QRect(QPoint(0, 0), (wanted + frame).boundedTo(room).expandedTo(sub->minimumSizeHint())));
         if (maximised)
             sub->showMaximized();
         else

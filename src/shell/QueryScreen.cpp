@@ -3,6 +3,7 @@
 #include "db/JalaliCalendar.h"
 #include "framework/CXViewer.h"
 #include "framework/ClsManiFest.h"
+#include "framework/ScreenPanes.h"
 #include "framework/Globals.h"
 #include "framework/frmShowHideCols.h"
 #include "framework/mdlTemplate.h"
@@ -99,7 +100,12 @@ QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
     FDateCtrl = m_dates.fromCtrl;
     TDateCtrl = m_dates.toCtrl;
 
-    m_filters = new QHBoxLayout;
+    // The filters scroll across when they are wider than the screen: the
+    // date range first in sight, the buttons below them always.
+    auto *filters = new QWidget(this);
+    filters->setObjectName(QStringLiteral("picFilters"));
+    m_filters = new QHBoxLayout(filters);
+    m_filters->setContentsMargins(0, 0, 0, 0);
     m_filters->addWidget(fraDate);
     fraDate->setVisible(m_design.dateRange);
 
@@ -129,7 +135,7 @@ QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
     buttons->addStretch(1);
     buttons->addWidget(cmdExit);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(m_filters);
+    layout->addWidget(screenpanes::scrolling(filters, Qt::Horizontal, this));
     layout->addLayout(buttons);
     layout->addWidget(picMrpGrid, 1);
     layout->addWidget(picN);

@@ -21,7 +21,9 @@ QMdiSubWindow *of(QWidget *screen);
 // Whether another screen of the area is maximized.
 bool othersMaximized(QMdiArea *area, QMdiSubWindow *sub);
 
-// The rows a list shows at a screen's working size.
+// The rows every grid of a screen keeps in sight, whatever its size.
+inline constexpr int kLeastRows = 5;
+// The rows a list shows at a screen's working size, when the area has room.
 inline constexpr int kWorkingRows = 8;
 // The height a list needs to show `rows` rows under its header.
 int heightForRows(const QAbstractItemView *view, int rows);
@@ -29,11 +31,15 @@ int heightForRows(const QAbstractItemView *view, int rows);
 // while the others are; a form of fields opens at its own size.
 bool holdsList(const QWidget *screen);
 
-// A screen's first size, measured after it first showed: the one the user left it at (per user, with its
-// maximized state), else a working size: its layout's size hint with each
-// list showing kWorkingRows rows, at least two thirds of the area when it
-// holds a list, never larger than the area.
-// Its size and state are remembered when it closes.
+// A screen's first size, measured after it first showed. Its grids keep
+// kLeastRows rows in sight from then on. The size is the one the user left
+// it at (per user, with its maximized state and the places of its
+// splitters), else a working size: its layout's size hint with each list
+// showing kWorkingRows rows, at least two thirds of the area when it holds
+// a list; never larger than the area, never smaller than its content needs.
+// A splitter gives each of its panes the room its grids need, then the
+// header pane up to its whole size, and the grid pane what is left. Size,
+// state and splitters are remembered when the screen closes.
 void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QString &userKey);
 
 } // namespace SubWindows

@@ -5,6 +5,7 @@
 #include "db/ServerInfo.h"
 #include "reports/ExportName.h"
 #include "framework/Globals.h"
+#include "framework/RegistrySettings.h"
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
@@ -41,6 +42,10 @@ const QStringList StartUpMenus = {QStringLiteral("mnuExit"), QStringLiteral("mnu
 // Words the command line is read into: user number, password, company word,
 // an ignored word, server.
 constexpr int CommandLineSlots = 5;
+
+// Where the window's place and state are kept between runs.
+const QString kWindowSection = QStringLiteral("MainWindow");
+const QString kWindowKey = QStringLiteral("Geometry");
 
 const QString DisabledMenuMessage = QStringLiteral("اين منو بصورت موقت غيرفعال شده است");
 
@@ -239,6 +244,16 @@ void mdiMain::Load(const QString &commandLine)
     }
 }
 
+void mdiMain::ShowAsLeft()
+{
+    const QByteArray left = QByteArray::fromBase64(RegistrySettings::GetSetting(kWindowSection, kWindowKey).toLatin1());
+    if (left.isEmpty() || !restoreGeometry(left)) {
+        showMaximized();
+        return;
+    }
+    show();
+}
+
 void mdiMain::ShowLoginForm()
 {
     tmrFirstForm.stop();
@@ -318,6 +333,8 @@ void mdiMain::closeEvent(QCloseEvent *event)
     }
     if (!m_unloaded) {
         m_unloaded = true;
+        // The next start shows the window as it is left now.
+        RegistrySettings::SaveSetting(kWindowSection, kWindowKey, QString::fromLatin1(saveGeometry().toBase64()));
         tmrCheckDate.stop();
         tmrDarkhastAlert.stop();
         if (gMainConnection)

@@ -59,6 +59,9 @@ public:
     // command line and log in directly when it has two or more words, set
     // the library's settings.
     void Load(const QString &commandLine);
+    // Shows the window as the user left it when the program last ended
+    // (its place and size, maximized or not); maximized the first time.
+    void ShowAsLeft();
     void ShowLoginForm();
     void DisableMenus();
     // Refills the status bar and the caption.

@@ -170,7 +170,7 @@ int Main(int argc, char **argv)
         // A list or report that reads long says so and can be stopped.
         SlowReads::install(&window);
         window.Load(mdlPJ::CommandLine());
-        window.show();
+        window.ShowAsLeft();
         code = app.exec();
         SlowReads::uninstall();
     }

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -366,6 +367,46 @@ private slots:
         const PageItem *grown = itemWithText(doc, longText);
         QVERIFY(grown->rect.height() > 600);
         QVERIFY(itemWithText(doc, QStringLiteral("كوتاه"))->rect.top() >= grown->rect.bottom() - 0.5);
+    }
+
+    // A number is printed on one line, whole or not at all: a field too
+    // narrow for it prints "…", never some of its digits, and one that may
+    // grow does not break it over lines. The document keeps the number for
+    // the exports.
+    void aNumberItsFieldCannotHoldPrintsAnEllipsis()
+    {
+        LayoutBuilder b(QStringLiteral("dsrNarrow"));
+        b.paper(PageSetup::A4).margins(400);
+        auto d = b.detail(300);
+        d.field(QStringLiteral("txtWide"), {0, 0, 3000, 300}, QStringLiteral("amount")).format(FieldFormat::numberField());
+        d.field(QStringLiteral("txtNarrow"), {3000, 0, 250, 300}, QStringLiteral("amount"))
+            .format(FieldFormat::numberField());
+        d.field(QStringLiteral("txtGrowing"), {3250, 0, 250, 300}, QStringLiteral("other"))
+            .format(FieldFormat::numberField())
+            .canGrow();
+        const Document doc = Renderer::render(b.build(), rowsOf({QStringLiteral("amount"), QStringLiteral("other")},
+                                                                {{12700, 98765}}));
+        const PageItem *growing = itemWithText(doc, QStringLiteral("98,765"));
+        QVERIFY(growing);
+        // One line high (a line of this type is a little taller than the band).
+        const double line = textHeight(QStringLiteral("0"), growing->style, 10000, Qt::LeftToRight);
+        QVERIFY2(growing->rect.height() <= std::max(300.0, line) + 0.5, qPrintable(QString::number(growing->rect.height())));
+        QCOMPARE(allTexts(doc).count(QStringLiteral("12,700")), 2);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("narrow.pdf"));
+        QString error;
+        QVERIFY2(writePdf(doc, pdf, &error), qPrintable(error));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QCOMPARE(printed.count(QStringLiteral("12,700")), 1);
+        QVERIFY2(!printed.contains(QStringLiteral("98,765")) && !printed.contains(QStringLiteral("765")),
+                 qPrintable(printed));
+        QVERIFY2(printed.count(QStringLiteral("…")) + printed.count(QStringLiteral("...")) >= 2, qPrintable(printed));
     }
 
     void subReportReadsRowsOfItsParent()

@@ -1,30 +1,39 @@
 // Every screen of the main menu, opened by the super user on the demo site at
 // a small (1366×768) and a large (1920×1080) main window, is fit to work in:
-// it stands inside the work area at no less than its content's minimum size,
-// each grid it shows has room for eight rows, no column cuts its header or a
-// number, and its texts read as users expect (ScreenTextChecks.h). A fault
-// names the screen and the widget.
+// the whole screen stands inside the work area (the area never has to be
+// scrolled to reach it), no smaller than its content's minimum; every
+// button outside a panel that scrolls (the command bars, "تاييد") is wholly
+// in sight; each grid it shows has at least five rows in sight; no column
+// cuts its header or a number, and its texts read as users expect
+// (ScreenTextChecks.h). A fault names the screen and the widget.
 
+#include "support/ScreenDesk.h"
 #include "support/ScreenTextChecks.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include "framework/Globals.h"
 #include "framework/RegistrySettings.h"
+#include "platform/rowkit/Grid.h"
 #include "shell/MainMenu.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/SubWindows.h"
 #include "shell/mdiMain.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -62,8 +71,34 @@ QList<QAbstractItemView *> shownLists(QWidget *window)
 // --- "widget: what is wrong".
 using WindowCheck = std::function<QStringList(QWidget *window)>;
 
-// The window stands inside the work area (or, larger than it, the area
-// scrolls to it), no smaller than its content needs.
+// The part of `w` (in its own coordinates) that is in sight: inside every
+// widget above it, up to the work area's viewport.
+QRect inSight(const QWidget *w, const QMdiArea *area)
+{
+    QRect seen = w->rect();
+    QPoint offset(0, 0);   // from w to the widget walked
+    for (const QWidget *p = w; p && p != area->viewport(); p = p->parentWidget()) {
+        seen &= p->rect().translated(-offset);
+        offset += p->pos();
+        if (p->isWindow())
+            return {};
+    }
+    seen &= area->viewport()->rect().translated(-offset);
+    return seen;
+}
+
+// Whether `w` sits inside the viewport of a scrolling panel or a list of the
+// window (a control the panel scrolls to, a cell's editor).
+bool insideScrolled(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto *scroll = qobject_cast<const QAbstractScrollArea *>(p->parentWidget()); scroll && scroll->viewport() == p)
+            return true;
+    return false;
+}
+
+// The whole window stands inside the work area, which never has to be
+// scrolled to it, no smaller than its content needs.
 QStringList placeFaults(QWidget *window)
 {
     QMdiSubWindow *sub = SubWindows::of(window);
@@ -73,18 +108,33 @@ QStringList placeFaults(QWidget *window)
     QMdiArea *area = sub->mdiArea();
     const QRect room = area->viewport()->rect();
     const QRect at = sub->geometry();
-    // A screen taller or wider than the area is scrolled to there.
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
-    const bool reachable = (at.bottom() <= room.bottom() || area->verticalScrollBar()->isVisible())
-                           && (at.right() <= room.right() || area->horizontalScrollBar()->isVisible())
-                           && at.top() >= 0 && at.left() >= 0;
-    if (!reachable)
+    if (!room.contains(at) || area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible())
         faults << QStringLiteral("window: %1×%2 at (%3,%4) leaves the work area %5×%6 (its content needs %7×%8)")
                       .arg(at.width()).arg(at.height()).arg(at.x()).arg(at.y()).arg(room.width()).arg(room.height())
                       .arg(least.width()).arg(least.height());
     if (window->width() < least.width() || window->height() < least.height())
         faults << QStringLiteral("window: content %1×%2 is smaller than its minimum %3×%4")
                       .arg(window->width()).arg(window->height()).arg(least.width()).arg(least.height());
+    return faults;
+}
+
+// Every shown button that no panel scrolls to (the command bars, the run
+// button "تاييد", the screen's own buttons) is wholly in sight.
+QStringList buttonFaults(QWidget *window)
+{
+    QMdiSubWindow *sub = SubWindows::of(window);
+    if (!sub)
+        return {};
+    QStringList faults;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        // A grid's corner button belongs to the grid.
+        if (!b->isVisible() || b->window() != window->window() || insideScrolled(b, window)
+            || qobject_cast<QAbstractItemView *>(b->parentWidget()))
+            continue;
+        if (inSight(b, sub->mdiArea()) != b->rect())
+            faults << QStringLiteral("%1 \"%2\": out of sight").arg(widgetName(b, window), b->text().isEmpty() ? b->toolTip() : b->text());
+    }
     return faults;
 }
 
@@ -96,14 +146,26 @@ int rowHeightOf(const QAbstractItemView *v)
     return h > 0 ? h : v->fontMetrics().height() + 8;
 }
 
-// Each grid shown has room for the working number of rows.
+// The rows every grid shows at least.
+constexpr int kLeastRows = 5;
+
+// Each grid shown has at least kLeastRows rows in sight, under its header.
 QStringList rowFaults(QWidget *window)
 {
+    QMdiSubWindow *sub = SubWindows::of(window);
+    if (!sub)
+        return {};
     QStringList faults;
     for (QAbstractItemView *v : shownLists(window)) {
-        const int rows = v->viewport()->height() / std::max(1, rowHeightOf(v));
-        if (rows < SubWindows::kWorkingRows)
-            faults << QStringLiteral("%1: shows %2 rows").arg(widgetName(v, window)).arg(rows);
+        auto *t = qobject_cast<QTableView *>(v);
+        if (!t)
+            continue;
+        const int rows = inSight(t->viewport(), sub->mdiArea()).height() / std::max(1, rowHeightOf(t));
+        if (rows < kLeastRows)
+            faults << QStringLiteral("%1: shows %2 rows").arg(widgetName(t, window)).arg(rows);
+        if (!t->horizontalHeader()->isHidden()
+            && inSight(t->horizontalHeader(), sub->mdiArea()).height() < t->horizontalHeader()->height())
+            faults << QStringLiteral("%1: its header is out of sight").arg(widgetName(t, window));
     }
     return faults;
 }
@@ -194,6 +256,7 @@ const QList<WindowCheck> &windowChecks()
 {
     static const QList<WindowCheck> checks = {
         placeFaults,
+        buttonFaults,
         rowFaults,
         columnFaults,
         readFaults,
@@ -236,21 +299,25 @@ private slots:
 
     void everyScreenFits_data();
     void everyScreenFits();
+    void aScreenReopensAsItsUserLeftIt();
+    void aMaximizedScreenReopensMaximizedAndRestoresToItsSize();
+    void aWideFilterPanelScrolls_data();
+    void aWideFilterPanelScrolls();
 
 private:
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    // The screen of `item` opened from the menu of a 1366×768 main window,
+    // at its first size: nothing kept from an earlier opening.
+    QWidget *openAtFirstSize(const QString &item);
+
+    ScreenDesk m_desk;
+    mdiMain *m_main = nullptr;
 };
 
 void TestScreenFit::initTestCase()
 {
-    isolateSettings(QStringLiteral("tst_screenfit"));
-    m_db = std::make_unique<TestDb>();
     QString failure;
-    ScriptedPrompts prompts;
-    m_main = openMainWindowAs(*m_db, kSuperUser, &failure);
-    prompts.acknowledgeUnexpected();
-    QVERIFY2(m_main, qPrintable(failure));
+    QVERIFY2(m_desk.open(QStringLiteral("tst_screenfit"), kSuperUser, &failure), qPrintable(failure));
+    m_main = m_desk.main();
     // The screens are read as every user but the super user reads them:
     // the key columns the super user alone is shown stay hidden.
     gKeyFieldMode = 1;
@@ -258,27 +325,21 @@ void TestScreenFit::initTestCase()
 
 void TestScreenFit::cleanupTestCase()
 {
-    m_main.reset();
-    closeMainConnection();
-    m_db.reset();
+    m_desk.close();
 }
 
-// Every window a screen left open is closed; a question about unsaved rows
-// gets the box's dismiss answer.
 void TestScreenFit::cleanup()
 {
-    if (!m_main)
-        return;
-    ScriptedPrompts prompts;
-    for (QMdiSubWindow *sub : m_main->mdiArea()->subWindowList()) {
-        sub->close();
-        delete sub;
-    }
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != m_main.get() && w->isVisible())
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    prompts.acknowledgeUnexpected();
+    m_desk.closeScreens();
+}
+
+QWidget *TestScreenFit::openAtFirstSize(const QString &item)
+{
+    m_main->resize(1366, 768);
+    QCoreApplication::processEvents();
+    RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
+    RegistrySettings::DeleteSection(QStringLiteral("ScreenSplit"));
+    return openMenuItem(*m_main, item);
 }
 
 void TestScreenFit::everyScreenFits_data()
@@ -333,8 +394,170 @@ void TestScreenFit::everyScreenFits()
         for (const QString &fault : check(screen))
             if (!excepted(form, fault))
                 faults << fault;
+    // A failing screen is kept as a picture for the one looking into it.
+    if (!faults.isEmpty())
+        keepPicture(m_main, QStringLiteral("%1-%2x%3").arg(form).arg(size.width()).arg(size.height()));
     QVERIFY2(faults.isEmpty(), qPrintable(form + QStringLiteral(" \"") + screen->windowTitle()
                                           + QStringLiteral("\": ") + faults.join(QStringLiteral("; "))));
+}
+
+namespace {
+
+// The window narrowed by `by` pixels, dragged by its edge: the pointer comes
+// to the edge, where the frame takes the resizing.
+void dragEdge(QMdiSubWindow *sub, int by)
+{
+    const QPoint edge(1, sub->height() / 2);
+    QTest::mouseMove(sub, edge + QPoint(2, 0));
+    QTest::mouseMove(sub, edge);
+    QTest::mousePress(sub, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(sub, edge + QPoint(by, 0));
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, edge + QPoint(by, 0));
+}
+
+// Clicks the button `control` among the buttons a maximized screen puts on
+// the main window's menu bar.
+bool clickMenuBarControl(mdiMain *main, QStyle::SubControl control)
+{
+    for (QWidget *w : main->menuBar()->findChildren<QWidget *>()) {
+        if (!w->isVisible() || QLatin1String(w->metaObject()->className()) != QLatin1String("QMdi::ControllerWidget"))
+            continue;
+        QStyleOptionComplex option;
+        option.initFrom(w);
+        option.subControls = QStyle::SC_All;
+        const QRect button = w->style()->subControlRect(QStyle::CC_MdiControls, &option, control, w);
+        if (button.isEmpty())
+            return false;
+        QTest::mouseClick(w, Qt::LeftButton, {}, button.center());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The user moves the splitter between a purchase request's header and its
+// rows and narrows the window with the mouse; closed with Ctrl+F4 and opened
+// again from the menu, the screen stands as he left it. Another user's
+// opens at its own first size.
+void TestScreenFit::aScreenReopensAsItsUserLeftIt()
+{
+    ScriptedPrompts prompts;
+    QPointer<QWidget> screen = openAtFirstSize(QStringLiteral("mnuDarkhastMake"));
+    QVERIFY(screen);
+    QMdiSubWindow *sub = SubWindows::of(screen);
+    auto *split = screen->findChild<QSplitter *>(QStringLiteral("splHeaderGrid"));
+    QVERIFY2(split, "no splitter between the request and its rows");
+    const QList<int> first = split->sizes();
+    const QSize firstSize = sub->size();
+
+    // The header 50 pixels shorter, the rows taller.
+    QSplitterHandle *handle = split->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(0, 50));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 50));
+    QTRY_COMPARE(split->sizes().at(0), first.at(0) - 50);
+    const QList<int> moved = split->sizes();
+    // The window 120 pixels narrower, dragged by its edge.
+    dragEdge(sub, 120);
+    QTRY_COMPARE(sub->width(), firstSize.width() - 120);
+    const QSize narrowed = sub->size();
+
+    QTest::keyClick(screen, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(screen.isNull());
+    screen = openMenuItem(*m_main, QStringLiteral("mnuDarkhastMake"));
+    QVERIFY(screen);
+    QCOMPARE(SubWindows::of(screen)->size(), narrowed);
+    QCOMPARE(screen->findChild<QSplitter *>(QStringLiteral("splHeaderGrid"))->sizes(), moved);
+    QTest::keyClick(screen, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(screen.isNull());
+
+    // Another user starts from the first size.
+    actAs(101);
+    screen = openMenuItem(*m_main, QStringLiteral("mnuDarkhastMake"));
+    actAs(kSuperUser);
+    QVERIFY(screen);
+    QCOMPARE(SubWindows::of(screen)->size(), firstSize);
+    // (His lists hold other rows: the first place of the splitter follows them.)
+    QVERIFY(screen->findChild<QSplitter *>(QStringLiteral("splHeaderGrid"))->sizes() != moved);
+}
+
+// The user narrows a purchase request's window, maximizes it by a double
+// click on its title and closes it maximized; opened again from the menu it
+// is maximized, and the menu bar's restore button brings it back to the size
+// he narrowed it to.
+void TestScreenFit::aMaximizedScreenReopensMaximizedAndRestoresToItsSize()
+{
+    ScriptedPrompts prompts;
+    QPointer<QWidget> screen = openAtFirstSize(QStringLiteral("mnuDarkhastMake"));
+    QVERIFY(screen);
+    QMdiSubWindow *sub = SubWindows::of(screen);
+    const int first = sub->width();
+    dragEdge(sub, 150);
+    QTRY_COMPARE(sub->width(), first - 150);
+    const QSize narrowed = sub->size();
+    const int titleHeight = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QPoint title(sub->width() / 2, titleHeight / 2);
+    QTest::mouseMove(sub, title + QPoint(0, 1));
+    QTest::mouseMove(sub, title);
+    QTest::mouseDClick(sub, Qt::LeftButton, {}, title);
+    QTRY_VERIFY(sub->isMaximized());
+
+    QTest::keyClick(screen, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(screen.isNull());
+    screen = openMenuItem(*m_main, QStringLiteral("mnuDarkhastMake"));
+    QVERIFY(screen);
+    sub = SubWindows::of(screen);
+    QTRY_VERIFY(sub->isMaximized());
+    QVERIFY(clickMenuBarControl(m_main, QStyle::SC_MdiNormalButton));
+    QTRY_VERIFY(!sub->isMaximized());
+    QCOMPARE(sub->size(), narrowed);
+    QVERIFY(m_main->mdiArea()->viewport()->rect().contains(sub->geometry()));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u" / ")));
+}
+
+void TestScreenFit::aWideFilterPanelScrolls_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("15 receipts") << "mnuR21ResidKharid";
+    QTest::newRow("16 trust permits") << "mnuR22MojavezAmani";
+    QTest::newRow("18 staged orders") << "mnuR29SefareshM";
+}
+
+// A report whose filters are wider than the small screen's work area opens
+// inside it: the date range and "تاييد" in sight, the filters scrolled to
+// across, "تاييد" running the report.
+void TestScreenFit::aWideFilterPanelScrolls()
+{
+    QFETCH(QString, item);
+    ScriptedPrompts prompts;
+    QWidget *screen = openAtFirstSize(item);
+    QVERIFY(screen);
+    QMdiArea *area = m_main->mdiArea();
+    QVERIFY(area->viewport()->rect().contains(SubWindows::of(screen)->geometry()));
+    for (const char *name : {"txtFDate", "txtTDate", "cmdOk"}) {
+        auto *w = screen->findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(w && w->isVisible() && inSight(w, area) == w->rect(), name);
+    }
+    // The filters scroll: the last of them comes into sight.
+    auto *filters = screen->findChild<QWidget *>(QStringLiteral("picFilters"));
+    QVERIFY(filters);
+    auto *scroll = qobject_cast<QAbstractScrollArea *>(filters->parentWidget()->parentWidget());
+    QVERIFY(scroll && scroll->horizontalScrollBar()->isVisible());
+    QWidget *last = nullptr;
+    for (QWidget *w : filters->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && (!last || w->x() < last->x()))
+            last = w;   // right to left: the last filter stands leftmost
+    QVERIFY(last);
+    QVERIFY(inSight(last, area) != last->rect());
+    QTest::keyClick(scroll->horizontalScrollBar(), Qt::Key_End);
+    QCoreApplication::processEvents();
+    QCOMPARE(inSight(last, area), last->rect());
+    QVERIFY(testsupport::click(screen, QStringLiteral("تاييد")));
+    auto *grid = screen->findChild<rowkit::Grid *>();
+    QVERIFY(grid && grid->model() && grid->model()->columnCount() > 0);
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u" / ")));
 }
 
 QTEST_MAIN(TestScreenFit)

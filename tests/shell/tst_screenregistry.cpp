@@ -4,6 +4,7 @@
 
 #include "framework/Globals.h"
 #include "framework/RegistrySettings.h"
+#include "framework/ScreenPanes.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/ScreenRegistry.h"
@@ -71,6 +72,7 @@ enum class Holding {
     Column,     // under its fields
     Tab,        // in a tab, beside a tab of fields, under a frame that stretches
     Splitter,   // two lists, one above the other, a splitter between them
+    Header,     // a panel of many fields above the list, sharing the height with it
 };
 
 // A screen as the program's screens are made: a column of fields, and its
@@ -113,6 +115,15 @@ protected:
                 split->addWidget(makeList(split));
                 split->setSizes({300, 60});
                 m_layout->addWidget(split);
+                break;
+            }
+            case Holding::Header: {
+                auto *panel = new QWidget;
+                auto *fields = new QFormLayout(panel);
+                for (int i = 0; i < 30; ++i)
+                    fields->addRow(QStringLiteral("مشخصه %1").arg(i), new QLineEdit(panel));
+                m_layout->addWidget(
+                    screenpanes::headerOverGrid(screenpanes::scrolling(panel, Qt::Vertical), makeList(this), this), 1);
                 break;
             }
             }
@@ -287,6 +298,7 @@ void TestScreenRegistry::aListMadeAsTheScreenShowsHasRoomForItsRows_data()
         QTest::addRow("%s, list under fields", name) << size << Holding::Column;
         QTest::addRow("%s, list in a tab", name) << size << Holding::Tab;
         QTest::addRow("%s, two lists split", name) << size << Holding::Splitter;
+        QTest::addRow("%s, list under a tall panel", name) << size << Holding::Header;
     }
 }
 
@@ -303,13 +315,14 @@ void TestScreenRegistry::aListMadeAsTheScreenShowsHasRoomForItsRows()
         if (!list->isVisible())
             continue;
         const int rows = list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
-        QVERIFY2(rows >= SubWindows::kWorkingRows, qPrintable(QString::number(rows)));
+        QVERIFY2(rows >= SubWindows::kLeastRows, qPrintable(QString::number(rows)));
     }
-    // Inside the area; one taller than it is scrolled to there.
+    // Wholly inside the area: the area never has to be scrolled to it.
     const QRect room = m_main->mdiArea()->viewport()->rect();
     const QRect at = SubWindows::of(screen)->geometry();
-    QVERIFY(at.top() >= 0 && at.left() >= 0 && at.right() <= room.right());
-    QVERIFY(at.bottom() <= room.bottom() || m_main->mdiArea()->verticalScrollBar()->isVisible());
+    QVERIFY2(room.contains(at), qPrintable(QStringLiteral("%1x%2 at %3,%4 in %5x%6").arg(at.width()).arg(at.height())
+                                               .arg(at.x()).arg(at.y()).arg(room.width()).arg(room.height())));
+    QVERIFY(!m_main->mdiArea()->verticalScrollBar()->isVisible());
     // Nothing in it is squeezed below its least size.
     QVERIFY(screen->width() >= screen->minimumSizeHint().width());
     QVERIFY(screen->height() >= screen->minimumSizeHint().height());

@@ -3,6 +3,7 @@
 // paths, the orderly close and the single running copy.
 
 #include "framework/Globals.h"
+#include "framework/RegistrySettings.h"
 #include "framework/StatusBarText.h"
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
@@ -72,6 +73,7 @@ private slots:
     void twoWordsLogInDirectly_data();
     void twoWordsLogInDirectly();
     void exitMenuClosesTheWindow();
+    void theWindowReopensAsItWasLeft();
     void closingBeforeLoginWritesNoLogout();
     void closingAfterLoginWritesLogout();
 
@@ -350,6 +352,44 @@ void TestStartup::exitMenuClosesTheWindow()
     QVERIFY(!w.isVisible());
     QCOMPARE(unloaded.size(), 1);
     QVERIFY(!mdlTemplate::gTemplate);   // the system object is released
+}
+
+// The first start shows the main window maximized; later starts show it as
+// the user left it when he last left the program.
+void TestStartup::theWindowReopensAsItWasLeft()
+{
+    RegistrySettings::DeleteSection(QStringLiteral("MainWindow"));
+    // A start of the program: its system object, its window shown.
+    const auto start = [] {
+        auto w = std::make_unique<mdiMain>();
+        if (!mdlTemplate::gTemplate)
+            mdlTemplate::CreateTemplate();
+        w->Load(QString());
+        w->ShowAsLeft();
+        return w;
+    };
+    const QRect moved(120, 90, 900, 600);
+    auto w = start();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_VERIFY(w->isMaximized());
+    // The user brings it down to a window of its own and leaves.
+    w->showNormal();
+    w->setGeometry(moved);
+    QTRY_COMPARE(w->geometry(), moved);
+    w->mnuExit->trigger();
+
+    w = start();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(!w->isMaximized());
+    QCOMPARE(w->geometry(), moved);
+    // Maximized again when he leaves it.
+    w->showMaximized();
+    QTRY_VERIFY(w->isMaximized());
+    w->mnuExit->trigger();
+
+    w = start();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_VERIFY(w->isMaximized());
 }
 
 void TestStartup::closingBeforeLoginWritesNoLogout()

@@ -12,6 +12,7 @@
 #include "framework/DateBoundFilter.h"
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
+#include "framework/ScreenPanes.h"
 #include "framework/mdlTemplate.h"
 #include "invoices/PurchaseInvoices.h"
 #include "invoices/UnitPettyCash.h"
@@ -31,6 +32,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QSplitter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +69,11 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
+    // The date filter and the upper tab above; the lower tab below, taking
+    // what is left.
+    auto *header = new QWidget(this);
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
 
     auto *filter = new QHBoxLayout;
     txtFromDate = new QLineEdit(this);
@@ -76,7 +83,7 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     filter->addWidget(txtFromDate);
     filter->addWidget(cmdFromDate);
     filter->addStretch(1);
-    layout->addLayout(filter);
+    headerLayout->addLayout(filter);
     for (int i = 0; i < filter->count(); ++i)
         if (QWidget *w = filter->itemAt(i)->widget())
             w->setVisible(!config.viewOnly);
@@ -88,8 +95,9 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     QWidget *list = GridBox(SSTab1, &grid, &commands, &navigation);
     auto *panel = new QWidget(SSTab1);
     auto *panelLayout = new QVBoxLayout(panel);
-    auto *fields = new QWidget(panel);
-    panelLayout->addWidget(fields, 1);
+    auto *fields = new QWidget;
+    fields->setObjectName(QStringLiteral("picFields"));
+    panelLayout->addWidget(screenpanes::scrolling(fields, Qt::Vertical, panel), 1);
     auto *statusRow = new QHBoxLayout;
     fraVaziat = new QGroupBox(QStringLiteral("وضعيت"), panel);
     fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
@@ -115,7 +123,7 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     panelLayout->addLayout(statusRow);
     SSTab1->addTab(list, QStringLiteral("ليست فاكتورها"));
     SSTab1->addTab(panel, config.panelTab);
-    layout->addWidget(SSTab1, 3);
+    headerLayout->addWidget(SSTab1, 1);
 
     // The lower tab: duties, costs, lines.
     SSTab2 = new QTabWidget(this);
@@ -137,26 +145,29 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     modes->addWidget(optTedad);
     linesColumn->addWidget(fraAmaliat);
     linesLayout->addLayout(linesColumn, 3);
-    auto *beside = new QVBoxLayout;
-    QWidget *operations = GridBox(linesPage, &m_operationsHosts[0], &m_operationsHosts[1], nullptr,
-                                  QStringLiteral(" هزينه هاي هر رديف فاکتور "));
-    beside->addWidget(operations, 1);
-    QWidget *links = GridBox(linesPage, &m_linksHosts[0], &m_linksHosts[1], nullptr,
-                             QStringLiteral(" رسيدهاي انبار  هر رديف فاکتور"));
+    // What belongs to the current line, each on a tab of its own beside the
+    // lines, so that every grid keeps its rows in sight.
+    auto *beside = new QTabWidget(linesPage);
+    beside->setObjectName(QStringLiteral("tabLineParts"));
+    QWidget *links = GridBox(beside, &m_linksHosts[0], &m_linksHosts[1], nullptr);
     cmdSumResid = button("cmdSumResid", QStringLiteral("مجموع رسيد"), links);
     cmdSearchResid = button("cmdSearchResid", QStringLiteral("جستجوي رسيدهاييكه قبلا به فاكتور اختصاص داده شده اند"), links);
     links->layout()->addWidget(cmdSumResid);
     links->layout()->addWidget(cmdSearchResid);
-    beside->addWidget(links, 1);
-    QWidget *allocation = GridBox(linesPage, &m_costHosts[0], &m_costHosts[1], nullptr, QStringLiteral("تسهيم به مراكز ارزش"));
-    beside->addWidget(allocation, 1);
-    allocation->setVisible(config.unitLines != invoices::FactorConfig::UnitLines::None);
-    linesLayout->addLayout(beside, 2);
+    const int linksTab = beside->addTab(links, QStringLiteral(" رسيدهاي انبار  هر رديف فاکتور"));
+    QWidget *operations = GridBox(beside, &m_operationsHosts[0], &m_operationsHosts[1], nullptr);
+    const int operationsTab = beside->addTab(operations, QStringLiteral(" هزينه هاي هر رديف فاکتور "));
+    QWidget *allocation = GridBox(beside, &m_costHosts[0], &m_costHosts[1], nullptr);
+    const int allocationTab = beside->addTab(allocation, QStringLiteral("تسهيم به مراكز ارزش"));
+    beside->setTabVisible(allocationTab, config.unitLines != invoices::FactorConfig::UnitLines::None);
+    beside->setTabVisible(operationsTab, config.operations);
+    beside->setTabVisible(linksTab, config.receiptLinks);
+    beside->setVisible(config.operations || config.receiptLinks
+                       || config.unitLines != invoices::FactorConfig::UnitLines::None);
+    linesLayout->addWidget(beside, 2);
     SSTab2->addTab(linesPage, config.linesTab);
-    layout->addWidget(SSTab2, 2);
+    layout->addWidget(screenpanes::headerOverGrid(header, SSTab2, this), 1);
     fraAmaliat->setVisible(config.operations);
-    operations->setVisible(config.operations);
-    links->setVisible(config.receiptLinks);
     for (QPushButton *b : {cmdVaziatDarkhast, cmdPrintArzyabi, cmdSumResid, cmdSearchResid})
         b->setVisible(!config.viewOnly);
     cmdSumResid->setVisible(!config.viewOnly && config.receiptSum);

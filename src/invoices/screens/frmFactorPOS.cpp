@@ -8,6 +8,7 @@
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
+#include "framework/ScreenPanes.h"
 #include "framework/ShamsiD.h"
 #include "framework/mdlTemplate.h"
 #include "invoices/StoreInvoices.h"
@@ -25,6 +26,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QSplitter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +58,11 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     setAttribute(Qt::WA_DeleteOnClose);
     NoeFactorId = invoices::kStoreMode;
     auto *layout = new QVBoxLayout(this);
+    // The filter row, the header and its commands above; the lines below,
+    // taking what is left.
+    auto *header = new QWidget(this);
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
 
     // The filter row.
     auto *filter = new QHBoxLayout;
@@ -64,7 +71,7 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     cboPeymankar = m_filter.cboPeymankar;
     txtFromDate = m_filter.txtFromDate;
     cmdShow = m_filter.cmdShow;
-    layout->addLayout(filter);
+    headerLayout->addLayout(filter);
 
     // Tab set one: the header panel and the list.
     tabHeader = new QTabWidget(this);
@@ -74,7 +81,7 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     m_fields = headerPanel(m_detail);
     tabHeader->addTab(m_detail, QStringLiteral("ايجاد / اصلاح"));
     tabHeader->addTab(list, QStringLiteral("ليست فاكتورها"));
-    layout->addWidget(tabHeader, 3);
+    headerLayout->addWidget(tabHeader, 1);
 
     auto *commandsRow = new QHBoxLayout;
     cmdRial = button(QStringLiteral("cmdRial"), QStringLiteral("ريالي كردن فاكتور از روي مصوبه"), this);
@@ -82,7 +89,7 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     buildStatusCommands(commandsRow);
     buildDocumentCommands(commandsRow);
     commandsRow->addStretch(1);
-    layout->addLayout(commandsRow);
+    headerLayout->addLayout(commandsRow);
 
     // Tab set two: the lines with their sums, and the return documents.
     tabLines = new QTabWidget(this);
@@ -105,18 +112,18 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     sums->addStretch(1);
     cmdDeleteAll = button(QStringLiteral("cmdDeleteAll"), QStringLiteral("حذف كليه رديفها"), linesPage);
     sums->addWidget(cmdDeleteAll);
-    linesLayout->addLayout(sums);
+    // The receipts of each line on the same row, leaving the lines their room.
     auto *receipts = new QGroupBox(QStringLiteral(" رسيدهاي انبار  هر رديف فاکتور"), linesPage);
     auto *receiptsLayout = new QHBoxLayout(receipts);
     cmdSearchResid = button(QStringLiteral("cmdSearchResid"),
                             QStringLiteral("جستجوي رسيدهاييكه قبلا به فاكتور اختصاص داده شده اند"), receipts);
     receiptsLayout->addWidget(cmdSearchResid);
-    receiptsLayout->addStretch(1);
-    linesLayout->addWidget(receipts);
+    sums->addWidget(receipts);
+    linesLayout->addLayout(sums);
     tabLines->addTab(linesPage, QStringLiteral("رديف فاکتور"));
         QWidget *returnsPage = GridBox(tabLines, &m_returnsGrid, &m_returnsCommands, nullptr);
     tabLines->addTab(returnsPage, QStringLiteral("رسيدهاي داراي سند برگشت "));
-    layout->addWidget(tabLines, 2);
+    layout->addWidget(screenpanes::headerOverGrid(header, tabLines, this), 1);
 
 }
 
@@ -173,13 +180,18 @@ void frmFactorPOS::load()
 
 QWidget *frmFactorPOS::headerPanel(QWidget *detail)
 {
-    // The fields the view lays out go above; the status and the two amount
-    // frames below.
+    // The fields the view lays out go above; the status, the tax frame and
+    // the evaluation print below them; all of it scrolls when the tab is
+    // short of room.
     auto *layout = new QVBoxLayout(detail);
-    auto *fields = new QWidget(detail);
-    layout->addWidget(fields, 1);
-    auto *frames = new QHBoxLayout;
-    fraVaziat = new QGroupBox(QStringLiteral("وضعيت"), detail);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("picHeaderPanel"));
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    auto *fields = new QWidget(content);
+    contentLayout->addWidget(fields, 1);
+    auto *frames = m_panelFrames = new QHBoxLayout;
+    fraVaziat = new QGroupBox(QStringLiteral("وضعيت"), content);
     fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
     auto *options = new QHBoxLayout(fraVaziat);
     for (const QString &caption : {QStringLiteral("ابطال"), QStringLiteral("موقت"), QStringLiteral("نهايي"),
@@ -190,10 +202,11 @@ QWidget *frmFactorPOS::headerPanel(QWidget *detail)
         options->addWidget(option);
     }
     frames->addWidget(fraVaziat);
-    cmdPrintArzyabi = button(QStringLiteral("cmdPrintArzyabi"), QStringLiteral("چاپ ارزيابي"), detail);
+    cmdPrintArzyabi = button(QStringLiteral("cmdPrintArzyabi"), QStringLiteral("چاپ ارزيابي"), content);
     frames->addWidget(cmdPrintArzyabi);
     connect(cmdPrintArzyabi, &QPushButton::clicked, this, [this] { invoices::showInvoiceEvaluation(currentInvoice()); });
-    layout->addLayout(frames);
+    contentLayout->addLayout(frames);
+    layout->addWidget(screenpanes::scrolling(content, Qt::Vertical, detail), 1);
     return fields;
 }
 

@@ -16,6 +16,7 @@ class CXDataView;
 class QBoxLayout;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -106,6 +107,8 @@ private:
 
     // The hosts of the views' grids, panels, commands and navigation.
     QWidget *m_grid = nullptr, *m_detail = nullptr, *m_fields = nullptr, *m_commands = nullptr, *m_navigation = nullptr;
+    // The header panel's row of frames under its fields (status, tax).
+    QHBoxLayout *m_panelFrames = nullptr;
     QWidget *m_linesGrid = nullptr, *m_linesCommands = nullptr, *m_linesNavigation = nullptr;
     QWidget *m_returnsGrid = nullptr, *m_returnsCommands = nullptr;
     invoices::ui::FilterRow m_filter;

@@ -53,7 +53,8 @@ void frmFactorPOS::buildStatusCommands(QBoxLayout *row)
     txtTax->setObjectName(QStringLiteral("txtTax"));
     tax->addWidget(txtTax);
     cmdTax = command(tax, fraTax, "cmdTax", QStringLiteral("ثبت"));
-    row->addWidget(fraTax);
+    // The tax frame stands in the header panel, beside the status.
+    m_panelFrames->insertWidget(1, fraTax);
     connect(cmdFinal, &QPushButton::clicked, this, &frmFactorPOS::cmdFinal_Click);
     connect(cmdTaeed, &QPushButton::clicked, this, [this] { statusCommand(QStringLiteral("SP_MakeFactorTaeed"), kSure, QStringLiteral("فاكتور %1 تاييد مالي شد")); });
     connect(cmdEbtal, &QPushButton::clicked, this, [this] {

@@ -7,6 +7,7 @@
 #include "framework/DateBoundFilter.h"
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
+#include "framework/ScreenPanes.h"
 #include "framework/OptionBox.h"
 #include "framework/TabGuard.h"
 #include "framework/mdlTemplate.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 using namespace rowkit::Prompts;
@@ -120,10 +122,14 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
 
     QWidget *grid, *commands, *details = nullptr, *linesGrid, *linesCommands, *linesNavigation, *planGrid, *planCommands,
         *planNavigation;
+    // The header above, its lines below taking what is left.
+    auto *header = new QWidget(this);
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
     if (plain) {
-        layout->addLayout(filter);
-        layout->addWidget(viewFrame(QString(), QString(), &grid, &commands, nullptr, this), 2);
-        layout->addWidget(picNavigation);
+        headerLayout->addLayout(filter);
+        headerLayout->addWidget(viewFrame(QString(), QString(), &grid, &commands, nullptr, header), 1);
+        headerLayout->addWidget(picNavigation);
     } else {
         // The list on the first tab, the panel that edits it on the second.
         sstParent = new QTabWidget(this);
@@ -131,14 +137,20 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
         auto *list = new QWidget(sstParent);
         LayOutGridBox(list, &grid, nullptr, nullptr)->insertLayout(0, filter);
         grid->setObjectName(QStringLiteral("picGrid"));
-        // The order's form under its command bar, its status line below.
+        // The order's form under its command bar, scrolling when short of
+        // room, its status line below.
         auto *panel = new QWidget(sstParent);
-        LayOutGridBox(panel, &details, &commands, nullptr)->addWidget(picNavigation);
+        auto *panelLayout = new QVBoxLayout(panel);
+        commands = new QWidget(panel);
         commands->setObjectName(QStringLiteral("picCommands"));
+        panelLayout->addWidget(commands);
+        details = new QWidget;
         details->setObjectName(QStringLiteral("picDetails"));
+        panelLayout->addWidget(screenpanes::scrolling(details, Qt::Vertical, panel), 1);
+        panelLayout->addWidget(picNavigation);
         sstParent->addTab(list, QStringLiteral("فهرست سفارشات"));
         sstParent->addTab(panel, QStringLiteral("مشخصات سفارش"));
-        layout->addWidget(sstParent, 2);
+        headerLayout->addWidget(sstParent, 1);
     }
 
     auto *lines = viewFrame(QString(), QStringLiteral(" رديفهاي سفارش "), &linesGrid, &linesCommands, &linesNavigation, this);
@@ -164,13 +176,18 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
         SSTab1->setObjectName(QStringLiteral("SSTab1"));
         SSTab1->addTab(lines, QStringLiteral("رديفهاي سفارش"));
         SSTab1->addTab(viewFrame(QString(), QString(), &planGrid, &planCommands, &planNavigation, SSTab1), QStringLiteral("مراحل سفارش"));
-        layout->addWidget(SSTab1, 2);
+        layout->addWidget(screenpanes::headerOverGrid(header, SSTab1, this), 1);
     } else {
-        layout->addWidget(lines, 2);
-        auto *plan = viewFrame(QString(), QStringLiteral("زمانبندي ارسال كالا"), &planGrid, &planCommands, &planNavigation, this);
+        // The delivery plan of the current line beside the lines.
+        auto *lower = new QWidget(this);
+        auto *lowerLayout = new QHBoxLayout(lower);
+        lowerLayout->setContentsMargins(0, 0, 0, 0);
+        lowerLayout->addWidget(lines, 3);
+        auto *plan = viewFrame(QString(), QStringLiteral("زمانبندي ارسال كالا"), &planGrid, &planCommands, &planNavigation, lower);
         cmdDarjHaml = button(QStringLiteral("cmdDarjHaml"), QStringLiteral("درج طبق برنامه حمل"), plan);
         plan->layout()->addWidget(cmdDarjHaml);
-        layout->addWidget(plan, 1);
+        lowerLayout->addWidget(plan, 2);
+        layout->addWidget(screenpanes::headerOverGrid(header, lower, this), 1);
     }
 
     if (!gMainConnection)

@@ -10,6 +10,7 @@
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
+#include "framework/ScreenPanes.h"
 #include "framework/mdlTemplate.h"
 #include "payments/ChequeRequestRules.h"
 #include "payments/ChequeRequestStatus.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QSplitter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,8 +97,10 @@ frmDarkhastCheck::frmDarkhastCheck(QWidget *parent) : ViewScreen(parent, QString
     buildPrintCommands(page, top);
     auto *header = new QHBoxLayout;
     header->addWidget(GridBox(page, &picHeader, &picHeaderCommands, nullptr), 3);
-    picHeaderDetails = new QWidget(page);
-    header->addWidget(picHeaderDetails, 2);
+    // The request's fields scroll beside its list when short of room.
+    picHeaderDetails = new QWidget;
+    picHeaderDetails->setObjectName(QStringLiteral("picHeaderDetails"));
+    header->addWidget(screenpanes::scrolling(picHeaderDetails, Qt::Vertical, page), 2);
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->addLayout(top);
     pageLayout->addLayout(header, 1);
@@ -116,10 +120,18 @@ frmDarkhastCheck::frmDarkhastCheck(QWidget *parent) : ViewScreen(parent, QString
                                &picDeductionCommands, &picDeductionNavigation, this),
                      2);
 
+    // The requests above, the invoices and deductions of the current one
+    // below, taking what is left.
+    auto *upper = new QWidget(this);
+    auto *upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->addWidget(SSTab1, 1);
+    upperLayout->addLayout(cheques);
+    auto *below = new QWidget(this);
+    below->setLayout(lower);
+    lower->setContentsMargins(0, 0, 0, 0);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(SSTab1, 2);
-    layout->addLayout(cheques);
-    layout->addLayout(lower, 1);
+    layout->addWidget(screenpanes::headerOverGrid(upper, below, this), 1);
 
     connect(cmdDarkhastCheckTaeed, &QPushButton::clicked, this, &frmDarkhastCheck::cmdDarkhastCheckTaeed_Click);
     connect(cmdDarkhastCheckMovaghat, &QPushButton::clicked, this, &frmDarkhastCheck::cmdDarkhastCheckMovaghat_Click);

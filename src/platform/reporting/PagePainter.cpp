@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -13,10 +14,18 @@ namespace reporting {
 
 namespace {
 
+// A number, an amount or a date: printed on one line, whole or not at all.
+bool isFigure(const QString &text)
+{
+    static const QRegularExpression figure(QStringLiteral("^[-+(]?[0-9٠-٩۰-۹][0-9٠-٩۰-۹,٬./:]*[)%]?$"));
+    return figure.match(text.trimmed()).hasMatch();
+}
+
 QTextOption textOption(const PageItem &item)
 {
     QTextOption option(item.alignment);
-    option.setWrapMode(item.style.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setWrapMode(item.style.wrap && !isFigure(item.text) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                               : QTextOption::NoWrap);
     option.setTextDirection(item.direction);
     return option;
 }
@@ -36,7 +45,9 @@ void drawText(QPainter &p, const PageItem &item)
             p.save();
             p.setClipRect(item.rect, Qt::IntersectClip);
         }
-        p.drawText(room, item.text, textOption(item));
+        // A number its control cannot hold shows "…", never some of its digits.
+        const QString shown = clip && isFigure(item.text) ? QStringLiteral("…") : item.text;
+        p.drawText(room, shown, textOption(item));
         if (clip)
             p.restore();
     }
@@ -86,7 +97,7 @@ double textHeight(const QString &text, const TextStyle &style, double width, Qt:
 {
     QTextLayout layout(text, printFont(style));
     QTextOption option;
-    option.setWrapMode(style.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setWrapMode(style.wrap && !isFigure(text) ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setTextDirection(direction);
     layout.setTextOption(option);
     double height = 0;

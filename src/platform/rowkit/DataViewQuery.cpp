@@ -24,6 +24,17 @@ namespace rowkit {
 
 namespace {
 
+// Whether `layout` or a layout inside it holds `w`.
+bool holds(const QLayout *layout, const QWidget *w)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w || holds(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
 bool isWholeSelect(const QString &select)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(select|with)\\b"), QRegularExpression::CaseInsensitiveOption);
@@ -277,6 +288,12 @@ void CDataView::Private::plan()
     // A joined column's caption is known now that its table is; the row's
     // own key is never a box of the panel.
     for (const auto &fp : fields) {
+        // A view edited in its grid with no panel edits in the cell: a control
+        // of the screen's that nothing lays out only keeps the value, out of
+        // sight, instead of standing in a corner of the screen.
+        if (QWidget *c = fp->Component(); c && editInGrid && !detailHost && c->parentWidget()
+            && !holds(c->parentWidget()->layout(), c))
+            c->hide();
         if (!panel || !fp->Component())
             continue;
         panel->setCaption(fp->Component(), fp->Caption());

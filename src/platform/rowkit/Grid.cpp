@@ -19,6 +19,9 @@ constexpr int TwipsPerPixel = 15;
 constexpr int MaxFitChars = 50;
 // Rows measured when the grid has no height yet.
 constexpr int UnshownScreenful = 40;
+// Rows read beyond the first screenful that are measured too when the grid
+// has room to spare for what they hold.
+constexpr int MeasuredRows = 500;
 
 } // namespace
 
@@ -120,8 +123,10 @@ void Grid::setModel(QAbstractItemModel *m)
     for (auto &c : d->modelConnections)
         disconnect(c);
     QTableView::setModel(m);
-    for (ColumnSettings &c : d->columns)
+    for (ColumnSettings &c : d->columns) {
         c.fitted = 0;
+        c.sized = false;
+    }
     d->styles.clear();
     d->texts.clear();
     auto restyle = [this]() {
@@ -135,17 +140,21 @@ void Grid::setModel(QAbstractItemModel *m)
         if (d->mergeCells)
             d->mergeTimer->start();
     };
-    // Widths follow the first screenful of rows: rows read further down do
-    // not move them.
-    auto inserted = [this, remerge](const QModelIndex &, int first, int) {
+    // Widths follow the first screenful of rows: rows read further down
+    // widen a column only into room the grid has to spare.
+    auto inserted = [this, remerge](const QModelIndex &, int first, int last) {
         remerge();
         if (first < UnshownScreenful)
             d->fitTimer->start();
+        else if (first < UnshownScreenful + MeasuredRows)
+            widenForRows(first, std::min(last, UnshownScreenful + MeasuredRows - 1));
     };
     d->modelConnections[0] = connect(m, &QAbstractItemModel::modelReset, this, [this, restyle]() {
         restyle();
-        for (ColumnSettings &c : d->columns)
+        for (ColumnSettings &c : d->columns) {
             c.fitted = 0;
+            c.sized = false;
+        }
         d->fitTimer->start();
     });
     d->modelConnections[1] = connect(m, &QAbstractItemModel::rowsInserted, this, inserted);
@@ -771,6 +780,18 @@ void Grid::AutoSize(int firstCol, int lastCol)
     fitColumns(modelColOf(std::max(firstCol, d->fixedCols)), modelColOf(std::min(lastCol, Cols() - 1)), true);
 }
 
+int Grid::cellWidth(int row, int column, bool *text) const
+{
+    const QModelIndex i = model()->index(row, column);
+    if (text && !*text && !(i.flags() & Qt::ItemIsUserCheckable) && !i.data(Qt::CheckStateRole).isValid()) {
+        bool numeric = false;
+        *text = !cellDisplayText(*d, i, &numeric).isEmpty() && !numeric;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return itemDelegateForIndex(i)->sizeHint(option, i).width() + (showGrid() ? 1 : 0);
+}
+
 void Grid::fitColumns(int first, int last, bool all)
 {
     QAbstractItemModel *m = model();
@@ -787,49 +808,84 @@ void Grid::fitColumns(int first, int last, bool all)
     const int screenful = isVisible() ? viewport()->height() / rowHeight + 1 : UnshownScreenful;
     const int bottom = std::min(rows, top + screenful);
     const int most = fontMetrics().averageCharWidth() * MaxFitChars;
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const int gridLine = showGrid() ? 1 : 0;
 
     d->fitting = true;
-    int widest = -1, widestWidth = 0;
     for (int c = first; c <= last; ++c) {
         if (isColumnHidden(c) || (!all && d->columns.value(c).widthSet))
             continue;
         int width = horizontalHeader()->sectionSizeHint(c);
         bool text = false;
-        for (int r = top; r < bottom; ++r) {
-            if (isRowHidden(r))
-                continue;
-            const QModelIndex i = m->index(r, c);
-            width = std::max(width, itemDelegateForIndex(i)->sizeHint(option, i).width() + gridLine);
-            bool numeric = false;
-            if (!text && !(i.flags() & Qt::ItemIsUserCheckable) && !i.data(Qt::CheckStateRole).isValid())
-                text = !cellDisplayText(*d, i, &numeric).isEmpty() && !numeric;
-        }
+        for (int r = top; r < bottom; ++r)
+            if (!isRowHidden(r))
+                width = std::max(width, cellWidth(r, c, &text));
         // A long text is cut at a readable width; a number or a date never.
         if (text)
             width = std::min(width, most);
         // Rows added or edited since the rows were read never narrow a
         // column: the widths stay while the user browses and edits.
-        width = std::max(width, d->columns.value(c).fitted);
-        d->columns[c].fitted = width;
-        if (text && width > widestWidth) {
+        ColumnSettings &cs = d->columns[c];
+        cs.fitted = std::max(width, cs.fitted);
+        cs.text = text;
+        cs.sized = true;
+        setColumnWidth(c, cs.fitted);
+    }
+    d->fitting = false;
+    // The rows read beyond the screenful, as far as the room left lets them.
+    widenForRows(bottom, std::min(rows, bottom + MeasuredRows) - 1);
+}
+
+int Grid::spareWidth() const
+{
+    int used = 0;
+    for (int c = 0; model() && c < model()->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const ColumnSettings cs = d->columns.value(c);
+        used += cs.sized && !cs.widthSet ? cs.fitted : columnWidth(c);
+    }
+    return viewport()->width() - used;
+}
+
+void Grid::widenForRows(int first, int last)
+{
+    QAbstractItemModel *m = model();
+    if (!m)
+        return;
+    int spare = spareWidth();
+    const int most = fontMetrics().averageCharWidth() * MaxFitChars;
+    d->fitting = true;
+    // With room to spare, a column is as wide as the widest value of these
+    // rows too, a text up to its readable width.
+    for (int c = 0; c < m->columnCount() && spare > 0 && first <= last; ++c) {
+        ColumnSettings &cs = d->columns[c];
+        if (isColumnHidden(c) || cs.widthSet || !cs.sized)
+            continue;
+        int width = cs.fitted;
+        bool text = cs.text;
+        for (int r = first; r <= last; ++r)
+            if (!isRowHidden(r))
+                width = std::max(width, cellWidth(r, c, &text));
+        if (text)
+            width = std::min(width, std::max(most, cs.fitted));
+        const int more = std::min(spare, width - cs.fitted);
+        if (more <= 0)
+            continue;
+        cs.fitted += more;
+        spare -= more;
+    }
+    // What is left goes to the widest text column; every other one stands
+    // at its fitted width.
+    int widest = -1;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const ColumnSettings cs = d->columns.value(c);
+        if (isColumnHidden(c) || cs.widthSet || !cs.sized)
+            continue;
+        if (cs.text && (widest < 0 || cs.fitted > d->columns.value(widest).fitted))
             widest = c;
-            widestWidth = width;
-        }
-        setColumnWidth(c, width);
+        setColumnWidth(c, cs.fitted);
     }
-    if (widest >= 0) {
-        int used = 0;
-        for (int c = 0; c < cols; ++c) {
-            if (!isColumnHidden(c))
-                used += columnWidth(c);
-        }
-        const int spare = viewport()->width() - used;
-        if (spare > 0)
-            setColumnWidth(widest, columnWidth(widest) + spare);
-    }
+    if (widest >= 0 && spare > 0)
+        setColumnWidth(widest, d->columns.value(widest).fitted + spare);
     d->fitting = false;
 }
 

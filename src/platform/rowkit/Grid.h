@@ -294,6 +294,14 @@ private:
     // Sizes the model columns first..last to their content; `all` also those
     // with a width set. The spare width goes to the widest text column sized.
     void fitColumns(int first, int last, bool all);
+    // Rows first..last read after the sizing: the columns sized to their
+    // content widen for them while the grid has room to spare.
+    void widenForRows(int first, int last);
+    // The viewport's width less the widths the columns need.
+    int spareWidth() const;
+    // The width a cell asks for; `text` (when given and false) becomes
+    // whether it holds text rather than a number or a date.
+    int cellWidth(int row, int column, bool *text) const;
     // Follows the model shown with the sum row (GridSumRow.cpp).
     void hookSumRow();
     std::unique_ptr<Private> d;

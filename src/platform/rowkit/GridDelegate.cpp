@@ -6,6 +6,8 @@
 #include "platform/rowkit/RowModel.h"
 #include "platform/rowkit/Values.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -185,6 +187,29 @@ public:
             if (st->underline >= 0)
                 option->font.setUnderline(st->underline);
         }
+    }
+
+    // A number is shown whole or not at all: one its cell's part in sight
+    // cannot hold (a column too narrow, a column cut at the grid's edge)
+    // shows "…", never some of its digits.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        bool numeric = false;
+        if (!opt.text.isEmpty() && !(index.flags() & Qt::ItemIsUserCheckable))
+            cellDisplayText(*m_grid->d, index, &numeric);
+        if (numeric) {
+            QRect seen = opt.rect;
+            if (auto *view = qobject_cast<const QAbstractItemView *>(widget))
+                seen &= view->viewport()->rect();
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+            if (QFontMetrics(opt.font).horizontalAdvance(opt.text) + 2 * margin > seen.width())
+                opt.text = QStringLiteral("…");
+        }
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override

@@ -30,6 +30,8 @@ struct ColumnSettings {
     bool merge = false;
     bool widthSet = false;   // by the screen or the user: never sized to content
     int fitted = 0;          // the widest its content asked for since the rows were read
+    bool sized = false;      // sized to its content since the rows were read
+    bool text = false;       // its content sized is text (not numbers and dates)
 };
 
 inline quint64 cellKey(int row, int col)

@@ -37,7 +37,9 @@ reporting::Layout build(const QString &name, const QString &title, Frame frame, 
     const bool onEveryPage = frame == Frame::PageHeader;
 
     // The title block: on every page, or once at the start.
-    auto top = onEveryPage ? b.pageHeader(1500) : b.reportHeader(1100);
+    // The column headings close the page header: a heading that takes two
+    // lines makes the header taller, and every heading of the row with it.
+    auto top = onEveryPage ? b.pageHeader(1400) : b.reportHeader(1100);
     top.label(QStringLiteral("lblCompany"), {(width - 8000) / 2, 0, 8000, 400}, QString()).center().bold().size(12);
     top.label(QStringLiteral("lblTitle"), {(width - 6000) / 2, 450, 6000, 450}, title).center().bold().size(14);
     top.label(QStringLiteral("Label2"), {0, 0, 1200, 300}, QStringLiteral("تاريخ تهيه ")).bold();
@@ -68,6 +70,7 @@ reporting::Layout build(const QString &name, const QString &title, Frame frame, 
             .border()
             .center()
             .bold()
+            .canGrow()
             .background(QColor(230, 230, 230));
         reporting::ControlRef cell = c.column ? detail.field(QString::fromLatin1(c.field), {x, 0, w, 350},
                                                               QString::fromLatin1(c.column))
@@ -76,8 +79,9 @@ reporting::Layout build(const QString &name, const QString &title, Frame frame, 
         x += w;
     }
     // The quantities in the reports' number rule; the lines numbered on.
-    if (reporting::Control *quantity = detail.section().control(u"txtTedad"))
-        quantity->format = reporting::FieldFormat::numberField();
+    for (const char16_t *name : {u"txtTedad", u"txtsumSef"})
+        if (reporting::Control *quantity = detail.section().control(name))
+            quantity->format = reporting::FieldFormat::numberField();
     darkhastprint::countLines(*detail.section().control(u"txtRadif"));
     detail.onFormat([](reporting::Band &band) { band.item(u"txtRadif").text = QString::number(band.row() + 1); });
 

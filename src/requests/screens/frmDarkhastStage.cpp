@@ -6,6 +6,7 @@
 #include "framework/DateBoundFilter.h"
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
+#include "framework/ScreenPanes.h"
 #include "framework/ShamsiD.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -71,7 +73,7 @@ void frmDarkhastStage::buildLayout()
 {
     auto *outer = new QVBoxLayout(this);
 
-    sstParent = new QTabWidget(this);
+    sstParent = new QTabWidget;
     auto *tab0 = new QWidget;
     auto *tab1 = new QWidget;
     const StageDocument &doc = m_config.doc;
@@ -81,9 +83,11 @@ void frmDarkhastStage::buildLayout()
     // Tab 0: the header, its commands and the status buttons.
     auto *t0 = new QVBoxLayout(tab0);
     picCommands = new QWidget(tab0);
-    picDetails = new QWidget(tab0);
+    picDetails = new QWidget;
+    picDetails->setObjectName(QStringLiteral("picDetails"));
     t0->addWidget(picCommands);
-    t0->addWidget(picDetails, 1);
+    // The header's fields scroll between its commands and its status buttons.
+    t0->addWidget(screenpanes::scrolling(picDetails, Qt::Vertical, tab0), 1);
     auto *buttons = new QHBoxLayout;
     for (StatusButton b : inBarOrder(m_config.buttons)) {
         auto *button = new QPushButton(rule(b).caption, tab0);
@@ -123,9 +127,14 @@ void frmDarkhastStage::buildLayout()
     filter->addStretch(1);
     t1->addWidget(picFilter);
 
-    outer->addWidget(sstParent, 3);
-    picNavigation = new QWidget(this);
-    outer->addWidget(picNavigation);
+    // The header (its tabs and navigation) above, the rows below taking
+    // what is left.
+    auto *header = new QWidget(this);
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->addWidget(sstParent, 1);
+    picNavigation = new QWidget(header);
+    headerLayout->addWidget(picNavigation);
 
     // The rows of the current request.
     Frame1 = new QGroupBox(m_config.rowsCaption, this);
@@ -162,7 +171,7 @@ void frmDarkhastStage::buildLayout()
         connect(cmdCloseDarkhastHa, &QPushButton::clicked, this, &frmDarkhastStage::cmdCloseDarkhastHa_Click);
     }
     rows->addLayout(rowButtons);
-    outer->addWidget(Frame1, 2);
+    outer->addWidget(screenpanes::headerOverGrid(header, Frame1, this), 1);
 
     connect(cmdFilter, &QPushButton::clicked, this, &frmDarkhastStage::cmdFilter_Click);
     connect(cmdDarkhastHaHaml, &QPushButton::clicked, this, &frmDarkhastStage::cmdDarkhastHaHaml_Click);

@@ -5,6 +5,7 @@
 #include "framework/ClsManiFest.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
+#include "framework/ScreenPanes.h"
 #include "framework/GridBox.h"
 #include "framework/OptionBox.h"
 #include "framework/mdlTemplate.h"
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSplitter>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -61,10 +63,15 @@ frmGhaleb_::frmGhaleb_(QWidget *parent) : QWidget(parent)
 
     sstUp = new QTabWidget(this);
     sstUp->setObjectName(QStringLiteral("sstUp"));
-    // The mould's form under its command bar, its file buttons below.
+    // The mould's form under its command bar, scrolling when short of room,
+    // its file buttons below.
     auto *detailPage = new QWidget;
-    QWidget *details, *commands;
-    QVBoxLayout *detailLayout = LayOutGridBox(detailPage, &details, &commands, nullptr);
+    auto *detailLayout = new QVBoxLayout(detailPage);
+    QWidget *commands = new QWidget(detailPage);
+    detailLayout->addWidget(commands);
+    QWidget *details = new QWidget;
+    details->setObjectName(QStringLiteral("picDetails"));
+    detailLayout->addWidget(screenpanes::scrolling(details, Qt::Vertical, detailPage), 1);
     auto *fileBar = new QHBoxLayout;
     cmdAttach = new QPushButton(QStringLiteral("معرفي فايل"), detailPage);
     cmdAttach->setObjectName(QStringLiteral("cmdAttach"));
@@ -78,7 +85,6 @@ frmGhaleb_::frmGhaleb_(QWidget *parent) : QWidget(parent)
     QWidget *listTab = GridBox(nullptr, &grid, nullptr, &navigation);
     sstUp->addTab(detailPage, QStringLiteral("مشخصات قالب"));
     sstUp->addTab(listTab, QStringLiteral("ليست قالبها"));
-    layout->addWidget(sstUp, 3);
 
     QList<QRadioButton *> technology;
     fraTechnology = optionFrame(this, QStringLiteral("fraTechnology"), {QStringLiteral("بادي"), QStringLiteral("تزريقي")},
@@ -103,7 +109,8 @@ frmGhaleb_::frmGhaleb_(QWidget *parent) : QWidget(parent)
     page = GridBox(nullptr, &g, &c, &n);
     sstDown->addTab(page, QStringLiteral("مشخصات قالب"));
     DataViewGhalebSpec = childView(g, c, n, QStringLiteral("tGhalebXSpec"), 95);
-    layout->addWidget(sstDown, 2);
+    // The mould above, what belongs to it below, taking what is left.
+    layout->addWidget(screenpanes::headerOverGrid(sstUp, sstDown, this), 1);
 
     // The lists under the mould, in the order the tables are described.
     {

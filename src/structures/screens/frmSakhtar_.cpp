@@ -5,6 +5,7 @@
 #include "framework/ClsManiFest.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
+#include "framework/ScreenPanes.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 using namespace rowkit::Prompts;
@@ -77,15 +79,22 @@ frmSakhtar_::frmSakhtar_(Kind kind, QWidget *parent)
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
+    // The structures (beside the goods kinds of products) above, the
+    // materials of the current one below, taking what is left.
+    auto *upper = new QWidget(this);
+    auto *upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    auto *lists = new QHBoxLayout;
+    upperLayout->addLayout(lists, 1);
 
     QWidget *typesGrid = nullptr;
     if (product) {
-        auto *types = new QWidget(this);
+        auto *types = new QWidget(upper);
         typesGrid = types;
-        layout->addWidget(types, 1);
+        lists->addWidget(types, 1);
     }
     QWidget *grid, *commands, *navigation, *linesGrid, *linesCommands, *linesNavigation;
-    layout->addWidget(viewFrame(QString(), QString(), &grid, &commands, &navigation, this), 2);
+    lists->addWidget(viewFrame(QString(), QString(), &grid, &commands, &navigation, upper), 3);
 
     // Formulas have no versions, acted-on flag or copy.
     if (!formulas) {
@@ -110,12 +119,15 @@ frmSakhtar_::frmSakhtar_(Kind kind, QWidget *parent)
             bar->addWidget(cmdCopy);
         }
         bar->addStretch(1);
-        layout->addLayout(bar);
+        upperLayout->addLayout(bar);
     }
-    layout->addWidget(viewFrame(QString(), formulas ? QStringLiteral(" ليست مواد بكار رفته در تهيه ماده اوليه بالا")
-                                     : QStringLiteral(" ليست مواد بكار رفته در ظرف "),
-                            &linesGrid, &linesCommands, &linesNavigation, this),
-                      2);
+    layout->addWidget(screenpanes::headerOverGrid(
+                          upper,
+                          viewFrame(QString(), formulas ? QStringLiteral(" ليست مواد بكار رفته در تهيه ماده اوليه بالا")
+                                                        : QStringLiteral(" ليست مواد بكار رفته در ظرف "),
+                                    &linesGrid, &linesCommands, &linesNavigation, this),
+                          this),
+                      1);
 
     fraVaziyat = codeFrame(QStringLiteral("fraVaziyat"),
                            {QStringLiteral("موقت"), QStringLiteral("رزرو2"), QStringLiteral("رزرو3"), QStringLiteral("نهايي")},

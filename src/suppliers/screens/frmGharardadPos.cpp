@@ -4,6 +4,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/ScreenPanes.h"
 #include "framework/ShamsiD.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/SiteSettings.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 using namespace suppliers;
@@ -99,8 +101,10 @@ frmGharardadPos::frmGharardadPos(const GharardadScreenConfig &config, QWidget *p
 
     QWidget *hGrid, *hCommands, *hNavigation, *sGrid, *sCommands, *rGrid, *rCommands, *rNavigation;
     QWidget *headerBox = viewFrame(QString(), QString(), &hGrid, &hCommands, &hNavigation, this);
-    auto *details = new QWidget(this);
-    headerBox->layout()->addWidget(details);
+    // The price list's fields under its list, scrolling when short of room.
+    auto *details = new QWidget;
+    details->setObjectName(QStringLiteral("picDetails"));
+    headerBox->layout()->addWidget(screenpanes::scrolling(details, Qt::Vertical, headerBox));
     QWidget *storesBox =
         viewFrame(QString(), QStringLiteral("تخصيص مصوبه به فروشگاه"), &sGrid, &sCommands, nullptr, this);
     QWidget *rowsBox = viewFrame(QString(), QString(), &rGrid, &rCommands, &rNavigation, this);
@@ -119,11 +123,16 @@ frmGharardadPos::frmGharardadPos(const GharardadScreenConfig &config, QWidget *p
     auto *top = new QHBoxLayout;
     top->addWidget(headerBox, 3);
     top->addWidget(storesBox, 1);
+    // The price lists above, the goods of the current one below, taking
+    // what is left.
+    auto *upper = new QWidget(this);
+    auto *upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->addLayout(filter);
+    upperLayout->addLayout(top, 1);
+    upperLayout->addLayout(actions);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filter);
-    layout->addLayout(top, 1);
-    layout->addLayout(actions);
-    layout->addWidget(rowsBox, 1);
+    layout->addWidget(screenpanes::headerOverGrid(upper, rowsBox, this), 1);
 
     // The lists from the first day of this month.
     txtDate->SetDateString(gharardadscreens::today8().left(6) + QStringLiteral("01"));

@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/ScreenPanes.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -31,7 +33,8 @@ frmPeymankar::frmPeymankar(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     Hosts suppliers, links, services, capacity;
     QGroupBox *supplierFrame =
         viewFrame(QString(), QString(), &suppliers.grid, &suppliers.commands, &suppliers.navigation, this);
-    auto *details = new QWidget(this);
+    auto *details = new QWidget;
+    details->setObjectName(QStringLiteral("picDetails"));
     cmdExcel = new QPushButton(QStringLiteral("Excel"), this);
     cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
     QGroupBox *linkFrame = viewFrame(QString(), QString(), &links.grid, nullptr, nullptr, this);
@@ -46,13 +49,27 @@ frmPeymankar::frmPeymankar(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     tab(services, QStringLiteral("خدمات"));
     tab(capacity, QStringLiteral("ظرفيت توليد"));
 
+    // The suppliers beside the current one's fields (scrolling when short of
+    // room) above; its units, services and capacity below, taking what is
+    // left.
+    auto *upper = new QWidget(this);
+    auto *upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    auto *supplier = new QHBoxLayout;
+    supplier->addWidget(supplierFrame, 3);
+    supplier->addWidget(screenpanes::scrolling(details, Qt::Vertical, upper), 2);
+    upperLayout->addLayout(supplier, 1);
+    upperLayout->addWidget(cmdExcel, 0, Qt::AlignLeft);
+    auto *lower = new QWidget(this);
+    auto *lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->addWidget(new QLabel(QStringLiteral("خدمات و ظرفيت توليد تامين كننده در واحد کلونداري "), lower));
+    auto *units = new QHBoxLayout;
+    units->addWidget(linkFrame, 1);
+    units->addWidget(SSTab1, 2);
+    lowerLayout->addLayout(units, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(supplierFrame, 2);
-    layout->addWidget(details);
-    layout->addWidget(cmdExcel, 0, Qt::AlignLeft);
-    layout->addWidget(new QLabel(QStringLiteral("خدمات و ظرفيت توليد تامين كننده در واحد کلونداري "), this));
-    layout->addWidget(linkFrame, 1);
-    layout->addWidget(SSTab1, 1);
+    layout->addWidget(screenpanes::headerOverGrid(upper, lower, this), 1);
 
     buildSuppliers(suppliers.grid, details, suppliers.commands, suppliers.navigation);
     buildLinks(links.grid);

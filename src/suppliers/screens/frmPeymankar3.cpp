@@ -3,6 +3,7 @@
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
+#include "framework/ScreenPanes.h"
 #include "framework/mdlTemplate.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlMain.h"
@@ -10,6 +11,7 @@
 #include "suppliers/screens/frmPeymankarShared.h"
 
 #include <QGroupBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,16 +29,17 @@ frmPeymankar3::frmPeymankar3(QWidget *parent) : ViewScreen(parent, QStringLitera
         viewFrame(QString(), QString(), &suppliers.grid, &suppliers.commands, &suppliers.navigation, this);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    // The supplier's fields scroll when the tab is short of room.
     auto *details = new QWidget;
-    SSTab1->addTab(details, QStringLiteral("مشخصات"));
+    details->setObjectName(QStringLiteral("picDetails"));
+    SSTab1->addTab(screenpanes::scrolling(details, Qt::Vertical, SSTab1), QStringLiteral("مشخصات"));
     auto *linksTab = new QWidget;
     auto *linksLayout = new QVBoxLayout(linksTab);
     linksLayout->addWidget(viewFrame(QString(), QStringLiteral("تخصيص تامين كنندگان به كلوندار"), &links.grid, &links.commands,
                                      &links.navigation, linksTab));
     SSTab1->addTab(linksTab, QStringLiteral("واحدهاي كلونداري"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(supplierFrame, 1);
-    layout->addWidget(SSTab1, 1);
+    layout->addWidget(screenpanes::headerOverGrid(supplierFrame, SSTab1, this), 1);
 
     DataViewPeymankar = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DataViewPeymankar;

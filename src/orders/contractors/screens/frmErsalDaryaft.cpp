@@ -8,6 +8,7 @@
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/OptionBox.h"
+#include "framework/ScreenPanes.h"
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
 #include "orders/contractors/ContractorDocuments.h"
@@ -26,6 +27,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QSplitter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,7 +75,12 @@ frmErsalDaryaft::frmErsalDaryaft(QWidget *parent)
     filter->addWidget(txtFilter);
     filter->addWidget(cmdFilter);
     filter->addStretch(1);
-    layout->addWidget(picFilter);
+    // The documents above; the goods of the current one beside their
+    // receipts and sendings below, taking what is left.
+    auto *upper = new QWidget(this);
+    auto *upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->addWidget(picFilter);
 
     QWidget *grid, *commands, *navigation;
     auto *Frame2 =
@@ -99,12 +106,15 @@ frmErsalDaryaft::frmErsalDaryaft(QWidget *parent)
     statusRow->addWidget(cmdEbtalED);
     statusRow->addStretch(1);
     Frame2->layout()->addWidget(PicFrame);
-    layout->addWidget(Frame2, 2);
+    upperLayout->addWidget(Frame2, 1);
 
     QWidget *linesGrid, *linesCommands, *linesNavigation;
     auto *Frame1 = viewFrame(QStringLiteral("Frame1"), QStringLiteral(" كالاهاي ارسالي / دريافتي "), &linesGrid,
                              &linesCommands, &linesNavigation, this);
-    layout->addWidget(Frame1, 2);
+    auto *goods = new QWidget(this);
+    auto *goodsLayout = new QHBoxLayout(goods);
+    goodsLayout->setContentsMargins(0, 0, 0, 0);
+    goodsLayout->addWidget(Frame1, 3);
 
     sstChild2 = new QTabWidget(this);
     sstChild2->setObjectName(QStringLiteral("sstChild2"));
@@ -115,7 +125,8 @@ frmErsalDaryaft::frmErsalDaryaft(QWidget *parent)
     sstChild2->addTab(viewFrame(QStringLiteral("fraSendings"), QString(), &sendGrid, &sendCommands, &sendNavigation,
                                 sstChild2),
                       QStringLiteral("اعلام ارسال"));
-    layout->addWidget(sstChild2, 1);
+    goodsLayout->addWidget(sstChild2, 2);
+    layout->addWidget(screenpanes::headerOverGrid(upper, goods, this), 1);
 
     for (QPushButton *b : {cmdNahaieeED, cmdEbtalED})
         b->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/OptionBox.h"
+#include "framework/ScreenPanes.h"
 #include "framework/mdlTemplate.h"
 #include "orders/contractors/ContractorDocuments.h"
 #include "platform/rowkit/Prompts.h"
@@ -15,6 +16,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QSplitter>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -30,8 +32,14 @@ frmMojoodiePeymankar::frmMojoodiePeymankar(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     QWidget *grid, *commands, *navigation, *docGrid, *docCommands, *docNavigation, *rowGrid, *rowCommands,
         *rowNavigation;
-    layout->addWidget(viewFrame(QStringLiteral("Frame2"), QStringLiteral(" پيمانكاران "), &grid, &commands, &navigation, this),
-                      2);
+    // The contractors beside their stock documents above, the rows of the
+    // current document below, taking what is left.
+    auto *upper = new QWidget(this);
+    auto *upperLayout = new QHBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->addWidget(viewFrame(QStringLiteral("Frame2"), QStringLiteral(" پيمانكاران "), &grid, &commands,
+                                     &navigation, upper),
+                           2);
     auto *Frame1 = viewFrame(QStringLiteral("Frame1"), QStringLiteral(" موجودي نزد پيمانكاران "), &docGrid, &docCommands,
                          &docNavigation, this);
     auto *PicFrame = new QWidget(Frame1);
@@ -46,10 +54,12 @@ frmMojoodiePeymankar::frmMojoodiePeymankar(QWidget *parent)
     statusRow->addWidget(fraVaziat);
     statusRow->addStretch(1);
     Frame1->layout()->addWidget(PicFrame);
-    layout->addWidget(Frame1, 2);
-    layout->addWidget(viewFrame(QStringLiteral("Frame3"), QStringLiteral(" رديفهاي موجودي "), &rowGrid, &rowCommands,
-                            &rowNavigation, this),
-                      2);
+    upperLayout->addWidget(Frame1, 3);
+    layout->addWidget(screenpanes::headerOverGrid(upper,
+                                                  viewFrame(QStringLiteral("Frame3"), QStringLiteral(" رديفهاي موجودي "),
+                                                            &rowGrid, &rowCommands, &rowNavigation, this),
+                                                  this),
+                      1);
     if (!gMainConnection)
         return;
     buildContractors(grid, commands, navigation);
