@@ -343,6 +343,8 @@ private slots:
     // own session, shows its rows all the same.
     void aListShowsWhatOnlyItsConnectionSees()
     {
+        if (!m_site->isPostgres())
+            QSKIP("a SQLite list is read on its own connection");
         const std::unique_ptr<Database> d = m_site->open();
         d->exec(QStringLiteral("CREATE TEMP TABLE tTestOwnRows (Radif INTEGER NOT NULL)"));
         d->exec(QStringLiteral("INSERT INTO tTestOwnRows (Radif) SELECT Radif FROM tTestList WHERE Radif <= ?"), {30});
