@@ -9,6 +9,7 @@
 
 #include "support/RoadFixture.h"
 #include "support/ScreenTextChecks.h"
+#include "support/ScreenDesk.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -138,18 +139,8 @@ void TestScreenReading::cleanupTestCase()
 void TestScreenReading::cleanup()
 {
     gKeyFieldMode = 0;
-    if (!m_main)
-        return;
-    ScriptedPrompts prompts;
-    for (QMdiSubWindow *sub : m_main->mdiArea()->subWindowList()) {
-        sub->close();
-        delete sub;
-    }
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != m_main && w->isVisible())
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    prompts.acknowledgeUnexpected();
+    if (m_main)
+        testsupport::closeScreensOf(*m_main);
 }
 
 // The check reads what a combo's list offers, not only its current entry.

@@ -29,20 +29,24 @@ bool ScreenDesk::open(const QString &testName, int user, QString *failure)
     return m_main != nullptr;
 }
 
-void ScreenDesk::closeScreens()
+void closeScreensOf(mdiMain &main)
 {
-    if (!m_main)
-        return;
     ScriptedPrompts prompts;
-    for (QMdiSubWindow *sub : m_main->mdiArea()->subWindowList()) {
+    for (QMdiSubWindow *sub : main.mdiArea()->subWindowList()) {
         sub->close();
         delete sub;
     }
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != m_main.get() && w->isVisible())
+        if (w != &main && w->isVisible())
             w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     prompts.acknowledgeUnexpected();
+}
+
+void ScreenDesk::closeScreens()
+{
+    if (m_main)
+        closeScreensOf(*m_main);
 }
 
 void ScreenDesk::close()

@@ -14,6 +14,10 @@ namespace testsupport {
 
 class TestDb;
 
+// Closes every screen of `main` and every other top-level window left open;
+// a question about unsaved rows gets the box's dismiss answer.
+void closeScreensOf(mdiMain &main);
+
 class ScreenDesk {
 public:
     ScreenDesk();
