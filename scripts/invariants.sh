@@ -59,11 +59,17 @@ runs_of() {
     done
 }
 
+# QtTest's watchdog (QTEST_FUNCTION_TIMEOUT, 300 s by default) times a test
+# function with all its data rows: every seed of a run together. A run is
+# given a second per step of each of its seeds, and the time a failing seed
+# may spend finding its shortest sequence.
 one_run() {
     local engine=$1 p=$2 first=$3 count=$4
     local log="$logs/$engine-$p-$first.log"
+    local allowed=$(( (count * steps + ${INVARIANT_SHRINK_SECONDS:-300}) * 1000 ))
     if (cd "$build_dir/tests" && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 KELVANDAR_SOURCE_DIR="$PWD/../.." \
-        INVARIANT_FIRST_SEED=$first INVARIANT_SEEDS=$count INVARIANT_STEPS=$steps "./$p") >"$log" 2>&1; then
+        QTEST_FUNCTION_TIMEOUT=$allowed INVARIANT_FIRST_SEED=$first INVARIANT_SEEDS=$count INVARIANT_STEPS=$steps "./$p") \
+        >"$log" 2>&1; then
         echo "passed  $engine $p seeds $first..$((first + count - 1))"
     else
         echo "FAILED  $engine $p seeds $first..$((first + count - 1)) (log: $log)"

@@ -26,6 +26,9 @@
 //   INVARIANT_SHRINK_SECONDS           how long the shortening may take (300)
 //   INVARIANT_VERBOSE=1                print every step and each write's tally
 //   INVARIANT_CHECK                    only these invariants (names, comma-separated)
+// QtTest's watchdog times the test function with all its seeds together
+// (QTEST_FUNCTION_TIMEOUT, 300 s unless set): a run of many seeds by hand
+// sets it to fit, as scripts/invariants.sh does.
 
 #include "db/Database.h"
 #include "db/Procedures.h"
