@@ -3,8 +3,8 @@
 // write (the screen's mask), a mould is a goods of the warehouse made by a supplier its maker list offers
 // (one active in the user's unit; a stored maker is not judged again when
 // other columns change), its contractor periods name suppliers, its
-// specification rows a mould status, and its goods rows goods of the
-// warehouse with a daily capacity never below zero. A mould status a specification names is kept.
+// data sheet rows a mould status, and its goods rows goods of the
+// warehouse with a daily capacity never below zero. A mould status a data sheet names is kept.
 
 #include "db/Database.h"
 #include "db/References.h"
@@ -66,7 +66,7 @@ void guardPeriod(Database &db, const GuardedWrite &w)
                 WriteGuards::refuse(QStringLiteral("اين پيمانكار در اطلاعات تامين كنندگان وجود ندارد"));
 }
 
-void guardSpecification(Database &db, const GuardedWrite &w)
+void guardDataSheet(Database &db, const GuardedWrite &w)
 {
     requireRight(db, w);
     if (const auto status = written(w, u"GhalebVaziatID"))
@@ -91,7 +91,7 @@ void guardGoodsRow(Database &db, const GuardedWrite &w)
 
 const bool g1 = WriteGuards::add(QStringLiteral("tGhaleb"), guardMould);
 const bool g2 = WriteGuards::add(QStringLiteral("tGhalebXPeymankar"), guardPeriod);
-const bool g3 = WriteGuards::add(QStringLiteral("tGhalebXSpec"), guardSpecification);
+const bool g3 = WriteGuards::add(QStringLiteral("tGhalebXSpec"), guardDataSheet);
 const bool g4 = WriteGuards::add(QStringLiteral("tTolidateGhaleb"), guardGoodsRow);
 const bool g5 = WriteGuards::add(QStringLiteral("tGhalebXSituation"), requireRight);
 const bool g6 = WriteGuards::add(QStringLiteral("tGhalebVaziat"), requireRight);

@@ -3,7 +3,7 @@
 // (a supplier active in the user's unit), judged when it is written and not
 // again when other columns change; the list and the write take the same
 // suppliers; a mould names a goods of the warehouse, its contractor periods
-// suppliers, its specifications a mould status (which then stays), its
+// suppliers, its data sheets a mould status (which then stays), its
 // goods rows goods with a capacity not below zero; only a user with the
 // register's rights writes it.
 
@@ -194,9 +194,9 @@ void TestMouldGuards::rows_data()
     QTest::newRow("a contractor period of no supplier")
         << kClerk << "tGhalebXPeymankar" << "GhalebXPeymankarSN" << "TPeymankarID" << none
         << QStringLiteral("اين پيمانكار در اطلاعات تامين كنندگان وجود ندارد");
-    QTest::newRow("a specification") << kClerk << "tGhalebXSpec" << "GhalebSpecSN" << "GhalebVaziatID" << aStatus
+    QTest::newRow("a data sheet") << kClerk << "tGhalebXSpec" << "GhalebSpecSN" << "GhalebVaziatID" << aStatus
                                      << QString();
-    QTest::newRow("a specification of no status") << kClerk << "tGhalebXSpec" << "GhalebSpecSN" << "GhalebVaziatID" << none
+    QTest::newRow("a data sheet of no status") << kClerk << "tGhalebXSpec" << "GhalebSpecSN" << "GhalebVaziatID" << none
                                                   << QStringLiteral("اين وضعيت قالب تعريف نشده است");
     QTest::newRow("a machine condition") << kClerk << "tGhalebXSituation" << "SituationSN" << "MacType" << "SELECT 'پرس'"
                                          << QString();
@@ -233,8 +233,8 @@ void TestMouldGuards::rows()
     QCOMPARE(as(user, [&] { return rowkit::RowWriter::insert(d(), t, values); }), error);
 }
 
-// A mould status a specification names is not deleted on the status
-// screen; once the specification is gone it is.
+// A mould status a data sheet names is not deleted on the status
+// screen; once the data sheet is gone it is.
 void TestMouldGuards::aStatusInUseStays()
 {
     const QVariant status = kv(u"62001.999"), spec = kv(u"62002.999");

@@ -411,7 +411,7 @@ void mouldStatus(WriteStep &s)
         const auto status = anyRow(s, QStringLiteral("SELECT GhalebVaziatSN FROM tGhalebVaziat ORDER BY GhalebVaziatSN"));
         if (!m || !status)
             return s.skip(QStringLiteral("no mould or status"));
-        s.insertRow(QStringLiteral("mould specification"), kSpecs,
+        s.insertRow(QStringLiteral("mould data sheet"), kSpecs,
                     {{QStringLiteral("GhalebSpecSN"), kv(siteFraction())},
                      {QStringLiteral("GhalebID"), m->value(u"GhalebSN")},
                      {QStringLiteral("GhalebVaziatID"), kv(status->key(u"GhalebVaziatSN"))},

@@ -33,7 +33,7 @@ QList<Invariant> structureInvariants()
                                             " tLabelXParam.KalaID tGhaleb.KalaID tTolidateGhaleb.KalaID"),
                              QStringLiteral("vw_aKala"), QStringLiteral("KalaSN"))},
         {QStringLiteral("structure-code-references-hold"),
-         QStringLiteral("Every mould status a mould's specification names, and every paper a label is printed on, exists."),
+         QStringLiteral("Every mould status a mould's data sheet names, and every paper a label is printed on, exists."),
          unmatchedReferences(QStringLiteral("tGhalebXSpec.GhalebVaziatID"), QStringLiteral("tGhalebVaziat"),
                              QStringLiteral("GhalebVaziatSN"))
              + QStringLiteral(" UNION ALL ")
