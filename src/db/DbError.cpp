@@ -325,9 +325,10 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
     } else if (code == QLatin1String("25006")) {
         storage(readOnlyMessage());
     } else if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"))
-               || (code.isEmpty() && saysConnectionLost(engineText))) {
+               || code == QLatin1String("25P03") || (code.isEmpty() && saysConnectionLost(engineText))) {
         // Connection exceptions, and the server shutting down, crashed,
-        // starting or ending the session (57P01 .. 57P05).
+        // starting or ending the session (57P01 .. 57P05; 25P03 a
+        // transaction left idle past the session's limit).
         lost();
     } else if (code == QLatin1String("P0001") && !primary.isEmpty() && !hasLatinLetter(primary)) {
         // RAISE EXCEPTION of a function of ours: its message is the program's.

@@ -3,12 +3,28 @@
 #include "platform/rowkit/WriteFailure.h"
 
 #include "db/Catalog.h"
+#include "db/ListSession.h"
 #include "platform/os/SiteSettings.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 
 namespace rowkit {
+
+namespace {
+
+// How long a list on a PostgreSQL server may stay unread while it holds its
+// read transaction: the site's [Database] ListQuietSeconds (0: without
+// limit).
+int listQuietSeconds()
+{
+    bool ok = false;
+    const int seconds =
+        os::SiteSettings::value(QStringLiteral("Database"), QStringLiteral("ListQuietSeconds")).toInt(&ok);
+    return ok && seconds >= 0 ? seconds : db::lists::kQuietSeconds;
+}
+
+} // namespace
 
 Connection::Connection(const QString &server, const QString &database, const QString &login,
                        const QString &password, QObject *parent)
@@ -42,6 +58,7 @@ bool Connection::OpenConnection()
     m_lastError.clear();
     m_info.connectTimeoutSeconds = ConnectionTimeout > 0 ? ConnectionTimeout : 60;
     m_info.lockWaitSeconds = lockWaitSeconds();
+    db::lists::setQuietSeconds(listQuietSeconds());
     try {
         m_db = db::Database::open(m_info, m_home);
         m_db->setSession(m_session);
