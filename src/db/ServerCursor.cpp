@@ -466,16 +466,19 @@ bool ServerCursor::mayDeclareAgain() const
 
 PGresult *ServerCursor::runOnList(const std::function<QByteArray()> &command, bool rows)
 {
-    if (m_list && !declaringSession() && mayDeclareAgain())
-        declareAgain();
-    try {
-        return run(command(), rows);
-    } catch (const DbError &e) {
-        if (!m_list || !e.isConnectionLost() || !m_db.isOpen() || lists::openedSessionOf(m_db) != m_session)
-            throw;
+    bool again = m_list && !declaringSession() && mayDeclareAgain();
+    for (bool retried = false;; retried = true) {
+        try {
+            if (again)
+                declareAgain();
+            return run(command(), rows);
+        } catch (const DbError &e) {
+            if (retried || !m_list || !e.isConnectionLost() || !m_db.isOpen()
+                || lists::openedSessionOf(m_db) != m_session)
+                throw;
+        }
+        again = true;
     }
-    declareAgain();
-    return run(command(), rows);
 }
 
 int ServerCursor::count()
