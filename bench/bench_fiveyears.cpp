@@ -20,6 +20,15 @@
 //   BM_BestPlan/<item>    the same statement with the index the engine's
 //                         best plan wants made beside it (made and dropped
 //                         untimed): goal within 1.5 times.
+//   BM_OwnReport/<item>   a report with an options window of its own
+//                         (reports 02-06, 21, 22 and the contractors'
+//                         order reports): its dates set to this year (a
+//                         single date: from the first day of this year), the
+//                         first supplier or contractor where it asks for one,
+//                         its button clicked until the report is shown
+//                         (counter first_page; goal 1 s) and on until its
+//                         last row is read or its last page laid out (the
+//                         benchmark's time; goal 3 s);
 //   BM_PrintView/<view>   a view a document's print reads, for one
 //                         document of the login unit (an order-based
 //                         invoice with its receipts; a confirmed cheque
@@ -51,14 +60,18 @@
 #include "framework/Globals.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
+#include "reports/ReportWindow.h"
 #include "shell/MainMenu.h"
 #include "shell/QueryScreen.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -73,6 +86,8 @@
 namespace {
 
 constexpr double kCapSeconds = 20;
+
+QString thisYearFirst();
 // The cap in force; short while the statements are learnt.
 double g_capSeconds = kCapSeconds;
 
@@ -113,6 +128,29 @@ const PrintView kPrintViews[] = {
     {"vw_DCH_List_Factors", "DarkhastCheckID", u"4000007.999"},
     {"vw_DCH_List_Sanads", "DarkhastCheckID", u"4000007.999"},
     {"vw_Factor_DCHFactors_DCH", "DarkhastCheckSN", u"4000007.999"},
+};
+
+// The reports with an options window of their own: the menu item, the
+// button that shows the report, and whether it asks for one supplier or
+// contractor (the first of its box is chosen).
+struct OwnReport {
+    const char *item;
+    const char *button;
+    bool party;
+};
+const OwnReport kOwnReports[] = {
+    {"mnuR40CompareFactorWithSanad", "cmdOk", false},  // 02
+    {"mnuR03Factor", "cmdOk", false},                  // 03
+    {"mnuR04SupplierBalance", "cmdOk", true},          // 04
+    {"mnuRptShenasnameh", "CmdOk", true},              // 05
+    {"mnuRptChequePay", "cmdShow", false},             // 06
+    {"mnuR21FactorView", "cmdOk", false},              // 21
+    {"mnuR21KalaPaymankar", "cmdTaeed", true},         // 22
+    {"mnuRepConsume", "cmdOk", false},
+    {"mnuRepTotalSefareshPaymenkar", "cmdOk", false},
+    {"mnuRepDifDarbBotri", "cmdOk", false},
+    {"mnuRepSefaresh2", "cmdOk", true},
+    {"mnuRepSefareshRoz", "cmdOk", false},
 };
 
 struct Program {
@@ -159,16 +197,26 @@ void startWatch()
     g_program->prompts->clear();
 }
 
+// The start of a repetition of a screen: the screens closed and the watch
+// reset; false, with the cap as its time, for a benchmark that reached the
+// cap before.
+bool startRepetition(benchmark::State &state, const std::string &name)
+{
+    if (g_capped.count(name)) {
+        state.SetIterationTime(kCapSeconds);
+        return false;
+    }
+    closeAll();
+    startWatch();
+    return true;
+}
+
 void openScreen(benchmark::State &state, const QString &item)
 {
     const std::string name = "BM_Screen/" + item.toStdString();
     for (auto _ : state) {
-        if (g_capped.count(name)) {
-            state.SetIterationTime(kCapSeconds);
+        if (!startRepetition(state, name))
             continue;
-        }
-        closeAll();
-        startWatch();
         QElapsedTimer timer;
         timer.start();
         QWidget *screen = ScreenRegistry::open(item, area());
@@ -248,6 +296,93 @@ void runReport(benchmark::State &state, const QString &item, const std::string &
     state.counters["rows"] = rows;
     state.counters["capped"] = g_capped.count(name) ? 1 : 0;
     closeAll();
+}
+
+// The options of a report with a window of its own set as a user asks for
+// this year: its dates in pairs (from, to), a single date from the first day;
+// where it asks for a party, a supplier or contractor box set to its first
+// choice.
+void setOwnReportOptions(QWidget *screen, bool party, const QString &from, const QString &to)
+{
+    const QList<rowkit::DateCtrl *> dates = screen->findChildren<rowkit::DateCtrl *>();
+    for (int i = 0; i < dates.size(); ++i)
+        dates.at(i)->SetValue(i % 2 == 0 ? from : to);
+    for (QComboBox *box : screen->findChildren<QComboBox *>()) {
+        const QString name = box->objectName();
+        const bool isParty = name.contains(QLatin1String("Peymankar"), Qt::CaseInsensitive)
+            || name.contains(QLatin1String("Supplier"), Qt::CaseInsensitive);
+        if (party && isParty && box->currentText().trimmed().isEmpty() && box->count() > 1)
+            box->setCurrentIndex(1);
+    }
+}
+
+void runOwnReport(benchmark::State &state, const OwnReport &report, const std::string &name)
+{
+    double first = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        if (!startRepetition(state, name))
+            continue;
+        QWidget *screen = ScreenRegistry::open(QString::fromLatin1(report.item), area());
+        QCoreApplication::processEvents();
+        auto *button = screen ? screen->findChild<QPushButton *>(QString::fromLatin1(report.button)) : nullptr;
+        if (!button) {
+            state.SkipWithError(("the report's window did not open: " + interruption()).c_str());
+            break;
+        }
+        setOwnReportOptions(screen, report.party, thisYearFirst(), bench::FiveYearSite::lastDate());
+        const int windowsBefore = int(area()->subWindowList().size());
+        startWatch();
+        QElapsedTimer timer;
+        timer.start();
+        button->click();
+        QCoreApplication::processEvents();
+        first = timer.nsecsElapsed() / 1e9;
+        if (g_stopped) {
+            first = std::max(first, kCapSeconds);
+        } else if (!g_program->prompts->texts().isEmpty() || !g_dialog.isEmpty()) {
+            state.SkipWithError(("the report was not shown: " + interruption()).c_str());
+            break;
+        } else if (auto *viewer = screen->findChild<CXViewer *>()) {
+            // A list on the screen: read to its last row.
+            viewer->Grid()->fetchAll();
+            QCoreApplication::processEvents();
+            rows = viewer->Grid()->model()->rowCount();
+        } else if (int(area()->subWindowList().size()) <= windowsBefore) {
+            state.SkipWithError("the report's window showed nothing");
+            break;
+        } else if (auto *window = qobject_cast<reports::ReportWindow *>(area()->subWindowList().last()->widget())) {
+            // Its pages laid out to the last.
+            while (window->isRunning() && !g_stopped)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            rows = window->Pages().pageCount();
+        }
+        double last = timer.nsecsElapsed() / 1e9;
+        if (g_stopped) {
+            g_capped.insert(name);
+            last = std::max(last, kCapSeconds);
+        }
+        state.SetIterationTime(last);
+    }
+    state.counters["first_page"] = first;
+    state.counters["rows"] = rows;   // a preview's pages
+    state.counters["capped"] = g_capped.count(name) ? 1 : 0;
+    closeAll();
+}
+
+void registerOwnReports(std::vector<bench::Limit> &limits)
+{
+    for (const OwnReport &report : kOwnReports) {
+        if (!ScreenRegistry::has(QString::fromLatin1(report.item)))
+            continue;
+        const std::string name = "BM_OwnReport/" + std::string(report.item);
+        benchmark::RegisterBenchmark(name.c_str(), [&report, name](benchmark::State &s) { runOwnReport(s, report, name); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+        limits.push_back({name, "first_page", 1.0});
+        limits.push_back({name, {}, 3.0});
+    }
 }
 
 // On PostgreSQL, a statement of the site still running 2 s past the cap is
@@ -514,6 +649,8 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(best.c_str(), [statement, &plan](benchmark::State &s) { runStatement(s, statement, &plan); })
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     }
+
+    registerOwnReports(limits);
 
     for (const PrintView &v : kPrintViews) {
         // The names are this list's own; the document is bound.
