@@ -319,7 +319,7 @@ void setOwnReportOptions(QWidget *screen, bool party, const QString &from, const
 void runOwnReport(benchmark::State &state, const OwnReport &report, const std::string &name)
 {
     double first = 0;
-    int rows = 0;
+    int rows = 0, pages = 0;
     for (auto _ : state) {
         if (!startRepetition(state, name))
             continue;
@@ -355,7 +355,9 @@ void runOwnReport(benchmark::State &state, const OwnReport &report, const std::s
             // Its pages laid out to the last.
             while (window->isRunning() && !g_stopped)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            rows = window->Pages().pageCount();
+            pages = window->Pages().pageCount();
+            if (window->DataControl1.recordset)
+                rows = window->DataControl1.recordset->rowCount();
         }
         double last = timer.nsecsElapsed() / 1e9;
         if (g_stopped) {
@@ -365,7 +367,8 @@ void runOwnReport(benchmark::State &state, const OwnReport &report, const std::s
         state.SetIterationTime(last);
     }
     state.counters["first_page"] = first;
-    state.counters["rows"] = rows;   // a preview's pages
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
     state.counters["capped"] = g_capped.count(name) ? 1 : 0;
     closeAll();
 }
