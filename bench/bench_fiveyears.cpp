@@ -211,6 +211,17 @@ bool startRepetition(benchmark::State &state, const std::string &name)
     return true;
 }
 
+// The end of a repetition read to its last row: its time, or the cap once
+// the read was stopped (the benchmark is then not run again).
+void endRepetition(benchmark::State &state, const std::string &name, double seconds)
+{
+    if (g_stopped) {
+        g_capped.insert(name);
+        seconds = std::max(seconds, kCapSeconds);
+    }
+    state.SetIterationTime(seconds);
+}
+
 void openScreen(benchmark::State &state, const QString &item)
 {
     const std::string name = "BM_Screen/" + item.toStdString();
@@ -284,13 +295,8 @@ void runReport(benchmark::State &state, const QString &item, const std::string &
             report->Viewer->Grid()->fetchAll();
             QCoreApplication::processEvents();
         }
-        double last = timer.nsecsElapsed() / 1e9;
         rows = report->Viewer->Grid()->model()->rowCount();
-        if (g_stopped) {
-            g_capped.insert(name);
-            last = std::max(last, kCapSeconds);
-        }
-        state.SetIterationTime(last);
+        endRepetition(state, name, timer.nsecsElapsed() / 1e9);
     }
     state.counters["first_page"] = first;
     state.counters["rows"] = rows;
@@ -359,12 +365,7 @@ void runOwnReport(benchmark::State &state, const OwnReport &report, const std::s
             if (window->DataControl1.recordset)
                 rows = window->DataControl1.recordset->rowCount();
         }
-        double last = timer.nsecsElapsed() / 1e9;
-        if (g_stopped) {
-            g_capped.insert(name);
-            last = std::max(last, kCapSeconds);
-        }
-        state.SetIterationTime(last);
+        endRepetition(state, name, timer.nsecsElapsed() / 1e9);
     }
     state.counters["first_page"] = first;
     state.counters["rows"] = rows;
