@@ -6,7 +6,7 @@
 // the rows to the report window; a combo chosen but left empty, a failed
 // read and (where the report says so) no rows are told to the user.
 
-#include "invoices/reports/InvoiceListReports.h"
+#include "invoices/InvoiceListReports.h"
 #include "invoices/prints/rptInvoiceLists.h"
 #include "shell/ViewScreen.h"
 
