@@ -32,11 +32,11 @@
 
 #include "db/Procedures.h"
 #include "invoices/InvoiceRules.h"
-#include "invoices/reports/InvoiceKeyList.h"
-#include "invoices/reports/InvoiceLinesReport.h"
-#include "invoices/reports/PriceHistoryReport.h"
-#include "invoices/reports/PurchaseReceiptsReport.h"
-#include "invoices/reports/ReceiptComparisonReports.h"
+#include "invoices/InvoiceKeyList.h"
+#include "invoices/InvoiceLinesReport.h"
+#include "invoices/PriceHistoryReport.h"
+#include "invoices/PurchaseReceiptsReport.h"
+#include "invoices/ReceiptComparisonReports.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 #include "db/JalaliCalendar.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
-#include "payments/reports/ChequeRequestReports.h"
+#include "payments/ChequeRequestReports.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"

@@ -5,7 +5,7 @@
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
-#include "payments/reports/ChequeRequestReports.h"
+#include "payments/ChequeRequestReports.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"

@@ -1,4 +1,4 @@
-#include "invoices/reports/PriceHistoryReport.h"
+#include "invoices/PriceHistoryReport.h"
 
 namespace invoices::reports {
 

@@ -1,4 +1,4 @@
-#include "invoices/reports/InvoiceListReports.h"
+#include "invoices/InvoiceListReports.h"
 
 #include "invoices/InvoiceRules.h"
 

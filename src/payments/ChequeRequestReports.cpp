@@ -1,4 +1,4 @@
-#include "payments/reports/ChequeRequestReports.h"
+#include "payments/ChequeRequestReports.h"
 
 #include "db/JalaliCalendar.h"
 #include "payments/ChequeRequestRules.h"
