@@ -39,8 +39,8 @@ db::stock::Fragment goodsFigures(const db::Database &db, const Filter &f)
                 " SUM(CASE WHEN s.Vaziyat = 4 AND s.MoaserDate >= ? AND s.MoaserDate <= ? THEN r.MeghdareVaredeh END)"
                 " AS SumResid,"
                 " SUM(CASE WHEN s.MoaserDate <= ?%4 THEN r.MeghdareVaredeh - r.MeghdareSadereh END) AS Mojoodi,"
-                " SUM(CASE WHEN s.MoaserDate <= ?%4 AND a.ISPeymankari = 1 THEN r.MeghdareVaredeh - r.MeghdareSadereh END)"
-                " AS Mojoodi_Vin"
+                " SUM(CASE WHEN s.MoaserDate <= ?%4 AND a.ISPeymankari = 1"
+                " THEN r.MeghdareVaredeh - r.MeghdareSadereh END) AS Mojoodi_Vin"
                 " FROM %1 r INNER JOIN %2 s ON r.SanadID = s.SanadSN LEFT OUTER JOIN %3 a ON a.AnbarSN = s.AnbarID"
                 " WHERE r.ESVaziyat IS NULL GROUP BY r.KalaID) m")
                 .arg(anbar("aRadifeSanad"), anbar("aSanad"), anbar("aAnbar"), counted),

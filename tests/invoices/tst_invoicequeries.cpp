@@ -247,8 +247,9 @@ void TestInvoiceQueries::fixture()
     // A line of the other unit that names no goods: it has prices but no
     // last price.
     invoice(1018, purchase, "4", kA, kN1, QStringLiteral("13500220"), kOtherUnit);
-    db.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaName, VahedeSanjeshID, Tedad, GheymateVahed,"
-                           " NoeAmaliatID) VALUES (10181.998, 1018.998, 'كالاي بي كد', 961.998, 1, 600, ?)"),
+    db.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaName, VahedeSanjeshID, Tedad,"
+                           " GheymateVahed, NoeAmaliatID)"
+                           " VALUES (10181.998, 1018.998, 'كالاي بي كد', 961.998, 1, 600, ?)"),
             {o1});
     invoice(1017, QStringLiteral("2"), "4", kC, kN1, date);
     line(10171, 1017, kK3, "4", {}, {}, "7", dec("250"));

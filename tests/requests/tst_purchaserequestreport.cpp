@@ -507,16 +507,18 @@ void TestPurchaseRequestReport::remainingRequests()
     db::Database &main = m_db->main();
     const QString outer = QStringLiteral("k.KalaSN");
     for (const int r : {g1, g2}) {
-        const QVariant goods =
-            main.scalar(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE KalaCode = ?"), {rs.value(r, u"KalaCode")});
+        const QVariant goods = main.scalar(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE KalaCode = ?"),
+                                           {rs.value(r, u"KalaCode")});
         const auto figure = [&](const db::stock::Fragment &fragment) {
             return main.query(QStringLiteral("SELECT %1 AS V FROM Anbar.aKala k WHERE k.KalaSN = ?").arg(fragment.text),
                             fragment.params + QVariantList{goods})
                 .decimal(0, u"V")
                 .toString();
         };
-        QCOMPARE(rs.decimal(r, u"SumResid").toString(), figure(sn::sumResidAnbarMavad(main, outer, f.receiptFrom, f.receiptTo)));
-        QCOMPARE(rs.decimal(r, u"Mojoodi").toString(), figure(sn::mojoodiAnbarVaziyat(main, f.stockDate, outer, f.documents)));
+        QCOMPARE(rs.decimal(r, u"SumResid").toString(),
+                 figure(sn::sumResidAnbarMavad(main, outer, f.receiptFrom, f.receiptTo)));
+        QCOMPARE(rs.decimal(r, u"Mojoodi").toString(),
+                 figure(sn::mojoodiAnbarVaziyat(main, f.stockDate, outer, f.documents)));
         QCOMPARE(rs.decimal(r, u"Mojoodi_Vin").toString(),
                  figure(sn::mojoodiAnbarVaziyatVintaro(main, f.stockDate, outer, f.documents)));
     }
