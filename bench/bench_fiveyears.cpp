@@ -19,7 +19,9 @@
 //                         row on a connection of its own, against
 //   BM_BestPlan/<item>    the same statement with the index the engine's
 //                         best plan wants made beside it (made and dropped
-//                         untimed): goal within 1.5 times.
+//                         untimed), or a statement of the same result
+//                         written the way the engine plans best: goal
+//                         within 1.5 times.
 //   BM_OwnReport/<item>   a report with an options window of its own
 //                         (reports 02-06, 21, 22 and the contractors'
 //                         order reports): its dates set to this year (a
@@ -58,6 +60,7 @@
 #include "db/RecordSet.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "invoices/InvoicePaymentNumbers.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
 #include "reports/ReportWindow.h"
@@ -91,24 +94,72 @@ QString thisYearFirst();
 // The cap in force; short while the statements are learnt.
 double g_capSeconds = kCapSeconds;
 
-// The reports whose statement is held against the engine's best plan, and
-// the index that plan wants: (database, table, columns).
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
+// Report 12 with the numbers its invoices were paid through found once per
+// invoice of the range (a join) instead of once per line. The report binds
+// the final family, the unit and the two dates first; empty when the
+// statement is not of that shape.
+Statement numbersPerInvoice(const Statement &s, db::Engine engine)
+{
+    const QString key = QStringLiteral("f.FactorSN");
+    const QString cheques = invoices::reports::chequeRequestNumbersSql(engine, key);
+    const QString settlements = invoices::reports::settlementNumbersSql(engine, key);
+    const QString from = QStringLiteral(" FROM tFactor f ");
+    if (!s.sql.contains(cheques) || !s.sql.contains(settlements) || s.sql.count(from) != 1 || s.params.size() < 4)
+        return {};
+    Statement r{s.sql, {s.params[1], s.params[2], s.params[3]}};
+    r.sql.replace(cheques, QStringLiteral("n.Cheques")).replace(settlements, QStringLiteral("n.Settlements"));
+    r.sql.replace(from, QStringLiteral(" FROM tFactor f INNER JOIN (SELECT f.FactorSN, %1 AS Cheques, %2 AS Settlements"
+                                       " FROM tFactor f WHERE f.KelvandarID = ? AND f.Date BETWEEN ? AND ?) n"
+                                       " ON n.FactorSN = f.FactorSN ")
+                            .arg(cheques, settlements));
+    r.params += s.params;
+    return r;
+}
+
+// Report 14 grouped by its three keys alone (the names shown follow from
+// them), each price ranked in the pass that reads it. It binds the unit and
+// the two dates.
+Statement pricesByKeys(const Statement &s, db::Engine)
+{
+    if (s.params.size() != 3)
+        return {};
+    return {QStringLiteral(
+                "SELECT MAX(F.NoeAmaliat) AS NoeAmaliat, MAX(F.KalaCode) AS KalaCode, MAX(F.KalaDsc) AS KalaDsc,"
+                " MAX(F.Vahed) AS Vahed, MAX(F.Peymankar) AS Peymankar, ROUND(MIN(F.Gheymat), 2) AS MinGheymat,"
+                " ROUND(MAX(F.Gheymat), 2) AS MaxGheymat,"
+                " ROUND(MAX(F.Gheymat), 2) - ROUND(MIN(F.Gheymat), 2) AS DiffGheymat,"
+                " MAX(CASE WHEN F.Nth = 1 AND F.KalaSN IS NOT NULL AND F.PeymankarSN IS NOT NULL"
+                " THEN ROUND(F.Gheymat, 2) END) AS LastGheymat, COUNT(DISTINCT F.FactorSN) AS CountFactor,"
+                " F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN"
+                " FROM (SELECT L.*, ROW_NUMBER() OVER (PARTITION BY L.KalaSN, L.PeymankarSN,"
+                " COALESCE(L.NoeAmaliatSN, 0) ORDER BY L.Date DESC, L.FactorSN DESC) AS Nth FROM vw_Factors_Full L"
+                " WHERE L.KelvandarID = ? AND L.Factordate BETWEEN ? AND ?) F"
+                " GROUP BY F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN ORDER BY MAX(F.KalaCode), MAX(F.Peymankar)"),
+            s.params};
+}
+
+// The reports whose statement is held against the engine's best plan: the
+// index that plan wants (database, table, columns), or the statement of the
+// same result the engine plans best (`reference`, made from the report's).
 struct BestPlan {
     const char *item;
     const char *database;   // "" main, else the neighbour's name
     const char *table;
     const char *columns;
+    Statement (*reference)(const Statement &, db::Engine) = nullptr;
 };
 const BestPlan kBestPlans[] = {
     {"mnuR07Darkhast", "Anbar", "aRadifeSanad", "RadifeBarnamehID"},
     {"mnuR085MandehDarkhastHa", "Anbar", "aRadifeSanad", "RadifeBarnamehID"},
     {"mnuR40CompareFactorWithSanad", "", "tFactor", "SanadId"},
     {"mnuR03Factor", "", "tFactor", "SanadId"},
-};
-
-struct Statement {
-    QString sql;
-    QVariantList params;
+    {"mnuRFactors", "", "", "", numbersPerInvoice},
+    {"mnuR20GheymatKala", "", "", "", pricesByKeys},
 };
 
 // The views the prints of one document read: (view, key column, which
@@ -650,6 +701,16 @@ int main(int argc, char **argv)
         }
         benchmark::RegisterBenchmark(measured.c_str(), [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        if (plan.reference) {
+            const Statement reference = plan.reference(statement, g_program->site->server().engine);
+            benchmark::RegisterBenchmark(best.c_str(), [reference](benchmark::State &s) {
+                if (reference.sql.isEmpty())
+                    s.SkipWithError("the report's statement is not of the shape its reference is written from");
+                else
+                    runStatement(s, reference, nullptr);
+            })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+            continue;
+        }
         benchmark::RegisterBenchmark(best.c_str(), [statement, &plan](benchmark::State &s) { runStatement(s, statement, &plan); })
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     }

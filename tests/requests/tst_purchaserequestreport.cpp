@@ -23,6 +23,7 @@
 #include "platform/rowkit/Viewer.h"
 #include "reports/ReportWindow.h"
 #include "requests/PurchaseRequestReport.h"
+#include "db/StockAndNeed.h"
 #include "db/WarehouseStock.h"
 #include "requests/RemainingRequests.h"
 #include "requests/RequestCounts.h"
@@ -499,6 +500,28 @@ void TestPurchaseRequestReport::remainingRequests()
     // counts final documents whatever the choice).
     QCOMPARE(rs.text(group, u"KalaDsc"), QString());
     QCOMPARE(rs.decimal(group, u"Mojoodi").toString(), QStringLiteral("3.5"));
+
+    // A goods row's figures, read in one pass over the warehouse rows, are
+    // those of the goods' own stock and receipt figures.
+    namespace sn = db::stockneed;
+    db::Database &main = m_db->main();
+    const QString outer = QStringLiteral("k.KalaSN");
+    for (const int r : {g1, g2}) {
+        const QVariant goods = main.scalar(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE KalaCode = ?"),
+                                           {rs.value(r, u"KalaCode")});
+        const auto figure = [&](const db::stock::Fragment &fragment) {
+            return main.query(QStringLiteral("SELECT %1 AS V FROM Anbar.aKala k WHERE k.KalaSN = ?").arg(fragment.text),
+                            fragment.params + QVariantList{goods})
+                .decimal(0, u"V")
+                .toString();
+        };
+        QCOMPARE(rs.decimal(r, u"SumResid").toString(),
+                 figure(sn::sumResidAnbarMavad(main, outer, f.receiptFrom, f.receiptTo)));
+        QCOMPARE(rs.decimal(r, u"Mojoodi").toString(),
+                 figure(sn::mojoodiAnbarVaziyat(main, f.stockDate, outer, f.documents)));
+        QCOMPARE(rs.decimal(r, u"Mojoodi_Vin").toString(),
+                 figure(sn::mojoodiAnbarVaziyatVintaro(main, f.stockDate, outer, f.documents)));
+    }
 }
 
 void TestPurchaseRequestReport::reportScreen()
