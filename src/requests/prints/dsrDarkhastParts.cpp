@@ -53,6 +53,29 @@ void countLines(reporting::Control &cell)
     cell.style.align = reporting::Align::Center;
 }
 
+void goodsTable(reporting::SectionBuilder &header, double top, reporting::SectionBuilder &detail, double printWidth,
+                const QList<GoodsColumn> &columns)
+{
+    double fixed = 0;
+    for (const GoodsColumn &c : columns)
+        fixed += c.width;
+    double x = 0;
+    for (const GoodsColumn &c : columns) {
+        const double width = c.width > 0 ? c.width : printWidth - fixed;
+        header.labelRow(x, top, 500, {{c.label, width, c.caption}}).first().background(QColor(230, 230, 230));
+        detail.fieldRow(x, 0, 380, {{c.field, width, c.column}}).first().canGrow();
+        x += width;
+    }
+    countLines(*detail.section().control(u"txtRadif"));
+    reporting::Control *quantity = detail.section().control(u"txtTedad");
+    quantity->format = reporting::FieldFormat::numberField();
+    quantity->style.align = reporting::Align::Center;
+    for (const GoodsColumn &c : columns)
+        if (c.centred)
+            detail.section().control(c.field)->style.align = reporting::Align::Center;
+    detail.onFormat(formatRow);
+}
+
 void formatRow(reporting::Band &band)
 {
     band.item(u"txtRadif").text = QString::number(band.row() + 1);

@@ -66,34 +66,22 @@ reporting::Layout warehouseForm(const reports::ReportContext &context, const For
         h.field(QString::fromLatin1(box.field), {x + 1500, y, fieldWidth, 350}, QString::fromLatin1(box.column)).noWrap();
     }
 
-    constexpr double Radif = 600, GKala = 2000, KalaCode = 1300, Kala = 3400, Vahed = 1000, Tedad = 1300;
-    const double Description = width - (Radif + GKala + KalaCode + Kala + Vahed + Tedad);
-    for (reporting::ControlRef &c : h.labelRow(0, heads, 500,
-                                               {{QStringLiteral("Label12"), Radif, QStringLiteral("رديف")},
-                                                {QStringLiteral("Label11"), GKala, QStringLiteral("گروه كالا")},
-                                                {QStringLiteral("Label20"), KalaCode, QStringLiteral("كد كالا")},
-                                                {QStringLiteral("Label10"), Kala, QStringLiteral("شرح كالا")},
-                                                {QStringLiteral("Label9"), Vahed, QStringLiteral("واحد")},
-                                                {QStringLiteral("Label8"), Tedad, QStringLiteral("مقدار")},
-                                                {QStringLiteral("Label5"), Description, QStringLiteral("ملاحظات")}}))
-        c.background(QColor(230, 230, 230));
     h.onFormat(darkhastprint::formatStatus);
-
     auto detail = b.detail(380);
-    for (reporting::ControlRef c : detail.fieldRow(0, 0, 380,
-                                                   {{QStringLiteral("txtRadif"), Radif, QString()},
-                                                    {QStringLiteral("txtGKala"), GKala, QStringLiteral("GKala")},
-                                                    {QStringLiteral("txtkalaCode"), KalaCode, QStringLiteral("KalaCode")},
-                                                    {QStringLiteral("txtKala"), Kala, QStringLiteral("Kala")},
-                                                    {QStringLiteral("txtVahed"), Vahed, QStringLiteral("Vahed")},
-                                                    {QStringLiteral("txtTedad"), Tedad, QStringLiteral("TedadTasvib")},
-                                                    {QStringLiteral("txtDescription"), Description, QStringLiteral("Description")}}))
-        c.canGrow();
-    darkhastprint::countLines(*detail.section().control(u"txtRadif"));
-    detail.section().control(u"txtTedad")->format = FieldFormat::numberField();
-    for (const char16_t *centred : {u"txtTedad", u"txtkalaCode", u"txtVahed"})
-        detail.section().control(centred)->style.align = reporting::Align::Center;
-    detail.onFormat(darkhastprint::formatRow);
+    darkhastprint::goodsTable(h, heads, detail, width,
+                              {{QStringLiteral("Label12"), QStringLiteral("رديف"), QStringLiteral("txtRadif"), {}, 600},
+                               {QStringLiteral("Label11"), QStringLiteral("گروه كالا"), QStringLiteral("txtGKala"),
+                                QStringLiteral("GKala"), 2000},
+                               {QStringLiteral("Label20"), QStringLiteral("كد كالا"), QStringLiteral("txtkalaCode"),
+                                QStringLiteral("KalaCode"), 1300, true},
+                               {QStringLiteral("Label10"), QStringLiteral("شرح كالا"), QStringLiteral("txtKala"),
+                                QStringLiteral("Kala"), 3400},
+                               {QStringLiteral("Label9"), QStringLiteral("واحد"), QStringLiteral("txtVahed"),
+                                QStringLiteral("Vahed"), 1000, true},
+                               {QStringLiteral("Label8"), QStringLiteral("مقدار"), QStringLiteral("txtTedad"),
+                                QStringLiteral("TedadTasvib"), 1300},
+                               {QStringLiteral("Label5"), QStringLiteral("ملاحظات"), QStringLiteral("txtDescription"),
+                                QStringLiteral("Description")}});
 
     auto &footer = group.footer;
     footer.height(f.reportInfo ? 2200 : 1400);
