@@ -47,26 +47,16 @@ reporting::Layout darkhastA4Sheet(const reports::ReportContext &context, const Q
 
     h.onFormat(darkhastprint::formatStatus);
     auto detail = b.detail(380);
-    darkhastprint::goodsTable(h, 1450, detail, width,
-                              {{QStringLiteral("Label12"), QStringLiteral("رديف"), QStringLiteral("txtRadif"), {}, 600},
-                               {QStringLiteral("Label11"), QStringLiteral("گروه كالا"), QStringLiteral("txtGKala"),
-                                QStringLiteral("GKala"), 2000},
-                               {QStringLiteral("Label20"), QStringLiteral("كد كالا"), QStringLiteral("txtkalaCode"),
-                                QStringLiteral("KalaCode"), 1300, true},
-                               {QStringLiteral("Label10"), QStringLiteral("شرح كالا"), QStringLiteral("txtKala"),
-                                QStringLiteral("Kala"), 3400},
-                               {QStringLiteral("Label9"), QStringLiteral("واحدسنجش"), QStringLiteral("txtVahed"),
-                                QStringLiteral("Vahed"), 1100, true},
-                               {QStringLiteral("Label8"), QStringLiteral("مقدار درخواستي"), QStringLiteral("txtTedad"),
-                                QStringLiteral("TedadTasvib"), 1400},
-                               {QStringLiteral("Label7"), QStringLiteral("از تاريخ "), QStringLiteral("txtNiazDate"),
-                                QStringLiteral("NiazDate"), 1300, true},
-                               {QStringLiteral("Label19"), QStringLiteral("تا تاريخ"), QStringLiteral("txtToDate"),
-                                QStringLiteral("NiazTDate"), 1300, true},
-                               {QStringLiteral("Label6"), QStringLiteral("محل ارسال"), QStringLiteral("txtAnbar"),
-                                QStringLiteral("Anbar"), 1800},
-                               {QStringLiteral("Label5"), QStringLiteral("توضيحات"), QStringLiteral("txtDescription"),
-                                QStringLiteral("Description")}});
+    using namespace darkhastprint;
+    goodsTable(h, 1450, detail, width,
+               {lineColumn(600), groupColumn(2000), codeColumn(1300), nameColumn(3400),
+                unitColumn(QStringLiteral("واحدسنجش"), 1100), quantityColumn(QStringLiteral("مقدار درخواستي"), 1400),
+                {QStringLiteral("Label7"), QStringLiteral("از تاريخ "), QStringLiteral("txtNiazDate"), QStringLiteral("NiazDate"),
+                 1300, true},
+                {QStringLiteral("Label19"), QStringLiteral("تا تاريخ"), QStringLiteral("txtToDate"), QStringLiteral("NiazTDate"),
+                 1300, true},
+                {QStringLiteral("Label6"), QStringLiteral("محل ارسال"), QStringLiteral("txtAnbar"), QStringLiteral("Anbar"), 1800},
+                remarksColumn(QStringLiteral("توضيحات"))});
 
     auto footer = b.pageFooter(1000);
     footer.line(QStringLiteral("Line1"), 0, 100, width, 100);

@@ -36,18 +36,10 @@ reporting::Layout dsrDarkhastA4_Edari(const reports::ReportContext &context)
 
     h.onFormat(darkhastprint::formatStatus);
     auto detail = b.detail(380);
-    darkhastprint::goodsTable(h, 1050, detail, width,
-                              {{QStringLiteral("Label12"), QStringLiteral("رديف"), QStringLiteral("txtRadif"), {}, 700},
-                               {QStringLiteral("Label11"), QStringLiteral("گروه كالا"), QStringLiteral("txtGKala"),
-                                QStringLiteral("GKala"), 2600},
-                               {QStringLiteral("Label10"), QStringLiteral("شرح كالا"), QStringLiteral("txtKala"),
-                                QStringLiteral("Kala"), 5500},
-                               {QStringLiteral("Label9"), QStringLiteral("واحد"), QStringLiteral("txtVahed"),
-                                QStringLiteral("Vahed"), 1400, true},
-                               {QStringLiteral("Label8"), QStringLiteral("ميزان سفارش"), QStringLiteral("txtTedad"),
-                                QStringLiteral("TedadTasvib"), 1800},
-                               {QStringLiteral("Label5"), QStringLiteral("ملاحظات"), QStringLiteral("txtDescription"),
-                                QStringLiteral("Description")}});
+    using namespace darkhastprint;
+    goodsTable(h, 1050, detail, width,
+               {lineColumn(700), groupColumn(2600), nameColumn(5500), unitColumn(QStringLiteral("واحد"), 1400),
+                quantityColumn(QStringLiteral("ميزان سفارش"), 1800), remarksColumn(QStringLiteral("ملاحظات"))});
 
     auto footer = b.pageFooter(1400);
     footer.line(QStringLiteral("Line1"), 0, 100, width, 100);

@@ -53,6 +53,42 @@ void countLines(reporting::Control &cell)
     cell.style.align = reporting::Align::Center;
 }
 
+GoodsColumn lineColumn(double width)
+{
+    return {QStringLiteral("Label12"), QStringLiteral("رديف"), QStringLiteral("txtRadif"), {}, width};
+}
+
+GoodsColumn groupColumn(double width)
+{
+    return {QStringLiteral("Label11"), QStringLiteral("گروه كالا"), QStringLiteral("txtGKala"), QStringLiteral("GKala"), width};
+}
+
+GoodsColumn codeColumn(double width)
+{
+    return {QStringLiteral("Label20"), QStringLiteral("كد كالا"), QStringLiteral("txtkalaCode"), QStringLiteral("KalaCode"),
+            width, true};
+}
+
+GoodsColumn nameColumn(double width)
+{
+    return {QStringLiteral("Label10"), QStringLiteral("شرح كالا"), QStringLiteral("txtKala"), QStringLiteral("Kala"), width};
+}
+
+GoodsColumn unitColumn(const QString &caption, double width)
+{
+    return {QStringLiteral("Label9"), caption, QStringLiteral("txtVahed"), QStringLiteral("Vahed"), width, true};
+}
+
+GoodsColumn quantityColumn(const QString &caption, double width)
+{
+    return {QStringLiteral("Label8"), caption, QStringLiteral("txtTedad"), QStringLiteral("TedadTasvib"), width};
+}
+
+GoodsColumn remarksColumn(const QString &caption)
+{
+    return {QStringLiteral("Label5"), caption, QStringLiteral("txtDescription"), QStringLiteral("Description")};
+}
+
 void goodsTable(reporting::SectionBuilder &header, double top, reporting::SectionBuilder &detail, double printWidth,
                 const QList<GoodsColumn> &columns)
 {

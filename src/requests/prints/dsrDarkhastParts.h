@@ -47,6 +47,16 @@ struct GoodsColumn {
     double width = 0;   // 0: what the other columns leave of the print width
     bool centred = false;
 };
+// The columns the sheets share: the line number, the goods group, code and
+// description, the unit and quantity under the sheet's own captions, and
+// the closing remarks, which take what the others leave.
+GoodsColumn lineColumn(double width);
+GoodsColumn groupColumn(double width);
+GoodsColumn codeColumn(double width);
+GoodsColumn nameColumn(double width);
+GoodsColumn unitColumn(const QString &caption, double width);
+GoodsColumn quantityColumn(const QString &caption, double width);
+GoodsColumn remarksColumn(const QString &caption);
 // The goods table of a request sheet, from the right edge: the headings,
 // bordered, bold and grey, 500 high at `top` of the group header; in the
 // detail one row of bordered growing fields, 380 high. `txtRadif` numbers

@@ -68,20 +68,10 @@ reporting::Layout warehouseForm(const reports::ReportContext &context, const For
 
     h.onFormat(darkhastprint::formatStatus);
     auto detail = b.detail(380);
-    darkhastprint::goodsTable(h, heads, detail, width,
-                              {{QStringLiteral("Label12"), QStringLiteral("رديف"), QStringLiteral("txtRadif"), {}, 600},
-                               {QStringLiteral("Label11"), QStringLiteral("گروه كالا"), QStringLiteral("txtGKala"),
-                                QStringLiteral("GKala"), 2000},
-                               {QStringLiteral("Label20"), QStringLiteral("كد كالا"), QStringLiteral("txtkalaCode"),
-                                QStringLiteral("KalaCode"), 1300, true},
-                               {QStringLiteral("Label10"), QStringLiteral("شرح كالا"), QStringLiteral("txtKala"),
-                                QStringLiteral("Kala"), 3400},
-                               {QStringLiteral("Label9"), QStringLiteral("واحد"), QStringLiteral("txtVahed"),
-                                QStringLiteral("Vahed"), 1000, true},
-                               {QStringLiteral("Label8"), QStringLiteral("مقدار"), QStringLiteral("txtTedad"),
-                                QStringLiteral("TedadTasvib"), 1300},
-                               {QStringLiteral("Label5"), QStringLiteral("ملاحظات"), QStringLiteral("txtDescription"),
-                                QStringLiteral("Description")}});
+    using namespace darkhastprint;
+    goodsTable(h, heads, detail, width,
+               {lineColumn(600), groupColumn(2000), codeColumn(1300), nameColumn(3400), unitColumn(QStringLiteral("واحد"), 1000),
+                quantityColumn(QStringLiteral("مقدار"), 1300), remarksColumn(QStringLiteral("ملاحظات"))});
 
     auto &footer = group.footer;
     footer.height(f.reportInfo ? 2200 : 1400);
