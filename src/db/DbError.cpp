@@ -150,6 +150,15 @@ QString DbError::readOnlyMessage()
     return QStringLiteral("در پايگاه داده نمي توان نوشت (فقط خواندني است) و چيزي ثبت نشد؛ به مسئول سيستم خبر دهيد");
 }
 
+RefusalKind DbError::refusal() const
+{
+    if (m_connectionLost || m_outcomeUnknown || m_storage)
+        return RefusalKind::Connection;
+    if (m_busy)
+        return RefusalKind::Lock;
+    return m_refusal;
+}
+
 void DbError::nameHolder(const QString &user)
 {
     if (m_heldElsewhere)

@@ -101,9 +101,21 @@ int rightBit(const GuardedWrite &write)
     return Rights::Delete;
 }
 
-void refuse(const QString &message)
+void refuse(const QString &message, RefusalKind kind)
 {
-    throw WriteRefusal(message);
+    WriteRefusal refusal(message);
+    refusal.setRefusal(kind);
+    throw refusal;
+}
+
+void refuseRight(const QString &message)
+{
+    refuse(message, RefusalKind::Right);
+}
+
+void refuseStale(const QString &message)
+{
+    refuse(message, RefusalKind::Stale);
 }
 
 } // namespace WriteGuards

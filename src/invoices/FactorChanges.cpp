@@ -55,7 +55,7 @@ const QString kItem = QStringLiteral("tFactorChanges");
 void requireRight(Database &db, const QString &item, const GuardedWrite &w)
 {
     if (!Rights::holds(db, db.session(), item, Rights::Enabled | WriteGuards::rightBit(w)))
-        WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
+        WriteGuards::refuseRight(QStringLiteral("شما اجازه اين تغيير را نداريد"));
 }
 
 // The invoice must be a store invoice of the named store and supplier.
@@ -120,7 +120,7 @@ const bool r1 = Procedures::add({
         const Key row = ProcedureArgs::requireKey(c, u"FactorChangeId", QStringLiteral("مجوز"));
         Database &db = c.db();
         if (!Rights::holds(db, c.session(), kItem, Rights::Enabled | Rights::Update))
-            c.fail(QStringLiteral("شما اجازه نهايي كردن مجوز را نداريد"));
+            c.failRight(QStringLiteral("شما اجازه نهايي كردن مجوز را نداريد"));
         const QVariant stored = db.scalar(QStringLiteral("SELECT Status FROM tFactorChanges WHERE FactorChangeId = ?"),
                                           {QVariant::fromValue(row)});
         if (!stored.isValid() || stored.isNull())

@@ -52,7 +52,7 @@ std::optional<Stored> pettyCashInvoice(Database &db, const QVariant &invoice)
 void requireRight(Database &db, const QString &table, const GuardedWrite &w)
 {
     if (!Rights::holds(db, db.session(), table, WriteGuards::rightBit(w)))
-        WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
+        WriteGuards::refuseRight(QStringLiteral("شما اجازه اين تغيير را نداريد"));
 }
 
 // The header's dates as the screen checks them: given, not after today;

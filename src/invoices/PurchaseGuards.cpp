@@ -68,7 +68,7 @@ int bitOf(GuardedWrite::Op op)
 void requireRight(Database &db, const QString &table, GuardedWrite::Op op)
 {
     if (!Rights::holds(db, db.session(), table, bitOf(op)))
-        WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
+        WriteGuards::refuseRight(QStringLiteral("شما اجازه اين تغيير را نداريد"));
 }
 
 QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }

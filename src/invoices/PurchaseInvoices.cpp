@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Preferences.h"
+#include "db/Procedures.h"
 #include "invoices/InvoiceAmounts.h"
 #include "invoices/ReceiptRemainder.h"
 
@@ -97,7 +98,17 @@ int differingLines(db::Database &db, Key invoice, Key supplier, Key unit, const 
     return differing;
 }
 
-std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving)
+QString quantitiesReason()
+{
+    return QStringLiteral("invoice-quantities");
+}
+
+bool refusedForQuantities(const db::ProcedureResult &result)
+{
+    return !result.ok && result.kind == db::RefusalKind::Rule && result.reason == quantitiesReason();
+}
+
+std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving, QString *reason)
 {
     const db::RecordSet h = db.query(QStringLiteral("SELECT NoeFactorID, KelvandarID, SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
                                      {keyValue(invoice)});
@@ -115,8 +126,11 @@ std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const Le
         return QStringLiteral("تمام رديفهاي اين فاكتور بايد سند انبار داشته باشند");
     if (const auto refusal = receipts::mismatchedLinkRefusal(db, invoice))
         return refusal;
-    if (differingLines(db, invoice, h.key(0, u"SaderKonandehID"), h.key(0, u"KelvandarID"), leaving) > 0)
+    if (differingLines(db, invoice, h.key(0, u"SaderKonandehID"), h.key(0, u"KelvandarID"), leaving) > 0) {
+        if (reason)
+            *reason = quantitiesReason();
         return QStringLiteral("مقدار وارد شده در رديفهاي فاكتور برابر با مقدار وارده شده در اسناد انبار نيست ");
+    }
     if (const auto refusal = amounts::typedTotalRefusal(db, invoice, std::nullopt, leaving))
         return refusal;
     return finalMoneyRefusal(db, invoice, leaving);

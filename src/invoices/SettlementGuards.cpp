@@ -27,7 +27,7 @@ QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serve
 void requireRight(Database &db, const QString &table, const GuardedWrite &w)
 {
     if (!Rights::holds(db, db.session(), table, WriteGuards::rightBit(w)))
-        WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
+        WriteGuards::refuseRight(QStringLiteral("شما اجازه اين تغيير را نداريد"));
 }
 
 std::optional<int> storedStatus(Database &db, const QVariant &settlement)

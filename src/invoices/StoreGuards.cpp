@@ -74,7 +74,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
         if (!isStoreMode(h.mode))
             return;
         if (!holds(db, "tFactor", Rights::Insert))
-            WriteGuards::refuse(QStringLiteral("شما اجازه ثبت فاكتور را نداريد"));
+            WriteGuards::refuseRight(QStringLiteral("شما اجازه ثبت فاكتور را نداريد"));
         const Key site = Key::fromVariantOrZero(w.value(u"FactorSN")).fraction();
         if (const auto refusal = newInvoiceRefusal(db, h, site, db.session().userId, today(db)))
             WriteGuards::refuse(*refusal);
@@ -96,7 +96,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
     }
     if (status == StoreTemporary) {
         if (!holds(db, "tFactor", Rights::Update))
-            WriteGuards::refuse(QStringLiteral("شما اجازه تغيير فاكتور را نداريد"));
+            WriteGuards::refuseRight(QStringLiteral("شما اجازه تغيير فاكتور را نداريد"));
     } else if (status == StoreFinal || status == StoreApproved) {
         if (!holds(db, "CanEditFinalFactor", Rights::Update))
             WriteGuards::refuse(kClosed);

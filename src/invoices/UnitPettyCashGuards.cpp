@@ -65,7 +65,7 @@ std::optional<Stored> unitInvoice(Database &db, const QVariant &invoice)
 void requireRight(Database &db, const QString &table, const GuardedWrite &w)
 {
     if (!Rights::holds(db, db.session(), table, WriteGuards::rightBit(w)))
-        WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
+        WriteGuards::refuseRight(QStringLiteral("شما اجازه اين تغيير را نداريد"));
 }
 
 void requireUnlocked(Database &db, const Stored &s)

@@ -140,16 +140,16 @@ const bool r5 = Procedures::add({
             c.fail(QStringLiteral("وضعيت فاكتور تنخواه كلوندار با دستورهاي صفحه همان فاكتور تغيير مي كند"));
         const QString stored = rs.text(0, u"Res4f").trimmed();
         if (c.has(u"Status") && !c.param(u"Status").isNull() && c.text(u"Status").trimmed() != stored)
-            c.fail(kChangedMeanwhile);
+            c.failStale(kChangedMeanwhile);
         const QString from = QString::number(wanted == FamilyFinal ? FamilyTemporary : FamilyFinal);
         if (stored != from)
             c.fail(wanted == FamilyFinal ? QStringLiteral("فقط فاكتور موقت نهايي مي شود")
                                          : QStringLiteral("فقط فاكتور نهايي موقت مي شود"));
         if (wanted == FamilyFinal && !Rights::holds(db, session, QStringLiteral("tFactor"), Rights::Update))
-            c.fail(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
+            c.failRight(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
         if (wanted == FamilyTemporary) {
             if (!Rights::holds(db, session, QStringLiteral("cmdMovaghatFactor"), Rights::Enabled))
-                c.fail(QStringLiteral("شما اجازه موقت كردن فاكتور را نداريد"));
+                c.failRight(QStringLiteral("شما اجازه موقت كردن فاكتور را نداريد"));
             if (const auto refusal = settlements::reopeningRefusal(db, invoice))
                 c.fail(*refusal);
             // A posted invoice stays final: its document holds it.
@@ -161,15 +161,16 @@ const bool r5 = Procedures::add({
         // a line, and both with the typed total of their lines.
         const bool purchaseInvoice = rs.text(0, u"Res2f").trimmed().isEmpty();
         if (wanted == FamilyFinal) {
-            const auto refusal = purchaseInvoice ? purchase::finalisingRefusal(db, invoice)
+            QString reason;
+            const auto refusal = purchaseInvoice ? purchase::finalisingRefusal(db, invoice, {}, &reason)
                                                  : purchase::pettyCashFinalisingRefusal(db, invoice);
             if (refusal)
-                c.fail(purchaseInvoice ? *refusal : refusal->trimmed());
+                c.fail(purchaseInvoice ? *refusal : refusal->trimmed(), RefusalKind::Rule, reason);
         }
         if (db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ? WHERE FactorSN = ? AND Res4f = ?"),
                     {QString::number(wanted), keyValue(invoice), from})
             != 1)
-            c.fail(kChangedMeanwhile);
+            c.failStale(kChangedMeanwhile);
         amounts::refreshPayable(db, invoice);
     }});
 

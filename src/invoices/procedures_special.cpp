@@ -47,7 +47,7 @@ const bool r2 = Procedures::add({
         const Session &session = c.session();
         Database &db = c.db();
         if (!Rights::holds(db, session, QStringLiteral("tKelvandarXPeymankar"), Rights::Update))
-            c.fail(QStringLiteral("شما اجازه تغيير تامين كنندگان واحد را نداريد"));
+            c.failRight(QStringLiteral("شما اجازه تغيير تامين كنندگان واحد را نداريد"));
         const Key link = ProcedureArgs::requireKey(c, u"KelvandarXPeymankarSN", QStringLiteral("تامين كننده واحد"));
         const qint64 flag = ProcedureArgs::requireInteger(c, u"res3f", QStringLiteral("وضعيت مقايسه فاكتور - رسيد"));
         if (flag != 0 && flag != 1)

@@ -104,7 +104,7 @@ const bool r1 = Procedures::add({QStringLiteral("SP_MakeFactorFinal"), kArgs, {}
     if (i.mode != kStoreMode)
         c.fail(QStringLiteral("فاكتور تنخواه پرداخت نقدي با ارسال به سيستم پرداخت نهايي مي شود"));
     if (mask(c, "tFactorHa") == 0)
-        c.fail(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
     requireLines(c, i);
     requireTotalsOfLines(c, i);
     moveTo(c, i, StoreFinal);
@@ -117,7 +117,7 @@ const bool r2 = Procedures::add({QStringLiteral("SP_MakeFactorFinalSendFund"), k
     if (i.mode != kCashPaidMode)
         c.fail(QStringLiteral("فقط فاكتور تنخواه پرداخت نقدي به سيستم پرداخت ارسال مي شود"));
     if (mask(c, "tFactorHa") == 0)
-        c.fail(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
     if (!i.fund)
         c.fail(QStringLiteral("تنخواه دار فاكتور مشخص نشده است"));
     requireLines(c, i);
@@ -131,7 +131,7 @@ const bool r2 = Procedures::add({QStringLiteral("SP_MakeFactorFinalSendFund"), k
 const bool r3 = Procedures::add({QStringLiteral("SP_MakeFactorTaeed"), kArgs, {}, [](ProcedureContext &c) {
     const Invoice i = storedInvoice(c, {StoreFinal});
     if (mask(c, "cmdTaeedFactor") == 0)
-        c.fail(QStringLiteral("شما اجازه تاييد مالي فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه تاييد مالي فاكتور را نداريد"));
     requireTotalsOfLines(c, i);
     moveTo(c, i, StoreApproved);
 }});
@@ -141,7 +141,7 @@ const bool r3 = Procedures::add({QStringLiteral("SP_MakeFactorTaeed"), kArgs, {}
 const bool r4 = Procedures::add({QStringLiteral("SP_MakeFactorEbtal"), kArgs, {}, [](ProcedureContext &c) {
     const Invoice i = storedInvoice(c, {StoreFinal, StoreApproved});
     if (!viewOrAll(mask(c, "cmdEbtal")) && !c.session().superUser())
-        c.fail(QStringLiteral("شما اجازه ابطال فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه ابطال فاكتور را نداريد"));
     requireLines(c, i);
     requireNoLiveCheque(c, i);
     if (documents::isPosted(c.db(), i.key))
@@ -157,7 +157,7 @@ const bool r4 = Procedures::add({QStringLiteral("SP_MakeFactorEbtal"), kArgs, {}
 const bool r5 = Procedures::add({QStringLiteral("SP_SetFactorChanges"), kArgs, {}, [](ProcedureContext &c) {
     const Invoice i = storedInvoice(c, {StoreFinal});
     if (mask(c, "tFactorChanges") != 15)
-        c.fail(QStringLiteral("شما اجازه موقت كردن فاكتور نهايي را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه موقت كردن فاكتور نهايي را نداريد"));
     requireNoLiveCheque(c, i);
     if (!changes::useAuthorisation(c.db(), i.key, c.actingUser(), today(c.db())))
         c.fail(QStringLiteral("براي اين فاكتور مجوز نهايي تغيير وضعيت ثبت نشده است"));
@@ -190,7 +190,7 @@ const bool r6 = Procedures::add({QStringLiteral("usp_k_tfactorhaEditVat"),
                                   [](ProcedureContext &c) {
     const Invoice i = storedInvoice(c, {StoreTemporary, StoreFinal, StoreApproved});
     if (!viewOrAll(mask(c, "CanEditTax")))
-        c.fail(QStringLiteral("شما اجازه تغيير ماليات/عوارض را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه تغيير ماليات/عوارض را نداريد"));
     const auto amount = Decimal::parse(c.text(u"Amount").trimmed());
     if (!amount || amount->isNegative())
         c.fail(QStringLiteral("مبلغ ماليات/عوارض بايد عددي بزرگتر يا مساوي صفر باشد"));

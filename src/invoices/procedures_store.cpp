@@ -47,7 +47,7 @@ void requireOpenLines(ProcedureContext &c, Key invoice)
     if (storedStatus(c, invoice) != StoreTemporary)
         c.fail(QStringLiteral("فقط رديفهاي فاكتور موقت تغيير مي كند"));
     if (Rights::of(c.db(), c.session(), QStringLiteral("tFactorHa")) == 0)
-        c.fail(QStringLiteral("شما اجازه تغيير رديفهاي فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه تغيير رديفهاي فاكتور را نداريد"));
 }
 
 const QStringList kHeaderColumns = {
@@ -70,7 +70,7 @@ const bool r1 = Procedures::add({
         const int user = c.actingUser();
         Database &db = c.db();
         if (!Rights::holds(db, c.session(), QStringLiteral("tFactor"), Rights::Insert))
-            c.fail(QStringLiteral("شما اجازه ثبت فاكتور را نداريد"));
+            c.failRight(QStringLiteral("شما اجازه ثبت فاكتور را نداريد"));
         QVariantMap values;
         for (const QString &column : kHeaderColumns)
             if (c.has(column) && !c.param(column).isNull() && c.param(column).isValid())
@@ -120,7 +120,7 @@ const bool r2 = Procedures::add({
             const QString date = c.db().scalar(QStringLiteral("SELECT Date FROM tFactor WHERE FactorSN = ?"),
                                                {keyValue(invoice)}).toString().trimmed();
             if (Rights::mask(c.db(), c.session(), QStringLiteral("CanReRial")) != 15 || date <= QLatin1String("13900631"))
-                c.fail(QStringLiteral("شما اجازه ريالي مجدد اين فاكتور نهايي را نداريد"));
+                c.failRight(QStringLiteral("شما اجازه ريالي مجدد اين فاكتور نهايي را نداريد"));
         } else {
             requireOpenLines(c, invoice);
         }

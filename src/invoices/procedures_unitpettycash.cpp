@@ -47,7 +47,7 @@ Stored storedInvoice(ProcedureContext &c, const QString &family)
                                                 : QStringLiteral("اين فاكتور از فاكتورهاي تنخواه هزينه اي كلوندار نيست"));
     const QString stored = rs.text(0, u"Res4f").trimmed();
     if (c.has(u"Status") && !c.param(u"Status").isNull() && c.text(u"Status").trimmed() != stored)
-        c.fail(kChangedMeanwhile);
+        c.failStale(kChangedMeanwhile);
     return {invoice, rs.key(0, u"KelvandarID"), stored};
 }
 
@@ -68,7 +68,7 @@ void makeFinal(ProcedureContext &c, const QString &family)
     if (s.status != QString::number(FamilyTemporary))
         c.fail(QStringLiteral("فقط فاكتور موقت نهايي مي شود"));
     if (!Rights::holds(db, c.session(), QStringLiteral("tFactor"), Rights::Update))
-        c.fail(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
     if (const auto refusal = unitcash::finalisingRefusal(db, s.invoice))
         c.fail(*refusal);
     const Key fund = c.has(u"FundID") ? c.key(u"FundID") : Key();
@@ -80,7 +80,7 @@ void makeFinal(ProcedureContext &c, const QString &family)
                 {QString::number(FamilyFinal), keyValue(fund), c.actingUser(), today(db), keyValue(s.invoice),
                  QString::number(FamilyTemporary)})
         != 1)
-        c.fail(kChangedMeanwhile);
+        c.failStale(kChangedMeanwhile);
     c.call(QStringLiteral("_sp_GetSet_MablaghKol_Factor"), {{QStringLiteral("FactorSN"), keyValue(s.invoice)}, {QStringLiteral("Mode"), 1}});
 }
 
@@ -94,13 +94,13 @@ void backToTemporary(ProcedureContext &c, const QString &family)
     if (s.status == QString::number(FamilyTemporary))
         c.fail(QStringLiteral("اين فاكتور موقت است"));
     if (!Rights::holds(db, c.session(), QStringLiteral("cmdMovaghatFactorTankhah"), Rights::Enabled))
-        c.fail(QStringLiteral("شما اجازه موقت كردن فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه موقت كردن فاكتور را نداريد"));
     if (const auto refusal = settlements::reopeningRefusal(db, s.invoice))
         c.fail(*refusal);
     if (db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ?, UUserid = ?, UDate = ? WHERE FactorSN = ? AND Res4f = ?"),
                 {QString::number(FamilyTemporary), c.actingUser(), today(db), keyValue(s.invoice), s.status})
         != 1)
-        c.fail(kChangedMeanwhile);
+        c.failStale(kChangedMeanwhile);
 }
 
 const QStringList kArgs{QStringLiteral("FactorSN"), QStringLiteral("Vaziyat"), QStringLiteral("FundID"), QStringLiteral("Status")};

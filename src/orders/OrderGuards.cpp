@@ -183,7 +183,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
     const bool decides = w.op != GuardedWrite::Delete && w.changes(u"VaziateTaeed")
                          && !w.value(u"VaziateTaeed").isNull();
     if (decides && !Rights::holds(db, session, kDecisionItem, Rights::Enabled))
-        WriteGuards::refuse(QStringLiteral("وضعيت تاييد سفارش را فقط مديريت تعيين مي كند"));
+        WriteGuards::refuseRight(QStringLiteral("وضعيت تاييد سفارش را فقط مديريت تعيين مي كند"));
     if (decides)
         requireDecisionValue(w.value(u"VaziateTaeed"));
     if (w.op == GuardedWrite::Insert) {

@@ -24,7 +24,7 @@ const bool r1 = Procedures::add({
         Database &db = c.db();
         const QVariant key = QVariant::fromValue(sn);
         if (!Rights::holds(db, c.session(), kPermitsItem, Rights::Enabled))
-            c.fail(QStringLiteral("شما مجاز به درج مجوز خريد نيستيد"));
+            c.failRight(QStringLiteral("شما مجاز به درج مجوز خريد نيستيد"));
         const auto stored = storedOrder(db, key, true);
         if (!stored)
             c.fail(QStringLiteral("اين سفارش پيدا نشد"));

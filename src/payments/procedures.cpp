@@ -37,7 +37,7 @@ const bool r1 = Procedures::add({
         if (stored.isEmpty())
             c.fail(QStringLiteral("اين درآمد ديگر وجود ندارد"));
         if (int(stored.integer(0, u"Status")) != shown)
-            c.fail(kChangedMeanwhile);
+            c.failStale(kChangedMeanwhile);
         if (const auto refusal = refusalToMove(db, shown, wanted))
             c.fail(*refusal);
         const int n = db.exec(QStringLiteral("UPDATE tInCome SET Status = ?, uUserid = ?, uDate = ?"
@@ -45,7 +45,7 @@ const bool r1 = Procedures::add({
                               {wanted, session.userId, jalali::compose8(jalali::fromQDate(db.serverNow().date())),
                                QVariant::fromValue(income), shown});
         if (n != 1)
-            c.fail(kChangedMeanwhile);
+            c.failStale(kChangedMeanwhile);
     }});
 
 } // namespace

@@ -33,7 +33,7 @@ const bool r1 = Procedures::add({
                                jalali::compose8(jalali::fromQDate(db.serverNow().date())), k,
                                int(balances::BalanceTemporary)});
         if (n != 1)
-            c.fail(QStringLiteral("وضعيت اين مانده در اين فاصله تغيير كرده است"));
+            c.failStale(QStringLiteral("وضعيت اين مانده در اين فاصله تغيير كرده است"));
     }});
 
 int requireMode(ProcedureContext &c, QStringView name)

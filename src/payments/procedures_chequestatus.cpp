@@ -52,10 +52,10 @@ RecordSet checkedRow(ProcedureContext &c, Key request, int wanted)
                                                  " DarkhastCheckMablagh FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
                                   {kv(request)});
     if (c.has(u"Status") && !c.param(u"Status").isNull() && int(c.integer(u"Status")) != int(rs.integer(0, u"Vaziyat")))
-        c.fail(kChangedMeanwhile);
+        c.failStale(kChangedMeanwhile);
     const MoveCheck move = checkMove(db, c.session(), rs, request, wanted, today(db), c.text(u"Reason").trimmed());
     if (move.refusal)
-        c.fail(*move.refusal);
+        c.fail(*move.refusal, move.kind);
     return rs;
 }
 
@@ -107,7 +107,7 @@ void writeMove(ProcedureContext &c, Key request, int from, int wanted, const QVa
                                    " WHERE DarkhastCheckSN = ? AND Vaziyat = ?"),
                     {c.text(u"Reason").trimmed(), day, kv(request), from});
     if (n != 1)
-        c.fail(kChangedMeanwhile);
+        c.failStale(kChangedMeanwhile);
 }
 
 const QStringList kTenValues = {
@@ -180,7 +180,7 @@ bool requestsAtHand(const Database &db) { return db.home().compare(QLatin1String
 void requireButton(ProcedureContext &c, const QString &item, const QString &refusal)
 {
     if (!Rights::holds(c.db(), c.session(), item, Rights::Enabled))
-        c.fail(refusal);
+        c.failRight(refusal);
 }
 
 // The request known to the treasury by `orderNo`; invalid when none is.

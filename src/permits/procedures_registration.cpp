@@ -108,7 +108,7 @@ const bool r1 = Procedures::add({
         if (db.exec(QStringLiteral("UPDATE tDarkhast SET Res3f = ? WHERE DarkhastSN = ? AND Vaziat = ?"),
                     {numberText, request, int(requests::Approved)})
             != 1)
-            c.fail(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
+            c.failStale(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
         c.setOutput(QStringLiteral("MojavezSN"), permitKey);
         c.setOutput(QStringLiteral("MojavezNO"), numberText);
     }});

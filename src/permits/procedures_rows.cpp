@@ -40,7 +40,7 @@ const bool r1 = Procedures::add({
         if (db.exec(QStringLiteral("UPDATE tMojavez SET UUserid = ? WHERE MojavezSN = ? AND Vaziat = ?"),
                     {c.session().userId, key, stored.status})
             != 1)
-            c.fail(QStringLiteral("وضعيت اين مجوز در اين فاصله تغيير كرده است"));
+            c.failStale(QStringLiteral("وضعيت اين مجوز در اين فاصله تغيير كرده است"));
         copyRequestRows(db, key, QVariant::fromValue(*stored.request), sn.fraction(), c.session().userId, requests::serverToday());
     }});
 

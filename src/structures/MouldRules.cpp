@@ -51,7 +51,7 @@ QString today(Database &db)
 void requireMouldRight(ProcedureContext &c, int bits)
 {
     if (!Rights::holds(c.db(), c.session(), kMoulds, bits))
-        c.fail(QStringLiteral("شما مجاز به تغيير اطلاعات قالبها نيستيد"));
+        c.failRight(QStringLiteral("شما مجاز به تغيير اطلاعات قالبها نيستيد"));
 }
 
 // The file row of an owner, made empty when there is none.

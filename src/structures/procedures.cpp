@@ -180,7 +180,7 @@ const bool r2 = Procedures::add({
                               {QVariant::fromValue(g.goods), noskheh, g.date, g.vazn, g.taghrib, g.noeSakhtar, g.vaziat,
                                g.isDone, QVariant::fromValue(key), storedVaziat});
         if (n != 1)
-            c.fail(kChangedMeanwhile);
+            c.failStale(kChangedMeanwhile);
     }});
 
 // A copy of a version with its lines as the goods' next version, temporary
@@ -234,7 +234,7 @@ const bool r4 = Procedures::add({
         const Key key = ProcedureArgs::requireKey(c, u"SakhtarSN", QStringLiteral("نسخه ساختار"));
         Database &db = c.db();
         if (!Rights::holds(db, c.session(), QStringLiteral("tSakhtar"), Rights::Enabled))
-            c.fail(QStringLiteral("شما مجاز به ديدن ساختارها نيستيد"));
+            c.failRight(QStringLiteral("شما مجاز به ديدن ساختارها نيستيد"));
         const int n = db.exec(QStringLiteral("UPDATE tSakhtar SET IsDone = ? WHERE SakhtarSN = ? AND Vaziat = ?"
                                              " AND (IsDone IS NULL OR IsDone = ?)"),
                               {int(Done), QVariant::fromValue(key), int(Final), int(NotDone)});

@@ -106,7 +106,7 @@ const bool p1 = db::Procedures::add({
                                jalali::compose8(jalali::fromQDate(db.serverNow().date())),
                                QVariant::fromValue(contract), *stored});
         if (n != 1)
-            c.fail(QStringLiteral("وضعيت اين قرارداد در اين فاصله تغيير كرده است"));
+            c.failStale(QStringLiteral("وضعيت اين قرارداد در اين فاصله تغيير كرده است"));
     }});
 
 } // namespace

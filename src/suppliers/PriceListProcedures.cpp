@@ -34,7 +34,7 @@ QString serverToday(db::Database &db)
 void requireRight(db::ProcedureContext &c, const QString &item, int bits)
 {
     if (!db::Rights::holds(c.db(), c.session(), item, bits))
-        c.fail(QStringLiteral("شما مجاز به اين كار نيستيد"));
+        c.failRight(QStringLiteral("شما مجاز به اين كار نيستيد"));
 }
 
 qint64 confirmedNumber(db::ProcedureContext &c, const std::function<db::Numbering::Series(int)> &seriesOf,

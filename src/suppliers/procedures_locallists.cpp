@@ -93,7 +93,7 @@ const bool r2 = Procedures::add({
         db.exec(QStringLiteral("DELETE FROM tGharardadHaLocal WHERE GharardadId = ?"), key);
         db.exec(QStringLiteral("DELETE FROM tGharardadKelvandarLocal WHERE GharardadID = ?"), key);
         if (db.exec(QStringLiteral("DELETE FROM tGharardadLocal WHERE GharardadSN = ? AND Vaziyat = 1"), key) != 1)
-            c.fail(kStale);
+            c.failStale(kStale);
     }});
 
 // A new row of a temporary local list.
@@ -138,7 +138,7 @@ const bool r4 = Procedures::add({
                                    " WHERE GharardadSN = ? AND Vaziyat = 1"),
                     {user, pricelists::serverToday(db), v(l.key)})
             != 1)
-            c.fail(kStale);
+            c.failStale(kStale);
     }});
 
 } // namespace

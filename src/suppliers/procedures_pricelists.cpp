@@ -100,7 +100,7 @@ void moveStage(ProcedureContext &c, const StoredList &l, const std::optional<Key
         sql += QStringLiteral("StatusId IS NULL");
     }
     if (c.db().exec(sql, params) != 1)
-        c.fail(kStale);
+        c.failStale(kStale);
 }
 
 // The stage the screen showed, when it says: a list moved since is refused.
@@ -110,7 +110,7 @@ void requireShownStage(ProcedureContext &c, const StoredList &l)
     if (!shown.isValid() || shown.isNull())
         return;
     if (Key::fromVariant(shown) != l.stage)
-        c.fail(kStale);
+        c.failStale(kStale);
 }
 
 Stage requireActingStage(ProcedureContext &c, const StoredList &l, int user)
@@ -183,7 +183,7 @@ const bool r2 = Procedures::add({
         if (db.exec(QStringLiteral("DELETE FROM tGharardad WHERE GharardadSN = ? AND Vaziyat = 1 AND IsProduction = 0"),
                     key)
             != 1)
-            c.fail(kStale);
+            c.failStale(kStale);
     }});
 
 // A new row of a temporary list. The Excel import calls it by position, as
@@ -281,7 +281,7 @@ const bool r6 = Procedures::add({
                                    " WHERE GharardadSN = ? AND Vaziyat = 1 AND StatusId = ? AND IsProduction = 0"),
                     {user, date, v(l.key), v(at.id)})
             != 1)
-            c.fail(kStale);
+            c.failStale(kStale);
         recordCycle(db, l, at.id, user, {}, date);
     }});
 
@@ -298,7 +298,7 @@ const bool r7 = Procedures::add({
         Database &db = c.db();
         if (!Rights::holds(db, c.session(), QStringLiteral("tGharardad"), Rights::Update)
             && !(l.stage && actsAt(db, user, *l.stage)))
-            c.fail(kNoRight);
+            c.failRight(kNoRight);
         if (!l.final())
             c.fail(kNotFinal);
         // Taking the list's row first makes a second amendment wait here,
@@ -363,7 +363,7 @@ const bool r7 = Procedures::add({
                                       " WHERE TableId = ? AND EditDate = ''"),
                        {date, user, permit})
                    != 1)
-            c.fail(kStale);
+            c.failStale(kStale);
         c.setOutput(QStringLiteral("NewGharardadSN"), v(copy));
         c.setOutput(QStringLiteral("GharardadNO"), number);
     }});
@@ -405,7 +405,7 @@ const bool r10 = Procedures::add({
     [](ProcedureContext &c) {
         c.actingUser({});
         if (Rights::of(c.db(), c.session(), QStringLiteral("cmdMashmool")) == 0)
-            c.fail(kNoRight);
+            c.failRight(kNoRight);
         const Key goods = ProcedureArgs::requireKey(c, u"KalaID", QStringLiteral("كالا"));
         const int shown = ProcedureArgs::requireInteger(c, u"IsTaxable", QStringLiteral("مشمول ماليات")) != 0 ? 1 : 0;
         Database &db = c.db();
@@ -418,7 +418,7 @@ const bool r10 = Procedures::add({
         if (db.exec(QStringLiteral("UPDATE %1 SET IsTaxable = ? WHERE ProductId = ? AND IsTaxable = ?").arg(product),
                     {next, v(goods), shown})
             != 1)
-            c.fail(kTaxableChanged);
+            c.failStale(kTaxableChanged);
         c.setOutput(QStringLiteral("IsTaxable"), next);
     }});
 

@@ -244,6 +244,9 @@ void TestPurchaseInvoices::makingFinal()
     } else {
         QVERIFY(!r.ok);
         QCOMPARE(r.error, refusal);
+        QCOMPARE(int(r.kind), int(RefusalKind::Rule));
+        // The one refusal the invoice screen shows under its own title.
+        QCOMPARE(purchase::refusedForQuantities(r), refusal.startsWith(QStringLiteral("مقدار وارد شده در رديفهاي فاكتور")));
         QCOMPARE(stored.text(0, u"Res4f"), QStringLiteral("1"));
     }
 }

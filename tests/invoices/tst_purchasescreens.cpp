@@ -50,6 +50,8 @@ QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).valu
 // operations mode).
 const QString kFinal = QStringLiteral("52001.101"), kTemporary = QStringLiteral("52002.101"),
               kServices = QStringLiteral("52003.101");
+// A temporary invoice of the services type without lines, made here.
+const QString kWithoutLines = QStringLiteral("52010.101");
 
 // Runs `act` on the modal dialog of type D once it shows.
 template<class D>
@@ -98,6 +100,8 @@ private slots:
     void operationsMode();
     void receiptLinkedThroughThePicker();
     void finalisedLockedAndReturned();
+    void refusalTitles_data();
+    void refusalTitles();
     void subUnitOfTheUser();
     void changesInTheActivityLog_data();
     void changesInTheActivityLog();
@@ -136,6 +140,10 @@ void TestPurchaseScreens::initTestCase()
     d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res4f,"
                           " darsadehazineh) VALUES (52008.101, 1.101, 52001.101, 'OLD-1', ?, 2.101, '1', 0)"),
            {QString::number(m_today.left(4).toInt() - 1) + QStringLiteral("0601")});
+    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res4f,"
+                          " darsadehazineh) SELECT ?, KelvandarID, NoeFactorID, 'EMPTY-1', Date, SaderKonandehID, '1',"
+                          " darsadehazineh FROM tFactor WHERE FactorSN = ?"),
+           {kv(kWithoutLines), kv(kServices)});
 }
 
 void TestPurchaseScreens::cleanupTestCase()
@@ -390,6 +398,35 @@ void TestPurchaseScreens::finalisedLockedAndReturned()
     QTest::mouseClick(screen->cmdMovaghat, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(kServices)}).toString(), QStringLiteral("1"));
     m_db->main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 0 WHERE KelvandarXPeymankarSN = 2.101"));
+}
+
+void TestPurchaseScreens::refusalTitles_data()
+{
+    QTest::addColumn<QString>("invoice");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("screenTitle");   // under the screen's own title, else under the finalising error's
+    // The services invoice's one line has no receipt links, and its
+    // supplier is compared in the unit.
+    QTest::newRow("quantities differ from the receipts")
+        << kServices << "مقدار وارد شده در رديفهاي فاكتور برابر با مقدار وارده شده در اسناد انبار نيست" << true;
+    QTest::newRow("no lines") << kWithoutLines << "اين فاكتور بايد رديف داشته باشد" << false;
+}
+
+void TestPurchaseScreens::refusalTitles()
+{
+    QFETCH(QString, invoice);
+    QFETCH(QString, message);
+    QFETCH(bool, screenTitle);
+    loginAs(104);
+    frmFactor *screen = invoiceScreen(invoice);
+    QVERIFY(screen->cmdNahaei->isEnabled());
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QTest::mouseClick(screen->cmdNahaei, Qt::LeftButton);
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.texts().at(0).trimmed(), message);
+    QCOMPARE(prompts.prompts().at(0).title, screenTitle ? screen->windowTitle() : QStringLiteral("خطا در نهايي كردن"));
+    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toString(), QStringLiteral("1"));
 }
 
 void TestPurchaseScreens::subUnitOfTheUser()

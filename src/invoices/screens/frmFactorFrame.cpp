@@ -567,8 +567,7 @@ void frmFactorFrame::changeStatus(int status, const QString &refusalTitle, Key f
                                               {QStringLiteral("Status"), shown}});
     QApplication::restoreOverrideCursor();
     if (!r.ok) {
-        const bool quantities = r.error.startsWith(QStringLiteral("مقدار وارد شده در رديفهاي فاكتور"));
-        error(r.error, quantities ? windowTitle() : refusalTitle);
+        error(r.error, invoices::purchase::refusedForQuantities(r) ? windowTitle() : refusalTitle);
     }
     DataViewFactor->FetchCurRecord();
     headerShown(true);

@@ -15,7 +15,10 @@ namespace {
 // The row another workstation changed or deleted since the screen read it.
 class StaleRow : public db::DbError {
 public:
-    StaleRow(const QString &message, bool gone) : db::DbError(message), gone(gone) {}
+    StaleRow(const QString &message, bool gone) : db::DbError(message), gone(gone)
+    {
+        setRefusal(db::RefusalKind::Stale);
+    }
     bool gone;
 };
 
@@ -102,6 +105,14 @@ void requireUnchanged(db::Database &db, const RowWriter::Target &t, const QVaria
     }
 }
 
+void refused(RowWriter::Result &r, const db::DbError &e)
+{
+    r.ok = false;
+    r.error = e.message();
+    r.kind = e.refusal();
+    r.reason = e.reason();
+}
+
 // Runs one write in its own transaction; failures become the result's error.
 template<class Write>
 RowWriter::Result run(db::Database &db, RowWriter::Result r, Write write)
@@ -112,17 +123,14 @@ RowWriter::Result run(db::Database &db, RowWriter::Result r, Write write)
         t.commit();
         r.ok = true;
     } catch (const StaleRow &e) {
-        r.ok = false;
-        r.error = e.message();
+        refused(r, e);
         r.stale = true;
         r.gone = e.gone;
     } catch (const db::WriteRefusal &e) {
-        r.ok = false;
-        r.error = e.message();
+        refused(r, e);
         r.stale = true;
     } catch (const db::DbError &e) {
-        r.ok = false;
-        r.error = e.message();
+        refused(r, e);
         r.failure = e;
     }
     return r;

@@ -13,6 +13,7 @@
 #include "platform/rowkit/EnterKey.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
+#include "requests/UnitKinds.h"
 #include "shell/mdlMain.h"
 
 #include <QApplication>
@@ -200,13 +201,11 @@ void frmSelectDarkhast::Load()
     if (dbcDep)
         gMainConnection->BindComponent(dbcDep, QStringLiteral("SELECT DepID, DepCode, DepName FROM tDeparteman ORDER BY DepID"),
                                        QStringLiteral("DepID"), QStringLiteral("DepName"));
-    if (dbcNoeDarkhast)
-        gMainConnection->BindComponent(
-            dbcNoeDarkhast,
-            QStringLiteral("SELECT DISTINCT tTKhadamat.TKhadamatSN, tTKhadamat.Sharh FROM tTKhadamat"
-                           " INNER JOIN tKelvandarXTKhadamat ON tTKhadamat.TKhadamatSN = tKelvandarXTKhadamat.TKhadamatID"
-                           " WHERE tKelvandarXTKhadamat.KelvandarID = ? ORDER BY tTKhadamat.Sharh"),
-            QStringLiteral("TKhadamatSN"), QStringLiteral("Sharh"), {QVariant::fromValue(gKelvandarSN)});
+    if (dbcNoeDarkhast) {
+        const db::stock::Fragment unitKinds = requests::unitKinds(gKelvandarSN);
+        gMainConnection->BindComponent(dbcNoeDarkhast, unitKinds.text, QStringLiteral("TKhadamatSN"),
+                                       QStringLiteral("Sharh"), unitKinds.params);
+    }
     for (QComboBox *c : {dbcFGKala, dbcTGKala, dbcFKala, dbcTKala, dbcDep, dbcNoeDarkhast})
         if (c)
             choose(c, QString());
