@@ -122,6 +122,8 @@ bool ComboSearch::fill(QComboBox *combo, Connection *connection, Source source, 
     search->m_listColumn = rows.columns().at(list);
     QSignalBlocker quiet(combo);
     combo->clear();
+    if (search->m_source.blankFirst)
+        combo->addItem(QString(), QVariant());
     if (rows.rowCount() > kWholeListLimit) {
         for (const QString &c : rows.columns()) {
             if (isCodeColumn(c)) {
@@ -149,6 +151,8 @@ bool ComboSearch::fill(QComboBox *combo, Connection *connection, Source source, 
                 found = sameValue(combo->itemData(i), keep) ? i : -1;
         }
     }
+    if (found < 0 && kept->m_source.blankFirst)
+        found = 0;
     combo->setCurrentIndex(found);
     return true;
 }
@@ -276,6 +280,8 @@ void ComboSearch::openList()
         const QVariant currentData = current >= 0 ? m_combo->itemData(current) : QVariant();
         const QString currentText = current >= 0 ? m_combo->itemText(current) : QString();
         m_combo->clear();
+        if (m_source.blankFirst)
+            m_combo->addItem(QString(), QVariant());
         for (int r = 0; r < m_offered.rowCount(); ++r)
             itemOf(m_offered, r, true);
         int keep = -1;
@@ -309,6 +315,14 @@ bool ComboSearch::leave()
         m_combo->setCurrentIndex(named);
         emit m_combo->activated(named);
         emit m_combo->textActivated(m_combo->itemText(named));
+        return true;
+    }
+    if (e->text().trimmed().isEmpty() && m_source.blankFirst) {
+        if (current != 0) {
+            m_combo->setCurrentIndex(0);
+            emit m_combo->activated(0);
+            emit m_combo->textActivated(QString());
+        }
         return true;
     }
     if (e->text().trimmed().isEmpty() && current >= 0)

@@ -47,10 +47,14 @@ public:
         // The item text made from the list column's value; its text when not
         // given.
         std::function<QString(const QVariant &)> textOf;
+        // An empty entry (no value) before the rows, chosen when the box is
+        // emptied.
+        bool blankFirst = false;
     };
 
     // Fills `combo` from `source` and selects the item whose data equals
-    // `keep` (none when empty or missing). Signals of the combo are blocked
+    // `keep` (none when empty or missing; the empty entry of a list that has
+    // one). Signals of the combo are blocked
     // while it fills. False when the query lacks the key or list column.
     // Throws db::DbError.
     static bool fill(QComboBox *combo, Connection *connection, Source source, const QVariant &keep = {});
