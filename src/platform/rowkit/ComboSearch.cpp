@@ -171,6 +171,21 @@ int ComboSearch::itemOf(const db::RecordSet &rows, int row, bool once)
     return m_combo->count() - 1;
 }
 
+// The item of the source's first row whose `column` equals `value`, added
+// when missing; -1 when the source has none.
+int ComboSearch::lookUp(const QString &column, const QVariant &value)
+{
+    try {
+        const db::RecordSet rows = read(QStringLiteral("q.") + column + QStringLiteral(" = ?"), {value}, 1);
+        if (rows.isEmpty())
+            return -1;
+        const QSignalBlocker quiet(m_combo);
+        return itemOf(rows, 0, true);
+    } catch (const db::DbError &) {
+        return -1;
+    }
+}
+
 int ComboSearch::indexOfValue(QComboBox *combo, const QVariant &value)
 {
     if (!combo || isEmptyValue(value))
@@ -179,17 +194,7 @@ int ComboSearch::indexOfValue(QComboBox *combo, const QVariant &value)
         if (sameValue(combo->itemData(i), value))
             return i;
     ComboSearch *search = of(combo);
-    if (!search)
-        return -1;
-    try {
-        const db::RecordSet rows = search->read(QStringLiteral("q.") + search->m_keyColumn + QStringLiteral(" = ?"), {value}, 1);
-        if (rows.isEmpty())
-            return -1;
-        const QSignalBlocker quiet(combo);
-        return search->itemOf(rows, 0, true);
-    } catch (const db::DbError &) {
-        return -1;
-    }
+    return search ? search->lookUp(search->m_keyColumn, value) : -1;
 }
 
 int ComboSearch::indexOfText(QComboBox *combo, const QString &text)
@@ -200,15 +205,7 @@ int ComboSearch::indexOfText(QComboBox *combo, const QString &text)
     ComboSearch *search = of(combo);
     if (i >= 0 || !search || text.trimmed().isEmpty())
         return i;
-    try {
-        const db::RecordSet rows = search->read(QStringLiteral("q.") + search->m_listColumn + QStringLiteral(" = ?"), {text}, 1);
-        if (rows.isEmpty())
-            return -1;
-        const QSignalBlocker quiet(combo);
-        return search->itemOf(rows, 0, true);
-    } catch (const db::DbError &) {
-        return -1;
-    }
+    return search->lookUp(search->m_listColumn, text);
 }
 
 void ComboSearch::offer(const QString &typed)

@@ -84,6 +84,7 @@ private:
     // a new one. Returns its index.
     int itemOf(const db::RecordSet &rows, int row, bool once);
     void startSearching();
+    int lookUp(const QString &column, const QVariant &value);
     void offer(const QString &typed);
     void choose(int completionRow);
     bool leave();
