@@ -13,6 +13,7 @@
 #include "framework/mdlTemplate.h"
 #include "invoices/StoreInvoices.h"
 #include "invoices/screens/frmInvoiceFilter.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Values.h"
@@ -421,7 +422,7 @@ void frmFactorPOS::receiptEntered()
                                                   " || fnc_ShowDate(s.SanadDate) AS Sanad FROM vw_Sanad s WHERE ")
                                        + offered.text + QStringLiteral(" ORDER BY s.SanadDate, s.Shomareh"),
                                    QStringLiteral("SanadId"), QStringLiteral("Sanad"), offered.params);
-    dbcSanadId->setCurrentIndex(rowkit::isEmptyValue(chosen) ? -1 : dbcSanadId->findData(chosen));
+    dbcSanadId->setCurrentIndex(rowkit::isEmptyValue(chosen) ? -1 : rowkit::ComboSearch::indexOfValue(dbcSanadId, chosen));
 }
 
 KEL_REGISTER_SCREEN(frmFactorPOS);

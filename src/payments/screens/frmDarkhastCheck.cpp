@@ -16,6 +16,7 @@
 #include "payments/ChequeRequestStatus.h"
 #include "payments/ChequeTreasury.h"
 #include "payments/screens/frmDialog.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Prompts.h"
@@ -458,7 +459,7 @@ void frmDarkhastCheck::bindDocuments()
     QVariantList params;
     const QString list = documentPickList(kind, supplier, own, params);
     gMainConnection->BindComponent(dbcSanadID, list, QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), params);
-    dbcSanadID->setCurrentIndex(dbcSanadID->findData(current));
+    dbcSanadID->setCurrentIndex(rowkit::ComboSearch::indexOfValue(dbcSanadID, current));
 }
 
 // A document chosen: its rial value, as the server computes it, is the

@@ -8,6 +8,7 @@
 #include "framework/RegistrySettings.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/EnterKey.h"
@@ -33,14 +34,16 @@ namespace {
 // The value of a combo's entry whose text is typed; invalid when none.
 QVariant matched(const QComboBox *combo)
 {
-    const int i = combo->findText(combo->currentText(), Qt::MatchExactly);
+    const int i = rowkit::ComboSearch::indexOfText(const_cast<QComboBox *>(combo), combo->currentText());
     return i >= 0 && !combo->currentText().isEmpty() ? combo->itemData(i) : QVariant();
 }
 
 // Shows `value` in the combo when it is one of its entries; else empties it.
 void choose(QComboBox *combo, const QString &value)
 {
-    const int i = value.isEmpty() ? -1 : combo->findData(value);
+    int i = value.isEmpty() ? -1 : combo->findData(value);
+    if (i < 0 && !value.isEmpty() && rowkit::ComboSearch::isSearched(combo))
+        i = rowkit::ComboSearch::indexOfValue(combo, value);
     combo->setCurrentIndex(i);
     if (i < 0)
         combo->setEditText(QString());
