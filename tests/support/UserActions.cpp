@@ -612,7 +612,7 @@ QWidget *windowBroughtUpBy(const std::function<void()> &step)
     step();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && !before.contains(w) && !qobject_cast<QMenu *>(w) && w->isWindow()
-            && !(w->windowFlags() & Qt::ToolTip))
+            && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
             return w;
     if (main) {
         QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
