@@ -119,7 +119,7 @@ struct HeaderDraft {
     bool master = false;       // a master order is chosen
     bool stage = false;        // a stage is chosen
     int kind = Plain;
-    QString today;             // masters and send-and-receive orders: none after it
+    QString today{};           // masters and send-and-receive orders: none after it
 };
 QStringList headerRefusals(db::Database &db, const HeaderDraft &draft);
 

@@ -71,10 +71,11 @@ std::optional<QString> lineRefusal(Database &db, Key request, const LineRow &row
     else if (!row.invoice.isValid() && !row.contract.isValid())
         refusals << QStringLiteral("حداقل يك فاكتور يا يك قرارداد را انتخاب كنيد");
     const bool blank = row.amount.metaType().id() == QMetaType::QString && row.amount.toString().trimmed().isEmpty();
-    const auto amount = blank ? std::nullopt : Decimal::fromVariant(row.amount);
-    if (!amount)
+    const auto typed = blank ? std::nullopt : Decimal::fromVariant(row.amount);
+    const Decimal amount = typed.value_or(Decimal());
+    if (!typed)
         refusals << QStringLiteral("مبلغ خالي است");
-    else if (!(*amount > Decimal()))
+    else if (!(amount > Decimal()))
         refusals << QStringLiteral("مبلغ رديف بايد بزرگتر از صفر باشد");
     if (!refusals.isEmpty())
         return refusals.join(u'\n');
@@ -96,7 +97,7 @@ std::optional<QString> lineRefusal(Database &db, Key request, const LineRow &row
     } else if (!contractOffered(db, row.contract, supplier)) {
         return QStringLiteral("اين قرارداد براي درخواست چك اين تامين كننده قابل انتخاب نيست");
     }
-    if (*amount > remainder->remainder)
+    if (amount > remainder->remainder)
         return overRemainderMessage(*remainder);
     return std::nullopt;
 }

@@ -165,7 +165,7 @@ private slots:
         if (!m_db->isPostgres())
             QSKIP("a SQLite connection has no server to end it");
         const Session user{101, 23, Key::parse(u"1.111").value()};
-        for (const QString home : {QStringLiteral("Kelvandar"), QStringLiteral("Common")}) {
+        for (const QString &home : {QStringLiteral("Kelvandar"), QStringLiteral("Common")}) {
             auto d = m_db->open(home);
             d->setSession(user);
             const QString path = d->scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();

@@ -38,8 +38,6 @@ using namespace invoices::reports;
 
 namespace {
 
-Key k(int serial) { return Key::parse(QStringLiteral("%1.101").arg(serial)).value(); }
-
 const QString kNoRows = QStringLiteral("اطلاعاتي براي نمايش وجود ندارد ");
 
 // The report once its run is over.

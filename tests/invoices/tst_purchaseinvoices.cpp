@@ -28,7 +28,6 @@ using namespace invoices::purchase;
 namespace {
 
 QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-Key k(QStringView text) { return Key::parse(text).value(); }
 QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 const Key kFraction = Key::parse(u"0.999").value();

@@ -32,7 +32,7 @@ struct Row {
     bool isVoid = false;
     QString date = QStringLiteral("14050301");
     int quantity = 100;
-    QString grams;
+    QString grams{};
 };
 
 } // namespace

@@ -42,7 +42,6 @@ Q_DECLARE_METATYPE(NumbersOf)
 namespace {
 
 QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 const QString kConfirmed = QStringLiteral("7801.101");   // 430
 const QString kNoLines = QStringLiteral("7802.101");     // 431

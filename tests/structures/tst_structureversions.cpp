@@ -133,8 +133,8 @@ QVariantMap TestStructureVersions::versionValues(Key key)
                                                            " FROM tSakhtar WHERE SakhtarSN = ?"),
                                             {kv(key)});
     QVariantMap m;
-    for (const QString &c : {"SakhtarSN", "NoeSakhtar", "KalaID", "Noskheh", "EjraDate", "Vazn", "Taghrib", "Vaziat",
-                             "UserID_Name", "DateSabt", "IsDone"})
+    for (const QString &c : QStringList{"SakhtarSN", "NoeSakhtar", "KalaID", "Noskheh", "EjraDate", "Vazn", "Taghrib",
+                                        "Vaziat", "UserID_Name", "DateSabt", "IsDone"})
         m.insert(c, rs.value(0, c));
     return m;
 }

@@ -93,8 +93,8 @@ public:
         int status = orders::Temporary;
         QVariant supplier;
         int day = 0;
-        std::optional<Key> master;
-        std::optional<Key> stage;
+        std::optional<Key> master{};
+        std::optional<Key> stage{};
         bool flagged = false;
         int decision = 0;   // 0: none yet
         const char16_t *buyer = u"زهرا محمدي";
@@ -134,7 +134,7 @@ public:
         bool weighed = false;              // a bottle or cap weighed by its structure
         const char16_t *remarks = u"";
         // Send-and-receive lines: the goods received.
-        std::optional<Goods> received;
+        std::optional<Goods> received{};
         const char *receivedQuantity = nullptr, *loss = nullptr, *factor = nullptr;
     };
     Key line(Key order, int day, const Line &l)
@@ -319,7 +319,6 @@ private:
 void fill(Database &d)
 {
     Demo demo(d);
-    using O = Demo::Order;
     using L = Demo::Line;
     constexpr int rawMaterials = 1, bottlesAndCaps = 2, packaging = 4;
 
