@@ -23,7 +23,7 @@ std::optional<StoredOrder> storedOrder(db::Database &db, const QVariant &key, bo
     const db::RecordSet rs = db.query(QStringLiteral("SELECT SefareshSN, NoeSefaresh, Res2f, KelvandarID, PeymankarID,"
                                                      " Date, MarjaSefareshID, MarahelSefareshID, TaeedShavad, VaziateTaeed FROM tSefaresh"
                                                      " WHERE SefareshSN = ?")
-                                          + (lock ? db::forUpdate(db) : QString()),
+                                          + db::forUpdate(db, lock),
                                       {key});
     if (rs.isEmpty())
         return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVari
 {
     const QVariant row = QVariant::fromValue(requestRow);
     const db::RecordSet rs = db.query(
-        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + (lock ? db::forUpdate(db) : QString()),
+        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + db::forUpdate(db, lock),
         {row});
     if (rs.isEmpty())
         return std::nullopt;

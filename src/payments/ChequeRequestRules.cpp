@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Preferences.h"
 #include "db/RecordSet.h"
+#include "db/RowLock.h"
 #include "invoices/InvoicePayer.h"
 #include "payments/PayOrders.h"
 #include "suppliers/PriceInForce.h"
@@ -14,11 +15,6 @@ using db::Database;
 namespace {
 
 QVariant kv(Key k) { return QVariant::fromValue(k); }
-
-QString forUpdate(Database &db)
-{
-    return db.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-}
 
 Decimal sumOf(const db::RecordSet &rs, QStringView column)
 {
@@ -65,10 +61,10 @@ std::optional<Remainder> remainderOf(Database &db, Key invoice, Key contract, Ke
     const Key document = isInvoice ? invoice : contract;
     const db::RecordSet head =
         isInvoice ? db.query(QStringLiteral("SELECT %1 AS Amount FROM tFactor f WHERE f.FactorSN = ?%2")
-                                 .arg(invoiceAmountSql(QStringLiteral("f")), lock ? forUpdate(db) : QString()),
+                                 .arg(invoiceAmountSql(QStringLiteral("f")), db::forUpdate(db, lock)),
                              {kv(document)})
                   : db.query(QStringLiteral("SELECT g.Mablagh AS Amount FROM tGharardad g WHERE g.GharardadSN = ?%1")
-                                 .arg(lock ? forUpdate(db) : QString()),
+                                 .arg(db::forUpdate(db, lock)),
                              {kv(document)});
     if (head.isEmpty())
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/RowLock.h"
 #include "payments/IncomeRules.h"
 
 namespace {
@@ -32,7 +33,7 @@ const bool r1 = Procedures::add({
         // The income's row held: no payment commits beside the move.
         const RecordSet stored =
             db.query(QStringLiteral("SELECT Status FROM tInCome WHERE IncomeId = ?%1")
-                         .arg(db.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                         .arg(forUpdate(db)),
                      {QVariant::fromValue(income)});
         if (stored.isEmpty())
             c.fail(QStringLiteral("اين درآمد ديگر وجود ندارد"));

@@ -8,6 +8,7 @@
 #include "db/Keys.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/RowLock.h"
 #include "structures/GoodsChoices.h"
 #include "structures/StructureCodes.h"
 #include "structures/VersionRules.h"
@@ -159,9 +160,8 @@ const bool r2 = Procedures::add({
         const Key key = ProcedureArgs::requireKey(c, u"SakhtarSN", QStringLiteral("نسخه ساختار"));
         c.session();
         Database &db = c.db();
-        QString sql = QStringLiteral("SELECT KalaID, Noskheh, Vaziat, IsDone FROM tSakhtar WHERE SakhtarSN = ?");
-        if (db.engine() == Engine::PostgreSQL)
-            sql += QStringLiteral(" FOR UPDATE");
+        const QString sql =
+            QStringLiteral("SELECT KalaID, Noskheh, Vaziat, IsDone FROM tSakhtar WHERE SakhtarSN = ?") + forUpdate(db);
         const RecordSet stored = db.query(sql, {QVariant::fromValue(key)});
         if (stored.isEmpty())
             c.fail(kGone);

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/Preferences.h"
+#include "db/RowLock.h"
 #include "db/TextList.h"
 
 namespace contractors {
@@ -11,7 +12,7 @@ std::optional<StoredDocument> storedDocument(db::Database &db, const QVariant &k
 {
     const db::RecordSet rs = db.query(
         QStringLiteral("SELECT ErsalDaryaftSN, Res2f, KelvandarID FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?%1")
-            .arg(lock && db.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+            .arg(db::forUpdate(db, lock)),
         {key});
     if (rs.isEmpty())
         return std::nullopt;
