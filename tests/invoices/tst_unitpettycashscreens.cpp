@@ -7,7 +7,7 @@
 // party's contract after the warning, and its line refused without an
 // expense detail.
 
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
@@ -108,7 +108,7 @@ private:
     {
         return m_db->main().scalar(sql, params).toString().trimmed();
     }
-    QString today() { return jalali::compose8(jalali::fromQDate(m_db->main().serverNow().date())); }
+    QString today() { return db::serverToday(m_db->main()); }
 
     std::unique_ptr<testsupport::TestDb> m_db;
     std::unique_ptr<mdiMain> m_main;
