@@ -1,7 +1,6 @@
 #include "orders/OrderRules.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/RowLock.h"
 #include "requests/RequestPick.h"
@@ -258,11 +257,6 @@ db::Numbering::Series numberSeries(Key unit, int year)
 db::Numbering::Scope numberScope(Key unit)
 {
     return {QStringLiteral("KelvandarID"), QVariant::fromValue(unit)};
-}
-
-QString today(db::Database &db)
-{
-    return jalali::compose8(jalali::fromQDate(db.serverNow().date()));
 }
 
 } // namespace orders

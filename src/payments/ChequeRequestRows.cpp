@@ -1,5 +1,6 @@
 #include "payments/ChequeRequestRows.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/RecordSet.h"
 #include "db/RowLock.h"
@@ -12,7 +13,7 @@ using db::Database;
 
 namespace {
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 QVariant merged(const db::GuardedWrite &w, const db::RecordSet &stored, QStringView column)
 {

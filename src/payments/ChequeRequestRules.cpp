@@ -1,5 +1,6 @@
 #include "payments/ChequeRequestRules.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Preferences.h"
 #include "db/RecordSet.h"
@@ -14,7 +15,7 @@ using db::Database;
 
 namespace {
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 Decimal sumOf(const db::RecordSet &rs, QStringView column)
 {

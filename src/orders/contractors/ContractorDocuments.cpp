@@ -1,7 +1,6 @@
 #include "orders/contractors/ContractorDocuments.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Preferences.h"
 #include "db/RowLock.h"
 #include "db/TextList.h"
@@ -129,11 +128,6 @@ QString noticeDatesSql(const db::Database &db, const QString &documentColumn, No
         .arg(db::textListOf(db.engine(),
                             QStringLiteral("SUBSTR(tl.Date, 1, 4) || '/' || SUBSTR(tl.Date, 5, 2) || '/' || SUBSTR(tl.Date, 7, 2)"),
                             QStringLiteral(", "), dates, QStringLiteral("tl.Date")));
-}
-
-QString today(db::Database &db)
-{
-    return jalali::compose8(jalali::fromQDate(db.serverNow().date()));
 }
 
 } // namespace contractors
