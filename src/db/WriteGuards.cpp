@@ -1,8 +1,8 @@
 #include "db/WriteGuards.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 
 #include <QHash>
 #include <QList>
@@ -87,7 +87,7 @@ bool addUpdateStamp(const QString &table, const QString &keyColumn)
         if (w.op != GuardedWrite::Update || w.key.isNull() || !w.key.isValid())
             return;
         db.exec(QStringLiteral("UPDATE %1 SET uUserid = ?, uDate = ? WHERE %2 = ?").arg(table, keyColumn),
-                {db.session().userId, jalali::compose8(jalali::fromQDate(db.serverNow().date())), w.key});
+                {db.session().userId, db::serverToday(db), w.key});
     });
 }
 

@@ -5,10 +5,10 @@
 #include "invoices/FactorChanges.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "invoices/InvoiceRules.h"
 
@@ -127,7 +127,7 @@ const bool r1 = Procedures::add({
             c.fail(QStringLiteral("اين مجوز ديگر وجود ندارد"));
         if (stored.toInt() != Temporary || (c.has(u"Status") && c.integer(u"Status") != Temporary))
             c.fail(QStringLiteral("اين مجوز قبلاً نهايي شده است"));
-        const QString today = jalali::compose8(jalali::fromQDate(db.serverNow().date()));
+        const QString today = db::serverToday(db);
         const int written = db.exec(QStringLiteral("UPDATE tFactorChanges SET Status = ?, uUserid = ?, uDate = ?"
                                                    " WHERE FactorChangeId = ? AND Status = ?"),
                                     {int(Final), c.actingUser(), today, QVariant::fromValue(row), int(Temporary)});

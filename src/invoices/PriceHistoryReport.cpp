@@ -1,13 +1,11 @@
 #include "invoices/PriceHistoryReport.h"
+#include "db/Bind.h"
 
 namespace invoices::reports {
 
 namespace {
 
-QVariant operationOrZero(const std::optional<Key> &operation)
-{
-    return QVariant::fromValue(operation.value_or(Key()));
-}
+using db::kvOrZero;
 
 } // namespace
 
@@ -53,7 +51,7 @@ db::ReportQuery priceHistoryDetailQuery(const PriceHistoryRow &row)
     q.between(QStringLiteral("Factordate"), row.fromDate, row.toDate);
     q.where(QStringLiteral("KalaSN = ?"), {QVariant::fromValue(row.goods)});
     q.where(QStringLiteral("PeymankarSN = ?"), {QVariant::fromValue(row.supplier)});
-    q.where(QStringLiteral("COALESCE(NoeAmaliatSN, 0) = ?"), {operationOrZero(row.operation)});
+    q.where(QStringLiteral("COALESCE(NoeAmaliatSN, 0) = ?"), {kvOrZero(row.operation)});
     return q;
 }
 

@@ -13,8 +13,8 @@
 // line.
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "invoices/InvoiceAmounts.h"
 #include "invoices/InvoiceLines.h"
@@ -74,8 +74,6 @@ void requireUnlocked(Database &db, const Stored &s)
         WriteGuards::refuse(kLocked);
 }
 
-QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
-
 void requireOfferedType(Database &db, Key type, Key unit)
 {
     const auto row = purchase::typeInUnit(db, type, unit);
@@ -88,7 +86,7 @@ void requireOfferedType(Database &db, Key type, Key unit)
 void requireValidHeader(Database &db, QVariantMap header, std::optional<Key> invoice)
 {
     header.insert(QStringLiteral("darsadehazineh"), 0);
-    const QStringList messages = purchase::headerSaveMessages(db, header, invoice, today(db));
+    const QStringList messages = purchase::headerSaveMessages(db, header, invoice, db::serverToday(db));
     if (!messages.isEmpty())
         WriteGuards::refuse(messages.first().trimmed());
 }

@@ -9,10 +9,10 @@
 // invoice. Back to temporary uses up its written authorisation.
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "invoices/FactorChanges.h"
 #include "invoices/InvoiceDocuments.h"
 #include "invoices/InvoiceLock.h"
@@ -26,8 +26,6 @@ using namespace db;
 using namespace invoices;
 
 const QString kInvoice = QStringLiteral("فاكتور");
-
-QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
 
 struct Invoice {
     Key key;
@@ -82,7 +80,7 @@ void requireNoLiveCheque(ProcedureContext &c, const Invoice &i)
 void moveTo(ProcedureContext &c, const Invoice &i, int to)
 {
     const int written = c.db().exec(QStringLiteral("UPDATE tFactor SET Res4f = ?, UUserid = ?, UDate = ? WHERE FactorSN = ? AND Res4f = ?"),
-                                    {QString::number(to), c.actingUser(), today(c.db()), QVariant::fromValue(i.key),
+                                    {QString::number(to), c.actingUser(), db::serverToday(c.db()), QVariant::fromValue(i.key),
                                      QString::number(i.status)});
     if (written != 1)
         c.fail(QStringLiteral("وضعيت اين فاكتور در همين فاصله تغيير كرده است؛ فاكتور دوباره خوانده مي شود"));
@@ -159,7 +157,7 @@ const bool r5 = Procedures::add({QStringLiteral("SP_SetFactorChanges"), kArgs, {
     if (mask(c, "tFactorChanges") != 15)
         c.failRight(QStringLiteral("شما اجازه موقت كردن فاكتور نهايي را نداريد"));
     requireNoLiveCheque(c, i);
-    if (!changes::useAuthorisation(c.db(), i.key, c.actingUser(), today(c.db())))
+    if (!changes::useAuthorisation(c.db(), i.key, c.actingUser(), db::serverToday(c.db())))
         c.fail(QStringLiteral("براي اين فاكتور مجوز نهايي تغيير وضعيت ثبت نشده است"));
     moveTo(c, i, StoreTemporary);
     store::cancelPayRequest(c.db(), i.key);

@@ -170,7 +170,4 @@ int standardDuration(db::Database &db, const QVariant &stage);
 db::Numbering::Series numberSeries(Key unit, int year);
 db::Numbering::Scope numberScope(Key unit);
 
-// Today's date on the server, eight digits.
-QString today(db::Database &db);
-
 } // namespace orders

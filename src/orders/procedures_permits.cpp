@@ -7,6 +7,7 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "orders/OrderRules.h"
 
 namespace {
@@ -48,7 +49,7 @@ const bool r1 = Procedures::add({
                                        {QStringLiteral("KelvandarID"), QVariant::fromValue(stored->unit)},
                                        {QStringLiteral("PeymankarID"),
                                         stored->supplier ? QVariant::fromValue(*stored->supplier) : QVariant()},
-                                       {QStringLiteral("Date"), today(db)},
+                                       {QStringLiteral("Date"), db::serverToday(db)},
                                        {QStringLiteral("UserID"), user}});
         const bool received = stored->kind == SendReceive;
         for (int r = 0; r < lines.rowCount(); ++r) {

@@ -10,6 +10,7 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "orders/OrderRules.h"
 
 namespace {
@@ -51,7 +52,7 @@ const bool r1 = Procedures::add({
         if (toTemporary && permitsRegistered(db, key))
             c.fail(QStringLiteral("مجوزهاي خريد اين سفارش ثبت شده است و سفارش موقت نمي شود"));
         if (db.exec(QStringLiteral("UPDATE tSefaresh SET Res2f = ?, UUserid = ?, UDate = ? WHERE SefareshSN = ? AND Res2f = ?"),
-                    {target, session.userId, today(db), key, stored->status})
+                    {target, session.userId, db::serverToday(db), key, stored->status})
             != 1)
             c.failStale(kChanged);
     }});

@@ -1,7 +1,9 @@
 #include "payments/ChequeRequestRows.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/RecordSet.h"
+#include "db/RowLock.h"
 #include "db/WriteGuards.h"
 #include "payments/ChequeRequestRules.h"
 
@@ -11,7 +13,7 @@ using db::Database;
 
 namespace {
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 QVariant merged(const db::GuardedWrite &w, const db::RecordSet &stored, QStringView column)
 {
@@ -32,7 +34,7 @@ std::optional<int> requestStatus(Database &db, const QVariant &request, bool loc
 {
     const db::RecordSet rs =
         db.query(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?%1")
-                     .arg(lock && db.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                     .arg(db::forUpdate(db, lock)),
                  {request});
     if (rs.isEmpty())
         return std::nullopt;
@@ -139,8 +141,7 @@ std::optional<QString> deductionRefusal(Database &db, Key request, const Deducti
         return QStringLiteral("نوع كسورات را انتخاب نماييد");
     if (!row.document.isValid())
         return QStringLiteral("سند انبار وارد نشده است");
-    if (db.engine() == db::Engine::PostgreSQL)
-        db.query(QStringLiteral("SELECT SanadSN FROM Anbar.aSanad WHERE SanadSN = ? FOR UPDATE"), {kv(row.document)});
+    db::lockRow(db, QStringLiteral("Anbar.aSanad"), QStringLiteral("SanadSN"), kv(row.document));
     // What the document box offers, and nothing else.
     QVariantList params{kv(row.document)};
     const QString offered = offeredDocumentsCondition(row.kind, supplierOf(db, request), row.deduction, params);

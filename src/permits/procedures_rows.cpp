@@ -4,11 +4,11 @@
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "permits/PermitContent.h"
 #include "permits/PermitRows.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
-#include "requests/ServerToday.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ const bool r1 = Procedures::add({
                     {c.session().userId, key, stored.status})
             != 1)
             c.failStale(QStringLiteral("وضعيت اين مجوز در اين فاصله تغيير كرده است"));
-        copyRequestRows(db, key, QVariant::fromValue(*stored.request), sn.fraction(), c.session().userId, requests::serverToday());
+        copyRequestRows(db, key, QVariant::fromValue(*stored.request), sn.fraction(), c.session().userId, db::clockToday());
     }});
 
 // The goods groups the logged-in user may put on rows of a kind, department

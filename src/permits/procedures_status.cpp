@@ -6,10 +6,10 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "permits/PermitContent.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
-#include "requests/ServerToday.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ const bool r1 = Procedures::add({
         const int user = c.actingUser();
         // The change carries the server's day; the Date a screen passes is
         // not taken.
-        const QString date = requests::serverToday();
+        const QString date = db::clockToday();
         const int target = int(ProcedureArgs::requireInteger(c, u"Vaziat", QStringLiteral("وضعيت جديد")));
         const int shown = int(ProcedureArgs::requireInteger(c, u"OldVaziat", QStringLiteral("وضعيت فعلي")));
         Database &db = c.db();

@@ -15,11 +15,11 @@
 #include "db/JalaliCalendar.h"
 #include "db/Rights.h"
 #include "db/RowLock.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "requests/RequestRights.h"
 #include "requests/RequestRules.h"
 #include "requests/RowWrites.h"
-#include "requests/ServerToday.h"
 #include "requests/StageRowGuard.h"
 #include "requests/TypeRules.h"
 
@@ -133,7 +133,7 @@ void guardDateAndNumber(const GuardedWrite &w)
         const QString date = w.value(u"Date").toString().trimmed();
         if (!jalali::parse8(date))
             WriteGuards::refuse(QStringLiteral("تاريخ درخواست نادرست است"));
-        if (date > serverToday())
+        if (date > db::clockToday())
             WriteGuards::refuse(QStringLiteral("تاريخ درخواست از تاريخ روز جلوتر است"));
     }
     if (w.changes(u"DarkhastNO") && filled(w.value(u"DarkhastNO"))) {

@@ -9,8 +9,8 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/RowLock.h"
+#include "db/ServerToday.h"
 #include "requests/RequestRights.h"
-#include "requests/ServerToday.h"
 #include "requests/TypeRules.h"
 
 namespace {
@@ -31,7 +31,7 @@ const bool r1 = Procedures::add({
         const int user = c.actingUser();
         // Signatures and the change carry the server's day; the Date a
         // screen passes is not taken.
-        const QString date = serverToday();
+        const QString date = db::clockToday();
         const int target = int(ProcedureArgs::requireInteger(c, u"Vaziat", QStringLiteral("وضعيت جديد")));
         const int shown = int(ProcedureArgs::requireInteger(c, u"OldVaziat", QStringLiteral("وضعيت فعلي")));
         const std::optional<int> company = c.session().companyId;

@@ -1,7 +1,6 @@
 #include "suppliers/PriceListProcedures.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
 #include "suppliers/PriceLists.h"
 
@@ -25,11 +24,6 @@ const db::InsertColumn kRowColumns[] = {
 };
 
 } // namespace
-
-QString serverToday(db::Database &db)
-{
-    return jalali::compose8(jalali::fromQDate(db.serverNow().date()));
-}
 
 void requireRight(db::ProcedureContext &c, const QString &item, int bits)
 {

@@ -5,10 +5,10 @@
 // about it.
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ const bool r1 = Procedures::add({
         const QVariant daftar = textOrNull(c, u"Daftar"), karkhaneh = textOrNull(c, u"Karkhaneh"),
                        telephone = textOrNull(c, u"Telephone"), fax = textOrNull(c, u"Fax"),
                        mobile = textOrNull(c, u"Mobile");
-        const QString today = jalali::compose8(jalali::fromQDate(c.db().serverNow().date()));
+        const QString today = db::serverToday(c.db());
         c.db().exec(QStringLiteral("UPDATE tPeymankar SET MasoolName = ?, MasoolFamily = ?, Telephone = ?, Fax = ?,"
                                    " Mobile = ?, Daftar = ?, Karkhaneh = ?, UUserid = ?, UDate = ?"
                                    " WHERE PeymankarSN = ?"),

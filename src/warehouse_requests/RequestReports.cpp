@@ -1,5 +1,6 @@
 #include "warehouse_requests/RequestReports.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/PersianText.h"
 #include "db/TypedNumbers.h"
@@ -11,7 +12,7 @@ namespace warehouse_requests {
 
 namespace {
 
-QVariant keyValue(Key key) { return QVariant::fromValue(key); }
+using db::kv;
 
 // The columns a row lists, in the grid's order; the key columns follow the
 // texts, the closed-row flag first among them where the view has one.
@@ -126,7 +127,7 @@ db::ReportQuery warehouseRequestsQuery(const db::Database &db, const WarehouseRe
                    .arg(deliveredSql(QStringLiteral("v.DarkhastSN")));
     q.from = QStringLiteral("vw_AllDarkhastKala v");
     q.where(QStringLiteral("v.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"),
-            {keyValue(filter.unit)});
+            {kv(filter.unit)});
     q.between(QStringLiteral("v.Date"), filter.fromDate, filter.toDate);
     q.inList(QStringLiteral("v.TKhadamatID"), filter.kinds);
     addRanges(q, filter.fromGroup, filter.toGroup, filter.fromGoods, filter.toGoods, filter.fromNo, filter.toNo);

@@ -6,9 +6,10 @@
 
 #include "support/TestDb.h"
 
+#include "db/Bind.h"
 #include "db/Procedures.h"
 #include "platform/rowkit/RowWriter.h"
-#include "requests/ServerToday.h"
+#include "db/ServerToday.h"
 
 #include <QtTest>
 
@@ -21,7 +22,7 @@ namespace {
 const int kNobody = 0, kDrafter = 101, kWithoutRights = 107, kSuperUser = 55;
 const Key kLocation = Key::parse(u"1.111").value();
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 struct Refused {
     bool ok = false;
@@ -47,7 +48,7 @@ Refused save(Database &d, Save what, Key request)
     const auto called = [](const ProcedureResult &r) { return Refused{r.ok, r.error, r.kind}; };
     const auto move = [&](int user, int to, int shown) {
         return called(Procedures::callPositional(d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
-                                                 {kv(request), user, requests::serverToday(), to, shown, QString()}));
+                                                 {kv(request), user, db::clockToday(), to, shown, QString()}));
     };
     const int user = d.session().userId;
     switch (what) {

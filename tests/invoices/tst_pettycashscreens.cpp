@@ -6,6 +6,7 @@
 // holder dialog; the petty-cash invoices' list and a status set by hand.
 
 #include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
 #include "invoices/screens/frmFactorTankhah.h"
@@ -289,7 +290,7 @@ void TestPettyCashScreens::pettyCashInvoiceSetFinalByHand()
     QVERIFY(headers->AddNew());
     rowkit::FieldCollection &f = headers->Fields();
     f(QStringLiteral("FactorNO"))->SetValue(QStringLiteral("TF-NEW"));
-    f(QStringLiteral("Date"))->SetValue(jalali::compose8(jalali::fromQDate(m_site->db().main().serverNow().date())));
+    f(QStringLiteral("Date"))->SetValue(db::serverToday(m_site->db().main()));
     f(QStringLiteral("SaderKonandehID"))->SetValue(kv(u"2.101"));
     f(QStringLiteral("Res4f"))->SetValue(QStringLiteral("4"));
     {
@@ -351,7 +352,7 @@ void TestPettyCashScreens::pettyCashListBounds()
     // Petty-cash invoices of next year and of last year, and one of
     // another family of this year.
     Database &d = m_site->db().main();
-    const QString today = jalali::compose8(jalali::fromQDate(d.serverNow().date()));
+    const QString today = db::serverToday(d);
     const int year = today.left(4).toInt();
     const auto add = [&](const char *key, const char *number, int inYear, const char *family) {
         d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res2f, Res4f)"

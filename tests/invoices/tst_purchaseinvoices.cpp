@@ -15,6 +15,7 @@
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "invoices/InvoiceAmounts.h"
 #include "invoices/PurchaseInvoices.h"
 #include "platform/rowkit/RowWriter.h"
@@ -96,7 +97,7 @@ void TestPurchaseInvoices::initTestCase()
 {
     m_db = std::make_unique<testsupport::TestDb>();
     Database &d = m_db->main();
-    m_today = jalali::compose8(jalali::fromQDate(d.serverNow().date()));
+    m_today = db::serverToday(d);
     const RecordSet units = d.query(QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN LIMIT 2"));
     m_unitA = units.value(0, u"KelvandarSN");
     m_unitB = units.value(1, u"KelvandarSN");

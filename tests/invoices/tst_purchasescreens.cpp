@@ -8,7 +8,7 @@
 // lines' changes in the activity log, and the duties grid printed.
 
 #include "db/Decimal.h"
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
@@ -123,7 +123,7 @@ void TestPurchaseScreens::initTestCase()
 {
     m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_purchasescreens"));
     Database &d = m_site->db().main();
-    m_today = jalali::compose8(jalali::fromQDate(d.serverNow().date()));
+    m_today = db::serverToday(d);
     // A final order of the petrochemical supplier with a line of 40 of the
     // masterbatch, and an invoice of last year the list does not show.
     const QVariant goods = d.scalar(QStringLiteral("SELECT KalaID FROM tFactorHa WHERE FactorHaSN = 52001.101"));

@@ -10,6 +10,7 @@
 
 #include "db/JalaliCalendar.h"
 #include "db/Key.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
 #include "invoices/reports/frmVFactorNotResid.h"
@@ -117,7 +118,7 @@ void TestSearchedCombos::initTestCase()
                                   " VALUES (?, 1.101, ?, ?)"),
                    {key, key, s.link});
     }
-    const QString today = jalali::compose8(jalali::fromQDate(d.serverNow().date()));
+    const QString today = db::serverToday(d);
     d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res4f,"
                           " darsadehazineh) VALUES (52010.101, 1.101, 52001.101, 'SRCH-1', ?, 2.101, '1', 0)"),
            {today});

@@ -7,7 +7,7 @@
 // party's contract after the warning, and its line refused without an
 // expense detail.
 
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
@@ -109,7 +109,7 @@ private:
     {
         return m_site->db().main().scalar(sql, params).toString().trimmed();
     }
-    QString today() { return jalali::compose8(jalali::fromQDate(m_site->db().main().serverNow().date())); }
+    QString today() { return db::serverToday(m_site->db().main()); }
 
     std::unique_ptr<testsupport::LoggedIn> m_site;
 };

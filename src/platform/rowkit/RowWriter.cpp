@@ -4,6 +4,7 @@
 #include "db/Keys.h"
 #include "db/Procedures.h"
 #include "db/References.h"
+#include "db/RowLock.h"
 #include "db/WriteGuards.h"
 #include "platform/rowkit/SelectBuilder.h"
 #include "platform/rowkit/Values.h"
@@ -93,9 +94,8 @@ void requireUnchanged(db::Database &db, const RowWriter::Target &t, const QVaria
     requireNames(t, original);
     QStringList columns = original.keys();
     const QString select = columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", "));
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(select, t.table, t.keyColumn);
-    if (db.engine() == db::Engine::PostgreSQL)
-        sql += QStringLiteral(" FOR UPDATE");
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(select, t.table, t.keyColumn) + db::forUpdate(db);
     const db::RecordSet rs = db.query(sql, {key});
     if (rs.isEmpty())
         throw StaleRow(kGone, true);

@@ -1,6 +1,7 @@
 #include "orders/contractors/screens/frmOrderReportDialog.h"
 
 #include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "framework/Globals.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
@@ -77,7 +78,7 @@ contractors::OrderReportFilter frmOrderReportDialog::baseFilter() const
     f.unit = gKelvandarSN;
     f.from = FromDate();
     f.to = ToDate();
-    f.today = jalali::compose8(jalali::fromQDate(os::Clock::today()));
+    f.today = db::clockToday();
     return f;
 }
 
